@@ -1,0 +1,123 @@
+#include "data/DbModule.h"
+
+#include "data/Schema.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+
+#include <QFileInfo>
+
+QString companyDatabasePath()
+{
+    return paths::join(shared::CompanyFolder, kCompanyDbName);
+}
+
+QString targetCompanyDatabasePath()
+{
+    return paths::join(shared::TargetCompanyFolder, kCompanyDbName);
+}
+
+QString companiesDatabasePath()
+{
+    return paths::join(paths::userDataFolder(), kCompaniesDbName);
+}
+
+QString cakeDatabasePath()
+{
+    return paths::join(paths::userDataFolder(), kCakeDbName);
+}
+
+QString packageDatabasePath()
+{
+    return paths::join(paths::programFolder(), kPackageDbName);
+}
+
+QString templatePath()
+{
+    return paths::join(paths::programFolder(), kTemplateRelPath);
+}
+
+namespace {
+bool openShowingError(const QString& connection, const QString& path)
+{
+    try {
+        db::open(connection, path);
+        return true;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return false;
+    }
+}
+
+bool openOrCreate(const QString& connection, const QString& path, schema::Kind kind)
+{
+    try {
+        const bool fresh = !QFileInfo::exists(path);
+        db::open(connection, path, fresh);
+        if (fresh)
+            schema::create(connection, kind);
+        return true;
+    } catch (const std::exception& e) {
+        db::close(connection);
+        msg::standardError(e);
+        return false;
+    }
+}
+} // namespace
+
+bool OpenCompanyDatabase()
+{
+    return openShowingError(db::CompanyDatabase, companyDatabasePath());
+}
+
+bool OpenTargetCompanyDatabase()
+{
+    return openShowingError(db::TargetCompanyDatabase, targetCompanyDatabasePath());
+}
+
+bool OpenCompaniesDatabase()
+{
+    return openOrCreate(db::CompaniesDatabase, companiesDatabasePath(), schema::Kind::Companies);
+}
+
+bool OpenCakeConnection()
+{
+    return openOrCreate(db::CakeConnection, cakeDatabasePath(), schema::Kind::Cake);
+}
+
+void ExecuteSql(const QString& sql, const QVariantList& values)
+{
+    db::exec(db::CompanyDatabase, sql, values);
+}
+
+int FilterQuoteKey(int code)
+{
+    return (code == 39 || code == 35 || code == 91 || code == 93) ? 0 : code;
+}
+
+int FilterNumericKey(int code)
+{
+    if (code == 8)
+        return code;
+    return (code >= 46 && code <= 57 && code != 47) ? code : 0;
+}
+
+int FilterSignedNumericKey(int code)
+{
+    if (code == 8)
+        return code;
+    return (code >= 44 && code <= 57 && code != 47) ? code : 0;
+}
+
+int FilterYesNoKey(int code)
+{
+    return (code == 89 || code == 121 || code == 78 || code == 110 || code == 8) ? code : 0;
+}
+
+int FilterDebitCreditKey(int code)
+{
+    return (code == 67 || code == 68) ? code : 0;
+}
+
+void EnterTransactionForm() {}
+void LeaveTransactionForm() {}

@@ -1,0 +1,92 @@
+#pragma once
+// The one database layer: named SQLite connections, statements with bound
+// values, and a transaction guard. Statement failures throw SqlError, which
+// the window that ran the statement shows in the standard error box.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+namespace db {
+
+// Connection names shared by the whole program.
+inline const QString CompanyDatabase = QStringLiteral("CompanyDatabase");
+inline const QString CompaniesDatabase = QStringLiteral("CompaniesDatabase");
+inline const QString TargetCompanyDatabase = QStringLiteral("TargetCompanyDatabase");
+inline const QString CakeConnection = QStringLiteral("CakeConnection");
+inline const QString PackageDatabase = QStringLiteral("PackageDatabase");
+
+// A failure of the database engine: a number and a description, as the
+// standard error box shows them.
+class SqlError : public std::runtime_error {
+public:
+    SqlError(long number, const QString& description);
+    long number() const { return m_number; }
+    QString description() const { return m_description; }
+
+private:
+    long m_number;
+    QString m_description;
+};
+
+// Opens (or re-opens) the named connection on the file. An existing file is
+// required unless create is true. On failure the connection is removed, so no
+// usable handle of an earlier database stays behind under that name, and
+// SqlError is thrown.
+void open(const QString& connection, const QString& path, bool create = false);
+
+// Closes and forgets the named connection; harmless when it is not open.
+void close(const QString& connection);
+
+// True when the named connection is open.
+bool isOpen(const QString& connection);
+
+// The file the named connection is open on (empty when it is not open).
+QString filePath(const QString& connection);
+
+// The connection itself; throws SqlError when it is not open.
+QSqlDatabase database(const QString& connection);
+
+// Runs one statement with its values bound in order (? placeholders) and
+// returns the positioned-before-first query. Throws SqlError on failure.
+QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList& values = {});
+
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QString& connection, const QString& sql, const QVariantList& values = {});
+
+// Largest value of the key column plus 1 (1 for an empty table). Call it inside
+// the transaction that inserts the row. Table and column are code constants.
+qint64 nextKey(const QString& connection, const QString& table, const QString& keyColumn);
+
+// Runs a script of statements separated by ";" at line ends (schema files).
+void execScript(const QString& connection, const QString& script);
+
+// A LIKE pattern for a name search: matches from the start, without regard
+// to case; a typed * or ? keeps its wildcard meaning, every other character is
+// literal. Use with "LIKE ? ESCAPE '\\'".
+QString likeFromStart(const QString& typed);
+
+// True when the table has the column (compared without regard to case).
+bool hasColumn(const QString& connection, const QString& table, const QString& column);
+bool hasTable(const QString& connection, const QString& table);
+
+// BEGIN IMMEDIATE on construction; rolls back on destruction unless commit()
+// was called. Nested guards on one connection join the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(const QString& connection);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    QString m_connection;
+    bool m_outer = false;
+    bool m_done = false;
+};
+
+} // namespace db

@@ -1,0 +1,114 @@
+#include "platform/MessageBox.h"
+
+#include "platform/Database.h"
+#include "platform/ProgramError.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace msg {
+
+namespace {
+Responder& responder()
+{
+    static Responder r;
+    return r;
+}
+const QString kTail = QStringLiteral("If you continuously experience such errors then please contact your Program vendor.");
+} // namespace
+
+QString appTitle()
+{
+    return QStringLiteral("Quillary");
+}
+
+void setResponder(Responder r)
+{
+    responder() = std::move(r);
+}
+
+Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    Shown s{text, title.isEmpty() ? appTitle() : title, icon, buttons};
+    if (responder())
+        return responder()(s);
+
+    QMessageBox box;
+    box.setWindowTitle(s.title);
+    // The stored texts break lines with a carriage return alone.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    default: return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+}
+
+QString standardErrorText(long number, const QString& description, Tail tail)
+{
+    QString last = kTail;
+    if (tail == Tail::TrailingBlank)
+        last += QLatin1Char(' ');
+    else if (tail == Tail::NoFullStop)
+        last.chop(1);
+    return QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\r') + description
+        + QStringLiteral("\r\r") + last;
+}
+
+QString shortErrorText(long number, const QString& description)
+{
+    return QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\r') + description;
+}
+
+void standardError(long number, const QString& description, Tail tail)
+{
+    show(standardErrorText(number, description, tail));
+}
+
+long errorNumber(const std::exception& e)
+{
+    if (auto s = dynamic_cast<const db::SqlError*>(&e))
+        return s->number();
+    if (auto p = dynamic_cast<const ProgramError*>(&e))
+        return p->number();
+    return 0;
+}
+
+QString errorDescription(const std::exception& e)
+{
+    if (auto s = dynamic_cast<const db::SqlError*>(&e))
+        return s->description();
+    if (auto p = dynamic_cast<const ProgramError*>(&e))
+        return p->description();
+    return QString::fromStdString(e.what());
+}
+
+void standardError(const std::exception& e, Tail tail)
+{
+    standardError(errorNumber(e), errorDescription(e), tail);
+}
+
+void shortError(long number, const QString& description)
+{
+    show(shortErrorText(number, description));
+}
+
+} // namespace msg

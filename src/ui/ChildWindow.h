@@ -1,0 +1,50 @@
+#pragma once
+// Base of every window shown inside the main window. A window captures what
+// it was opened for (the OpenRequest) when it opens and reads no shared
+// hand-over value later.
+
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+struct OpenRequest {
+    int entryMode = 0;         // 0: empty for a new entry; 1: the stored record of recordId
+    qint64 recordId = 0;       // voucher, account or other key the window opens on
+    QString header;            // header caption / voucher kind the window works with
+    QPointer<QWidget> caller;  // the window that asked (choosers and pick lists answer it)
+    int callerCode = 0;        // which use of a shared chooser or pick list this is
+    bool beforeSignIn = false; // opened by company creation before anybody signed in
+    QVariantMap extra;         // further values a particular window documents
+};
+
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChildWindow(QWidget* parent = nullptr);
+
+    // Called once, right after construction and before the window first shows.
+    virtual void openWith(const OpenRequest& request) { m_request = request; }
+    // Called when the window is already open and asked again. The default
+    // brings it to the front and does nothing else.
+    virtual void reopenWith(const OpenRequest& request) { Q_UNUSED(request); }
+    // True while an entry is in progress that closing would lose.
+    virtual bool hasEntryInProgress() const { return false; }
+    // True for windows that work on the open company and close with it.
+    virtual bool isCompanyWindow() const { return true; }
+
+    const OpenRequest& request() const { return m_request; }
+
+    // Asks "Do you want to Cancel Transaction?" when an entry is in progress;
+    // true when the window may close.
+    bool confirmClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Set while the company closes its windows, so the question is not asked twice.
+    bool m_closeConfirmed = false;
+    friend class WindowRegistry;
+
+private:
+    OpenRequest m_request;
+};

@@ -1,0 +1,76 @@
+#include "common/TestSupport.h"
+
+#include "data/DbModule.h"
+#include "data/Schema.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+
+namespace testing {
+
+MessageRecorder::MessageRecorder()
+{
+    msg::setResponder([this](const msg::Shown& s) {
+        m_shown.append(s);
+        if (!m_answers.isEmpty())
+            return m_answers.takeFirst();
+        switch (s.buttons) {
+        case msg::Buttons::YesNo:
+        case msg::Buttons::YesNoCancel: return msg::Answer::Yes;
+        case msg::Buttons::RetryCancel: return msg::Answer::Retry;
+        default: return msg::Answer::Ok;
+        }
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    msg::setResponder({});
+}
+
+bool MessageRecorder::any(const QString& text) const
+{
+    for (const auto& s : m_shown)
+        if (s.text.contains(text))
+            return true;
+    return false;
+}
+
+TempEnvironment::TempEnvironment()
+{
+    paths::setUserDataFolder(m_dir.path());
+    paths::setProgramFolder(QStringLiteral(QUILLARY_BIN_DIR));
+}
+
+TempEnvironment::~TempEnvironment()
+{
+    db::close(db::CompanyDatabase);
+    db::close(db::CompaniesDatabase);
+    db::close(db::TargetCompanyDatabase);
+    db::close(db::CakeConnection);
+    paths::setUserDataFolder({});
+    paths::setProgramFolder({});
+    shared::CompanyFolder.clear();
+    shared::TargetCompanyFolder.clear();
+    shared::SignedIn = false;
+}
+
+TempCompany::TempCompany()
+{
+    const QString f = folder();
+    QDir().mkpath(f);
+    shared::CompanyFolder = f;
+    db::open(db::CompanyDatabase, companyDatabasePath(), true);
+    schema::createTemplateCompany(db::CompanyDatabase);
+    OpenCompaniesDatabase();
+}
+
+TempCompany::~TempCompany() = default;
+
+QString TempCompany::folder() const
+{
+    return path(QStringLiteral("Data 1"));
+}
+
+} // namespace testing

@@ -1,0 +1,54 @@
+#pragma once
+// Fixtures shared by the tests: a temporary program and data folder, a small
+// company database built from the schema files, and a recorder that answers
+// message boxes.
+
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testing {
+
+// Records every message box and answers from a queue (Yes/Ok when empty).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    void answer(msg::Answer a) { m_answers.append(a); }
+    const QList<msg::Shown>& shown() const { return m_shown; }
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    bool any(const QString& text) const;
+    void clear() { m_shown.clear(); }
+
+private:
+    QList<msg::Shown> m_shown;
+    QList<msg::Answer> m_answers;
+};
+
+// A temporary user-data folder (company list, scratch database) and program
+// folder pointing at the build's bin folder. Restores the defaults on exit.
+class TempEnvironment {
+public:
+    TempEnvironment();
+    ~TempEnvironment();
+    QString dataFolder() const { return m_dir.path(); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A blank company (schema plus the template's pre-defined rows) in a folder of
+// the environment, open as the company database, CompanyFolder pointing at it.
+// Also opens the company list.
+class TempCompany : public TempEnvironment {
+public:
+    TempCompany();
+    ~TempCompany();
+    QString folder() const;
+};
+
+} // namespace testing
