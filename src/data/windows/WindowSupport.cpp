@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QShortcut>
+#include <QPointer>
 #include <QWidget>
 
 namespace winsupport {
@@ -35,6 +35,26 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Esc in any control of the window clicks its cancel button.
+class EscapeClicks : public QObject {
+public:
+    EscapeClicks(QWidget* window, QAbstractButton* button) : QObject(window), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && m_button && m_button->isEnabled()) {
+            m_button->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
 } // namespace
 
 void closeWindow(QWidget* window)
@@ -59,9 +79,11 @@ void enterMovesToNext(QWidget* window)
 
 void escapeClicks(QWidget* window, QAbstractButton* button)
 {
-    auto* sc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    sc->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(sc, &QShortcut::activated, button, &QAbstractButton::click);
+    auto* filter = new EscapeClicks(window, button);
+    window->installEventFilter(filter);
+    const auto children = window->findChildren<QWidget*>();
+    for (QWidget* c : children)
+        c->installEventFilter(filter);
 }
 
 } // namespace winsupport
