@@ -9,10 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
 
-#if __has_include("data/Huffman.h")
 #include "data/Huffman.h"
-#define QUILLARY_HAS_CODER 1
-#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,14 +31,9 @@ std::function<void()>& openedHook()
 
 void expandWithCoder(const QString& packedTemplate, const QString& destination)
 {
-#ifdef QUILLARY_HAS_CODER
+    // The coder writes the database itself, through a temporary file beside it.
     clsHuffman coder;
     coder.DecodeFile(packedTemplate, destination);
-#else
-    Q_UNUSED(destination);
-    throw ProgramError(QStringLiteral("clsHuffman.DecodeFile"),
-        QStringLiteral("The coder is not available to expand '%1'.").arg(packedTemplate));
-#endif
 }
 
 void expandTemplate(const QString& packedTemplate, const QString& destination)

@@ -39,3 +39,16 @@ inline qint64 count(const QString& connection, const QString& sql, const QVarian
 }
 
 } // namespace fixtures
+
+#include <QWidget>
+
+namespace fixtures {
+// A control of a window by its name.
+template <class T>
+T* control(const QWidget* window, const char* name)
+{
+    T* c = window->findChild<T*>(QString::fromLatin1(name));
+    Q_ASSERT(c);
+    return c;
+}
+} // namespace fixtures

@@ -7,9 +7,13 @@
 #include "data/DataFolder.h"
 #include "data/windows/frmCreateCompany.h"
 #include "platform/ProgramError.h"
-#include "ui_frmCreateCompany.h"
 
 #include <QFile>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using companycreation::NewCompany;
@@ -83,7 +87,7 @@ private slots:
         QVERIFY(books.startsWith(QFileInfo(env.dataFolder()).canonicalFilePath()));
 
         const companycreation::Result r = companycreation::create(sample());
-        QCOMPARE(r.status, Status::Created);
+        QVERIFY2(r.status == Status::Created, qPrintable(r.errorText + boxes.lastText()));
         QCOMPARE(r.companyId, 1);
         QCOMPARE(r.folder, paths::join(books, QStringLiteral("Data 1")));
         // Only the database is left in the folder: no expanded copy, no temporary file.
@@ -298,42 +302,44 @@ private slots:
         QPointer<frmCreateCompany> w =
             qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
         QVERIFY(w);
-        auto* f = w->form();
         QCOMPARE(w->windowTitle(), QStringLiteral("Create Company"));
-        QCOMPARE(f->cmdAdd->text(), QStringLiteral("&Add"));
-        QVERIFY(!f->fraCreateCompany->isEnabled());
-        QVERIFY(!f->fra->isVisible());
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Add"));
+        QVERIFY(!fixtures::control<QGroupBox>(w, "fraCreateCompany")->isEnabled());
+        QVERIFY(!fixtures::control<QGroupBox>(w, "fra")->isVisible());
 
-        QTest::mouseClick(f->cmdAdd, Qt::LeftButton);
-        QCOMPARE(f->cmdAdd->text(), QStringLiteral("&Save"));
-        QCOMPARE(f->cmdClose->text(), QStringLiteral("&Cancel"));
-        QVERIFY(f->fraCreateCompany->isEnabled());
-        QCOMPARE(f->txtCompanyID->text(), QStringLiteral("1"));
-        QCOMPARE(f->txtPath->text(), datafolder::defaultDataFolder());
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
+        QVERIFY(fixtures::control<QGroupBox>(w, "fraCreateCompany")->isEnabled());
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompanyID")->text(), QStringLiteral("1"));
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtPath")->text(), datafolder::defaultDataFolder());
 
         // The name box takes no quote characters; Enter moves to the next box.
-        f->txtCompanyName->setFocus();
-        QTest::keyClicks(f->txtCompanyName, QStringLiteral("Om's [Hire] #1"));
-        QCOMPARE(f->txtCompanyName->text(), QStringLiteral("Oms Hire 1"));
-        QTest::keyClick(f->txtCompanyName, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), f->txtDealsIn);
+        QWidget* top = w->window();
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        fixtures::control<QLineEdit>(w, "txtCompanyName")->setFocus();
+        QTest::keyClicks(fixtures::control<QLineEdit>(w, "txtCompanyName"), QStringLiteral("Om's [Hire] #1"));
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompanyName")->text(), QStringLiteral("Oms Hire 1"));
+        QTest::keyClick(fixtures::control<QLineEdit>(w, "txtCompanyName"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), fixtures::control<QLineEdit>(w, "txtDealsIn"));
 
         // Moving the year start moves the end's year.
-        f->dtpStartDate->setDate(QDate(2014, 4, 1));
-        QCOMPARE(f->dtpEndDate->date(), QDate(2015, 3, 31));
+        fixtures::control<QDateEdit>(w, "dtpStartDate")->setDate(QDate(2014, 4, 1));
+        QCOMPARE(fixtures::control<QDateEdit>(w, "dtpEndDate")->date(), QDate(2015, 3, 31));
 
         // Save with no session: refused, the entry stays.
         w->cmdAdd_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Fill up Starting Session"));
         QCOMPARE(boxes.shown().last().title, QStringLiteral("Create Company"));
-        QCOMPARE(f->cmdAdd->text(), QStringLiteral("&Save"));
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
 
         // Cancel answered No keeps every box.
-        f->txtSessionName->setText(QStringLiteral("First"));
+        fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("First"));
         boxes.answer(msg::Answer::No);
         w->cmdClose_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
-        QCOMPARE(f->txtCompanyName->text(), QStringLiteral("Oms Hire 1"));
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompanyName")->text(), QStringLiteral("Oms Hire 1"));
 
         boxes.clear();
         w->cmdAdd_Click();
@@ -355,6 +361,53 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    void leavingTheNameBoxChecksTheList()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate tpl;
+        QVERIFY(OpenCompaniesDatabase());
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Alpha Traders', '/x')"));
+        QPointer<frmCreateCompany> w =
+            qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
+        QWidget* top = w->window();
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        auto* name = fixtures::control<QLineEdit>(w, "txtCompanyName");
+
+        w->cmdAdd_Click();
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClicks(name, QStringLiteral("ALPHA traders"));
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Create Company"));
+        QCOMPARE(QApplication::focusWidget(), name);
+        QCOMPARE(name->text(), QStringLiteral("ALPHA traders"));
+
+        // The save checks again and makes nothing.
+        fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("S1"));
+        boxes.clear();
+        w->cmdAdd_Click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
+
+        // An empty name keeps the focus; moving to Cancel is not leaving the box.
+        name->clear();
+        boxes.clear();
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), name);
+        QVERIFY(boxes.shown().isEmpty());
+        fixtures::control<QPushButton>(w, "cmdClose")->setFocus(Qt::MouseFocusReason);
+        QVERIFY(boxes.shown().isEmpty());
+        boxes.answer(msg::Answer::Yes);
+        w->cmdClose_Click();
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Add"));
+        w->cmdClose_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+    }
+
     void windowReportsAFailedCopy()
     {
         testing::TempEnvironment env;
@@ -363,25 +416,24 @@ private slots:
         FakeUsers::opened = 0;
         QPointer<frmCreateCompany> w =
             qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
-        auto* f = w->form();
         w->cmdAdd_Click();
-        f->txtCompanyName->setText(QStringLiteral("New Co"));
-        f->txtSessionName->setText(QStringLiteral("S1"));
-        f->chkCopyMasters->setChecked(true);
-        QVERIFY(f->fraSelectCompany->isVisibleTo(w));
+        fixtures::control<QLineEdit>(w, "txtCompanyName")->setText(QStringLiteral("New Co"));
+        fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("S1"));
+        fixtures::control<QCheckBox>(w, "chkCopyMasters")->setChecked(true);
+        QVERIFY(fixtures::control<QGroupBox>(w, "fraSelectCompany")->isVisibleTo(w));
 
         // Without a source: the message, nothing made.
         w->cmdAdd_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Source Company Not Selected"));
 
         // As the chooser writes it: a company whose database is gone.
-        f->txtCompany->setText(env.path(QStringLiteral("Gone")));
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(env.path(QStringLiteral("Gone")));
         boxes.clear();
         w->cmdAdd_Click();
         QVERIFY(!boxes.any(QStringLiteral("successflly")));
         QVERIFY(boxes.lastText().startsWith(QStringLiteral("The masters could not be copied")));
         QCOMPARE(FakeUsers::opened, 0);
-        QCOMPARE(f->cmdAdd->text(), QStringLiteral("&Save"));
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
         QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);
         QVERIFY(entries(datafolder::defaultDataFolder()).isEmpty());
         boxes.answer(msg::Answer::Yes);

@@ -8,10 +8,13 @@
 #include "data/windows/frmChangeDatabasePath.h"
 #include "data/windows/frmMapCompanyPath.h"
 #include "platform/ProgramError.h"
-#include "ui_frmChangeDatabasePath.h"
-#include "ui_frmMapCompanyPath.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -123,7 +126,7 @@ private slots:
         auto* w = qobject_cast<frmChangeDatabasePath*>(WindowRegistry::open(QStringLiteral("frmChangeDatabasePath")));
         QVERIFY(w);
         QPointer<frmChangeDatabasePath> alive(w);
-        const QString shown = w->form()->txtPath->text();
+        const QString shown = fixtures::control<QLineEdit>(w, "txtPath")->text();
         QCOMPARE(shown, datafolder::canonicalFolder(env.path(QStringLiteral("Companies"))));
 
         {
@@ -131,14 +134,14 @@ private slots:
             Picker cancel{QString()};
             w->cmdChange_Click();
             QCOMPARE(cancel.titles, QStringList{QStringLiteral("Please Select a Folder")});
-            QCOMPARE(w->form()->txtPath->text(), shown);
+            QCOMPARE(fixtures::control<QLineEdit>(w, "txtPath")->text(), shown);
         }
         {
             Picker pick{env.path(QStringLiteral("Books"))};
             w->cmdChange_Click();
-            QCOMPARE(w->form()->txtPath->text(), env.path(QStringLiteral("Books")));
+            QCOMPARE(fixtures::control<QLineEdit>(w, "txtPath")->text(), env.path(QStringLiteral("Books")));
         }
-        QTest::mouseClick(w->form()->cmdSave, Qt::LeftButton);
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdSave"), Qt::LeftButton);
         QCOMPARE(boxes.lastText(), QStringLiteral("Database Path Successfully Changed"));
         QCOMPARE(datafolder::defaultDataFolder(), datafolder::canonicalFolder(env.path(QStringLiteral("Books"))));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -153,24 +156,23 @@ private slots:
         addCompany(4, QStringLiteral("Gamma"), env.path(QStringLiteral("Data 4")));
         auto* w = qobject_cast<frmMapCompanyPath*>(WindowRegistry::open(QStringLiteral("frmMapCompanyPath")));
         QVERIFY(w);
-        auto* f = w->form();
 
         // Nothing chosen yet: the message, even with a new path typed.
-        f->txtPath->setText(env.path(QStringLiteral("New")));
+        fixtures::control<QLineEdit>(w, "txtPath")->setText(env.path(QStringLiteral("New")));
         w->cmdMapPath_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("No company has been selected to map database path"));
 
         // As the chooser fills the boxes.
-        f->txtCompanyID->setText(QStringLiteral("4"));
-        f->txtCompanyName->setText(QStringLiteral("Gamma"));
-        f->txtCompany->setText(env.path(QStringLiteral("Data 4")));
+        fixtures::control<QLineEdit>(w, "txtCompanyID")->setText(QStringLiteral("4"));
+        fixtures::control<QLineEdit>(w, "txtCompanyName")->setText(QStringLiteral("Gamma"));
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(env.path(QStringLiteral("Data 4")));
 
         {
             // A cancelled pick keeps the typed path.
             Picker cancel{QString()};
             w->cmdBrowse_Click();
             QCOMPARE(cancel.titles, QStringList{QStringLiteral("Please select a folder")});
-            QCOMPARE(f->txtPath->text(), env.path(QStringLiteral("New")));
+            QCOMPARE(fixtures::control<QLineEdit>(w, "txtPath")->text(), env.path(QStringLiteral("New")));
         }
 
         // No: nothing changes and the window stays.
@@ -179,17 +181,17 @@ private slots:
         QCOMPARE(boxes.shown().last().title, QStringLiteral("Confirm Path"));
         QCOMPARE(boxes.shown().last().icon, msg::Icon::Exclamation);
         QCOMPARE(companies::find(4)->path, env.path(QStringLiteral("Data 4")));
-        QCOMPARE(f->txtCompany->text(), env.path(QStringLiteral("Data 4")));
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompany")->text(), env.path(QStringLiteral("Data 4")));
 
         // An empty new path is no folder to map.
-        f->txtPath->clear();
+        fixtures::control<QLineEdit>(w, "txtPath")->clear();
         boxes.clear();
         w->cmdMapPath_Click();
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(companies::find(4)->path, env.path(QStringLiteral("Data 4")));
 
         // Yes: the canonical folder is stored.
-        f->txtPath->setText(env.path(QStringLiteral("New/")));
+        fixtures::control<QLineEdit>(w, "txtPath")->setText(env.path(QStringLiteral("New/")));
         w->cmdMapPath_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Company has been mapped successfully"));
         QCOMPARE(companies::find(4)->path, datafolder::canonicalFolder(env.path(QStringLiteral("New"))));

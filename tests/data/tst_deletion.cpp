@@ -6,9 +6,13 @@
 #include "data/CompanyDeletion.h"
 #include "data/DataFolder.h"
 #include "data/windows/frmDeleteCompany.h"
-#include "ui_frmDeleteCompany.h"
 
 #include <QFile>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using deletion::FolderVerdict;
@@ -160,8 +164,8 @@ private slots:
         w->cmdDelete_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("No company has been selected to delete"));
 
-        w->form()->txtCompany->setText(folder);
-        w->form()->txtCompanyID->setText(QStringLiteral("1"));
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(folder);
+        fixtures::control<QLineEdit>(w, "txtCompanyID")->setText(QStringLiteral("1"));
         boxes.answer(msg::Answer::No);
         w->cmdDelete_Click();
         const msg::Shown ask = boxes.shown().last();
@@ -169,7 +173,7 @@ private slots:
         QCOMPARE(ask.title, QStringLiteral("Confirm Delete"));
         QCOMPARE(ask.icon, msg::Icon::Critical);
         QVERIFY(companies::find(1));
-        QCOMPARE(w->form()->txtCompany->text(), folder);
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompany")->text(), folder);
 
         w->cmdDelete_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Company has been deleted successfully"));

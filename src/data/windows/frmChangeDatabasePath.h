@@ -18,7 +18,6 @@ public:
 
     void openWith(const OpenRequest& request) override;
     bool isCompanyWindow() const override { return false; }
-    Ui::frmChangeDatabasePath* form() const { return ui.get(); }
 
     void cmdChange_Click();
     void cmdSave_Click();

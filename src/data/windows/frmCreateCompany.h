@@ -24,7 +24,6 @@ public:
     bool hasEntryInProgress() const override { return m_entry; }
     bool isCompanyWindow() const override { return false; }
 
-    Ui::frmCreateCompany* form() const { return ui.get(); }
 
     // The button handlers (public so that tests can drive them directly).
     void cmdAdd_Click();

@@ -18,7 +18,6 @@ public:
 
     void openWith(const OpenRequest& request) override;
     bool isCompanyWindow() const override { return false; }
-    Ui::frmDeleteCompany* form() const { return ui.get(); }
 
     void cmdSelectCompany_Click();
     void cmdDelete_Click();

@@ -17,7 +17,6 @@ public:
     ~frmMapCompanyPath() override;
 
     bool isCompanyWindow() const override { return false; }
-    Ui::frmMapCompanyPath* form() const { return ui.get(); }
 
     void cmdSelectCompany_Click();
     void cmdBrowse_Click();
