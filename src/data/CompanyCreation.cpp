@@ -118,6 +118,7 @@ Result create(const NewCompany& in)
 {
     Result r;
     const QString previousFolder = shared::CompanyFolder;
+    const QString previousDatabase = db::filePath(db::CompanyDatabase);
     QString defaultFolder;
     try {
         defaultFolder = datafolder::defaultDataFolder();
@@ -143,6 +144,9 @@ Result create(const NewCompany& in)
             closeIfInside(db::TargetCompanyDatabase, r.folder);
             r.cleanedUp = QDir(r.folder).removeRecursively();
         }
+        // A copy of masters left the company database on the source company.
+        if (db::filePath(db::CompanyDatabase) != previousDatabase)
+            db::close(db::CompanyDatabase);
         shared::CompanyFolder = previousFolder;
         return r;
     };

@@ -68,8 +68,14 @@ QString verdictText(FolderVerdict verdict)
     return {};
 }
 
-Outcome deleteCompany(qint64 companyId, const QString& folder)
+Outcome deleteCompany(qint64 companyId)
 {
+    const std::optional<companies::CompanyRow> company = companies::find(companyId);
+    if (!company)
+        throw ProgramError(QStringLiteral("frmDeleteCompany.Delete"),
+            QStringLiteral("The company %1 is not in the company list.").arg(companyId), 3021);
+    const QString folder = company->path;
+
     FolderFacts facts;
     facts.companyId = companyId;
     facts.folder = folder;

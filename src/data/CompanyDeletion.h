@@ -44,12 +44,14 @@ struct Outcome {
 };
 
 // Deletes the company (company list open as CompaniesDatabase): the list row,
-// then the database file (and its journal files) in the folder, then the
-// folder when decideFolder allows it. The default data folder, the home,
-// user data and program folders are taken from the environment. Throws
-// db::SqlError or ProgramError when the row or the database file cannot be
-// deleted; the steps done before stay done.
-Outcome deleteCompany(qint64 companyId, const QString& folder);
+// then the database file (and its journal files) in its folder, unless another
+// company names the same folder, then the folder when decideFolder allows it.
+// The folder is the one the list holds for the company. The default data
+// folder, the home, user data and program folders are taken from the
+// environment. Throws ProgramError when the list has no such company (nothing
+// is deleted), db::SqlError or ProgramError when the row or the database file
+// cannot be deleted; the steps done before stay done.
+Outcome deleteCompany(qint64 companyId);
 
 // The message shown after a deletion.
 QString outcomeText(const Outcome& outcome);

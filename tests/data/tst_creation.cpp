@@ -241,7 +241,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(paths::join(books, QStringLiteral("Data 2"))));
         QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
         QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
-        QVERIFY(!db::filePath(db::CompanyDatabase).contains(QStringLiteral("Data 2")));
+        QVERIFY(!db::isOpen(db::CompanyDatabase));
         QCOMPARE(shared::CompanyFolder, QStringLiteral("/before"));
         // The source company is untouched.
         QVERIFY(QFileInfo::exists(paths::join(source, kCompanyDbName)));

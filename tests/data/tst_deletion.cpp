@@ -6,6 +6,7 @@
 #include "data/CompanyDeletion.h"
 #include "data/DataFolder.h"
 #include "data/windows/frmDeleteCompany.h"
+#include "platform/ProgramError.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -100,7 +101,7 @@ private slots:
         addCompany(2, paths::join(books, QStringLiteral("Data 2")));
         fixtures::makeCompanyDb(paths::join(books, QStringLiteral("Data 2")));
 
-        const deletion::Outcome out = deletion::deleteCompany(1, folder);
+        const deletion::Outcome out = deletion::deleteCompany(1);
         QVERIFY(out.folderRemoved);
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(!companies::find(1));
@@ -108,6 +109,10 @@ private slots:
         QVERIFY(companies::find(2));
         QVERIFY(QFileInfo::exists(paths::join(books, QStringLiteral("Data 2/Quillary12.db"))));
         QCOMPARE(deletion::outcomeText(out), QStringLiteral("Company has been deleted successfully"));
+
+        // A company no longer in the list: nothing is deleted.
+        QVERIFY_THROWS_EXCEPTION(ProgramError, deletion::deleteCompany(1));
+        QVERIFY(QFileInfo::exists(paths::join(books, QStringLiteral("Data 2/Quillary12.db"))));
     }
 
     void leavesAFolderItMayNotRemove()
@@ -121,7 +126,7 @@ private slots:
         touch(paths::join(mine, QStringLiteral("letter.doc")));
         addCompany(5, mine);
 
-        const deletion::Outcome out = deletion::deleteCompany(5, mine);
+        const deletion::Outcome out = deletion::deleteCompany(5);
         QVERIFY(!out.folderRemoved);
         QCOMPARE(out.verdict, FolderVerdict::OutsideDataFolder);
         QVERIFY(!companies::find(5));
@@ -141,7 +146,7 @@ private slots:
         addCompany(1, folder);
         addCompany(2, folder + QLatin1Char('/'));
 
-        const deletion::Outcome out = deletion::deleteCompany(1, folder);
+        const deletion::Outcome out = deletion::deleteCompany(1);
         QCOMPARE(out.verdict, FolderVerdict::Shared);
         QVERIFY(out.databaseKept);
         QVERIFY(!companies::find(1));

@@ -57,10 +57,9 @@ void frmCreateCompany::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
     ClearTextBoxes();
-    if (!OpenCompaniesDatabase())
-        return;
     DisableEntryFrames();
     setIdle();
+    OpenCompaniesDatabase();
 }
 
 void frmCreateCompany::showEvent(QShowEvent* event)

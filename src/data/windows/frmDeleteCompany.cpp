@@ -56,8 +56,7 @@ void frmDeleteCompany::cmdDelete_Click()
             return;
         if (!OpenCompaniesDatabase())
             return;
-        const deletion::Outcome out =
-            deletion::deleteCompany(ui->txtCompanyID->text().toLongLong(), ui->txtCompany->text());
+        const deletion::Outcome out = deletion::deleteCompany(ui->txtCompanyID->text().toLongLong());
         msg::show(deletion::outcomeText(out), msg::Buttons::Ok, msg::Icon::Information);
         winsupport::closeWindow(this);
     } catch (const std::exception& e) {
