@@ -182,10 +182,14 @@ void MdiMain::buildStatusBar()
         auto* label = new QLabel(QString::fromLatin1(p.text), ui->st1);
         label->setObjectName(QStringLiteral("st1_Panel%1").arg(++n));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedWidth(menutree::twipsToPixels(p.twips));
+        // Its width at most; a narrow window shrinks the panels instead of
+        // growing to fit them all.
+        label->setMaximumWidth(menutree::twipsToPixels(p.twips));
+        label->setMinimumWidth(0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setToolTip(QString::fromLatin1(p.tooltip));
         label->setProperty("key", QString::fromLatin1(p.key));
-        ui->st1->addWidget(label);
+        ui->st1->addWidget(label, p.twips);
         m_panels << label;
     }
 }
