@@ -103,6 +103,7 @@ void frmSelectCompany::handOver()
         if (m_callerCode == companies::kCallerSignIn) {
             OpenRequest signIn;
             signIn.callerCode = m_callerCode;
+            signIn.beforeSignIn = true;
             signIn.extra.insert(QStringLiteral("CompanyID"), chosen.id);
             signIn.extra.insert(QStringLiteral("CompanyName"), chosen.name);
             signIn.extra.insert(QStringLiteral("CompanyFolder"), chosen.path);
