@@ -283,7 +283,8 @@ private slots:
         QPointer<frmLogin> alive(w);
         w->openWith({});
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         auto* cbo = w->findChild<QComboBox*>("cboCompany");
         auto* name = w->findChild<QLineEdit*>("txtUserName");
         auto* password = w->findChild<QLineEdit*>("txtPassword");
