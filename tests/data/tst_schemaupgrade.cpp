@@ -105,6 +105,30 @@ private slots:
         QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong(), groups);
     }
 
+    void blankCompanyUpgradedOnceOnly()
+    {
+        // A blank company and company list get the personal columns appended
+        // at the first sign-in, in the order of the scratch database's copy.
+        testing::TempCompany co;
+        testing::MessageRecorder boxes;
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        for (const QString& connection : {C, L})
+            QCOMPARE(OldDatabases::columns(connection).mid(OldDatabases::columns(connection).size() - 18),
+                schemaupgrade::voucherPersonColumns());
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 98 "
+                                              "AND AccountsGroupName = 'Salesman' AND UnderGroupID = 17")).toInt(), 1);
+        const QString company = OldDatabases::schemaText(C);
+        const QString list = OldDatabases::schemaText(L);
+        const qint64 groups = db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong();
+
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(OldDatabases::schemaText(C), company);
+        QCOMPARE(OldDatabases::schemaText(L), list);
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong(), groups);
+    }
+
     void addsSalesmanGroup()
     {
         OldDatabases dbs;
