@@ -5,6 +5,7 @@
 #include "data/Users.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -93,13 +94,7 @@ void timeUp()
         QCoreApplication::quit();
 }
 
-SignIn::SignIn(const QString& companyFolder)
-{
-    const QString saved = shared::CompanyFolder;
-    shared::CompanyFolder = companyFolder;
-    m_databasePath = companyDatabasePath();
-    shared::CompanyFolder = saved;
-}
+SignIn::SignIn(const QString& companyFolder) : m_databasePath(paths::join(companyFolder, kCompanyDbName)) {}
 
 qint64 SignIn::proposedLoginNumber() const
 {

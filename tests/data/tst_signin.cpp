@@ -259,8 +259,13 @@ private slots:
     {
         Company co;
         co.withCompany([] { db::exec(C, QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (41, 1)")); });
+        // The chooser names the company's folder in the request.
+        OpenRequest request;
+        request.extra.insert(QStringLiteral("CompanyFolder"), co.folder());
+        shared::CompanyFolder = co.path(QStringLiteral("elsewhere"));
         frmLogin w;
-        w.openWith({});
+        w.openWith(request);
+        QCOMPARE(w.companyFolder(), co.folder());
         QCOMPARE(w.windowTitle(), QStringLiteral("Login"));
         QCOMPARE(w.findChild<QLineEdit*>("txtLogInNumber")->text(), QStringLiteral("42"));
         QVERIFY(!w.findChild<QLineEdit*>("txtDate")->text().isEmpty());

@@ -360,6 +360,7 @@ private slots:
         OpenRequest request;
         request.beforeSignIn = true;
         request.callerCode = 24;
+        request.extra.insert(QStringLiteral("CompanyFolder"), co.folder());
         w->openWith(request);
         w->show();
         QVERIFY(w->openedByCreation());

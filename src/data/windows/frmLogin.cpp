@@ -49,8 +49,10 @@ frmLogin::~frmLogin()
 
 void frmLogin::captureFolder(const OpenRequest& request)
 {
-    const QVariant folder = request.extra.value(QStringLiteral("companyFolder"));
-    m_companyFolder = folder.isValid() ? folder.toString() : shared::CompanyFolder;
+    // The chooser (or the users window after a creation) names the folder;
+    // otherwise it is the one CompanyFolder points at now.
+    const QString folder = request.extra.value(QStringLiteral("CompanyFolder")).toString();
+    m_companyFolder = folder.isEmpty() ? shared::CompanyFolder : folder;
 }
 
 void frmLogin::openWith(const OpenRequest& request)

@@ -17,8 +17,8 @@ public:
     explicit frmLogin(QWidget* parent = nullptr);
     ~frmLogin() override;
 
-    // Captures the chosen company's folder (CompanyFolder, or the request's
-    // "companyFolder") and starts the clock, countdown and time-out.
+    // Captures the chosen company's folder (the request's "CompanyFolder", else
+    // CompanyFolder) and starts the clock, countdown and time-out.
     void openWith(const OpenRequest& request) override;
     // Asked again (the chooser picked a company while the window is open):
     // works on the newly chosen folder.

@@ -5,6 +5,7 @@
 #include "data/DbModule.h"
 #include "data/Users.h"
 #include "data/windows/KeyPreview.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,12 @@ void frmUsers::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
     m_afterCreation = request.callerCode == kCreationCaller || request.beforeSignIn;
+    const QString folder = request.extra.value(QStringLiteral("CompanyFolder")).toString();
+    m_companyFolder = folder.isEmpty() ? shared::CompanyFolder : folder;
+    if (!db::isOpen(db::CompanyDatabase) && !folder.isEmpty()) {
+        shared::CompanyFolder = folder;
+        OpenCompanyDatabase();
+    }
     setMode(Mode::Idle);
 }
 
@@ -156,6 +163,7 @@ void frmUsers::closeEvent(QCloseEvent* event)
         users::closedAfterCreation();
         OpenRequest request;
         request.beforeSignIn = true;
+        request.extra.insert(QStringLiteral("CompanyFolder"), m_companyFolder);
         WindowRegistry::open(QStringLiteral("frmLogin"), request);
     }
 }

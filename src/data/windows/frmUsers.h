@@ -45,4 +45,5 @@ private:
     qint64 m_foundUserId = 0;
     QString m_foundName;
     bool m_afterCreation = false;
+    QString m_companyFolder; // the company the sign-in opens for after a creation
 };
