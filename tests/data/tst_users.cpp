@@ -8,6 +8,8 @@
 #include "platform/Database.h"
 
 #include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -378,6 +380,54 @@ private slots:
         users::setOnClosedAfterCreation({});
         db::open(C, companyDatabasePath());
         QCOMPARE(userCount(), 0);
+    }
+
+    void windowInTheMainWindowAfterCreation()
+    {
+        // Shown inside the main window's area and closed through its frame.
+        testing::TempCompany co;
+        testing::MessageRecorder boxes;
+        int heard = 0;
+        users::setOnClosedAfterCreation([&] { ++heard; });
+        QMdiArea area;
+        area.show();
+        WindowRegistry::setHost(&area);
+        OpenRequest request;
+        request.beforeSignIn = true;
+        request.callerCode = 24;
+        request.extra.insert(QStringLiteral("CompanyFolder"), co.folder());
+        QPointer<ChildWindow> w = WindowRegistry::open(QStringLiteral("frmUsers"), request);
+        QVERIFY(w);
+        QVERIFY(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        w->findChild<QPushButton*>("cmdClose")->click();
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(heard, 1);
+        QPointer<ChildWindow> login = WindowRegistry::find(QStringLiteral("frmLogin"));
+        QVERIFY(login);
+        QVERIFY(qobject_cast<QMdiSubWindow*>(login->parentWidget()));
+        // A company closing does not close the sign-in window.
+        QVERIFY(!login->isCompanyWindow());
+        login->parentWidget()->close();
+        QTRY_VERIFY(login.isNull());
+        WindowRegistry::setHost(nullptr);
+        users::setOnClosedAfterCreation({});
+    }
+
+    void companyClosingDoesNotReturnToSignIn()
+    {
+        testing::TempCompany co;
+        int heard = 0;
+        users::setOnClosedAfterCreation([&] { ++heard; });
+        OpenRequest request;
+        request.beforeSignIn = true;
+        request.callerCode = 24;
+        QPointer<ChildWindow> w = WindowRegistry::open(QStringLiteral("frmUsers"), request);
+        QVERIFY(w);
+        QVERIFY(WindowRegistry::closeCompanyWindows());
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(heard, 0);
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmLogin")));
+        users::setOnClosedAfterCreation({});
     }
 
     void windowFromMenuOnlyCloses()
