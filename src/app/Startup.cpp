@@ -1,26 +1,19 @@
 #include "app/Startup.h"
 
-#include "app/WindowRegistry.h"
+#include "app/MdiMain.h"
 #include "data/DbModule.h"
-#include "platform/MessageBox.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int runQuillary(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillary"));
     QApplication::setOrganizationName(QStringLiteral("Quillary"));
+    // The company list first: the chooser and the company windows use it.
     OpenCompaniesDatabase();
 
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    WindowRegistry::setHost(area);
-    main.setWindowTitle(QStringLiteral("quillary"));
-    main.resize(1024, 700);
+    MdiMain main;
     main.show();
     return app.exec();
 }
