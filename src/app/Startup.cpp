@@ -2,6 +2,8 @@
 
 #include "app/MdiMain.h"
 #include "data/DbModule.h"
+#include "data/SignIn.h"
+#include "data/Users.h"
 
 #include <QApplication>
 
@@ -14,6 +16,11 @@ int runQuillary(int argc, char* argv[])
     OpenCompaniesDatabase();
 
     MdiMain main;
+    // Sign-in and the users window tell the main window what happened.
+    signin::setOnSignedIn([&main](const signin::SignInResult& r) {
+        main.onSignedIn(signin::mainCaption(main.windowTitle(), r));
+    });
+    users::setOnClosedAfterCreation([&main] { main.onCompanyClosedAfterCreation(); });
     main.show();
     return app.exec();
 }
