@@ -1,0 +1,734 @@
+#include "data/Huffman.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+// The packed-file format.
+//
+// "HE3" (packed): "HE3" CR, checksum (xor of the unpacked bytes), unpacked
+// length (int32), n (int16), n pairs (value, code length), the code bits of
+// those values in table order, then the data bits starting in a fresh byte.
+// Bits fill a byte from weight 1 to weight 128. The codes are those of the
+// packer's own tree (not canonical) and are stored bit for bit.
+// "HE0" (stored): "HE0" CR followed by the bytes unchanged.
+//
+// The packer below is table driven (a code word per byte value poured into a
+// 64-bit accumulator) and the unpacker looks several bits up at once in a
+// table built from the stored tree; both produce exactly what the bit-by-bit
+// definition produces.
+
+namespace {
+
+// Numbers of the errors the run time would have raised.
+constexpr long kOverflow = 6;
+constexpr long kOutOfMemory = 7;
+constexpr long kSubscriptOutOfRange = 9;
+constexpr long kDiskNotReady = 71;
+constexpr long kFileAccess = 75;
+
+const QString kIdentificationError = QStringLiteral(
+    "The data either was not compressed with HE3 or is corrupt (identification string not found)");
+const QString kChecksumError
+    = QStringLiteral("The data might be corrupted (checksum did not match expected value)");
+const QString kSourceMissing = QStringLiteral("Source file does not exist");
+
+// One node of the code tree. Packer and unpacker hold at most 512 of them
+// (256 leaves and 255 inner nodes).
+struct CodeTreeNode {
+    qint16 ParentIndex;
+    qint16 OneChild;
+    qint16 ZeroChild;
+    qint16 NodeValue;
+    qint32 Weight;
+};
+constexpr int kMaxNodes = 512;
+
+// One byte value's code, one byte per bit, first (root-side) bit first.
+struct BitCode {
+    quint8 BitCount = 0;
+    quint8 Bits[255];
+};
+
+[[noreturn]] void corrupt(const QString& what)
+{
+    throw ProgramError(QStringLiteral("clsHuffman.DecodeByte()"),
+        QStringLiteral("The packed data is corrupt (%1)").arg(what), kSubscriptOutOfRange);
+}
+
+[[noreturn]] void overflow()
+{
+    throw ProgramError(QStringLiteral("clsHuffman.EncodeByte()"), QStringLiteral("Overflow"), kOverflow);
+}
+
+[[noreturn]] void outOfMemory(const QString& source)
+{
+    throw ProgramError(source, QStringLiteral("Out of memory"), kOutOfMemory);
+}
+
+// A progress value: rounded to the nearest whole number, halves to even.
+int progressValue(double x)
+{
+    return static_cast<int>(std::nearbyint(x));
+}
+
+// Stores the codes of the leaves under Node; Code is the code so far.
+void AssignCodes(const CodeTreeNode* Tree, qint16 Node, BitCode Code, BitCode* ByteCodes)
+{
+    const CodeTreeNode& n = Tree[Node];
+    if (n.NodeValue >= 0) {
+        ByteCodes[n.NodeValue] = Code;
+        return;
+    }
+    // Code is this call's own copy: both branches extend it in place.
+    if (Code.BitCount == 255)
+        overflow();
+    const quint8 at = Code.BitCount++;
+    Code.Bits[at] = 0;
+    AssignCodes(Tree, n.ZeroChild, Code, ByteCodes);
+    Code.Bits[at] = 1;
+    AssignCodes(Tree, n.OneChild, Code, ByteCodes);
+}
+
+// Adds the path of Value's code to the unpacker's tree, appending the nodes
+// it lacks. Codes that clash (one a prefix of another, or two the same) and
+// trees needing more than 512 nodes are refused.
+void AddCodeToTree(CodeTreeNode* Tree, qint32& NodeCount, int Value, const BitCode& Code)
+{
+    qint16 node = 0;
+    for (int b = 0; b < Code.BitCount; ++b) {
+        if (Tree[node].NodeValue >= 0)
+            corrupt(QStringLiteral("two codes of the code table clash"));
+        qint16& link = Code.Bits[b] ? Tree[node].OneChild : Tree[node].ZeroChild;
+        if (link < 0) {
+            if (NodeCount >= kMaxNodes)
+                corrupt(QStringLiteral("the code table needs more than 512 tree nodes"));
+            Tree[NodeCount] = {node, -1, -1, -1, 0};
+            link = static_cast<qint16>(NodeCount++);
+        }
+        node = link;
+    }
+    CodeTreeNode& end = Tree[node];
+    if (end.NodeValue >= 0 || end.OneChild >= 0 || end.ZeroChild >= 0)
+        corrupt(QStringLiteral("two codes of the code table clash"));
+    end.NodeValue = static_cast<qint16>(Value);
+}
+
+// True when the file's length can be read.
+bool CheckFileExists(const QString& Path)
+{
+    const QFileInfo fi(Path);
+    return fi.exists() && fi.isFile();
+}
+
+quint8 xorBytes(const uchar* p, qsizetype n)
+{
+    quint64 acc = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        acc ^= w;
+    }
+    acc ^= acc >> 32;
+    acc ^= acc >> 16;
+    acc ^= acc >> 8;
+    quint8 x = static_cast<quint8>(acc);
+    for (; i < n; ++i)
+        x ^= p[i];
+    return x;
+}
+
+// ---- packer --------------------------------------------------------------
+
+// A code word ready for the accumulator: bits in output order from bit 0
+// (low 56 bits) and the length in the top 8 bits. Codes longer than 56 bits
+// are written through the long path.
+constexpr int kMaxFastCode = 56;
+inline quint64 fastWord(quint64 e) { return e & ((quint64(1) << 56) - 1); }
+inline unsigned fastLen(quint64 e) { return static_cast<unsigned>(e >> 56); }
+
+struct BitSink {
+    uchar* out;
+    quint64 acc = 0;
+    unsigned bits = 0; // bits waiting in acc, at most 7 between calls
+};
+
+// Writes the whole bytes of the accumulator (8 bytes are stored, so the
+// buffer keeps 8 spare bytes at its end) and keeps the partial byte.
+inline void flush(uchar*& out, quint64& acc, unsigned& bits)
+{
+    std::memcpy(out, &acc, 8);
+    out += bits >> 3;
+    acc >>= (bits & 56u);
+    bits &= 7u;
+}
+
+inline void putBits(BitSink& s, quint64 word, unsigned len) // len <= 56
+{
+    s.acc |= word << s.bits;
+    s.bits += len;
+    flush(s.out, s.acc, s.bits);
+}
+
+void putLongCode(BitSink& s, const BitCode& code)
+{
+    for (unsigned b = 0; b < code.BitCount; b += 32) {
+        const unsigned len = std::min(32u, unsigned(code.BitCount) - b);
+        quint64 w = 0;
+        for (unsigned j = 0; j < len; ++j)
+            w |= quint64(code.Bits[b + j]) << j;
+        putBits(s, w, len);
+    }
+}
+
+// Codes every byte of [in, in + n) when all codes are at most 56 / K bits
+// long, so that K codes fit into the accumulator between two flushes.
+template <int K>
+void encodeRun(BitSink& s, const uchar* in, qsizetype n, const quint64* table)
+{
+    uchar* out = s.out;
+    quint64 acc = s.acc;
+    unsigned bits = s.bits;
+    qsizetype i = 0;
+    for (; i + K <= n; i += K) {
+        for (int j = 0; j < K; ++j) {
+            const quint64 e = table[in[i + j]];
+            acc |= fastWord(e) << bits;
+            bits += fastLen(e);
+        }
+        flush(out, acc, bits);
+    }
+    for (; i < n; ++i) {
+        const quint64 e = table[in[i]];
+        acc |= fastWord(e) << bits;
+        bits += fastLen(e);
+        flush(out, acc, bits);
+    }
+    s.out = out;
+    s.acc = acc;
+    s.bits = bits;
+}
+
+// Any code lengths, codes over 56 bits through the long path.
+void encodeRunLong(BitSink& s, const uchar* in, qsizetype n, const quint64* table, const BitCode* codes)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint64 e = table[in[i]];
+        if (fastLen(e) <= kMaxFastCode && fastLen(e) != 0)
+            putBits(s, fastWord(e), fastLen(e));
+        else
+            putLongCode(s, codes[in[i]]);
+    }
+}
+
+// ---- unpacker ------------------------------------------------------------
+
+// Decoding table: the next kLookupBits bits of the data (first bit in bit 0)
+// give up to three whole codes at once.
+//   bits 0-3  bits taken by the codes found
+//   bits 6-7  number of codes found (1 to 3)
+//   bits 8-31 their byte values, first in bits 8-15
+// An entry with no code found is either 0 (a missing branch within the
+// looked-up bits: walk bit by bit from the root) or carries kContinue, the
+// bits taken (kLookupBits) and, in bits 8-17, the inner node reached, where
+// the bit walk of a long code goes on.
+constexpr int kLookupBits = 12;
+constexpr quint32 kLookupMask = (1u << kLookupBits) - 1;
+constexpr quint32 kContinue = 1u << 31;
+
+void buildLookup(const CodeTreeNode* tree, quint32* table)
+{
+    for (quint32 pattern = 0; pattern <= kLookupMask; ++pattern) {
+        int node = 0;
+        int count = 0;
+        int taken = 0;
+        quint32 values = 0;
+        bool missing = false;
+        int b = 0;
+        for (; b < kLookupBits; ++b) {
+            const int child = ((pattern >> b) & 1) ? tree[node].OneChild : tree[node].ZeroChild;
+            if (child < 0) {
+                missing = true;
+                break;
+            }
+            node = child;
+            if (tree[node].NodeValue >= 0) {
+                values |= quint32(tree[node].NodeValue) << (8 * count);
+                ++count;
+                taken = b + 1;
+                node = 0;
+                if (count == 3)
+                    break;
+            }
+        }
+        if (count > 0)
+            table[pattern] = quint32(taken) | (quint32(count) << 6) | (values << 8);
+        else if (!missing)
+            table[pattern] = kContinue | quint32(kLookupBits) | (quint32(node) << 8);
+        else
+            table[pattern] = 0;
+    }
+}
+
+} // namespace
+
+clsHuffman::clsHuffman(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void clsHuffman::RaiseProgress(int& Last, int Procent)
+{
+    if (Procent == Last)
+        return;
+    Last = Procent;
+    emit Progress(Procent);
+}
+
+QByteArray clsHuffman::EncodeByte(const QByteArray& bytes)
+{
+    if (bytes.size() > INT_MAX)
+        overflow();
+    const qint32 N = static_cast<qint32>(bytes.size());
+    if (N == 0)
+        return QByteArrayLiteral("HE0\r");
+    const uchar* in = reinterpret_cast<const uchar*>(bytes.constData());
+    int last = 0;
+
+    try {
+        // Counting, progress 0 to 7 after every 1000th byte.
+        qint32 ByteCounts[256] = {};
+        {
+            quint32 c[4][256] = {};
+            for (qint32 s = 0; s < N; s += 1000) {
+                const qint32 e = std::min(N, s + 1000);
+                qint32 i = s;
+                for (; i + 4 <= e; i += 4) {
+                    ++c[0][in[i]];
+                    ++c[1][in[i + 1]];
+                    ++c[2][in[i + 2]];
+                    ++c[3][in[i + 3]];
+                }
+                for (; i < e; ++i)
+                    ++c[0][in[i]];
+                RaiseProgress(last, progressValue(double(s) / double(N) * 7));
+            }
+            for (int v = 0; v < 256; ++v)
+                ByteCounts[v] = static_cast<qint32>(c[0][v] + c[1][v] + c[2][v] + c[3][v]);
+        }
+
+        // Leaves in ascending order of value, then the merges.
+        CodeTreeNode tree[kMaxNodes];
+        int nodeCount = 0;
+        for (int v = 0; v < 256; ++v)
+            if (ByteCounts[v] > 0)
+                tree[nodeCount++] = {-1, -1, -1, static_cast<qint16>(v), ByteCounts[v]};
+        const int leaves = nodeCount;
+        for (int m = 0; m < leaves - 1; ++m) {
+            int F = -1, S = -1;
+            qint32 WF = 0, WS = 0;
+            for (int j = 0; j < nodeCount; ++j) {
+                if (tree[j].ParentIndex != -1)
+                    continue;
+                const qint32 w = tree[j].Weight;
+                if (F < 0) {
+                    F = j;
+                    WF = w;
+                } else if (S < 0) {
+                    S = j;
+                    WS = w;
+                } else if (w < WF) {
+                    if (w < WS && WF < WS) {
+                        S = j;
+                        WS = w;
+                    } else {
+                        F = j;
+                        WF = w;
+                    }
+                } else if (w < WS) {
+                    S = j;
+                    WS = w;
+                }
+            }
+            tree[nodeCount] = {-1, static_cast<qint16>(S), static_cast<qint16>(F), -1, WF + WS};
+            tree[F].ParentIndex = tree[S].ParentIndex = static_cast<qint16>(nodeCount);
+            ++nodeCount;
+        }
+
+        // Codes from the root (the last node appended).
+        BitCode ByteCodes[256];
+        AssignCodes(tree, static_cast<qint16>(nodeCount - 1), BitCode{}, ByteCodes);
+
+        // Size of the data bits and the choice of form.
+        qint64 B = 0;
+        for (int v = 0; v < 256; ++v)
+            if (ByteCounts[v] > 0)
+                B += qint64(ByteCounts[v]) * ByteCodes[v].BitCount;
+        if (B > INT_MAX)
+            overflow();
+        const qint64 D = (B + 7) / 8;
+        if (D == 0 || D > N) {
+            QByteArray stored;
+            stored.reserve(4 + N);
+            stored.append("HE0\r", 4).append(bytes);
+            return stored;
+        }
+
+        // Checksum, progress 7 to 12 after every 10000th byte.
+        quint8 checksum = 0;
+        for (qint32 s = 0; s < N; s += 10000) {
+            const qint32 e = std::min(N, s + 10000);
+            checksum ^= xorBytes(in + s, e - s);
+            RaiseProgress(last, progressValue(double(s) / double(N) * 5 + 7));
+        }
+
+        int n = 0;
+        qint64 T = 0;
+        int maxLen = 0;
+        for (int v = 0; v < 256; ++v)
+            if (ByteCodes[v].BitCount > 0 && ByteCounts[v] > 0) {
+                ++n;
+                T += ByteCodes[v].BitCount;
+                maxLen = std::max(maxLen, int(ByteCodes[v].BitCount));
+            }
+        const qint64 total = 11 + 2 * qint64(n) + (T + 7) / 8 + D;
+        QByteArray packed(total + 8, Qt::Uninitialized);
+        uchar* out = reinterpret_cast<uchar*>(packed.data());
+
+        // Header and code table.
+        std::memcpy(out, "HE3\r", 4);
+        out[4] = checksum;
+        const quint32 len = static_cast<quint32>(N);
+        for (int b = 0; b < 4; ++b)
+            out[5 + b] = static_cast<uchar>(len >> (8 * b));
+        out[9] = static_cast<uchar>(n & 0xFF);
+        out[10] = static_cast<uchar>((n >> 8) & 0xFF);
+        uchar* p = out + 11;
+        for (int v = 0; v < 256; ++v)
+            if (ByteCodes[v].BitCount > 0 && ByteCounts[v] > 0) {
+                *p++ = static_cast<uchar>(v);
+                *p++ = ByteCodes[v].BitCount;
+            }
+
+        // Code bits in table order.
+        BitSink sink{p};
+        for (int v = 0; v < 256; ++v)
+            if (ByteCodes[v].BitCount > 0 && ByteCounts[v] > 0)
+                putLongCode(sink, ByteCodes[v]);
+        if (sink.bits > 0) {
+            *sink.out++ = static_cast<uchar>(sink.acc);
+            sink.acc = 0;
+            sink.bits = 0;
+        }
+        uchar* const dataStart = sink.out;
+
+        // Data bits, progress 12 to 100 after every 10000th byte.
+        quint64 table[256] = {};
+        for (int v = 0; v < 256; ++v) {
+            const BitCode& c = ByteCodes[v];
+            if (c.BitCount == 0 || c.BitCount > kMaxFastCode)
+                continue;
+            quint64 w = 0;
+            for (int j = 0; j < c.BitCount; ++j)
+                w |= quint64(c.Bits[j]) << j;
+            table[v] = w | (quint64(c.BitCount) << 56);
+        }
+        const int perFlush = maxLen > kMaxFastCode ? 0 : std::min(4, kMaxFastCode / maxLen);
+        for (qint32 s = 0; s < N; s += 10000) {
+            const qint32 e = std::min(N, s + 10000);
+            switch (perFlush) {
+            case 4: encodeRun<4>(sink, in + s, e - s, table); break;
+            case 3: encodeRun<3>(sink, in + s, e - s, table); break;
+            case 2: encodeRun<2>(sink, in + s, e - s, table); break;
+            case 1: encodeRun<1>(sink, in + s, e - s, table); break;
+            default: encodeRunLong(sink, in + s, e - s, table, ByteCodes); break;
+            }
+            RaiseProgress(last, progressValue(double(s) / double(N) * 88 + 12));
+        }
+        if (sink.bits > 0)
+            *sink.out++ = static_cast<uchar>(sink.acc);
+        Q_ASSERT(sink.out - dataStart == D);
+        Q_ASSERT(sink.out - out == total);
+        packed.resize(total);
+
+        RaiseProgress(last, 100);
+        return packed;
+    } catch (const std::bad_alloc&) {
+        outOfMemory(QStringLiteral("clsHuffman.EncodeByte()"));
+    }
+}
+
+QByteArray clsHuffman::DecodeByte(const QByteArray& bytes)
+{
+    const qint64 M = bytes.size();
+    const uchar* in = reinterpret_cast<const uchar*>(bytes.constData());
+
+    // Signature.
+    if (M < 4 || in[0] != 'H' || in[1] != 'E' || in[3] != '\r' || (in[2] != '0' && in[2] != '3'))
+        throw ProgramError(QStringLiteral("HuffmanDecode()"), kIdentificationError);
+    if (in[2] == '0')
+        return bytes.mid(4);
+
+    // Header.
+    if (M < 11)
+        corrupt(QStringLiteral("shorter than its header"));
+    const quint8 checksum = in[4];
+    const qint32 L = static_cast<qint32>(quint32(in[5]) | quint32(in[6]) << 8 | quint32(in[7]) << 16
+        | quint32(in[8]) << 24);
+    const qint16 n = static_cast<qint16>(quint16(in[9]) | quint16(in[10]) << 8);
+    if (L < 0)
+        corrupt(QStringLiteral("a negative unpacked length"));
+    if (L == 0)
+        return bytes;
+    if (n <= 0)
+        corrupt(QStringLiteral("an empty code table"));
+
+    // Code table; a later entry for a value replaces an earlier one.
+    const qint64 tableEnd = 11 + 2 * qint64(n);
+    if (tableEnd > M)
+        corrupt(QStringLiteral("shorter than its code table"));
+    int lengths[256] = {};
+    for (int i = 0; i < n; ++i) {
+        const int value = in[11 + 2 * i];
+        const int length = in[12 + 2 * i];
+        if (length == 0)
+            corrupt(QStringLiteral("a code length of 0"));
+        lengths[value] = length;
+    }
+
+    // Code bits, for the values in ascending order.
+    qint64 T = 0;
+    int minLen = 256;
+    for (int v = 0; v < 256; ++v)
+        if (lengths[v] > 0) {
+            T += lengths[v];
+            minLen = std::min(minLen, lengths[v]);
+        }
+    const qint64 dataStartIndex = tableEnd + (T + 7) / 8;
+    if (dataStartIndex > M)
+        corrupt(QStringLiteral("shorter than its code bits"));
+
+    // The tree.
+    CodeTreeNode tree[kMaxNodes];
+    tree[0] = {-1, -1, -1, -1, 0};
+    qint32 nodeCount = 1;
+    {
+        qint64 bit = 0;
+        const uchar* codeBits = in + tableEnd;
+        for (int v = 0; v < 256; ++v) {
+            if (lengths[v] == 0)
+                continue;
+            BitCode code;
+            code.BitCount = static_cast<quint8>(lengths[v]);
+            for (int j = 0; j < lengths[v]; ++j, ++bit)
+                code.Bits[j] = (codeBits[bit >> 3] >> (bit & 7)) & 1;
+            AddCodeToTree(tree, nodeCount, v, code);
+        }
+    }
+
+    // Every unpacked byte takes at least minLen data bits: a declared length
+    // the data bits cannot hold is refused before anything is allocated.
+    const uchar* data = in + dataStartIndex;
+    const qint64 dataLen = M - dataStartIndex;
+    const quint64 dataBits = quint64(dataLen) * 8;
+    if (quint64(L) > dataBits / quint64(minLen))
+        corrupt(QStringLiteral("the unpacked length is larger than its data bits can hold"));
+
+    QByteArray result;
+    try {
+        result = QByteArray(L, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        outOfMemory(QStringLiteral("clsHuffman.DecodeByte()"));
+    }
+    uchar* out = reinterpret_cast<uchar*>(result.data());
+    int last = 0;
+
+    quint32 lookup[kLookupMask + 1];
+    buildLookup(tree, lookup);
+
+    // Progress of the walk: after each data byte whose position p in the
+    // packed input (counting from 1) is divisible by 10000, unless unpacking
+    // stops in that byte. Byte p - 1 is passed once the walk has taken a bit
+    // at or beyond data bit 8 * (p - dataStartIndex).
+    qint64 nextP = ((dataStartIndex + 1 + 9999) / 10000) * 10000;
+    quint64 threshold = quint64(nextP - dataStartIndex) * 8;
+    auto passCheckpoints = [&](quint64 pos) {
+        while (pos > threshold) {
+            RaiseProgress(last, progressValue(double(nextP) / double(M) * 89));
+            nextP += 10000;
+            threshold += 80000;
+        }
+    };
+
+    quint64 pos = 0; // next data bit
+    qint64 produced = 0;
+    // One code, bit by bit, from Node onward.
+    auto walk = [&](int node) {
+        for (;;) {
+            if (pos >= dataBits)
+                corrupt(QStringLiteral("its data bits end before the unpacked length is reached"));
+            const int bit = (data[pos >> 3] >> (pos & 7)) & 1;
+            ++pos;
+            const int child = bit ? tree[node].OneChild : tree[node].ZeroChild;
+            if (child < 0)
+                corrupt(QStringLiteral("a data bit leads to a missing branch of the code tree"));
+            node = child;
+            if (tree[node].NodeValue >= 0) {
+                out[produced++] = static_cast<uchar>(tree[node].NodeValue);
+                return;
+            }
+        }
+    };
+
+    // Fast part: four lookups from one 64-bit load (57 bits at least), up to
+    // three codes each, while the whole load lies inside the data and at
+    // least 16 bytes are still to come.
+    while (produced < L) {
+        while (produced + 16 <= L && qint64(pos >> 3) + 8 <= dataLen) {
+            quint64 w;
+            std::memcpy(&w, data + (pos >> 3), 8);
+            w >>= (pos & 7);
+            quint32 e = 0;
+            int k = 0;
+            for (; k < 4; ++k) {
+                e = lookup[w & kLookupMask];
+                if (!(e & 0xC0))
+                    break;
+                const quint32 values = e >> 8;
+                std::memcpy(out + produced, &values, 4);
+                produced += (e >> 6) & 3;
+                w >>= (e & 15);
+                pos += (e & 15);
+            }
+            if (k < 4) {
+                if (e & kContinue) {
+                    pos += kLookupBits;
+                    walk(int((e >> 8) & 0x3FF));
+                } else {
+                    walk(0);
+                }
+            }
+            if (pos > threshold)
+                passCheckpoints(pos);
+        }
+        if (produced >= L)
+            break;
+        walk(0);
+        passCheckpoints(pos);
+    }
+    passCheckpoints(pos);
+
+    // Checksum of the result, progress 89 to 100 after every 10000th byte.
+    quint8 x = 0;
+    for (qint64 s = 0; s < L; s += 10000) {
+        const qint64 e = std::min<qint64>(L, s + 10000);
+        x ^= xorBytes(out + s, e - s);
+        RaiseProgress(last, progressValue(double(s) / double(L) * 11 + 89));
+    }
+    if (x != checksum)
+        throw ProgramError(QStringLiteral("clsHuffman.Decode()"), kChecksumError);
+
+    RaiseProgress(last, 100);
+    return result;
+}
+
+QString clsHuffman::EncodeString(const QString& text)
+{
+    return QString::fromLatin1(EncodeByte(text.toUtf8()));
+}
+
+QString clsHuffman::DecodeString(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            corrupt(QStringLiteral("a character outside the byte range"));
+    return QString::fromUtf8(DecodeByte(text.toLatin1()));
+}
+
+namespace {
+
+// The whole file; an empty file cannot be read into an array (error 9).
+QByteArray readWholeFile(const QString& path, const QString& source)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
+    const qint64 size = f.size();
+    if (size == 0)
+        throw ProgramError(source, QStringLiteral("Subscript out of range"), kSubscriptOutOfRange);
+    QByteArray data;
+    try {
+        data = QByteArray(size, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        outOfMemory(source);
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = f.read(data.data() + done, size - done);
+        if (got <= 0)
+            throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
+        done += got;
+    }
+    return data;
+}
+
+// Writes the file through a temporary file in its folder, which replaces
+// the file only once it is complete; on failure the file is as it was.
+void writeWholeFile(const QString& path, const QByteArray& data, const QString& source)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
+    if (f.write(data) != data.size()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        throw ProgramError(source, QStringLiteral("%1: %2").arg(path, why), kFileAccess);
+    }
+    if (!f.commit())
+        throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
+}
+
+} // namespace
+
+bool clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
+{
+    const QString source = QStringLiteral("clsHuffman.EncodeFile()");
+    try {
+        if (!CheckFileExists(SourceFile))
+            throw ProgramError(source, kSourceMissing);
+        const QByteArray packed = EncodeByte(readWholeFile(SourceFile, source));
+        writeWholeFile(DestFile, packed, source);
+        msg::show(QStringLiteral("Your database is now Backed up and saved.\r\nRemember to Back your database everyday"),
+            msg::Buttons::Ok, msg::Icon::Information);
+        return true;
+    } catch (const std::exception& e) {
+        const long number = msg::errorNumber(e);
+        const QString description = msg::errorDescription(e);
+        if (number == kDiskNotReady)
+            msg::show(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
+                    + description,
+                msg::Buttons::Ok, msg::Icon::Exclamation);
+        else
+            msg::show(QString::number(number) + QStringLiteral("\r\n") + description, msg::Buttons::Ok, msg::Icon::None);
+        return false;
+    }
+}
+
+void clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile)
+{
+    const QString source = QStringLiteral("clsHuffman.DecodeFile()");
+    if (!CheckFileExists(SourceFile))
+        throw ProgramError(source, kSourceMissing);
+    const QByteArray unpacked = DecodeByte(readWholeFile(SourceFile, source));
+    writeWholeFile(DestFile, unpacked, source);
+}

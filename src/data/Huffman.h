@@ -1,0 +1,39 @@
+#pragma once
+// The Huffman coder and its packed-file format ("HE3" packed, "HE0" stored):
+// the format of the company template and of every backup file.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class clsHuffman : public QObject {
+    Q_OBJECT
+public:
+    explicit clsHuffman(QObject* parent = nullptr);
+
+    // Packs SourceFile into DestFile. Reports its success and failures itself
+    // in message boxes and never throws. Returns true on success.
+    bool EncodeFile(const QString& SourceFile, const QString& DestFile);
+    // Unpacks SourceFile into DestFile, the final file the caller names (for a
+    // company: its folder + "/Quillary12.db"). The result is written to a
+    // temporary file beside DestFile that replaces DestFile only when complete.
+    // Throws ProgramError (or a file error) and leaves DestFile untouched on
+    // failure.
+    void DecodeFile(const QString& SourceFile, const QString& DestFile);
+
+    // The packed / unpacked form of the bytes. Throw ProgramError on bad input.
+    QByteArray EncodeByte(const QByteArray& bytes);
+    QByteArray DecodeByte(const QByteArray& bytes);
+    // Text forms, over the text's UTF-8 bytes (the byte length is used).
+    QString EncodeString(const QString& text);
+    QString DecodeString(const QString& text);
+
+signals:
+    // Percentage 1..100, raised only when it changes within one call.
+    void Progress(int Procent);
+
+private:
+    // Raises Progress with Procent unless it equals Last, the last value
+    // raised in the same call (0 at the start of a call).
+    void RaiseProgress(int& Last, int Procent);
+};
