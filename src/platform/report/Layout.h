@@ -104,7 +104,7 @@ struct PageSetup {
 // whoever draws the report fetches these rows.
 struct SourceSpec {
     QString table = QStringLiteral("Printing");
-    QString database = QStringLiteral("company");
+    QString database;  // "company", "companies" or "cake"; empty: the report's own default
     QStringList orderBy;  // columns the rows are put in order by, before grouping
 };
 

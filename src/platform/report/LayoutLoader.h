@@ -6,7 +6,7 @@
 //     "page": {"size": "A4" | [w, h], "orientation": "portrait" | "landscape",
 //              "margins": [left, top, right, bottom]},
 //     "font": {"family": "DejaVu Sans", "size": 9, "bold": false, "italic": false, "underline": false},
-//     "source": {"table": "Printing", "database": "company", "orderBy": ["N1"]},
+//     "source": {"table": "Printing", "database": "companies", "orderBy": ["N1"]},
 //     "pageHeader":   band,  "reportHeader": band,
 //     "groups": [{"field": "T1", "newPage": false, "header": band, "footer": band}],
 //     "detail": band,
