@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/MdiMain.h"
+#include "data/CompanyCreation.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/Users.h"
@@ -21,6 +22,7 @@ int runQuillary(int argc, char* argv[])
         main.onSignedIn(signin::mainCaption(main.windowTitle(), r));
     });
     users::setOnClosedAfterCreation([&main] { main.onCompanyClosedAfterCreation(); });
+    companycreation::setOnCompanyOpened([&main] { main.onCompanyCreated(); });
     main.show();
     return app.exec();
 }
