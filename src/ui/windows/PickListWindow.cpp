@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QTreeWidget>
 
 #include "ui/PickLists.h"
@@ -42,6 +43,7 @@ void PickListWindow::setUpPickList(
     m_boxes = searchBoxes;
     m_cancel = cancel;
     m_keys = keys;
+    m_formSize = size();
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { choose(); });
     // The window sees every key before its controls do.
     installEventFilter(this);
@@ -87,14 +89,24 @@ void PickListWindow::showEvent(QShowEvent* event)
         return;
     m_framed = true;
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // A fixed border without a title bar, at the top left of the work area.
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
-        frame->setFixedSize(frame->sizeHint());
+        // No title bar, the size of the form, at the top left of the work area;
+        // the window draws its own border (paintEvent).
+        frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+        frame->setFixedSize(m_formSize.expandedTo(minimumSizeHint()));
         frame->move(kPlace);
         frame->show();
     } else {
         move(kPlace);
     }
+}
+
+void PickListWindow::paintEvent(QPaintEvent* event)
+{
+    ChildWindow::paintEvent(event);
+    // The fixed border.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 bool PickListWindow::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 
 class QAbstractButton;
 class QLineEdit;
@@ -55,6 +56,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointer<QWidget> m_caller;
@@ -64,4 +66,5 @@ private:
     QPointer<QAbstractButton> m_cancel;
     Keys m_keys;
     bool m_framed = false;
+    QSize m_formSize;  // the size the form was designed with
 };

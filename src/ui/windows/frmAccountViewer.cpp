@@ -9,7 +9,7 @@ REGISTER_WINDOW(frmAccountViewer);
 
 namespace {
 // Column widths in pixels: the party, then its further values (the id hidden).
-constexpr int kWidths[] = {260, 0, 200, 120, 100};
+constexpr int kWidths[] = {220, 0, 190, 110, 80};
 } // namespace
 
 frmAccountViewer::frmAccountViewer(QWidget* parent) : PickListWindow(parent), ui(new Ui::frmAccountViewer)

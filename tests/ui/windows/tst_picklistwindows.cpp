@@ -499,7 +499,8 @@ void TestPickListWindows::pickListsSitTopLeftWithoutTitleBar()
         QVERIFY(frame);
         QVERIFY(frame->isVisible());
         QCOMPARE(frame->pos(), QPoint(0, 1));
-        QVERIFY(!(frame->windowFlags() & Qt::WindowTitleHint));
+        QVERIFY(frame->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(frame->size(), w->size());
         QCOMPARE(frame->minimumSize(), frame->maximumSize());
     }
 }
