@@ -1,26 +1,28 @@
 #include "app/Startup.h"
 
-#include "app/WindowRegistry.h"
+#include "app/MdiMain.h"
+#include "data/CompanyCreation.h"
 #include "data/DbModule.h"
-#include "platform/MessageBox.h"
+#include "data/SignIn.h"
+#include "data/Users.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int runQuillary(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillary"));
     QApplication::setOrganizationName(QStringLiteral("Quillary"));
+    // The company list first: the chooser and the company windows use it.
     OpenCompaniesDatabase();
 
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    WindowRegistry::setHost(area);
-    main.setWindowTitle(QStringLiteral("quillary"));
-    main.resize(1024, 700);
-    main.show();
+    MdiMain main;
+    // Sign-in and the users window tell the main window what happened.
+    signin::setOnSignedIn([&main](const signin::SignInResult& r) {
+        main.onSignedIn(signin::mainCaption(main.windowTitle(), r));
+    });
+    users::setOnClosedAfterCreation([&main] { main.onCompanyClosedAfterCreation(); });
+    companycreation::setOnCompanyOpened([&main] { main.onCompanyCreated(); });
+    main.showMaximized();
     return app.exec();
 }
