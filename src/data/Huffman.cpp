@@ -485,7 +485,7 @@ void recordPositions(const DataBits& d, quint64 pos, std::vector<quint64>& list)
 }
 
 // Step 2 for one piece.
-struct PieceCount {
+struct alignas(64) PieceCount { // one cache line each: threads write them side by side
     quint64 at = 0;     // where the count has got to
     qint64 codes = 0;   // codes counted from the piece's first bit
     quint64 target = 0; // the next piece's first bit
@@ -571,7 +571,7 @@ void countToNext(const DataBits& d, PieceCount& c, const std::vector<quint64>& n
 }
 
 // Step 3 for one piece.
-struct PieceDecode {
+struct alignas(64) PieceDecode { // one cache line each, as above
     quint64 at = 0;
     qint64 produced = 0;
     qint64 count = 0;

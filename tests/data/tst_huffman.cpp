@@ -316,23 +316,29 @@ private slots:
     void packsAsDefinedAndRoundTrips_data()
     {
         QTest::addColumn<QByteArray>("input");
-        QTest::newRow("binary, every value") << randomBytes(70000, 1);
-        QTest::newRow("random, equally frequent: longer than input") << randomBytes(4096, 2);
-        QTest::newRow("few values") << randomBytes(30001, 3, 3);
-        QTest::newRow("two values") << randomBytes(999, 4, 2);
-        QTest::newRow("skewed: codes of 20 bits and more") << skewedBytes(300000, 5);
-        QTest::newRow("long codes in a row") << fibonacciBytes();
-        QTest::newRow("text") << textBytes(50000, 6);
-        QTest::newRow("one value") << QByteArray(70000, '\0');
-        QTest::newRow("one byte") << QByteArray("x");
-        QTest::newRow("mixed, unpacked in pieces") << mixedBytes(6 << 20);
+        QTest::addColumn<QByteArray>("form");
+        const QByteArray packed("HE3\r"), stored("HE0\r");
+        QTest::newRow("binary, every value") << randomBytes(70000, 1) << packed;
+        QTest::newRow("random, equally frequent: longer than input") << randomBytes(4096, 2) << packed;
+        QTest::newRow("few values") << randomBytes(30001, 3, 3) << packed;
+        QTest::newRow("two values") << randomBytes(999, 4, 2) << packed;
+        QTest::newRow("skewed: long codes") << skewedBytes(300000, 5) << packed;
+        QTest::newRow("long codes in a row") << fibonacciBytes() << packed;
+        QTest::newRow("text") << textBytes(50000, 6) << packed;
+        QTest::newRow("one value") << QByteArray(70000, '\0') << stored;
+        QTest::newRow("one byte") << QByteArray("x") << stored;
+        QTest::newRow("mixed, unpacked in pieces") << mixedBytes(6 << 20) << packed;
     }
     void packsAsDefinedAndRoundTrips()
     {
         QFETCH(QByteArray, input);
+        QFETCH(QByteArray, form);
         clsHuffman h;
         const QByteArray packed = h.EncodeByte(input);
+        QCOMPARE(packed.left(4), form);
         QVERIFY(packed == referencePack(input));
+        if (QByteArray(QTest::currentDataTag()).contains("longer than input"))
+            QVERIFY(packed.size() > input.size());
         QVERIFY(h.DecodeByte(packed) == input);
     }
 
