@@ -7,7 +7,6 @@
 // checks every round trip and prints MB/s (of the unpacked size) for each.
 // Every figure is the best of a few repetitions.
 #include "data/Huffman.h"
-#include "platform/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,8 +15,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace {
