@@ -6,6 +6,7 @@
 // code 101), which then closes the search. Enter moves to the next control
 // (on the list it also chooses); Escape does nothing.
 
+// Opened by picklists::openCaseSearch(receiptWindow).
 #include "ui/windows/PickListWindow.h"
 
 #include <memory>

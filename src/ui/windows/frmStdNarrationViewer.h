@@ -7,6 +7,8 @@
 // that asks while the viewer is open becomes the one answered, without the
 // opening list being read again.
 
+// Opened by picklists::openNarrationViewer(window, narrationCallerCode,
+// textOfTxtLongNarration).
 #include "ui/windows/PickListWindow.h"
 
 #include <memory>
