@@ -5,8 +5,9 @@
 // that asked: txtAccountName and txtAccountID of the voucher window (caller
 // code 1) or its modification window (7), txtParty and txtAccountID of the
 // purchase window (11). Any other code writes nothing and closes the finder.
-
+//
 // Opened by picklists::openPartyFinder(window, callerCode, textOfTheNameBox).
+
 #include "ui/windows/PickListWindow.h"
 
 #include <memory>

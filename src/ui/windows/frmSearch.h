@@ -5,8 +5,9 @@
 // balance figures go into the receipt window that opened the search (caller
 // code 101), which then closes the search. Enter moves to the next control
 // (on the list it also chooses); Escape does nothing.
-
+//
 // Opened by picklists::openCaseSearch(receiptWindow).
+
 #include "ui/windows/PickListWindow.h"
 
 #include <memory>

@@ -6,9 +6,10 @@
 // of the search text after that lists the narrations of all types. A window
 // that asks while the viewer is open becomes the one answered, without the
 // opening list being read again.
-
+//
 // Opened by picklists::openNarrationViewer(window, narrationCallerCode,
 // textOfTxtLongNarration).
+
 #include "ui/windows/PickListWindow.h"
 
 #include <memory>
