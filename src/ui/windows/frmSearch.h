@@ -3,7 +3,7 @@
 // narrows the hire-purchase cases by the start of the party name, the party's
 // city and the case number; the chosen case, its party, its salesman and its
 // balance figures go into the receipt window that opened the search (caller
-// code 101), which then closes the search. Enter moves to the next control
+// code 101) and the search closes. Enter moves to the next control
 // (on the list it also chooses); Escape does nothing.
 //
 // Opened by picklists::openCaseSearch(receiptWindow).
