@@ -1,0 +1,264 @@
+#include "vouchers/VoucherNumbering.h"
+
+#include "platform/Database.h"
+#include "platform/ProgramError.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace numbering {
+
+namespace {
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+qint64 wholeNumber(double v)
+{
+    return qint64(rounding::roundHalfEven(v, 0));
+}
+
+QString storedDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Numbers the vouchers the query returns 1, 2, 3 ... (the ids in column 0);
+// a trading type's item lines take their voucher's number.
+void numberSeries(const QString& sql, const QVariantList& values, bool trading)
+{
+    QList<qint64> ids;
+    {
+        QSqlQuery q = db::exec(conn(), sql, values);
+        while (q.next())
+            ids << q.value(0).toLongLong();
+    }
+    qint64 n = 1;
+    for (qint64 id : ids) {
+        db::exec(conn(), QStringLiteral("UPDATE Voucher SET VchNo = ? WHERE VoucherID = ?"), {n, id});
+        if (trading)
+            db::exec(conn(), QStringLiteral("UPDATE [Transaction] SET VchNo = ? WHERE VoucherID = ?"), {n, id});
+        ++n;
+    }
+}
+
+void checkColumn(const QString& column, bool readable)
+{
+    if (readable ? !IsReadableColumn(column) : !IsNumberingColumn(column))
+        throw ProgramError(QStringLiteral("VoucherNumbering"),
+            QStringLiteral("'%1' is not a voucher type of the numbering.").arg(column));
+}
+
+} // namespace
+
+const QStringList& SchemeNames()
+{
+    static const QStringList names{kAutomatic, kManual, kNotRequired, kSeparate, kDaily, kTypeWise};
+    return names;
+}
+
+const QStringList& NumberingColumns()
+{
+    static const QStringList columns{QStringLiteral("Purchase"), QStringLiteral("Sale"),
+        QStringLiteral("PurchaseReturn"), QStringLiteral("SaleReturn"), QStringLiteral("Payment"),
+        QStringLiteral("Receipt"), QStringLiteral("Journal"), QStringLiteral("Contra"), QStringLiteral("DebitNote"),
+        QStringLiteral("CreditNote"), QStringLiteral("TDSDeduction"), QStringLiteral("TDSChallan")};
+    return columns;
+}
+
+bool IsNumberingColumn(const QString& name)
+{
+    return NumberingColumns().contains(name);
+}
+
+bool IsReadableColumn(const QString& name)
+{
+    return IsNumberingColumn(name) || name == QLatin1String("PurchaseChallan");
+}
+
+QString GetTransactionTypeText(const QString& column)
+{
+    if (column == QLatin1String("PurchaseReturn"))
+        return QStringLiteral("Purchase Return");
+    if (column == QLatin1String("SaleReturn"))
+        return QStringLiteral("Sale Return");
+    if (column == QLatin1String("DebitNote"))
+        return QStringLiteral("Debit Note");
+    if (column == QLatin1String("CreditNote"))
+        return QStringLiteral("Credit Note");
+    if (column == QLatin1String("TDSDeduction"))
+        return QStringLiteral("TDS Deduction");
+    if (column == QLatin1String("TDSChallan"))
+        return QStringLiteral("TDS Submission");
+    return column;
+}
+
+bool IsTradingColumn(const QString& column)
+{
+    return column == QLatin1String("Purchase") || column == QLatin1String("Sale")
+        || column == QLatin1String("PurchaseReturn") || column == QLatin1String("SaleReturn");
+}
+
+QString ReadScheme(const QString& column)
+{
+    checkColumn(column, true);
+    // The column name comes from the fixed list above.
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT \"%1\" FROM VoucherNumbering LIMIT 1").arg(column));
+    if (!q.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    return q.value(0).toString();
+}
+
+qint64 NextAutomaticNumber(const QString& transactionType)
+{
+    const QVariant max = db::scalar(conn(),
+        QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType = ?"), {transactionType});
+    const bool any = db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? LIMIT 1"),
+        {transactionType})
+                         .isValid();
+    return any ? wholeNumber(max.toDouble() + 1) : 1;
+}
+
+qint64 NextDailyNumber(const QString& transactionType, const QDate& date)
+{
+    const QVariantList values{transactionType, storedDate(date)};
+    const bool any = db::scalar(conn(),
+        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND Date = ? LIMIT 1"), values)
+                         .isValid();
+    if (!any)
+        return 1;
+    const QVariant max = db::scalar(conn(),
+        QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType = ? AND Date = ?"), values);
+    return wholeNumber(max.toDouble() + 1);
+}
+
+std::optional<qint64> ProposeNumber(const QString& column, const QString& transactionType, const QDate& date,
+    bool allowDaily)
+{
+    const QString scheme = ReadScheme(column);
+    if (scheme == kAutomatic)
+        return NextAutomaticNumber(transactionType);
+    if (scheme == kDaily && allowDaily)
+        return NextDailyNumber(transactionType, date);
+    return std::nullopt;
+}
+
+bool NumberExists(const QString& transactionType, double vchNo)
+{
+    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? LIMIT 1"),
+        {transactionType, vchNo})
+        .isValid();
+}
+
+bool IsDuplicateNumber(const QString& column, const QString& transactionType, const QString& numberText)
+{
+    if (ReadScheme(column) != kManual || numberText.isEmpty())
+        return false;
+    // The box's leading number; a text without one counts as 0.
+    const double value = vouchers::NumericValue(numberText);
+    return NumberExists(transactionType, value);
+}
+
+std::optional<QString> RefusalText(const QString& column, const QString& desired)
+{
+    if (desired == kSeparate && column != QLatin1String("Sale") && column != QLatin1String("SaleReturn"))
+        return QStringLiteral("Seperate Invoice Series are not available in ") + column;
+    if (desired == kTypeWise && !IsTradingColumn(column))
+        return QStringLiteral("Type Wise Invoice Series are not available in ") + column;
+    return std::nullopt;
+}
+
+bool Renumbers(const QString& desired)
+{
+    return desired == kAutomatic || desired == kDaily || desired == kNotRequired || desired == kSeparate
+        || desired == kTypeWise;
+}
+
+QString WarningText(const QString& column, const QString& present, const QString& desired)
+{
+    const QString type = desired == kNotRequired ? GetTransactionTypeText(column) : column;
+    return QStringList{QStringLiteral("This action will disturb your existing voucher numbering. "),
+        QStringLiteral("Voucher Type:  ") + type, QStringLiteral("Present Voucher Numbering: ") + present,
+        QStringLiteral("Desired Voucher Numbering:  ") + desired,
+        QStringLiteral("The changes applied will be irreversible"), QStringLiteral("Do you wish to continue")}
+        .join(QLatin1Char('\r'));
+}
+
+void Renumber(const QString& column, const QString& scheme)
+{
+    checkColumn(column, false);
+    const QString type = GetTransactionTypeText(column);
+    const bool trading = IsTradingColumn(column);
+    db::Transaction tx(conn());
+    if (scheme == kAutomatic) {
+        numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY Date, VoucherID"),
+            {type}, trading);
+    } else if (scheme == kDaily) {
+        QList<QVariant> dates;
+        {
+            QSqlQuery q = db::exec(conn(),
+                QStringLiteral("SELECT DISTINCT Date FROM Voucher WHERE TransactionType = ? ORDER BY Date"), {type});
+            while (q.next())
+                dates << q.value(0);
+        }
+        for (const QVariant& d : dates) {
+            if (d.isNull())
+                numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND Date IS NULL "
+                                            "ORDER BY VoucherID"),
+                    {type}, trading);
+            else
+                numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND Date = ? "
+                                            "ORDER BY VoucherID"),
+                    {type, d}, trading);
+        }
+    } else if (scheme == kSeparate) {
+        for (const char* credit : {"Y", "N"})
+            numberSeries(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SaleTypeID IN "
+                                        "(SELECT SaleTypeID FROM SaleType WHERE InputTaxCredit = ?) "
+                                        "ORDER BY Date, VoucherID"),
+                {type, QString::fromLatin1(credit)}, trading);
+    } else if (scheme == kTypeWise) {
+        const bool sale = column == QLatin1String("Sale") || column == QLatin1String("SaleReturn");
+        QList<QVariant> typeIds;
+        {
+            QSqlQuery q = db::exec(conn(), sale ? QStringLiteral("SELECT SaleTypeID FROM SaleType ORDER BY rowid")
+                                                : QStringLiteral("SELECT PurchaseTypeID FROM PurchaseType ORDER BY rowid"));
+            while (q.next())
+                typeIds << q.value(0);
+        }
+        for (const QVariant& id : typeIds)
+            numberSeries(sale ? QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SaleTypeID = ? "
+                                               "ORDER BY Date, VoucherID")
+                              : QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND "
+                                               "PurchaseTypeID = ? ORDER BY Date, VoucherID"),
+                {type, id}, trading);
+    } else if (scheme == kNotRequired) {
+        QSqlQuery q = db::exec(conn(), QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE TransactionType = ?"), {type});
+        const bool any = q.numRowsAffected() > 0;
+        q = QSqlQuery();
+        // The item lines are reached only when the type has a voucher.
+        if (trading && any)
+            db::exec(conn(), QStringLiteral("UPDATE [Transaction] SET VchNo = 0 WHERE TransactionType = ?"), {type});
+    }
+    tx.commit();
+}
+
+void StoreScheme(const QString& column, const QString& scheme, bool renumber)
+{
+    checkColumn(column, false);
+    db::Transaction tx(conn());
+    if (renumber)
+        Renumber(column, scheme);
+    QSqlQuery q = db::exec(conn(), QStringLiteral("UPDATE VoucherNumbering SET \"%1\" = ?").arg(column), {scheme});
+    const bool stored = q.numRowsAffected() > 0;
+    q = QSqlQuery();
+    if (!stored)
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    tx.commit();
+}
+
+} // namespace numbering

@@ -1,0 +1,102 @@
+#pragma once
+// The numbering schemes of the voucher types, kept in the one row of
+// VoucherNumbering (one column per type), and what the windows that number
+// vouchers do with them: propose a number, refuse a number already used, and
+// renumber the stored vouchers of a type when its scheme changes.
+//
+// Schemes, as stored:
+//   "Automatic"    one series per type: the largest VchNo of the type plus 1.
+//   "Manual"       typed by the user; a number the type already has is refused.
+//   "Not Required" no number; vouchers carry VchNo 0.
+//   "Separate"     'Sale' and 'Sale Return' only: one series for the sale types
+//                  with InputTaxCredit 'Y', one for 'N'.
+//   "Daily"        one series per type and date.
+//   "TypeWise"     the trading types only: one series per sale or purchase type.
+// Any other text proposes, checks and greys nothing.
+//
+// VchNo 0 means no number; vouchers with 0 still count in a maximum, so a
+// type whose vouchers all carry 0 is proposed 1. Every search covers the
+// whole company database, whatever the session.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace numbering {
+
+inline const QString kAutomatic = QStringLiteral("Automatic");
+inline const QString kManual = QStringLiteral("Manual");
+inline const QString kNotRequired = QStringLiteral("Not Required");
+inline const QString kSeparate = QStringLiteral("Separate");
+inline const QString kDaily = QStringLiteral("Daily");
+inline const QString kTypeWise = QStringLiteral("TypeWise");
+
+// The six schemes in the order the numbering window offers them.
+const QStringList& SchemeNames();
+
+// The twelve columns of VoucherNumbering that the numbering window lists, in
+// its order: Purchase, Sale, PurchaseReturn, SaleReturn, Payment, Receipt,
+// Journal, Contra, DebitNote, CreditNote, TDSDeduction, TDSChallan.
+const QStringList& NumberingColumns();
+// Whether a name is one of them (exact).
+bool IsNumberingColumn(const QString& name);
+// The columns an entry window may read: the twelve and PurchaseChallan, which
+// the purchase window reads for its challans.
+bool IsReadableColumn(const QString& name);
+
+// The TransactionType of the vouchers a column governs: "PurchaseReturn" is
+// 'Purchase Return', "SaleReturn" 'Sale Return', "DebitNote" 'Debit Note',
+// "CreditNote" 'Credit Note', "TDSDeduction" 'TDS Deduction', "TDSChallan"
+// 'TDS Submission'; every other name is its own type.
+QString GetTransactionTypeText(const QString& column);
+// Purchase, Sale, PurchaseReturn, SaleReturn: vouchers with item lines in
+// [Transaction], which carry the voucher's number too.
+bool IsTradingColumn(const QString& column);
+
+// The scheme stored for the column; empty for a Null value. Throws
+// db::SqlError (3021 when the table has no row); a column outside the
+// readable ones throws ProgramError.
+QString ReadScheme(const QString& column);
+
+// Proposals, rounded to a whole number: the largest VchNo of the type (on
+// the date) plus 1, or 1 when it has no voucher (on that date).
+qint64 NextAutomaticNumber(const QString& transactionType);
+qint64 NextDailyNumber(const QString& transactionType, const QDate& date);
+
+// The proposal of an entry window whose type is numbered by the column:
+// under "Automatic" the next number, under "Daily" (where allowDaily) the
+// next number of the date; nothing under any other scheme.
+std::optional<qint64> ProposeNumber(const QString& column, const QString& transactionType, const QDate& date,
+    bool allowDaily = true);
+
+// True when a stored voucher of the type carries the number.
+bool NumberExists(const QString& transactionType, double vchNo);
+// The check on leaving a number box: under "Manual" a number (non-empty
+// text, read by its leading number) that the type already has.
+bool IsDuplicateNumber(const QString& column, const QString& transactionType, const QString& numberText);
+
+// ---------------------------------------------------------------------------
+// Changing a type's scheme (the numbering window)
+// ---------------------------------------------------------------------------
+
+// The refusal of a scheme a type cannot take ("Separate" outside the sale
+// types, "TypeWise" outside the trading types); nothing when it may.
+std::optional<QString> RefusalText(const QString& column, const QString& desired);
+// The schemes whose choice renumbers the stored vouchers (after a warning).
+bool Renumbers(const QString& desired);
+// The warning shown before a renumbering.
+QString WarningText(const QString& column, const QString& present, const QString& desired);
+
+// Renumbers every stored voucher of the column's type by the scheme (and the
+// item lines of a trading type). Throws; runs in the caller's transaction
+// when there is one, else in its own.
+void Renumber(const QString& column, const QString& scheme);
+
+// Stores the scheme for the column, after renumbering by it when renumber is
+// true, in one transaction. Throws (ProgramError for a column outside the
+// twelve, db::SqlError 3021 when there is no VoucherNumbering row); nothing is
+// changed then.
+void StoreScheme(const QString& column, const QString& scheme, bool renumber);
+
+} // namespace numbering

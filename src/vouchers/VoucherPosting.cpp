@@ -1,0 +1,223 @@
+#include "vouchers/VoucherPosting.h"
+
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/Rounding.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
+
+namespace vouchers {
+
+namespace {
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+qint64 cents(double amount)
+{
+    return std::llround(rounding::roundHalfEven(amount, 2) * 100.0);
+}
+
+// The columns of Voucher, as the schema made them.
+QStringList voucherColumns()
+{
+    QStringList names;
+    QSqlQuery q = db::exec(conn(), QStringLiteral("PRAGMA table_info(Voucher)"));
+    while (q.next())
+        names << q.value(1).toString();
+    return names;
+}
+
+// The further columns, each checked against the table; their canonical names.
+QStringList checkedColumns(const VoucherHeader& header)
+{
+    static const QStringList kCommon{QStringLiteral("VoucherID"), QStringLiteral("TransactionType"),
+        QStringLiteral("VchNo"), QStringLiteral("Date"), QStringLiteral("LongNarration"), QStringLiteral("SessionID"),
+        QStringLiteral("SessionName")};
+    if (header.columns.isEmpty())
+        return {};
+    const QStringList table = voucherColumns();
+    QStringList out;
+    for (const auto& [name, value] : header.columns) {
+        Q_UNUSED(value);
+        QString canonical;
+        for (const QString& c : table)
+            if (c.compare(name, Qt::CaseInsensitive) == 0)
+                canonical = c;
+        if (canonical.isEmpty() || kCommon.contains(canonical, Qt::CaseInsensitive))
+            throw ProgramError(QStringLiteral("Voucher"), QStringLiteral("Voucher has no column '%1' to write.").arg(name));
+        out << canonical;
+    }
+    return out;
+}
+
+QVariant text(const QString& s);
+
+QVariant amountOf(const PostingLine& line)
+{
+    if (line.dc == QLatin1String("D") || line.dc == QLatin1String("C"))
+        return line.amount;
+    return QVariant(QMetaType::fromType<double>());
+}
+
+void writeLines(qint64 voucherId, const QString& type, const QDate& date, const QList<PostingLine>& lines,
+    const QVariant& sessionId, const QVariant& sessionName)
+{
+    for (const PostingLine& line : lines) {
+        db::exec(conn(),
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, "
+                           "ShortNarration, SessionID, SessionName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {voucherId, StoredDate(date), text(type), line.accountId, text(line.accountName), text(line.dc), amountOf(line),
+                line.shortNarration ? text(*line.shortNarration) : QVariant(QMetaType::fromType<QString>()),
+                sessionId, sessionName});
+    }
+}
+
+void checkBalance(const QList<PostingLine>& lines, BalanceRule rule)
+{
+    if (rule == BalanceRule::DebitsEqualCredits && !LinesBalance(lines))
+        throw UnbalancedVoucher();
+}
+
+// A text as written: an empty text is stored as an empty text, not as Null.
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QVariant nullable(const QVariant& v, QMetaType type)
+{
+    return v.isValid() ? v : QVariant(type);
+}
+
+} // namespace
+
+UnbalancedVoucher::UnbalancedVoucher()
+    : ProgramError(QStringLiteral("Voucher"), QStringLiteral("Debit & Credit Totals Should be Equal"))
+{
+}
+
+VoucherSession VoucherSession::current()
+{
+    return VoucherSession{QVariant(shared::CurrentSessionID), QVariant(shared::CurrentSessionName)};
+}
+
+QVariant StoredDate(const QDate& date)
+{
+    return date.isValid() ? QVariant(date.toString(QStringLiteral("yyyy-MM-dd")))
+                          : QVariant(QMetaType::fromType<QString>());
+}
+
+double SideTotal(const QList<PostingLine>& lines, const QString& side)
+{
+    double sum = 0;
+    for (const PostingLine& l : lines)
+        if (l.dc == side)
+            sum += l.amount;
+    return sum;
+}
+
+bool LinesBalance(const QList<PostingLine>& lines)
+{
+    return cents(SideTotal(lines, QStringLiteral("D"))) == cents(SideTotal(lines, QStringLiteral("C")));
+}
+
+qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
+{
+    checkBalance(lines, rule);
+    const QStringList extra = checkedColumns(header);
+    db::Transaction tx(conn());
+    const qint64 id = db::nextKey(conn(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+    const QVariant sessionId = header.session ? nullable(header.session->id, QMetaType::fromType<qint64>())
+                                              : QVariant(QMetaType::fromType<qint64>());
+    const QVariant sessionName = header.session ? nullable(header.session->name, QMetaType::fromType<QString>())
+                                                : QVariant(QMetaType::fromType<QString>());
+    QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, Date, LongNarration, SessionID, SessionName");
+    QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?");
+    QVariantList values{id, text(header.transactionType), header.vchNo, StoredDate(header.date), text(header.longNarration),
+        sessionId, sessionName};
+    for (int i = 0; i < extra.size(); ++i) {
+        columns += QStringLiteral(", \"%1\"").arg(extra.at(i));
+        marks += QStringLiteral(", ?");
+        values << header.columns.at(i).second;
+    }
+    db::exec(conn(), QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)").arg(columns, marks), values);
+    writeLines(id, header.transactionType, header.date, lines, sessionId, sessionName);
+    tx.commit();
+    return id;
+}
+
+void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
+{
+    checkBalance(lines, rule);
+    const QStringList extra = checkedColumns(header);
+    db::Transaction tx(conn());
+    QSqlQuery stored = db::exec(conn(), QStringLiteral("SELECT SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
+        {voucherId});
+    if (!stored.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    const QVariant sessionId = stored.value(0);
+    const QVariant sessionName = stored.value(1);
+    stored = QSqlQuery();
+
+    QString sets = QStringLiteral("TransactionType = ?, VchNo = ?, Date = ?, LongNarration = ?");
+    QVariantList values{text(header.transactionType), header.vchNo, StoredDate(header.date), text(header.longNarration)};
+    for (int i = 0; i < extra.size(); ++i) {
+        sets += QStringLiteral(", \"%1\" = ?").arg(extra.at(i));
+        values << header.columns.at(i).second;
+    }
+    values << voucherId;
+    db::exec(conn(), QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?").arg(sets), values);
+    db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
+    writeLines(voucherId, header.transactionType, header.date, lines, sessionId, sessionName);
+    tx.commit();
+}
+
+bool DeleteVoucher(qint64 voucherId)
+{
+    db::Transaction tx(conn());
+    db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
+    QSqlQuery q = db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    const bool removed = q.numRowsAffected() > 0;
+    q = QSqlQuery();
+    tx.commit();
+    return removed;
+}
+
+std::optional<StoredVoucher> ReadVoucher(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, SessionID, SessionName "
+                       "FROM Voucher WHERE VoucherID = ?"),
+        {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    StoredVoucher v;
+    v.voucherId = q.value(0).toLongLong();
+    v.transactionType = q.value(1).toString();
+    v.vchNo = q.value(2).toDouble();
+    v.date = QDate::fromString(q.value(3).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    v.longNarration = q.value(4).toString();
+    v.sessionId = q.value(5);
+    v.sessionName = q.value(6);
+    QSqlQuery lines = db::exec(conn(),
+        QStringLiteral("SELECT AccountID, AccountName, DC, Amount, ShortNarration FROM Tran WHERE VoucherID = ? "
+                       "ORDER BY rowid"),
+        {voucherId});
+    while (lines.next()) {
+        PostingLine l;
+        l.accountId = lines.value(0).toLongLong();
+        l.accountName = lines.value(1).toString();
+        l.dc = lines.value(2).toString();
+        l.amount = lines.value(3).toDouble();
+        l.shortNarration = lines.value(4).toString();
+        v.lines << l;
+    }
+    return v;
+}
+
+} // namespace vouchers

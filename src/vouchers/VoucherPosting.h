@@ -1,0 +1,109 @@
+#pragma once
+// The posting of a voucher: its one `Voucher` row and its `Tran` lines, for
+// every window of the system that writes vouchers.
+//
+// A voucher is a header (type, number, date, narration, session and any
+// further columns of its type) and its lines, each debiting ('D') or
+// crediting ('C') one account with a positive amount. PostVoucher writes a
+// new voucher, RewriteVoucher writes a stored one again under its own
+// VoucherID and DeleteVoucher removes one. Each runs in one transaction on
+// the company database (BEGIN IMMEDIATE); a new VoucherID, the largest over
+// all types plus 1, is taken inside it. A caller that writes side tables of
+// its own opens a db::Transaction first: the posting then joins it, and
+// nothing is kept unless the caller commits. Any failure throws (db::SqlError,
+// or UnbalancedVoucher) after rolling back what this call wrote.
+//
+// The balance test: the debit lines and the credit lines are summed and the
+// two sums compared at 2 decimals; a voucher whose sums differ is refused
+// before anything is written.
+
+#include "platform/ProgramError.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <utility>
+
+namespace vouchers {
+
+// The accounting session stamped on a voucher's rows.
+struct VoucherSession {
+    QVariant id;   // SessionID
+    QVariant name; // SessionName
+    // The session the user signed in to.
+    static VoucherSession current();
+};
+
+struct VoucherHeader {
+    QString transactionType;
+    double vchNo = 0;            // 0: no number
+    QDate date;
+    QString longNarration;
+    // Stamped on the Voucher row and on every line; none for the types that
+    // carry no session (combined vouchers, purchase and salesman bills).
+    std::optional<VoucherSession> session;
+    // Further columns of the type (party, case columns, ...). Each name must
+    // be a column of Voucher; another name throws before anything is written.
+    QList<std::pair<QString, QVariant>> columns;
+};
+
+struct PostingLine {
+    qint64 accountId = 0;
+    QString accountName;
+    QString dc;                     // "D" or "C"; any other side is stored without an amount
+    double amount = 0;              // positive
+    std::optional<QString> shortNarration = QString(); // nothing: the column is not written
+};
+
+enum class BalanceRule {
+    DebitsEqualCredits, // the double-entry rule
+    NotChecked,         // a type whose lines the caller balances otherwise
+};
+
+// The refusal of the balance test (no row was written).
+class UnbalancedVoucher : public ProgramError {
+public:
+    UnbalancedVoucher();
+};
+
+// The sum of the lines of one side ("D" or "C").
+double SideTotal(const QList<PostingLine>& lines, const QString& side);
+// True when the debit and credit sums agree at 2 decimals.
+bool LinesBalance(const QList<PostingLine>& lines);
+
+// Writes a new voucher and returns its VoucherID.
+qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines,
+    BalanceRule rule = BalanceRule::DebitsEqualCredits);
+
+// Writes a stored voucher again: its Voucher row is edited in place (type,
+// number, date, narration and the further columns; every other column, the
+// session among them, keeps its value), its Tran rows are deleted and the
+// lines written anew, stamped with the stored row's session. header.session
+// is not used. Throws db::SqlError 3021 when the voucher is not there.
+void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines,
+    BalanceRule rule = BalanceRule::DebitsEqualCredits);
+
+// Removes the voucher's Tran rows, then its Voucher row. False when there was
+// no Voucher row.
+bool DeleteVoucher(qint64 voucherId);
+
+// A stored voucher as the modification windows show it.
+struct StoredVoucher {
+    qint64 voucherId = 0;
+    QString transactionType;
+    double vchNo = 0;
+    QDate date;
+    QString longNarration;
+    QVariant sessionId;
+    QVariant sessionName;
+    QList<PostingLine> lines; // in the order written
+};
+// The voucher and its lines; nothing when there is no such voucher.
+std::optional<StoredVoucher> ReadVoucher(qint64 voucherId);
+
+// The date as stored ('yyyy-MM-dd'); Null for an invalid date.
+QVariant StoredDate(const QDate& date);
+
+} // namespace vouchers

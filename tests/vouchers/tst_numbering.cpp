@@ -1,0 +1,338 @@
+// The numbering schemes: the proposal of each scheme, the duplicate check,
+// the refusals and warning of a change, the renumbering of the stored
+// vouchers per scheme, and storing the scheme in one transaction.
+
+#include "VoucherFixtures.h"
+#include "common/TestSupport.h"
+#include "platform/ProgramError.h"
+#include "vouchers/VoucherNumbering.h"
+
+#include <QtTest>
+
+using namespace numbering;
+
+class TestNumbering : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void columnsAndTypes_data();
+    void columnsAndTypes();
+    void columnOutsideTheListIsRefused();
+
+    void proposal_data();
+    void proposal();
+    void dailyProposalFollowsTheDate();
+    void duplicateCheck_data();
+    void duplicateCheck();
+
+    void refusals_data();
+    void refusals();
+    void warningText();
+
+    void renumberAutomatic();
+    void renumberDaily();
+    void renumberNotRequiredThenAutomatic();
+    void renumberLeavesOtherTypes();
+    void renumberSeparate();
+    void renumberTypeWise();
+    void renumberTradingItemLines();
+
+    void storeWithAndWithoutRenumber();
+    void storeFailureChangesNothing();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void TestNumbering::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+}
+
+void TestNumbering::cleanup()
+{
+    m_company.reset();
+}
+
+void TestNumbering::columnsAndTypes_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("trading");
+    QTest::newRow("Purchase") << "Purchase" << "Purchase" << true;
+    QTest::newRow("Sale") << "Sale" << "Sale" << true;
+    QTest::newRow("PurchaseReturn") << "PurchaseReturn" << "Purchase Return" << true;
+    QTest::newRow("SaleReturn") << "SaleReturn" << "Sale Return" << true;
+    QTest::newRow("Payment") << "Payment" << "Payment" << false;
+    QTest::newRow("Receipt") << "Receipt" << "Receipt" << false;
+    QTest::newRow("Journal") << "Journal" << "Journal" << false;
+    QTest::newRow("Contra") << "Contra" << "Contra" << false;
+    QTest::newRow("DebitNote") << "DebitNote" << "Debit Note" << false;
+    QTest::newRow("CreditNote") << "CreditNote" << "Credit Note" << false;
+    QTest::newRow("TDSDeduction") << "TDSDeduction" << "TDS Deduction" << false;
+    QTest::newRow("TDSChallan") << "TDSChallan" << "TDS Submission" << false;
+}
+
+void TestNumbering::columnsAndTypes()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, type);
+    QFETCH(bool, trading);
+    QVERIFY(IsNumberingColumn(column));
+    QCOMPARE(GetTransactionTypeText(column), type);
+    QCOMPARE(IsTradingColumn(column), trading);
+    QCOMPARE(ReadScheme(column), kAutomatic);
+}
+
+void TestNumbering::columnOutsideTheListIsRefused()
+{
+    QCOMPARE(NumberingColumns().size(), 12);
+    QVERIFY(!IsNumberingColumn(QStringLiteral("PurchaseChallan")));
+    QCOMPARE(ReadScheme(QStringLiteral("PurchaseChallan")), kAutomatic);
+    QVERIFY_THROWS_EXCEPTION(ProgramError, ReadScheme(QStringLiteral("Payment\" FROM Users --")));
+    QVERIFY_THROWS_EXCEPTION(ProgramError, StoreScheme(QStringLiteral("PurchaseChallan"), kManual, false));
+    QVERIFY_THROWS_EXCEPTION(ProgramError, Renumber(QStringLiteral("payment"), kAutomatic));
+}
+
+void TestNumbering::proposal_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QVariantList>("stored"); // VchNo of stored payments, all on 1 May
+    QTest::addColumn<QVariant>("proposed");   // invalid: nothing proposed
+    QTest::newRow("automatic, none") << kAutomatic << QVariantList{} << QVariant(1);
+    QTest::newRow("automatic") << kAutomatic << QVariantList{3, 9, 4} << QVariant(10);
+    QTest::newRow("automatic, all zero") << kAutomatic << QVariantList{0, 0} << QVariant(1);
+    QTest::newRow("automatic, null number") << kAutomatic << QVariantList{QVariant()} << QVariant(1);
+    QTest::newRow("daily, same date") << kDaily << QVariantList{1} << QVariant(2);
+    QTest::newRow("manual") << kManual << QVariantList{3} << QVariant();
+    QTest::newRow("not required") << kNotRequired << QVariantList{3} << QVariant();
+    QTest::newRow("unknown scheme") << QStringLiteral("Weekly") << QVariantList{3} << QVariant();
+}
+
+void TestNumbering::proposal()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QVariantList, stored);
+    QFETCH(QVariant, proposed);
+    vfix::setScheme(QStringLiteral("Payment"), scheme);
+    qint64 id = 1;
+    for (const QVariant& n : stored)
+        vfix::addVoucher(id++, QStringLiteral("Payment"), n, QStringLiteral("2024-05-01"));
+    // Vouchers of another type under the same column do not count.
+    vfix::addVoucher(100, QStringLiteral("Combined Payment"), 50, QStringLiteral("2024-05-01"));
+    const auto p = ProposeNumber(QStringLiteral("Payment"), QStringLiteral("Payment"), QDate(2024, 5, 1));
+    QCOMPARE(p.has_value(), proposed.isValid());
+    if (p)
+        QCOMPARE(*p, proposed.toLongLong());
+}
+
+void TestNumbering::dailyProposalFollowsTheDate()
+{
+    vfix::setScheme(QStringLiteral("Journal"), kDaily);
+    for (qint64 id = 1; id <= 4; ++id)
+        vfix::addVoucher(id, QStringLiteral("Journal"), id, QStringLiteral("2024-05-01"));
+    QCOMPARE(*ProposeNumber(QStringLiteral("Journal"), QStringLiteral("Journal"), QDate(2024, 5, 2)), qint64(1));
+    vfix::addVoucher(5, QStringLiteral("Journal"), 1, QStringLiteral("2024-05-02"));
+    QCOMPARE(*ProposeNumber(QStringLiteral("Journal"), QStringLiteral("Journal"), QDate(2024, 5, 2)), qint64(2));
+    QCOMPARE(*ProposeNumber(QStringLiteral("Journal"), QStringLiteral("Journal"), QDate(2024, 5, 1)), qint64(5));
+    // The combined window proposes nothing under "Daily".
+    QVERIFY(!ProposeNumber(QStringLiteral("Journal"), QStringLiteral("Journal"), QDate(2024, 5, 1), false));
+}
+
+void TestNumbering::duplicateCheck_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("duplicate");
+    QTest::newRow("manual, used") << kManual << "12" << true;
+    QTest::newRow("manual, 12A reads 12") << kManual << "12A" << true;
+    QTest::newRow("manual, free") << kManual << "13" << false;
+    QTest::newRow("manual, empty not checked") << kManual << "" << false;
+    QTest::newRow("manual, letters read 0") << kManual << "AB" << true;
+    QTest::newRow("manual, other type's number") << kManual << "77" << false;
+    QTest::newRow("automatic not checked") << kAutomatic << "12" << false;
+    QTest::newRow("daily not checked") << kDaily << "12" << false;
+}
+
+void TestNumbering::duplicateCheck()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, typed);
+    QFETCH(bool, duplicate);
+    vfix::setScheme(QStringLiteral("Contra"), scheme);
+    vfix::addVoucher(1, QStringLiteral("Contra"), 12, QStringLiteral("2024-05-01"));
+    vfix::addVoucher(2, QStringLiteral("Contra"), 0, QStringLiteral("2024-05-01"));
+    vfix::addVoucher(3, QStringLiteral("Journal"), 77, QStringLiteral("2024-05-01"));
+    QCOMPARE(IsDuplicateNumber(QStringLiteral("Contra"), QStringLiteral("Contra"), typed), duplicate);
+}
+
+void TestNumbering::refusals_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("desired");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("separate purchase") << "Purchase" << kSeparate
+                                       << "Seperate Invoice Series are not available in Purchase";
+    QTest::newRow("separate sale") << "Sale" << kSeparate << "";
+    QTest::newRow("separate sale return") << "SaleReturn" << kSeparate << "";
+    QTest::newRow("typewise payment") << "Payment" << kTypeWise << "Type Wise Invoice Series are not available in Payment";
+    QTest::newRow("typewise purchase return") << "PurchaseReturn" << kTypeWise << "";
+    QTest::newRow("daily payment") << "Payment" << kDaily << "";
+}
+
+void TestNumbering::refusals()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, desired);
+    QFETCH(QString, refusal);
+    const auto r = RefusalText(column, desired);
+    QCOMPARE(r.value_or(QString()), refusal);
+}
+
+void TestNumbering::warningText()
+{
+    QCOMPARE(WarningText(QStringLiteral("DebitNote"), kAutomatic, kDaily),
+        QStringLiteral("This action will disturb your existing voucher numbering. \rVoucher Type:  DebitNote\r"
+                       "Present Voucher Numbering: Automatic\rDesired Voucher Numbering:  Daily\r"
+                       "The changes applied will be irreversible\rDo you wish to continue"));
+    QVERIFY(WarningText(QStringLiteral("DebitNote"), kAutomatic, kNotRequired)
+                .contains(QStringLiteral("\rVoucher Type:  Debit Note\r")));
+    QVERIFY(Renumbers(kAutomatic) && Renumbers(kDaily) && Renumbers(kNotRequired) && Renumbers(kSeparate)
+        && Renumbers(kTypeWise));
+    QVERIFY(!Renumbers(kManual));
+    QVERIFY(!Renumbers(QStringLiteral("Weekly")));
+}
+
+void TestNumbering::renumberAutomatic()
+{
+    vfix::addVoucher(7, QStringLiteral("Payment"), 5, QStringLiteral("2024-03-03"));
+    vfix::addVoucher(8, QStringLiteral("Payment"), 5, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(5, QStringLiteral("Payment"), 5, QStringLiteral("2024-03-03"));
+    Renumber(QStringLiteral("Payment"), kAutomatic);
+    QCOMPARE(vfix::numbers(QStringLiteral("Payment")), (QStringList{"5:2", "7:3", "8:1"}));
+}
+
+void TestNumbering::renumberDaily()
+{
+    vfix::addVoucher(4, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-02"));
+    vfix::addVoucher(2, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(3, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-02"));
+    vfix::addVoucher(1, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(6, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-02"));
+    Renumber(QStringLiteral("Receipt"), kDaily);
+    QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), (QStringList{"1:1", "2:2", "3:1", "4:2", "6:3"}));
+}
+
+void TestNumbering::renumberNotRequiredThenAutomatic()
+{
+    vfix::addVoucher(1, QStringLiteral("Journal"), 4, QStringLiteral("2024-03-05"));
+    vfix::addVoucher(2, QStringLiteral("Journal"), 8, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(3, QStringLiteral("Journal"), 6, QStringLiteral("2024-03-03"));
+    Renumber(QStringLiteral("Journal"), kNotRequired);
+    QCOMPARE(vfix::numbers(QStringLiteral("Journal")), (QStringList{"1:0", "2:0", "3:0"}));
+    Renumber(QStringLiteral("Journal"), kAutomatic);
+    QCOMPARE(vfix::numbers(QStringLiteral("Journal")), (QStringList{"1:3", "2:1", "3:2"}));
+}
+
+void TestNumbering::renumberLeavesOtherTypes()
+{
+    vfix::addVoucher(1, QStringLiteral("Receipt"), 5, QStringLiteral("2024-03-01"));
+    const char* others[] = {"Combined Receipt", "Refund", "Close Case", "Expense Voucher", "Installment Receipt"};
+    qint64 id = 10;
+    for (const char* t : others)
+        vfix::addVoucher(id++, QString::fromLatin1(t), 42, QStringLiteral("2024-02-01"));
+    Renumber(QStringLiteral("Receipt"), kAutomatic);
+    QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), QStringList{"1:1"});
+    for (const char* t : others)
+        QCOMPARE(vfix::numbers(QString::fromLatin1(t)).first().section(QLatin1Char(':'), 1), QStringLiteral("42"));
+}
+
+void TestNumbering::renumberSeparate()
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO SaleType (SaleTypeID, SaleTypeName, InputTaxCredit) VALUES "
+                       "(1, 'VAT', 'Y'), (2, 'Exempt', 'N'), (3, 'Odd', 'X')"));
+    vfix::addVoucher(1, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-02"), 1);
+    vfix::addVoucher(2, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-01"), 2);
+    vfix::addVoucher(3, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-01"), 1);
+    vfix::addVoucher(4, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-03"), 2);
+    vfix::addVoucher(5, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-01"), 3);  // no series
+    vfix::addVoucher(6, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-01"), {}); // no type
+    Renumber(QStringLiteral("Sale"), kSeparate);
+    QCOMPARE(vfix::numbers(QStringLiteral("Sale")), (QStringList{"1:2", "2:1", "3:1", "4:2", "5:9", "6:9"}));
+}
+
+void TestNumbering::renumberTypeWise()
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO PurchaseType (PurchaseTypeID, PurchaseTypeName) VALUES (2, 'Local'), (1, 'Central')"));
+    vfix::addVoucher(1, QStringLiteral("Purchase Return"), 9, QStringLiteral("2024-03-02"), {}, 1);
+    vfix::addVoucher(2, QStringLiteral("Purchase Return"), 9, QStringLiteral("2024-03-01"), {}, 2);
+    vfix::addVoucher(3, QStringLiteral("Purchase Return"), 9, QStringLiteral("2024-03-01"), {}, 1);
+    vfix::addVoucher(4, QStringLiteral("Purchase Return"), 9, QStringLiteral("2024-03-05"), {}, 2);
+    vfix::addVoucher(5, QStringLiteral("Purchase Return"), 9, QStringLiteral("2024-03-05"), {}, 7); // missing type
+    vfix::addVoucher(6, QStringLiteral("Purchase"), 9, QStringLiteral("2024-03-05"), {}, 1);       // other type
+    Renumber(QStringLiteral("PurchaseReturn"), kTypeWise);
+    QCOMPARE(vfix::numbers(QStringLiteral("Purchase Return")), (QStringList{"1:2", "2:1", "3:1", "4:2", "5:9"}));
+    QCOMPARE(vfix::numbers(QStringLiteral("Purchase")), QStringList{"6:9"});
+}
+
+void TestNumbering::renumberTradingItemLines()
+{
+    vfix::addVoucher(1, QStringLiteral("Purchase"), 9, QStringLiteral("2024-03-02"));
+    vfix::addVoucher(2, QStringLiteral("Purchase"), 9, QStringLiteral("2024-03-01"));
+    vfix::addItemLine(1, QStringLiteral("Purchase"), 9, QStringLiteral("2024-03-02"));
+    vfix::addItemLine(1, QStringLiteral("Purchase"), 9, QStringLiteral("2024-03-02"));
+    vfix::addItemLine(2, QStringLiteral("Purchase"), 9, QStringLiteral("2024-03-01"));
+    Renumber(QStringLiteral("Purchase"), kAutomatic);
+    const auto lineNumbers = [] {
+        QStringList out;
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, VchNo FROM [Transaction] ORDER BY rowid"));
+        while (q.next())
+            out << QStringLiteral("%1:%2").arg(q.value(0).toString(), q.value(1).toString());
+        return out;
+    };
+    QCOMPARE(lineNumbers(), (QStringList{"1:2", "1:2", "2:1"}));
+    Renumber(QStringLiteral("Purchase"), kNotRequired);
+    QCOMPARE(lineNumbers(), (QStringList{"1:0", "1:0", "2:0"}));
+    // A type without vouchers leaves its stray item lines alone.
+    vfix::addItemLine(9, QStringLiteral("Sale"), 4, QStringLiteral("2024-03-01"));
+    Renumber(QStringLiteral("Sale"), kNotRequired);
+    QCOMPARE(lineNumbers().last(), QStringLiteral("9:4"));
+}
+
+void TestNumbering::storeWithAndWithoutRenumber()
+{
+    vfix::addVoucher(1, QStringLiteral("Contra"), 5, QStringLiteral("2024-03-02"));
+    vfix::addVoucher(2, QStringLiteral("Contra"), 6, QStringLiteral("2024-03-01"));
+    // "No" to the warning: the scheme is stored, the numbers stay.
+    StoreScheme(QStringLiteral("Contra"), kDaily, false);
+    QCOMPARE(ReadScheme(QStringLiteral("Contra")), kDaily);
+    QCOMPARE(vfix::numbers(QStringLiteral("Contra")), (QStringList{"1:5", "2:6"}));
+    StoreScheme(QStringLiteral("Contra"), kAutomatic, true);
+    QCOMPARE(ReadScheme(QStringLiteral("Contra")), kAutomatic);
+    QCOMPARE(vfix::numbers(QStringLiteral("Contra")), (QStringList{"1:2", "2:1"}));
+    QCOMPARE(ReadScheme(QStringLiteral("Journal")), kAutomatic);
+}
+
+void TestNumbering::storeFailureChangesNothing()
+{
+    vfix::addVoucher(1, QStringLiteral("Contra"), 5, QStringLiteral("2024-03-02"));
+    vfix::addVoucher(2, QStringLiteral("Contra"), 6, QStringLiteral("2024-03-01"));
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM VoucherNumbering"));
+    try {
+        StoreScheme(QStringLiteral("Contra"), kAutomatic, true);
+        QFAIL("stored without a row");
+    } catch (const db::SqlError& e) {
+        QCOMPARE(e.number(), 3021L);
+    }
+    // The renumbering went back with the failed store.
+    QCOMPARE(vfix::numbers(QStringLiteral("Contra")), (QStringList{"1:5", "2:6"}));
+    QVERIFY_THROWS_EXCEPTION(db::SqlError, ReadScheme(QStringLiteral("Contra")));
+}
+
+QTEST_MAIN(TestNumbering)
+#include "tst_numbering.moc"

@@ -1,0 +1,313 @@
+// The posting of a voucher: one Voucher row and its Tran lines in one
+// transaction with the key taken inside it, the balance test at 2 decimals,
+// the rewrite under the same key with the stored session, and the delete.
+
+#include "VoucherFixtures.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "vouchers/VoucherPosting.h"
+
+#include <QtTest>
+
+using namespace vouchers;
+
+namespace {
+
+PostingLine line(qint64 id, const QString& name, const QString& dc, double amount, const QString& narration = {})
+{
+    PostingLine l;
+    l.accountId = id;
+    l.accountName = name;
+    l.dc = dc;
+    l.amount = amount;
+    l.shortNarration = narration;
+    return l;
+}
+
+VoucherHeader header(const QString& type = QStringLiteral("Payment"), double vchNo = 7)
+{
+    VoucherHeader h;
+    h.transactionType = type;
+    h.vchNo = vchNo;
+    h.date = QDate(2024, 5, 3);
+    h.longNarration = QStringLiteral("Rent for May");
+    h.session = VoucherSession::current();
+    return h;
+}
+
+} // namespace
+
+class TestPosting : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void balanceTest_data();
+    void balanceTest();
+
+    void postWritesVoucherAndLines();
+    void postTakesNextKeyOverAllTypes();
+    void postWithoutSessionLeavesItEmpty();
+    void postRefusesUnbalancedAndWritesNothing();
+    void postRollsBackAFailedLine();
+    void postJoinsTheCallersTransaction();
+    void postFurtherColumnsAreChecked();
+    void otherSideIsStoredWithoutAmount();
+
+    void rewriteKeepsKeyAndStampsStoredSession();
+    void rewriteOfMissingVoucherTouchesNothing();
+    void rewriteRefusesUnbalanced();
+
+    void deleteRemovesLinesAndRow();
+    void readGivesHeaderAndLinesInOrder();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void TestPosting::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    shared::CurrentSessionID = 3;
+    shared::CurrentSessionName = QStringLiteral("2024-25");
+}
+
+void TestPosting::cleanup()
+{
+    m_company.reset();
+    shared::CurrentSessionID = 0;
+    shared::CurrentSessionName.clear();
+}
+
+void TestPosting::balanceTest_data()
+{
+    QTest::addColumn<QList<double>>("debits");
+    QTest::addColumn<QList<double>>("credits");
+    QTest::addColumn<bool>("balanced");
+    QTest::newRow("equal") << QList<double>{1000} << QList<double>{400, 600} << true;
+    QTest::newRow("one paisa short") << QList<double>{1000} << QList<double>{999.99} << false;
+    QTest::newRow("tiny remainder") << QList<double>{100} << QList<double>{100.004} << true;
+    QTest::newRow("float noise") << QList<double>{0.1, 0.2} << QList<double>{0.3} << true;
+    QTest::newRow("zero lines") << QList<double>{0} << QList<double>{} << true;
+    QTest::newRow("no lines") << QList<double>{} << QList<double>{} << true;
+    QTest::newRow("debit only") << QList<double>{5} << QList<double>{} << false;
+}
+
+void TestPosting::balanceTest()
+{
+    QFETCH(QList<double>, debits);
+    QFETCH(QList<double>, credits);
+    QFETCH(bool, balanced);
+    QList<PostingLine> lines;
+    for (double d : debits)
+        lines << line(1, QStringLiteral("Cash"), QStringLiteral("D"), d);
+    for (double c : credits)
+        lines << line(1, QStringLiteral("Cash"), QStringLiteral("C"), c);
+    QCOMPARE(LinesBalance(lines), balanced);
+}
+
+void TestPosting::postWritesVoucherAndLines()
+{
+    const qint64 id = PostVoucher(header(),
+        {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 1250.5, QStringLiteral("May")),
+            line(1, QStringLiteral("Cash"), QStringLiteral("C"), 1250.5)});
+    QCOMPARE(id, qint64(1));
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT TransactionType, VchNo, Date, LongNarration, SessionID, SessionName, AccountID, "
+                       "AccountName FROM Voucher WHERE VoucherID = 1"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("Payment"));
+    QCOMPARE(q.value(1).toInt(), 7);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("2024-05-03"));
+    QCOMPARE(q.value(3).toString(), QStringLiteral("Rent for May"));
+    QCOMPARE(q.value(4).toInt(), 3);
+    QCOMPARE(q.value(5).toString(), QStringLiteral("2024-25"));
+    QVERIFY(q.value(6).isNull());
+    QVERIFY(q.value(7).isNull());
+    QCOMPARE(vfix::tranRows(1),
+        (QStringList{QStringLiteral("14|Salesman Commission|D|1250.5|May|3|2024-25|2024-05-03|Payment"),
+            QStringLiteral("1|Cash|C|1250.5||3|2024-25|2024-05-03|Payment")}));
+}
+
+void TestPosting::postTakesNextKeyOverAllTypes()
+{
+    vfix::addVoucher(41, QStringLiteral("New Case"), 1, QStringLiteral("2024-04-02"));
+    const qint64 id = PostVoucher(header(QStringLiteral("Journal")), {});
+    QCOMPARE(id, qint64(42));
+    QCOMPARE(PostVoucher(header(QStringLiteral("Contra")), {}), qint64(43));
+}
+
+void TestPosting::postWithoutSessionLeavesItEmpty()
+{
+    VoucherHeader h = header(QStringLiteral("Combined Payment"));
+    h.session.reset();
+    PostingLine mode = line(1, QStringLiteral("Cash"), QStringLiteral("C"), 10);
+    mode.shortNarration.reset();
+    const qint64 id = PostVoucher(h, {line(14, QStringLiteral("A"), QStringLiteral("D"), 10, QStringLiteral("x")), mode});
+    QVERIFY(vfix::value(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {id}).isNull());
+    QCOMPARE(vfix::tranRows(id),
+        (QStringList{QStringLiteral("14|A|D|10|x|<null>|<null>|2024-05-03|Combined Payment"),
+            QStringLiteral("1|Cash|C|10|<null>|<null>|<null>|2024-05-03|Combined Payment")}));
+}
+
+void TestPosting::postRefusesUnbalancedAndWritesNothing()
+{
+    QVERIFY_THROWS_EXCEPTION(UnbalancedVoucher,
+        PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 100),
+                                  line(1, QStringLiteral("Cash"), QStringLiteral("C"), 99.99)}));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    // Without the rule the same lines are written.
+    PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 100)}, BalanceRule::NotChecked);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 1);
+}
+
+void TestPosting::postRollsBackAFailedLine()
+{
+    // A trigger makes the second line fail after the Voucher row and the
+    // first line are written.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("CREATE TRIGGER failLine BEFORE INSERT ON Tran WHEN NEW.AccountID = 99 "
+                       "BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    QVERIFY_THROWS_EXCEPTION(db::SqlError,
+        PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 5),
+                                  line(99, QStringLiteral("B"), QStringLiteral("C"), 5)}));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    // The connection is usable afterwards: the next posting takes key 1.
+    QCOMPARE(PostVoucher(header(), {}), qint64(1));
+}
+
+void TestPosting::postJoinsTheCallersTransaction()
+{
+    {
+        db::Transaction outer(db::CompanyDatabase);
+        const qint64 id = PostVoucher(header(), {});
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseNo = 'X' WHERE VoucherID = ?"), {id});
+        // Not committed: the caller's failure takes the voucher with it.
+    }
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    {
+        db::Transaction outer(db::CompanyDatabase);
+        PostVoucher(header(), {});
+        const qint64 second = PostVoucher(header(), {});
+        QCOMPARE(second, qint64(2)); // keys taken inside the same transaction follow on
+        outer.commit();
+    }
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 2);
+}
+
+void TestPosting::postFurtherColumnsAreChecked()
+{
+    VoucherHeader h = header(QStringLiteral("Refund"));
+    h.columns = {{QStringLiteral("AccountID"), 14}, {QStringLiteral("accountname"), QStringLiteral("A")},
+        {QStringLiteral("CaseNo"), QStringLiteral("C-1")}};
+    const qint64 id = PostVoucher(h, {});
+    QCOMPARE(vfix::value(QStringLiteral("SELECT AccountName || '/' || CaseNo FROM Voucher WHERE VoucherID = ?"), {id})
+                 .toString(),
+        QStringLiteral("A/C-1"));
+
+    h.columns = {{QStringLiteral("CaseNo\" = 1; --"), 1}};
+    QVERIFY_THROWS_EXCEPTION(ProgramError, PostVoucher(h, {}));
+    h.columns = {{QStringLiteral("VoucherID"), 5}};
+    QVERIFY_THROWS_EXCEPTION(ProgramError, PostVoucher(h, {}));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+}
+
+void TestPosting::otherSideIsStoredWithoutAmount()
+{
+    const qint64 id = PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("X"), 50)});
+    QCOMPARE(vfix::tranRows(id), QStringList{QStringLiteral("14|A|X|<null>||3|2024-25|2024-05-03|Payment")});
+}
+
+void TestPosting::rewriteKeepsKeyAndStampsStoredSession()
+{
+    shared::CurrentSessionID = 1;
+    shared::CurrentSessionName = QStringLiteral("2023-24");
+    const qint64 id = PostVoucher(header(),
+        {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseNo = 'kept' WHERE VoucherID = ?"), {id});
+    // Signed in to another session by now: the rewrite keeps the stored one.
+    shared::CurrentSessionID = 3;
+    shared::CurrentSessionName = QStringLiteral("2024-25");
+    VoucherHeader h = header(QStringLiteral("Payment"), 12);
+    h.date = QDate(2024, 6, 1);
+    h.longNarration = QStringLiteral("changed");
+    RewriteVoucher(id, h,
+        {line(15, QStringLiteral("B"), QStringLiteral("D"), 60), line(16, QStringLiteral("C"), QStringLiteral("D"), 40),
+            line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100, QStringLiteral("n"))});
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VchNo, Date, LongNarration, SessionID, SessionName, CaseNo FROM Voucher WHERE VoucherID = ?"),
+        {id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 12);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("2024-06-01"));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("changed"));
+    QCOMPARE(q.value(3).toInt(), 1);
+    QCOMPARE(q.value(4).toString(), QStringLiteral("2023-24"));
+    QCOMPARE(q.value(5).toString(), QStringLiteral("kept"));
+    QCOMPARE(vfix::tranRows(id),
+        (QStringList{QStringLiteral("15|B|D|60||1|2023-24|2024-06-01|Payment"),
+            QStringLiteral("16|C|D|40||1|2023-24|2024-06-01|Payment"),
+            QStringLiteral("1|Cash|C|100|n|1|2023-24|2024-06-01|Payment")}));
+}
+
+void TestPosting::rewriteOfMissingVoucherTouchesNothing()
+{
+    vfix::addTran(9, QStringLiteral("Payment"), QStringLiteral("2024-05-01"), 1, QStringLiteral("Cash"),
+        QStringLiteral("C"), 5);
+    try {
+        RewriteVoucher(9, header(), {});
+        QFAIL("no error");
+    } catch (const db::SqlError& e) {
+        QCOMPARE(e.number(), 3021L);
+    }
+    QCOMPARE(vfix::tranRows(9).size(), 1);
+}
+
+void TestPosting::rewriteRefusesUnbalanced()
+{
+    const qint64 id = PostVoucher(header(),
+        {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
+    QVERIFY_THROWS_EXCEPTION(UnbalancedVoucher,
+        RewriteVoucher(id, header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 100)}));
+    QCOMPARE(vfix::tranRows(id).size(), 2);
+}
+
+void TestPosting::deleteRemovesLinesAndRow()
+{
+    const qint64 keep = PostVoucher(header(), {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 0)});
+    const qint64 id = PostVoucher(header(),
+        {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
+    QVERIFY(DeleteVoucher(id));
+    QCOMPARE(vfix::tranRows(id).size(), 0);
+    QVERIFY(!vfix::value(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isValid());
+    QCOMPARE(vfix::tranRows(keep).size(), 1);
+    QVERIFY(!DeleteVoucher(id));
+}
+
+void TestPosting::readGivesHeaderAndLinesInOrder()
+{
+    const qint64 id = PostVoucher(header(QStringLiteral("Receipt"), 3),
+        {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 70), line(20, QStringLiteral("Z"), QStringLiteral("C"), 30, QStringLiteral("z")),
+            line(19, QStringLiteral("Y"), QStringLiteral("C"), 40)});
+    const auto v = ReadVoucher(id);
+    QVERIFY(v);
+    QCOMPARE(v->transactionType, QStringLiteral("Receipt"));
+    QCOMPARE(v->vchNo, 3.0);
+    QCOMPARE(v->date, QDate(2024, 5, 3));
+    QCOMPARE(v->longNarration, QStringLiteral("Rent for May"));
+    QCOMPARE(v->sessionId.toInt(), 3);
+    QCOMPARE(v->lines.size(), 3);
+    QCOMPARE(v->lines.at(1).accountId, qint64(20));
+    QCOMPARE(v->lines.at(1).dc, QStringLiteral("C"));
+    QCOMPARE(v->lines.at(1).amount, 30.0);
+    QCOMPARE(*v->lines.at(1).shortNarration, QStringLiteral("z"));
+    QVERIFY(!ReadVoucher(999));
+}
+
+QTEST_MAIN(TestPosting)
+#include "tst_posting.moc"
