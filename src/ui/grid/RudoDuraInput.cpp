@@ -409,11 +409,13 @@ bool RudoDura::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         m_editOpenedByClick = false;
         const int code = virtualKey(ke->key());
-        if (handleKeyDown(code, shiftMask(ke->modifiers())))
-            return true;
+        // The grid sees the editor's keys first; a key it consumes does not
+        // reach the box, but its character still goes through the grid's
+        // character handling and the box's filter.
+        const bool handled = handleKeyDown(code, shiftMask(ke->modifiers()));
         int ascii = asciiOf(ke);
         if (ascii == 0)
-            return false;
+            return handled;
         const int typed = ascii;
         if (handleKeyPress(ascii, true))
             return true;
@@ -422,10 +424,10 @@ bool RudoDura::eventFilter(QObject* watched, QEvent* event)
         editorFilter(ascii);
         if (ascii == 0)
             return true;
-        if (ascii != typed) {
+        if (handled || ascii != typed) {
             if (ascii == 8)
                 m_txtEdit->backspace();
-            else
+            else if (ascii >= 32)
                 m_txtEdit->insert(QString(QChar(ushort(ascii))));
             return true;
         }
