@@ -1537,7 +1537,7 @@ void RudoDura::autoScrollStep()
             int to = std::min(nv + n, m.lastRow);
             m.setRowsSelected(true, from, to);
         } else {
-            m.currentRow = std::min(nv + n - 1, m.lastRow);
+            m.currentRow = std::clamp(nv + n - 1, 0, m.lastRow);
             int from = -1;
             int to = -1;
             m.setRowsSelected(false, from, to);

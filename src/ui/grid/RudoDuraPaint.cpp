@@ -432,7 +432,9 @@ void RudoDura::drawHeaderRow(QPainter& p, const PaintPass&)
             state = 2;
         if (i == m_mouseDownColPosition && m_headerPressedShown)
             state = 3;
-        drawHeaderCell(p, i, x, state, false, false);
+        // While a header is dragged the captions stand on one line.
+        const bool dragging = m_swapFromPosition != -1 || m_dragFromPosition != -1;
+        drawHeaderCell(p, i, x, state, dragging, false);
         x += c->widthPixels;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 using namespace grid;
@@ -465,6 +466,47 @@ private slots:
         QVERIFY(!f.grid.EditPending());
         QCOMPARE(f.grid.CellText(0, 0), QString("z"));
         QCOMPARE(f.grid.layout().scrollValue(Vertical), 5);
+    }
+
+    void scrollBarActions()
+    {
+        GridFixture f(400, 150);
+        f.windowSetup({0}, rows(30));
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : f.grid.findChildren<QScrollBar*>()) {
+            if (b->orientation() == Qt::Vertical)
+                bar = b;
+        }
+        QVERIFY(bar && bar->isVisibleTo(&f.grid));
+        f.events.clear();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(f.grid.layout().scrollValue(Vertical), 1);
+        QCOMPARE(bar->value(), 1);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(f.grid.layout().scrollValue(Vertical), 6); // a page of 5
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(f.grid.layout().scrollValue(Vertical), 0);
+        QCOMPARE(f.events.count("Scroll"), 3);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub); // at the top: nothing
+        QCOMPARE(f.events.count("Scroll"), 3);
+        QCOMPARE(f.grid.SBLargeChange(Vertical), 5);
+        f.grid.setSBLargeChange(Vertical, 10);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(f.grid.layout().scrollValue(Vertical), 10);
+    }
+
+    void focusRepaintsOnlyWithFocusRectHide()
+    {
+        GridFixture f;
+        f.windowSetup({0}, rows(2));
+        f.events.clear();
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(&f.grid, &out);
+        QVERIFY(f.events.isEmpty());
+        f.grid.setFocusRectHide(true);
+        f.events.clear();
+        QApplication::sendEvent(&f.grid, &out);
+        QVERIFY(f.events.contains("RequestRowData(1)"));
     }
 
     void mouseEnterOnce()
