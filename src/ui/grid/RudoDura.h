@@ -568,9 +568,6 @@ private:
     // Tool tip.
     bool m_toolTipWaiting = false;
     bool m_toolTipCancelled = false;
-    QString m_toolTipText;
-    int m_toolTipFlags = 0;
-    QFont m_toolTipFont;
 
     bool m_editOpenedByClick = false;
     bool m_syncingBars = false;

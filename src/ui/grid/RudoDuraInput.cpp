@@ -1719,8 +1719,6 @@ void RudoDura::ShowCellToolTip(int r, int p)
         flags = DT_WORDBREAK;
     else
         flags = cell->alignment | DT_WORDBREAK | DT_SINGLELINE;
-    m_toolTipText = T;
-    m_toolTipFlags = flags;
     setToolTipContents(T, flags, QRect(rectLeft + 3, -1, rectRight - 6 - (rectLeft + 3), rectBottom + 1));
     tip->show();
     tip->raise();
