@@ -124,7 +124,7 @@ int GridModel::cellImage(const GridCell& c) const
     return f ? f->image : 0;
 }
 
-int GridModel::addColumn(const ColumnSpec& spec, int widthPixels)
+int GridModel::addColumn(const NewColumn& nc, int widthPixels)
 {
     const int n = cols();
     columns.append(GridColumn());
@@ -134,39 +134,39 @@ int GridModel::addColumn(const ColumnSpec& spec, int widthPixels)
     columnTotals[n] = 0;
 
     int result;
-    if (spec.index > 0 && spec.index < n) {
-        for (int pos = n; pos > spec.index; --pos)
+    if (nc.index > 0 && nc.index < n) {
+        for (int pos = n; pos > nc.index; --pos)
             columnOrder[pos] = columnOrder[pos - 1];
-        columnOrder[spec.index] = n;
-        result = spec.index;
+        columnOrder[nc.index] = n;
+        result = nc.index;
     } else {
         columnOrder[n] = n;
         result = n;
     }
 
     GridColumn& col = columns[n];
-    col.caption = spec.caption;
-    col.width = spec.width + 1.0f; // the width asked for plus one, as every grid has always stored it
+    col.caption = nc.caption;
+    col.width = nc.width + 1.0f; // the width asked for plus one, as every grid has always stored it
     col.widthPixels = widthPixels;
-    col.alignment = spec.alignment;
-    col.imageAlignment = spec.imageAlignment;
+    col.alignment = nc.alignment;
+    col.imageAlignment = nc.imageAlignment;
     col.sortType = 0;
-    col.dataType = qint16(spec.dataType);
-    col.format = spec.format;
-    if (!spec.inputFilter.isEmpty())
-        col.inputFilter = spec.inputFilter;
-    else if (spec.dataType == TypeNumber)
+    col.dataType = qint16(nc.dataType);
+    col.format = nc.format;
+    if (!nc.inputFilter.isEmpty())
+        col.inputFilter = nc.inputFilter;
+    else if (nc.dataType == TypeNumber)
         col.inputFilter = QStringLiteral("1234567890.-,");
-    else if (spec.dataType == TypeDate)
+    else if (nc.dataType == TypeDate)
         col.inputFilter = QStringLiteral("1234567890./-");
-    col.cellFlags = spec.wordWrap ? CellFlagWordWrap : 0;
-    col.visible = spec.visible;
-    col.locked = spec.locked;
+    col.cellFlags = nc.wordWrap ? CellFlagWordWrap : 0;
+    col.visible = nc.visible;
+    col.locked = nc.locked;
 
     if (hasRows()) {
         for (int rec = 0; rec <= lastRow; ++rec) {
             GridCell c;
-            c.alignment = qint16(spec.alignment);
+            c.alignment = qint16(nc.alignment);
             rowStore[rec].cells.resize(n + 1);
             rowStore[rec].cells[n] = c;
         }

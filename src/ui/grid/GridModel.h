@@ -18,7 +18,7 @@
 namespace grid {
 
 // The arguments of AddColumn.
-struct ColumnSpec {
+struct NewColumn {
     QString caption;
     float width = 500;
     int alignment = 4;
@@ -84,7 +84,7 @@ public:
     int cellImage(const GridCell& c) const;
 
     // Building and emptying.
-    int addColumn(const ColumnSpec& spec, int widthPixels);
+    int addColumn(const NewColumn& nc, int widthPixels);
     int addRow(const QString& item, int vRow, bool checked, bool markNew, bool locked, bool visible, int rowData,
         int height);
     void clearRows();

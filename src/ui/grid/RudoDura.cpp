@@ -846,7 +846,7 @@ void RudoDura::changeEvent(QEvent* event)
 int RudoDura::AddColumn(const QString& Caption, float Width, int Alignment, int DataType, const QString& Format,
     const QString& InputFilter, int ImageAlignment, bool WordWrap, int Index, bool bVisible, bool bLocked)
 {
-    ColumnSpec s;
+    NewColumn s;
     s.caption = Caption;
     s.width = Width;
     s.alignment = Alignment;

@@ -31,7 +31,7 @@ struct Fixture {
     void columns(const QList<int>& pixelWidths)
     {
         for (int w : pixelWidths) {
-            ColumnSpec s;
+            NewColumn s;
             s.width = float(w * 15 - 1);
             m.addColumn(s, w);
         }
@@ -322,7 +322,7 @@ private slots:
         Fixture f;
         f.m.p.AllowWordWrap = true;
         f.m.p.MinVerticalOffset = 2;
-        ColumnSpec s;
+        NewColumn s;
         s.wordWrap = true;
         f.m.addColumn(s, 40);
         f.m.addRow("aaa bbb ccc ddd eee", -1, false, false, false, true, 0, f.L.defaultRowHeight);

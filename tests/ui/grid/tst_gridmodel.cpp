@@ -7,9 +7,9 @@ using namespace grid;
 
 namespace {
 
-ColumnSpec col(const QString& caption, int type = TypeText)
+NewColumn col(const QString& caption, int type = TypeText)
 {
-    ColumnSpec s;
+    NewColumn s;
     s.caption = caption;
     s.width = 1000;
     s.dataType = type;
@@ -44,13 +44,13 @@ private slots:
     void addColumnStoresWidthPlusOneAndFilters()
     {
         GridModel m;
-        ColumnSpec s = col("A", TypeNumber);
+        NewColumn s = col("A", TypeNumber);
         QCOMPARE(m.addColumn(s, 67), 0);
         QCOMPARE(m.columns.at(0).width, 1001.0f);
         QCOMPARE(m.columns.at(0).inputFilter, QString("1234567890.-,"));
         QCOMPARE(m.addColumn(col("D", TypeDate), 67), 1);
         QCOMPARE(m.columns.at(1).inputFilter, QString("1234567890./-"));
-        ColumnSpec own = col("E", TypeNumber);
+        NewColumn own = col("E", TypeNumber);
         own.inputFilter = "<";
         m.addColumn(own, 67);
         QCOMPARE(m.columns.at(2).inputFilter, QString("<"));
@@ -74,7 +74,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(QList<int>, order);
         GridModel m = makeModel({0, 0, 0});
-        ColumnSpec s = col("New");
+        NewColumn s = col("New");
         s.index = index;
         QCOMPARE(m.addColumn(s, 10), position);
         QCOMPARE(QList<int>(m.columnOrder.begin(), m.columnOrder.end()), order);
@@ -196,7 +196,7 @@ private slots:
     void addColumnOverRowsTakesDefaults()
     {
         GridModel m = makeModel({0}, {"a", "b"});
-        ColumnSpec s = col("W");
+        NewColumn s = col("W");
         s.wordWrap = true;
         m.addColumn(s, 30);
         for (int r = 0; r < 2; ++r) {
