@@ -83,7 +83,9 @@ void MasterWindow::openWith(const OpenRequest& request)
     ChildWindow::openWith(request);
     run([this, &request] { loadFrame(request); });
     paintBoxesIdle();
-    m_c.cmdAdd->setFocus();
+    // The entry frame is disabled, so the focus starts on Add.
+    if (m_frame->state() == FrameState::Idle)
+        m_c.cmdAdd->setFocus();
 }
 
 void MasterWindow::loadFrame(const OpenRequest& request)
