@@ -81,8 +81,8 @@ void MasterWindow::setupFrame(masters::MasterFrame* frame, const Controls& contr
 void MasterWindow::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
-    run([this, &request] { loadFrame(request); });
     paintBoxesIdle();
+    run([this, &request] { loadFrame(request); });
     // The entry frame is disabled, so the focus starts on Add.
     if (m_frame->state() == FrameState::Idle)
         m_c.cmdAdd->setFocus();
