@@ -39,6 +39,16 @@ double leadingNumber(const QString& text)
     return ok ? v : 0;
 }
 
+namespace {
+// An empty box is stored as the empty text, never as no value.
+QVariant boundValue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
+}
+} // namespace
+
 QString displayText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -222,7 +232,7 @@ void MasterFrame::save()
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
             columns << it.key();
             marks << QStringLiteral("?");
-            values << it.value();
+            values << boundValue(it.value());
         }
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -285,7 +295,7 @@ void MasterFrame::updateClicked()
         QVariantList values;
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
             sets << it.key() + QStringLiteral(" = ?");
-            values << it.value();
+            values << boundValue(it.value());
         }
         values << keyValue();
         db::exec(db::CompanyDatabase,

@@ -126,6 +126,8 @@ private slots:
         f.addClicked();
         QCOMPARE(f.listRows().size(), 1);
         QCOMPARE(f.listRows().first().value(QStringLiteral("Section")).toString(), QString());
+        // Stored as the empty text, not as no value.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM TDSCategory WHERE Section = '' AND Code = ''")), 1);
         f.listActivated(QStringLiteral("1"));
         f.setBox(QStringLiteral("Section"), QStringLiteral("194C"));
         f.setBox(QStringLiteral("Code"), QStringLiteral("94C"));
