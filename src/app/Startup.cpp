@@ -23,6 +23,6 @@ int runQuillary(int argc, char* argv[])
     });
     users::setOnClosedAfterCreation([&main] { main.onCompanyClosedAfterCreation(); });
     companycreation::setOnCompanyOpened([&main] { main.onCompanyCreated(); });
-    main.show();
+    main.showMaximized();
     return app.exec();
 }
