@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -55,6 +56,7 @@ void MasterWindow::setupFrame(masters::MasterFrame* frame, const Controls& contr
 {
     m_frame = frame;
     m_c = controls;
+    m_formSize = size();
     m_listColumns = listColumns;
     connect(m_c.cmdAdd, &QPushButton::clicked, this, [this] { run([this] { m_frame->addClicked(); }); });
     connect(m_c.cmdUpdate, &QPushButton::clicked, this, [this] { run([this] { m_frame->updateClicked(); }); });
@@ -236,7 +238,23 @@ void MasterWindow::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
-    // Top left of the main window's work area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 1);
+    // No title bar, the size of the form, at the top left of the main
+    // window's work area; the window draws its own fixed border.
+    const QPoint place(0, 1);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+        sub->setFixedSize(m_formSize.expandedTo(minimumSizeHint()));
+        sub->move(place);
+        sub->show();
+    } else {
+        move(place);
+    }
+}
+
+void MasterWindow::paintEvent(QPaintEvent* event)
+{
+    ChildWindow::paintEvent(event);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

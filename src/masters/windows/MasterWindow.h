@@ -83,6 +83,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     masters::MasterFrame* m_frame = nullptr;
     Controls m_c;
@@ -98,5 +99,6 @@ private:
     void listDoubleClicked();
     void closeClicked();
     bool m_placed = false;
+    QSize m_formSize;
     bool m_inFocusChange = false;
 };

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -105,6 +107,33 @@ private slots:
         QCOMPARE(lv->topLevelItem(0)->text(1), QStringLiteral("Company"));
         QVERIFY(lv->isColumnHidden(0));
         QCOMPARE(name->text(), QString());
+    }
+
+    void oneWindowInTheMainWindowsArea()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        WindowRegistry::setHost(&area);
+        ChildWindow* w = WindowRegistry::open(QStringLiteral("frmArticle"));
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(sub->pos(), QPoint(0, 1));
+        QCOMPARE(w->windowTitle(), QString());
+        // An addition in progress survives a second opening (F3 or the menu).
+        control<QPushButton>(w, "cmdAdd")->click();
+        control<QLineEdit>(w, "txtArticleName")->setText(QStringLiteral("Scooter"));
+        QCOMPARE(WindowRegistry::open(QStringLiteral("frmArticle")), w);
+        QCOMPARE(area.subWindowList().size(), 1);
+        QCOMPARE(control<QLineEdit>(w, "txtArticleName")->text(), QStringLiteral("Scooter"));
+        QVERIFY(w->hasEntryInProgress());
+        WindowRegistry::setHost(nullptr);
+        closeAll();
     }
 
     void enterMovesThroughTheTdsBoxes()
