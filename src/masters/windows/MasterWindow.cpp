@@ -18,7 +18,12 @@ MasterWindow::MasterWindow(QWidget* parent) : ChildWindow(parent)
     connect(qApp, &QApplication::focusChanged, this, &MasterWindow::focusChanged);
 }
 
-MasterWindow::~MasterWindow() = default;
+MasterWindow::~MasterWindow()
+{
+    // The controls go after this part of the window; focus moves among them
+    // must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 QColor MasterWindow::focusColor()
 {

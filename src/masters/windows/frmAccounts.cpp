@@ -87,7 +87,11 @@ frmAccounts::frmAccounts(QWidget* parent)
         [this](bool on) { applyLock(ui->txtPayeeName, on); });
     connect(ui->chkTDSApplicable1, &QCheckBox::clicked, this,
         [this](bool on) { applyLock(ui->txtTDSCategoryName, on); });
-    connect(m_accounts, &masters::AccountMaster::pickListHidden, ui->lvwTemp, &QWidget::hide);
+    // Clearing the boxes repaints them and hides the pick list.
+    connect(m_accounts, &masters::AccountMaster::pickListHidden, this, [this] {
+        paintBoxesIdle();
+        ui->lvwTemp->hide();
+    });
     watchKeys(ui->lvwTemp);
 }
 
@@ -104,6 +108,16 @@ void frmAccounts::loadFrame(const OpenRequest& request)
     ui->lblUserFullName->setText(m_accounts->userFullName());
     ui->lblPosition->setText(m_accounts->userPosition());
     showState();
+}
+
+void frmAccounts::fillList()
+{
+    MasterWindow::fillList();
+    QTreeWidget* lv = ui->lv1;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        lv->topLevelItem(i)->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+        lv->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
+    }
 }
 
 void frmAccounts::showState()

@@ -24,6 +24,7 @@ public:
 protected:
     void loadFrame(const OpenRequest& request) override;
     void showState() override;
+    void fillList() override;
     void pushBoxes() override;
     bool controlKey(QObject* watched, QKeyEvent* event) override;
     void boxFocused(QLineEdit* box) override;
