@@ -8,7 +8,8 @@ REGISTER_WINDOW(frmTDSCategory);
 frmTDSCategory::frmTDSCategory(QWidget* parent) : SimpleMasterWindow(parent), ui(new Ui::frmTDSCategory)
 {
     ui->setupUi(this);
-    setupSimple(masters::tdsCategorySpec(), {ui->txtTDSCategoryID, ui->txtTDSCategoryName, ui->txtSection, ui->txtCode}, {0, 700, 133, 133}, false);
+    setupSimple(masters::tdsCategorySpec(),
+        {ui->txtTDSCategoryID, ui->txtTDSCategoryName, ui->txtSection, ui->txtCode}, {0, 700, 133, 133}, false);
 }
 
 frmTDSCategory::~frmTDSCategory()
