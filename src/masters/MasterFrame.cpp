@@ -429,10 +429,10 @@ bool MasterFrame::closeClicked()
 // --- the four small masters ------------------------------------------------
 
 namespace {
-QStringList simpleColumns(const SimpleMasterSpec& spec)
+QStringList simpleColumns(const SimpleMasterDef& def)
 {
-    QStringList c{spec.keyColumn, spec.nameColumn};
-    c += spec.extraColumns;
+    QStringList c{def.keyColumn, def.nameColumn};
+    c += def.extraColumns;
     return c;
 }
 
@@ -452,13 +452,13 @@ MasterTexts textsFor(const QString& noun)
 }
 } // namespace
 
-SimpleMaster::SimpleMaster(const SimpleMasterSpec& spec, QObject* parent)
-    : MasterFrame(spec.table, spec.keyColumn, spec.nameColumn, simpleColumns(spec), spec.texts, parent),
-      m_usedIn(spec.usedIn)
+SimpleMaster::SimpleMaster(const SimpleMasterDef& def, QObject* parent)
+    : MasterFrame(def.table, def.keyColumn, def.nameColumn, simpleColumns(def), def.texts, parent),
+      m_usedIn(def.usedIn)
 {
 }
 
-SimpleMasterSpec payeeSpec()
+SimpleMasterDef payeeMaster()
 {
     return {QStringLiteral("Payee"), QStringLiteral("PayeeID"), QStringLiteral("PayeeName"), {},
         textsFor(QStringLiteral("Payee")),
@@ -466,7 +466,7 @@ SimpleMasterSpec payeeSpec()
             QStringLiteral("This Payee has been used in Account and can not be deleted")}}};
 }
 
-SimpleMasterSpec tdsCategorySpec()
+SimpleMasterDef tdsCategoryMaster()
 {
     return {QStringLiteral("TDSCategory"), QStringLiteral("TDSCategoryID"), QStringLiteral("TDSCategoryName"),
         {QStringLiteral("Section"), QStringLiteral("Code")}, textsFor(QStringLiteral("TDSCategory")),
@@ -474,7 +474,7 @@ SimpleMasterSpec tdsCategorySpec()
             QStringLiteral("This TDSCategory has been used in Account and can not be deleted")}}};
 }
 
-SimpleMasterSpec articleSpec()
+SimpleMasterDef articleMaster()
 {
     return {QStringLiteral("Article"), QStringLiteral("ArticleID"), QStringLiteral("ArticleName"), {},
         textsFor(QStringLiteral("Article")),
@@ -482,7 +482,7 @@ SimpleMasterSpec articleSpec()
             QStringLiteral("This Article has been used in items and can not be deleted")}}};
 }
 
-SimpleMasterSpec paperSpec()
+SimpleMasterDef paperMaster()
 {
     return {QStringLiteral("Paper"), QStringLiteral("PaperID"), QStringLiteral("PaperName"), {},
         textsFor(QStringLiteral("Paper")), {}};

@@ -177,7 +177,7 @@ private:
 
 // The four small masters: a key, a name and further text columns, an
 // optional used-in test, no pre-defined rows.
-struct SimpleMasterSpec {
+struct SimpleMasterDef {
     QString table;
     QString keyColumn;
     QString nameColumn;
@@ -189,7 +189,7 @@ struct SimpleMasterSpec {
 class SimpleMaster : public MasterFrame {
     Q_OBJECT
 public:
-    explicit SimpleMaster(const SimpleMasterSpec& spec, QObject* parent = nullptr);
+    explicit SimpleMaster(const SimpleMasterDef& def, QObject* parent = nullptr);
 
 protected:
     QList<UsedInTest> usedInTests() const override { return m_usedIn; }
@@ -198,9 +198,9 @@ private:
     QList<UsedInTest> m_usedIn;
 };
 
-SimpleMasterSpec payeeSpec();
-SimpleMasterSpec tdsCategorySpec();
-SimpleMasterSpec articleSpec();
-SimpleMasterSpec paperSpec();
+SimpleMasterDef payeeMaster();
+SimpleMasterDef tdsCategoryMaster();
+SimpleMasterDef articleMaster();
+SimpleMasterDef paperMaster();
 
 } // namespace masters

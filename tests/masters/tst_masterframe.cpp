@@ -10,19 +10,19 @@
 
 using masters::FrameState;
 using masters::SimpleMaster;
-using masters::SimpleMasterSpec;
+using masters::SimpleMasterDef;
 
 namespace {
 
-SimpleMasterSpec specNamed(const QString& table)
+SimpleMasterDef masterNamed(const QString& table)
 {
     if (table == QLatin1String("Payee"))
-        return masters::payeeSpec();
+        return masters::payeeMaster();
     if (table == QLatin1String("TDSCategory"))
-        return masters::tdsCategorySpec();
+        return masters::tdsCategoryMaster();
     if (table == QLatin1String("Article"))
-        return masters::articleSpec();
-    return masters::paperSpec();
+        return masters::articleMaster();
+    return masters::paperMaster();
 }
 
 void exec(const QString& sql, const QVariantList& values = {})
@@ -73,7 +73,7 @@ private slots:
         QFETCH(qint64, expected);
         testing::TempCompany company;
         testing::MessageRecorder boxes;
-        SimpleMaster f(specNamed(table));
+        SimpleMaster f(masterNamed(table));
         f.open();
         if (deleted >= 0) {
             for (const char* n : {"One", "Two", "Three"})
@@ -98,7 +98,7 @@ private slots:
     {
         testing::TempCompany company;
         testing::MessageRecorder boxes;
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.addClicked();
         QCOMPARE(f.state(), FrameState::Adding);
@@ -119,7 +119,7 @@ private slots:
     {
         testing::TempCompany company;
         testing::MessageRecorder boxes;
-        SimpleMaster f(masters::tdsCategorySpec());
+        SimpleMaster f(masters::tdsCategoryMaster());
         f.open();
         f.addClicked();
         f.setBox(QStringLiteral("TDSCategoryName"), QStringLiteral("Contractors"));
@@ -153,7 +153,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.addClicked();
         f.takeFocusRequest();
@@ -181,7 +181,7 @@ private slots:
     {
         testing::TempCompany company;
         testing::MessageRecorder boxes;
-        SimpleMaster f(masters::paperSpec());
+        SimpleMaster f(masters::paperMaster());
         f.open();
         f.addClicked();
         f.takeFocusRequest();
@@ -195,7 +195,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.listActivated(QStringLiteral("2"));
         QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Beta"));
@@ -212,7 +212,7 @@ private slots:
     {
         testing::TempCompany company;
         testing::MessageRecorder boxes;
-        SimpleMaster f(masters::articleSpec());
+        SimpleMaster f(masters::articleMaster());
         f.open();
         f.updateClicked();
         f.deleteClicked();
@@ -227,7 +227,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.listActivated(QStringLiteral("1"));
         f.takeFocusRequest();
@@ -244,7 +244,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.setSearchText(QStringLiteral("b"));
         QCOMPARE(f.listKeys(), (QList<qint64>{2}));
@@ -260,7 +260,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         // An empty list line or no line: nothing happens.
         f.listActivated(QString(), false);
@@ -301,7 +301,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.setSearchText(QStringLiteral("A"));
         if (editing)
@@ -342,7 +342,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.setSearchText(QStringLiteral("g"));
         // The first press empties the search box, which lists every row.
@@ -370,7 +370,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.listActivated(QStringLiteral("2"));
         QCOMPARE(f.listKeys(), (QList<qint64>{1, 2, 3})); // the list is not refilled
@@ -404,7 +404,7 @@ private slots:
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("bravo"),
             QStringLiteral("%off"), QStringLiteral("a_b")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.setSearchText(QStringLiteral("x"));
         f.setSearchText(text);
@@ -444,7 +444,7 @@ private slots:
         QFETCH(QString, message);
         testing::TempCompany company;
         testing::MessageRecorder boxes;
-        SimpleMaster f(specNamed(table));
+        SimpleMaster f(masterNamed(table));
         f.open();
         addThrough(f, QStringLiteral("First"));
         exec(user);
@@ -473,7 +473,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         f.listActivated(QStringLiteral("1"));
         f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Edited"));
@@ -498,7 +498,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha")});
-        SimpleMaster f(masters::payeeSpec());
+        SimpleMaster f(masters::payeeMaster());
         f.open();
         exec(QStringLiteral("CREATE TRIGGER NoWrites BEFORE UPDATE ON Payee BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         exec(QStringLiteral("CREATE TRIGGER NoAdds BEFORE INSERT ON Payee BEGIN SELECT RAISE(ABORT, 'locked'); END"));

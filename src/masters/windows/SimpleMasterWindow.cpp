@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-void SimpleMasterWindow::setupSimple(const masters::SimpleMasterSpec& spec, const QList<QLineEdit*>& boxes,
+void SimpleMasterWindow::setupSimple(const masters::SimpleMasterDef& def, const QList<QLineEdit*>& boxes,
     const QList<int>& widths, bool selectOnFocus)
 {
-    auto* frame = new masters::SimpleMaster(spec, this);
-    QStringList columns{spec.keyColumn, spec.nameColumn};
-    columns += spec.extraColumns;
+    auto* frame = new masters::SimpleMaster(def, this);
+    QStringList columns{def.keyColumn, def.nameColumn};
+    columns += def.extraColumns;
     for (int i = 0; i < columns.size() && i < boxes.size(); ++i) {
         bindBox(columns.at(i), boxes.at(i));
         if (i > 0)

@@ -16,6 +16,6 @@ public:
 protected:
     // boxes: the key box first, then the name box and the further boxes, in
     // the columns' order; widths: of lv1's columns in pixels (0 hides one).
-    void setupSimple(const masters::SimpleMasterSpec& spec, const QList<QLineEdit*>& boxes,
+    void setupSimple(const masters::SimpleMasterDef& def, const QList<QLineEdit*>& boxes,
         const QList<int>& widths, bool selectOnFocus);
 };

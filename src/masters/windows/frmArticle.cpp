@@ -8,7 +8,7 @@ REGISTER_WINDOW(frmArticle);
 frmArticle::frmArticle(QWidget* parent) : SimpleMasterWindow(parent), ui(new Ui::frmArticle)
 {
     ui->setupUi(this);
-    setupSimple(masters::articleSpec(), {ui->txtArticleID, ui->txtArticleName}, {0, 967}, true);
+    setupSimple(masters::articleMaster(), {ui->txtArticleID, ui->txtArticleName}, {0, 967}, true);
 }
 
 frmArticle::~frmArticle()

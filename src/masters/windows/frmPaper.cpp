@@ -8,7 +8,7 @@ REGISTER_WINDOW(frmPaper);
 frmPaper::frmPaper(QWidget* parent) : SimpleMasterWindow(parent), ui(new Ui::frmPaper)
 {
     ui->setupUi(this);
-    setupSimple(masters::paperSpec(), {ui->txtPaperID, ui->txtPaperName}, {0, 967}, true);
+    setupSimple(masters::paperMaster(), {ui->txtPaperID, ui->txtPaperName}, {0, 967}, true);
 }
 
 frmPaper::~frmPaper()

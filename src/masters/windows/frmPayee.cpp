@@ -8,7 +8,7 @@ REGISTER_WINDOW(frmPayee);
 frmPayee::frmPayee(QWidget* parent) : SimpleMasterWindow(parent), ui(new Ui::frmPayee)
 {
     ui->setupUi(this);
-    setupSimple(masters::payeeSpec(), {ui->txtPayeeID, ui->txtPayeeName}, {0, 967}, false);
+    setupSimple(masters::payeeMaster(), {ui->txtPayeeID, ui->txtPayeeName}, {0, 967}, false);
 }
 
 frmPayee::~frmPayee()

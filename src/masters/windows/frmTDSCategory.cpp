@@ -8,7 +8,7 @@ REGISTER_WINDOW(frmTDSCategory);
 frmTDSCategory::frmTDSCategory(QWidget* parent) : SimpleMasterWindow(parent), ui(new Ui::frmTDSCategory)
 {
     ui->setupUi(this);
-    setupSimple(masters::tdsCategorySpec(),
+    setupSimple(masters::tdsCategoryMaster(),
         {ui->txtTDSCategoryID, ui->txtTDSCategoryName, ui->txtSection, ui->txtCode}, {0, 700, 133, 133}, false);
 }
 
