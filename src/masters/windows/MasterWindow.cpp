@@ -1,7 +1,7 @@
 #include "masters/windows/MasterWindow.h"
 
 #include "app/Images.h"
-#include "data/windows/KeyPreview.h"
+#include "ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
