@@ -70,3 +70,15 @@ void placeChildWindow(QWidget* window, QPoint position)
     else
         window->move(position);
 }
+
+void showAsFixedPanel(QWidget* window, QSize formSize, QPoint position)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+        frame->setFixedSize(formSize.expandedTo(window->minimumSizeHint()));
+        frame->move(position);
+        frame->show();
+    } else {
+        window->move(position);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <functional>
 
 class QAbstractButton;
@@ -43,3 +44,6 @@ private:
 void closeChildWindow(QWidget* window);
 // Moves a window (or its frame inside the main window) to the position.
 void placeChildWindow(QWidget* window, QPoint position);
+// Shows the window's frame inside the main window with no title bar, fixed at
+// the size of its form, at the position (the window draws its own border).
+void showAsFixedPanel(QWidget* window, QSize formSize, QPoint position);

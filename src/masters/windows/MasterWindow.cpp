@@ -245,15 +245,7 @@ void MasterWindow::showEvent(QShowEvent* event)
     m_placed = true;
     // No title bar, the size of the form, at the top left of the main
     // window's work area; the window draws its own fixed border.
-    const QPoint place(0, 1);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-        sub->setFixedSize(m_formSize.expandedTo(minimumSizeHint()));
-        sub->move(place);
-        sub->show();
-    } else {
-        move(place);
-    }
+    showAsFixedPanel(this, m_formSize, QPoint(0, 1));
 }
 
 void MasterWindow::paintEvent(QPaintEvent* event)
