@@ -2,7 +2,9 @@
 
 #include "app/Images.h"
 #include "app/MenuTree.h"
+#include "app/StoredPictures.h"
 #include "app/WindowRegistry.h"
+#include "app/menu/MenuEngine.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -98,6 +100,9 @@ MdiMain::MdiMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::MdiMain)
     shared::IdleBackColor = QApplication::palette().color(QPalette::ToolTipBase);
     shared::FocusBackColor = Qt::white;
 
+    // From here on the menus are drawn from their captions' mark-up.
+    menuengine::StartOwnerDrawnMenus(this, &ImageList::smallImages());
+
     refreshLockPanels();
 #ifdef Q_OS_WIN
     qApp->installEventFilter(this);
@@ -133,8 +138,10 @@ void MdiMain::buildMenus()
             break;
         }
         case Kind::SideBar:
-            // Drawn by the menu engine from the stored caption; not an item
-            // that can be chosen.
+            // Not an item that can be chosen: the menu engine draws it as the
+            // menu's side bar.
+            if (parentMenu)
+                parentMenu->setProperty(menuengine::kSideBarProperty, item.storedCaption());
             continue;
         case Kind::Separator:
             action = parentMenu->addSeparator();
@@ -299,35 +306,13 @@ MainPictureArea* MdiMain::area() const
 
 void MdiMain::LoadMainPicture()
 {
-    const QString jpg = paths::join(paths::programFolder(), QStringLiteral("1.jpg"));
-    auto loadJpg = [&] {
-        QPixmap pm;
-        if (QFileInfo::exists(jpg) && pm.load(jpg))
-            ui->mdiArea->setPicture(pm);
-    };
-    const QString package = packageDatabasePath();
-    if (!QFileInfo::exists(package)) {
-        loadJpg();
-        return;
-    }
     try {
-        db::open(db::PackageDatabase, package);
-        QSqlQuery q = db::exec(db::PackageDatabase, QStringLiteral("SELECT MainPicture FROM Develop LIMIT 1"));
-        if (q.next()) {
-            const QVariant data = q.value(0);
-            if (!data.isNull()) {
-                // A picture that does not decode leaves the window as it is.
-                QPixmap pm;
-                if (pm.loadFromData(data.toByteArray()))
-                    ui->mdiArea->setPicture(pm);
-            }
-        } else {
-            loadJpg();
-        }
+        const DevelopPicture found = readDevelopPicture(QStringLiteral("MainPicture"), QStringLiteral("1.jpg"), false);
+        if (found.source != PictureSource::BuiltIn)
+            ui->mdiArea->setPicture(found.picture);
     } catch (const std::exception& e) {
         msg::show(QStringLiteral("Error ") + msg::errorDescription(e));
     }
-    db::close(db::PackageDatabase);
 }
 
 // --- commands ---------------------------------------------------------------
