@@ -388,7 +388,50 @@ void MdiMain::openItemWindow(const menutree::Item& item)
     if (*item.voucherKind)
         request.extra.insert(QStringLiteral("VoucherKind"), item.voucherKindText());
     request.beforeSignIn = item.has(menutree::BeforeSignIn);
-    WindowRegistry::open(item.windowName(), request);
+    if (item.has(menutree::NewInstance))
+        WindowRegistry::openNew(item.windowName(), request);
+    else
+        WindowRegistry::open(item.windowName(), request);
+}
+
+// --- procedures no menu item runs -------------------------------------------
+
+namespace {
+void showWindow(const QString& name, const QString& header = {})
+{
+    try {
+        OpenRequest request;
+        request.header = header;
+        WindowRegistry::open(name, request);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+} // namespace
+
+void MdiMain::ShowContraRegister()
+{
+    showWindow(QStringLiteral("frmPaymentRegister"), QStringLiteral("CONTRA REGISTER"));
+}
+
+void MdiMain::ShowClassicalReceivableRegister()
+{
+    showWindow(QStringLiteral("frmOutstandingRecievableRegisterClassic"));
+}
+
+void MdiMain::ShowSalesAnalysisGroupWise()
+{
+    showWindow(QStringLiteral("frmSaleGroupWise"), QStringLiteral("SALES ANALYSIS GROUP WISE"));
+}
+
+void MdiMain::ShowPurchaseAnalysisGroupWise()
+{
+    showWindow(QStringLiteral("frmSaleGroupWise"), QStringLiteral("PURCHASE ANALYSIS GROUP WISE"));
+}
+
+void MdiMain::ShowVatJournal()
+{
+    showWindow(QStringLiteral("frmVatJournal")); // opens empty, for a new entry
 }
 
 void MdiMain::openCompany()
