@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/MdiMain.h"
+#include "app/windows/frmSplash.h"
 #include "data/DbModule.h"
 
 #include <QApplication>
@@ -13,7 +14,11 @@ int runQuillary(int argc, char* argv[])
     // The company list first: the chooser and the company windows use it.
     OpenCompaniesDatabase();
 
-    MdiMain main;
-    main.show();
+    // The splash screen opens the main window when its timer ticks.
+    frmSplash::StartUp([] {
+        auto* main = new MdiMain;
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        return main;
+    });
     return app.exec();
 }
