@@ -85,6 +85,9 @@ MdiMain::MdiMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::MdiMain)
     ui->setupUi(this);
     theInstance() = this;
     WindowRegistry::setHost(ui->mdiArea);
+    // A window taller or wider than the area can still be reached.
+    ui->mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui->mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     buildMenus();
     buildToolbar();
     buildStatusBar();

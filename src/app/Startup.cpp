@@ -2,9 +2,40 @@
 
 #include "app/MdiMain.h"
 #include "app/windows/frmSplash.h"
+#include "data/CompanyCreation.h"
 #include "data/DbModule.h"
+#include "data/SignIn.h"
+#include "data/Users.h"
 
 #include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// The main window, as the splash screen's timer loads it.
+QWidget* loadMainWindow()
+{
+    auto* main = new MdiMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<MdiMain> window(main);
+    // Sign-in and the users window tell the main window what happened.
+    signin::setOnSignedIn([window](const signin::SignInResult& r) {
+        if (window)
+            window->onSignedIn(signin::mainCaption(window->windowTitle(), r));
+    });
+    users::setOnClosedAfterCreation([window] {
+        if (window)
+            window->onCompanyClosedAfterCreation();
+    });
+    companycreation::setOnCompanyOpened([window] {
+        if (window)
+            window->onCompanyCreated();
+    });
+    main->setWindowState(Qt::WindowMaximized); // shown maximised
+    return main;
+}
+
+} // namespace
 
 int runQuillary(int argc, char* argv[])
 {
@@ -15,10 +46,6 @@ int runQuillary(int argc, char* argv[])
     OpenCompaniesDatabase();
 
     // The splash screen opens the main window when its timer ticks.
-    frmSplash::StartUp([] {
-        auto* main = new MdiMain;
-        main->setAttribute(Qt::WA_DeleteOnClose);
-        return main;
-    });
+    frmSplash::StartUp(loadMainWindow);
     return app.exec();
 }
