@@ -160,7 +160,6 @@ bool frmHome::event(QEvent* e)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame != m_frame) {
             m_frame = frame;
             frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-            frame->resize(kClientSize);
             watchActivation(frame);
         }
     }
@@ -188,8 +187,8 @@ void frmHome::showEvent(QShowEvent* e)
     ChildWindow::showEvent(e);
     if (!m_frame)
         return;
-    // Top 12 twips, left 0, in the normal state.
-    m_frame->move(0, 1);
+    // Top 12 twips, left 0, in the normal state, at its own size.
+    m_frame->setGeometry(QRect(QPoint(0, 1), kClientSize));
     // Shown again while it is still the area's active window: that is its activation.
     QMdiArea* area = m_frame->mdiArea();
     if (!m_active && area && area->activeSubWindow() == m_frame)
