@@ -38,6 +38,8 @@ void fill(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVa
     } catch (const std::exception& e) {
         msg::shortError(msg::errorNumber(e), msg::errorDescription(e));
     }
+    // A freshly filled combo has no row chosen until its window picks one.
+    combo->setCurrentIndex(-1);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ inline const QString kNotApplicable = QStringLiteral("N.A.");
 
 // Clears the combo and fills it: text from column 1, key from column 0; a row
 // whose text is Null is skipped. addNotApplicable puts "N.A." (key 0) first.
+// No row is selected afterwards.
 void FillComboFromSql(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVariantList& values = {});
 // The same with column 0 as the text and no keys.
 void FillComboTextFromSql(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVariantList& values = {});
