@@ -175,6 +175,19 @@ private slots:
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), home->findChild<QLineEdit*>(QStringLiteral("txtSearch2")));
+
+        home->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        auto* picker = home->findChild<QDateEdit*>(QStringLiteral("dtpDayBook"));
+        picker->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), home->findChild<QTreeWidget*>(QStringLiteral("lv11")));
+        // On the button Enter presses it, then moves on.
+        auto* ok = home->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        picker->setDate(QDate(2024, 4, 10));
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(home->findChild<QTreeWidget*>(QStringLiteral("lv11"))->topLevelItemCount(), 5);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker));
     }
 
     // A double-click on a balance opens the ledger; on an empty list nothing.
