@@ -107,7 +107,7 @@ void frmHome::setUpList(QTreeWidget* list, const QList<home::Column>& columns, c
         list->setColumnWidth(i, pixels);
         // The key column is there, not seen.
         list->setColumnHidden(i, pixels == 0);
-        list->headerItem()->setTextAlignment(i, alignments.at(i).toInt());
+        list->headerItem()->setTextAlignment(i, Qt::Alignment(alignments.at(i).toInt()));
     }
     list->setProperty(kAlignments, alignments);
 }
@@ -121,7 +121,7 @@ void frmHome::showRows(QTreeWidget* list, const home::Rows& rows)
     for (const QStringList& row : rows) {
         auto* item = new QTreeWidgetItem(row);
         for (int i = 0; i < row.size() && i < alignments.size(); ++i)
-            item->setTextAlignment(i, alignments.at(i).toInt());
+            item->setTextAlignment(i, Qt::Alignment(alignments.at(i).toInt()));
         items << item;
     }
     list->addTopLevelItems(items);
