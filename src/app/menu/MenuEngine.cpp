@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    QImage findPicture(const SideBarSpec& spec) const;
+    QImage findPicture(const SideBarMarkup& parsed) const;
 
     QMenu* m_menu;
     QPointer<QWidget> m_window;
@@ -90,10 +90,10 @@ double twipsPerPixel(const QWidget* w)
 
 void attachMenu(QMenu* menu, QWidget* window, const ImageList* images, MenuStyle* style);
 
-QImage MenuState::findPicture(const SideBarSpec& spec) const
+QImage MenuState::findPicture(const SideBarMarkup& parsed) const
 {
     // This program has no picture handles; a number names no picture.
-    if (spec.source != SideBarSpec::Source::Control || !m_window)
+    if (parsed.source != SideBarMarkup::Source::Control || !m_window)
         return {};
     // On a main window with an active child window the child is searched.
     QWidget* form = m_window;
@@ -101,8 +101,8 @@ QImage MenuState::findPicture(const SideBarSpec& spec) const
         if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget()))
             if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget())
                 form = sub->widget();
-    const QString name = spec.controlIndex >= 0 ? QStringLiteral("%1_%2").arg(spec.controlName).arg(spec.controlIndex)
-                                                : spec.controlName;
+    const QString name = parsed.controlIndex >= 0 ? QStringLiteral("%1_%2").arg(parsed.controlName).arg(parsed.controlIndex)
+                                                : parsed.controlName;
     if (auto* label = form->findChild<QLabel*>(name))
         return label->pixmap().toImage();
     return {};
@@ -157,7 +157,7 @@ void MenuState::prepare()
     context.measureText = [](const QFont& font, const QString& text) {
         return QFontMetrics(font).size(Qt::TextSingleLine, text);
     };
-    context.findPicture = [this](const SideBarSpec& spec) { return findPicture(spec); };
+    context.findPicture = [this](const SideBarMarkup& parsed) { return findPicture(parsed); };
 
     MenuTextMetrics metrics;
     metrics.itemText = [this](const QString& t) { return itemTextSize(t); };

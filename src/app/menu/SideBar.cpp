@@ -33,9 +33,9 @@ bool isWholeNumber(const QString& text)
 
 } // namespace
 
-SideBarSpec parseSideBarMarkup(const QString& markup)
+SideBarMarkup parseSideBarMarkup(const QString& markup)
 {
-    SideBarSpec spec;
+    SideBarMarkup parsed;
     QString caption = markup;
     if (caption.endsWith(QLatin1Char('}')))
         caption.chop(1);
@@ -46,67 +46,67 @@ SideBarSpec parseSideBarMarkup(const QString& markup)
     const QString upper = caption.toUpper();
 
     if (const qsizetype at = findKey(upper, "|WIDTH:"); at >= 0)
-        spec.width = int(readWholeNumber(QStringView(caption).mid(at + 7)));
+        parsed.width = int(readWholeNumber(QStringView(caption).mid(at + 7)));
 
     if (isWholeNumber(source)) {
-        spec.source = SideBarSpec::Source::Number;
-        spec.number = readWholeNumber(source);
+        parsed.source = SideBarMarkup::Source::Number;
+        parsed.number = readWholeNumber(source);
     } else if (source == QLatin1StringView("TEXT")) {
-        spec.source = SideBarSpec::Source::Text;
+        parsed.source = SideBarMarkup::Source::Text;
     } else {
-        spec.source = SideBarSpec::Source::Control;
-        spec.controlName = source;
+        parsed.source = SideBarMarkup::Source::Control;
+        parsed.controlName = source;
         if (source.endsWith(QLatin1Char(')'))) {
             const qsizetype open = source.lastIndexOf(QLatin1Char('('));
             if (open >= 0) {
-                spec.controlName = source.left(open);
-                spec.controlIndex = int(readWholeNumber(QStringView(source).mid(open + 1)));
+                parsed.controlName = source.left(open);
+                parsed.controlIndex = int(readWholeNumber(QStringView(source).mid(open + 1)));
             }
         }
     }
 
     if (const qsizetype at = findKey(upper, "|CAPTION:"); at >= 0)
-        spec.caption = valueAfter(caption, at + 9);
+        parsed.caption = valueAfter(caption, at + 9);
     // From here on the mark-up is read in capitals.
     if (const qsizetype at = findKey(upper, "|FONT:"); at >= 0)
-        spec.family = valueAfter(upper, at + 6);
-    spec.bold = findKey(upper, "|BOLD") >= 0;
-    spec.italic = findKey(upper, "|ITALIC") >= 0;
-    spec.underline = findKey(upper, "|UNDERLINE") >= 0;
-    spec.faceName = spec.family;
-    if (spec.bold)
-        spec.faceName += QStringLiteral(" Bold");
-    if (spec.italic)
-        spec.faceName += QStringLiteral(" Italic");
-    spec.faceName = spec.faceName.left(31);
+        parsed.family = valueAfter(upper, at + 6);
+    parsed.bold = findKey(upper, "|BOLD") >= 0;
+    parsed.italic = findKey(upper, "|ITALIC") >= 0;
+    parsed.underline = findKey(upper, "|UNDERLINE") >= 0;
+    parsed.faceName = parsed.family;
+    if (parsed.bold)
+        parsed.faceName += QStringLiteral(" Bold");
+    if (parsed.italic)
+        parsed.faceName += QStringLiteral(" Italic");
+    parsed.faceName = parsed.faceName.left(31);
 
     if (const qsizetype at = findKey(upper, "|FSIZE:"); at >= 0) {
         const qint64 size = readWholeNumber(QStringView(upper).mid(at + 7));
-        spec.pointSize = size < 4 ? 12 : size > 24 ? 24 : int(size);
+        parsed.pointSize = size < 4 ? 12 : size > 24 ? 24 : int(size);
     }
 
     if (const qsizetype at = findKey(upper, "|BCOLOR:"); at >= 0) {
         const QString word = upper.mid(at + 8, 4);
         if (word == QLatin1StringView("NONE"))
-            spec.backColor = SideBarSpec::kMenuColor;
+            parsed.backColor = SideBarMarkup::kMenuColor;
         else if (word == QLatin1StringView("BACK"))
-            spec.backColor = spec.source == SideBarSpec::Source::Text ? SideBarSpec::kMenuColor
-                                                                       : SideBarSpec::kPictureBack;
+            parsed.backColor = parsed.source == SideBarMarkup::Source::Text ? SideBarMarkup::kMenuColor
+                                                                       : SideBarMarkup::kPictureBack;
         else
-            spec.backColor = readWholeNumber(QStringView(upper).mid(at + 8));
+            parsed.backColor = readWholeNumber(QStringView(upper).mid(at + 8));
     }
-    spec.gradient = findKey(upper, "|GRADIENT") >= 0;
+    parsed.gradient = findKey(upper, "|GRADIENT") >= 0;
     if (const qsizetype at = findKey(upper, "|FCOLOR:"); at >= 0)
-        spec.foreColor = std::max<qint64>(0, readWholeNumber(QStringView(upper).mid(at + 8)));
-    return spec;
+        parsed.foreColor = std::max<qint64>(0, readWholeNumber(QStringView(upper).mid(at + 8)));
+    return parsed;
 }
 
-QFont sideBarFont(const SideBarSpec& spec, int pixelHeight)
+QFont sideBarFont(const SideBarMarkup& parsed, int pixelHeight)
 {
-    QFont font(spec.family);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(parsed.family);
+    font.setBold(parsed.bold);
+    font.setItalic(parsed.italic);
+    font.setUnderline(parsed.underline);
     font.setPixelSize(std::max(1, pixelHeight));
     return font;
 }
@@ -160,36 +160,36 @@ QList<QColor> gradientRows(const QColor& start, int height)
 
 SideBar buildSideBar(const QString& caption, int panelHeight, const SideBarContext& context)
 {
-    const SideBarSpec spec = parseSideBarMarkup(caption);
+    const SideBarMarkup parsed = parseSideBarMarkup(caption);
     SideBar bar;
-    bar.width = spec.width;
+    bar.width = parsed.width;
 
-    if (spec.source == SideBarSpec::Source::Text) {
-        const auto fit = fitSideBarFont(spec.pointSize, panelHeight, spec.width, context.twipsPerPixel,
-            [&](int pixels) { return context.measureText(sideBarFont(spec, pixels), spec.caption); });
+    if (parsed.source == SideBarMarkup::Source::Text) {
+        const auto fit = fitSideBarFont(parsed.pointSize, panelHeight, parsed.width, context.twipsPerPixel,
+            [&](int pixels) { return context.measureText(sideBarFont(parsed, pixels), parsed.caption); });
         if (!fit)
             return SideBar{};
         bar.isText = true;
-        bar.text = spec.caption;
+        bar.text = parsed.caption;
         bar.pointSize = fit->pointSize;
-        bar.font = sideBarFont(spec, fit->pixelHeight);
+        bar.font = sideBarFont(parsed, fit->pixelHeight);
         bar.textSize = fit->text;
-        bar.gradient = spec.gradient;
-        bar.fore = colorFromRef(spec.foreColor);
-        bar.back = spec.backColor < 0 ? context.menuColor : colorFromRef(spec.backColor);
+        bar.gradient = parsed.gradient;
+        bar.fore = colorFromRef(parsed.foreColor);
+        bar.back = parsed.backColor < 0 ? context.menuColor : colorFromRef(parsed.backColor);
     } else {
         // A strip without room leaves no place for a picture: no side bar.
-        if (spec.width <= 0 || !context.findPicture)
+        if (parsed.width <= 0 || !context.findPicture)
             return SideBar{};
-        const QImage picture = context.findPicture(spec);
+        const QImage picture = context.findPicture(parsed);
         if (picture.isNull())
             return SideBar{};
         bar.picture = picture;
-        bar.placement = scaleSideBarPicture(picture.size(), spec.width, panelHeight);
-        if (spec.backColor == SideBarSpec::kPictureBack)
+        bar.placement = scaleSideBarPicture(picture.size(), parsed.width, panelHeight);
+        if (parsed.backColor == SideBarMarkup::kPictureBack)
             bar.back = picture.pixelColor(0, 0);
         else
-            bar.back = spec.backColor < 0 ? context.menuColor : colorFromRef(spec.backColor);
+            bar.back = parsed.backColor < 0 ? context.menuColor : colorFromRef(parsed.backColor);
     }
     bar.present = true;
     return bar;

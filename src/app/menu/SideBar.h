@@ -19,7 +19,7 @@
 
 namespace menuengine {
 
-struct SideBarSpec {
+struct SideBarMarkup {
     enum class Source { Text, Number, Control };
     Source source = Source::Control;
     qint64 number = 0;        // Source::Number
@@ -43,10 +43,10 @@ struct SideBarSpec {
     static constexpr qint64 kPictureBack = -2;
 };
 
-SideBarSpec parseSideBarMarkup(const QString& caption);
+SideBarMarkup parseSideBarMarkup(const QString& caption);
 
 // The font of a text side bar at a pixel height (the unrotated request).
-QFont sideBarFont(const SideBarSpec& spec, int pixelHeight);
+QFont sideBarFont(const SideBarMarkup& parsed, int pixelHeight);
 
 // Character height in pixels of a point size: size x 20 twips over the
 // screen's twips per pixel, rounded halves to even (13 for 10 points at 96
@@ -102,7 +102,7 @@ struct SideBarContext {
     // The caption's size in a font, single line, no "&" processing.
     std::function<QSize(const QFont&, const QString&)> measureText;
     // The picture a number or a control names; a null image when there is none.
-    std::function<QImage(const SideBarSpec&)> findPicture;
+    std::function<QImage(const SideBarMarkup&)> findPicture;
 };
 
 // Builds the side bar of a menu whose items are panelHeight pixels tall. The

@@ -24,7 +24,7 @@ SideBarContext fakeContext(QImage picture = {})
     c.menuColor = QColor(212, 208, 200);
     c.twipsPerPixel = 15;
     c.measureText = fakeMeasure;
-    c.findPicture = [picture](const SideBarSpec&) { return picture; };
+    c.findPicture = [picture](const SideBarMarkup&) { return picture; };
     return c;
 }
 
@@ -35,8 +35,8 @@ class tst_SideBar : public QObject {
 private slots:
     void companyMarkup()
     {
-        const SideBarSpec s = parseSideBarMarkup(kCompany);
-        QCOMPARE(s.source, SideBarSpec::Source::Text);
+        const SideBarMarkup s = parseSideBarMarkup(kCompany);
+        QCOMPARE(s.source, SideBarMarkup::Source::Text);
         QCOMPARE(s.caption, QStringLiteral("Company"));
         QCOMPARE(s.family, QStringLiteral("ARIAL"));
         QCOMPARE(s.faceName, QStringLiteral("ARIAL Bold"));
@@ -80,14 +80,14 @@ private slots:
     {
         QFETCH(QString, markup);
         QFETCH(QString, field);
-        const SideBarSpec s = parseSideBarMarkup(markup);
+        const SideBarMarkup s = parseSideBarMarkup(markup);
         QString value;
         if (field == QLatin1String("control"))
-            value = s.source == SideBarSpec::Source::Control
+            value = s.source == SideBarMarkup::Source::Control
                 ? s.controlName + (s.controlIndex >= 0 ? QStringLiteral("[%1]").arg(s.controlIndex) : QString())
                 : QStringLiteral("not a control");
         else if (field == QLatin1String("number"))
-            value = s.source == SideBarSpec::Source::Number ? QString::number(s.number) : QStringLiteral("not a number");
+            value = s.source == SideBarMarkup::Source::Number ? QString::number(s.number) : QStringLiteral("not a number");
         else if (field == QLatin1String("size"))
             value = QString::number(s.pointSize);
         else if (field == QLatin1String("width"))
