@@ -2,7 +2,9 @@
 
 #include "app/Images.h"
 #include "app/MenuTree.h"
+#include "app/StoredPictures.h"
 #include "app/WindowRegistry.h"
+#include "app/menu/MenuEngine.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -101,6 +103,9 @@ MdiMain::MdiMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::MdiMain)
     shared::IdleBackColor = QApplication::palette().color(QPalette::ToolTipBase);
     shared::FocusBackColor = Qt::white;
 
+    // From here on the menus are drawn from their captions' mark-up.
+    menuengine::StartOwnerDrawnMenus(this, &ImageList::smallImages());
+
     refreshLockPanels();
 #ifdef Q_OS_WIN
     qApp->installEventFilter(this);
@@ -136,8 +141,10 @@ void MdiMain::buildMenus()
             break;
         }
         case Kind::SideBar:
-            // Drawn by the menu engine from the stored caption; not an item
-            // that can be chosen.
+            // Not an item that can be chosen: the menu engine draws it as the
+            // menu's side bar.
+            if (parentMenu)
+                parentMenu->setProperty(menuengine::kSideBarProperty, item.storedCaption());
             continue;
         case Kind::Separator:
             action = parentMenu->addSeparator();
@@ -302,35 +309,13 @@ MainPictureArea* MdiMain::area() const
 
 void MdiMain::LoadMainPicture()
 {
-    const QString jpg = paths::join(paths::programFolder(), QStringLiteral("1.jpg"));
-    auto loadJpg = [&] {
-        QPixmap pm;
-        if (QFileInfo::exists(jpg) && pm.load(jpg))
-            ui->mdiArea->setPicture(pm);
-    };
-    const QString package = packageDatabasePath();
-    if (!QFileInfo::exists(package)) {
-        loadJpg();
-        return;
-    }
     try {
-        db::open(db::PackageDatabase, package);
-        QSqlQuery q = db::exec(db::PackageDatabase, QStringLiteral("SELECT MainPicture FROM Develop LIMIT 1"));
-        if (q.next()) {
-            const QVariant data = q.value(0);
-            if (!data.isNull()) {
-                // A picture that does not decode leaves the window as it is.
-                QPixmap pm;
-                if (pm.loadFromData(data.toByteArray()))
-                    ui->mdiArea->setPicture(pm);
-            }
-        } else {
-            loadJpg();
-        }
+        const DevelopPicture found = readDevelopPicture(QStringLiteral("MainPicture"), QStringLiteral("1.jpg"), false);
+        if (found.source != PictureSource::BuiltIn)
+            ui->mdiArea->setPicture(found.picture);
     } catch (const std::exception& e) {
         msg::show(QStringLiteral("Error ") + msg::errorDescription(e));
     }
-    db::close(db::PackageDatabase);
 }
 
 // --- commands ---------------------------------------------------------------
@@ -406,7 +391,50 @@ void MdiMain::openItemWindow(const menutree::Item& item)
     if (*item.voucherKind)
         request.extra.insert(QStringLiteral("VoucherKind"), item.voucherKindText());
     request.beforeSignIn = item.has(menutree::BeforeSignIn);
-    WindowRegistry::open(item.windowName(), request);
+    if (item.has(menutree::NewInstance))
+        WindowRegistry::openNew(item.windowName(), request);
+    else
+        WindowRegistry::open(item.windowName(), request);
+}
+
+// --- procedures no menu item runs -------------------------------------------
+
+namespace {
+void showWindow(const QString& name, const QString& header = {})
+{
+    try {
+        OpenRequest request;
+        request.header = header;
+        WindowRegistry::open(name, request);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+} // namespace
+
+void MdiMain::ShowContraRegister()
+{
+    showWindow(QStringLiteral("frmPaymentRegister"), QStringLiteral("CONTRA REGISTER"));
+}
+
+void MdiMain::ShowClassicalReceivableRegister()
+{
+    showWindow(QStringLiteral("frmOutstandingRecievableRegisterClassic"));
+}
+
+void MdiMain::ShowSalesAnalysisGroupWise()
+{
+    showWindow(QStringLiteral("frmSaleGroupWise"), QStringLiteral("SALES ANALYSIS GROUP WISE"));
+}
+
+void MdiMain::ShowPurchaseAnalysisGroupWise()
+{
+    showWindow(QStringLiteral("frmSaleGroupWise"), QStringLiteral("PURCHASE ANALYSIS GROUP WISE"));
+}
+
+void MdiMain::ShowVatJournal()
+{
+    showWindow(QStringLiteral("frmVatJournal")); // opens empty, for a new entry
 }
 
 void MdiMain::openCompany()

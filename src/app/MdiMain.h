@@ -77,6 +77,14 @@ public:
     // The toolbar's dispatch: the command of the button with that description.
     void toolbarButtonClicked(const QString& description);
 
+    // Procedures that no menu item runs; each shows its window with the header
+    // the window works with.
+    void ShowContraRegister();              // the registers window on contra vouchers
+    void ShowClassicalReceivableRegister(); // frmOutstandingRecievableRegisterClassic
+    void ShowSalesAnalysisGroupWise();      // frmSaleGroupWise on sales
+    void ShowPurchaseAnalysisGroupWise();   // frmSaleGroupWise on purchases
+    void ShowVatJournal();                  // frmVatJournal, empty for a new entry
+
 public slots:
     // A user signed in; caption is the company caption computed by sign-in.
     void onSignedIn(const QString& caption);

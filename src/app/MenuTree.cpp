@@ -166,7 +166,7 @@ constexpr Item kItems[] = {
     {"mnuInterestCalculation", "mnuInterst", "Int&erest Calculation - Cumulative", "Ctrl+J", Kind::Command, Command::OpenWindow, "frmIntrestCalculation", "", "", 0},
     {"mnuInterestCalculationOnBalance", "mnuInterst", "Interest Calculation - &On Balance", "", Kind::Command, Command::OpenWindow, "frmIntrestCalculationOnBalance", "", "", 0},
     {"mnuSimpleInterest", "mnuInterst", "&Simple Interest", "", Kind::Command, Command::OpenWindow, "frmSimpleInterest", "", "", 0},
-    {"mnuCaseEMIReport", "mnuDisplay", "Case EMI Report", "", Kind::Command, Command::OpenWindow, "frmCaseEMIReport", "", "", 0},
+    {"mnuCaseEMIReport", "mnuDisplay", "Case EMI Report", "", Kind::Command, Command::OpenWindow, "frmCaseEMIReport", "", "", NewInstance},
     {"mnuDepriciationChart", "mnuDisplay", "Depriciation Chart", "", Kind::Command, Command::OpenWindow, "frmDepriciationChart", "", "", Hidden},
     {"mnuDefaultersList", "mnuDisplay", "Defaulters List", "", Kind::Command, Command::OpenWindow, "frmDefaultersList", "", "", 0},
     {"mnuAuthorityLetter", "mnuDisplay", "Authority Letter", "", Kind::Command, Command::OpenWindow, "frmAuthorityLetter", "", "", 0},

@@ -1,12 +1,41 @@
 #include "app/Startup.h"
 
 #include "app/MdiMain.h"
+#include "app/windows/frmSplash.h"
 #include "data/CompanyCreation.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/Users.h"
 
 #include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// The main window, as the splash screen's timer loads it.
+QWidget* loadMainWindow()
+{
+    auto* main = new MdiMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<MdiMain> window(main);
+    // Sign-in and the users window tell the main window what happened.
+    signin::setOnSignedIn([window](const signin::SignInResult& r) {
+        if (window)
+            window->onSignedIn(signin::mainCaption(window->windowTitle(), r));
+    });
+    users::setOnClosedAfterCreation([window] {
+        if (window)
+            window->onCompanyClosedAfterCreation();
+    });
+    companycreation::setOnCompanyOpened([window] {
+        if (window)
+            window->onCompanyCreated();
+    });
+    main->setWindowState(Qt::WindowMaximized); // shown maximised
+    return main;
+}
+
+} // namespace
 
 int runQuillary(int argc, char* argv[])
 {
@@ -16,13 +45,7 @@ int runQuillary(int argc, char* argv[])
     // The company list first: the chooser and the company windows use it.
     OpenCompaniesDatabase();
 
-    MdiMain main;
-    // Sign-in and the users window tell the main window what happened.
-    signin::setOnSignedIn([&main](const signin::SignInResult& r) {
-        main.onSignedIn(signin::mainCaption(main.windowTitle(), r));
-    });
-    users::setOnClosedAfterCreation([&main] { main.onCompanyClosedAfterCreation(); });
-    companycreation::setOnCompanyOpened([&main] { main.onCompanyCreated(); });
-    main.showMaximized();
+    // The splash screen opens the main window when its timer ticks.
+    frmSplash::StartUp(loadMainWindow);
     return app.exec();
 }

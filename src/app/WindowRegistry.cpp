@@ -83,6 +83,16 @@ QList<ChildWindow*> WindowRegistry::openWindows()
 
 ChildWindow* WindowRegistry::open(const QString& name, const OpenRequest& request)
 {
+    return openWindow(name, request, false);
+}
+
+ChildWindow* WindowRegistry::openNew(const QString& name, const OpenRequest& request)
+{
+    return openWindow(name, request, true);
+}
+
+ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& request, bool alwaysNew)
+{
     const auto it = entries().constFind(name);
     if (it == entries().constEnd()) {
         msg::show(QStringLiteral("This window is not available in this version."), msg::Buttons::Ok,
@@ -93,7 +103,7 @@ ChildWindow* WindowRegistry::open(const QString& name, const OpenRequest& reques
         msg::show(QStringLiteral("Open a company and sign in first."), msg::Buttons::Ok, msg::Icon::Information);
         return nullptr;
     }
-    if (!it->traits.multiInstance) {
+    if (!it->traits.multiInstance && !alwaysNew) {
         if (ChildWindow* w = find(name)) {
             w->reopenWith(request);
             bringToFront(w);

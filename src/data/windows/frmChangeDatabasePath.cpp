@@ -6,7 +6,7 @@
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/windows/BrowseForFolder.h"
-#include "data/windows/WindowSupport.h"
+#include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
 REGISTER_WINDOW_TRAITS(frmChangeDatabasePath, (WindowTraits{false, false}));
@@ -15,10 +15,10 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget* parent)
     : ChildWindow(parent), ui(new Ui::frmChangeDatabasePath)
 {
     ui->setupUi(this);
-    winsupport::escapeClicks(this, ui->cmdClose);
+    KeyPreview::install(this, ui->cmdClose, {}, KeyPreview::Enter::Ignore);
     connect(ui->cmdChange, &QPushButton::clicked, this, [this] { cmdChange_Click(); });
     connect(ui->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { winsupport::closeWindow(this); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
 }
 
 frmChangeDatabasePath::~frmChangeDatabasePath() = default;
@@ -40,7 +40,7 @@ void frmChangeDatabasePath::showEvent(QShowEvent* event)
     ChildWindow::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        winsupport::placeWindow(this, QPoint(0, 0));
+        placeChildWindow(this, QPoint(0, 0));
     }
 }
 
@@ -60,7 +60,7 @@ void frmChangeDatabasePath::cmdSave_Click()
             return;
         datafolder::setDefaultDataFolder(datafolder::canonicalFolder(ui->txtPath->text()));
         msg::show(QStringLiteral("Database Path Successfully Changed"));
-        winsupport::closeWindow(this);
+        closeChildWindow(this);
     } catch (const std::exception& e) {
         msg::standardError(e);
     }

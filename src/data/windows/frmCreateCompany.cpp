@@ -7,7 +7,7 @@
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
-#include "data/windows/WindowSupport.h"
+#include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 #include "ui/KeyFilter.h"
 
@@ -41,7 +41,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent) : ChildWindow(parent), ui(ne
     ui->fra->setEnabled(false);
     KeyFilter::install(ui->txtCompanyName, FilterQuoteKey);
     ui->txtCompanyName->installEventFilter(this);
-    winsupport::enterMovesToNext(this);
+    KeyPreview::install(this, nullptr, {}, KeyPreview::Enter::MoveOn);
 
     connect(ui->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -67,7 +67,7 @@ void frmCreateCompany::showEvent(QShowEvent* event)
     ChildWindow::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        winsupport::placeWindow(this, QPoint(0, 1));
+        placeChildWindow(this, QPoint(0, 1));
     }
 }
 
@@ -210,13 +210,13 @@ void frmCreateCompany::save()
     const QString usersWindow =
         WindowRegistry::exists(QStringLiteral("frmUser")) ? QStringLiteral("frmUser") : QStringLiteral("frmUsers");
     WindowRegistry::open(usersWindow, users);
-    winsupport::closeWindow(this);
+    closeChildWindow(this);
 }
 
 void frmCreateCompany::cmdClose_Click()
 {
     if (!m_entry) {
-        winsupport::closeWindow(this);
+        closeChildWindow(this);
         return;
     }
     if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))

@@ -6,7 +6,7 @@
 #include "data/Companies.h"
 #include "data/CompanyDeletion.h"
 #include "data/DbModule.h"
-#include "data/windows/WindowSupport.h"
+#include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
 REGISTER_WINDOW_TRAITS(frmDeleteCompany, (WindowTraits{false, false}));
@@ -16,7 +16,7 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : ChildWindow(parent), ui(ne
     ui->setupUi(this);
     connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { winsupport::closeWindow(this); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
 }
 
 frmDeleteCompany::~frmDeleteCompany() = default;
@@ -32,7 +32,7 @@ void frmDeleteCompany::showEvent(QShowEvent* event)
     ChildWindow::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        winsupport::placeWindow(this, QPoint(0, 1));
+        placeChildWindow(this, QPoint(0, 1));
     }
 }
 
@@ -58,7 +58,7 @@ void frmDeleteCompany::cmdDelete_Click()
             return;
         const deletion::Outcome out = deletion::deleteCompany(ui->txtCompanyID->text().toLongLong());
         msg::show(deletion::outcomeText(out), msg::Buttons::Ok, msg::Icon::Information);
-        winsupport::closeWindow(this);
+        closeChildWindow(this);
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
     }

@@ -4,7 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
-#include "data/windows/KeyPreview.h"
+#include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/windows/BrowseForFolder.h"
-#include "data/windows/WindowSupport.h"
+#include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
 REGISTER_WINDOW_TRAITS(frmMapCompanyPath, (WindowTraits{false, false}));
@@ -15,11 +15,11 @@ REGISTER_WINDOW_TRAITS(frmMapCompanyPath, (WindowTraits{false, false}));
 frmMapCompanyPath::frmMapCompanyPath(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmMapCompanyPath)
 {
     ui->setupUi(this);
-    winsupport::escapeClicks(this, ui->Command1);
+    KeyPreview::install(this, ui->Command1, {}, KeyPreview::Enter::Ignore);
     connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
     connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(ui->cmdMapPath, &QPushButton::clicked, this, [this] { cmdMapPath_Click(); });
-    connect(ui->Command1, &QPushButton::clicked, this, [this] { winsupport::closeWindow(this); });
+    connect(ui->Command1, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
 }
 
 frmMapCompanyPath::~frmMapCompanyPath() = default;
@@ -29,7 +29,7 @@ void frmMapCompanyPath::showEvent(QShowEvent* event)
     ChildWindow::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        winsupport::placeWindow(this, QPoint(0, 0));
+        placeChildWindow(this, QPoint(0, 0));
     }
 }
 
@@ -72,7 +72,7 @@ void frmMapCompanyPath::cmdMapPath_Click()
             return;
         datafolder::mapCompanyPath(ui->txtCompanyID->text().toLongLong(), newPath);
         msg::show(QStringLiteral("Company has been mapped successfully"));
-        winsupport::closeWindow(this);
+        closeChildWindow(this);
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
     }

@@ -3,7 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
-#include "data/windows/KeyPreview.h"
+#include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 #include "ui/KeyFilter.h"
 

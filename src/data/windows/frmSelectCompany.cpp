@@ -5,7 +5,7 @@
 #include "app/WindowRegistry.h"
 #include "data/Companies.h"
 #include "data/DbModule.h"
-#include "data/windows/WindowSupport.h"
+#include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
 #include <QKeyEvent>
@@ -60,7 +60,7 @@ void frmSelectCompany::showEvent(QShowEvent* event)
     ChildWindow::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        winsupport::placeWindow(this, QPoint(0, 0));
+        placeChildWindow(this, QPoint(0, 0));
     }
 }
 
@@ -114,7 +114,7 @@ void frmSelectCompany::handOver()
                 if (auto* edit = caller->findChild<QLineEdit*>(box))
                     edit->setText(text);
         }
-        winsupport::closeWindow(this);
+        closeChildWindow(this);
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
@@ -129,7 +129,7 @@ bool frmSelectCompany::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (k->key() == Qt::Key_Escape) {
-            winsupport::closeWindow(this);
+            closeChildWindow(this);
             return true;
         }
     }

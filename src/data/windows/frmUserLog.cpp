@@ -3,7 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "data/Users.h"
-#include "data/windows/KeyPreview.h"
+#include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
 REGISTER_WINDOW(frmUserLog);

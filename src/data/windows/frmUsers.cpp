@@ -4,7 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "data/Users.h"
-#include "data/windows/KeyPreview.h"
+#include "ui/WindowKeys.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 

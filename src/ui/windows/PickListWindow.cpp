@@ -1,5 +1,7 @@
 #include "ui/windows/PickListWindow.h"
 
+#include "ui/WindowKeys.h"
+
 #include "data/DbModule.h"
 #include "platform/Database.h"
 
@@ -76,10 +78,7 @@ void PickListWindow::putSearchText(const OpenRequest& request)
 
 void PickListWindow::closePickList()
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closeChildWindow(this);
 }
 
 void PickListWindow::showEvent(QShowEvent* event)
@@ -88,16 +87,9 @@ void PickListWindow::showEvent(QShowEvent* event)
     if (m_framed)
         return;
     m_framed = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // No title bar, the size of the form, at the top left of the work area;
-        // the window draws its own border (paintEvent).
-        frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-        frame->setFixedSize(m_formSize.expandedTo(minimumSizeHint()));
-        frame->move(kPlace);
-        frame->show();
-    } else {
-        move(kPlace);
-    }
+    // No title bar, the size of the form, at the top left of the work area;
+    // the window draws its own border (paintEvent).
+    showAsFixedPanel(this, m_formSize, kPlace);
 }
 
 void PickListWindow::paintEvent(QPaintEvent* event)

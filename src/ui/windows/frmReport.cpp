@@ -1,4 +1,6 @@
 #include "ui/windows/frmReport.h"
+
+#include "ui/WindowKeys.h"
 #include "ui_frmReport.h"
 
 #include "app/WindowRegistry.h"
@@ -63,12 +65,7 @@ void frmReport::PrepareReport(const QString& casePhotoPath)
         // The window closes once it has been placed.
         QMetaObject::invokeMethod(
             this,
-            [this] {
-                if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                    frame->close();
-                else
-                    close();
-            },
+            [this] { closeChildWindow(this); },
             Qt::QueuedConnection);
         return;
     }

@@ -1,20 +1,21 @@
-#include "data/windows/KeyPreview.h"
+#include "ui/WindowKeys.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QWidget>
 
-KeyPreview::KeyPreview(QWidget* window, QAbstractButton* cancel, Handler own)
-    : QObject(window), m_window(window), m_cancel(cancel), m_own(std::move(own))
+KeyPreview::KeyPreview(QWidget* window, QAbstractButton* cancel, Handler own, Enter enter)
+    : QObject(window), m_window(window), m_cancel(cancel), m_own(std::move(own)), m_enter(enter)
 {
 }
 
-void KeyPreview::install(QWidget* window, QAbstractButton* cancel, Handler own)
+void KeyPreview::install(QWidget* window, QAbstractButton* cancel, Handler own, Enter enter)
 {
-    auto* preview = new KeyPreview(window, cancel, std::move(own));
+    auto* preview = new KeyPreview(window, cancel, std::move(own), enter);
     window->installEventFilter(preview);
     for (QWidget* child : window->findChildren<QWidget*>())
         child->installEventFilter(preview);
@@ -30,9 +31,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (key->modifiers() & ~Qt::KeypadModifier)
+        if (m_enter == Enter::Ignore || (key->modifiers() & ~Qt::KeypadModifier))
             return false;
-        if (auto* button = qobject_cast<QPushButton*>(watched); button && button->isEnabled()) {
+        if (auto* button = qobject_cast<QPushButton*>(watched);
+            m_enter == Enter::MoveOnOrClick && button && button->isEnabled()) {
             button->click();
             return true;
         }
@@ -59,4 +61,24 @@ void closeChildWindow(QWidget* window)
         frame->close();
     else
         window->close();
+}
+
+void placeChildWindow(QWidget* window, QPoint position)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->move(position);
+    else
+        window->move(position);
+}
+
+void showAsFixedPanel(QWidget* window, QSize formSize, QPoint position)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+        frame->setFixedSize(formSize.expandedTo(window->minimumSizeHint()));
+        frame->move(position);
+        frame->show();
+    } else {
+        window->move(position);
+    }
 }

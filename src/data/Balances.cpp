@@ -1,0 +1,193 @@
+#include "data/Balances.h"
+
+#include "data/FigureSupport.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+using figures::Box;
+
+namespace {
+
+enum class Range { All, UpTo, Before };
+
+// The lines of one account on the two sides, for the balance rule.
+struct Sides {
+    double debit = 0;
+    double credit = 0;
+};
+
+// Database sums per side: a side without lines gives 0; a side whose lines all
+// have a Null amount gives a Null sum, which the balance cannot take.
+Sides sideTotals(qint64 accountId, Range range, const QDate& date)
+{
+    QString sql = QStringLiteral(
+        "SELECT DC, COUNT(Amount), TOTAL(Amount) FROM Tran WHERE AccountID = ? AND DC IN ('D','C')");
+    QVariantList values{accountId};
+    if (range == Range::UpTo) {
+        sql += QStringLiteral(" AND Date <= ?");
+        values << figures::sqlDate(date);
+    } else if (range == Range::Before) {
+        sql += QStringLiteral(" AND Date < ?");
+        values << figures::sqlDate(date);
+    }
+    sql += QStringLiteral(" GROUP BY DC");
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+    Sides s;
+    while (q.next()) {
+        if (q.value(1).toLongLong() == 0)
+            figures::throwInvalidUseOfNull();
+        const double total = q.value(2).toDouble();
+        if (q.value(0).toString() == QLatin1String("D"))
+            s.debit = total;
+        else
+            s.credit = total;
+    }
+    return s;
+}
+
+Figure balance(qint64 accountId, Range range, const QDate& date)
+{
+    return figures::trapped(Box::Standard, [&]() -> Figure {
+        QSqlQuery a = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
+        if (!a.next())
+            figures::throwNoCurrentRecord();
+        const Figure opBal = Figure::fromVariant(a.value(0));
+        const QVariant dc = a.value(1);
+        const Sides s = sideTotals(accountId, range, date);
+        if (dc.isNull())
+            figures::throwInvalidUseOfNull();
+        const Figure lines = s.debit - s.credit;
+        if (dc.toString() == QLatin1String("D"))
+            return opBal + lines;
+        return lines - opBal;
+    });
+}
+
+Figure between(qint64 accountId, const QString& side, const QDate& from, const QDate& to)
+{
+    return figures::trapped(Box::StandardInformation, [&]() -> Figure {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*), COUNT(Amount), TOTAL(Amount) FROM Tran "
+                           "WHERE AccountID = ? AND DC = ? AND Date BETWEEN ? AND ?"),
+            {accountId, side, figures::sqlDate(from), figures::sqlDate(to)});
+        q.next();
+        if (q.value(0).toLongLong() == 0)
+            return 0.0;
+        if (q.value(1).toLongLong() == 0)
+            figures::throwInvalidUseOfNull();
+        return q.value(2).toDouble();
+    });
+}
+
+// The columns the single-value lookups accept.
+const QStringList& voucherColumns()
+{
+    static const QStringList c = QStringLiteral(
+        "VoucherID TransactionType VchNo Date AccountID AccountName LongNarration SessionID SessionName "
+        "CaseNo AccountID1 AccountName1 NoOfInstallments InterestRate IRR ContingencyRate CostOfVehicle "
+        "InitialHire Disbursment HireCharges FileCharges ServiceTax Advance FOS InsurancePrepaid "
+        "ContingencyDeposit AgreedValue OverdueHireMoney OverdueLedger InstallmentDueDate ExpiryDate "
+        "InstallmentFirst InstallmentRest HireChargesFirst HireChargesRest FOSFirst FOSRest GName1 "
+        "GAddress1 GCity1 GOccupation1 GPhone1 GMobile1 GName2 GAddress2 GCity2 GOccupation2 GPhone2 "
+        "GMobile2 ArticleID ArticleName NewArticle RemindClearanceDate ClearanceDate Make Model EngineNo "
+        "ChasisNo KeyNo VehicleNo DealerName Endorsed RemindEndorsedDate EndorsedDate RCPosition Distt "
+        "Parked RemindReposessionDate ReposessionDate RemindReleaseDate ReleaseDate InsuranceCompany "
+        "AgentName RemindRenewalDate RenewalDate InsuranceCoverNote PolicyNo InsuranceAmount Premium "
+        "PermitNo RemindValidUpto PermitValidUpto Nature Route RemindFitnessPassedUpto FitnessPassedUpto "
+        "RemindRoadTaxPaidUpto RoadTaxPaidUpto AccidentDate ClaimReceivedOn IncludeDP GraceDays "
+        "CalculationMethod ChequeNo DealerAddress BillNo BillDate ProductValue LoanAmount DuePayment TempNo "
+        "Insurance ProcessingFees SteepniFees RC Coating AlloyWheels ExtendedWarranty Total AdvanceEMI "
+        "SecurityDeposits SecurityChequeNo Bank AdvanceReceipt SlipNo Closed ClosedOn ActualBalance "
+        "ActualDC CaseBalance CaseDC BalanceInstallments DifferenceAmt DifferenceDC CaseID GRRRNo "
+        "TotalAmount ItemsAmount BillSundryAmount PurchaseBillNo PurchaseBillDate DescriptionOfItems "
+        "PurchaseTypeID InstallmentID InstallmentNo PenalCharges BounceCharges CollectionCharges "
+        "BIAInterest ProcessName TransactionAccountID TransactionAccountName Qty FormIssuableAmount "
+        "FormReceivableAmount ItemName UnitName TotalQty Transport Station PaymentTerms Freight "
+        "FormVat36No Attachment1 Attachment2 Attachment3 Attachment4 CashDetails1 CashDetails2 "
+        "CashDetails3 ValueOfGoods NotionalVatPercentage NotionalVatAmount SaleTypeID ChequeDate BankName "
+        "ON1 ON2 ON3 ON4 ON5 ON6 ON7 OT1 OT2 OT3 OT4 OD1 OD2 OM1 OM2 OM3 OM4 OM5 "
+        "Age Occupation FatherName ResiAddress ResiPhone ResiMobile BusiAddress BusiPhone BusiMobile "
+        "TeleOffice PO PoliceStn RailwayStn MaritalStatus Dependents Language BusinessExp FullName")
+                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return c;
+}
+
+const QStringList& accountColumns()
+{
+    static const QStringList c = QStringLiteral(
+        "AccountID AccountName PrintName AccountsGroupID AccountsGroupName OpBal DC Address Address2 City "
+        "State Phone CSTNo ITPAN TINNo Tag TDSCategoryID TDSCategoryName PayeeID PayeeName AnnualDR "
+        "HalfYearlyDR")
+                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return c;
+}
+
+QString checkedColumn(const QStringList& allowed, const QString& column)
+{
+    const QString wanted = column.trimmed();
+    for (const QString& c : allowed)
+        if (c.compare(wanted, Qt::CaseInsensitive) == 0)
+            return c;
+    return {};
+}
+
+QVariant lookup(const QString& table, const QString& key, const QString& column, qint64 id)
+{
+    if (column.isEmpty())
+        throw db::SqlError(3265, QStringLiteral("Item not found in this collection."));
+    const QVariant v = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?").arg(column, table, key), {id});
+    if (!v.isValid() || v.isNull())
+        return QString();
+    return v;
+}
+
+} // namespace
+
+Figure GetAccountBalance(qint64 accountId)
+{
+    return balance(accountId, Range::All, {});
+}
+
+Figure GetAccountBalanceAsOn(qint64 accountId, const QDate& date)
+{
+    return balance(accountId, Range::UpTo, date);
+}
+
+Figure GetAccountBalanceBefore(qint64 accountId, const QDate& date)
+{
+    return balance(accountId, Range::Before, date);
+}
+
+Figure GetAccountDebitsBetween(qint64 accountId, const QDate& from, const QDate& to)
+{
+    return between(accountId, QStringLiteral("D"), from, to);
+}
+
+Figure GetAccountCreditsBetween(qint64 accountId, const QDate& from, const QDate& to)
+{
+    return between(accountId, QStringLiteral("C"), from, to);
+}
+
+QString VoucherLookupColumn(const QString& column)
+{
+    return checkedColumn(voucherColumns(), column);
+}
+
+QString AccountLookupColumn(const QString& column)
+{
+    return checkedColumn(accountColumns(), column);
+}
+
+QVariant GetVoucherField(qint64 voucherId, const QString& column)
+{
+    return lookup(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), VoucherLookupColumn(column), voucherId);
+}
+
+QVariant GetAccountField(qint64 accountId, const QString& column)
+{
+    return lookup(QStringLiteral("Account"), QStringLiteral("AccountID"), AccountLookupColumn(column), accountId);
+}

@@ -1,0 +1,241 @@
+#include "data/CaseFigures.h"
+
+#include "data/FigureSupport.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+using figures::Box;
+using figures::sqlDate;
+using figures::sumRows;
+using figures::trapped;
+
+namespace {
+
+// What a case row adds to the case value.
+const QString kCaseValue = QStringLiteral(
+    "CASE TransactionType WHEN 'New Case' THEN AgreedValue WHEN 'Old Case' THEN CaseBalance ELSE 0 END");
+// The old-case difference of a row: added for 'D', subtracted for 'C'.
+const QString kDifference = QStringLiteral(
+    "(CASE DifferenceDC WHEN 'D' THEN DifferenceAmt WHEN 'C' THEN -DifferenceAmt ELSE 0 END)");
+const QString kCaseRows = QStringLiteral("FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND VoucherID = ?");
+const QString kReceipts = QStringLiteral("FROM Voucher WHERE TransactionType = 'Installment Receipt' AND CaseID = ?");
+
+Figure receipts(qint64 caseId, const QString& condition = {}, const QVariantList& more = {})
+{
+    return sumRows(QStringLiteral("TotalAmount"), kReceipts + condition, QVariantList{caseId} + more);
+}
+
+Figure contingencyBalance(qint64 caseId, const QString& comparison, const QDate& date)
+{
+    return trapped(Box::Standard, [&]() -> Figure {
+        const Figure deposit = sumRows(QStringLiteral("ContingencyDeposit"), kCaseRows, {caseId});
+        Figure refunded = sumRows(QStringLiteral("TotalAmount"),
+            QStringLiteral("FROM Voucher WHERE TransactionType IN ('Refund') AND CaseID = ? "
+                           "AND ProcessName = 'Contingency' AND Date ")
+                + comparison + QStringLiteral(" ?"),
+            {caseId, sqlDate(date)});
+        refunded += sumRows(QStringLiteral("FormIssuableAmount"),
+            QStringLiteral("FROM Voucher WHERE TransactionType IN ('Close Case') AND CaseID = ? "
+                           "AND ItemName = 'Y' AND Date ")
+                + comparison + QStringLiteral(" ?"),
+            {caseId, sqlDate(date)});
+        return deposit - refunded;
+    });
+}
+
+Figure formReceivable(qint64 caseId, const QString& period, const QVariantList& bounds)
+{
+    return trapped(Box::Standard, [&]() -> Figure {
+        Figure total = sumRows(QStringLiteral("TotalAmount"),
+            QStringLiteral("FROM Voucher WHERE TransactionType IN ('Refund') AND ProcessName IN ('Rebate') "
+                           "AND CaseID = ?")
+                + period,
+            QVariantList{caseId} + bounds);
+        total += sumRows(QStringLiteral("FormReceivableAmount"),
+            QStringLiteral("FROM Voucher WHERE TransactionType IN ('Close Case') AND UnitName = 'Y' AND CaseID = ?")
+                + period,
+            QVariantList{caseId} + bounds);
+        return total;
+    });
+}
+
+} // namespace
+
+QDate ZeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+Figure GetCaseBalance(qint64 caseId)
+{
+    return trapped(Box::Standard, [&] { return sumRows(kCaseValue, kCaseRows, {caseId}) - receipts(caseId); });
+}
+
+Figure GetCaseBalanceBefore(qint64 caseId, const QDate& date)
+{
+    return trapped(Box::Standard, [&] {
+        const QString valueWithDifference = QStringLiteral(
+            "CASE TransactionType WHEN 'New Case' THEN AgreedValue WHEN 'Old Case' THEN CaseBalance + %1 ELSE 0 END")
+                                                .arg(kDifference);
+        const Figure value = sumRows(valueWithDifference, kCaseRows + QStringLiteral(" AND Date < ?"),
+            {caseId, sqlDate(date)});
+        return value - receipts(caseId, QStringLiteral(" AND Date < ?"), {sqlDate(date)});
+    });
+}
+
+Figure GetCaseBalanceAsOn(qint64 caseId, const QDate& date)
+{
+    return trapped(Box::Standard, [&] {
+        const Figure value = sumRows(kCaseValue, kCaseRows + QStringLiteral(" AND Date <= ?"), {caseId, sqlDate(date)});
+        return value - receipts(caseId, QStringLiteral(" AND Date <= ?"), {sqlDate(date)});
+    });
+}
+
+Figure GetCaseDifferenceLessReceiptsBefore(qint64 caseId, const QDate& date)
+{
+    return trapped(Box::Standard, [&] {
+        const Figure difference = sumRows(kDifference,
+            QStringLiteral("FROM Voucher WHERE TransactionType IN ('Old Case') AND VoucherID = ?"), {caseId});
+        return difference - receipts(caseId, QStringLiteral(" AND Date < ?"), {sqlDate(date)});
+    });
+}
+
+Figure GetCaseOverdueBefore(qint64 caseId, const QDate& date)
+{
+    return trapped(Box::Standard, [&] {
+        Figure dues = sumRows(QStringLiteral("InstallmentAmt"),
+            QStringLiteral("FROM Installments WHERE TransactionType IN ('New Case','Old Case') AND VoucherID = ? "
+                           "AND InstallmentDate < ?"),
+            {caseId, sqlDate(date)});
+        dues += sumRows(kDifference, QStringLiteral("FROM Voucher WHERE TransactionType = 'Old Case' AND VoucherID = ?"),
+            {caseId});
+        return dues - receipts(caseId, QStringLiteral(" AND Date < ?"), {sqlDate(date)});
+    });
+}
+
+Figure GetCaseValueOpenedBetween(qint64 caseId, const QDate& from, const QDate& to)
+{
+    return trapped(Box::Standard, [&] {
+        return sumRows(kCaseValue, kCaseRows + QStringLiteral(" AND Date BETWEEN ? AND ?"),
+            {caseId, sqlDate(from), sqlDate(to)});
+    });
+}
+
+Figure GetHireChargesOpenedBetween(qint64 caseId, const QDate& from, const QDate& to)
+{
+    return trapped(Box::Standard, [&] {
+        Figure total = sumRows(QStringLiteral("HireCharges"),
+            QStringLiteral("FROM Voucher WHERE TransactionType IN ('New Case') AND Date BETWEEN ? AND ? "
+                           "AND VoucherID = ?"),
+            {sqlDate(from), sqlDate(to), caseId});
+        // An old case counts the hire charges stored on its installments.
+        QSqlQuery old = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ('Old Case') "
+                           "AND Date BETWEEN ? AND ? AND VoucherID = ?"),
+            {sqlDate(from), sqlDate(to), caseId});
+        while (old.next())
+            total += sumRows(QStringLiteral("HireChargesAmt"), QStringLiteral("FROM Installments WHERE VoucherID = ?"),
+                {caseId});
+        return total;
+    });
+}
+
+Figure GetInstallmentsDueBetween(qint64 caseId, const QDate& from, const QDate& to)
+{
+    return trapped(Box::Standard, [&] {
+        return sumRows(QStringLiteral("InstallmentAmt"),
+            QStringLiteral("FROM Installments WHERE TransactionType IN ('New Case','Old Case') "
+                           "AND InstallmentDate BETWEEN ? AND ? AND VoucherID = ?"),
+            {sqlDate(from), sqlDate(to), caseId});
+    });
+}
+
+Figure GetHireChargesDueBetween(qint64 caseId, const QDate& from, const QDate& to)
+{
+    return trapped(Box::Standard, [&] {
+        return sumRows(QStringLiteral("HireChargesAmt"),
+            QStringLiteral("FROM Installments WHERE TransactionType IN ('New Case','Old Case') "
+                           "AND InstallmentDate BETWEEN ? AND ? AND VoucherID = ?"),
+            {sqlDate(from), sqlDate(to), caseId});
+    });
+}
+
+Figure GetInstallmentReceiptsBetween(qint64 caseId, const QDate& from, const QDate& to)
+{
+    return trapped(Box::Standard, [&] {
+        return receipts(caseId, QStringLiteral(" AND Date BETWEEN ? AND ?"), {sqlDate(from), sqlDate(to)});
+    });
+}
+
+Figure GetUnearnedHireChargesAfter(qint64 caseId, const QDate& date)
+{
+    return trapped(Box::Standard, [&] {
+        return sumRows(QStringLiteral("HireChargesAmt"),
+            QStringLiteral("FROM Installments WHERE TransactionType IN ('New Case','Old Case') AND VoucherID = ? "
+                           "AND InstallmentDate > ?"),
+            {caseId, sqlDate(date)});
+    });
+}
+
+Figure GetCaseHireCharges(qint64 caseId)
+{
+    return trapped(Box::Standard, [&] { return sumRows(QStringLiteral("HireCharges"), kCaseRows, {caseId}); });
+}
+
+Figure GetCaseContingencyDeposit(qint64 caseId)
+{
+    return trapped(Box::Standard, [&] { return sumRows(QStringLiteral("ContingencyDeposit"), kCaseRows, {caseId}); });
+}
+
+Figure GetContingencyBalanceBefore(qint64 caseId, const QDate& date)
+{
+    return contingencyBalance(caseId, QStringLiteral("<"), date);
+}
+
+Figure GetContingencyBalanceAsOn(qint64 caseId, const QDate& date)
+{
+    return contingencyBalance(caseId, QStringLiteral("<="), date);
+}
+
+Figure GetFormReceivableBetween(qint64 caseId, const QDate& from, const QDate& to)
+{
+    return formReceivable(caseId, QStringLiteral(" AND Date BETWEEN ? AND ?"), {sqlDate(from), sqlDate(to)});
+}
+
+Figure GetFormReceivable(qint64 caseId)
+{
+    return formReceivable(caseId, {}, {});
+}
+
+bool IsCaseClosed(qint64 caseId)
+{
+    try {
+        return db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN ('Close Case') AND CaseID = ? LIMIT 1"),
+            {caseId})
+            .isValid();
+    } catch (const std::exception& e) {
+        figures::showError(e, Box::Standard);
+        return false;
+    }
+}
+
+QDate GetCaseCloseDate(qint64 caseId)
+{
+    try {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType IN ('Close Case') AND CaseID = ? "
+                           "ORDER BY rowid LIMIT 1"),
+            {caseId});
+        if (!q.next())
+            return ZeroDate();
+        if (q.value(0).isNull())
+            figures::throwInvalidUseOfNull();
+        const QDate d = figures::dateFromSql(q.value(0));
+        return d.isValid() ? d : ZeroDate();
+    } catch (const std::exception& e) {
+        figures::showError(e, Box::Standard);
+        return ZeroDate();
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Figures of a whole hire-purchase case: balances and overdue amount, period
+// figures, contingency deposit, rebates and closure.
+//
+// A case is named by the VoucherID of its 'New Case' or 'Old Case' row;
+// receipts and refunds carry it in CaseID. Totals follow the Null rule of
+// Figure; a database error shows the standard error box and the figure comes
+// back empty. A positive balance is owed by the hirer.
+
+#include "data/Figure.h"
+
+#include <QDate>
+
+// Case value (agreed value of a new case, case balance of an old one) less the
+// installment part of every receipt.
+Figure GetCaseBalance(qint64 caseId);
+// At the start of the date: a case opened before the date (an old case with
+// its difference) less receipts before the date.
+Figure GetCaseBalanceBefore(qint64 caseId, const QDate& date);
+// At the end of the date (no old-case difference).
+Figure GetCaseBalanceAsOn(qint64 caseId, const QDate& date);
+// Old-case difference less the receipts before the date.
+Figure GetCaseDifferenceLessReceiptsBefore(qint64 caseId, const QDate& date);
+// Installments due before the date, with the old-case difference, less the
+// receipts before the date.
+Figure GetCaseOverdueBefore(qint64 caseId, const QDate& date);
+
+// Period figures (both days of a period included).
+Figure GetCaseValueOpenedBetween(qint64 caseId, const QDate& from, const QDate& to);
+Figure GetHireChargesOpenedBetween(qint64 caseId, const QDate& from, const QDate& to);
+Figure GetInstallmentsDueBetween(qint64 caseId, const QDate& from, const QDate& to);
+Figure GetInstallmentReceiptsBetween(qint64 caseId, const QDate& from, const QDate& to);
+Figure GetHireChargesDueBetween(qint64 caseId, const QDate& from, const QDate& to);
+// Hire charges of the installments falling due after the date.
+Figure GetUnearnedHireChargesAfter(qint64 caseId, const QDate& date);
+
+// Contingency, rebate and closure.
+Figure GetCaseHireCharges(qint64 caseId);
+Figure GetCaseContingencyDeposit(qint64 caseId);
+Figure GetContingencyBalanceBefore(qint64 caseId, const QDate& date);
+Figure GetContingencyBalanceAsOn(qint64 caseId, const QDate& date);
+Figure GetFormReceivableBetween(qint64 caseId, const QDate& from, const QDate& to);
+Figure GetFormReceivable(qint64 caseId);
+// True when a 'Close Case' voucher names the case (false after an error).
+bool IsCaseClosed(qint64 caseId);
+// The date of the case's 'Close Case' voucher, or the zero date (30 December
+// 1899) when there is none or after an error.
+QDate GetCaseCloseDate(qint64 caseId);
+
+// The zero date of GetCaseCloseDate.
+QDate ZeroDate();

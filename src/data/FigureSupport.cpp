@@ -1,0 +1,71 @@
+#include "data/FigureSupport.h"
+
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramError.h"
+
+#include <QSqlQuery>
+
+namespace figures {
+
+QString sqlDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate dateFromSql(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+void throwNoCurrentRecord()
+{
+    throw db::SqlError(3021, QStringLiteral("No current record."));
+}
+
+void throwInvalidUseOfNull()
+{
+    throw ProgramError(QStringLiteral("Figures"), QStringLiteral("Invalid use of Null"), 94);
+}
+
+Figure sumRows(const QString& expression, const QString& fromWhere, const QVariantList& values)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*), COUNT(%1), TOTAL(%1) ").arg(expression) + fromWhere;
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+    if (!q.next())
+        return 0.0;
+    const qint64 rows = q.value(0).toLongLong();
+    if (rows == 0)
+        return 0.0;
+    if (q.value(1).toLongLong() < rows)
+        return Figure::null();
+    return q.value(2).toDouble();
+}
+
+double asNumber(const Figure& figure)
+{
+    if (figure.isNull())
+        throwInvalidUseOfNull();
+    return figure.value();
+}
+
+void showError(const std::exception& e, Box box)
+{
+    const long number = msg::errorNumber(e);
+    const QString description = msg::errorDescription(e);
+    switch (box) {
+    case Box::Standard:
+        msg::standardError(number, description);
+        break;
+    case Box::StandardInformation:
+        msg::show(msg::standardErrorText(number, description), msg::Buttons::Ok, msg::Icon::Information);
+        break;
+    case Box::Short:
+        msg::shortError(number, description);
+        break;
+    }
+}
+
+} // namespace figures

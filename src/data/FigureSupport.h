@@ -1,0 +1,54 @@
+#pragma once
+// Helpers shared by the figure modules: date texts, the errors the figures
+// raise themselves, summing with the Null rule, and the error boxes of the
+// figures that trap their errors.
+
+#include "data/Figure.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <exception>
+#include <utility>
+
+namespace figures {
+
+// A date as stored: 'yyyy-MM-dd'.
+QString sqlDate(const QDate& date);
+// A stored date text read back (invalid when empty or not a date).
+QDate dateFromSql(const QVariant& value);
+
+// The errors the figures raise: a row that is not there (3021) and a Null
+// taken as a number (94).
+[[noreturn]] void throwNoCurrentRecord();
+[[noreturn]] void throwInvalidUseOfNull();
+
+// Adds the expression over the rows of "FROM ..." with the Null rule: 0 when no
+// row matches, Null when the expression is Null in any row, else the total.
+// expression and fromWhere are fixed texts of the program; values are bound.
+Figure sumRows(const QString& expression, const QString& fromWhere, const QVariantList& values);
+
+// The figure as a number; Null fails with error 94 (empty counts as 0).
+double asNumber(const Figure& figure);
+
+// The boxes of the figures that trap their errors.
+enum class Box {
+    Standard,            // the standard error box
+    StandardInformation, // the standard text with the information icon
+    Short,               // "Error No. : n" and the description only
+};
+void showError(const std::exception& e, Box box);
+
+// Runs the body; an error shows the box and the figure comes back empty.
+template <class Body>
+Figure trapped(Box box, Body&& body)
+{
+    try {
+        return std::forward<Body>(body)();
+    } catch (const std::exception& e) {
+        showError(e, box);
+        return Figure::empty();
+    }
+}
+
+} // namespace figures

@@ -1,0 +1,157 @@
+#include "data/GroupTotals.h"
+
+#include "data/Balances.h"
+#include "data/FigureSupport.h"
+#include "data/Stock.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+using figures::Box;
+
+namespace {
+
+// The groups of a tree: the root and every group below it. UNION (not UNION
+// ALL) stops at a group met twice, so a damaged tree cannot loop.
+const QString kTreeOf = QStringLiteral(
+    "WITH RECURSIVE tree(id) AS (SELECT ? UNION "
+    "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) ");
+
+QList<qint64> accountIds(const QString& sql, const QVariantList& values)
+{
+    QList<qint64> ids;
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
+}
+
+struct TwoSides {
+    Figure debit = Figure::empty();
+    Figure credit = Figure::empty();
+
+    // A positive balance to the debit side, a negative one (as a positive
+    // amount) to the credit side; zero, Null and empty to neither.
+    void add(const Figure& balance)
+    {
+        if (balance.isPositive())
+            debit += balance;
+        else if (balance.isNegative())
+            credit += balance.abs();
+    }
+};
+
+TwoSides sidesAsOn(const QList<qint64>& accounts, const QDate& date)
+{
+    TwoSides s;
+    for (qint64 id : accounts)
+        s.add(GetAccountBalanceAsOn(id, date));
+    return s;
+}
+
+Figure treeBalance(qint64 groupId, const QDate& date, const QString& side, bool withoutAccount2)
+{
+    return figures::trapped(Box::Standard, [&]() -> Figure {
+        const TwoSides s = sidesAsOn(AccountsOfGroupTree(groupId, withoutAccount2), date);
+        if (side == QLatin1String("L"))
+            return s.credit - s.debit;
+        return s.debit - s.credit;
+    });
+}
+
+} // namespace
+
+QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2)
+{
+    QString sql = kTreeOf + QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN tree");
+    if (withoutAccount2)
+        sql += QStringLiteral(" AND AccountID <> 2");
+    return accountIds(sql + QStringLiteral(" ORDER BY AccountID"), {groupId});
+}
+
+QList<qint64> AccountsOfProfitAndLossSet()
+{
+    return accountIds(QStringLiteral(
+        "WITH RECURSIVE tree(id) AS (VALUES (22), (23), (24), (26) UNION "
+        "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) "
+        "SELECT AccountID FROM Account WHERE AccountsGroupID IN tree ORDER BY AccountID"),
+        {});
+}
+
+QList<qint64> AccountsOfGroup9Set()
+{
+    return accountIds(QStringLiteral(
+        "WITH RECURSIVE under9(id) AS (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = 9 "
+        "AND AccountsGroupID NOT IN (9,22,23,24,26) UNION "
+        "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN under9 ON g.UnderGroupID = under9.id "
+        "WHERE g.AccountsGroupID NOT IN (9,22,23,24,26)) "
+        "SELECT AccountID FROM Account WHERE AccountsGroupID IN under9 ORDER BY AccountID"),
+        {});
+}
+
+Figure GetGroupTreeBalance(qint64 groupId, const QDate& date, const QString& side)
+{
+    return treeBalance(groupId, date, side, false);
+}
+
+Figure GetGroupTreeBalanceExceptAccount2(qint64 groupId, const QDate& date, const QString& side)
+{
+    return treeBalance(groupId, date, side, true);
+}
+
+Figure GetGroupTreeDebitBalances(qint64 groupId, const QDate& date, const QString&)
+{
+    return figures::trapped(Box::Short, [&] { return sidesAsOn(AccountsOfGroupTree(groupId), date).debit; });
+}
+
+Figure GetGroupTreeCreditBalances(qint64 groupId, const QDate& date, const QString&)
+{
+    return figures::trapped(Box::Short, [&] { return sidesAsOn(AccountsOfGroupTree(groupId), date).credit; });
+}
+
+Figure GetNetProfitAsOn(const QDate& date)
+{
+    return figures::trapped(Box::Standard, [&]() -> Figure {
+        TwoSides s = sidesAsOn(AccountsOfProfitAndLossSet(), date);
+        const Figure opening = GetOpeningStockValue();
+        const Figure closing = GetClosingStockValueAsOn(date);
+        return (s.credit + closing) - (s.debit + opening);
+    });
+}
+
+Figure GetGroup9BalanceWithProfitAsOn(const QDate& date)
+{
+    return figures::trapped(Box::Standard, [&]() -> Figure {
+        TwoSides s;
+        const Figure profit = GetNetProfitAsOn(date);
+        if (profit.isNull())
+            s.debit += profit;
+        else if (profit.isNegative())
+            s.debit += profit.abs();
+        else
+            s.credit += profit;
+        const TwoSides set = sidesAsOn(AccountsOfGroup9Set(), date);
+        s.debit += set.debit;
+        s.credit += set.credit;
+        return s.credit - s.debit;
+    });
+}
+
+Figure GetOpeningBalanceDifference()
+{
+    return figures::trapped(Box::Standard, [&]() -> Figure {
+        auto sideSum = [](const char* dc) -> double {
+            QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT COUNT(OpBal), TOTAL(OpBal) FROM Account WHERE DC = ? GROUP BY DC"),
+                {QString::fromLatin1(dc)});
+            if (!q.next())
+                return 0.0;
+            if (q.value(0).toLongLong() == 0)
+                figures::throwInvalidUseOfNull();
+            return q.value(1).toDouble();
+        };
+        const double credit = sideSum("C");
+        const double debit = sideSum("D");
+        return debit - credit;
+    });
+}

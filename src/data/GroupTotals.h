@@ -1,0 +1,38 @@
+#pragma once
+// Totals of the balances of a group tree as on a date, the net profit, the
+// profit and loss head with the profit carried in, and the difference in
+// opening balances.
+//
+// Sets of accounts (followed to any depth of the group tree):
+// - the tree of group g: g and every group below it;
+// - the profit and loss set: groups 22, 23, 24 and 26 and every group below them;
+// - the group-9 set: every group below group 9 that is not 22, 23, 24 or 26 nor
+//   below one of them (accounts placed directly in group 9 are not in it).
+// Each account's balance as on the date goes to the debit side when positive
+// and, as an absolute amount, to the credit side when negative.
+
+#include "data/Figure.h"
+
+#include <QDate>
+#include <QString>
+
+// Side "L": credit side minus debit side; any other letter: debit minus credit.
+Figure GetGroupTreeBalance(qint64 groupId, const QDate& date, const QString& side);
+// As GetGroupTreeBalance, leaving out account 2 (the stock account).
+Figure GetGroupTreeBalanceExceptAccount2(qint64 groupId, const QDate& date, const QString& side);
+// The debit (credit) side of the tree, a positive amount; empty when no account
+// of the tree has a balance on that side. The side letter is not used.
+Figure GetGroupTreeDebitBalances(qint64 groupId, const QDate& date, const QString& side = {});
+Figure GetGroupTreeCreditBalances(qint64 groupId, const QDate& date, const QString& side = {});
+// (credit balances + closing stock) - (debit balances + opening stock) of the
+// profit and loss set: positive for a profit.
+Figure GetNetProfitAsOn(const QDate& date);
+// Credit minus debit side of the group-9 set with the net profit carried in.
+Figure GetGroup9BalanceWithProfitAsOn(const QDate& date);
+// Debit opening balances minus credit opening balances over all accounts.
+Figure GetOpeningBalanceDifference();
+
+// The accounts of each set, in key order (the reports list them too).
+QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2 = false);
+QList<qint64> AccountsOfProfitAndLossSet();
+QList<qint64> AccountsOfGroup9Set();

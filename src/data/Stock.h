@@ -1,0 +1,32 @@
+#pragma once
+// Stock quantities of items, their valuation price by the company's method,
+// the closing and opening stock values and the net bill sundry of a bill.
+//
+// Every figure traps its own errors: the standard error box shows and the
+// figure comes back empty. A valuation setting that selects no method gives
+// an empty price or value (0 for the opening stock value).
+
+#include "data/Figure.h"
+
+#include <QDate>
+
+// Opening stock plus inward less outward movements, all dates.
+Figure GetItemStock(qint64 itemId);
+// The same with the movements dated up to and including the date.
+Figure GetItemStockAsOn(qint64 itemId, const QDate& date);
+// Price of one unit by Options.ItemValuationPrice ("Average", "FIFO" or one of
+// the item's price columns), from the lines up to the date.
+Figure GetItemValuationPriceAsOn(qint64 itemId, const QDate& date);
+// The same without a date limit and without "FIFO".
+Figure GetItemValuationPrice(qint64 itemId);
+// By Options.ClosingStockValuation: "Automatic" adds stock times price over all
+// items; "Manual" takes the ClosingStock row of the date's month.
+Figure GetClosingStockValueAsOn(const QDate& date);
+// By Options.BillFooter1: "Automatic" adds the items' OPStockValue; "Manual"
+// nets the opening balances of the stock accounts (group 15 and the groups
+// below it).
+Figure GetOpeningStockValue();
+// Balance of account 2 as on the date plus each item's stock at its own rate.
+Figure GetClosingStockAtCost(const QDate& date);
+// Charges ('+') less deductions ('-') of a bill.
+Figure GetBillSundryNet(qint64 voucherId);

@@ -1,0 +1,57 @@
+#include "ui/DatePickers.h"
+
+#include "data/PickerDefaults.h"
+
+#include <QDateEdit>
+
+namespace {
+
+void applyLimits(QDateEdit* picker, const PickerLimits& limits)
+{
+    if (!limits.found)
+        return;
+    if (limits.minimum.isValid() && limits.maximum.isValid() && limits.maximum >= limits.minimum)
+        picker->setDateRange(limits.minimum, limits.maximum);
+    else if (limits.minimum.isValid())
+        picker->setMinimumDate(limits.minimum);
+    else if (limits.maximum.isValid())
+        picker->setMaximumDate(limits.maximum);
+}
+
+QDate withDefault(QDateEdit* picker, const PickerDefault& d)
+{
+    applyLimits(picker, d.limits);
+    picker->setDisplayFormat(kPickerFormat);
+    return d.date;
+}
+
+} // namespace
+
+void SetPickerToActiveSession(QDateEdit* picker)
+{
+    applyLimits(picker, SessionPickerLimits());
+    picker->setDisplayFormat(kPickerFormat);
+}
+
+QDate SetPickerToLastVoucherDate(QDateEdit* picker)
+{
+    return withDefault(picker, LastVoucherDateDefault());
+}
+
+QDate SetPickerToFirstVoucherDate(QDateEdit* picker)
+{
+    return withDefault(picker, FirstVoucherDateDefault());
+}
+
+QDate SetPickerToLastTranDate(QDateEdit* picker)
+{
+    picker->setDisplayFormat(kPickerFormat);
+    return qBound(picker->minimumDate(), LastTranDateDefault(), picker->maximumDate());
+}
+
+QDate SetPickerFromDateText(const QString& text, QDateEdit* picker)
+{
+    if (const auto d = DateFromDayMonthYearText(text))
+        picker->setDate(*d);
+    return picker->date();
+}

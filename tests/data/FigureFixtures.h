@@ -1,0 +1,104 @@
+#pragma once
+// Small helpers for the figure tests: rows written straight into the company
+// database of a testing::TempCompany, and Figure in QTest's messages.
+
+#include "data/Figure.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtTest>
+
+inline char* toString(const Figure& f)
+{
+    return qstrdup(f.toString().toUtf8().constData());
+}
+
+namespace fixture {
+
+inline QString d(const char* isoDate)
+{
+    return QString::fromLatin1(isoDate);
+}
+
+inline QDate date(const char* isoDate)
+{
+    return QDate::fromString(QString::fromLatin1(isoDate), Qt::ISODate);
+}
+
+// INSERT of the named columns (names are test constants).
+inline void insert(const QString& table, const QVariantMap& columns)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        names << QStringLiteral("\"%1\"").arg(it.key());
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        values);
+}
+
+inline void exec(const QString& sql, const QVariantList& values = {})
+{
+    db::exec(db::CompanyDatabase, sql, values);
+}
+
+inline void group(qint64 id, qint64 under, const QString& name = {})
+{
+    insert(QStringLiteral("AccountsGroup"),
+        {{QStringLiteral("AccountsGroupID"), id}, {QStringLiteral("UnderGroupID"), under},
+            {QStringLiteral("AccountsGroupName"), name.isEmpty() ? QStringLiteral("Group %1").arg(id) : name},
+            {QStringLiteral("PrimaryGroup"), under == 0 ? QStringLiteral("Y") : QStringLiteral("N")}});
+}
+
+inline void account(qint64 id, qint64 groupId, const QVariant& opBal = 0.0, const QVariant& dc = QStringLiteral("D"),
+    const QString& name = {})
+{
+    insert(QStringLiteral("Account"),
+        {{QStringLiteral("AccountID"), id}, {QStringLiteral("AccountsGroupID"), groupId},
+            {QStringLiteral("AccountName"), name.isEmpty() ? QStringLiteral("Account %1").arg(id) : name},
+            {QStringLiteral("OpBal"), opBal}, {QStringLiteral("DC"), dc}});
+}
+
+inline void tran(qint64 voucherId, const char* isoDate, qint64 accountId, const char* dc, const QVariant& amount)
+{
+    insert(QStringLiteral("Tran"),
+        {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("Date"), d(isoDate)},
+            {QStringLiteral("AccountID"), accountId}, {QStringLiteral("DC"), QString::fromLatin1(dc)},
+            {QStringLiteral("Amount"), amount}, {QStringLiteral("TranType"), QStringLiteral("Journal")}});
+}
+
+inline void voucher(qint64 id, const QString& type, const char* isoDate, QVariantMap more = {})
+{
+    more.insert(QStringLiteral("VoucherID"), id);
+    more.insert(QStringLiteral("TransactionType"), type);
+    if (isoDate)
+        more.insert(QStringLiteral("Date"), d(isoDate));
+    insert(QStringLiteral("Voucher"), more);
+}
+
+inline void installment(qint64 id, qint64 caseId, const char* due, const QVariant& amount,
+    const QVariant& hireCharges = 0.0, const QString& type = QStringLiteral("New Case"), const QString& caseNo = {})
+{
+    insert(QStringLiteral("Installments"),
+        {{QStringLiteral("InstallmentID"), id}, {QStringLiteral("VoucherID"), caseId},
+            {QStringLiteral("TransactionType"), type}, {QStringLiteral("InstallmentDate"), d(due)},
+            {QStringLiteral("InstallmentAmt"), amount}, {QStringLiteral("HireChargesAmt"), hireCharges},
+            {QStringLiteral("CaseNo"), caseNo}});
+}
+
+inline void receiptRow(qint64 receiptVoucherId, qint64 caseId, qint64 installmentId, const char* isoDate,
+    const QVariant& amount)
+{
+    insert(QStringLiteral("Receipt"),
+        {{QStringLiteral("VoucherID"), receiptVoucherId}, {QStringLiteral("CaseID"), caseId},
+            {QStringLiteral("InstallmentID"), installmentId}, {QStringLiteral("Date"), d(isoDate)},
+            {QStringLiteral("ReceiptAmt"), amount}, {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")}});
+}
+
+} // namespace fixture

@@ -1,0 +1,160 @@
+#include "common/TestSupport.h"
+#include "data/FigureFixtures.h"
+
+#include "data/DbModule.h"
+#include "platform/ProgramError.h"
+#include "ui/DatePickers.h"
+
+#include <QDateEdit>
+#include <QtTest>
+#include <memory>
+
+using namespace fixture;
+
+namespace {
+void session(qint64 id, const char* start, const char* end, const char* active)
+{
+    insert(QStringLiteral("Session"),
+        {{QStringLiteral("SessionID"), id}, {QStringLiteral("SessionName"), QStringLiteral("S%1").arg(id)},
+            {QStringLiteral("StartDate"), d(start)}, {QStringLiteral("EndDate"), d(end)},
+            {QStringLiteral("Active"), QString::fromLatin1(active)}});
+}
+
+void sessionVoucher(qint64 id, qint64 sessionId, const char* isoDate)
+{
+    voucher(id, QStringLiteral("Payment"), isoDate, {{QStringLiteral("SessionID"), sessionId}});
+}
+} // namespace
+
+class tst_DatePickers : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        session(1, "2009-04-01", "2010-03-31", "N");
+        session(2, "2010-04-01", "2011-03-31", "Y");
+        shared::CurrentSessionID = 2;
+    }
+    void cleanup()
+    {
+        m_company.reset();
+        shared::CurrentSessionID = 0;
+    }
+
+    void sessionWithoutVouchers();
+    void firstAndLastVoucherDates();
+    void activeMarkMovedSinceSignIn();
+    void noActiveSession();
+    void noSessionAtAll();
+    void lastTranDate();
+    void fromDateText_data();
+    void fromDateText();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_DatePickers::sessionWithoutVouchers()
+{
+    QDateEdit picker;
+    sessionVoucher(1, 1, "2009-05-05"); // another session's voucher
+    QCOMPARE(SetPickerToLastVoucherDate(&picker), QDate(2010, 4, 1));
+    QCOMPARE(SetPickerToFirstVoucherDate(&picker), QDate(2010, 4, 1));
+    QCOMPARE(picker.displayFormat(), QStringLiteral("dd-MM-yyyy"));
+}
+
+void tst_DatePickers::firstAndLastVoucherDates()
+{
+    sessionVoucher(1, 2, "2010-04-03");
+    sessionVoucher(2, 2, "2011-02-28");
+    sessionVoucher(3, 2, "2010-09-09");
+    QDateEdit picker;
+    QCOMPARE(SetPickerToFirstVoucherDate(&picker), QDate(2010, 4, 3));
+    QCOMPARE(SetPickerToLastVoucherDate(&picker), QDate(2011, 2, 28));
+    QCOMPARE(picker.minimumDate(), QDate(2010, 4, 1));
+    QCOMPARE(picker.maximumDate(), QDate(2011, 3, 31));
+
+    QDateEdit other;
+    SetPickerToActiveSession(&other);
+    QCOMPARE(other.minimumDate(), QDate(2010, 4, 1));
+    QCOMPARE(other.maximumDate(), QDate(2011, 3, 31));
+    QCOMPARE(other.displayFormat(), QStringLiteral("dd-MM-yyyy"));
+}
+
+void tst_DatePickers::activeMarkMovedSinceSignIn()
+{
+    // Signed in to session 1; the active mark is on session 2: the limits are
+    // session 2's and the date, session 1's last voucher, is kept inside them.
+    shared::CurrentSessionID = 1;
+    sessionVoucher(1, 1, "2009-12-12");
+    QDateEdit picker;
+    QCOMPARE(SetPickerToLastVoucherDate(&picker), QDate(2010, 4, 1));
+    QCOMPARE(picker.minimumDate(), QDate(2010, 4, 1));
+}
+
+void tst_DatePickers::noActiveSession()
+{
+    exec(QStringLiteral("UPDATE Session SET Active = 'N'"));
+    testing::MessageRecorder boxes;
+    QDateEdit picker;
+    // The first session gives the limits; the signed-in session 2 its start, kept inside them.
+    QCOMPARE(SetPickerToLastVoucherDate(&picker), QDate(2010, 3, 31));
+    QCOMPARE(picker.minimumDate(), QDate(2009, 4, 1));
+    QCOMPARE(picker.maximumDate(), QDate(2010, 3, 31));
+    QCOMPARE(boxes.shown().size(), 0);
+}
+
+void tst_DatePickers::noSessionAtAll()
+{
+    exec(QStringLiteral("DELETE FROM Session"));
+    testing::MessageRecorder boxes;
+    QDateEdit picker;
+    const QDate min = picker.minimumDate();
+    QCOMPARE(SetPickerToFirstVoucherDate(&picker), QDate::currentDate());
+    QCOMPARE(picker.minimumDate(), min);
+    // A database failure shows the box and still gives a date.
+    db::close(db::CompanyDatabase);
+    QCOMPARE(SetPickerToLastVoucherDate(&picker), QDate::currentDate());
+    QCOMPARE(boxes.shown().size(), 1);
+}
+
+void tst_DatePickers::lastTranDate()
+{
+    insert(QStringLiteral("FinancialYear"),
+        {{QStringLiteral("StartDate"), d("2010-04-01")}, {QStringLiteral("EndDate"), d("2011-03-31")}});
+    QDateEdit picker;
+    picker.setDateRange(QDate(2000, 1, 1), QDate(2030, 1, 1));
+    QCOMPARE(SetPickerToLastTranDate(&picker), QDate(2010, 4, 1));
+    tran(1, "2009-06-01", 1, "D", 5.0);
+    tran(2, "2010-08-15", 1, "C", 5.0);
+    QCOMPARE(SetPickerToLastTranDate(&picker), QDate(2010, 8, 15));
+    QCOMPARE(picker.minimumDate(), QDate(2000, 1, 1)); // limits untouched
+    picker.setMaximumDate(QDate(2010, 6, 30));
+    QCOMPARE(SetPickerToLastTranDate(&picker), QDate(2010, 6, 30));
+    exec(QStringLiteral("DELETE FROM Tran"));
+    exec(QStringLiteral("DELETE FROM FinancialYear"));
+    picker.setMaximumDate(QDate(9999, 12, 31));
+    QCOMPARE(SetPickerToLastTranDate(&picker), QDate::currentDate());
+}
+
+void tst_DatePickers::fromDateText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("a date") << "05/04/2010" << QDate(2010, 4, 5);
+    QTest::newRow("no date keeps the old value") << "31/02/2010" << QDate(2001, 1, 1);
+}
+
+void tst_DatePickers::fromDateText()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QDateEdit picker;
+    picker.setDate(QDate(2001, 1, 1));
+    QCOMPARE(SetPickerFromDateText(text, &picker), expected);
+    QCOMPARE(picker.date(), expected);
+}
+
+QTEST_MAIN(tst_DatePickers)
+#include "tst_datepickers.moc"
