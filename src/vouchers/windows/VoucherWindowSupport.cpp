@@ -1,0 +1,148 @@
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+#include "data/DbModule.h"
+#include "data/PickerDefaults.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSqlQuery>
+
+namespace voucherwindows {
+
+namespace {
+
+// Watches the window (and, once it sits in a frame of the main window, that
+// frame) for activation.
+class ActivationWatch : public QObject {
+public:
+    ActivationWatch(QWidget* window, std::function<void()> activated)
+        : QObject(window), m_window(window), m_activated(std::move(activated))
+    {
+        window->installEventFilter(this);
+        attach();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window) {
+            if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+                attach();
+            else if (event->type() == QEvent::WindowActivate && !m_frame)
+                m_activated();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void attach()
+    {
+        auto* frame = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
+        if (!frame || frame == m_frame)
+            return;
+        m_frame = frame;
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                    m_activated();
+            });
+    }
+
+    QWidget* m_window;
+    QPointer<QMdiSubWindow> m_frame;
+    std::function<void()> m_activated;
+};
+
+QString dmy(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+} // namespace
+
+void ShowCurrentUser(QLabel* fullName, QLabel* position)
+{
+    try {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT UserFullName, UserPosition FROM Users WHERE UserID = ?"), {shared::CurrentUserID});
+        if (q.next()) {
+            fullName->setText(q.value(0).toString());
+            position->setText(q.value(1).toString());
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+}
+
+void OnActivation(QWidget* window, std::function<void()> activated)
+{
+    new ActivationWatch(window, std::move(activated));
+}
+
+void TabFromFocus(QWidget* window)
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !(f == window || window->isAncestorOf(f)))
+        return;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &tab);
+}
+
+void ClickFocusOnly(QWidget* widget)
+{
+    widget->setFocusPolicy(Qt::ClickFocus);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus)
+            child->setFocusPolicy(Qt::ClickFocus);
+}
+
+void GreyNumberBox(QLineEdit* box)
+{
+    box->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setReadOnly(false);
+}
+
+QString DayName(const QDate& date)
+{
+    return QLocale::c().toString(date, QStringLiteral("ddd"));
+}
+
+QString DateOutsideSessionText(const QDate& date)
+{
+    const PickerLimits limits = SessionPickerLimits();
+    if (!limits.found || limits.clamp(date) == date)
+        return {};
+    return QStringLiteral("The selected Date does not fall within current Financial Year Limits.\rDate must be within ")
+        + dmy(limits.minimum) + QStringLiteral(" and ") + dmy(limits.maximum);
+}
+
+QString AdmitStoredDate(QDateEdit* picker, const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    const PickerLimits limits = SessionPickerLimits();
+    if (!limits.found || limits.clamp(date) == date)
+        return {};
+    picker->setDateRange(std::min(date, picker->minimumDate()), std::max(date, picker->maximumDate()));
+    return QStringLiteral("This voucher is dated ") + dmy(date)
+        + QStringLiteral(", outside the current session. It can be updated once its date lies within ")
+        + dmy(limits.minimum) + QStringLiteral(" and ") + dmy(limits.maximum) + QStringLiteral(".");
+}
+
+bool FromOtherWindow(int focusReason)
+{
+    return focusReason == Qt::ActiveWindowFocusReason || focusReason == Qt::PopupFocusReason;
+}
+
+} // namespace voucherwindows

@@ -1,0 +1,52 @@
+#pragma once
+// Small pieces the voucher windows share: the user frame, the moment a
+// window becomes the active one, the Tab that follows an Enter, and the
+// controls that stay out of the tab order.
+
+#include <QString>
+#include <functional>
+
+class QDate;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace voucherwindows {
+
+// The signed-in user's full name and position; the labels stay empty when
+// the Users row is missing. A database failure shows the standard error box.
+void ShowCurrentUser(QLabel* fullName, QLabel* position);
+
+// Runs `activated` whenever the window becomes the active window: on its own,
+// or as a window inside the main window (its frame activated).
+void OnActivation(QWidget* window, std::function<void()> activated);
+
+// Moves the focus on from the control that has it, as a Tab keystroke does,
+// when that control is inside the window.
+void TabFromFocus(QWidget* window);
+
+// The widget and every control inside it are reached with the mouse only.
+void ClickFocusOnly(QWidget* widget);
+
+// The number box of a type under "Not Required": light grey, out of the tab
+// order, still editable with the mouse.
+void GreyNumberBox(QLineEdit* box);
+
+// The short day name of a date ("Mon").
+QString DayName(const QDate& date);
+
+// The session check of an update: empty when the date lies within the
+// session's limits (or there is no session), else the refusal text
+// "The selected Date does not fall within current Financial Year Limits."
+// with its second line.
+QString DateOutsideSessionText(const QDate& date);
+// Widens the picker's range so that a stored date outside the session fits;
+// returns the note shown when it did, empty when the date was inside.
+QString AdmitStoredDate(QDateEdit* picker, const QDate& date);
+
+// True for a focus change caused by another window or a popup, which the
+// entry handlers leave alone.
+bool FromOtherWindow(int focusReason);
+
+} // namespace voucherwindows

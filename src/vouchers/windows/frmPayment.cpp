@@ -1,0 +1,168 @@
+#include "vouchers/windows/frmPayment.h"
+#include "ui_frmPayment.h"
+
+#include "app/WindowRegistry.h"
+#include "platform/MessageBox.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
+#include "vouchers/VoucherPosting.h"
+#include "vouchers/VoucherTypes.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <QApplication>
+
+REGISTER_WINDOW(frmPayment);
+
+using namespace vouchers;
+
+frmPayment::frmPayment(QWidget* parent) : DoubleEntryWindow(Flavour::Entry, parent), ui(new Ui::frmPayment)
+{
+    ui->setupUi(this);
+    Controls k;
+    k.lblHeader = ui->lblHeader;
+    k.dtpDate = ui->dtpDate;
+    k.lblDay = ui->lblDay;
+    k.txtVchNo = ui->txtVchNo;
+    k.cboDC = ui->cboDC;
+    k.txtAccountName = ui->txtAccountName;
+    k.txtAccountID = ui->txtAccountID;
+    k.txtAmount = ui->txtAmount;
+    k.txtShortNarration = ui->txtShortNarration;
+    k.cmdAddItemDr = ui->cmdAddItemDr;
+    k.lblBalance = ui->lblBalance;
+    k.LVDr = ui->LVDr;
+    k.txtLongNarration = ui->txtLongNarration;
+    k.txtTotalDrAmount = ui->txtTotalDrAmount;
+    k.txtTotalCrAmount = ui->txtTotalCrAmount;
+    k.lvwTemp = ui->lvwTemp;
+    k.txtTranType = ui->txtTranType;
+    k.txtVoucherID = ui->txtVoucherID;
+    k.lblUserFullName = ui->lblUserFullName;
+    k.lblPosition = ui->lblPosition;
+    k.MonthView1 = ui->MonthView1;
+    k.cmdClose = ui->cmdClose;
+    setUpControls(k);
+    connect(ui->cmdSave, &QPushButton::clicked, this, [this] { SaveClicked(); });
+    voucherwindows::OnActivation(this, [this] { activated(); });
+}
+
+frmPayment::~frmPayment()
+{
+    delete ui;
+}
+
+void frmPayment::openWith(const OpenRequest& request)
+{
+    DoubleEntryWindow::openWith(request);
+    setHeader(request.header);
+    loadCommon();
+}
+
+void frmPayment::reopenWith(const OpenRequest& request)
+{
+    // Another of the six menu items: only the header changes.
+    setHeader(request.header);
+}
+
+QString frmPayment::transactionType() const
+{
+    return GetTransactionTypeOfHeader(headerText());
+}
+
+QString frmPayment::numberingColumn() const
+{
+    const auto type = TypeOfHeader(headerText());
+    return type && !transactionType().isEmpty() ? type->numberingColumn : QString();
+}
+
+void frmPayment::activated()
+{
+    const auto type = TypeOfHeader(headerText());
+    setSide(type ? type->side : QStringLiteral("D"));
+}
+
+void frmPayment::numberBoxEntered()
+{
+    const QString column = numberingColumn();
+    if (!column.isEmpty()) {
+        try {
+            if (const auto n = numbering::ProposeNumber(column, transactionType(), ui->dtpDate->date()))
+                ui->txtVchNo->setText(QString::number(*n));
+        } catch (const std::exception& e) {
+            msg::standardError(e, msg::Tail::TrailingBlank);
+        }
+    }
+    m_lookupEnabled = true;
+    ui->txtVchNo->selectAll();
+}
+
+void frmPayment::numberBoxLeft()
+{
+    const QString column = numberingColumn();
+    if (column.isEmpty())
+        return;
+    bool duplicate = false;
+    try {
+        duplicate = numbering::IsDuplicateNumber(column, transactionType(), ui->txtVchNo->text());
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+        return;
+    }
+    if (duplicate) {
+        msg::show(QStringLiteral("Vch No Already exists"));
+        ui->txtVchNo->setFocus();
+    }
+}
+
+void frmPayment::dateBoxEntered()
+{
+    const QString column = numberingColumn();
+    if (column.isEmpty())
+        return;
+    try {
+        if (numbering::ReadScheme(column) == numbering::kNotRequired)
+            voucherwindows::GreyNumberBox(ui->txtVchNo);
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+}
+
+void frmPayment::SaveClicked()
+{
+    const QList<PostingLine> lines = voucherLines().postingLines();
+    if (!LinesBalance(lines)) {
+        msg::show(QStringLiteral("Debit & Credit Totals Should be Equal"));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString type = transactionType();
+    ui->txtTranType->setText(type);
+    if (voucherLines().isEmpty()) {
+        msg::show(QStringLiteral("No Entry to Save"), msg::Buttons::Ok, msg::Icon::Information,
+            QStringLiteral("Entry Not Saved"));
+    } else {
+        VoucherHeader header;
+        header.transactionType = type;
+        header.vchNo = NumericValue(ui->txtVchNo->text());
+        header.date = ui->dtpDate->date();
+        header.longNarration = ui->txtLongNarration->text();
+        header.session = VoucherSession::current();
+        qint64 id = 0;
+        try {
+            id = PostVoucher(header, lines);
+        } catch (const std::exception& e) {
+            QApplication::restoreOverrideCursor();
+            msg::standardError(e, msg::Tail::TrailingBlank);
+            return;
+        }
+        ui->txtVoucherID->setText(QString::number(id));
+        msg::show(type + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+    }
+    ClearEntryBoxes();
+    ui->lvwTemp->hide();
+    clearLines();
+    activated();
+    ui->dtpDate->setFocus();
+    m_entryInProgress = false;
+    QApplication::restoreOverrideCursor();
+}
