@@ -91,11 +91,18 @@ void OnActivation(QWidget* window, std::function<void()> activated)
 
 void TabFromFocus(QWidget* window)
 {
+    // The next control of the tab order, as Tab would reach it; a date picker
+    // would take a Tab for its own date sections instead.
     QWidget* f = QApplication::focusWidget();
     if (!f || !(f == window || window->isAncestorOf(f)))
         return;
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(f, &tab);
+    for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+            || !w->isVisibleTo(window))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void ClickFocusOnly(QWidget* widget)

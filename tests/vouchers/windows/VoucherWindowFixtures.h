@@ -1,0 +1,162 @@
+#pragma once
+// A signed-in company for the voucher window tests: a session of the year
+// 2024-25, a user, and a few accounts in the groups the lookup tells apart.
+// Keys go to the control that has the focus, as a user's keys do.
+
+#include "../VoucherFixtures.h"
+#include "app/WindowRegistry.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace wfix {
+
+// Account ids of the fixture.
+enum : qint64 { Cash = 1, Stock = 2, Bank = 301, Rent = 302, Hirer = 303, Supplier = 304, Wages = 305 };
+
+class SignedInCompany : public testing::TempCompany {
+public:
+    SignedInCompany()
+    {
+        vfix::addSession(1, QStringLiteral("2024-25"), QStringLiteral("2024-04-01"), QStringLiteral("2025-03-31"));
+        vfix::addUser(1, QStringLiteral("admin"), QStringLiteral("Asha Rao"), QStringLiteral("Accountant"));
+        shared::CurrentUserID = 1;
+        shared::CurrentSessionID = 1;
+        shared::CurrentSessionName = QStringLiteral("2024-25");
+        shared::SignedIn = true;
+        vfix::addAccount(Bank, QStringLiteral("Bank of Baroda"), 12, 5000, QStringLiteral("D"));
+        vfix::addAccount(Rent, QStringLiteral("Rent"), 18, 1250, QStringLiteral("D"));
+        vfix::addAccount(Hirer, QStringLiteral("Hirer Ram"), 16);
+        vfix::addAccount(Supplier, QStringLiteral("Supplier Shah"), 17, 80, QStringLiteral("C"));
+        vfix::addAccount(Wages, QStringLiteral("Wages"), 18);
+    }
+    ~SignedInCompany()
+    {
+        shared::CurrentUserID = 0;
+        shared::CurrentSessionID = 0;
+        shared::CurrentSessionName.clear();
+    }
+};
+
+// The controls of a voucher window, found by their names (null where the
+// window has no such control).
+struct Form {
+    explicit Form(QWidget* w)
+    {
+        const auto find = [w](auto*& out, const char* name) {
+            out = w->findChild<std::remove_reference_t<decltype(*out)>*>(QString::fromLatin1(name));
+        };
+        find(lblHeader, "lblHeader");
+        find(dtpDate, "dtpDate");
+        find(lblDay, "lblDay");
+        find(txtVchNo, "txtVchNo");
+        find(cboDC, "cboDC");
+        find(txtAccountName, "txtAccountName");
+        find(txtAccountID, "txtAccountID");
+        find(txtAccountName1, "txtAccountName1");
+        find(txtAccountID1, "txtAccountID1");
+        find(txtAmount, "txtAmount");
+        find(txtShortNarration, "txtShortNarration");
+        find(cmdAddItemDr, "cmdAddItemDr");
+        find(lblBalance, "lblBalance");
+        find(lblBalance1, "lblBalance1");
+        find(LVDr, "LVDr");
+        find(txtLongNarration, "txtLongNarration");
+        find(txtTotalDrAmount, "txtTotalDrAmount");
+        find(txtTotalCrAmount, "txtTotalCrAmount");
+        find(lvwTemp, "lvwTemp");
+        find(txtTranType, "txtTranType");
+        find(txtVoucherID, "txtVoucherID");
+        find(lblUserFullName, "lblUserFullName");
+        find(lblPosition, "lblPosition");
+        find(cmdSave, "cmdSave");
+        find(cmdUpdate, "cmdUpdate");
+        find(cmdDelete, "cmdDelete");
+        find(cmdPrint, "cmdPrint");
+        find(cmdClose, "cmdClose");
+    }
+    QLabel* lblHeader;
+    QDateEdit* dtpDate;
+    QLabel* lblDay;
+    QLineEdit* txtVchNo;
+    QComboBox* cboDC;
+    QLineEdit* txtAccountName;
+    QLineEdit* txtAccountID;
+    QLineEdit* txtAccountName1;
+    QLineEdit* txtAccountID1;
+    QLineEdit* txtAmount;
+    QLineEdit* txtShortNarration;
+    QPushButton* cmdAddItemDr;
+    QLabel* lblBalance;
+    QLabel* lblBalance1;
+    QTreeWidget* LVDr;
+    QLineEdit* txtLongNarration;
+    QLineEdit* txtTotalDrAmount;
+    QLineEdit* txtTotalCrAmount;
+    QTreeWidget* lvwTemp;
+    QLineEdit* txtTranType;
+    QLineEdit* txtVoucherID;
+    QLabel* lblUserFullName;
+    QLabel* lblPosition;
+    QPushButton* cmdSave;
+    QPushButton* cmdUpdate;
+    QPushButton* cmdDelete;
+    QPushButton* cmdPrint;
+    QPushButton* cmdClose;
+};
+
+inline QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+inline QString focusName()
+{
+    return focused() ? focused()->objectName() : QString();
+}
+
+inline void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* w = focused();
+    QVERIFY(w);
+    QTest::keyClick(w, key, mods);
+}
+
+inline void type(const QString& text)
+{
+    QWidget* w = focused();
+    QVERIFY(w);
+    QTest::keyClicks(w, text);
+}
+
+inline QStringList listColumn(QTreeWidget* list, int column)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(column);
+    return out;
+}
+
+inline void flush()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Shows the window and makes it the active window.
+inline bool activate(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+} // namespace wfix

@@ -1,0 +1,663 @@
+// The voucher window driven as a user drives it: the keys and the focus from
+// the date to the saved voucher, the totals and proposals after each line,
+// the refusals (unequal totals, the same account on both sides, an amount
+// that is not a number), the number box by scheme, the side preset on
+// activation, the pick-list keys, and closing.
+
+#include "VoucherWindowFixtures.h"
+#include "ui/windows/frmAccountViewer.h"
+#include "ui/windows/frmStdNarrationViewer.h"
+#include "vouchers/windows/frmPayment.h"
+
+#include <QtTest>
+
+using namespace wfix;
+
+namespace {
+
+frmPayment* openPayment(const QString& header = QStringLiteral("PAYMENT"))
+{
+    OpenRequest r;
+    r.header = header;
+    return qobject_cast<frmPayment*>(WindowRegistry::open(QStringLiteral("frmPayment"), r));
+}
+
+// Puts a line into the boxes as a choice from the list would, then presses
+// Add Item.
+void addLine(Form* f, const QString& side, qint64 accountId, const QString& name, const QString& amount)
+{
+    f->cboDC->setCurrentIndex(side == QLatin1String("C") ? 1 : 0);
+    f->txtAccountID->setText(QString::number(accountId));
+    f->txtAccountName->setText(name);
+    f->txtAmount->setText(amount);
+    f->cmdAddItemDr->click();
+}
+
+} // namespace
+
+class TestFrmPayment : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void entryWithKeysFromDateToSave();
+    void opensWithUserDateAndEmptyBoxes();
+    void linesTotalsAndFocus();
+    void amountProposalOnEntering_data();
+    void amountProposalOnEntering();
+    void zeroAmountKeepsAddItemOffAndTheFocus();
+    void sameAccountOnTheOtherSideRefused();
+    void amountThatIsNotANumberRefused();
+    void takingBackAndDeletingLines();
+    void saveRefusesUnequalTotals();
+    void saveWithoutLinesEmptiesTheWindow();
+    void saveFailureKeepsTheWindow();
+    void zeroLinesBalanceAndSave();
+    void savesUnderTheHeaderAtSaveTime();
+    void sidePresetOnActivation();
+    void restrictedListFollowsTheSide();
+    void numberBoxBySchemes();
+    void notRequiredGreysTheNumberBox();
+    void pickListKeys();
+    void closeAsksOnlyAfterEnter();
+    void escapePressesClose();
+
+private:
+    std::unique_ptr<SignedInCompany> m_company;
+};
+
+void TestFrmPayment::init()
+{
+    m_company = std::make_unique<SignedInCompany>();
+}
+
+void TestFrmPayment::cleanup()
+{
+    {
+        testing::MessageRecorder boxes;
+        for (ChildWindow* w : WindowRegistry::openWindows())
+            if (w)
+                w->close();
+        flush();
+    }
+    m_company.reset();
+}
+
+void TestFrmPayment::entryWithKeysFromDateToSave()
+{
+    testing::MessageRecorder boxes;
+    vfix::setRestricted(true);
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(w);
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("D"));
+    f->dtpDate->setFocus();
+    f->dtpDate->setDate(QDate(2024, 5, 10));
+
+    press(Qt::Key_Return); // date -> number, which proposes the first number
+    QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("1"));
+    QCOMPARE(f->lblDay->text(), QStringLiteral("Fri"));
+    press(Qt::Key_Return); // -> side
+    QCOMPARE(focusName(), QStringLiteral("cboDC"));
+    press(Qt::Key_Return); // -> account, whose list opens
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    QVERIFY(f->lvwTemp->isVisible());
+    QVERIFY(!listColumn(f->lvwTemp, 1).contains(QStringLiteral("Cash")));
+    type(QStringLiteral("ren")); // one account left: the list takes the focus
+    QCOMPARE(listColumn(f->lvwTemp, 1), QStringList{QStringLiteral("Rent")});
+    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    press(Qt::Key_Return); // chosen; the Tab then reaches the amount
+    QCOMPARE(f->txtAccountID->text(), QString::number(Rent));
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Rent"));
+    QCOMPARE(f->lblBalance->text(), QStringLiteral("(Cur. Bal. = Rs. 1,250.00 Dr.)"));
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    QCOMPARE(f->txtAmount->text(), QString());
+    type(QStringLiteral("1000"));
+    QVERIFY(f->cmdAddItemDr->isEnabled());
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("cmdAddItemDr"));
+    press(Qt::Key_Return); // the line goes in; side turns to C, the Tab reaches the account
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QString());
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    // A payment credits only cash and bank.
+    QCOMPARE(listColumn(f->lvwTemp, 1), (QStringList{QStringLiteral("Bank of Baroda"), QStringLiteral("Cash")}));
+    type(QStringLiteral("ca"));
+    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("1000")); // the balancing amount
+    press(Qt::Key_Return);
+    press(Qt::Key_Return); // Add Item: the totals agree, the narration is next
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
+    f->txtLongNarration->setFocus();
+    type(QStringLiteral("Rent for May"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("cmdSave"));
+    press(Qt::Key_Return); // saved; the window empties and the Tab reaches the number again
+
+    QCOMPARE(boxes.lastText(), QStringLiteral("Payment Transaction Saved"));
+    QCOMPARE(vfix::tranRows(1),
+        (QStringList{QStringLiteral("302|Rent|D|1000||1|2024-25|2024-05-10|Payment"),
+            QStringLiteral("1|Cash|C|1000||1|2024-25|2024-05-10|Payment")}));
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo || '/' || LongNarration || '/' || SessionName FROM Voucher"))
+                 .toString(),
+        QStringLiteral("1/Rent for May/2024-25"));
+    QCOMPARE(f->LVDr->topLevelItemCount(), 0);
+    QCOMPARE(f->txtLongNarration->text(), QString());
+    QCOMPARE(f->txtTotalDrAmount->text(), QString());
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("D"));
+    QCOMPARE(f->dtpDate->date(), QDate(2024, 5, 10));
+    QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("2"));
+    QVERIFY(!w->hasEntryInProgress());
+}
+
+void TestFrmPayment::opensWithUserDateAndEmptyBoxes()
+{
+    vfix::addVoucher(50, QStringLiteral("Receipt"), 1, QStringLiteral("2024-06-15"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET SessionID = 1"));
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    Form form(w);
+    Form* f = &form;
+    QCOMPARE(f->lblHeader->text(), QStringLiteral("JOURNAL"));
+    QCOMPARE(f->lblUserFullName->text(), QStringLiteral("Asha Rao"));
+    QCOMPARE(f->lblPosition->text(), QStringLiteral("Accountant"));
+    QCOMPARE(f->dtpDate->date(), QDate(2024, 6, 15));
+    QCOMPARE(f->dtpDate->minimumDate(), QDate(2024, 4, 1));
+    QCOMPARE(f->dtpDate->maximumDate(), QDate(2025, 3, 31));
+    QVERIFY(!f->cmdAddItemDr->isEnabled());
+    QVERIFY(!f->lvwTemp->isVisibleTo(w));
+    QVERIFY(!f->LVDr->isColumnHidden(1));
+    QVERIFY(f->LVDr->isColumnHidden(0));
+    QVERIFY(f->txtTotalDrAmount->isReadOnly());
+    QVERIFY(f->txtTotalCrAmount->isReadOnly());
+    QCOMPARE(f->LVDr->toolTip(), QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
+    QCOMPARE(w->windowTitle(), QString());
+}
+
+void TestFrmPayment::linesTotalsAndFocus()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("1000"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QString());
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
+    QCOMPARE(focusName(), QStringLiteral("cboDC"));
+    QCOMPARE(f->txtAccountName->text(), QString());
+    QCOMPARE(f->txtAccountID->text(), QString());
+    QVERIFY(!f->cmdAddItemDr->isEnabled());
+    QVERIFY(!w->lookupEnabled());
+
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("400"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("400"));
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
+    QCOMPARE(focusName(), QStringLiteral("cboDC"));
+
+    // Credits ahead: the debit side is proposed.
+    addLine(f, QStringLiteral("C"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("1234.567"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1634.57"));
+    QCOMPARE(f->LVDr->topLevelItem(2)->text(4), QStringLiteral("1234.57"));
+    QCOMPARE(f->LVDr->topLevelItem(2)->text(3), QString());
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("D"));
+
+    // A line that balances sends the focus to the long narration and leaves the side.
+    addLine(f, QStringLiteral("D"), Wages, QStringLiteral("Wages"), QStringLiteral("634.57"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1634.57"));
+    QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("D"));
+    QCOMPARE(boxes.shown().size(), 0);
+
+    // Add Item with no side chosen adds nothing and empties nothing; the focus
+    // still moves by the totals.
+    f->cboDC->setCurrentIndex(-1);
+    f->txtAccountID->setText(QString::number(Hirer));
+    f->txtAccountName->setText(QStringLiteral("Hirer Ram"));
+    f->txtAmount->setText(QStringLiteral("5"));
+    f->txtAccountName->setFocus();
+    f->cmdAddItemDr->click();
+    QCOMPARE(f->LVDr->topLevelItemCount(), 4);
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Hirer Ram"));
+    QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
+}
+
+void TestFrmPayment::amountProposalOnEntering_data()
+{
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("short side") << "C" << "600";
+    QTest::newRow("long side") << "D" << "";
+}
+
+void TestFrmPayment::amountProposalOnEntering()
+{
+    QFETCH(QString, side);
+    QFETCH(QString, proposed);
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("1000"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("400"));
+    f->cboDC->setCurrentIndex(side == QLatin1String("C") ? 1 : 0);
+    // Without an account the amount box passes the focus to the account box.
+    f->txtAmount->setFocus();
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    f->txtAccountID->setText(QString::number(Bank));
+    f->txtAmount->setText(QStringLiteral("77"));
+    f->txtAmount->setFocus();
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    QCOMPARE(f->txtAmount->text(), proposed);
+}
+
+void TestFrmPayment::zeroAmountKeepsAddItemOffAndTheFocus()
+{
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtAccountID->setText(QString::number(Rent));
+    f->txtAmount->setFocus();
+    type(QStringLiteral("."));
+    QVERIFY(!f->cmdAddItemDr->isEnabled());
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    type(QStringLiteral("5"));
+    QVERIFY(f->cmdAddItemDr->isEnabled());
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("cmdAddItemDr"));
+    // The key filter keeps letters out of the amount.
+    f->txtAmount->setFocus();
+    type(QStringLiteral("x/"));
+    QCOMPARE(f->txtAmount->text(), QString()); // the proposal replaced ".5", nothing typed got in
+}
+
+void TestFrmPayment::sameAccountOnTheOtherSideRefused()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    addLine(f, QStringLiteral("C"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    QCOMPARE(boxes.lastText(), QStringLiteral("Same account cannot be debited and credited in a single voucher"));
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Rent"));
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("100"));
+    // On the same side it makes a second line.
+    boxes.clear();
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("50"));
+    QCOMPARE(boxes.shown().size(), 0);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 2);
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("150"));
+}
+
+void TestFrmPayment::amountThatIsNotANumberRefused()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("1.2.3"));
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 13\rType mismatch")));
+    QVERIFY(boxes.lastText().endsWith(QStringLiteral("Program vendor. ")));
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+    QCOMPARE(f->txtTotalCrAmount->text(), QString());
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("1.2.3"));
+    QCOMPARE(f->txtAccountID->text(), QString::number(Cash));
+}
+
+void TestFrmPayment::takingBackAndDeletingLines()
+{
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("1000"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("600"));
+    addLine(f, QStringLiteral("C"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("400"));
+
+    // Double-click takes the debit line back into the boxes.
+    QTreeWidgetItem* first = f->LVDr->topLevelItem(0);
+    f->LVDr->setCurrentItem(first);
+    const QRect r = f->LVDr->visualItemRect(first);
+    QTest::mouseClick(f->LVDr->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(f->LVDr->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(f->LVDr->topLevelItemCount(), 2);
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("0"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->txtAccountID->text(), QString::number(Rent));
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Rent"));
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("D"));
+    QCOMPARE(f->lblBalance->text(), QStringLiteral("(Cur. Bal. = Rs. 1,250.00 Dr.)"));
+    // Added again without a change, it stands at the end.
+    f->cmdAddItemDr->click();
+    QCOMPARE(listColumn(f->LVDr, 2),
+        (QStringList{QStringLiteral("Cash"), QStringLiteral("Bank of Baroda"), QStringLiteral("Rent")}));
+
+    // Delete removes the selected line without a question.
+    testing::MessageRecorder boxes;
+    f->LVDr->setFocus();
+    f->LVDr->setCurrentItem(f->LVDr->topLevelItem(1));
+    press(Qt::Key_Delete);
+    QCOMPARE(boxes.shown().size(), 0);
+    QCOMPARE(listColumn(f->LVDr, 2), (QStringList{QStringLiteral("Cash"), QStringLiteral("Rent")}));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("600"));
+    // Other keys do nothing in the list.
+    press(Qt::Key_Backspace);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 2);
+}
+
+void TestFrmPayment::saveRefusesUnequalTotals()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("99.99"));
+    f->txtLongNarration->setText(QStringLiteral("kept"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Debit & Credit Totals Should be Equal"));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 2);
+    QCOMPARE(f->txtLongNarration->text(), QStringLiteral("kept"));
+}
+
+void TestFrmPayment::saveWithoutLinesEmptiesTheWindow()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtVchNo->setText(QStringLiteral("12"));
+    f->txtLongNarration->setText(QStringLiteral("nothing"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("No Entry to Save"));
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Entry Not Saved"));
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
+    QCOMPARE(f->txtVchNo->text(), QString());
+    QCOMPARE(f->txtLongNarration->text(), QString());
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+}
+
+void TestFrmPayment::saveFailureKeepsTheWindow()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("CREATE TRIGGER failLine BEFORE INSERT ON Tran WHEN NEW.DC = 'C' "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("100"));
+    f->txtVchNo->setText(QStringLiteral("4"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(boxes.lastText().contains(QStringLiteral("disk full")));
+    QVERIFY(!boxes.any(QStringLiteral("Transaction Saved")));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 2);
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("4"));
+    // Once the cause is gone the same content saves.
+    db::exec(db::CompanyDatabase, QStringLiteral("DROP TRIGGER failLine"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Payment Transaction Saved"));
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 2);
+}
+
+void TestFrmPayment::zeroLinesBalanceAndSave()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment(QStringLiteral("CONTRA"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Cash, QStringLiteral("Cash"), QStringLiteral("0.004"));
+    QCOMPARE(f->LVDr->topLevelItem(0)->text(3), QStringLiteral("0"));
+    QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Contra Transaction Saved"));
+    QCOMPARE(vfix::tranRows(1), QStringList{QStringLiteral("1|Cash|D|0||1|2024-25|") + f->dtpDate->date().toString(Qt::ISODate)
+                                      + QStringLiteral("|Contra")});
+    // An empty number box is stored as 0, "12A" as 12.
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = 1")).toInt(), 0);
+    addLine(f, QStringLiteral("D"), Cash, QStringLiteral("Cash"), QStringLiteral("0.001"));
+    f->txtVchNo->setText(QStringLiteral("12A"));
+    f->cmdSave->click();
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = 2")).toInt(), 12);
+}
+
+void TestFrmPayment::savesUnderTheHeaderAtSaveTime()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Cash, QStringLiteral("Cash"), QStringLiteral("10"));
+    addLine(f, QStringLiteral("C"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("10"));
+    // Another menu item relabels the open window; the lines stay.
+    OpenRequest r;
+    r.header = QStringLiteral("CREDIT NOTE");
+    QCOMPARE(WindowRegistry::open(QStringLiteral("frmPayment"), r), w.data());
+    QCOMPARE(f->lblHeader->text(), QStringLiteral("CREDIT NOTE"));
+    QCOMPARE(f->LVDr->topLevelItemCount(), 2);
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Credit Note Transaction Saved"));
+    QCOMPARE(vfix::value(QStringLiteral("SELECT TransactionType FROM Voucher")).toString(), QStringLiteral("Credit Note"));
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
+}
+
+void TestFrmPayment::sidePresetOnActivation()
+{
+    QPointer<frmPayment> w = openPayment(QStringLiteral("RECEIPT"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
+    f->cboDC->setCurrentIndex(0);
+    // Another window comes forward, then this one again: the side is preset again.
+    QWidget other;
+    QVERIFY(activate(&other));
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("D"));
+    QVERIFY(activate(w));
+    QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
+}
+
+void TestFrmPayment::restrictedListFollowsTheSide()
+{
+    vfix::setRestricted(true);
+    QPointer<frmPayment> w = openPayment(QStringLiteral("DEBIT NOTE"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->cboDC->setCurrentIndex(0);
+    f->txtAccountName->setFocus();
+    QCOMPARE(listColumn(f->lvwTemp, 1), (QStringList{QStringLiteral("Hirer Ram"), QStringLiteral("Supplier Shah")}));
+    // A change of side shows at the next lookup.
+    f->cboDC->setCurrentIndex(1);
+    QCOMPARE(f->lvwTemp->topLevelItemCount(), 2);
+    f->txtAccountName->setText(QStringLiteral("S"));
+    QCOMPARE(listColumn(f->lvwTemp, 1),
+        (QStringList{QStringLiteral("Salesman Commission"), QStringLiteral("Supplier Shah")}));
+    // Without the option every account is offered, stock too.
+    vfix::setRestricted(false);
+    f->txtAccountName->setText(QStringLiteral("St"));
+    QCOMPARE(listColumn(f->lvwTemp, 1), QStringList{QStringLiteral("Stock")});
+}
+
+void TestFrmPayment::numberBoxBySchemes()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(60, QStringLiteral("Journal"), 7, QStringLiteral("2024-05-01"));
+    vfix::addVoucher(61, QStringLiteral("Journal"), 3, QStringLiteral("2024-05-02"));
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->dtpDate->setDate(QDate(2024, 5, 2));
+    f->txtVchNo->setText(QStringLiteral("99"));
+    f->txtVchNo->setFocus();
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("8"));
+    QVERIFY(w->lookupEnabled());
+
+    // Daily: the date's series; read afresh at every entry of the box.
+    vfix::setScheme(QStringLiteral("Journal"), QStringLiteral("Daily"));
+    f->dtpDate->setFocus();
+    f->txtVchNo->setFocus();
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("4"));
+
+    // Manual: nothing proposed; a number the type has is refused on leaving.
+    vfix::setScheme(QStringLiteral("Journal"), QStringLiteral("Manual"));
+    f->dtpDate->setFocus();
+    f->txtVchNo->setFocus();
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("4"));
+    f->txtVchNo->setText(QStringLiteral("7"));
+    press(Qt::Key_Return);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Vch No Already exists"));
+    QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+    boxes.clear();
+    f->txtVchNo->setText(QStringLiteral("9"));
+    press(Qt::Key_Return);
+    QCOMPARE(boxes.shown().size(), 0);
+    QCOMPARE(focusName(), QStringLiteral("cboDC"));
+}
+
+void TestFrmPayment::notRequiredGreysTheNumberBox()
+{
+    vfix::setScheme(QStringLiteral("Contra"), QStringLiteral("Not Required"));
+    QPointer<frmPayment> w = openPayment(QStringLiteral("CONTRA"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtAmount->setFocus();
+    f->dtpDate->setFocus();
+    QVERIFY(!(f->txtVchNo->focusPolicy() & Qt::TabFocus));
+    QVERIFY(f->txtVchNo->styleSheet().contains(QStringLiteral("#E0E0E0")));
+    press(Qt::Key_Return); // the number box is passed over
+    QCOMPARE(focusName(), QStringLiteral("cboDC"));
+}
+
+void TestFrmPayment::pickListKeys()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(70, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-01"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET LongNarration = 'Rent paid'"));
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+
+    // F3 in the long narration does nothing.
+    f->txtLongNarration->setFocus();
+    const int before = WindowRegistry::openWindows().size();
+    press(Qt::Key_F3);
+    QCOMPARE(WindowRegistry::openWindows().size(), before);
+    QVERIFY(boxes.shown().isEmpty());
+
+    // F4 there opens the narration viewer on the box's text; its choice comes back.
+    f->txtLongNarration->setText(QStringLiteral("Re"));
+    press(Qt::Key_F4);
+    auto* viewer = qobject_cast<frmStdNarrationViewer*>(WindowRegistry::find(QStringLiteral("frmStdNarrationViewer")));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->searchBox()->text(), QStringLiteral("Re"));
+    QCOMPARE(viewer->list()->topLevelItemCount(), 1);
+    viewer->list()->setCurrentItem(viewer->list()->topLevelItem(0));
+    viewer->choose();
+    QCOMPARE(f->txtLongNarration->text(), QStringLiteral("Rent paid"));
+
+    // F4 in the account box opens the party finder; its choice fills name and id.
+    QVERIFY(activate(w));
+    f->txtAccountName->setFocus();
+    f->txtAccountName->setText(QStringLiteral("S"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    press(Qt::Key_F4);
+    auto* finder = qobject_cast<frmAccountViewer*>(WindowRegistry::find(QStringLiteral("frmAccountViewer")));
+    QVERIFY(finder);
+    QCOMPARE(finder->searchBox()->text(), QStringLiteral("S"));
+    finder->list()->setCurrentItem(finder->list()->topLevelItem(0));
+    finder->choose();
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Supplier Shah"));
+    QCOMPARE(f->txtAccountID->text(), QString::number(Supplier));
+
+    // Down moves into the open account list, Backspace there returns.
+    QVERIFY(activate(w));
+    f->txtAccountName->setFocus();
+    QVERIFY(f->lvwTemp->isVisible());
+    press(Qt::Key_Down);
+    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    press(Qt::Key_Backspace);
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Supplier Shah"));
+}
+
+void TestFrmPayment::closeAsksOnlyAfterEnter()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    // Lines added with the mouse alone: Close closes at once.
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("5"));
+    QVERIFY(!w->hasEntryInProgress());
+    f->cmdClose->click();
+    flush();
+    QVERIFY(!w);
+    QVERIFY(boxes.shown().isEmpty());
+
+    w = openPayment();
+    QVERIFY(activate(w));
+    form = Form(w);
+    f->txtVchNo->setFocus();
+    press(Qt::Key_Return);
+    QVERIFY(w->hasEntryInProgress());
+    boxes.answer(msg::Answer::No);
+    f->cmdClose->click();
+    flush();
+    QVERIFY(w);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Question);
+    boxes.answer(msg::Answer::Yes);
+    f->cmdClose->click();
+    flush();
+    QVERIFY(!w);
+}
+
+void TestFrmPayment::escapePressesClose()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form(w).txtAccountName->setFocus();
+    press(Qt::Key_Escape);
+    flush();
+    QVERIFY(!w);
+}
+
+QTEST_MAIN(TestFrmPayment)
+#include "tst_frmpayment.moc"
