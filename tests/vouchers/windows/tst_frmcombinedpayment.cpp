@@ -1,0 +1,519 @@
+// The combined payment and receipt window: its posting (the lines on the
+// type's side and one payment-mode row with their sum), the refusal without
+// a payment mode, the keys of its boxes, new entries relabelled by the menu,
+// and stored vouchers changed, deleted and reloaded.
+
+#include "VoucherWindowFixtures.h"
+#include "app/Dispatcher.h"
+#include "ui/windows/frmStdNarrationViewer.h"
+#include "vouchers/windows/frmCombinedPayment.h"
+
+#include <QtTest>
+
+using namespace wfix;
+
+namespace {
+
+frmCombinedPayment* openCombined(const QString& header = QStringLiteral("COMBINED PAYMENT"), int mode = 0,
+    qint64 id = 0)
+{
+    OpenRequest r;
+    r.entryMode = mode;
+    r.recordId = id;
+    r.header = header;
+    return qobject_cast<frmCombinedPayment*>(WindowRegistry::open(QStringLiteral("frmCombinedPayment"), r));
+}
+
+void chooseMode(Form* f, qint64 id, const QString& name)
+{
+    f->txtAccountID1->setText(QString::number(id));
+    f->txtAccountName1->setText(name);
+}
+
+void addLine(Form* f, qint64 id, const QString& name, const QString& amount, const QString& narration = {})
+{
+    f->txtAccountID->setText(QString::number(id));
+    f->txtAccountName->setText(name);
+    f->txtAmount->setText(amount);
+    f->txtShortNarration->setText(narration);
+    f->cmdAddItemDr->click();
+}
+
+// A stored combined voucher (no session): lines of 100 and 250.5 to Rent and
+// Wages, the payment mode Cash on the other side.
+qint64 storeCombined(const QString& type = QStringLiteral("Combined Payment"), const QString& date = QStringLiteral("2024-05-10"))
+{
+    const bool payment = type == QLatin1String("Combined Payment");
+    const QString line = payment ? QStringLiteral("D") : QStringLiteral("C");
+    const QString mode = payment ? QStringLiteral("C") : QStringLiteral("D");
+    const qint64 id = db::nextKey(db::CompanyDatabase, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration) "
+                       "VALUES (?, ?, 3, ?, 'Salaries')"),
+        {id, type, date});
+    vfix::addTran(id, type, date, Rent, QStringLiteral("Rent"), line, 100, QStringLiteral("r"));
+    vfix::addTran(id, type, date, Cash, QStringLiteral("Cash"), mode, 350.5);
+    vfix::addTran(id, type, date, Wages, QStringLiteral("Wages"), line, 250.5, QStringLiteral("w"));
+    return id;
+}
+
+} // namespace
+
+class TestFrmCombinedPayment : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void postsLinesAndOnePaymentModeRow_data();
+    void postsLinesAndOnePaymentModeRow();
+    void entryWithKeys();
+    void refusesWithoutPaymentMode();
+    void refusesAnAmountThatIsNotANumber();
+    void totalIsPlainAndFollowsTheLines();
+    void noEntryToSave();
+    void relabelledByTheMenu();
+    void numberBoxOfNewEntries();
+    void lookupListsOfTheTwoBoxes();
+    void functionKeys();
+    void storedVoucherChangedAndSaved();
+    void storedVoucherWithoutLinesIsKept();
+    void storedVoucherDeleted();
+    void storedVoucherOutsideTheSession();
+    void dispatcherReloadsTheOpenWindow();
+
+private:
+    std::unique_ptr<SignedInCompany> m_company;
+};
+
+void TestFrmCombinedPayment::init()
+{
+    m_company = std::make_unique<SignedInCompany>();
+}
+
+void TestFrmCombinedPayment::cleanup()
+{
+    {
+        testing::MessageRecorder boxes;
+        for (ChildWindow* w : WindowRegistry::openWindows())
+            if (w)
+                w->close();
+        flush();
+    }
+    m_company.reset();
+}
+
+void TestFrmCombinedPayment::postsLinesAndOnePaymentModeRow_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("lineSide");
+    QTest::addColumn<QString>("modeSide");
+    QTest::newRow("payment") << "COMBINED PAYMENT" << "Combined Payment" << "D" << "C";
+    QTest::newRow("receipt") << "COMBINED RECEIPT" << "Combined Receipt" << "C" << "D";
+}
+
+void TestFrmCombinedPayment::postsLinesAndOnePaymentModeRow()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, type);
+    QFETCH(QString, lineSide);
+    QFETCH(QString, modeSide);
+    testing::MessageRecorder boxes;
+    QPointer<frmCombinedPayment> w = openCombined(header);
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->dtpDate->setDate(QDate(2024, 5, 10));
+    chooseMode(f, Cash, QStringLiteral("Cash"));
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("100"), QStringLiteral("r"));
+    addLine(f, Wages, QStringLiteral("Wages"), QStringLiteral("250.5"), QStringLiteral("w"));
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("0.125")); // the same account again, rounded to even
+    f->txtLongNarration->setText(QStringLiteral("Salaries"));
+    f->cmdSave->click();
+
+    QCOMPARE(boxes.lastText(), type + QStringLiteral(" Transaction Saved"));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    const QString tail = QStringLiteral("|<null>|<null>|2024-05-10|") + type;
+    QCOMPARE(vfix::tranRows(1),
+        (QStringList{QStringLiteral("302|Rent|") + lineSide + QStringLiteral("|100|r") + tail,
+            QStringLiteral("305|Wages|") + lineSide + QStringLiteral("|250.5|w") + tail,
+            QStringLiteral("302|Rent|") + lineSide + QStringLiteral("|0.12|") + tail,
+            QStringLiteral("1|Cash|") + modeSide + QStringLiteral("|350.62|<null>") + tail}));
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT TransactionType, VchNo, LongNarration, SessionID, SessionName, AccountID FROM Voucher"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), type);
+    QCOMPARE(q.value(1).toInt(), 0); // the number box was never entered: an empty box gives 0
+    QCOMPARE(q.value(2).toString(), QStringLiteral("Salaries"));
+    QVERIFY(q.value(3).isNull());
+    QVERIFY(q.value(4).isNull());
+    QVERIFY(q.value(5).isNull());
+    // The window stays open, empty, for the next voucher.
+    QVERIFY(w);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 0);
+    QCOMPARE(f->txtAccountName1->text(), QString());
+    QCOMPARE(f->lblHeader->text(), header);
+    QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+}
+
+void TestFrmCombinedPayment::entryWithKeys()
+{
+    testing::MessageRecorder boxes;
+    vfix::setRestricted(true);
+    QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED RECEIPT"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->dtpDate->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("1"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+    QCOMPARE(listColumn(f->lvwTemp, 1), (QStringList{QStringLiteral("Bank of Baroda"), QStringLiteral("Cash")}));
+    type(QStringLiteral("b"));
+    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    press(Qt::Key_Return);
+    QCOMPARE(f->txtAccountID1->text(), QString::number(Bank));
+    QCOMPARE(f->lblBalance1->text(), QStringLiteral("(Cur. Bal. = Rs. 5,000.00 Dr.)"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    QVERIFY(!listColumn(f->lvwTemp, 1).contains(QStringLiteral("Cash")));
+    type(QStringLiteral("hirer"));
+    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    press(Qt::Key_Return); // chosen from the list, then on to the amount
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Hirer Ram"));
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    QCOMPARE(f->txtAmount->text(), QString()); // no proposal here
+    type(QStringLiteral("1000"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtShortNarration"));
+    type(QStringLiteral("inst"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("cmdAddItemDr"));
+    // Added; the focus returns to the line account, the Tab reaches the amount,
+    // which without an account sends it back to the account box.
+    press(Qt::Key_Return);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    f->txtLongNarration->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(focusName(), QStringLiteral("cmdSave"));
+    press(Qt::Key_F2);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Combined Receipt Transaction Saved"));
+    QCOMPARE(vfix::tranRows(1).size(), 2);
+    QCOMPARE(vfix::tranRows(1).last().section(QLatin1Char('|'), 0, 3), QStringLiteral("301|Bank of Baroda|D|1000"));
+}
+
+void TestFrmCombinedPayment::refusesWithoutPaymentMode()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    f->txtAccountName1->setText(QStringLiteral("Petty cash")); // typed, never chosen
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Please Choose a Valid Payment Mode"));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+}
+
+void TestFrmCombinedPayment::refusesAnAmountThatIsNotANumber()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    addLine(&form, Rent, QStringLiteral("Rent"), QStringLiteral("1..5"));
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 13")));
+    QCOMPARE(form.LVDr->topLevelItemCount(), 0);
+    QCOMPARE(form.txtAmount->text(), QStringLiteral("1..5"));
+}
+
+void TestFrmCombinedPayment::totalIsPlainAndFollowsTheLines()
+{
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("1000"));
+    addLine(f, Wages, QStringLiteral("Wages"), QStringLiteral("250.25"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1250.25"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    QVERIFY(f->LVDr->isColumnHidden(0));
+    QVERIFY(f->LVDr->isColumnHidden(1));
+    QVERIFY(f->LVDr->isColumnHidden(4));
+    QCOMPARE(listColumn(f->LVDr, 3), (QStringList{QStringLiteral("1000"), QStringLiteral("250.25")}));
+    // Taking a line back and deleting one recompute the total.
+    f->LVDr->setCurrentItem(f->LVDr->topLevelItem(0));
+    emit f->LVDr->itemDoubleClicked(f->LVDr->topLevelItem(0), 2);
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("250.25"));
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->lblBalance->text(), QStringLiteral("(Cur. Bal. = Rs. 1,250.00 Dr.)"));
+    f->LVDr->setFocus();
+    f->LVDr->setCurrentItem(f->LVDr->topLevelItem(0));
+    press(Qt::Key_Delete);
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("0"));
+    QVERIFY(f->txtTotalDrAmount->isReadOnly());
+}
+
+void TestFrmCombinedPayment::noEntryToSave()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    form.txtVchNo->setText(QStringLiteral("4"));
+    chooseMode(&form, Cash, QStringLiteral("Cash"));
+    form.cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("No Entry to Save"));
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Entry Not Saved"));
+    QCOMPARE(form.txtVchNo->text(), QString());
+    QCOMPARE(form.txtAccountName1->text(), QString());
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QVERIFY(w);
+}
+
+void TestFrmCombinedPayment::relabelledByTheMenu()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    chooseMode(&form, Cash, QStringLiteral("Cash"));
+    addLine(&form, Rent, QStringLiteral("Rent"), QStringLiteral("10"));
+    QCOMPARE(openCombined(QStringLiteral("COMBINED RECEIPT")), w.data());
+    QCOMPARE(form.lblHeader->text(), QStringLiteral("COMBINED RECEIPT"));
+    QCOMPARE(form.LVDr->topLevelItemCount(), 1);
+    form.cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Combined Receipt Transaction Saved"));
+    QCOMPARE(vfix::tranRows(1).first().section(QLatin1Char('|'), 2, 2), QStringLiteral("C"));
+}
+
+void TestFrmCombinedPayment::numberBoxOfNewEntries()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(40, QStringLiteral("Combined Payment"), 6, QStringLiteral("2024-05-01"));
+    vfix::addVoucher(41, QStringLiteral("Payment"), 20, QStringLiteral("2024-05-01"));
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    form.txtVchNo->setFocus();
+    QCOMPARE(form.txtVchNo->text(), QStringLiteral("7")); // counted over combined payments only
+    // "Daily" proposes nothing here; "Manual" refuses a used number.
+    vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Daily"));
+    form.txtVchNo->setText(QString());
+    form.dtpDate->setFocus();
+    form.txtVchNo->setFocus();
+    QCOMPARE(form.txtVchNo->text(), QString());
+    vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Manual"));
+    type(QStringLiteral("6"));
+    press(Qt::Key_Tab);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Vch No Already exists"));
+    QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+    // The box takes digits and the point only.
+    form.txtVchNo->clear();
+    type(QStringLiteral("2a"));
+    QCOMPARE(form.txtVchNo->text(), QStringLiteral("2"));
+    // "Not Required" greys it when the date box is entered.
+    vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Not Required"));
+    form.dtpDate->setFocus();
+    QVERIFY(!(form.txtVchNo->focusPolicy() & Qt::TabFocus));
+}
+
+void TestFrmCombinedPayment::lookupListsOfTheTwoBoxes()
+{
+    vfix::setRestricted(true);
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    form.txtAccountName1->setFocus();
+    QCOMPARE(listColumn(form.lvwTemp, 1), (QStringList{QStringLiteral("Bank of Baroda"), QStringLiteral("Cash")}));
+    form.txtAccountName->setFocus();
+    const QStringList lines = listColumn(form.lvwTemp, 1);
+    QVERIFY(lines.contains(QStringLiteral("Rent")));
+    QVERIFY(!lines.contains(QStringLiteral("Cash")));
+    QVERIFY(!lines.contains(QStringLiteral("Stock")));
+    QVERIFY(!lines.contains(QStringLiteral("Bank of Baroda")));
+    vfix::setRestricted(false);
+    form.txtAccountName->setText(QStringLiteral("C"));
+    QCOMPARE(listColumn(form.lvwTemp, 1),
+        (QStringList{QStringLiteral("Cash"), QStringLiteral("Cheque Bounce Charges"), QStringLiteral("Collection Charges"),
+            QStringLiteral("Contingency Deposit")}));
+    // Backspace in the list returns to the box it serves.
+    form.txtAccountName1->setFocus();
+    press(Qt::Key_Down);
+    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    press(Qt::Key_Backspace);
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+}
+
+void TestFrmCombinedPayment::functionKeys()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(70, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-01"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET LongNarration = 'Paid salaries'"));
+    QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED RECEIPT"));
+    QVERIFY(activate(w));
+    Form form(w);
+    form.txtAccountName->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
+    form.txtAccountName1->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    // Enter in the empty line box lists it, jumps to the payment mode, and the Tab comes back.
+    form.txtAccountName->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    QVERIFY(w->hasEntryInProgress());
+    // F4 in the account boxes does nothing; in the long narration it lists payment narrations.
+    const int before = WindowRegistry::openWindows().size();
+    press(Qt::Key_F4);
+    QCOMPARE(WindowRegistry::openWindows().size(), before);
+    form.txtLongNarration->setFocus();
+    press(Qt::Key_F3);
+    QCOMPARE(WindowRegistry::openWindows().size(), before);
+    press(Qt::Key_F4);
+    auto* viewer = qobject_cast<frmStdNarrationViewer*>(WindowRegistry::find(QStringLiteral("frmStdNarrationViewer")));
+    QVERIFY(viewer);
+    QCOMPARE(listColumn(viewer->list(), 0), QStringList{QStringLiteral("Paid salaries")});
+    viewer->list()->setCurrentItem(viewer->list()->topLevelItem(0));
+    viewer->choose();
+    QCOMPARE(form.txtLongNarration->text(), QStringLiteral("Paid salaries"));
+}
+
+void TestFrmCombinedPayment::storedVoucherChangedAndSaved()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeCombined();
+    vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Manual"));
+    QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED PAYMENT"), 1, id);
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    QCOMPARE(w->entryMode(), 1);
+    QVERIFY(f->cmdDelete->isEnabled());
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("3"));
+    QCOMPARE(f->txtAccountName1->text(), QStringLiteral("Cash"));
+    QCOMPARE(f->txtAccountID1->text(), QString::number(Cash));
+    QCOMPARE(f->lblBalance1->text(), QString());
+    QCOMPARE(listColumn(f->LVDr, 2), (QStringList{QStringLiteral("Rent"), QStringLiteral("Wages")}));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("350.5"));
+    // Its own number is not refused, and nothing is proposed.
+    f->txtVchNo->setFocus();
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("3"));
+    press(Qt::Key_Tab);
+    QVERIFY(boxes.shown().isEmpty());
+
+    // A menu item does not turn the stored voucher into a new one.
+    QCOMPARE(openCombined(QStringLiteral("COMBINED RECEIPT")), w.data());
+    QCOMPARE(w->entryMode(), 1);
+    QCOMPARE(f->lblHeader->text(), QStringLiteral("COMBINED PAYMENT"));
+
+    addLine(f, Supplier, QStringLiteral("Supplier Shah"), QStringLiteral("49.5"));
+    f->cmdSave->click();
+    flush();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Combined Payment Transaction Saved"));
+    QVERIFY(!w);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::tranRows(id),
+        (QStringList{QStringLiteral("302|Rent|D|100|r|<null>|<null>|2024-05-10|Combined Payment"),
+            QStringLiteral("305|Wages|D|250.5|w|<null>|<null>|2024-05-10|Combined Payment"),
+            QStringLiteral("304|Supplier Shah|D|49.5||<null>|<null>|2024-05-10|Combined Payment"),
+            QStringLiteral("1|Cash|C|400|<null>|<null>|<null>|2024-05-10|Combined Payment")}));
+}
+
+void TestFrmCombinedPayment::storedVoucherWithoutLinesIsKept()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeCombined(QStringLiteral("Combined Receipt"));
+    QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED RECEIPT"), 1, id);
+    QVERIFY(activate(w));
+    Form form(w);
+    QCOMPARE(listColumn(form.LVDr, 2), (QStringList{QStringLiteral("Rent"), QStringLiteral("Wages")}));
+    form.LVDr->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        form.LVDr->setCurrentItem(form.LVDr->topLevelItem(0));
+        press(Qt::Key_Delete);
+    }
+    form.cmdSave->click();
+    flush();
+    QCOMPARE(boxes.lastText(), QStringLiteral("No Entry to Save"));
+    QVERIFY(w);
+    QCOMPARE(form.txtVoucherID->text(), QString());
+    QCOMPARE(vfix::tranRows(id).size(), 3);
+    // Lines entered again save over the same voucher.
+    chooseMode(&form, Bank, QStringLiteral("Bank of Baroda"));
+    addLine(&form, Hirer, QStringLiteral("Hirer Ram"), QStringLiteral("75"));
+    form.cmdSave->click();
+    flush();
+    QVERIFY(!w);
+    QCOMPARE(vfix::tranRows(id),
+        (QStringList{QStringLiteral("303|Hirer Ram|C|75||<null>|<null>|2024-05-10|Combined Receipt"),
+            QStringLiteral("301|Bank of Baroda|D|75|<null>|<null>|<null>|2024-05-10|Combined Receipt")}));
+}
+
+void TestFrmCombinedPayment::storedVoucherDeleted()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeCombined(QStringLiteral("Combined Receipt"), QStringLiteral("2013-04-05"));
+    QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED RECEIPT"), 1, id);
+    QVERIFY(w);
+    Form form(w);
+    boxes.clear(); // the note about the date outside the session
+    boxes.answer(msg::Answer::No);
+    form.cmdDelete->click();
+    QCOMPARE(boxes.lastText(),
+        QStringLiteral("Date: 05-04-2013\rType: Combined Receipt\rAre you sure you want to Delete this Voucher?"));
+    QCOMPARE(vfix::tranRows(id).size(), 3);
+    form.cmdDelete->click();
+    flush();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Deleted."));
+    QVERIFY(!w);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+}
+
+void TestFrmCombinedPayment::storedVoucherOutsideTheSession()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeCombined(QStringLiteral("Combined Payment"), QStringLiteral("2025-04-02"));
+    QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED PAYMENT"), 1, id);
+    QVERIFY(w);
+    Form form(w);
+    QCOMPARE(form.dtpDate->date(), QDate(2025, 4, 2));
+    QCOMPARE(form.LVDr->topLevelItemCount(), 2);
+    QVERIFY(boxes.lastText().contains(QStringLiteral("outside the current session")));
+    form.cmdSave->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("The selected Date does not fall")));
+    QVERIFY(w);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT Date FROM Tran LIMIT 1")).toString(), QStringLiteral("2025-04-02"));
+}
+
+void TestFrmCombinedPayment::dispatcherReloadsTheOpenWindow()
+{
+    testing::MessageRecorder boxes;
+    const qint64 first = storeCombined();
+    const qint64 second = storeCombined(QStringLiteral("Combined Receipt"), QStringLiteral("2024-06-01"));
+    // A window entering a new voucher, nothing unsaved: the stored one loads into it.
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(OpenVoucherForModify(first));
+    QCOMPARE(WindowRegistry::find(QStringLiteral("frmCombinedPayment")), w.data());
+    QCOMPARE(w->entryMode(), 1);
+    QCOMPARE(w->voucherId(), first);
+    QVERIFY(OpenVoucherForModify(second));
+    Form form(w);
+    QCOMPARE(w->voucherId(), second);
+    QCOMPARE(form.lblHeader->text(), QStringLiteral("COMBINED RECEIPT"));
+    QCOMPARE(form.txtTotalDrAmount->text(), QStringLiteral("350.5"));
+    QCOMPARE(form.LVDr->topLevelItemCount(), 2);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+QTEST_MAIN(TestFrmCombinedPayment)
+#include "tst_frmcombinedpayment.moc"
