@@ -1,0 +1,289 @@
+// The numbering window: Change and OK wait for a type, the present scheme
+// shows for the chosen type, and OK refuses, warns, renumbers and stores as
+// the chosen scheme asks, reporting success only once the scheme is stored.
+
+#include "VoucherWindowFixtures.h"
+#include "vouchers/VoucherNumbering.h"
+#include "vouchers/windows/frmVoucherNumbering.h"
+
+#include <QListWidget>
+#include <QtTest>
+
+using namespace wfix;
+
+namespace {
+
+struct NumberingForm {
+    explicit NumberingForm(QWidget* w)
+        : list(w->findChild<QListWidget*>(QStringLiteral("lstVoucherType"))),
+          present(w->findChild<QLineEdit*>(QStringLiteral("txtVoucherNumbering"))),
+          change(w->findChild<QPushButton*>(QStringLiteral("cmdChange"))),
+          schemes(w->findChild<QComboBox*>(QStringLiteral("cboVoucherNumbering"))),
+          ok(w->findChild<QPushButton*>(QStringLiteral("cmdOK"))),
+          close(w->findChild<QPushButton*>(QStringLiteral("cmdClose")))
+    {
+    }
+    void chooseType(const QString& name)
+    {
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        const QRect r = list->visualItemRect(items.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void pick(const QString& scheme)
+    {
+        change->click();
+        schemes->setCurrentIndex(schemes->findText(scheme));
+    }
+    QListWidget* list;
+    QLineEdit* present;
+    QPushButton* change;
+    QComboBox* schemes;
+    QPushButton* ok;
+    QPushButton* close;
+};
+
+frmVoucherNumbering* openNumbering()
+{
+    return qobject_cast<frmVoucherNumbering*>(WindowRegistry::open(QStringLiteral("frmVoucherNumbering")));
+}
+
+} // namespace
+
+class TestFrmVoucherNumbering : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithTheTwelveTypesAndNothingEnabled();
+    void choosingATypeShowsItsScheme();
+    void sameSchemeDoesNothing();
+    void manualIsStoredWithoutWarning();
+    void warningYesRenumbers();
+    void warningNoStillStores();
+    void notRequiredWarningNamesTheType();
+    void refusals_data();
+    void refusals();
+    void failureReportsNoSuccess();
+    void secondOKRunsAgain();
+
+private:
+    std::unique_ptr<SignedInCompany> m_company;
+};
+
+void TestFrmVoucherNumbering::init()
+{
+    m_company = std::make_unique<SignedInCompany>();
+}
+
+void TestFrmVoucherNumbering::cleanup()
+{
+    for (ChildWindow* w : WindowRegistry::openWindows())
+        if (w)
+            w->close();
+    flush();
+    m_company.reset();
+}
+
+void TestFrmVoucherNumbering::opensWithTheTwelveTypesAndNothingEnabled()
+{
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(w);
+    NumberingForm f(w);
+    QStringList names;
+    for (int i = 0; i < f.list->count(); ++i)
+        names << f.list->item(i)->text();
+    QCOMPARE(names, numbering::NumberingColumns());
+    QStringList schemes;
+    for (int i = 0; i < f.schemes->count(); ++i)
+        schemes << f.schemes->itemText(i);
+    QCOMPARE(schemes, numbering::SchemeNames());
+    QVERIFY(!f.change->isEnabled());
+    QVERIFY(!f.ok->isEnabled());
+    QVERIFY(!f.schemes->isEnabled());
+    QCOMPARE(f.present->text(), QString());
+}
+
+void TestFrmVoucherNumbering::choosingATypeShowsItsScheme()
+{
+    vfix::setScheme(QStringLiteral("DebitNote"), QStringLiteral("Daily"));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("DebitNote"));
+    QCOMPARE(w->selectedVoucherType(), QStringLiteral("DebitNote"));
+    QCOMPARE(f.present->text(), QStringLiteral("Daily"));
+    QVERIFY(f.change->isEnabled());
+    QVERIFY(!f.ok->isEnabled());
+    f.change->click();
+    QVERIFY(f.ok->isEnabled());
+    QVERIFY(f.schemes->isEnabled());
+    QCOMPARE(f.schemes->currentText(), QStringLiteral("Daily"));
+    QCOMPARE(focusName(), QStringLiteral("cboVoucherNumbering"));
+    // Choosing a type again closes the scheme list until Change.
+    f.chooseType(QStringLiteral("Sale"));
+    QCOMPARE(f.present->text(), QStringLiteral("Automatic"));
+    QVERIFY(!f.ok->isEnabled());
+    QVERIFY(!f.schemes->isEnabled());
+}
+
+void TestFrmVoucherNumbering::sameSchemeDoesNothing()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("Payment"));
+    f.pick(QStringLiteral("Automatic"));
+    f.ok->click();
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestFrmVoucherNumbering::manualIsStoredWithoutWarning()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(1, QStringLiteral("Journal"), 5, QStringLiteral("2024-05-02"));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("Journal"));
+    f.pick(QStringLiteral("Manual"));
+    f.ok->click();
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Numbering Changed Successfully"));
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
+    QCOMPARE(numbering::ReadScheme(QStringLiteral("Journal")), QStringLiteral("Manual"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Journal")), QStringList{QStringLiteral("1:5")});
+}
+
+void TestFrmVoucherNumbering::warningYesRenumbers()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(7, QStringLiteral("Payment"), 0, QStringLiteral("2024-03-03"));
+    vfix::addVoucher(8, QStringLiteral("Payment"), 0, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(5, QStringLiteral("Payment"), 0, QStringLiteral("2024-03-03"));
+    vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Not Required"));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("Payment"));
+    f.pick(QStringLiteral("Automatic"));
+    f.ok->click();
+    QCOMPARE(boxes.shown().size(), 3);
+    const msg::Shown warning = boxes.shown().at(0);
+    QCOMPARE(warning.text, numbering::WarningText(QStringLiteral("Payment"), QStringLiteral("Not Required"),
+                               QStringLiteral("Automatic")));
+    QCOMPARE(warning.buttons, msg::Buttons::YesNo);
+    QCOMPARE(warning.icon, msg::Icon::Critical);
+    QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Records Updated"));
+    QCOMPARE(boxes.shown().at(1).icon, msg::Icon::None);
+    QCOMPARE(boxes.shown().at(2).text, QStringLiteral("Voucher Numbering Changed Successfully"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Payment")), (QStringList{"5:2", "7:3", "8:1"}));
+    QCOMPARE(numbering::ReadScheme(QStringLiteral("Payment")), QStringLiteral("Automatic"));
+}
+
+void TestFrmVoucherNumbering::warningNoStillStores()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(1, QStringLiteral("Receipt"), 4, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(2, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-01"));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("Receipt"));
+    f.pick(QStringLiteral("Daily"));
+    boxes.answer(msg::Answer::No);
+    f.ok->click();
+    QCOMPARE(boxes.shown().size(), 2);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Numbering Changed Successfully"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), (QStringList{"1:4", "2:9"}));
+    QCOMPARE(numbering::ReadScheme(QStringLiteral("Receipt")), QStringLiteral("Daily"));
+}
+
+void TestFrmVoucherNumbering::notRequiredWarningNamesTheType()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(1, QStringLiteral("Credit Note"), 4, QStringLiteral("2024-03-01"));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("CreditNote"));
+    f.pick(QStringLiteral("Not Required"));
+    f.ok->click();
+    QVERIFY(boxes.shown().at(0).text.contains(QStringLiteral("Voucher Type:  Credit Note\r")));
+    QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Records Updated"));
+    QCOMPARE(boxes.shown().at(1).icon, msg::Icon::Information);
+    QCOMPARE(vfix::numbers(QStringLiteral("Credit Note")), QStringList{QStringLiteral("1:0")});
+}
+
+void TestFrmVoucherNumbering::refusals_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("separate purchase") << "Purchase" << "Separate"
+                                       << "Seperate Invoice Series are not available in Purchase";
+    QTest::newRow("typewise payment") << "Payment" << "TypeWise" << "Type Wise Invoice Series are not available in Payment";
+}
+
+void TestFrmVoucherNumbering::refusals()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, scheme);
+    QFETCH(QString, refusal);
+    testing::MessageRecorder boxes;
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(type);
+    f.pick(scheme);
+    f.ok->click();
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(), refusal);
+    QCOMPARE(numbering::ReadScheme(type), QStringLiteral("Automatic"));
+}
+
+void TestFrmVoucherNumbering::failureReportsNoSuccess()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(1, QStringLiteral("Contra"), 4, QStringLiteral("2024-03-02"));
+    vfix::addVoucher(2, QStringLiteral("Contra"), 9, QStringLiteral("2024-03-01"));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("Contra"));
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM VoucherNumbering"));
+    f.pick(QStringLiteral("Daily"));
+    f.ok->click();
+    QVERIFY(!boxes.any(QStringLiteral("Changed Successfully")));
+    QVERIFY(!boxes.any(QStringLiteral("Records Updated")));
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 3021")));
+    QCOMPARE(vfix::numbers(QStringLiteral("Contra")), (QStringList{"1:4", "2:9"}));
+    // Choosing a type without the row reports the error too.
+    boxes.clear();
+    f.chooseType(QStringLiteral("Journal"));
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 3021")));
+}
+
+void TestFrmVoucherNumbering::secondOKRunsAgain()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(1, QStringLiteral("Payment"), 4, QStringLiteral("2024-03-01"));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("Payment"));
+    f.pick(QStringLiteral("Daily"));
+    f.ok->click();
+    // The present scheme still shows the old one until the type is chosen again.
+    QCOMPARE(f.present->text(), QStringLiteral("Automatic"));
+    QVERIFY(f.ok->isEnabled());
+    boxes.clear();
+    f.ok->click();
+    QCOMPARE(boxes.shown().size(), 3);
+    QVERIFY(boxes.shown().first().text.startsWith(QStringLiteral("This action will disturb")));
+}
+
+QTEST_MAIN(TestFrmVoucherNumbering)
+#include "tst_frmvouchernumbering.moc"
