@@ -33,7 +33,7 @@ namespace {
 constexpr auto kTail = msg::Tail::TrailingBlank;
 
 // Column widths of the lines list, in pixels (the "ID" column is not shown).
-constexpr int kLineWidths[] = {0, 93, 333, 133, 133, 167};
+constexpr int kLineWidths[] = {0, 60, 240, 100, 100, 140};
 
 void showError(const std::exception& e)
 {
@@ -88,7 +88,8 @@ void DoubleEntryWindow::setUpControls(const Controls& controls)
 
 void DoubleEntryWindow::loadCommon()
 {
-    EnterTransactionForm();
+    if (m_flavour == Flavour::Entry)
+        EnterTransactionForm();
     if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
         return;
     c.MonthView1->setSelectedDate(QDate::currentDate());

@@ -40,8 +40,8 @@ bool isEnter(const QKeyEvent* key)
 frmCombinedPayment::frmCombinedPayment(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmCombinedPayment)
 {
     ui->setupUi(this);
-    ui->LVDr->setColumnWidth(2, 500);
-    ui->LVDr->setColumnWidth(3, 167);
+    ui->LVDr->setColumnWidth(2, 450);
+    ui->LVDr->setColumnWidth(3, 150);
     for (int col : {0, 1, 4, 5})
         ui->LVDr->setColumnHidden(col, true);
     ui->LVDr->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);

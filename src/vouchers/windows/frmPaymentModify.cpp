@@ -8,6 +8,7 @@
 #include "ui/DatePickers.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
+#include "vouchers/VoucherTypes.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ void frmPaymentModify::openWith(const OpenRequest& request)
     DoubleEntryWindow::openWith(request);
     loadCommon();
     LoadStoredVoucher(request.recordId);
-    setHeader(request.header);
+    setHeader(request.header.isEmpty() ? ModifyHeaderOf(ui->txtTranType->text()) : request.header);
 }
 
 void frmPaymentModify::reopenWith(const OpenRequest& request)
@@ -84,7 +85,7 @@ void frmPaymentModify::reopenWith(const OpenRequest& request)
     m_entryInProgress = false;
     DoubleEntryWindow::openWith(request);
     LoadStoredVoucher(request.recordId);
-    setHeader(request.header);
+    setHeader(request.header.isEmpty() ? ModifyHeaderOf(ui->txtTranType->text()) : request.header);
 }
 
 void frmPaymentModify::LoadStoredVoucher(qint64 voucherId)

@@ -18,8 +18,10 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : ChildWindow(parent),
 {
     ui->setupUi(this);
     ui->cboVoucherNumbering->setCurrentIndex(-1);
-    connect(ui->lstVoucherType, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // A type is chosen by a click or by moving the selection with the keys;
+    // the list taking the focus chooses nothing.
+    connect(ui->lstVoucherType, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!ui->lstVoucherType->selectedItems().isEmpty())
             VoucherTypeClicked();
     });
     connect(ui->lstVoucherType, &QListWidget::itemClicked, this, [this] { VoucherTypeClicked(); });
@@ -53,9 +55,10 @@ void frmVoucherNumbering::showEvent(QShowEvent* event)
 
 void frmVoucherNumbering::VoucherTypeClicked()
 {
-    QListWidgetItem* item = ui->lstVoucherType->currentItem();
-    if (!item)
+    const auto selected = ui->lstVoucherType->selectedItems();
+    if (selected.isEmpty())
         return;
+    QListWidgetItem* item = selected.first();
     m_selectedVoucherType = item->text();
     ui->cboVoucherNumbering->setEnabled(false);
     ui->cmdOK->setEnabled(false);

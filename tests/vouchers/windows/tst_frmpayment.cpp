@@ -9,6 +9,8 @@
 #include "ui/windows/frmStdNarrationViewer.h"
 #include "vouchers/windows/frmPayment.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 using namespace wfix;
@@ -56,6 +58,7 @@ private slots:
     void zeroLinesBalanceAndSave();
     void savesUnderTheHeaderAtSaveTime();
     void sidePresetOnActivation();
+    void sidePresetInsideTheMainWindow();
     void restrictedListFollowsTheSide();
     void numberBoxBySchemes();
     void notRequiredGreysTheNumberBox();
@@ -488,6 +491,29 @@ void TestFrmPayment::sidePresetOnActivation()
     QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
 }
 
+void TestFrmPayment::sidePresetInsideTheMainWindow()
+{
+    QMdiArea area;
+    WindowRegistry::setHost(&area);
+    area.resize(1200, 800);
+    QVERIFY(activate(&area));
+    QPointer<frmPayment> w = openPayment(QStringLiteral("CREDIT NOTE"));
+    QVERIFY(w);
+    Form form(w);
+    QCOMPARE(form.cboDC->currentText(), QStringLiteral("C"));
+    form.cboDC->setCurrentIndex(0);
+    // Another window of the main window comes forward, then this one again.
+    QVERIFY(WindowRegistry::open(QStringLiteral("frmVoucherNumbering")));
+    QCOMPARE(form.cboDC->currentText(), QStringLiteral("D"));
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    QCOMPARE(form.cboDC->currentText(), QStringLiteral("C"));
+    for (ChildWindow* open : WindowRegistry::openWindows())
+        if (open)
+            open->close();
+    flush();
+    WindowRegistry::setHost(nullptr);
+}
+
 void TestFrmPayment::restrictedListFollowsTheSide()
 {
     vfix::setRestricted(true);
@@ -579,7 +605,14 @@ void TestFrmPayment::pickListKeys()
     QCOMPARE(WindowRegistry::openWindows().size(), before);
     QVERIFY(boxes.shown().isEmpty());
 
-    // F4 there opens the narration viewer on the box's text; its choice comes back.
+    // F3 in the account box opens the account window.
+    f->txtAccountName->setFocus();
+    press(Qt::Key_F3);
+    QVERIFY(WindowRegistry::find(QStringLiteral("frmAccounts")));
+    QVERIFY(activate(w));
+
+    // F4 in the long narration opens the narration viewer on the box's text; its choice comes back.
+    f->txtLongNarration->setFocus();
     f->txtLongNarration->setText(QStringLiteral("Re"));
     press(Qt::Key_F4);
     auto* viewer = qobject_cast<frmStdNarrationViewer*>(WindowRegistry::find(QStringLiteral("frmStdNarrationViewer")));

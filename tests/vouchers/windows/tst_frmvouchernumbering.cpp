@@ -103,6 +103,15 @@ void TestFrmVoucherNumbering::opensWithTheTwelveTypesAndNothingEnabled()
     QVERIFY(!f.ok->isEnabled());
     QVERIFY(!f.schemes->isEnabled());
     QCOMPARE(f.present->text(), QString());
+    // The list taking the focus chooses no type.
+    QVERIFY(activate(w));
+    f.list->setFocus();
+    QVERIFY(!f.change->isEnabled());
+    QCOMPARE(w->selectedVoucherType(), QString());
+    // Moving with the keys chooses.
+    QTest::keyClick(f.list, Qt::Key_Down);
+    QVERIFY(!w->selectedVoucherType().isEmpty());
+    QVERIFY(f.change->isEnabled());
 }
 
 void TestFrmVoucherNumbering::choosingATypeShowsItsScheme()
