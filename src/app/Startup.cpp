@@ -1,26 +1,51 @@
 #include "app/Startup.h"
 
-#include "app/WindowRegistry.h"
+#include "app/MdiMain.h"
+#include "app/windows/frmSplash.h"
+#include "data/CompanyCreation.h"
 #include "data/DbModule.h"
-#include "platform/MessageBox.h"
+#include "data/SignIn.h"
+#include "data/Users.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QPointer>
+
+namespace {
+
+// The main window, as the splash screen's timer loads it.
+QWidget* loadMainWindow()
+{
+    auto* main = new MdiMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<MdiMain> window(main);
+    // Sign-in and the users window tell the main window what happened.
+    signin::setOnSignedIn([window](const signin::SignInResult& r) {
+        if (window)
+            window->onSignedIn(signin::mainCaption(window->windowTitle(), r));
+    });
+    users::setOnClosedAfterCreation([window] {
+        if (window)
+            window->onCompanyClosedAfterCreation();
+    });
+    companycreation::setOnCompanyOpened([window] {
+        if (window)
+            window->onCompanyCreated();
+    });
+    main->setWindowState(Qt::WindowMaximized); // shown maximised
+    return main;
+}
+
+} // namespace
 
 int runQuillary(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillary"));
     QApplication::setOrganizationName(QStringLiteral("Quillary"));
+    // The company list first: the chooser and the company windows use it.
     OpenCompaniesDatabase();
 
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    WindowRegistry::setHost(area);
-    main.setWindowTitle(QStringLiteral("quillary"));
-    main.resize(1024, 700);
-    main.show();
+    // The splash screen opens the main window when its timer ticks.
+    frmSplash::StartUp(loadMainWindow);
     return app.exec();
 }

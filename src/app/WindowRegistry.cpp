@@ -83,22 +83,34 @@ QList<ChildWindow*> WindowRegistry::openWindows()
 
 ChildWindow* WindowRegistry::open(const QString& name, const OpenRequest& request)
 {
+    return openWindow(name, request, false);
+}
+
+ChildWindow* WindowRegistry::openNew(const QString& name, const OpenRequest& request)
+{
+    return openWindow(name, request, true);
+}
+
+ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& request, bool alwaysNew)
+{
     const auto it = entries().constFind(name);
     if (it == entries().constEnd()) {
         msg::show(QStringLiteral("This window is not available in this version."), msg::Buttons::Ok,
             msg::Icon::Information);
         return nullptr;
     }
-    if (it->traits.requiresSignIn && !shared::SignedIn && !request.beforeSignIn) {
-        msg::show(QStringLiteral("Open a company and sign in first."), msg::Buttons::Ok, msg::Icon::Information);
-        return nullptr;
-    }
-    if (!it->traits.multiInstance) {
+    // A window already open (the users window after a company creation, say)
+    // is brought to the front whoever asks.
+    if (!it->traits.multiInstance && !alwaysNew) {
         if (ChildWindow* w = find(name)) {
             w->reopenWith(request);
             bringToFront(w);
             return w;
         }
+    }
+    if (it->traits.requiresSignIn && !shared::SignedIn && !request.beforeSignIn) {
+        msg::show(QStringLiteral("Open a company and sign in first."), msg::Buttons::Ok, msg::Icon::Information);
+        return nullptr;
     }
     ChildWindow* w = it->factory();
     w->setObjectName(name);

@@ -27,6 +27,8 @@ public:
     // Opens (or brings to front) the window. Returns it, or nullptr when the
     // window does not exist or may not open now (a message says why).
     static ChildWindow* open(const QString& name, const OpenRequest& request = {});
+    // Opens a new window of the class even when one is open already.
+    static ChildWindow* openNew(const QString& name, const OpenRequest& request = {});
     // The open window of that class, if any (the newest for multi-instance ones).
     static ChildWindow* find(const QString& name);
     static QList<ChildWindow*> openWindows();
@@ -38,6 +40,9 @@ public:
     // Windows are shown inside this area; with none they show top-level.
     static void setHost(QMdiArea* area);
     static QMdiArea* host();
+
+private:
+    static ChildWindow* openWindow(const QString& name, const OpenRequest& request, bool alwaysNew);
 };
 
 #define REGISTER_WINDOW_TRAITS(Class, Traits) \

@@ -11,7 +11,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 // The packed-file format.
 //
@@ -235,7 +240,7 @@ void encodeRunLong(BitSink& s, const uchar* in, qsizetype n, const quint64* tabl
 
 // Decoding table: the next kLookupBits bits of the data (first bit in bit 0)
 // give up to three whole codes at once.
-//   bits 0-3  bits taken by the codes found
+//   bits 0-5  bits taken by the codes found
 //   bits 6-7  number of codes found (1 to 3)
 //   bits 8-31 their byte values, first in bits 8-15
 // An entry with no code found is either 0 (a missing branch within the
@@ -246,6 +251,10 @@ constexpr int kLookupBits = 12;
 constexpr quint32 kLookupMask = (1u << kLookupBits) - 1;
 constexpr quint32 kContinue = 1u << 31;
 
+inline bool hasCodes(quint32 e) { return (e & 0xC0) != 0; }
+inline unsigned codesIn(quint32 e) { return (e >> 6) & 3; }
+inline unsigned bitsIn(quint32 e) { return e & 63; }
+
 void buildLookup(const CodeTreeNode* tree, quint32* table)
 {
     for (quint32 pattern = 0; pattern <= kLookupMask; ++pattern) {
@@ -254,8 +263,7 @@ void buildLookup(const CodeTreeNode* tree, quint32* table)
         int taken = 0;
         quint32 values = 0;
         bool missing = false;
-        int b = 0;
-        for (; b < kLookupBits; ++b) {
+        for (int b = 0; b < kLookupBits; ++b) {
             const int child = ((pattern >> b) & 1) ? tree[node].OneChild : tree[node].ZeroChild;
             if (child < 0) {
                 missing = true;
@@ -278,6 +286,451 @@ void buildLookup(const CodeTreeNode* tree, quint32* table)
         else
             table[pattern] = 0;
     }
+}
+
+constexpr int kMissingBranch = -1;
+constexpr int kBitsEnded = -2;
+
+// The data bits and the tree, read (never written) by the decoding threads.
+struct DataBits {
+    const uchar* data;
+    qint64 length; // bytes
+    quint64 bits;  // length * 8
+    const CodeTreeNode* tree;
+    const quint32* lookup;
+
+    // One code, bit by bit, from Node on; Pos moves past every bit taken.
+    // Returns the byte value, kMissingBranch or kBitsEnded.
+    int walk(quint64& pos, int node) const
+    {
+        for (;;) {
+            if (pos >= bits)
+                return kBitsEnded;
+            const int bit = (data[pos >> 3] >> (pos & 7)) & 1;
+            ++pos;
+            node = bit ? tree[node].OneChild : tree[node].ZeroChild;
+            if (node < 0)
+                return kMissingBranch;
+            if (tree[node].NodeValue >= 0)
+                return tree[node].NodeValue;
+        }
+    }
+
+    // The code whose lookup entry E found none: a long code goes on from the
+    // node reached, anything else is walked from the root.
+    int finish(quint64& pos, quint32 e) const
+    {
+        if (e & kContinue) {
+            pos += kLookupBits;
+            return walk(pos, int((e >> 8) & 0x3FF));
+        }
+        return walk(pos, 0);
+    }
+
+    // Whether a whole 8-byte load at Pos lies inside the data.
+    bool canLoad(quint64 pos) const { return qint64(pos >> 3) + 8 <= length; }
+    quint64 load(quint64 pos) const
+    {
+        quint64 w;
+        std::memcpy(&w, data + (pos >> 3), 8);
+        return w >> (pos & 7); // 57 bits at least
+    }
+};
+
+[[noreturn]] void walkFailed(int why)
+{
+    if (why == kMissingBranch)
+        corrupt(QStringLiteral("a data bit leads to a missing branch of the code tree"));
+    corrupt(QStringLiteral("its data bits end before the unpacked length is reached"));
+}
+
+// Where the walk is, for the progress of the unpacker: Pass(pos) is called
+// whenever the walk has gone beyond Threshold.
+struct Checkpoints {
+    quint64 threshold = ~quint64(0);
+    std::function<void(quint64)> pass;
+    void reached(quint64 pos)
+    {
+        if (pos > threshold)
+            pass(pos);
+    }
+};
+
+// A walk failed at Pos: the data bytes it went through are passed (all of
+// them when the bits ended), then the error is thrown. Pos is left past the
+// last byte passed, for a caller that reports the progress itself.
+[[noreturn]] void failAt(quint64& pos, int why, Checkpoints& cp)
+{
+    if (why == kBitsEnded)
+        ++pos;
+    cp.reached(pos);
+    walkFailed(why);
+}
+
+// Decodes exactly Count codes from Pos into Out. Throws on corrupt data
+// (after telling Checkpoints how far the walk went).
+void decodeCodes(const DataBits& d, quint64& pos, uchar* out, qint64 count, Checkpoints& cp)
+{
+    // Everything the loop touches is held locally: the stores through Out
+    // could otherwise alias it and force reloads.
+    const quint32* const lookup = d.lookup;
+    const uchar* const data = d.data;
+    const qint64 lastLoad = d.length - 8; // last byte index an 8-byte load may start at
+    quint64 at = pos;
+    quint64 threshold = cp.threshold;
+    qint64 produced = 0;
+    auto fail = [&](int why) {
+        pos = at;
+        failAt(pos, why, cp);
+    };
+    auto reached = [&] {
+        if (at > threshold) {
+            cp.pass(at);
+            threshold = cp.threshold;
+        }
+    };
+    while (produced < count) {
+        // Four lookups from one load (48 of its 57 bits at most), up to three
+        // codes each, while the load lies inside the data and at least 16
+        // codes are still to come (each lookup stores 4 bytes).
+        while (produced + 16 <= count && qint64(at >> 3) <= lastLoad) {
+            quint64 w;
+            std::memcpy(&w, data + (at >> 3), 8);
+            w >>= (at & 7);
+            unsigned taken = 0;
+            quint32 e = 0;
+            auto take = [&] {
+                const quint32 v = e >> 8;
+                std::memcpy(out + produced, &v, 4);
+                produced += codesIn(e);
+                w >>= bitsIn(e);
+                taken += bitsIn(e);
+            };
+            bool stuck = true;
+            do {
+                e = lookup[w & kLookupMask];
+                if (!hasCodes(e))
+                    break;
+                take();
+                e = lookup[w & kLookupMask];
+                if (!hasCodes(e))
+                    break;
+                take();
+                e = lookup[w & kLookupMask];
+                if (!hasCodes(e))
+                    break;
+                take();
+                e = lookup[w & kLookupMask];
+                if (!hasCodes(e))
+                    break;
+                take();
+                stuck = false;
+            } while (false);
+            at += taken;
+            if (stuck) {
+                const int v = d.finish(at, e);
+                if (v < 0)
+                    fail(v);
+                out[produced++] = static_cast<uchar>(v);
+            }
+            reached();
+        }
+        if (produced >= count)
+            break;
+        const int v = d.walk(at, 0);
+        if (v < 0)
+            fail(v);
+        out[produced++] = static_cast<uchar>(v);
+        reached();
+    }
+    pos = at;
+}
+
+// ---- the unpacker on several threads --------------------------------------
+//
+// The data bits are cut into pieces at byte boundaries. A decoder started at
+// a piece's first bit may start inside a code, but a Huffman decoder soon
+// falls into step with the true code boundaries. So:
+//   1. each piece but the first records the positions after its first codes,
+//      decoded from its first bit;
+//   2. each piece but the last counts its codes from its first bit (the first
+//      piece from bit 0, where the codes truly start) across the next piece's
+//      first bit, until it reaches a position the next piece recorded: from
+//      there on both decoders agree, so that position is a true code boundary
+//      and the next piece's true start;
+//   3. the counts give each piece's place in the result, and every piece
+//      decodes its own codes from its true start.
+// Whenever step 2 finds no common position or meets corrupt bits, the data is
+// decoded in one piece instead, so results and errors are always those of
+// the walk from bit 0.
+//
+// Each thread works on several pieces ("lanes") at once, a round of lookups
+// for each in turn, so that the processor overlaps their table lookups.
+
+constexpr qint64 kMinPieceBytes = qint64(1) << 20;
+constexpr int kLanes = 4;
+constexpr int kMaxThreads = 16;
+constexpr int kRecordedCodes = 4096;
+
+// The positions after each of the first codes decoded from Pos (Pos first).
+void recordPositions(const DataBits& d, quint64 pos, std::vector<quint64>& list)
+{
+    list.clear();
+    list.push_back(pos);
+    while (int(list.size()) <= kRecordedCodes) {
+        if (d.walk(pos, 0) < 0)
+            break;
+        list.push_back(pos);
+    }
+}
+
+// Step 2 for one piece.
+struct alignas(64) PieceCount { // one cache line each: threads write them side by side
+    quint64 at = 0;     // where the count has got to
+    qint64 codes = 0;   // codes counted from the piece's first bit
+    quint64 target = 0; // the next piece's first bit
+    bool failed = false;
+    bool ok = false;
+    quint64 end = 0;    // the first recorded position of the next piece reached
+    qint64 index = 0;   // its index in the next piece's list
+};
+
+// Whole lookups while even a long code after a round ends before the target.
+constexpr quint64 kCountMargin = 4 * kLookupBits + 256;
+
+void countLanes(const DataBits& d, PieceCount* lanes, int n)
+{
+    const quint32* const lookup = d.lookup;
+    for (;;) {
+        int active = 0;
+        for (int l = 0; l < n; ++l) {
+            PieceCount& c = lanes[l];
+            if (c.failed || c.at + kCountMargin >= c.target || !d.canLoad(c.at))
+                continue;
+            ++active;
+            quint64 w = d.load(c.at);
+            unsigned taken = 0;
+            qint64 codes = 0;
+            quint32 e = 0;
+            int k = 0;
+            for (; k < 4; ++k) {
+                e = lookup[w & kLookupMask];
+                if (!hasCodes(e))
+                    break;
+                codes += codesIn(e);
+                w >>= bitsIn(e);
+                taken += bitsIn(e);
+            }
+            quint64 at = c.at + taken;
+            if (k < 4) {
+                if (d.finish(at, e) < 0) {
+                    c.failed = true;
+                    continue;
+                }
+                ++codes;
+            }
+            c.at = at;
+            c.codes += codes;
+        }
+        if (!active)
+            break;
+    }
+}
+
+// Finishes step 2 for a piece: up to the target code by code, then on until
+// a position of Next.
+void countToNext(const DataBits& d, PieceCount& c, const std::vector<quint64>& next)
+{
+    if (c.failed)
+        return;
+    quint64 pos = c.at;
+    qint64 n = c.codes;
+    while (pos < c.target) {
+        if (d.walk(pos, 0) < 0)
+            return;
+        ++n;
+    }
+    qint64 k = 0;
+    const qint64 size = qint64(next.size());
+    for (;;) {
+        while (k < size && next[k] < pos)
+            ++k;
+        if (k == size)
+            return;
+        if (next[k] == pos) {
+            c.ok = true;
+            c.codes = n;
+            c.end = pos;
+            c.index = k;
+            return;
+        }
+        if (d.walk(pos, 0) < 0)
+            return;
+        ++n;
+    }
+}
+
+// Step 3 for one piece.
+struct alignas(64) PieceDecode { // one cache line each, as above
+    quint64 at = 0;
+    qint64 produced = 0;
+    qint64 count = 0;
+    uchar* out = nullptr;
+    bool stopped = false;
+    std::exception_ptr error;
+};
+
+void decodeLanes(const DataBits& d, PieceDecode* lanes, int n)
+{
+    const quint32* const lookup = d.lookup;
+    for (;;) {
+        int active = 0;
+        for (int l = 0; l < n; ++l) {
+            PieceDecode& p = lanes[l];
+            if (p.stopped || p.produced + 16 > p.count || !d.canLoad(p.at))
+                continue;
+            ++active;
+            quint64 w = d.load(p.at);
+            uchar* const out = p.out;
+            qint64 produced = p.produced;
+            unsigned taken = 0;
+            quint32 e = 0;
+            int k = 0;
+            for (; k < 4; ++k) {
+                e = lookup[w & kLookupMask];
+                if (!hasCodes(e))
+                    break;
+                const quint32 v = e >> 8;
+                std::memcpy(out + produced, &v, 4);
+                produced += codesIn(e);
+                w >>= bitsIn(e);
+                taken += bitsIn(e);
+            }
+            quint64 at = p.at + taken;
+            if (k < 4) {
+                quint64 walked = at;
+                const int v = d.finish(walked, e);
+                if (v < 0) {
+                    // Left to the one-lane decoder that follows the rounds,
+                    // which walks this code again from its first bit and throws.
+                    p.at = at;
+                    p.produced = produced;
+                    p.stopped = true;
+                    continue;
+                }
+                out[produced++] = static_cast<uchar>(v);
+                at = walked;
+            }
+            p.at = at;
+            p.produced = produced;
+        }
+        if (!active)
+            break;
+    }
+}
+
+// Runs Work(0) .. Work(Threads - 1) on threads of their own and waits for
+// them; what cannot get a thread runs on the caller's.
+template <class Work>
+void runGroups(int threads, const Work& work)
+{
+    std::vector<std::jthread> workers;
+    workers.reserve(threads);
+    int t = 0;
+    try {
+        for (; t < threads; ++t)
+            workers.emplace_back(work, t);
+    } catch (const std::system_error&) {
+        for (; t < threads; ++t)
+            work(t);
+    }
+}
+
+// Decodes Count codes in pieces on several threads; false when the data is
+// too small for that or the pieces cannot be joined (the caller then decodes
+// in one piece). Errors are thrown as the one-piece walk would throw them.
+bool decodeInPieces(const DataBits& d, uchar* out, qint64 count, quint64& pos, Checkpoints& cp)
+{
+    const unsigned hw = std::thread::hardware_concurrency();
+    const int pieces = int(std::min<qint64>(
+        qint64(std::clamp<unsigned>(hw, 1, kMaxThreads)) * kLanes, d.length / kMinPieceBytes));
+    if (pieces < 2)
+        return false;
+    const int threads = (pieces + kLanes - 1) / kLanes;
+    auto group = [&](int t) { return std::pair(t * kLanes, std::min(pieces, (t + 1) * kLanes)); };
+
+    std::vector<quint64> first(pieces + 1);
+    for (int j = 0; j < pieces; ++j)
+        first[j] = quint64(d.length * j / pieces) * 8;
+    first[pieces] = d.bits;
+
+    // Steps 1 and 2.
+    std::vector<std::vector<quint64>> lists(pieces);
+    for (auto& l : lists)
+        l.reserve(kRecordedCodes + 1);
+    runGroups(threads, [&](int t) {
+        const auto [a, b] = group(t);
+        for (int j = std::max(a, 1); j < b; ++j)
+            recordPositions(d, first[j], lists[j]);
+    });
+    std::vector<PieceCount> counts(pieces);
+    for (int j = 0; j + 1 < pieces; ++j) {
+        counts[j].at = first[j];
+        counts[j].target = first[j + 1];
+    }
+    runGroups(threads, [&](int t) {
+        const auto [a, b] = group(t);
+        const int last = std::min(b, pieces - 1);
+        if (last <= a)
+            return;
+        countLanes(d, counts.data() + a, last - a);
+        for (int j = a; j < last; ++j)
+            countToNext(d, counts[j], lists[j + 1]);
+    });
+
+    // Each piece's true start, its codes and its place in the result.
+    std::vector<PieceDecode> parts(pieces);
+    qint64 placed = 0;
+    for (int j = 0; j < pieces; ++j) {
+        if (j + 1 < pieces && !counts[j].ok)
+            return false;
+        const qint64 skipped = j == 0 ? 0 : counts[j - 1].index;
+        qint64 codes = count - placed; // the last piece runs to the end
+        if (j + 1 < pieces) {
+            if (skipped > counts[j].codes)
+                return false;
+            codes = std::min(codes, counts[j].codes - skipped);
+        }
+        parts[j].at = j == 0 ? 0 : counts[j - 1].end;
+        parts[j].count = std::max<qint64>(codes, 0);
+        parts[j].out = out + placed;
+        placed += parts[j].count;
+    }
+
+    // Step 3.
+    runGroups(threads, [&](int t) {
+        const auto [a, b] = group(t);
+        decodeLanes(d, parts.data() + a, b - a);
+        for (int j = a; j < b; ++j) {
+            PieceDecode& p = parts[j];
+            Checkpoints none;
+            try {
+                decodeCodes(d, p.at, p.out + p.produced, p.count - p.produced, none);
+            } catch (...) {
+                p.error = std::current_exception();
+            }
+        }
+    });
+    for (const PieceDecode& p : parts) {
+        if (p.count == 0)
+            continue;
+        // A failed walk leaves At where the one-piece walk would have got to.
+        cp.reached(p.at);
+        if (p.error)
+            std::rethrow_exception(p.error);
+        pos = p.at;
+    }
+    return true;
 }
 
 } // namespace
@@ -555,78 +1008,29 @@ QByteArray clsHuffman::DecodeByte(const QByteArray& bytes)
 
     quint32 lookup[kLookupMask + 1];
     buildLookup(tree, lookup);
+    const DataBits d{data, dataLen, dataBits, tree, lookup};
 
     // Progress of the walk: after each data byte whose position p in the
     // packed input (counting from 1) is divisible by 10000, unless unpacking
     // stops in that byte. Byte p - 1 is passed once the walk has taken a bit
     // at or beyond data bit 8 * (p - dataStartIndex).
     qint64 nextP = ((dataStartIndex + 1 + 9999) / 10000) * 10000;
-    quint64 threshold = quint64(nextP - dataStartIndex) * 8;
-    auto passCheckpoints = [&](quint64 pos) {
-        while (pos > threshold) {
+    Checkpoints cp;
+    cp.threshold = quint64(nextP - dataStartIndex) * 8;
+    cp.pass = [&](quint64 pos) {
+        while (pos > cp.threshold) {
             RaiseProgress(last, progressValue(double(nextP) / double(M) * 89));
             nextP += 10000;
-            threshold += 80000;
+            cp.threshold += 80000;
         }
     };
 
-    quint64 pos = 0; // next data bit
-    qint64 produced = 0;
-    // One code, bit by bit, from Node onward.
-    auto walk = [&](int node) {
-        for (;;) {
-            if (pos >= dataBits)
-                corrupt(QStringLiteral("its data bits end before the unpacked length is reached"));
-            const int bit = (data[pos >> 3] >> (pos & 7)) & 1;
-            ++pos;
-            const int child = bit ? tree[node].OneChild : tree[node].ZeroChild;
-            if (child < 0)
-                corrupt(QStringLiteral("a data bit leads to a missing branch of the code tree"));
-            node = child;
-            if (tree[node].NodeValue >= 0) {
-                out[produced++] = static_cast<uchar>(tree[node].NodeValue);
-                return;
-            }
-        }
-    };
-
-    // Fast part: four lookups from one 64-bit load (57 bits at least), up to
-    // three codes each, while the whole load lies inside the data and at
-    // least 16 bytes are still to come.
-    while (produced < L) {
-        while (produced + 16 <= L && qint64(pos >> 3) + 8 <= dataLen) {
-            quint64 w;
-            std::memcpy(&w, data + (pos >> 3), 8);
-            w >>= (pos & 7);
-            quint32 e = 0;
-            int k = 0;
-            for (; k < 4; ++k) {
-                e = lookup[w & kLookupMask];
-                if (!(e & 0xC0))
-                    break;
-                const quint32 values = e >> 8;
-                std::memcpy(out + produced, &values, 4);
-                produced += (e >> 6) & 3;
-                w >>= (e & 15);
-                pos += (e & 15);
-            }
-            if (k < 4) {
-                if (e & kContinue) {
-                    pos += kLookupBits;
-                    walk(int((e >> 8) & 0x3FF));
-                } else {
-                    walk(0);
-                }
-            }
-            if (pos > threshold)
-                passCheckpoints(pos);
-        }
-        if (produced >= L)
-            break;
-        walk(0);
-        passCheckpoints(pos);
+    quint64 pos = 0;
+    if (!decodeInPieces(d, out, L, pos, cp)) {
+        pos = 0;
+        decodeCodes(d, pos, out, L, cp);
     }
-    passCheckpoints(pos);
+    cp.reached(pos);
 
     // Checksum of the result, progress 89 to 100 after every 10000th byte.
     quint8 x = 0;
@@ -657,6 +1061,10 @@ QString clsHuffman::DecodeString(const QString& text)
 
 namespace {
 
+// Files are read and written a megabyte at a time: one call for a whole big
+// file is much slower on some systems.
+constexpr qint64 kFileChunk = qint64(1) << 20;
+
 // The whole file; an empty file cannot be read into an array (error 9).
 QByteArray readWholeFile(const QString& path, const QString& source)
 {
@@ -674,7 +1082,7 @@ QByteArray readWholeFile(const QString& path, const QString& source)
     }
     qint64 done = 0;
     while (done < size) {
-        const qint64 got = f.read(data.data() + done, size - done);
+        const qint64 got = f.read(data.data() + done, std::min(kFileChunk, size - done));
         if (got <= 0)
             throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
         done += got;
@@ -689,10 +1097,14 @@ void writeWholeFile(const QString& path, const QByteArray& data, const QString& 
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
-    if (f.write(data) != data.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        throw ProgramError(source, QStringLiteral("%1: %2").arg(path, why), kFileAccess);
+    for (qint64 done = 0; done < data.size();) {
+        const qint64 put = f.write(data.constData() + done, std::min(kFileChunk, data.size() - done));
+        if (put <= 0) {
+            const QString why = f.errorString();
+            f.cancelWriting();
+            throw ProgramError(source, QStringLiteral("%1: %2").arg(path, why), kFileAccess);
+        }
+        done += put;
     }
     if (!f.commit())
         throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);

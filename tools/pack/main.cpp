@@ -12,12 +12,15 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 namespace {
 
 const QString kSource = QStringLiteral("quillary-pack");
+// Big files go a megabyte per call (one call for a whole big file is slow).
+constexpr qint64 kChunk = qint64(1) << 20;
 
 [[noreturn]] void fileError(const QString& path, const QString& why)
 {
@@ -31,9 +34,14 @@ QByteArray readFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         fileError(path, f.errorString());
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        fileError(path, f.errorString());
+    const qint64 size = f.size();
+    QByteArray data(size, Qt::Uninitialized);
+    for (qint64 done = 0; done < size;) {
+        const qint64 got = f.read(data.data() + done, std::min(kChunk, size - done));
+        if (got <= 0)
+            fileError(path, f.errorString());
+        done += got;
+    }
     return data;
 }
 
@@ -43,10 +51,14 @@ void writeFile(const QString& path, const QByteArray& data)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         fileError(path, f.errorString());
-    if (f.write(data) != data.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        fileError(path, why);
+    for (qint64 done = 0; done < data.size();) {
+        const qint64 put = f.write(data.constData() + done, std::min(kChunk, data.size() - done));
+        if (put <= 0) {
+            const QString why = f.errorString();
+            f.cancelWriting();
+            fileError(path, why);
+        }
+        done += put;
     }
     if (!f.commit())
         fileError(path, f.errorString());

@@ -1,0 +1,381 @@
+#include "app/windows/frmHome.h"
+
+#include "app/DrillDown.h"
+#include "app/Dispatcher.h"
+#include "app/WindowRegistry.h"
+#include "data/Balances.h"
+#include "data/DbModule.h"
+#include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
+#include "ui/KeyFilter.h"
+#include "ui_frmHome.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+REGISTER_WINDOW(frmHome);
+
+namespace {
+
+const QColor kCream(254, 244, 222);
+
+QFont boldFont(const char* family, double points)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+constexpr const char* kAlignments = "alignments";
+
+} // namespace
+
+frmHome::frmHome(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmHome)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("frmHome"));
+    setWindowTitle(QString());
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+    setPalette(pal);
+
+    const QFont tahoma = boldFont("Tahoma", 9.75);
+    for (QWidget* w : {static_cast<QWidget*>(ui->fraDayBook), static_cast<QWidget*>(ui->fraPartySearch),
+             static_cast<QWidget*>(ui->fraAlerts), static_cast<QWidget*>(ui->dtpDayBook),
+             static_cast<QWidget*>(ui->dtpFromDate), static_cast<QWidget*>(ui->dtpToDate)})
+        w->setFont(tahoma);
+    setUpList(ui->lv2, home::balanceColumns(), tahoma);
+    setUpList(ui->lv5, home::balanceColumns(), tahoma);
+    setUpList(ui->lv11, home::dayBookColumns(), boldFont("Trebuchet MS", 12.75));
+    setUpList(ui->lv12, home::partyColumns(), boldFont("Trebuchet MS", 11.25));
+    setUpList(ui->lv13, home::partyVoucherColumns(), boldFont("Trebuchet MS", 12));
+    for (home::Alert a : home::kAlerts)
+        setUpList(alertList(a), home::alertColumns(a), boldFont("Trebuchet MS", 10.5));
+
+    ui->cboSearch2->addItems(home::searchColumns());
+    ui->cboSearch2->setFont(boldFont("Trebuchet MS", 12));
+    ui->txtSearch2->setFont(boldFont("Trebuchet MS", 12));
+    QPalette search = ui->txtSearch2->palette();
+    search.setColor(QPalette::Base, kCream);
+    search.setColor(QPalette::Text, QColor(64, 64, 64));
+    ui->txtSearch2->setPalette(search);
+    KeyFilter::install(ui->txtSearch2, FilterQuoteKey);
+
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmHome::cmdOK_Click);
+    connect(ui->cmdOKAlerts, &QPushButton::clicked, this, &frmHome::cmdOKAlerts_Click);
+    connect(ui->cmdRefresh5, &QPushButton::clicked, this, &frmHome::SearchParties);
+    connect(ui->txtSearch2, &QLineEdit::textChanged, this, &frmHome::SearchParties);
+    connect(ui->lv12, &QTreeWidget::itemClicked, this, &frmHome::ShowPartyVouchers);
+    connect(ui->lv12, &QTreeWidget::itemDoubleClicked, this, &frmHome::ShowPartyVouchers);
+    for (QTreeWidget* list : {ui->lv11, ui->lv13, ui->lv21, ui->lv22, ui->lv23, ui->lv24, ui->lv25})
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] { openSelectedVoucher(list); });
+    for (QTreeWidget* list : {ui->lv2, ui->lv5})
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] { openSelectedLedger(list); });
+
+    // The window sees every key before its controls.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+frmHome::~frmHome()
+{
+    delete ui;
+}
+
+void frmHome::setUpList(QTreeWidget* list, const QList<home::Column>& columns, const QFont& font)
+{
+    list->setFont(font);
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Base, kCream);
+    list->setPalette(pal);
+    list->setColumnCount(int(columns.size()));
+    QStringList captions;
+    QVariantList alignments;
+    for (const home::Column& c : columns) {
+        captions << QString::fromLatin1(c.caption);
+        alignments << int(c.alignment | Qt::AlignVCenter);
+    }
+    list->setHeaderLabels(captions);
+    list->header()->setStretchLastSection(false);
+    for (int i = 0; i < columns.size(); ++i) {
+        const int pixels = columns.at(i).twips / 15;
+        list->setColumnWidth(i, pixels);
+        // The key column is there, not seen.
+        list->setColumnHidden(i, pixels == 0);
+        list->headerItem()->setTextAlignment(i, Qt::Alignment(alignments.at(i).toInt()));
+    }
+    list->setProperty(kAlignments, alignments);
+}
+
+void frmHome::showRows(QTreeWidget* list, const home::Rows& rows)
+{
+    const QVariantList alignments = list->property(kAlignments).toList();
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        auto* item = new QTreeWidgetItem(row);
+        for (int i = 0; i < row.size() && i < alignments.size(); ++i)
+            item->setTextAlignment(i, Qt::Alignment(alignments.at(i).toInt()));
+        items << item;
+    }
+    list->addTopLevelItems(items);
+    if (!items.isEmpty())
+        list->setCurrentItem(items.first());
+}
+
+QTreeWidget* frmHome::alertList(home::Alert alert) const
+{
+    switch (alert) {
+    case home::Alert::Insurance: return ui->lv21;
+    case home::Alert::Endorsement: return ui->lv22;
+    case home::Alert::Permit: return ui->lv23;
+    case home::Alert::RoadTax: return ui->lv24;
+    case home::Alert::Fitness: return ui->lv25;
+    }
+    return nullptr;
+}
+
+// --- start-up and activation -----------------------------------------------------
+
+void frmHome::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    ui->cboSearch2->setCurrentIndex(0);
+    for (QDateEdit* picker : {ui->dtpDayBook, ui->dtpFromDate, ui->dtpToDate})
+        picker->setDate(SetPickerToLastVoucherDate(picker));
+    ui->SSTab1->setCurrentIndex(0);
+    RefreshHomeScreen();
+}
+
+bool frmHome::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange) {
+        // Inside the main window: no caption, no close button, at its top-left corner.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame != m_frame) {
+            m_frame = frame;
+            frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+            watchActivation(frame);
+        }
+    }
+    return ChildWindow::event(e);
+}
+
+void frmHome::watchActivation(QMdiSubWindow* frame)
+{
+    QMdiArea* area = frame->mdiArea();
+    if (!area)
+        return;
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        // The main window losing the focus (a message box) is no activation.
+        if (!active)
+            return;
+        const bool ours = active == m_frame;
+        if (ours && !m_active)
+            Form_Activate();
+        m_active = ours;
+    });
+}
+
+void frmHome::showEvent(QShowEvent* e)
+{
+    ChildWindow::showEvent(e);
+    if (!m_frame)
+        return;
+    // Top 12 twips, left 0, in the normal state, at its own size.
+    m_frame->setGeometry(QRect(QPoint(0, 1), kClientSize));
+    // Shown again while it is still the area's active window: that is its activation.
+    QMdiArea* area = m_frame->mdiArea();
+    if (!m_active && area && area->activeSubWindow() == m_frame)
+        Form_Activate();
+}
+
+void frmHome::hideEvent(QHideEvent* e)
+{
+    m_active = false;
+    ChildWindow::hideEvent(e);
+}
+
+void frmHome::Form_Activate()
+{
+    m_active = true;
+    RefreshHomeScreen();
+}
+
+void frmHome::RefreshHomeScreen()
+{
+    FillAccountBalances();
+    SearchParties();
+    cmdOK_Click();
+}
+
+// --- the lists --------------------------------------------------------------------
+
+void frmHome::FillAccountBalances()
+{
+    home::Rows debit, credit;
+    try {
+        home::fillAccountBalances(debit, credit, [](qint64 id) { return GetAccountBalance(id); });
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    showRows(ui->lv2, debit);
+    showRows(ui->lv5, credit);
+}
+
+void frmHome::cmdOK_Click()
+{
+    home::Rows rows;
+    try {
+        home::fillDayBook(ui->dtpDayBook->date(), rows);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    showRows(ui->lv11, rows);
+}
+
+void frmHome::SearchParties()
+{
+    home::Rows rows;
+    try {
+        home::searchParties(ui->cboSearch2->currentText(), ui->txtSearch2->text(), rows,
+            [](qint64 id) { return GetAccountBalance(id); });
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    showRows(ui->lv12, rows);
+}
+
+void frmHome::ShowPartyVouchers()
+{
+    QTreeWidgetItem* party = ui->lv12->currentItem();
+    if (ui->lv12->topLevelItemCount() == 0 || !party)
+        return;
+    home::Rows rows;
+    try {
+        home::fillPartyVouchers(party->text(0).toLongLong(), rows);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    showRows(ui->lv13, rows);
+}
+
+void frmHome::cmdOKAlerts_Click()
+{
+    // Each list on its own: a failure is reported once and the others still fill.
+    for (home::Alert a : home::kAlerts) {
+        home::Rows rows;
+        try {
+            home::fillAlerts(a, ui->dtpFromDate->date(), ui->dtpToDate->date(), rows);
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+        }
+        showRows(alertList(a), rows);
+    }
+}
+
+void frmHome::openSelectedVoucher(QTreeWidget* list)
+{
+    QTreeWidgetItem* row = list->currentItem();
+    if (list->topLevelItemCount() == 0 || !row)
+        return;
+    try {
+        OpenVoucherForModify(QVariant(row->text(0)));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmHome::openSelectedLedger(QTreeWidget* list)
+{
+    QTreeWidgetItem* row = list->currentItem();
+    if (list->topLevelItemCount() == 0 || !row)
+        return;
+    try {
+        OpenLedgerOfAccount(row->text(0).toLongLong());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+// --- keys ---------------------------------------------------------------------------
+
+void frmHome::moveFocusOn(QWidget* from)
+{
+    QWidget* w = from ? from->nextInFocusChain() : nullptr;
+    while (w && w != from) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        w = w->nextInFocusChain();
+    }
+}
+
+bool frmHome::listKey(QTreeWidget* list, int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    const bool back = key == Qt::Key_Backspace || key == Qt::Key_Escape;
+    if (list == ui->lv12) {
+        if (enter) {
+            ShowPartyVouchers();
+            if (ui->lv13->topLevelItemCount() > 0) {
+                ui->lv13->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+            return key == Qt::Key_Space;
+        }
+        if (back) {
+            ui->txtSearch2->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    } else if (list == ui->lv13) {
+        if (enter) {
+            if (ui->lv13->topLevelItemCount() > 0) {
+                openSelectedVoucher(ui->lv13);
+                return true;
+            }
+            return key == Qt::Key_Space;
+        }
+        if (back) {
+            ui->lv12->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool frmHome::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyRelease && watched == ui->lv12) {
+        ShowPartyVouchers();
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return ChildWindow::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int key = k->key();
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        const int current = ui->SSTab1->currentIndex();
+        const int next = home::nextTab(current, key == Qt::Key_PageUp);
+        if (next != current)
+            ui->SSTab1->setCurrentIndex(next);
+        return true;
+    }
+    if (auto* list = qobject_cast<QTreeWidget*>(watched); list && listKey(list, key))
+        return true;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+        // Enter moves on as Tab does; on a button it presses the button first.
+        if (auto* button = qobject_cast<QPushButton*>(watched))
+            button->click();
+        moveFocusOn(qobject_cast<QWidget*>(watched));
+        return true;
+    }
+    return ChildWindow::eventFilter(watched, e);
+}

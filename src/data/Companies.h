@@ -1,0 +1,73 @@
+#pragma once
+// The company list (table Company of Companies12.db): reading the companies,
+// the next company id, the name check, and the file-name part a company name
+// may give. Every function works on the open CompaniesDatabase connection and
+// throws db::SqlError when a statement fails.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace companies {
+
+// One row of the company list, as the chooser and the folder windows use it.
+struct CompanyRow {
+    qint64 id = 0;
+    QString name;
+    QString path;     // the company's folder
+    QDate startDate;  // financial year start
+    QDate endDate;
+};
+
+// Every company, in ascending CompanyID.
+QList<CompanyRow> listById();
+std::optional<CompanyRow> find(qint64 id);
+
+// The id a new company would get now: the largest CompanyID plus 1, 1 for an
+// empty list. A save takes it again inside its own transaction.
+qint64 proposedNextId();
+
+// True when a company of that name is in the list (compared without regard to case).
+bool nameExists(const QString& name);
+
+// The folders of every company except the one with the given id.
+QStringList foldersOtherThan(qint64 id);
+
+// Writes a new folder for the company. The caller passes the folder it means
+// to store (see datafolder::canonicalFolder). False when no row has the id.
+bool setPath(qint64 id, const QString& folder);
+
+// Removes the company's row from the list.
+void remove(qint64 id);
+
+// The caller codes of the company chooser: who asked for a company.
+enum CallerCode {
+    kCallerSignIn = 21,        // Company > Open: sign in to the chosen company
+    kCallerBackup = 22,        // frmBackup
+    kCallerYearChange = 23,    // frmChangeFinancialYear
+    kCallerCreation = 24,      // frmCreateCompany (masters to copy)
+    kCallerDeletion = 25,      // frmDeleteCompany
+    kCallerRestore = 26,       // frmRestore
+    kCallerFolderMapping = 27, // frmMapCompanyPath
+};
+
+// The boxes of the asking window that a choice fills, in the order they are
+// written: (box name, text). Empty for the sign-in code and for unknown codes.
+QList<std::pair<QString, QString>> chooserBoxes(int callerCode, const CompanyRow& company);
+
+// True for the codes 21 to 27, after which the chooser closes.
+bool isChooserCode(int callerCode);
+
+// A company name reduced to a part that is safe in a file name: letters,
+// digits, blank, '-', '_' and '.' are kept, every other character becomes '_';
+// leading and trailing blanks and dots are dropped, runs of '_' are joined, and
+// the result is at most 50 characters. An empty result gives "Company".
+QString safeFileNamePart(const QString& companyName);
+
+// Dates are stored as yyyy-MM-dd text.
+QString dateToStored(const QDate& d);
+QDate dateFromStored(const QVariant& v);
+
+} // namespace companies

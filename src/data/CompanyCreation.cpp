@@ -1,0 +1,245 @@
+#include "data/CompanyCreation.h"
+
+#include "data/Companies.h"
+#include "data/CopyMasters.h"
+#include "data/DataFolder.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/ProgramError.h"
+
+#include "data/Huffman.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace companycreation {
+
+namespace {
+TemplateExpander& expanderSlot()
+{
+    static TemplateExpander e;
+    return e;
+}
+
+std::function<void()>& openedHook()
+{
+    static std::function<void()> h;
+    return h;
+}
+
+void expandWithCoder(const QString& packedTemplate, const QString& destination)
+{
+    // The coder writes the database itself, through a temporary file beside it.
+    clsHuffman coder;
+    coder.DecodeFile(packedTemplate, destination);
+}
+
+void expandTemplate(const QString& packedTemplate, const QString& destination)
+{
+    if (expanderSlot())
+        expanderSlot()(packedTemplate, destination);
+    else
+        expandWithCoder(packedTemplate, destination);
+}
+
+// Closes a connection that is open on a file inside the folder.
+void closeIfInside(const QString& connection, const QString& folder)
+{
+    const QString file = db::filePath(connection);
+    if (!file.isEmpty() && datafolder::isInside(datafolder::canonicalFolder(file), folder))
+        db::close(connection);
+}
+
+void writeFirstRows(const NewCompany& in)
+{
+    const QString c = db::CompanyDatabase;
+    const QString start = companies::dateToStored(in.startDate);
+    const QString end = companies::dateToStored(in.endDate);
+    db::Transaction t(c);
+    db::exec(c,
+        QStringLiteral("INSERT INTO Company (CompanyName, DealsIn, Address, Address2, City, Phone, Mobile, Email, "
+                       "Website, CSTNo, ITPAN, TINNo, SessionID, SessionName) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {in.companyName, in.dealsIn, in.address, in.address2, in.city, in.phone, in.mobile, in.email, in.website,
+            in.cstNo, in.itPan, in.tinNo, 1, in.sessionName});
+    db::exec(c, QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"), {start, end});
+    db::exec(c,
+        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) VALUES (?, ?, ?, ?, ?)"),
+        {1, in.sessionName, start, end, QStringLiteral("Y")});
+    t.commit();
+}
+
+void insertListRow(const NewCompany& in, qint64 id, const QString& folder)
+{
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, DealsIn, Address, Address2, City, Phone, Mobile, "
+                       "Email, Website, CSTNo, ITPAN, TINNo, Path, StartDate, EndDate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, in.companyName, in.dealsIn, in.address, in.address2, in.city, in.phone, in.mobile, in.email, in.website,
+            in.cstNo, in.itPan, in.tinNo, folder, companies::dateToStored(in.startDate),
+            companies::dateToStored(in.endDate)});
+}
+} // namespace
+
+void setTemplateExpander(TemplateExpander expander)
+{
+    expanderSlot() = std::move(expander);
+}
+
+void setOnCompanyOpened(std::function<void()> hook)
+{
+    openedHook() = std::move(hook);
+}
+
+void notifyCompanyOpened()
+{
+    if (openedHook())
+        openedHook()();
+}
+
+Status checkBeforeSave(const NewCompany& in, const QString& defaultFolder)
+{
+    if (in.companyName.isEmpty())
+        return Status::NameEmpty;
+    if (in.sessionName.isEmpty())
+        return Status::SessionEmpty;
+    if (defaultFolder.trimmed().isEmpty())
+        return Status::PathEmpty;
+    if (companies::nameExists(in.companyName))
+        return Status::NameExists;
+    if (in.copyMasters && in.sourceFolder.isEmpty())
+        return Status::SourceNotSelected;
+    return Status::Created;
+}
+
+Result create(const NewCompany& in)
+{
+    Result r;
+    const QString previousFolder = shared::CompanyFolder;
+    const QString previousDatabase = db::filePath(db::CompanyDatabase);
+    QString defaultFolder;
+    try {
+        defaultFolder = datafolder::defaultDataFolder();
+        r.status = checkBeforeSave(in, defaultFolder);
+    } catch (const std::exception& e) {
+        r.status = Status::Failed;
+        r.errorNumber = msg::errorNumber(e);
+        r.errorText = msg::errorDescription(e);
+        return r;
+    }
+    if (r.status != Status::Created)
+        return r;
+
+    bool folderMade = false;
+    auto fail = [&](Status status, const std::exception* e) {
+        r.status = status;
+        if (e) {
+            r.errorNumber = msg::errorNumber(*e);
+            r.errorText = msg::errorDescription(*e);
+        }
+        if (folderMade) {
+            closeIfInside(db::CompanyDatabase, r.folder);
+            closeIfInside(db::TargetCompanyDatabase, r.folder);
+            r.cleanedUp = QDir(r.folder).removeRecursively();
+        }
+        // A copy of masters left the company database on the source company.
+        if (db::filePath(db::CompanyDatabase) != previousDatabase)
+            db::close(db::CompanyDatabase);
+        shared::CompanyFolder = previousFolder;
+        return r;
+    };
+
+    try {
+        // The list stays locked from taking the id to the commit, so no other
+        // creation can take the same id; a failure rolls the row back.
+        db::Transaction listTx(db::CompaniesDatabase);
+        r.companyId = companies::proposedNextId();
+
+        const QString base = datafolder::canonicalFolder(defaultFolder);
+        const QString name = QStringLiteral("Data %1").arg(r.companyId);
+        const QString folder = paths::join(base, name);
+        if (!QDir().mkpath(base))
+            throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
+                QStringLiteral("The default data folder '%1' could not be created.").arg(base), 76);
+        if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()) {
+            r.status = Status::FolderExists;
+            r.errorText = QStringLiteral("The folder %1 already exists. It is not used for a new company.").arg(folder);
+            return r;
+        }
+        if (!QDir(base).mkdir(name))
+            throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
+                QStringLiteral("The folder '%1' could not be created.").arg(folder), 76);
+        folderMade = true;
+        r.folder = folder;
+        shared::CompanyFolder = r.folder;
+
+        expandTemplate(templatePath(), companyDatabasePath());
+        if (!QFileInfo(companyDatabasePath()).isFile())
+            throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
+                QStringLiteral("The template did not give a database in '%1'.").arg(r.folder), 53);
+
+        insertListRow(in, r.companyId, r.folder);
+
+        if (!OpenCompanyDatabase())
+            return fail(Status::Failed, nullptr);
+        writeFirstRows(in);
+
+        if (in.copyMasters) {
+            const bool copied = copymasters::CopyMastersFromCompany(in.sourceFolder, r.folder);
+            db::close(db::TargetCompanyDatabase);
+            if (!copied)
+                return fail(Status::CopyFailed, nullptr);
+        }
+
+        listTx.commit();
+    } catch (const std::exception& e) {
+        return fail(Status::Failed, &e);
+    }
+
+    // The copy left the company database on the source company.
+    shared::CompanyFolder = r.folder;
+    if (!OpenCompanyDatabase()) {
+        try {
+            db::Transaction t(db::CompaniesDatabase);
+            companies::remove(r.companyId);
+            t.commit();
+        } catch (const std::exception& e) {
+            msg::standardError(e, msg::Tail::TrailingBlank);
+        }
+        return fail(Status::Failed, nullptr);
+    }
+    shared::CurrentSessionID = 1;
+    shared::CurrentSessionName = in.sessionName;
+    r.status = Status::Created;
+    return r;
+}
+
+QString failureText(const Result& r)
+{
+    QString what;
+    switch (r.status) {
+    case Status::CopyFailed:
+        what = QStringLiteral("The masters could not be copied from the selected company, so the company has not been "
+                              "created.");
+        break;
+    case Status::FolderExists: return r.errorText;
+    default: what = QStringLiteral("The company has not been created."); break;
+    }
+    if (r.folder.isEmpty())
+        return what;
+    if (r.cleanedUp)
+        return what + QStringLiteral("\rIts folder %1 and its entry in the company list have been removed.").arg(r.folder);
+    return what + QStringLiteral("\rIts entry in the company list has been removed, but its folder %1 could not be "
+                                 "removed.")
+                      .arg(r.folder);
+}
+
+QString successText()
+{
+    return QStringLiteral("New Company has been successflly created.\r\rIn the next screen you will be prompted to add "
+                          "user information");
+}
+
+} // namespace companycreation

@@ -1,0 +1,88 @@
+#pragma once
+// Creating a company: its "Data N" folder under the default data folder, its
+// database expanded from the packed template, its row in the company list, its
+// first rows (Company, FinancialYear, Session 1) and, when asked, the masters
+// of an existing company. Either everything is made or nothing stays behind:
+// a failure removes the folder this save made and leaves no list row.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace companycreation {
+
+// What the creation window hands over at save.
+struct NewCompany {
+    QString companyName;
+    QString dealsIn;
+    QString address;
+    QString address2;
+    QString city;
+    QString phone;
+    QString mobile;
+    QString email;
+    QString website;
+    QString tinNo;
+    QString cstNo;
+    QString itPan;
+    QDate startDate;
+    QDate endDate;
+    QString sessionName;
+    bool copyMasters = false;
+    QString sourceFolder;  // folder of the company whose masters are copied
+};
+
+enum class Status {
+    Created,
+    // Refusals: nothing was made.
+    NameEmpty,          // "Fill up Company Name"
+    SessionEmpty,       // "Fill up Starting Session"
+    PathEmpty,          // "Fill up Database Path"
+    NameExists,         // "Master Already Exists"
+    SourceNotSelected,  // "Source Company Not Selected"
+    FolderExists,       // the "Data N" folder is there already; it is not reused
+    // Failures after something was made; what was made is removed again.
+    Failed,
+    CopyFailed,
+};
+
+struct Result {
+    Status status = Status::Failed;
+    qint64 companyId = 0;
+    QString folder;            // the new company's folder
+    long errorNumber = 0;      // of the failure, when an error box is still to be shown
+    QString errorText;         // empty when the failing step showed its own box
+    bool cleanedUp = true;     // false when the folder could not be removed
+    bool created() const { return status == Status::Created; }
+};
+
+// The refusal a save meets before anything is made, checked in the window's
+// order (name, session, default data folder) and then the name in the list
+// and the source company of a copy. Created means "no refusal".
+Status checkBeforeSave(const NewCompany& input, const QString& defaultFolder);
+
+// Runs the whole save. Needs the company list open (CompaniesDatabase). On
+// success CompanyFolder is the new company's folder, CompanyDatabase is open on
+// its database, CurrentSessionID is 1 and CurrentSessionName the session's
+// name. On a failure CompanyFolder is as it was and no connection is left on
+// the removed folder.
+Result create(const NewCompany& input);
+
+// The text the window shows after a failure (what failed, what was removed).
+QString failureText(const Result& result);
+// "New Company has been successflly created." ...
+QString successText();
+inline const QString kSuccessTitle = QStringLiteral("Company Created Successfully");
+
+// How the packed template is expanded into a new database file. The program
+// uses the coder; tests may put another in (an empty function restores the coder).
+using TemplateExpander = std::function<void(const QString& packedTemplate, const QString& destination)>;
+void setTemplateExpander(TemplateExpander expander);
+
+// Called after a company was created and its database opened, before the users
+// window opens: the main window switches its menus to the company-open state
+// (and disables Delete Company) here.
+void setOnCompanyOpened(std::function<void()> hook);
+void notifyCompanyOpened();
+
+} // namespace companycreation

@@ -1,0 +1,25 @@
+#pragma once
+// The company's own row in its database (Company): the particulars the
+// company information window edits, thirty-six text columns.
+
+#include <QString>
+#include <QStringList>
+
+namespace companyinfo {
+
+inline const QString kTitle = QStringLiteral("Company Information");
+
+// The edited columns in the order the window shows and writes them:
+// CompanyName .. TINNo, TANNo, TDSCircle, Add1 .. Add22.
+const QStringList& columns();
+
+// The texts of the first Company row, one per column; a column that holds no
+// value gives an empty text. Throws db::SqlError when the table has no row.
+QStringList load();
+
+// Writes the texts (one per column, same order) into the first Company row in
+// one statement. Throws db::SqlError when the table has no row or the
+// database refuses the write; nothing is stored then.
+void save(const QStringList& values);
+
+} // namespace companyinfo

@@ -1,0 +1,137 @@
+#include "data/CopyMasters.h"
+
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+#include <QSqlQuery>
+
+namespace copymasters {
+
+namespace {
+QStringList typeColumns()
+{
+    return {QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("TaxationType"),
+        QStringLiteral("InputTaxCredit"), QStringLiteral("Region"), QStringLiteral("TypeOfCentralTransaction"),
+        QStringLiteral("IssueSTForm"), QStringLiteral("FormIssuableID"), QStringLiteral("FormIssuable"),
+        QStringLiteral("ReceiveSTForm"), QStringLiteral("FormReceivableID"), QStringLiteral("FormReceivable"),
+        QStringLiteral("TaxPercentage"), QStringLiteral("BillSundryID"), QStringLiteral("BillsundryName"),
+        QStringLiteral("Tag")};
+}
+
+QStringList words(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+} // namespace
+
+const QList<TableCopy>& tables()
+{
+    static const QList<TableCopy> list = [] {
+        const QVariant zero(0.0);
+        QList<TableCopy> t;
+        t.append({QStringLiteral("Account"),
+            words("AccountID AccountName PrintName Address Address2 City State Phone CSTNo ITPAN TINNo "
+                  "AccountsGroupID AccountsGroupName DC Tag TDSCategoryID TDSCategoryName PayeeID PayeeName "
+                  "AnnualDR HalfYearlyDR"),
+            {{QStringLiteral("OpBal"), zero}}});
+        t.append({QStringLiteral("AccountsGroup"),
+            words("AccountsGroupID AccountsGroupName PrimaryGroup UnderGroupID UnderGroup Tag DC"), {}});
+        t.append({QStringLiteral("BillSundry"),
+            words("BillSundryID BillsundryName Percentage Symbol BillSundryType IE ApplyOn AccountID AccountName"), {}});
+        t.append({QStringLiteral("Options"),
+            words("ClosingStockValuation AllowRestrictedEntries MaintainBillingDetails AskForBillPrinting PrintWhat "
+                  "PrintCompanyName MaintainAttachments PartyLastPrice ItemValuationPrice BillFooter1 BillFooter2 "
+                  "BillFooter3 BillFooter4"),
+            {}});
+        t.append({QStringLiteral("Items"),
+            words("ItemId ItemName ItemGroupID ItemGroupName SalePrice PurchasePrice MRP MinimumSale SelfVal UnitID "
+                  "UnitName QtyPerCase ReorderLevel MinimumLevel MaximumLevel Description VatSlabID VatSlabName "
+                  "VatPercentage"),
+            {{QStringLiteral("OpStock"), zero}, {QStringLiteral("OPStockValue"), zero}}});
+        t.append({QStringLiteral("ItemGroup"),
+            words("ItemGroupID ItemGroupName PrimaryGroup UnderGroupID UnderGroup Tag"), {}});
+        t.append({QStringLiteral("Unit"), words("UnitID UnitName"), {}});
+        t.append({QStringLiteral("Users"), words("UserID UserName UserFullName UserPosition Password"), {}});
+        t.append({QStringLiteral("STForm"), words("STFormID STFormName STRegType"), {}});
+        t.append({QStringLiteral("VoucherNumbering"),
+            words("Purchase Sale PurchaseReturn SaleReturn Payment Receipt Journal Contra DebitNote CreditNote "
+                  "TDSDeduction TDSChallan"),
+            {}});
+        t.append({QStringLiteral("PurchaseType"),
+            QStringList{QStringLiteral("PurchaseTypeID"), QStringLiteral("PurchaseTypeName")} + typeColumns(), {}});
+        t.append({QStringLiteral("SaleType"),
+            QStringList{QStringLiteral("SaleTypeID"), QStringLiteral("SaleTypeName")} + typeColumns(), {}});
+        t.append({QStringLiteral("TDSCategory"), words("TDSCategoryID TDSCategoryName Section Code"), {}});
+        t.append({QStringLiteral("Payee"), words("PayeeID PayeeName"), {}});
+        t.append({QStringLiteral("TDSRates"),
+            words("TDSCategoryID TDSCategoryName PayeeID PayeeName ThresholdLimit TDSPercentage "
+                  "SurchargePercentage EduCessPercentage SheCessPercentage"),
+            {}});
+        return t;
+    }();
+    return list;
+}
+
+void copyMasters(const QString& sourceConnection, const QString& targetConnection)
+{
+    db::Transaction t(targetConnection);
+    for (const TableCopy& tc : tables()) {
+        // Table and column names are the fixed constants above, never input.
+        QStringList selectCols;
+        for (const QString& c : tc.columns)
+            selectCols << quoted(c);
+        QStringList insertCols = selectCols;
+        QVariantList fixedValues;
+        for (const auto& [column, value] : tc.fixed) {
+            insertCols << quoted(column);
+            fixedValues << value;
+        }
+        const QString placeholders = QStringList(insertCols.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+
+        db::exec(targetConnection, QStringLiteral("DELETE FROM ") + quoted(tc.table));
+        QSqlQuery source = db::exec(sourceConnection,
+            QStringLiteral("SELECT %1 FROM %2").arg(selectCols.join(QStringLiteral(", ")), quoted(tc.table)));
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoted(tc.table), insertCols.join(QStringLiteral(", ")), placeholders);
+        while (source.next()) {
+            QVariantList values;
+            values.reserve(insertCols.size());
+            for (int i = 0; i < tc.columns.size(); ++i)
+                values << source.value(i);
+            values << fixedValues;
+            db::exec(targetConnection, insert, values);
+        }
+    }
+    t.commit();
+}
+
+bool CopyMastersFromCompany(const QString& sourceFolder, const QString& targetFolder)
+{
+    shared::CompanyFolder = sourceFolder;
+    shared::TargetCompanyFolder = targetFolder;
+    if (sourceFolder.isEmpty()) {
+        msg::show(QStringLiteral("Source Company Not Selected"));
+        return false;
+    }
+    // Each open removes whatever the connection held before, so a failed open
+    // leaves no handle of another company to copy from or into.
+    if (!OpenCompanyDatabase())
+        return false;
+    if (!OpenTargetCompanyDatabase())
+        return false;
+    try {
+        copyMasters(db::CompanyDatabase, db::TargetCompanyDatabase);
+        return true;
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+        return false;
+    }
+}
+
+} // namespace copymasters

@@ -1,0 +1,38 @@
+#pragma once
+// Where company databases live: the default data folder (DefaultPath of the
+// one-row table Path in the company list), the folder of one company (folder
+// mapping), and the canonical form in which folders are stored and compared.
+// Works on the open CompaniesDatabase connection; statements throw db::SqlError.
+
+#include <QString>
+
+namespace datafolder {
+
+// Where the default data folder starts out: "Companies" in the user's data folder.
+QString initialDefaultFolder();
+
+// The default data folder. When the list has no Path row, or its DefaultPath
+// is empty, the initial default folder is stored first and returned.
+QString defaultDataFolder();
+
+// Stores the default data folder (the first Path row, added when missing).
+void setDefaultDataFolder(const QString& folder);
+
+// The canonical absolute form of a folder: relative parts resolved, "." and
+// ".." removed, symbolic links of the part that exists resolved, no trailing
+// separator. A folder that does not exist yet keeps its missing tail as typed.
+// An empty or blank text gives the empty text.
+QString canonicalFolder(const QString& folder);
+
+// True when inner lies strictly inside outer (both canonical).
+bool isInside(const QString& inner, const QString& outer);
+
+// The lines of the mapping confirmation, joined with carriage returns.
+QString mapConfirmationText(const QString& companyName, const QString& currentPath, const QString& newPath);
+
+// Points the company at the folder; stores the folder's canonical absolute form
+// and returns it. Nothing on disk is moved. Throws ProgramError when the list
+// has no such company.
+QString mapCompanyPath(qint64 companyId, const QString& newFolder);
+
+} // namespace datafolder

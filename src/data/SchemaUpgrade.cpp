@@ -1,0 +1,87 @@
+#include "data/SchemaUpgrade.h"
+
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+namespace schemaupgrade {
+
+namespace {
+// The upgrade's own box: the number, a carriage return and the description.
+void showFailure(const std::exception& e)
+{
+    msg::show(QString::number(msg::errorNumber(e)) + QLatin1Char('\r') + msg::errorDescription(e),
+        msg::Buttons::Ok, msg::Icon::Information);
+}
+} // namespace
+
+const QStringList& voucherPersonColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Age"), QStringLiteral("Occupation"), QStringLiteral("FatherName"),
+        QStringLiteral("ResiAddress"), QStringLiteral("ResiPhone"), QStringLiteral("ResiMobile"),
+        QStringLiteral("BusiAddress"), QStringLiteral("BusiPhone"), QStringLiteral("BusiMobile"),
+        QStringLiteral("TeleOffice"), QStringLiteral("PO"), QStringLiteral("PoliceStn"),
+        QStringLiteral("RailwayStn"), QStringLiteral("MaritalStatus"), QStringLiteral("Dependents"),
+        QStringLiteral("Language"), QStringLiteral("BusinessExp"), QStringLiteral("FullName"),
+    };
+    return columns;
+}
+
+void UpgradeDatabase(const QString& connection)
+{
+    try {
+        AddVoucherPersonColumns(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+    try {
+        AddVoucherPersonColumns(db::CompaniesDatabase);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+    try {
+        EnsureSalesmanGroup(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void AddVoucherPersonColumns(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Voucher")))
+        throw db::SqlError(3078, QStringLiteral("The database engine cannot find the input table or query 'Voucher'."));
+    // Each column is probed and added by itself, so a database that has some
+    // of them gets the rest. The names come from the fixed list above.
+    for (const QString& column : voucherPersonColumns()) {
+        if (db::hasColumn(connection, QStringLiteral("Voucher"), column))
+            continue;
+        db::exec(connection, QStringLiteral("ALTER TABLE Voucher ADD COLUMN \"%1\" TEXT(255)").arg(column));
+    }
+}
+
+void EnsureSalesmanGroup(const QString& connection)
+{
+    bool present = true;
+    try {
+        present = db::scalar(connection, QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 98"))
+                      .toLongLong()
+            > 0;
+    } catch (const std::exception& e) {
+        // The check failed: nothing is added on a guess.
+        showFailure(e);
+        return;
+    }
+    if (present)
+        return;
+    try {
+        db::exec(connection,
+            QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, "
+                           "UnderGroup, DC, Tag) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {98, QStringLiteral("Salesman"), QStringLiteral("N"), 17, QStringLiteral("Sundry Creditors"),
+                QStringLiteral("C"), QStringLiteral("N")});
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+} // namespace schemaupgrade

@@ -1,0 +1,27 @@
+#pragma once
+// Brings a company database made from an older template up to the schema the
+// program expects: the personal columns of a case on Voucher (in the company
+// database and in the company list's Voucher copy) and the account group 98
+// "Salesman". Each step tests the schema first, so on an up-to-date database
+// nothing changes. Failures are shown in a box and passed over; the upgrade
+// never stops the caller.
+
+#include <QString>
+#include <QStringList>
+
+namespace schemaupgrade {
+
+// The personal columns of a case, in the order they are added.
+const QStringList& voucherPersonColumns();
+
+// The steps below on the given connection (normally the company database),
+// with the company list's Voucher copy in between.
+void UpgradeDatabase(const QString& connection);
+
+// Adds each personal column that Voucher lacks, one at a time.
+void AddVoucherPersonColumns(const QString& connection);
+
+// Adds group 98 "Salesman" when the check for it succeeded and found no row.
+void EnsureSalesmanGroup(const QString& connection);
+
+} // namespace schemaupgrade

@@ -1,0 +1,201 @@
+#include "data/SignIn.h"
+
+#include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
+#include "data/Users.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace signin {
+
+namespace {
+const QString kCheckConnection = QStringLiteral("SignInCheck");
+
+std::function<void(const SignInResult&)>& signedInHook()
+{
+    static std::function<void(const SignInResult&)> hook;
+    return hook;
+}
+
+std::function<void()>& timeUpHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// A connection of its own on the company database, closed when it goes out
+// of scope, so that nothing of the company stays open after a check.
+class CheckConnection {
+public:
+    explicit CheckConnection(const QString& path) { db::open(kCheckConnection, path); }
+    ~CheckConnection() { db::close(kCheckConnection); }
+    CheckConnection(const CheckConnection&) = delete;
+    CheckConnection& operator=(const CheckConnection&) = delete;
+};
+
+db::SqlError noCurrentRecord()
+{
+    return db::SqlError(3021, QStringLiteral("No current record."));
+}
+
+// A stored date ("yyyy-MM-dd") as the caption shows it; nothing for no value.
+QString captionDate(const QVariant& stored)
+{
+    if (stored.isNull())
+        return {};
+    const QString text = stored.toString();
+    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : text;
+}
+} // namespace
+
+QString captionSuffix(const QString& companyName, const QString& city, const QString& sessionName,
+    const QString& yearStart, const QString& yearEnd)
+{
+    return QStringLiteral(" [Company Name: ") + companyName + QStringLiteral(", ") + city
+        + QStringLiteral("] Session: ") + sessionName + QStringLiteral(" [From ") + yearStart
+        + QStringLiteral(" to ") + yearEnd + QStringLiteral("]");
+}
+
+QString mainCaption(const QString& currentCaption, const SignInResult& result)
+{
+    return currentCaption + result.captionSuffix;
+}
+
+QString dateText(const QDate& date)
+{
+    return QLocale::c().toString(date, QStringLiteral("MMMM dd, yyyy"));
+}
+
+QString timeText(const QTime& time)
+{
+    return QLocale::c().toString(time, QStringLiteral("hh:mm:ss AP"));
+}
+
+void setOnSignedIn(std::function<void(const SignInResult&)> hook)
+{
+    signedInHook() = std::move(hook);
+}
+
+void setOnTimeUp(std::function<void()> hook)
+{
+    timeUpHook() = std::move(hook);
+}
+
+void timeUp()
+{
+    if (timeUpHook())
+        timeUpHook()();
+    else
+        QCoreApplication::quit();
+}
+
+SignIn::SignIn(const QString& companyFolder) : m_databasePath(paths::join(companyFolder, kCompanyDbName)) {}
+
+qint64 SignIn::proposedLoginNumber() const
+{
+    CheckConnection c(m_databasePath);
+    return db::nextKey(kCheckConnection, QStringLiteral("Login"), QStringLiteral("LoginNo"));
+}
+
+SignIn::Outcome SignIn::signIn(const Attempt& a)
+{
+    m_passwordAccepted = false;
+    SignInResult r;
+    r.companyId = a.companyId;
+
+    // The password is checked before anything of the company is opened.
+    try {
+        CheckConnection c(m_databasePath);
+        QString stored;
+        bool found = false;
+        {
+            QSqlQuery q = db::exec(kCheckConnection,
+                QStringLiteral("SELECT UserID, Password FROM Users WHERE UserName = ? COLLATE NOCASE "
+                               "ORDER BY UserID LIMIT 1"),
+                {a.userName});
+            if (q.next() && !q.value(1).isNull()) {
+                found = true;
+                r.userId = q.value(0).toDouble();
+                stored = q.value(1).toString();
+            }
+        }
+        if (!found || !users::verifyPassword(stored, a.password))
+            return Outcome::Refused;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return Outcome::Failed;
+    }
+    m_passwordAccepted = true;
+
+    try {
+        db::open(db::CompanyDatabase, m_databasePath);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return Outcome::Failed;
+    }
+
+    schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
+
+    // Everything is read first; the sign-in is recorded only when all of it is there.
+    try {
+        const QString c = db::CompanyDatabase;
+        if (db::scalar(c, QStringLiteral("SELECT count(*) FROM Users WHERE UserID = ?"), {r.userId}).toLongLong() == 0)
+            throw noCurrentRecord();
+        {
+            QSqlQuery s = db::exec(c,
+                QStringLiteral("SELECT SessionID, SessionName FROM Session WHERE Active = 'Y' ORDER BY SessionID LIMIT 1"));
+            if (!s.next()) {
+                s = db::exec(c, QStringLiteral("SELECT SessionID, SessionName FROM Session ORDER BY SessionID LIMIT 1"));
+                if (!s.next())
+                    throw noCurrentRecord();
+            }
+            if (s.value(0).isNull() || s.value(1).isNull())
+                throw db::SqlError(94, QStringLiteral("Invalid use of Null"));
+            r.sessionId = s.value(0).toLongLong();
+            r.sessionName = s.value(1).toString();
+        }
+        {
+            QSqlQuery q = db::exec(c, QStringLiteral("SELECT CompanyName, City FROM Company ORDER BY rowid LIMIT 1"));
+            if (!q.next())
+                throw noCurrentRecord();
+            r.companyName = q.value(0).toString();
+            r.city = q.value(1).toString();
+        }
+        {
+            QSqlQuery q = db::exec(c, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear ORDER BY rowid LIMIT 1"));
+            if (!q.next())
+                throw noCurrentRecord();
+            r.yearStart = captionDate(q.value(0));
+            r.yearEnd = captionDate(q.value(1));
+        }
+        r.captionSuffix = captionSuffix(r.companyName, r.city, r.sessionName, r.yearStart, r.yearEnd);
+
+        db::Transaction t(c);
+        r.loginNo = db::nextKey(c, QStringLiteral("Login"), QStringLiteral("LoginNo"));
+        db::exec(c, QStringLiteral("INSERT INTO Login (LoginNo, UserID, LoginTime, Date) VALUES (?, ?, ?, ?)"),
+            {r.loginNo, r.userId, a.loginTime, a.loginDate});
+        t.commit();
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        db::close(db::CompanyDatabase);
+        return Outcome::Failed;
+    }
+
+    shared::CurrentUserID = r.userId;
+    shared::CurrentLoginNo = r.loginNo;
+    shared::CurrentCompanyID = r.companyId;
+    shared::CurrentSessionID = r.sessionId;
+    shared::CurrentSessionName = r.sessionName;
+    shared::SignedIn = true;
+    m_result = r;
+    if (signedInHook())
+        signedInHook()(m_result);
+    return Outcome::SignedIn;
+}
+
+} // namespace signin

@@ -1,0 +1,86 @@
+#pragma once
+// Signing in to a company: the user name and password are checked against the
+// company's Users through a short-lived connection of its own; only when the
+// password is accepted is the company database opened, upgraded, the sign-in
+// recorded in Login and the current user and session set. Refusal or any
+// failure leaves nothing open and no shared value changed.
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace signin {
+
+// Title of the sign-in window's boxes.
+inline const QString kTitle = QStringLiteral("Login");
+inline const QString kAccessDenied = QStringLiteral("Access Denied.");
+
+// What the shell needs after a successful sign-in.
+struct SignInResult {
+    double userId = 0;
+    qint64 loginNo = 0;
+    int companyId = 1;
+    qint64 sessionId = 0;
+    QString sessionName;
+    QString companyName;     // empty when the column holds no value
+    QString city;
+    QString yearStart;       // "dd-MM-yyyy", empty when the column holds no value
+    QString yearEnd;
+    QString captionSuffix;   // what the main window's caption gets after its own text
+};
+
+// The main window's caption after a sign-in: its current caption (the program
+// file's name) followed by " [Company Name: <name>, <city>] Session: <session>
+// [From <start> to <end>]".
+QString mainCaption(const QString& currentCaption, const SignInResult& result);
+QString captionSuffix(const QString& companyName, const QString& city, const QString& sessionName,
+    const QString& yearStart, const QString& yearEnd);
+
+// The clock texts of the sign-in window, which the Login row records.
+QString dateText(const QDate& date);  // "May 29, 2014"
+QString timeText(const QTime& time);  // "03:05:09 PM"
+
+// The shell's reaction to a successful sign-in (caption, company-open menus).
+void setOnSignedIn(std::function<void(const SignInResult&)> hook);
+// The end of the program when nobody signed in in time. Without a hook the
+// application's event loop is asked to quit.
+void setOnTimeUp(std::function<void()> hook);
+void timeUp();
+
+class SignIn {
+public:
+    // Works on the company database of the folder (normally CompanyFolder).
+    explicit SignIn(const QString& companyFolder);
+
+    // The number the next sign-in is expected to get (largest LoginNo plus 1,
+    // or 1), read through a short-lived connection. Throws db::SqlError.
+    qint64 proposedLoginNumber() const;
+
+    enum class Outcome {
+        SignedIn, // recorded; shared values set; the hook has run
+        Refused,  // unknown user or wrong password: nothing opened or written
+        Failed,   // a step failed (box shown): nothing of the company open, nothing recorded
+    };
+
+    struct Attempt {
+        QString userName;   // as typed, not trimmed
+        QString password;
+        int companyId = 1;  // the hidden company list's number
+        QString loginTime;  // the clock's texts at the moment of OK
+        QString loginDate;
+    };
+
+    // Runs the whole sign-in. Does not show the refusal box: the window does.
+    Outcome signIn(const Attempt& attempt);
+
+    const SignInResult& result() const { return m_result; }
+    // True when the last attempt got past the password check.
+    bool passwordAccepted() const { return m_passwordAccepted; }
+
+private:
+    QString m_databasePath;
+    bool m_passwordAccepted = false;
+    SignInResult m_result;
+};
+
+} // namespace signin

@@ -1,0 +1,244 @@
+#include "data/Users.h"
+
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+#include <sodium.h>
+
+namespace users {
+
+namespace {
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+std::function<void()>& closedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void info(const QString& text)
+{
+    msg::show(text, msg::Buttons::Ok, msg::Icon::Information, kTitle);
+}
+
+bool isDuplicateError(const db::SqlError& e)
+{
+    // SQLite's constraint failures: the plain code and the unique / key forms.
+    return e.number() == 19 || e.number() == 2067 || e.number() == 1555;
+}
+
+// No user of that name: the engine's answer to reading a missing row.
+const db::SqlError noCurrentRecord()
+{
+    return db::SqlError(3021, QStringLiteral("No current record."));
+}
+
+bool nameTakenByAnother(const QString& userName, qint64 exceptUserId)
+{
+    return db::scalar(db::CompanyDatabase,
+               QStringLiteral("SELECT count(*) FROM Users WHERE UserName = ? COLLATE NOCASE AND UserID <> ?"),
+               {userName, exceptUserId})
+               .toLongLong()
+        > 0;
+}
+} // namespace
+
+QString hashPassword(const QString& password)
+{
+    if (!sodiumReady())
+        throw db::SqlError(0, QStringLiteral("The password library could not start."));
+    const QByteArray plain = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()),
+            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw db::SqlError(7, QStringLiteral("Out of memory"));
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString& storedHash, const QString& password)
+{
+    if (storedHash.isEmpty() || !sodiumReady())
+        return false;
+    const QByteArray hash = storedHash.toLatin1();
+    if (hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    const QByteArray plain = password.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+               static_cast<unsigned long long>(plain.size()))
+        == 0;
+}
+
+qint64 proposedUserId()
+{
+    return db::nextKey(db::CompanyDatabase, QStringLiteral("Users"), QStringLiteral("UserID"));
+}
+
+std::optional<UserRow> findUser(const QString& userName)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT UserID, UserName, UserFullName, UserPosition FROM Users "
+                       "WHERE UserName = ? COLLATE NOCASE ORDER BY UserID LIMIT 1"),
+        {userName});
+    if (!q.next())
+        return std::nullopt;
+    return UserRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+}
+
+Outcome addUser(const UserEntry& e, qint64* newUserId)
+{
+    if (e.userName.isEmpty() || e.fullName.isEmpty() || e.position.isEmpty() || e.password.isEmpty()) {
+        info(QStringLiteral("Fill up all the required fields."));
+        return Outcome::MissingFields;
+    }
+    if (e.confirmPassword != e.password) {
+        info(QStringLiteral("Passwords don't match."));
+        return Outcome::PasswordMismatch;
+    }
+    const QString exists = QStringLiteral("User Name: ") + e.userName + QStringLiteral(" already exists.");
+    try {
+        const QString hash = hashPassword(e.password);
+        db::Transaction t(db::CompanyDatabase);
+        if (nameTakenByAnother(e.userName, 0)) {
+            info(exists);
+            return Outcome::NameInUse;
+        }
+        const qint64 id = db::nextKey(db::CompanyDatabase, QStringLiteral("Users"), QStringLiteral("UserID"));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {id, e.userName, e.fullName, e.position, hash});
+        t.commit();
+        if (newUserId)
+            *newUserId = id;
+    } catch (const db::SqlError& err) {
+        if (isDuplicateError(err)) {
+            info(exists);
+            return Outcome::NameInUse;
+        }
+        info(err.description());
+        return Outcome::Failed;
+    } catch (const std::exception& err) {
+        info(msg::errorDescription(err));
+        return Outcome::Failed;
+    }
+    info(QStringLiteral("New user has been added."));
+    return Outcome::Done;
+}
+
+Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& e)
+{
+    if (e.userName.isEmpty() || e.fullName.isEmpty() || e.position.isEmpty()) {
+        info(QStringLiteral("Fill up all the required fields."));
+        return Outcome::MissingFields;
+    }
+    if (e.confirmPassword != e.password) {
+        msg::show(QStringLiteral("Paswwords don't match"), msg::Buttons::Ok, msg::Icon::Information);
+        return Outcome::PasswordMismatch;
+    }
+    const QString exists = QStringLiteral("User Name: ") + e.userName + QStringLiteral(" already exists!");
+    try {
+        const QString hash = e.password.isEmpty() ? QString() : hashPassword(e.password);
+        db::Transaction t(db::CompanyDatabase);
+        if (e.userName != foundName && nameTakenByAnother(e.userName, userId)) {
+            info(exists);
+            return Outcome::NameInUse;
+        }
+        QSqlQuery q = hash.isEmpty()
+            ? db::exec(db::CompanyDatabase,
+                  QStringLiteral("UPDATE Users SET UserName = ?, UserFullName = ?, UserPosition = ? WHERE UserID = ?"),
+                  {e.userName, e.fullName, e.position, userId})
+            : db::exec(db::CompanyDatabase,
+                  QStringLiteral("UPDATE Users SET UserName = ?, UserFullName = ?, UserPosition = ?, Password = ? "
+                                 "WHERE UserID = ?"),
+                  {e.userName, e.fullName, e.position, hash, userId});
+        if (q.numRowsAffected() < 1)
+            throw noCurrentRecord();
+        t.commit();
+    } catch (const db::SqlError& err) {
+        if (isDuplicateError(err)) {
+            info(exists);
+            return Outcome::NameInUse;
+        }
+        msg::standardError(err);
+        return Outcome::Failed;
+    } catch (const std::exception& err) {
+        msg::standardError(err);
+        return Outcome::Failed;
+    }
+    info(QStringLiteral("User updated"));
+    return Outcome::Done;
+}
+
+Outcome deleteUser(const QString& userName)
+{
+    if (userName.isEmpty()) {
+        info(QStringLiteral("No user to delete."));
+        return Outcome::NotFound;
+    }
+    try {
+        const std::optional<UserRow> user = findUser(userName);
+        if (!user)
+            throw noCurrentRecord();
+        const QString lastUser = QStringLiteral("The last user of the company cannot be deleted.");
+        const auto count = [] {
+            return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Users")).toLongLong();
+        };
+        if (count() <= 1) {
+            info(lastUser);
+            return Outcome::LastUser;
+        }
+        // The stored password is not shown, not even its length.
+        const QString question = QStringLiteral("User Name: ") + user->userName + QLatin1Char('\r')
+            + QStringLiteral("Password: ********") + QLatin1Char('\r')
+            + QStringLiteral("Are you sure you want to Delete this user?");
+        if (!msg::askYesNo(question, kTitle))
+            return Outcome::Declined;
+        db::Transaction t(db::CompanyDatabase);
+        if (count() <= 1) {
+            info(lastUser);
+            return Outcome::LastUser;
+        }
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {user->userId});
+        t.commit();
+    } catch (const std::exception& err) {
+        msg::standardError(err);
+        return Outcome::Failed;
+    }
+    info(QStringLiteral("User deleted."));
+    return Outcome::Done;
+}
+
+QList<LoginLine> loginLog()
+{
+    QList<LoginLine> lines;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT Login.LoginNo, Login.UserID, Users.UserName, Login.LoginTime, Login.LogOut, Login.Date "
+                       "FROM Login JOIN Users ON Login.UserID = Users.UserID ORDER BY Login.rowid"));
+    while (q.next()) {
+        // An empty stored value shows as an empty cell.
+        lines.append(LoginLine{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    }
+    return lines;
+}
+
+void setOnClosedAfterCreation(std::function<void()> hook)
+{
+    closedHook() = std::move(hook);
+}
+
+void closedAfterCreation()
+{
+    db::close(db::CompanyDatabase);
+    shared::SignedIn = false;
+    if (closedHook())
+        closedHook()();
+}
+
+} // namespace users

@@ -1,0 +1,86 @@
+#pragma once
+// The company's users (the people who may sign in) and the sign-in log.
+// Passwords are kept only as salted hashes; nothing here hands a stored
+// password back to a window.
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace users {
+
+// A salted hash of the password (libsodium's password-hash string).
+QString hashPassword(const QString& password);
+// True when the password matches the stored hash. An empty or malformed
+// stored value never matches.
+bool verifyPassword(const QString& storedHash, const QString& password);
+
+// Title of the users window's boxes.
+inline const QString kTitle = QStringLiteral("User's Information");
+
+struct UserRow {
+    qint64 userId = 0;
+    QString userName;
+    QString fullName;
+    QString position;
+};
+
+// What the window typed.
+struct UserEntry {
+    QString userName;
+    QString fullName;
+    QString position;
+    QString password;
+    QString confirmPassword;
+};
+
+enum class Outcome {
+    Done,             // stored / deleted
+    MissingFields,    // "Fill up all the required fields."
+    PasswordMismatch, // the confirmation differs
+    NameInUse,        // another user has the name
+    NotFound,         // no user of that name
+    LastUser,         // the company's only user
+    Declined,         // the user answered No
+    Failed,           // the database refused; the error box was shown
+};
+
+// The user ID the next new user is expected to get (largest plus 1, or 1).
+// The stored ID is taken again when the row is inserted.
+qint64 proposedUserId();
+
+// The first user whose name equals the text, without regard to case.
+std::optional<UserRow> findUser(const QString& userName);
+
+// Adds a user, showing the window's messages. On success the new row's ID is
+// written to newUserId.
+Outcome addUser(const UserEntry& entry, qint64* newUserId = nullptr);
+
+// Changes the user with that ID. foundName is the name as stored when the
+// user was found; an empty password (with an empty confirmation) keeps the
+// stored one.
+Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& entry);
+
+// Deletes the user whose name stands in the box, after asking.
+Outcome deleteUser(const QString& userName);
+
+// One line of the sign-in log.
+struct LoginLine {
+    QString loginNo;
+    QString userId;
+    QString userName;
+    QString loginTime;
+    QString logOut;
+    QString date;
+};
+// Every recorded sign-in of a user that still exists, in the order recorded.
+QList<LoginLine> loginLog();
+
+// The users window was shown by company creation and is now closing: the
+// company database is closed and the hook (the shell's) runs, which puts the
+// menus into the company-closed state; the window then shows the sign-in.
+void setOnClosedAfterCreation(std::function<void()> hook);
+void closedAfterCreation();
+
+} // namespace users

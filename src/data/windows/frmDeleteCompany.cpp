@@ -1,0 +1,65 @@
+#include "data/windows/frmDeleteCompany.h"
+
+#include "ui_frmDeleteCompany.h"
+
+#include "app/WindowRegistry.h"
+#include "data/Companies.h"
+#include "data/CompanyDeletion.h"
+#include "data/DbModule.h"
+#include "ui/WindowKeys.h"
+#include "platform/MessageBox.h"
+
+REGISTER_WINDOW_TRAITS(frmDeleteCompany, (WindowTraits{false, false}));
+
+frmDeleteCompany::frmDeleteCompany(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmDeleteCompany)
+{
+    ui->setupUi(this);
+    connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+}
+
+frmDeleteCompany::~frmDeleteCompany() = default;
+
+void frmDeleteCompany::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    OpenCompaniesDatabase();
+}
+
+void frmDeleteCompany::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+void frmDeleteCompany::cmdSelectCompany_Click()
+{
+    OpenRequest r;
+    r.caller = this;
+    r.callerCode = companies::kCallerDeletion;
+    WindowRegistry::open(QStringLiteral("frmSelectCompany"), r);
+}
+
+void frmDeleteCompany::cmdDelete_Click()
+{
+    try {
+        if (ui->txtCompany->text().isEmpty()) {
+            msg::show(QStringLiteral("No company has been selected to delete"));
+            return;
+        }
+        if (!msg::askYesNo(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
+                QStringLiteral("Confirm Delete"), msg::Icon::Critical))
+            return;
+        if (!OpenCompaniesDatabase())
+            return;
+        const deletion::Outcome out = deletion::deleteCompany(ui->txtCompanyID->text().toLongLong());
+        msg::show(deletion::outcomeText(out), msg::Buttons::Ok, msg::Icon::Information);
+        closeChildWindow(this);
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+}

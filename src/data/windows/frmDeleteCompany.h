@@ -1,0 +1,31 @@
+#pragma once
+// The deletion window: removes one company for good (list row, database file
+// and, where that is safe, its folder).
+
+#include "ui/ChildWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class frmDeleteCompany;
+}
+
+class frmDeleteCompany : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmDeleteCompany(QWidget* parent = nullptr);
+    ~frmDeleteCompany() override;
+
+    void openWith(const OpenRequest& request) override;
+    bool isCompanyWindow() const override { return false; }
+
+    void cmdSelectCompany_Click();
+    void cmdDelete_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::frmDeleteCompany> ui;
+    bool m_placed = false;
+};

@@ -1,0 +1,153 @@
+#include "data/windows/frmLogin.h"
+#include "ui_frmLogin.h"
+
+#include "app/WindowRegistry.h"
+#include "data/DbModule.h"
+#include "data/SignIn.h"
+#include "ui/WindowKeys.h"
+#include "platform/MessageBox.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+namespace {
+const WindowTraits kLoginTraits{false, false};
+}
+REGISTER_WINDOW_TRAITS(frmLogin, kLoginTraits);
+
+frmLogin::frmLogin(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmLogin), Timer1(new QTimer(this)), Timer2(new QTimer(this)),
+      Timer3(new QTimer(this))
+{
+    ui->setupUi(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer1->setInterval(1000);
+    Timer2->setInterval(100);
+    Timer3->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmLogin::clockTick);
+    connect(Timer2, &QTimer::timeout, this, &frmLogin::timeOutTick);
+    connect(Timer3, &QTimer::timeout, this, &frmLogin::countdownTick);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmLogin::okClicked);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmLogin::cancelClicked);
+    connect(ui->cboCompany, &QComboBox::currentIndexChanged, this, [this] { companyNumberRoutine(); });
+
+    KeyPreview::install(this, ui->cmdCancel, [this](QKeyEvent* key) {
+        if (key->key() != Qt::Key_F11)
+            return false;
+        ui->cboCompany->setVisible(ui->cboCompany->isHidden());
+        return true;
+    });
+}
+
+frmLogin::~frmLogin()
+{
+    delete ui;
+}
+
+void frmLogin::captureFolder(const OpenRequest& request)
+{
+    // The chooser (or the users window after a creation) names the folder;
+    // otherwise it is the one CompanyFolder points at now.
+    const QString folder = request.extra.value(QStringLiteral("CompanyFolder")).toString();
+    m_companyFolder = folder.isEmpty() ? shared::CompanyFolder : folder;
+}
+
+void frmLogin::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    captureFolder(request);
+    {
+        // Selecting the first number runs the company-number routine once, below.
+        const QSignalBlocker block(ui->cboCompany);
+        ui->cboCompany->setCurrentIndex(0);
+    }
+    companyNumberRoutine();
+    Timer1->start();
+    Timer2->start();
+    Timer3->start();
+    ui->txtUserName->setFocus();
+}
+
+void frmLogin::reopenWith(const OpenRequest& request)
+{
+    captureFolder(request);
+    companyNumberRoutine();
+}
+
+void frmLogin::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->move(1, 1);
+}
+
+void frmLogin::companyNumberRoutine()
+{
+    m_companyId = qRound(ui->cboCompany->currentText().toDouble());
+    clockTick();
+    m_countdown = 59;
+    try {
+        const qint64 number = signin::SignIn(m_companyFolder).proposedLoginNumber();
+        ui->txtLogInNumber->setText(QString::number(number));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmLogin::clockTick()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    ui->txtDate->setText(signin::dateText(now.date()));
+    ui->txtTime->setText(signin::timeText(now.time()));
+}
+
+void frmLogin::countdownTick()
+{
+    ui->Frame2->setTitle(QStringLiteral("Program will terminate in ") + QString::number(m_countdown)
+        + QStringLiteral(" seconds."));
+    --m_countdown;
+}
+
+void frmLogin::timeOutTick()
+{
+    ui->pb->setValue(ui->pb->value() + 1);
+    if (ui->pb->value() != ui->pb->maximum())
+        return;
+    Timer1->stop();
+    Timer2->stop();
+    Timer3->stop();
+    msg::show(QStringLiteral("Your time is up!\rClick <OK> to end the program."), msg::Buttons::Ok,
+        msg::Icon::Critical, signin::kTitle);
+    signin::timeUp();
+}
+
+void frmLogin::okClicked()
+{
+    signin::SignIn s(m_companyFolder);
+    const auto outcome = s.signIn({ui->txtUserName->text(), ui->txtPassword->text(), m_companyId,
+        ui->txtTime->text(), ui->txtDate->text()});
+    if (outcome == signin::SignIn::Outcome::Refused) {
+        msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical, signin::kTitle);
+        return;
+    }
+    if (s.passwordAccepted()) {
+        // The clock and the time-out stop once the password is accepted.
+        Timer1->stop();
+        Timer2->stop();
+        ui->pb->setValue(ui->pb->minimum());
+        m_countdown = 59;
+    }
+    if (outcome == signin::SignIn::Outcome::SignedIn)
+        closeChildWindow(this);
+}
+
+void frmLogin::cancelClicked()
+{
+    closeChildWindow(this);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The sign-in window: user name and password for the chosen company, a clock,
+// a countdown caption and a time-out that ends the program when nobody signs
+// in within about a minute. The hidden company list shows with F11.
+
+#include "ui/ChildWindow.h"
+
+#include <QTimer>
+
+namespace Ui {
+class frmLogin;
+}
+
+class frmLogin : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    // Captures the chosen company's folder (the request's "CompanyFolder", else
+    // CompanyFolder) and starts the clock, countdown and time-out.
+    void openWith(const OpenRequest& request) override;
+    // Asked again (the chooser picked a company while the window is open):
+    // works on the newly chosen folder.
+    void reopenWith(const OpenRequest& request) override;
+    // Stays open when a company closes; it works with no company open.
+    bool isCompanyWindow() const override { return false; }
+
+    // One step of each timer, so the steps run without waiting for them.
+    void clockTick();     // Timer1, every second: date and time boxes
+    void timeOutTick();   // Timer2, every 100 ms: the progress bar; at its end the program ends
+    void countdownTick(); // Timer3, every second: the countdown caption
+
+    int countdown() const { return m_countdown; }
+    int companyNumber() const { return m_companyId; }
+    QString companyFolder() const { return m_companyFolder; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void companyNumberRoutine();
+    void okClicked();
+    void cancelClicked();
+    void captureFolder(const OpenRequest& request);
+
+    Ui::frmLogin* ui;
+    QTimer* Timer1;
+    QTimer* Timer2;
+    QTimer* Timer3;
+    int m_countdown = 59;
+    int m_companyId = 1;
+    QString m_companyFolder;
+    bool m_placed = false;
+};

@@ -1,0 +1,206 @@
+#pragma once
+// The logic every master window shares: the list of the table's rows with its
+// search, the two-press Add/Save, the unique-name test, Update, Delete with
+// its pre-defined and used-in tests, and the states Idle, Adding and Editing.
+// A window binds its boxes to the frame by column name, forwards its events
+// here and shows what the frame holds afterwards; tests drive the frame
+// directly. Each master supplies its table, texts and departures by
+// overriding the hooks.
+//
+// The list shows the working set: the rows of the last query (all rows, a
+// search, or the one row loaded or about to be deleted) followed by the rows
+// added through it since, as the frame last filled the list from it.
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace masters {
+
+enum class FrameState { Idle, Adding, Editing };
+
+// A stored row, by column name.
+using Row = QVariantMap;
+// The texts of the window's boxes, by the column each box stands for.
+using Boxes = QMap<QString, QString>;
+
+// A query that tells whether other rows still name the loaded row: every ?
+// of the statement takes the key. A hit refuses the delete with the message.
+struct UsedInTest {
+    QString sql;
+    QString message;
+};
+
+// The texts of one master window (those that differ between windows).
+struct MasterTexts {
+    QString fillName;        // save or update with the name box empty
+    QString added;           // addition saved
+    QString noUpdate;        // update with no row loaded
+    QString updated;         // update done
+    QString noDelete;        // delete with no row loaded
+    QString confirmLabel;    // first text of the delete confirmation
+    QString confirmQuestion; // second text of the delete confirmation
+    QString deleted;         // delete done
+    QString createTitle;     // title of "Master Already Exists"
+};
+
+// The value a text stands for when it is read as a number: its leading
+// numeric part after leading blanks, 0 when there is none.
+double leadingNumber(const QString& text);
+// The stored value as the list and the boxes show it ("" for an empty value).
+QString displayText(const QVariant& value);
+
+// Texts the master windows share.
+inline const QString kMasterExists = QStringLiteral("Master Already Exists");
+inline const QString kSaveFirst = QStringLiteral("Save your transaction first");
+inline const QString kCancelQuestion = QStringLiteral("Do you want to Cancel Transaction?");
+inline const QString kCanNotDelete = QStringLiteral("Can Not Delete");
+inline const QString kPreDefined = QStringLiteral("This is a pre-defined master and you can not delete it");
+inline const QString kNoItemToSelect = QStringLiteral("No Item to Select...!");
+
+class MasterFrame : public QObject {
+    Q_OBJECT
+public:
+    MasterFrame(QString table, QString keyColumn, QString nameColumn, QStringList boxColumns, MasterTexts texts,
+        QObject* parent = nullptr);
+    ~MasterFrame() override;
+
+    const QString& table() const { return m_table; }
+    const QString& keyColumn() const { return m_keyColumn; }
+    const QString& nameColumn() const { return m_nameColumn; }
+    const MasterTexts& texts() const { return m_texts; }
+
+    FrameState state() const { return m_state; }
+    // The rows the list shows (as last filled) and the working set behind it.
+    const QList<Row>& listRows() const { return m_list; }
+    const QList<Row>& workingRows() const { return m_working; }
+    QList<qint64> listKeys() const;
+
+    QString box(const QString& column) const { return m_boxes.value(column); }
+    const Boxes& boxes() const { return m_boxes; }
+    void setBox(const QString& column, const QString& text);
+    QString searchText() const { return m_search; }
+    // A change of the search box's text: the search runs and the list refills.
+    void setSearchText(const QString& text);
+
+    // The box (column) the window should put the focus in after the last
+    // event, and whether its text should be selected; empty when none.
+    QString takeFocusRequest();
+    bool focusSelects() const { return m_focusSelects; }
+
+    // --- events of the window
+    // The window's load: empty boxes, every row listed, Idle.
+    virtual void open();
+    // cmdAdd: the first press prepares an addition, the second saves it.
+    void addClicked();
+    void updateClicked();
+    void deleteClicked();
+    // A double-click (or its keys) on the list line whose text is keyText;
+    // hasLine is false when the list has no line or none is current.
+    void listActivated(const QString& keyText, bool hasLine = true);
+    // The name box lost the focus.
+    virtual void nameLeft();
+    // cmdClose: true when the window is to close (Idle); otherwise asks to
+    // cancel the addition or edit.
+    bool closeClicked();
+    void refreshClicked() { setSearchText(QString()); }
+
+signals:
+    // The list was filled again from the working set.
+    void listFilled();
+    void stateChanged();
+    // A box or the search text was changed by the frame.
+    void boxesChanged();
+
+protected:
+    // --- hooks
+    // All rows, as the load, an update and a delete list them.
+    virtual QList<Row> allRows();
+    // The rows a search text lists.
+    virtual QList<Row> searchRows(const QString& text);
+    // Checks the boxes before a save (adding true) or an update; shows the
+    // refusal and asks for the focus itself. May put defaults into boxes.
+    virtual bool validate(bool adding);
+    // The columns written for a new row under the key, and for an update.
+    virtual Row rowToInsert(qint64 key) const;
+    virtual Row rowToUpdate() const;
+    // Checks made inside the update's transaction, before it writes; a
+    // refusal shows its message and returns false.
+    virtual bool checkBeforeUpdate() { return true; }
+    // True when the loaded row is pre-defined; shows the refusal itself.
+    virtual bool refusePreDefined() { return false; }
+    virtual QList<UsedInTest> usedInTests() const { return {}; }
+    virtual QString confirmText(const Row& stored) const;
+    virtual void loadRowIntoBoxes(const Row& row);
+    // ClearMasterBoxes: every box and the search box empty.
+    virtual void clearBoxes();
+    // The first press of Add, after the frame prepared the addition.
+    virtual void addPrepared() {}
+    // What the state change also does (the account window's pages).
+    virtual void stateEntered(FrameState) {}
+
+    // --- helpers for the hooks
+    QList<Row> selectRows(const QString& sql, const QVariantList& values = {}) const;
+    QList<Row> rowByKey(qint64 key) const;
+    void setState(FrameState state);
+    void fillMasterList();
+    void requestFocus(const QString& column, bool select = false);
+    // Shows the first used-in refusal that applies; true when one did.
+    bool refuseUsedIn(qint64 key) const;
+    qint64 keyValue() const { return m_boxes.value(m_keyColumn).toLongLong(); }
+    void setWorking(QList<Row> rows) { m_working = std::move(rows); }
+    void appendWorking(const Row& row) { m_working.append(row); }
+
+    QStringList m_boxColumns;
+    Boxes m_boxes;
+
+private:
+    void beginAdd();
+    void save();
+
+    QString m_table;
+    QString m_keyColumn;
+    QString m_nameColumn;
+    MasterTexts m_texts;
+    FrameState m_state = FrameState::Idle;
+    QList<Row> m_working;
+    QList<Row> m_list;
+    QString m_search;
+    QString m_focus;
+    bool m_focusSelects = false;
+};
+
+// The four small masters: a key, a name and further text columns, an
+// optional used-in test, no pre-defined rows.
+struct SimpleMasterDef {
+    QString table;
+    QString keyColumn;
+    QString nameColumn;
+    QStringList extraColumns;
+    MasterTexts texts;
+    QList<UsedInTest> usedIn;
+};
+
+class SimpleMaster : public MasterFrame {
+    Q_OBJECT
+public:
+    explicit SimpleMaster(const SimpleMasterDef& def, QObject* parent = nullptr);
+
+protected:
+    QList<UsedInTest> usedInTests() const override { return m_usedIn; }
+
+private:
+    QList<UsedInTest> m_usedIn;
+};
+
+SimpleMasterDef payeeMaster();
+SimpleMasterDef tdsCategoryMaster();
+SimpleMasterDef articleMaster();
+SimpleMasterDef paperMaster();
+
+} // namespace masters

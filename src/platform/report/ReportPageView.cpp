@@ -1,0 +1,67 @@
+#include "platform/report/ReportPageView.h"
+
+#include "platform/report/Painter.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollBar>
+
+ReportPageView::ReportPageView(QWidget* parent) : QScrollArea(parent), m_label(new QLabel)
+{
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setBackgroundRole(QPalette::Base);
+    setBackgroundRole(QPalette::Dark);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setWidget(m_label);
+    setWidgetResizable(false);
+}
+
+void ReportPageView::setDocument(std::shared_ptr<const report::Document> document)
+{
+    m_document = std::move(document);
+    m_page = pageCount() > 0 ? 0 : -1;
+    render();
+    emit pageChanged(m_page, pageCount());
+}
+
+int ReportPageView::pageCount() const
+{
+    return m_document ? static_cast<int>(m_document->pages.size()) : 0;
+}
+
+void ReportPageView::setCurrentPage(int page)
+{
+    const int n = pageCount();
+    if (n == 0)
+        return;
+    page = std::clamp(page, 0, n - 1);
+    if (page == m_page)
+        return;
+    m_page = page;
+    render();
+    emit pageChanged(m_page, n);
+}
+
+void ReportPageView::setZoom(int percent)
+{
+    percent = std::clamp(percent, 10, 800);
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    render();
+}
+
+void ReportPageView::render()
+{
+    if (!m_document || m_page < 0) {
+        m_label->clear();
+        m_label->resize(0, 0);
+        return;
+    }
+    const double dpr = devicePixelRatioF();
+    QImage image = report::renderPageImage(*m_document, m_page, m_zoom * dpr, logicalDpiX());
+    image.setDevicePixelRatio(dpr);
+    m_label->setPixmap(QPixmap::fromImage(image));
+    m_label->resize(m_label->sizeHint());
+    verticalScrollBar()->setValue(0);
+}

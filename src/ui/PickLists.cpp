@@ -1,0 +1,400 @@
+#include "ui/PickLists.h"
+
+#include "app/WindowRegistry.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/Rounding.h"
+#include "ui/PickTarget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+#include <cmath>
+
+namespace picklists {
+
+namespace {
+
+const QString& companyDb()
+{
+    return db::CompanyDatabase;
+}
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString displayDate(const QVariant& stored)
+{
+    const QString s = text(stored);
+    const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : s;
+}
+
+QString isoDate(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+// A figure that fails shows the standard error box and counts as 0.
+template <typename F>
+double trapped(F&& f)
+{
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return 0.0;
+    }
+}
+
+double number(const QString& sql, const QVariantList& values)
+{
+    return db::scalar(companyDb(), sql, values).toDouble();
+}
+
+double caseBalanceFromDb(qint64 caseId)
+{
+    return trapped([&] {
+        QSqlQuery q = db::exec(companyDb(),
+            QStringLiteral("SELECT TransactionType, AgreedValue, CaseBalance FROM Voucher WHERE VoucherID = ?"), {caseId});
+        double value = 0;
+        if (q.next()) {
+            const QString type = q.value(0).toString();
+            if (type == QLatin1String("New Case"))
+                value = q.value(1).toDouble();
+            else if (type == QLatin1String("Old Case"))
+                value = q.value(2).toDouble();
+        }
+        return value
+            - number(QStringLiteral("SELECT SUM(TotalAmount) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+                                    "AND CaseID = ?"),
+                {caseId});
+    });
+}
+
+double accountBalance(qint64 accountId, const QDate* asOn)
+{
+    return trapped([&] {
+        QSqlQuery q = db::exec(companyDb(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
+        double balance = 0;
+        if (q.next())
+            balance = q.value(1).toString() == QLatin1String("D") ? q.value(0).toDouble() : -q.value(0).toDouble();
+        QString sql = QStringLiteral(
+            "SELECT SUM(CASE WHEN DC = 'D' THEN Amount WHEN DC = 'C' THEN -Amount ELSE 0 END) FROM Tran WHERE AccountID = ?");
+        QVariantList values{accountId};
+        if (asOn) {
+            sql += QStringLiteral(" AND Date <= ?");
+            values << isoDate(*asOn);
+        }
+        return balance + number(sql, values);
+    });
+}
+
+double caseOverdueBeforeFromDb(qint64 caseId, const QDate& date)
+{
+    return trapped([&] {
+        double due = number(QStringLiteral("SELECT SUM(InstallmentAmt) FROM Installments WHERE VoucherID = ? "
+                                           "AND InstallmentDate < ?"),
+            {caseId, isoDate(date)});
+        QSqlQuery q = db::exec(companyDb(),
+            QStringLiteral("SELECT DifferenceAmt, DifferenceDC FROM Voucher WHERE VoucherID = ? AND TransactionType = "
+                           "'Old Case'"),
+            {caseId});
+        if (q.next()) {
+            const QString dc = q.value(1).toString();
+            if (dc == QLatin1String("D"))
+                due += q.value(0).toDouble();
+            else if (dc == QLatin1String("C"))
+                due -= q.value(0).toDouble();
+        }
+        return due
+            - number(QStringLiteral("SELECT SUM(TotalAmount) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+                                    "AND CaseID = ? AND Date < ?"),
+                {caseId, isoDate(date)});
+    });
+}
+
+CaseFigures& currentFigures()
+{
+    static CaseFigures f = databaseCaseFigures();
+    return f;
+}
+
+void writeControl(QWidget* caller, const Write& w)
+{
+    QWidget* control = caller->findChild<QWidget*>(w.control);
+    if (!control)
+        return;
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        e->setText(w.text);
+    else if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(w.text);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
+        p->setPlainText(w.text);
+    else if (auto* t = qobject_cast<QTextEdit*>(control))
+        t->setPlainText(w.text);
+    else if (auto* c = qobject_cast<QComboBox*>(control); c && c->isEditable())
+        c->setEditText(w.text);
+}
+
+const QString kLikeEscape = QStringLiteral(" ESCAPE '\\'");
+
+QStringList narrations(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = db::exec(companyDb(), sql, values);
+    QStringList out;
+    while (q.next()) {
+        // An empty narration, or none, is not listed.
+        const QString n = text(q.value(0));
+        if (!n.isEmpty())
+            out.append(n);
+    }
+    return out;
+}
+
+ChildWindow* openPickList(const QString& window, QWidget* caller, int code, const QString* searchText)
+{
+    OpenRequest r;
+    r.caller = caller;
+    r.callerCode = code;
+    if (searchText)
+        r.extra.insert(kSearchTextKey, *searchText);
+    return WindowRegistry::open(window, r);
+}
+
+} // namespace
+
+bool writeBack(QWidget* caller, const QString& kind, const Writes& writes)
+{
+    if (!caller)
+        return false;
+    if (auto* target = dynamic_cast<PickTarget*>(caller)) {
+        QVariantMap values;
+        for (const Write& w : writes)
+            values.insert(w.control, w.text);
+        target->acceptPick(kind, values);
+        return true;
+    }
+    for (const Write& w : writes)
+        writeControl(caller, w);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Case search
+// ---------------------------------------------------------------------------
+
+QList<CaseRow> searchCases(const QString& name, const QString& city, const QString& caseNo)
+{
+    // The city is matched on the party's account; a Null city matches nothing.
+    QSqlQuery q = db::exec(companyDb(),
+        QStringLiteral("SELECT v.VoucherID, v.AccountName, a.City, v.CaseNo, v.Date, a.Phone FROM Voucher v "
+                       "JOIN Account a ON a.AccountID = v.AccountID "
+                       "WHERE v.AccountName LIKE ?%1 AND a.City LIKE ?%1 AND v.CaseNo LIKE ?%1 "
+                       "AND v.TransactionType = 'New Case' ORDER BY v.AccountName, v.Date, v.CaseNo")
+            .arg(kLikeEscape),
+        {db::likeFromStart(name), db::likeFromStart(city), db::likeFromStart(caseNo)});
+    QList<CaseRow> rows;
+    while (q.next()) {
+        CaseRow r;
+        r.voucherId = q.value(0).toLongLong();
+        r.accountName = text(q.value(1));
+        r.city = text(q.value(2));
+        r.caseNo = text(q.value(3));
+        r.date = displayDate(q.value(4));
+        r.phone = text(q.value(5));
+        rows.append(r);
+    }
+    return rows;
+}
+
+CaseFigures databaseCaseFigures()
+{
+    CaseFigures f;
+    f.caseBalance = caseBalanceFromDb;
+    f.accountBalance = [](qint64 id) { return accountBalance(id, nullptr); };
+    f.caseOverdueBefore = caseOverdueBeforeFromDb;
+    f.accountBalanceAsOn = [](qint64 id, const QDate& d) { return accountBalance(id, &d); };
+    return f;
+}
+
+const CaseFigures& caseFigures()
+{
+    return currentFigures();
+}
+
+void setCaseFigures(const CaseFigures& figures)
+{
+    CaseFigures f = databaseCaseFigures();
+    if (figures.caseBalance)
+        f.caseBalance = figures.caseBalance;
+    if (figures.accountBalance)
+        f.accountBalance = figures.accountBalance;
+    if (figures.caseOverdueBefore)
+        f.caseOverdueBefore = figures.caseOverdueBefore;
+    if (figures.accountBalanceAsOn)
+        f.accountBalanceAsOn = figures.accountBalanceAsOn;
+    currentFigures() = f;
+}
+
+QString figureText(const QString& label, double figure)
+{
+    const double shown = rounding::roundHalfEven(std::fabs(figure), 2);
+    return label + rounding::formatPlain(shown, 2) + (figure >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
+std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date)
+{
+    QSqlQuery q = db::exec(companyDb(),
+        QStringLiteral("SELECT VoucherID, AccountID, AccountName, CaseNo, ON1, OT1 FROM Voucher WHERE VoucherID = ?"),
+        {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    const qint64 caseId = q.value(0).toLongLong();
+    const qint64 accountId = q.value(1).toLongLong();
+    const QString salesmanName = text(q.value(5));
+    const CaseFigures& f = caseFigures();
+    const double caseBalance = f.caseBalance(caseId);
+    Writes w;
+    w.append({QStringLiteral("txtAccountID"), text(q.value(1))});
+    w.append({QStringLiteral("txtCaseID"), text(q.value(0))});
+    w.append({QStringLiteral("txtAccountName"), text(q.value(2))});
+    w.append({QStringLiteral("txtCaseNo"), text(q.value(3))});
+    w.append({QStringLiteral("lblCaseBalance"), figureText(QStringLiteral("Case Balance: "), caseBalance)});
+    w.append({QStringLiteral("lblBalance"), figureText(QStringLiteral("Ledger Balance: "), f.accountBalance(accountId))});
+    w.append({QStringLiteral("lblInstallmentDue"),
+        figureText(QStringLiteral("Inst. Due: "), f.caseOverdueBefore(caseId, date))});
+    w.append({QStringLiteral("lblLedgerBal"),
+        figureText(QStringLiteral("Ledger Bal: "), f.accountBalanceAsOn(accountId, date) - caseBalance)});
+    w.append({QStringLiteral("lblSalesman"), salesmanName});
+    w.append({QStringLiteral("txtSalesmanID"), text(q.value(4))});
+    w.append({QStringLiteral("txtSalesmanName"), salesmanName});
+    return w;
+}
+
+// ---------------------------------------------------------------------------
+// Party finder
+// ---------------------------------------------------------------------------
+
+QList<PartyRow> searchParties(const QString& typed)
+{
+    // The five groups and the groups directly under them; one level only.
+    QSqlQuery q = db::exec(companyDb(),
+        QStringLiteral("SELECT AccountID, AccountName, Address, City, TINNo FROM Account "
+                       "WHERE (AccountsGroupID IN (11, 12, 16, 17, 28) OR AccountsGroupID IN "
+                       "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 16, 17, 28))) "
+                       "AND AccountName LIKE ?%1 ORDER BY AccountName")
+            .arg(kLikeEscape),
+        {db::likeFromStart(typed)});
+    QList<PartyRow> rows;
+    while (q.next()) {
+        PartyRow r;
+        r.accountId = q.value(0).toLongLong();
+        r.name = text(q.value(1));
+        r.address = text(q.value(2));
+        r.city = text(q.value(3));
+        r.tinNo = text(q.value(4));
+        rows.append(r);
+    }
+    return rows;
+}
+
+std::optional<PartyBoxes> partyBoxes(int callerCode)
+{
+    switch (callerCode) {
+    case kPaymentCaller:
+    case kPaymentModifyCaller: return PartyBoxes{QStringLiteral("txtAccountName"), QStringLiteral("txtAccountID")};
+    case kPurchaseCaller: return PartyBoxes{QStringLiteral("txtParty"), QStringLiteral("txtAccountID")};
+    default: return std::nullopt;
+    }
+}
+
+bool accountExists(qint64 accountId)
+{
+    return db::scalar(companyDb(), QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {accountId}).isValid();
+}
+
+// ---------------------------------------------------------------------------
+// Standard-narration viewer
+// ---------------------------------------------------------------------------
+
+QStringList narrationTypes(int code)
+{
+    static const QStringList six{QStringLiteral("Payment"), QStringLiteral("Receipt"), QStringLiteral("Journal"),
+        QStringLiteral("Contra"), QStringLiteral("Debit Note"), QStringLiteral("Credit Note")};
+    switch (code) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: return {six.at(code - 1)};
+    case 7: return six;
+    case 11:
+    case 12:
+    case 15:
+    case 16: return {QStringLiteral("Purchase"), QStringLiteral("Purchase Return")};
+    case 17:
+    case 18:
+    case 19:
+    case 20: return {QStringLiteral("Sale"), QStringLiteral("Sale Return")};
+    default: return {};
+    }
+}
+
+QStringList openingNarrations(int code, const QString& typed)
+{
+    const QStringList types = narrationTypes(code);
+    if (types.isEmpty())
+        return {};
+    QStringList marks;
+    QVariantList values{db::likeFromStart(typed)};
+    for (const QString& t : types) {
+        marks.append(QStringLiteral("?"));
+        values.append(t);
+    }
+    return narrations(QStringLiteral("SELECT DISTINCT LongNarration FROM Voucher WHERE LongNarration LIKE ?%1 "
+                                     "AND TransactionType IN (%2) ORDER BY LongNarration")
+                          .arg(kLikeEscape, marks.join(QStringLiteral(", "))),
+        values);
+}
+
+QStringList searchNarrations(const QString& typed)
+{
+    return narrations(QStringLiteral("SELECT DISTINCT LongNarration FROM Voucher WHERE LongNarration LIKE ?%1 "
+                                     "ORDER BY LongNarration")
+                          .arg(kLikeEscape),
+        {db::likeFromStart(typed)});
+}
+
+bool narrationExists(const QString& narration)
+{
+    return db::scalar(companyDb(), QStringLiteral("SELECT 1 FROM Voucher WHERE LongNarration = ? LIMIT 1"), {narration})
+        .isValid();
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+// ---------------------------------------------------------------------------
+
+ChildWindow* openCaseSearch(QWidget* caller)
+{
+    return openPickList(QStringLiteral("frmSearch"), caller, kCaseSearchCaller, nullptr);
+}
+
+ChildWindow* openPartyFinder(QWidget* caller, int callerCode, const QString& text)
+{
+    return openPickList(QStringLiteral("frmAccountViewer"), caller, callerCode, &text);
+}
+
+ChildWindow* openNarrationViewer(QWidget* caller, int narrationCallerCode, const QString& text)
+{
+    return openPickList(QStringLiteral("frmStdNarrationViewer"), caller, narrationCallerCode, &text);
+}
+
+} // namespace picklists

@@ -1,0 +1,164 @@
+#pragma once
+// The three pick lists' logic: what they list and what they hand back.
+//
+// - The case search (frmSearch) lists the hire-purchase cases ('New Case'
+//   rows) by the start of the party name, the party's city and the case
+//   number, and hands the case, its party, its salesman and four balance
+//   figures to the receipt window that asked (caller code 101).
+// - The party finder (frmAccountViewer) lists the accounts of the cash, bank,
+//   debtor and creditor groups (11, 12, 16, 17, 28) and of the groups directly
+//   under them by the start of the name, and hands the name and AccountID to
+//   the voucher window (code 1), its modification window (7) or the purchase
+//   window (11, whose name box is txtParty).
+// - The narration viewer (frmStdNarrationViewer) lists the distinct long
+//   narrations of the vouchers; when it opens, its caller code chooses the
+//   voucher types listed, and every search after that lists all types.
+//
+// Every search binds the typed text (db::likeFromStart): it matches from the
+// start without regard to case, a typed * or ? keeps its wildcard meaning, and
+// a quote is an ordinary character. Nothing here writes to a database. How
+// the choice reaches the asking window is told in ui/PickTarget.h.
+
+#include "ui/ChildWindow.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace picklists {
+
+// Caller codes the pick lists act on.
+inline constexpr int kCaseSearchCaller = 101;
+inline constexpr int kPaymentCaller = 1;
+inline constexpr int kPaymentModifyCaller = 7;
+inline constexpr int kPurchaseCaller = 11;
+
+// The kinds of choice handed to PickTarget::acceptPick.
+inline const QString kCaseKind = QStringLiteral("case");
+inline const QString kPartyKind = QStringLiteral("party");
+inline const QString kNarrationKind = QStringLiteral("narration");
+
+// OpenRequest::extra key: the text the asking window puts into the pick
+// list's search box when it opens it (or asks again while it is open).
+inline const QString kSearchTextKey = QStringLiteral("SearchText");
+
+// One value for one control of the asking window.
+struct Write {
+    QString control;
+    QString text;
+    bool operator==(const Write&) const = default;
+};
+using Writes = QList<Write>;
+
+// Hands the writes to the asking window (PickTarget, or its controls by name).
+// False when the window has gone: then nothing is written.
+bool writeBack(QWidget* caller, const QString& kind, const Writes& writes);
+
+// ---------------------------------------------------------------------------
+// Case search
+// ---------------------------------------------------------------------------
+
+struct CaseRow {
+    qint64 voucherId = 0;
+    QString accountName;  // as stored on the case row
+    QString city;         // of the party's account
+    QString caseNo;
+    QString date;         // "dd-MM-yyyy"
+    QString phone;        // of the party's account
+};
+
+// The 'New Case' rows whose party name, party city and case number start with
+// the texts, ordered by party name, case date and case number. A party whose
+// city is not stored (Null) is never listed. Throws db::SqlError.
+QList<CaseRow> searchCases(const QString& name, const QString& city, const QString& caseNo);
+
+// The figures the case search shows; a positive figure is a debit. Each
+// shows its own failure in the standard error box and then counts as 0.
+struct CaseFigures {
+    std::function<double(qint64 caseId)> caseBalance;
+    std::function<double(qint64 accountId)> accountBalance;
+    std::function<double(qint64 caseId, const QDate& date)> caseOverdueBefore;
+    std::function<double(qint64 accountId, const QDate& date)> accountBalanceAsOn;
+};
+// The figures read from the company database: the case's agreed value (case
+// balance of a running case) less its installment receipts; the account's
+// opening balance with its lines; the installments due before the date (with
+// a running case's difference) less the receipts before it; the balance with
+// the lines up to the date.
+CaseFigures databaseCaseFigures();
+// The figures the case search uses (tests put their own in place; an empty
+// set restores the database figures).
+const CaseFigures& caseFigures();
+void setCaseFigures(const CaseFigures& figures);
+
+// label, the absolute figure rounded to 2 decimals as "0.00", then " Dr." for
+// 0 and more and " Cr." below 0: "Case Balance: 1250.00 Dr.".
+QString figureText(const QString& label, double figure);
+
+// What the case search writes for the chosen case, in order; nullopt when
+// the case row is no longer there. date is the asking window's receipt date.
+// Throws db::SqlError.
+std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date);
+
+// ---------------------------------------------------------------------------
+// Party finder
+// ---------------------------------------------------------------------------
+
+struct PartyRow {
+    qint64 accountId = 0;
+    QString name;
+    QString address;
+    QString city;
+    QString tinNo;
+};
+
+// The party accounts whose name starts with the text, by name. Throws db::SqlError.
+QList<PartyRow> searchParties(const QString& text);
+
+// The name and id boxes of the asking window for a caller code; nullopt for a
+// code the finder writes nothing for.
+struct PartyBoxes {
+    QString name;
+    QString id;
+};
+std::optional<PartyBoxes> partyBoxes(int callerCode);
+
+// True when the account is still there. Throws db::SqlError.
+bool accountExists(qint64 accountId);
+
+// ---------------------------------------------------------------------------
+// Standard-narration viewer
+// ---------------------------------------------------------------------------
+
+// The voucher types a caller code lists when the viewer opens: 1 to 6 one
+// double-entry type each, 7 all six, 11, 12, 15, 16 purchases and purchase
+// returns, 17 to 20 sales and sale returns; empty for any other code (the
+// viewer then opens with an empty list).
+QStringList narrationTypes(int narrationCallerCode);
+
+// The distinct non-empty narrations starting with the text, by narration:
+// of the code's types (the list the viewer opens with), or of every type
+// (every search after that). Throws db::SqlError.
+QStringList openingNarrations(int narrationCallerCode, const QString& text);
+QStringList searchNarrations(const QString& text);
+
+// True when some voucher still carries the narration. Throws db::SqlError.
+bool narrationExists(const QString& narration);
+
+// ---------------------------------------------------------------------------
+// Opening the pick lists from an asking window
+// ---------------------------------------------------------------------------
+
+// F4 in a receipt window's case-number box.
+ChildWindow* openCaseSearch(QWidget* caller);
+// F4 in the account (party) box: the box's text goes into the search box.
+ChildWindow* openPartyFinder(QWidget* caller, int callerCode, const QString& text);
+// F4 in txtLongNarration: the box's text goes into the search box.
+ChildWindow* openNarrationViewer(QWidget* caller, int narrationCallerCode, const QString& text);
+
+} // namespace picklists

@@ -1,0 +1,264 @@
+#include "ui/PrintingTables.h"
+
+#include "platform/ProgramError.h"
+#include "platform/report/Format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace printing {
+
+namespace {
+
+const QString kSource = QStringLiteral("Printing");
+
+QStringList buildColumns()
+{
+    QStringList c{QStringLiteral("FromDate"), QStringLiteral("ToDate")};
+    auto range = [&c](const char* prefix, int from, int to) {
+        for (int i = from; i <= to; ++i)
+            c.append(QLatin1String(prefix) + QString::number(i));
+    };
+    range("T", 1, 35);
+    range("N", 1, 12);
+    range("C", 1, 40);
+    range("N", 13, 40);
+    range("T", 36, 50);
+    range("M", 1, 40);
+    return c;
+}
+
+const QHash<QString, int>& positions()
+{
+    static const QHash<QString, int> p = [] {
+        QHash<QString, int> h;
+        const QStringList& c = columns();
+        for (int i = 0; i < c.size(); ++i)
+            h.insert(c.at(i).toUpper(), i);
+        return h;
+    }();
+    return p;
+}
+
+QVariant stored(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: return value.toDateTime().date().toString(Qt::ISODate);
+    default: return value;
+    }
+}
+
+QString tableName(Table table)
+{
+    return table == Table::Printing ? QStringLiteral("Printing") : QStringLiteral("Printing2");
+}
+
+[[noreturn]] void raise(const QSqlQuery& q, const QString& sql)
+{
+    const QSqlError e = q.lastError();
+    bool ok = false;
+    long n = e.nativeErrorCode().toLong(&ok);
+    if (!ok || n == 0)
+        n = 3000 + static_cast<int>(e.type());
+    throw db::SqlError(n, (e.databaseText().isEmpty() ? e.text() : e.databaseText()) + QStringLiteral(" (") + sql.left(60)
+            + QStringLiteral("...)"));
+}
+
+QString text(const QSqlRecord& r, const char* column)
+{
+    const int i = r.indexOf(QLatin1String(column));
+    return i < 0 ? QString() : r.value(i).toString();
+}
+
+} // namespace
+
+const QStringList& columns()
+{
+    static const QStringList c = buildColumns();
+    return c;
+}
+
+int position(const QString& column)
+{
+    return positions().value(column.toUpper(), -1);
+}
+
+Row::Row() : m_values(kColumnCount) {}
+
+Row& Row::set(const QString& column, const QVariant& value)
+{
+    const int p = position(column);
+    if (p < 0)
+        throw ProgramError(kSource, QStringLiteral("Printing has no column %1.").arg(column));
+    m_values[p] = stored(value);
+    return *this;
+}
+
+Row& Row::setAt(int position, const QVariant& value)
+{
+    if (position < 0 || position >= kColumnCount)
+        throw ProgramError(kSource, QStringLiteral("Printing has no column at position %1.").arg(position));
+    m_values[position] = stored(value);
+    return *this;
+}
+
+QVariant Row::value(const QString& column) const
+{
+    return m_values.value(position(column));
+}
+
+double cellNumber(const QString& text)
+{
+    return report::toNumber(text);
+}
+
+double orderKey(const QString& firstColumn, int position)
+{
+    QString t = firstColumn.trimmed();
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : position;
+}
+
+void CompanyBlock::applyTo(Row& row) const
+{
+    for (const auto& c : columns)
+        row.set(c.first, c.second);
+}
+
+CompanyBlock readCompanyBlock(CompanyBlockStyle style, const QString& connection)
+{
+    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT * FROM Company"));
+    QSqlRecord r;
+    if (q.next())
+        r = q.record();
+    CompanyBlock b;
+    auto add = [&b](const char* column, const QString& value) { b.columns.append({QLatin1String(column), value}); };
+    add("C1", text(r, "CompanyName"));
+    add("C2", text(r, "Address"));
+    add("C3", text(r, "Address2"));
+    add("C4", text(r, "City"));
+    add("C5", text(r, "Phone"));
+    add("C6", text(r, "Mobile"));
+    add("C7", text(r, "Email"));
+    const QString tin = text(r, "TINNo");
+    const QString cst = text(r, "CSTNo");
+    const QString pan = text(r, "ITPAN");
+    const QString dealsIn = text(r, "DealsIn");
+    if (style == CompanyBlockStyle::BalanceSheet) {
+        auto labelled = [](const QString& label, const QString& value) {
+            return value.isEmpty() ? QString() : label + value;
+        };
+        add("C8", labelled(QStringLiteral("VAT No. "), tin));
+        add("C9", labelled(QStringLiteral("CST No. "), cst));
+        add("C10", labelled(QStringLiteral("PAN No. "), pan));
+        return b;
+    }
+    add("C8", tin);
+    add("C9", cst);
+    if (style == CompanyBlockStyle::SalesmanBill)
+        add("C10", pan);
+    if (style == CompanyBlockStyle::SalesmanBill || style == CompanyBlockStyle::PurchaseBill)
+        add("C13", dealsIn);
+    return b;
+}
+
+bool fill(const QString& connection, Table table, const QList<Row>& rows)
+{
+    if (rows.isEmpty())
+        return false;
+    const QString name = tableName(table);
+    db::Transaction transaction(connection);
+    db::exec(connection, QStringLiteral("DELETE FROM %1").arg(name));
+    QStringList marks;
+    for (int i = 0; i < kColumnCount; ++i)
+        marks.append(QStringLiteral("?"));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(name, columns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QSqlQuery insert(db::database(connection));
+    if (!insert.prepare(sql))
+        raise(insert, sql);
+    for (const Row& row : rows) {
+        const QVariantList& values = row.values();
+        for (int i = 0; i < kColumnCount; ++i)
+            insert.bindValue(i, values.at(i));
+        if (!insert.exec())
+            raise(insert, sql);
+    }
+    transaction.commit();
+    return true;
+}
+
+PrintJob::PrintJob(const QString& connection, Table table) : m_connection(connection), m_table(table) {}
+
+void PrintJob::setHeading(const QString& t16, const QString& t17)
+{
+    m_every.set(QStringLiteral("T16"), t16);
+    m_every.set(QStringLiteral("T17"), t17);
+}
+
+void PrintJob::setCompanyBlock(const CompanyBlock& block)
+{
+    block.applyTo(m_every);
+}
+
+void PrintJob::setEveryRow(const QString& column, const QVariant& value)
+{
+    m_every.set(column, value);
+}
+
+Row& PrintJob::addRow()
+{
+    m_rows.append(Row());
+    return m_rows.last();
+}
+
+QList<Row> PrintJob::finishedRows() const
+{
+    QList<Row> out;
+    out.reserve(m_rows.size());
+    for (const Row& r : m_rows) {
+        Row finished = r;
+        for (int i = 0; i < kColumnCount; ++i)
+            if (r.at(i).isNull() && !m_every.at(i).isNull())
+                finished.setAt(i, m_every.at(i));
+        out.append(finished);
+    }
+    return out;
+}
+
+bool PrintJob::write() const
+{
+    return fill(m_connection, m_table, finishedRows());
+}
+
+int maxPositionalColumns(int captionOffset)
+{
+    // The captions end at T35, position 36.
+    return 36 - captionOffset;
+}
+
+void writeByPosition(Row& row, const QStringList& cells, const QStringList& captions, int captionOffset)
+{
+    const int limit = maxPositionalColumns(captionOffset);
+    const int cellCount = std::min(static_cast<int>(cells.size()), limit);
+    for (int i = 1; i < cellCount; ++i)
+        row.setAt(i + 1, cells.at(i));
+    const int captionCount = std::min(static_cast<int>(captions.size()), limit);
+    for (int k = 1; k <= captionCount; ++k)
+        row.setAt(k + captionOffset, captions.at(k - 1));
+}
+
+QSqlQuery readPrinting2(Printing2Order order, const QString& connection)
+{
+    return db::exec(connection, order == Printing2Order::DateKindNumber
+            ? QStringLiteral("SELECT * FROM Printing2 ORDER BY FromDate, T1, N1")
+            : QStringLiteral("SELECT * FROM Printing2 ORDER BY FromDate, N1"));
+}
+
+} // namespace printing

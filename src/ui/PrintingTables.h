@@ -1,0 +1,134 @@
+#pragma once
+// The printing work tables. Every printout is made in two steps: a print
+// routine writes the lines it wants printed into Printing (one row per
+// printed line, the heading and the company block in every row), then the
+// report layout draws them. Printing2 has the same columns and serves as a
+// sort table that puts a case's dues and receipts into date order.
+//
+// A print replaces the whole table in one transaction: on failure the rows of
+// the last print stay as they were.
+
+#include "platform/Database.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace printing {
+
+// The 172 columns of Printing (and Printing2), in the table's order: FromDate,
+// ToDate, T1-T35, N1-N12, C1-C40, N13-N40, T36-T50, M1-M40. The positional
+// writers depend on this order.
+const QStringList& columns();
+inline constexpr int kColumnCount = 172;
+// The position of a column (from 0), without regard to case; -1 for none.
+int position(const QString& column);
+
+enum class Table { Printing, Printing2 };
+
+// One row to write. Columns are named as the tables name them, without regard
+// to case: "c1" and "C1", "n1" and "N1" are one column. Dates go in as
+// "yyyy-MM-dd" texts, numbers as numbers, texts as they are.
+class Row {
+public:
+    Row();
+    // Throws ProgramError for a name that is not a column of the table.
+    Row& set(const QString& column, const QVariant& value);
+    // Throws ProgramError for a position outside 0 to 171.
+    Row& setAt(int position, const QVariant& value);
+    QVariant value(const QString& column) const;
+    QVariant at(int position) const { return m_values.value(position); }
+    const QVariantList& values() const { return m_values; }
+
+    // n1, the number that keeps the lines in list order: the line's serial
+    // number (the value of its first list column) or its position in the list.
+    Row& setOrderKey(double key) { return set(QStringLiteral("N1"), key); }
+
+private:
+    QVariantList m_values;
+};
+
+// The numeric value of a list cell as shown ("1,234.50" is 1234.5); an empty
+// or non-numeric text is 0.
+double cellNumber(const QString& text);
+
+// The order key of a line: the value of its first list column when that is a
+// number, otherwise its position in the list (from 1).
+double orderKey(const QString& firstColumn, int position);
+
+// Which columns carry the company block. Most reports write the standard nine
+// (c1 CompanyName, c2 Address, c3 Address2, c4 City, c5 Phone, c6 Mobile,
+// c7 Email, C8 TINNo, C9 CSTNo); the balance sheet writes C8 to C10 with
+// their labels ("VAT No. ", "CST No. ", "PAN No. ") and only when the value is
+// not empty; the salesman bill adds ITPAN in C10 and DealsIn in C13; the
+// purchase bill adds DealsIn in C13.
+enum class CompanyBlockStyle { Standard, BalanceSheet, SalesmanBill, PurchaseBill };
+
+struct CompanyBlock {
+    QList<QPair<QString, QVariant>> columns;
+    void applyTo(Row& row) const;
+};
+
+// Reads the company row of the company database ("Select * From Company") and
+// builds the block. A company without its row gives empty columns. Throws
+// db::SqlError when the table cannot be read.
+CompanyBlock readCompanyBlock(CompanyBlockStyle style = CompanyBlockStyle::Standard,
+    const QString& connection = db::CompanyDatabase);
+
+// Empties the table and writes the rows, in one transaction on the connection.
+// With no rows nothing happens and false is returned: the table keeps the last
+// print's rows and no report is to be shown. A failure rolls back and throws
+// db::SqlError.
+bool fill(const QString& connection, Table table, const QList<Row>& rows);
+
+// A print in progress: values that go into every row (the heading, the
+// company block, an account's name printed once) and the rows themselves.
+class PrintJob {
+public:
+    explicit PrintJob(const QString& connection = db::CompanyDatabase, Table table = Table::Printing);
+
+    // T16 the report's heading, T17 its second line (or its only heading).
+    void setHeading(const QString& t16, const QString& t17 = {});
+    void setCompanyBlock(const CompanyBlock& block);
+    // A value written into every row; a row's own value of the column wins.
+    void setEveryRow(const QString& column, const QVariant& value);
+
+    Row& addRow();
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    const QList<Row>& rows() const { return m_rows; }
+
+    // The rows with the every-row values, as they are written.
+    QList<Row> finishedRows() const;
+    // fill() with the finished rows.
+    bool write() const;
+
+private:
+    QString m_connection;
+    Table m_table;
+    Row m_every;
+    QList<Row> m_rows;
+};
+
+// The positional writers of lists whose columns vary. List column i (from 1,
+// the item text at 0 is not copied) goes to the column at position i + 1 (T1,
+// T2, ...); the caption of list column k (from 1) goes to the column at
+// position k + captionOffset: 20 for the receivable registers (T20 on), 19 for
+// the monthly collection report (T19 on). Only columns that keep the captions
+// within T35 are written: 16 for the registers, 17 for the monthly collection
+// report; wider lists print their first columns.
+inline constexpr int kRegisterCaptionOffset = 20;
+inline constexpr int kMonthlyCollectionCaptionOffset = 19;
+int maxPositionalColumns(int captionOffset);
+void writeByPosition(Row& row, const QStringList& cells, const QStringList& captions, int captionOffset);
+
+// Printing2 read back in date order: "FromDate, T1, N1" puts a due before a
+// receipt of the same date (the case ledger); "FromDate, N1" follows the
+// numbers whatever the kind (the expense-voucher window).
+enum class Printing2Order { DateKindNumber, DateNumber };
+QSqlQuery readPrinting2(Printing2Order order, const QString& connection = db::CompanyDatabase);
+
+} // namespace printing

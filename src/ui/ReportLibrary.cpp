@@ -1,0 +1,207 @@
+#include "ui/ReportLibrary.h"
+
+#include "app/WindowRegistry.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+#include "platform/ProgramError.h"
+#include "platform/report/LayoutLoader.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace printing {
+
+namespace {
+
+const QString kSource = QStringLiteral("Report");
+
+const QHash<int, QString>& designs()
+{
+    static const QHash<int, QString> d{
+        {8, QStringLiteral("crtTrialBalanceClosing")},
+        {9, QStringLiteral("crtDayBook")},
+        {10, QStringLiteral("crtLedger2")},
+        {12, QStringLiteral("crtPaymentRegister")},
+        {13, QStringLiteral("crtOutStainding")},
+        {15, QStringLiteral("crtAccountStatement")},
+        {17, QStringLiteral("crtDayBookStock")},
+        {21, QStringLiteral("crtRateList")},
+        {22, QStringLiteral("crtMonthlySummary")},
+        {24, QStringLiteral("crtBalanceSheet")},
+        {25, QStringLiteral("crtProfitLoss")},
+        {27, QStringLiteral("crtTrialBalanceConsolidated")},
+        {38, QStringLiteral("crtLedgerContinous")},
+        {39, QStringLiteral("crtOutStaindingRegister")},
+        {40, QStringLiteral("crtOutStaindingRegisterClassic")},
+        {46, QStringLiteral("crtSaleGroupWise")},
+        {47, QStringLiteral("crtCashBook")},
+        {48, QStringLiteral("crtSimpleInterest")},
+        {87, QStringLiteral("crtOpeningStock")},
+        {91, QStringLiteral("crtLedgerContinous2")},
+        {92, QStringLiteral("crtHandyCashBook")},
+        {93, QStringLiteral("crtDailyCashBook")},
+        {101, QStringLiteral("crtInstallmentPlan")},
+        {102, QStringLiteral("crtDuesList")},
+        {103, QStringLiteral("crtDuesListPartyWise")},
+        {104, QStringLiteral("crtInstallmentReceiptRegister")},
+        {105, QStringLiteral("crtNewCaseRegister")},
+        {106, QStringLiteral("crtServiceTaxReport")},
+        {107, QStringLiteral("crtCaseLedger2")},
+        {108, QStringLiteral("crtInstallmentDuesList")},
+        {701, QStringLiteral("crtRunningStockDetails")},
+        {702, QStringLiteral("crtHireMoneyDetails")},
+        {703, QStringLiteral("crtUnearnedCharges")},
+        {704, QStringLiteral("crtClosedCaseRegister")},
+        {705, QStringLiteral("crtOverallBalanceReport")},
+        {706, QStringLiteral("crtCaseStatement")},
+        {707, QStringLiteral("crtCaseReport")},
+        {708, QStringLiteral("crtDuesListDetailed")},
+        {709, QStringLiteral("crtStatusReport")},
+        {710, QStringLiteral("crtCaseEMIReport")},
+    };
+    return d;
+}
+
+// A report file's name is a plain word: it never reaches outside the folder.
+bool isPlainName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return re.match(name).hasMatch();
+}
+
+} // namespace
+
+QString designName(int number)
+{
+    return designs().value(number);
+}
+
+QString layoutFolder()
+{
+    return paths::join(paths::programFolder(), QStringLiteral("reports"));
+}
+
+QString layoutPath(const ReportRequest& request)
+{
+    const QString own = request.file.isEmpty() ? designName(request.number) : request.file;
+    if (!own.isEmpty() && isPlainName(own)) {
+        const QString path = paths::join(layoutFolder(), own + QStringLiteral(".json"));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return paths::join(layoutFolder(), kGenericLayout + QStringLiteral(".json"));
+}
+
+report::Layout loadReportLayout(const ReportRequest& request)
+{
+    report::Layout layout = report::loadLayout(layoutPath(request));
+    if (layout.title.isEmpty() || layout.name == kGenericLayout)
+        layout.title = request.file.isEmpty() ? designName(request.number) : request.file;
+    if (layout.title.isEmpty())
+        layout.title = QStringLiteral("Report");
+    return layout;
+}
+
+QString connectionFor(const report::Layout& layout, const ReportRequest& request)
+{
+    const QString database = layout.source.database.toLower();
+    if (database.isEmpty())
+        return request.file.isEmpty() ? db::CompanyDatabase : db::CompaniesDatabase;
+    if (database == QLatin1String("company"))
+        return db::CompanyDatabase;
+    if (database == QLatin1String("companies"))
+        return db::CompaniesDatabase;
+    if (database == QLatin1String("cake"))
+        return db::CakeConnection;
+    throw ProgramError(kSource,
+        QStringLiteral("The report layout %1 names the unknown database %2.").arg(layout.name, layout.source.database));
+}
+
+bool ensureOpen(const QString& connection)
+{
+    if (db::isOpen(connection))
+        return true;
+    if (connection == db::CompanyDatabase)
+        return OpenCompanyDatabase();
+    if (connection == db::CompaniesDatabase)
+        return OpenCompaniesDatabase();
+    if (connection == db::CakeConnection)
+        return OpenCakeConnection();
+    return false;
+}
+
+report::DataSet readRows(const QString& connection, const QString& table)
+{
+    static const QStringList allowed{QStringLiteral("Printing"), QStringLiteral("Printing2"), QStringLiteral("Voucher")};
+    QString name;
+    for (const QString& a : allowed)
+        if (a.compare(table, Qt::CaseInsensitive) == 0)
+            name = a;
+    if (name.isEmpty())
+        throw ProgramError(kSource, QStringLiteral("A report cannot read the table %1.").arg(table));
+    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name));
+    const QSqlRecord record = q.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(record.fieldName(i));
+    report::DataSet data(columns);
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            values.append(q.value(i));
+        data.addRow(values);
+    }
+    return data;
+}
+
+report::Document buildReport(const ReportRequest& request)
+{
+    const report::Layout layout = loadReportLayout(request);
+    const QString connection = connectionFor(layout, request);
+    report::RenderContext context;
+    context.params = request.params;
+    context.pictureFolder = paths::programFolder();
+    return report::paginate(layout, readRows(connection, layout.source.table), context);
+}
+
+OpenRequest viewerRequest(const ReportRequest& request)
+{
+    OpenRequest r;
+    r.recordId = request.number;
+    r.extra.insert(QStringLiteral("reportNumber"), request.number);
+    if (!request.file.isEmpty())
+        r.extra.insert(QStringLiteral("reportFile"), request.file);
+    if (!request.params.isEmpty())
+        r.extra.insert(QStringLiteral("reportParams"), request.params);
+    return r;
+}
+
+ReportRequest reportRequest(const OpenRequest& request)
+{
+    ReportRequest r;
+    r.number = request.extra.value(QStringLiteral("reportNumber"), request.recordId).toInt();
+    r.file = request.extra.value(QStringLiteral("reportFile")).toString();
+    r.params = request.extra.value(QStringLiteral("reportParams")).toMap();
+    return r;
+}
+
+ChildWindow* showReport(int number)
+{
+    ReportRequest r;
+    r.number = number;
+    return WindowRegistry::open(QStringLiteral("frmCRViewer"), viewerRequest(r));
+}
+
+ChildWindow* showReportFile(const QString& file, const QVariantMap& params)
+{
+    ReportRequest r;
+    r.file = file;
+    r.params = params;
+    return WindowRegistry::open(QStringLiteral("frmCRViewer"), viewerRequest(r));
+}
+
+} // namespace printing

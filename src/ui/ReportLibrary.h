@@ -1,0 +1,76 @@
+#pragma once
+// Which layout draws which report, and where its rows come from.
+//
+// A print routine fills the work table and then shows the report viewer:
+//
+//     printing::PrintJob job;              // Printing of the company database
+//     job.setHeading("DAY BOOK FROM ...");
+//     job.setCompanyBlock(printing::readCompanyBlock());
+//     ... job.addRow().set("T1", ...) ...
+//     if (job.write())                     // false: nothing to print
+//         printing::showReport(9);
+//
+// Report numbers draw over the company database's Printing; report files
+// (InstallmentReceipt, NOC1, ...) over Printing of the company list. The
+// layout is the file reports/<name>.json beside the program, <name> being the
+// report number's design name or the report file's name; a report without a
+// layout file of its own is drawn by reports/GenericList.json.
+
+#include "platform/report/Layout.h"
+#include "platform/report/Paginator.h"
+#include "ui/ChildWindow.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace printing {
+
+struct ReportRequest {
+    int number = 0;       // a report number, or
+    QString file;         // the name of a report file
+    QVariantMap params;   // values a layout may show ({param:Name}, picture sources)
+};
+
+// The design name of a report number ("crtDayBook" for 9); empty for a number
+// that is not known.
+QString designName(int number);
+
+// The folder of the layouts beside the program.
+QString layoutFolder();
+inline const QString kGenericLayout = QStringLiteral("GenericList");
+
+// The layout file of the request: its own when it exists, else the generic list.
+QString layoutPath(const ReportRequest& request);
+
+// Loads the layout of the request. Throws ProgramError when the file is
+// missing or faulty.
+report::Layout loadReportLayout(const ReportRequest& request);
+
+// The connection a layout reads: its source's database ("company",
+// "companies" or "cake"), or, when it names none, the company database for a
+// report number and the company list for a report file. Throws ProgramError
+// for a database that is not known.
+QString connectionFor(const report::Layout& layout, const ReportRequest& request);
+
+// Opens the connection when it is not open (the company list and the scratch
+// database are created on first use). False when it cannot be opened; the
+// standard error box has then been shown.
+bool ensureOpen(const QString& connection);
+
+// Every row of the table, in the order it was written. The table must be one
+// a report may read (Printing, Printing2, Voucher); throws ProgramError for
+// another and db::SqlError when it cannot be read.
+report::DataSet readRows(const QString& connection, const QString& table);
+
+// Loads the layout, reads its rows and lays the report out.
+report::Document buildReport(const ReportRequest& request);
+
+// The request the viewer is opened with, and back.
+OpenRequest viewerRequest(const ReportRequest& request);
+ReportRequest reportRequest(const OpenRequest& request);
+
+// Shows the report viewer with the report (a viewer already open reloads it).
+ChildWindow* showReport(int number);
+ChildWindow* showReportFile(const QString& file, const QVariantMap& params = {});
+
+} // namespace printing

@@ -1,0 +1,49 @@
+#pragma once
+// The keys a window sees before its controls do: Enter moves the focus to the
+// next control as Tab does, Esc presses the window's cancel button, and a
+// window may take further keys of its own first. Also the two frame helpers
+// every window inside the main window uses.
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <functional>
+
+class QAbstractButton;
+class QKeyEvent;
+class QWidget;
+
+class KeyPreview : public QObject {
+    Q_OBJECT
+public:
+    // Returns true when the window consumed the key.
+    using Handler = std::function<bool(QKeyEvent*)>;
+
+    enum class Enter {
+        MoveOnOrClick, // Enter on a push button presses it; elsewhere it moves on
+        MoveOn,        // Enter always moves on, also from a push button
+        Ignore,        // Enter is left to the controls
+    };
+
+    // Installs on the window and every control in it. cancel may be null.
+    static void install(QWidget* window, QAbstractButton* cancel, Handler own = {},
+        Enter enter = Enter::MoveOnOrClick);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KeyPreview(QWidget* window, QAbstractButton* cancel, Handler own, Enter enter);
+    QWidget* m_window;
+    QAbstractButton* m_cancel;
+    Handler m_own;
+    Enter m_enter;
+};
+
+// Closes a window shown inside the main window (its frame) or on its own.
+void closeChildWindow(QWidget* window);
+// Moves a window (or its frame inside the main window) to the position.
+void placeChildWindow(QWidget* window, QPoint position);
+// Shows the window's frame inside the main window with no title bar, fixed at
+// the size of its form, at the position (the window draws its own border).
+void showAsFixedPanel(QWidget* window, QSize formSize, QPoint position);

@@ -1,0 +1,185 @@
+#include "common/TestSupport.h"
+#include "data/CompanyInfo.h"
+#include "data/windows/frmCompany.h"
+#include "platform/Database.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+const QString C = db::CompanyDatabase;
+
+// The company's row with a distinct text in every edited column.
+QStringList distinctValues(const QString& tag)
+{
+    QStringList v;
+    for (const QString& c : companyinfo::columns())
+        v << tag + c;
+    return v;
+}
+
+void insertCompanyRow()
+{
+    db::exec(C, QStringLiteral("INSERT INTO Company (CompanyName, SessionID, SessionName) VALUES ('Sample Finance', 1, '2013-14')"));
+}
+
+QVariant stored(const QString& column)
+{
+    Q_ASSERT(companyinfo::columns().contains(column));
+    return db::scalar(C, QStringLiteral("SELECT \"%1\" FROM Company").arg(column));
+}
+} // namespace
+
+class tst_CompanyInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void columnsAreTheEditedOnes()
+    {
+        const QStringList& c = companyinfo::columns();
+        QCOMPARE(c.size(), 36);
+        QCOMPARE(c.first(), QStringLiteral("CompanyName"));
+        QCOMPARE(c.at(11), QStringLiteral("TINNo"));
+        QCOMPARE(c.at(12), QStringLiteral("TANNo"));
+        QCOMPARE(c.at(14), QStringLiteral("Add1"));
+        QCOMPARE(c.last(), QStringLiteral("Add22"));
+    }
+
+    void roundTrip()
+    {
+        testing::TempCompany co;
+        insertCompanyRow();
+        const QStringList values = distinctValues(QStringLiteral("v-"));
+        companyinfo::save(values);
+        QCOMPARE(companyinfo::load(), values);
+        // Columns the window does not edit are left alone.
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT SessionName FROM Company")).toString(), QStringLiteral("2013-14"));
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM Company")).toInt(), 1);
+    }
+
+    void emptyColumnsShowEmptyAndTheFillGoesOn()
+    {
+        testing::TempCompany co;
+        insertCompanyRow();
+        companyinfo::save(distinctValues(QStringLiteral("v-")));
+        db::exec(C, QStringLiteral("UPDATE Company SET TANNo = NULL, Add5 = NULL, Add22 = ''"));
+        testing::MessageRecorder boxes;
+        frmCompany w;
+        w.openWith({});
+        QVERIFY(boxes.shown().isEmpty());
+        const QList<QLineEdit*> boxesOfWindow = w.boxes();
+        for (int i = 0; i < boxesOfWindow.size(); ++i) {
+            const QString column = companyinfo::columns().at(i);
+            const bool empty = column == QLatin1String("TANNo") || column == QLatin1String("Add5") || column == QLatin1String("Add22");
+            QCOMPARE(boxesOfWindow.at(i)->text(), empty ? QString() : QStringLiteral("v-") + column);
+        }
+        // An Update stores empty texts, not "no value".
+        w.findChild<QPushButton*>("cmdUpdate")->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Company Updated"));
+        QCOMPARE(stored(QStringLiteral("TANNo")).isNull(), false);
+        QCOMPARE(stored(QStringLiteral("TANNo")).toString(), QString());
+    }
+
+    void windowBoxesMapToTheirColumns()
+    {
+        testing::TempCompany co;
+        insertCompanyRow();
+        testing::MessageRecorder boxes;
+        frmCompany w;
+        w.openWith({});
+        // Each box, named after its column, writes that column.
+        for (QLineEdit* box : w.boxes()) {
+            QString column = box->objectName().mid(3);
+            if (column == QLatin1String("TinNo"))
+                column = QStringLiteral("TINNo");
+            else if (column == QLatin1String("TanNo"))
+                column = QStringLiteral("TANNo");
+            QVERIFY2(companyinfo::columns().contains(column), qPrintable(column));
+            box->setText(QStringLiteral("w-") + column);
+        }
+        w.findChild<QPushButton*>("cmdUpdate")->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Company Updated"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Company Information"));
+        for (const QString& column : companyinfo::columns())
+            QCOMPARE(stored(column).toString(), QStringLiteral("w-") + column);
+    }
+
+    void updateNeedsACompanyName()
+    {
+        testing::TempCompany co;
+        insertCompanyRow();
+        testing::MessageRecorder boxes;
+        frmCompany w;
+        w.openWith({});
+        w.boxes().at(0)->clear();
+        w.boxes().at(4)->setText(QStringLiteral("Westgate"));
+        w.findChild<QPushButton*>("cmdUpdate")->click();
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Fill up Company Name"));
+        QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
+        QCOMPARE(w.boxes().at(4)->text(), QStringLiteral("Westgate"));
+        QCOMPARE(stored(QStringLiteral("CompanyName")).toString(), QStringLiteral("Sample Finance"));
+        QVERIFY(stored(QStringLiteral("City")).toString().isEmpty());
+    }
+
+    void failuresNeverSayUpdated_data()
+    {
+        QTest::addColumn<bool>("withRow");
+        QTest::newRow("no company row") << false;
+        QTest::newRow("database refuses the write") << true;
+    }
+    void failuresNeverSayUpdated()
+    {
+        QFETCH(bool, withRow);
+        testing::TempCompany co;
+        if (withRow) {
+            insertCompanyRow();
+            db::exec(C, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Company BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        testing::MessageRecorder boxes;
+        frmCompany w;
+        w.openWith({});
+        QCOMPARE(boxes.shown().size(), withRow ? 0 : 1);
+        w.boxes().at(0)->setText(QStringLiteral("New Name"));
+        w.boxes().at(1)->setText(QStringLiteral("Vehicles"));
+        boxes.clear();
+        w.findChild<QPushButton*>("cmdUpdate")->click();
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+        QVERIFY(!boxes.any(QStringLiteral("Company Updated")));
+        QCOMPARE(w.boxes().at(1)->text(), QStringLiteral("Vehicles"));
+        if (withRow)
+            QCOMPARE(stored(QStringLiteral("CompanyName")).toString(), QStringLiteral("Sample Finance"));
+    }
+
+    void keyFilters()
+    {
+        testing::TempCompany co;
+        insertCompanyRow();
+        testing::MessageRecorder boxes;
+        frmCompany w;
+        w.openWith({});
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* name = w.findChild<QLineEdit*>("txtCompanyName");
+        auto* phone = w.findChild<QLineEdit*>("txtPhone");
+        auto* city = w.findChild<QLineEdit*>("txtCity");
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("A'B#C[D]E"));
+        QCOMPARE(name->text(), QStringLiteral("ABCDE"));
+        QTest::keyClicks(phone, QStringLiteral("+91 98-76,5.4/x"));
+        QCOMPARE(phone->text(), QStringLiteral("9198-76,5.4"));
+        QTest::keyClicks(city, QStringLiteral("O'Hara #1"));
+        QCOMPARE(city->text(), QStringLiteral("O'Hara #1"));
+        QCOMPARE(city->maxLength(), 50);
+        QCOMPARE(w.findChild<QLineEdit*>("txtTinNo")->maxLength(), 32767);
+        // Enter moves on as Tab does.
+        city->setFocus();
+        QTest::keyClick(city, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), phone);
+    }
+};
+
+QTEST_MAIN(tst_CompanyInfo)
+#include "tst_companyinfo.moc"

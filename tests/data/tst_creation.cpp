@@ -1,0 +1,448 @@
+#include "common/TestSupport.h"
+#include "CompanyFixtures.h"
+
+#include "app/WindowRegistry.h"
+#include "data/Companies.h"
+#include "data/CompanyCreation.h"
+#include "data/DataFolder.h"
+#include "data/windows/frmCreateCompany.h"
+#include "platform/ProgramError.h"
+
+#include <QFile>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using companycreation::NewCompany;
+using companycreation::Status;
+using fixtures::count;
+
+Q_DECLARE_METATYPE(companycreation::Status)
+
+namespace {
+NewCompany sample()
+{
+    NewCompany n;
+    n.companyName = QStringLiteral("Shree Finance");
+    n.dealsIn = QStringLiteral("Vehicles");
+    n.address = QStringLiteral("12 Station Road");
+    n.city = QStringLiteral("Nashik");
+    n.phone = QStringLiteral("0253-555");
+    n.email = QStringLiteral("office@example.com");
+    n.website = QStringLiteral("example.com");
+    n.tinNo = QStringLiteral("TIN1");
+    n.cstNo = QStringLiteral("CST1");
+    n.itPan = QStringLiteral("PAN1");
+    n.startDate = QDate(2014, 4, 1);
+    n.endDate = QDate(2015, 3, 31);
+    n.sessionName = QStringLiteral("2014-15");
+    return n;
+}
+
+// Uses the schema instead of the packed template unless a test asks for the coder.
+struct SchemaTemplate {
+    SchemaTemplate() { companycreation::setTemplateExpander(fixtures::schemaExpander); }
+    ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
+};
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Stands in for the users window of the new company.
+class FakeUsers : public ChildWindow {
+public:
+    static inline OpenRequest last;
+    static inline int opened = 0;
+    void openWith(const OpenRequest& r) override
+    {
+        ChildWindow::openWith(r);
+        last = r;
+        ++opened;
+    }
+};
+} // namespace
+
+class tst_Creation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // Opened by name once the company exists, before anybody signed in.
+        WindowRegistry::add(QStringLiteral("frmUser"), [] { return new FakeUsers(); }, WindowTraits{false, true});
+    }
+
+    void createsTheCompanyFromThePackedTemplate()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        if (!QFileInfo::exists(templatePath()))
+            QFAIL("The build did not make the packed template.");
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        QVERIFY(books.startsWith(QFileInfo(env.dataFolder()).canonicalFilePath()));
+
+        const companycreation::Result r = companycreation::create(sample());
+        QVERIFY2(r.status == Status::Created, qPrintable(r.errorText + boxes.lastText()));
+        QCOMPARE(r.companyId, 1);
+        QCOMPARE(r.folder, paths::join(books, QStringLiteral("Data 1")));
+        // Only the database is left in the folder: no expanded copy, no temporary file.
+        QCOMPARE(entries(r.folder), QStringList{kCompanyDbName});
+
+        // The list row.
+        const auto row = companies::find(1);
+        QVERIFY(row);
+        QCOMPARE(row->name, QStringLiteral("Shree Finance"));
+        QCOMPARE(row->path, r.folder);
+        QCOMPARE(row->startDate, QDate(2014, 4, 1));
+        QCOMPARE(row->endDate, QDate(2015, 3, 31));
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT Website FROM Company")).toString(),
+            QStringLiteral("example.com"));
+
+        // The shared values and the open database are the new company's.
+        QCOMPARE(shared::CompanyFolder, r.folder);
+        QCOMPARE(shared::CurrentSessionID, 1);
+        QCOMPARE(shared::CurrentSessionName, QStringLiteral("2014-15"));
+        QCOMPARE(QFileInfo(db::filePath(db::CompanyDatabase)).canonicalFilePath(),
+            QFileInfo(paths::join(r.folder, kCompanyDbName)).canonicalFilePath());
+
+        // Its first rows, beside the template's pre-defined rows.
+        const QString c = db::CompanyDatabase;
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Company")), 1);
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT CompanyName || '|' || City || '|' || SessionID || '|' || "
+                                              "SessionName FROM Company"))
+                     .toString(),
+            QStringLiteral("Shree Finance|Nashik|1|2014-15"));
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT StartDate || '|' || EndDate FROM FinancialYear")).toString(),
+            QStringLiteral("2014-04-01|2015-03-31"));
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT SessionID || '|' || SessionName || '|' || StartDate || '|' || "
+                                              "EndDate || '|' || Active FROM Session"))
+                     .toString(),
+            QStringLiteral("1|2014-15|2014-04-01|2015-03-31|Y"));
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 17")) == 1);
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Users")), 0);
+
+        // The next company gets the next id and its own folder.
+        NewCompany second = sample();
+        second.companyName = QStringLiteral("Second");
+        const companycreation::Result r2 = companycreation::create(second);
+        QCOMPARE(r2.status, Status::Created);
+        QCOMPARE(r2.companyId, 2);
+        QCOMPARE(r2.folder, paths::join(books, QStringLiteral("Data 2")));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void refusalsMakeNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("no name") << "" << "S1" << false << Status::NameEmpty;
+        QTest::newRow("no session") << "New Co" << "" << false << Status::SessionEmpty;
+        QTest::newRow("name in the list, other case") << "alpha traders" << "S1" << false << Status::NameExists;
+        QTest::newRow("copy without a source") << "New Co" << "S1" << true << Status::SourceNotSelected;
+    }
+    void refusalsMakeNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, session);
+        QFETCH(bool, copy);
+        QFETCH(Status, status);
+        testing::TempEnvironment env;
+        SchemaTemplate tpl;
+        QVERIFY(OpenCompaniesDatabase());
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Alpha Traders', '/x')"));
+        NewCompany n = sample();
+        n.companyName = name;
+        n.sessionName = session;
+        n.copyMasters = copy;
+        QCOMPARE(companycreation::create(n).status, status);
+        QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
+        QVERIFY(!QFileInfo::exists(paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 2"))));
+    }
+
+    void anExistingFolderIsNotReused()
+    {
+        testing::TempEnvironment env;
+        SchemaTemplate tpl;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString stale = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
+        QDir().mkpath(stale);
+        QFile f(paths::join(stale, QStringLiteral("keep.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        const companycreation::Result r = companycreation::create(sample());
+        QCOMPARE(r.status, Status::FolderExists);
+        QVERIFY(companycreation::failureText(r).contains(stale));
+        QCOMPARE(entries(stale), QStringList{QStringLiteral("keep.txt")});
+        QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);
+    }
+
+    // A failure half-way leaves no folder, no list row and no open handle.
+    void aFailureHalfWayLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("template missing") << "template";
+        QTest::newRow("template not a database") << "garbage";
+        QTest::newRow("copy of masters fails") << "copy";
+        QTest::newRow("source company gone") << "source";
+    }
+    void aFailureHalfWayLeavesNothing()
+    {
+        QFETCH(QString, failure);
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate tpl;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        // An existing company whose masters may be copied.
+        const QString source = paths::join(books, QStringLiteral("Data 1"));
+        fixtures::makeCompanyDb(source);
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Source', ?)"), {source});
+        shared::CompanyFolder = QStringLiteral("/before");
+
+        NewCompany n = sample();
+        if (failure == QLatin1String("template")) {
+            companycreation::setTemplateExpander([](const QString&, const QString&) {
+                throw ProgramError(QStringLiteral("clsHuffman.DecodeFile"), QStringLiteral("Source file does not exist"));
+            });
+        } else if (failure == QLatin1String("garbage")) {
+            companycreation::setTemplateExpander([](const QString&, const QString& dest) {
+                QFile f(dest);
+                f.open(QIODevice::WriteOnly);
+                f.write(QByteArray(4096, 'z'));
+            });
+        } else if (failure == QLatin1String("copy")) {
+            n.copyMasters = true;
+            n.sourceFolder = source;
+            const QString c = QStringLiteral("src");
+            db::open(c, paths::join(source, kCompanyDbName));
+            db::exec(c, QStringLiteral("DROP TABLE TDSRates"));
+            db::close(c);
+        } else {
+            n.copyMasters = true;
+            n.sourceFolder = paths::join(books, QStringLiteral("Gone"));
+        }
+
+        const companycreation::Result r = companycreation::create(n);
+        QVERIFY(r.status == Status::Failed || r.status == Status::CopyFailed);
+        QCOMPARE(r.status == Status::CopyFailed, n.copyMasters);
+        QVERIFY(r.cleanedUp);
+        QCOMPARE(r.companyId, 2);
+        // Nothing of the new company stays behind.
+        QVERIFY(!QFileInfo::exists(paths::join(books, QStringLiteral("Data 2"))));
+        QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
+        QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
+        QVERIFY(!db::isOpen(db::CompanyDatabase));
+        QCOMPARE(shared::CompanyFolder, QStringLiteral("/before"));
+        // The source company is untouched.
+        QVERIFY(QFileInfo::exists(paths::join(source, kCompanyDbName)));
+        const QString text = companycreation::failureText(r);
+        QVERIFY(text.contains(QStringLiteral("has not been created")));
+        QVERIFY(text.contains(r.folder));
+        QVERIFY(!text.contains(QStringLiteral("successflly")));
+        // A later save succeeds with the same id.
+        companycreation::setTemplateExpander(fixtures::schemaExpander);
+        NewCompany plain = sample();
+        QCOMPARE(companycreation::create(plain).status, Status::Created);
+    }
+
+    void createsWithTheMastersOfAnotherCompany()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate tpl;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString source = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
+        fixtures::makeCompanyDb(source);
+        {
+            const QString c = QStringLiteral("src");
+            db::open(c, paths::join(source, kCompanyDbName));
+            db::exec(c, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (1, 'owner', 'hash')"));
+            db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, Tag) "
+                                       "VALUES (100, 'Ramesh', 16, 800, 'D', 'Y')"));
+            db::close(c);
+        }
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Source', ?)"), {source});
+
+        NewCompany n = sample();
+        n.copyMasters = true;
+        n.sourceFolder = source;
+        const companycreation::Result r = companycreation::create(n);
+        QCOMPARE(r.status, Status::Created);
+        // The company database is the new company's again, with the copied masters.
+        QCOMPARE(shared::CompanyFolder, r.folder);
+        QVERIFY(db::filePath(db::CompanyDatabase).contains(QStringLiteral("Data 2")));
+        QCOMPARE(count(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'owner'")), 1);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = 100"))
+                     .toDouble(),
+            0.0);
+        QCOMPARE(count(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Session")), 1);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void windowCreatesAndOpensTheUsersWindow()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate tpl;
+        int hookCalls = 0;
+        companycreation::setOnCompanyOpened([&] { ++hookCalls; });
+        FakeUsers::opened = 0;
+
+        QPointer<frmCreateCompany> w =
+            qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Create Company"));
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Add"));
+        QVERIFY(!fixtures::control<QGroupBox>(w, "fraCreateCompany")->isEnabled());
+        QVERIFY(!fixtures::control<QGroupBox>(w, "fra")->isVisible());
+
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
+        QVERIFY(fixtures::control<QGroupBox>(w, "fraCreateCompany")->isEnabled());
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompanyID")->text(), QStringLiteral("1"));
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtPath")->text(), datafolder::defaultDataFolder());
+
+        // The name box takes no quote characters; Enter moves to the next box.
+        QWidget* top = w->window();
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        fixtures::control<QLineEdit>(w, "txtCompanyName")->setFocus();
+        QTest::keyClicks(fixtures::control<QLineEdit>(w, "txtCompanyName"), QStringLiteral("Om's [Hire] #1"));
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompanyName")->text(), QStringLiteral("Oms Hire 1"));
+        QTest::keyClick(fixtures::control<QLineEdit>(w, "txtCompanyName"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), fixtures::control<QLineEdit>(w, "txtDealsIn"));
+
+        // Moving the year start moves the end's year.
+        fixtures::control<QDateEdit>(w, "dtpStartDate")->setDate(QDate(2014, 4, 1));
+        QCOMPARE(fixtures::control<QDateEdit>(w, "dtpEndDate")->date(), QDate(2015, 3, 31));
+
+        // Save with no session: refused, the entry stays.
+        w->cmdAdd_Click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Fill up Starting Session"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Create Company"));
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
+
+        // Cancel answered No keeps every box.
+        fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("First"));
+        boxes.answer(msg::Answer::No);
+        w->cmdClose_Click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompanyName")->text(), QStringLiteral("Oms Hire 1"));
+
+        boxes.clear();
+        w->cmdAdd_Click();
+        QCOMPARE(boxes.lastText(),
+            QStringLiteral("New Company has been successflly created.\r\rIn the next screen you will be prompted to "
+                           "add user information"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Company Created Successfully"));
+        QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
+        QCOMPARE(hookCalls, 1);
+        QCOMPARE(FakeUsers::opened, 1);
+        QVERIFY(FakeUsers::last.beforeSignIn);
+        QCOMPARE(FakeUsers::last.callerCode, 24);
+        QVERIFY(companies::find(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        companycreation::setOnCompanyOpened({});
+        if (ChildWindow* users = WindowRegistry::find(QStringLiteral("frmUser")))
+            users->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void leavingTheNameBoxChecksTheList()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate tpl;
+        QVERIFY(OpenCompaniesDatabase());
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Alpha Traders', '/x')"));
+        QPointer<frmCreateCompany> w =
+            qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
+        QWidget* top = w->window();
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        auto* name = fixtures::control<QLineEdit>(w, "txtCompanyName");
+
+        w->cmdAdd_Click();
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClicks(name, QStringLiteral("ALPHA traders"));
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Create Company"));
+        QCOMPARE(QApplication::focusWidget(), name);
+        QCOMPARE(name->text(), QStringLiteral("ALPHA traders"));
+
+        // The save checks again and makes nothing.
+        fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("S1"));
+        boxes.clear();
+        w->cmdAdd_Click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
+
+        // An empty name keeps the focus; moving to Cancel is not leaving the box.
+        name->clear();
+        boxes.clear();
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), name);
+        QVERIFY(boxes.shown().isEmpty());
+        fixtures::control<QPushButton>(w, "cmdClose")->setFocus(Qt::MouseFocusReason);
+        QVERIFY(boxes.shown().isEmpty());
+        boxes.answer(msg::Answer::Yes);
+        w->cmdClose_Click();
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Add"));
+        w->cmdClose_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+    }
+
+    void windowReportsAFailedCopy()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate tpl;
+        FakeUsers::opened = 0;
+        QPointer<frmCreateCompany> w =
+            qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
+        w->cmdAdd_Click();
+        fixtures::control<QLineEdit>(w, "txtCompanyName")->setText(QStringLiteral("New Co"));
+        fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("S1"));
+        fixtures::control<QCheckBox>(w, "chkCopyMasters")->setChecked(true);
+        QVERIFY(fixtures::control<QGroupBox>(w, "fraSelectCompany")->isVisibleTo(w));
+
+        // Without a source: the message, nothing made.
+        w->cmdAdd_Click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Source Company Not Selected"));
+
+        // As the chooser writes it: a company whose database is gone.
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(env.path(QStringLiteral("Gone")));
+        boxes.clear();
+        w->cmdAdd_Click();
+        QVERIFY(!boxes.any(QStringLiteral("successflly")));
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("The masters could not be copied")));
+        QCOMPARE(FakeUsers::opened, 0);
+        QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
+        QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);
+        QVERIFY(entries(datafolder::defaultDataFolder()).isEmpty());
+        boxes.answer(msg::Answer::Yes);
+        w->cmdClose_Click();
+        w->cmdClose_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+    }
+};
+
+QTEST_MAIN(tst_Creation)
+#include "tst_creation.moc"

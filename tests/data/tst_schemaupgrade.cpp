@@ -1,0 +1,190 @@
+#include "common/TestSupport.h"
+#include "data/SchemaUpgrade.h"
+#include "platform/Database.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+const QString C = db::CompanyDatabase;
+const QString L = db::CompaniesDatabase;
+
+// An old company database and company list, built here so that the test shows
+// exactly which columns and rows were there before the upgrade.
+struct OldDatabases : testing::TempEnvironment {
+    explicit OldDatabases(const QStringList& voucherColumns = {}, bool withGroups = true)
+    {
+        db::open(C, path(QStringLiteral("company.db")), true);
+        db::open(L, path(QStringLiteral("companies.db")), true);
+        QString cols = QStringLiteral("VoucherID INTEGER PRIMARY KEY, TransactionType TEXT");
+        for (const QString& c : voucherColumns)
+            cols += QStringLiteral(", ") + c + QStringLiteral(" TEXT");
+        db::exec(C, QStringLiteral("CREATE TABLE Voucher (%1)").arg(cols));
+        db::exec(L, QStringLiteral("CREATE TABLE Voucher (VoucherID INTEGER PRIMARY KEY, TransactionType TEXT)"));
+        if (withGroups) {
+            db::exec(C, QStringLiteral("CREATE TABLE AccountsGroup (AccountsGroupID INTEGER PRIMARY KEY, "
+                                       "AccountsGroupName TEXT, PrimaryGroup TEXT, UnderGroupID INTEGER, "
+                                       "UnderGroup TEXT, DC TEXT, Tag TEXT, Notes TEXT)"));
+            db::exec(C, QStringLiteral("INSERT INTO AccountsGroup VALUES (17, 'Sundry Creditors', 'N', 6, "
+                                       "'Current Liabilities', 'C', 'N', NULL)"));
+        }
+    }
+    static QStringList columns(const QString& connection)
+    {
+        QStringList names;
+        const QSqlRecord rec = db::database(connection).record(QStringLiteral("Voucher"));
+        for (int i = 0; i < rec.count(); ++i)
+            names << rec.fieldName(i);
+        return names;
+    }
+    static QString schemaText(const QString& connection)
+    {
+        QString all;
+        QSqlQuery q = db::exec(connection, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name"));
+        while (q.next())
+            all += q.value(0).toString() + QLatin1Char('\n');
+        return all;
+    }
+};
+
+QStringList expectedAfter(const QStringList& before)
+{
+    QStringList all = {QStringLiteral("VoucherID"), QStringLiteral("TransactionType")};
+    all += before;
+    for (const QString& c : schemaupgrade::voucherPersonColumns())
+        if (!before.contains(c))
+            all << c;
+    return all;
+}
+} // namespace
+
+class tst_SchemaUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void addsMissingColumns_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::newRow("none of them") << QStringList{};
+        QTest::newRow("Age and two others") << QStringList{"Age", "PO", "FullName"};
+        QTest::newRow("all but Age") << QStringList{"Occupation", "FatherName", "ResiAddress", "ResiPhone",
+            "ResiMobile", "BusiAddress", "BusiPhone", "BusiMobile", "TeleOffice", "PO", "PoliceStn", "RailwayStn",
+            "MaritalStatus", "Dependents", "Language", "BusinessExp", "FullName"};
+    }
+    void addsMissingColumns()
+    {
+        QFETCH(QStringList, before);
+        OldDatabases dbs(before);
+        testing::MessageRecorder boxes;
+        db::exec(C, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (1, 'New Case')"));
+
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(OldDatabases::columns(C), expectedAfter(before));
+        QCOMPARE(OldDatabases::columns(L), expectedAfter({}));
+        // Stored rows keep their values; the new columns start empty.
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT TransactionType FROM Voucher")).toString(), QStringLiteral("New Case"));
+        QVERIFY(db::scalar(C, QStringLiteral("SELECT Age FROM Voucher")).isNull());
+        // Added as text columns of width 255.
+        const QString added = expectedAfter(before).last();
+        QVERIFY(OldDatabases::schemaText(C).contains(QStringLiteral("\"%1\" TEXT(255)").arg(added)));
+    }
+
+    void runTwiceChangesNothing()
+    {
+        OldDatabases dbs;
+        testing::MessageRecorder boxes;
+        schemaupgrade::UpgradeDatabase(C);
+        const QString company = OldDatabases::schemaText(C);
+        const QString list = OldDatabases::schemaText(L);
+        const qint64 groups = db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong();
+
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(OldDatabases::schemaText(C), company);
+        QCOMPARE(OldDatabases::schemaText(L), list);
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong(), groups);
+    }
+
+    void blankCompanyUpgradedOnceOnly()
+    {
+        // A blank company and company list get the personal columns appended
+        // at the first sign-in, in the order of the scratch database's copy.
+        testing::TempCompany co;
+        testing::MessageRecorder boxes;
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        for (const QString& connection : {C, L})
+            QCOMPARE(OldDatabases::columns(connection).mid(OldDatabases::columns(connection).size() - 18),
+                schemaupgrade::voucherPersonColumns());
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 98 "
+                                              "AND AccountsGroupName = 'Salesman' AND UnderGroupID = 17")).toInt(), 1);
+        const QString company = OldDatabases::schemaText(C);
+        const QString list = OldDatabases::schemaText(L);
+        const qint64 groups = db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong();
+
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(OldDatabases::schemaText(C), company);
+        QCOMPARE(OldDatabases::schemaText(L), list);
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong(), groups);
+    }
+
+    void addsSalesmanGroup()
+    {
+        OldDatabases dbs;
+        testing::MessageRecorder boxes;
+        schemaupgrade::UpgradeDatabase(C);
+        QSqlQuery q = db::exec(C, QStringLiteral("SELECT AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup, DC, "
+                                                 "Tag, Notes FROM AccountsGroup WHERE AccountsGroupID = 98"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Salesman"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("N"));
+        QCOMPARE(q.value(2).toInt(), 17);
+        QCOMPARE(q.value(3).toString(), QStringLiteral("Sundry Creditors"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("C"));
+        QCOMPARE(q.value(5).toString(), QStringLiteral("N"));
+        QVERIFY(q.value(6).isNull());
+    }
+
+    void keepsAGroup98OfAnotherName()
+    {
+        OldDatabases dbs;
+        testing::MessageRecorder boxes;
+        db::exec(C, QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, DC) VALUES (98, 'Agents', 'D')"));
+        schemaupgrade::UpgradeDatabase(C);
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT AccountsGroupName || DC FROM AccountsGroup WHERE AccountsGroupID = 98"))
+                     .toString(),
+            QStringLiteral("AgentsD"));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void failedCheckAddsNoGroup()
+    {
+        // No AccountsGroup table: the check fails, its box shows, nothing is added on a guess.
+        OldDatabases dbs({}, false);
+        testing::MessageRecorder boxes;
+        schemaupgrade::UpgradeDatabase(C);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().icon, msg::Icon::Information);
+        QCOMPARE(boxes.shown().first().title, msg::appTitle());
+        QVERIFY(boxes.lastText().contains(QLatin1Char('\r')));
+        QVERIFY(!boxes.lastText().startsWith(QStringLiteral("Error No.")));
+        QVERIFY(!db::hasTable(C, QStringLiteral("AccountsGroup")));
+        // The Voucher steps ran all the same.
+        QCOMPARE(OldDatabases::columns(C), expectedAfter({}));
+    }
+
+    void companyListNotOpenIsShownAndPassedOver()
+    {
+        OldDatabases dbs;
+        db::close(L);
+        testing::MessageRecorder boxes;
+        schemaupgrade::UpgradeDatabase(C);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(OldDatabases::columns(C), expectedAfter({}));
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 98")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(tst_SchemaUpgrade)
+#include "tst_schemaupgrade.moc"

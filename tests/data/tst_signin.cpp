@@ -1,0 +1,385 @@
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "data/SignIn.h"
+#include "data/Users.h"
+#include "data/windows/frmLogin.h"
+#include "platform/Database.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QString C = db::CompanyDatabase;
+
+// A company with one user "Admin" / "Secret1", the session 2013-14 and its
+// financial year, closed again so that a test starts with nothing open.
+struct Company : testing::TempCompany {
+    Company()
+    {
+        db::exec(C, QStringLiteral("INSERT INTO Company (CompanyName, City, SessionID, SessionName) VALUES (?, ?, 1, ?)"),
+            {QStringLiteral("Sample Finance"), QStringLiteral("Eastgate"), QStringLiteral("2013-14")});
+        db::exec(C, QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+            {QStringLiteral("2013-04-01"), QStringLiteral("2014-03-31")});
+        addSession(1, QStringLiteral("2013-14"), QStringLiteral("Y"));
+        addUser(1, QStringLiteral("Admin"), QStringLiteral("Secret1"));
+        db::close(C);
+        shared::SignedIn = false;
+        shared::CurrentUserID = 0;
+        shared::CurrentLoginNo = 0;
+        shared::CurrentSessionID = 0;
+        shared::CurrentSessionName.clear();
+        shared::CurrentCompanyID = 1;
+    }
+    ~Company() { signin::setOnSignedIn({}); }
+    void addSession(int id, const QString& name, const QString& active)
+    {
+        withCompany([&] {
+            db::exec(C, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                                       "VALUES (?, ?, '2013-04-01', '2014-03-31', ?)"),
+                {id, name, active});
+        });
+    }
+    void addUser(int id, const QString& name, const QString& password)
+    {
+        withCompany([&] {
+            db::exec(C, QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
+                                       "VALUES (?, ?, 'Full Name', 'Clerk', ?)"),
+                {id, name, users::hashPassword(password)});
+        });
+    }
+    // Runs statements on the company database and leaves it as it was.
+    void withCompany(const std::function<void()>& f)
+    {
+        const bool wasOpen = db::isOpen(C);
+        if (!wasOpen)
+            db::open(C, companyDatabasePath());
+        f();
+        if (!wasOpen)
+            db::close(C);
+    }
+    qint64 count(const QString& sql)
+    {
+        qint64 n = 0;
+        withCompany([&] { n = db::scalar(C, sql).toLongLong(); });
+        return n;
+    }
+    signin::SignIn::Outcome signIn(const QString& name, const QString& password)
+    {
+        signin::SignIn s(folder());
+        return s.signIn({name, password, 1, QStringLiteral("03:05:09 PM"), QStringLiteral("May 29, 2014")});
+    }
+};
+} // namespace
+
+class tst_SignIn : public QObject {
+    Q_OBJECT
+private slots:
+    void clockTexts()
+    {
+        QCOMPARE(signin::dateText(QDate(2014, 5, 29)), QStringLiteral("May 29, 2014"));
+        QCOMPARE(signin::dateText(QDate(2014, 1, 3)), QStringLiteral("January 03, 2014"));
+        QCOMPARE(signin::timeText(QTime(15, 5, 9)), QStringLiteral("03:05:09 PM"));
+        QCOMPARE(signin::timeText(QTime(0, 0, 0)), QStringLiteral("12:00:00 AM"));
+    }
+
+    void signInRecordsAndSetsEverything()
+    {
+        Company co;
+        testing::MessageRecorder boxes;
+        QList<signin::SignInResult> heard;
+        signin::setOnSignedIn([&](const signin::SignInResult& r) {
+            // The shared values are already set when the shell hears of it.
+            QVERIFY(shared::SignedIn);
+            heard << r;
+        });
+        co.withCompany([&] {
+            for (int i = 1; i <= 7; ++i)
+                db::exec(C, QStringLiteral("INSERT INTO Login (LoginNo, UserID, LoginTime, Date) VALUES (?, 1, 'x', 'y')"), {i});
+        });
+        QCOMPARE(signin::SignIn(co.folder()).proposedLoginNumber(), 8);
+
+        signin::SignIn s(co.folder());
+        const auto outcome = s.signIn({QStringLiteral("Admin"), QStringLiteral("Secret1"), 3,
+            QStringLiteral("03:05:09 PM"), QStringLiteral("May 29, 2014")});
+        QCOMPARE(outcome, signin::SignIn::Outcome::SignedIn);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard.first().loginNo, 8);
+        QCOMPARE(signin::mainCaption(QStringLiteral("quillary"), heard.first()),
+            QStringLiteral("quillary [Company Name: Sample Finance, Eastgate] Session: 2013-14 [From 01-04-2013 to 31-03-2014]"));
+
+        QVERIFY(db::isOpen(C));
+        QCOMPARE(db::filePath(C), companyDatabasePath());
+        QCOMPARE(shared::CurrentUserID, 1.0);
+        QCOMPARE(shared::CurrentLoginNo, 8);
+        QCOMPARE(shared::CurrentCompanyID, 3);
+        QCOMPARE(shared::CurrentSessionID, 1);
+        QCOMPARE(shared::CurrentSessionName, QStringLiteral("2013-14"));
+        QVERIFY(shared::SignedIn);
+
+        QSqlQuery q = db::exec(C, QStringLiteral("SELECT UserID, LoginTime, Date, LogOut FROM Login WHERE LoginNo = 8"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("03:05:09 PM"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("May 29, 2014"));
+        QVERIFY(q.value(3).isNull());
+    }
+
+    void firstSignInIsNumberOne()
+    {
+        Company co;
+        QCOMPARE(signin::SignIn(co.folder()).proposedLoginNumber(), 1);
+        QCOMPARE(co.signIn(QStringLiteral("Admin"), QStringLiteral("Secret1")), signin::SignIn::Outcome::SignedIn);
+        QCOMPARE(shared::CurrentLoginNo, 1);
+        QCOMPARE(co.count(QStringLiteral("SELECT count(*) FROM Login WHERE LoginNo = 1")), 1);
+    }
+
+    void session_data()
+    {
+        QTest::addColumn<QStringList>("active"); // Active of sessions 1, 2, 3
+        QTest::addColumn<int>("expected");
+        QTest::newRow("none active: first row") << QStringList{"N", "N", "N"} << 1;
+        QTest::newRow("second active") << QStringList{"N", "Y", "N"} << 2;
+        QTest::newRow("two active: the first of them") << QStringList{"N", "Y", "Y"} << 2;
+    }
+    void session()
+    {
+        QFETCH(QStringList, active);
+        QFETCH(int, expected);
+        Company co;
+        co.withCompany([] { db::exec(C, QStringLiteral("DELETE FROM Session")); });
+        // Inserted out of order, so "first" has to mean the lowest id.
+        co.addSession(3, QStringLiteral("S3"), active.at(2));
+        co.addSession(1, QStringLiteral("S1"), active.at(0));
+        co.addSession(2, QStringLiteral("S2"), active.at(1));
+        QCOMPARE(co.signIn(QStringLiteral("Admin"), QStringLiteral("Secret1")), signin::SignIn::Outcome::SignedIn);
+        QCOMPARE(shared::CurrentSessionID, expected);
+        QCOMPARE(shared::CurrentSessionName, QStringLiteral("S%1").arg(expected));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << "Admin" << "secret2";
+        QTest::newRow("password in another case") << "Admin" << "SECRET1";
+        QTest::newRow("unknown user") << "Nobody" << "Secret1";
+        QTest::newRow("empty user name") << "" << "";
+        QTest::newRow("trailing blank in name") << "Admin " << "Secret1";
+        QTest::newRow("quote in name") << "Ad'min" << "Secret1";
+        QTest::newRow("user without a password") << "Ghost" << "";
+    }
+    void refused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        Company co;
+        co.withCompany([] {
+            db::exec(C, QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
+                                       "VALUES (2, 'Ghost', 'G', 'P', NULL)"));
+        });
+        bool heard = false;
+        signin::setOnSignedIn([&](const signin::SignInResult&) { heard = true; });
+        testing::MessageRecorder boxes;
+        QCOMPARE(co.signIn(name, password), signin::SignIn::Outcome::Refused);
+        QVERIFY(boxes.shown().isEmpty()); // the window shows the one refusal box
+        QVERIFY(!heard);
+        QVERIFY(!db::isOpen(C));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("SignInCheck")));
+        QVERIFY(!shared::SignedIn);
+        QCOMPARE(shared::CurrentUserID, 0.0);
+        QCOMPARE(co.count(QStringLiteral("SELECT count(*) FROM Login")), 0);
+    }
+
+    void userNameMatchesWithoutCase()
+    {
+        Company co;
+        QCOMPARE(co.signIn(QStringLiteral("aDMIN"), QStringLiteral("Secret1")), signin::SignIn::Outcome::SignedIn);
+        QCOMPARE(shared::CurrentUserID, 1.0);
+    }
+
+    void emptyPasswordSignsIn()
+    {
+        Company co;
+        co.addUser(2, QStringLiteral("Guest"), QString());
+        QCOMPARE(co.signIn(QStringLiteral("Guest"), QString()), signin::SignIn::Outcome::SignedIn);
+        QCOMPARE(shared::CurrentUserID, 2.0);
+    }
+
+    void failureAfterPasswordLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("breakIt");
+        QTest::newRow("no session") << "DELETE FROM Session";
+        QTest::newRow("session without a name") << "UPDATE Session SET SessionName = NULL";
+        QTest::newRow("no company row") << "DELETE FROM Company";
+        QTest::newRow("no financial year") << "DELETE FROM FinancialYear";
+    }
+    void failureAfterPasswordLeavesNothing()
+    {
+        QFETCH(QString, breakIt);
+        Company co;
+        co.withCompany([&] { db::exec(C, breakIt); });
+        bool heard = false;
+        signin::setOnSignedIn([&](const signin::SignInResult&) { heard = true; });
+        testing::MessageRecorder boxes;
+        signin::SignIn s(co.folder());
+        QCOMPARE(s.signIn({QStringLiteral("Admin"), QStringLiteral("Secret1"), 1, QString(), QString()}),
+            signin::SignIn::Outcome::Failed);
+        QVERIFY(s.passwordAccepted());
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+        QVERIFY(!heard);
+        QVERIFY(!db::isOpen(C));
+        QVERIFY(!shared::SignedIn);
+        QCOMPARE(shared::CurrentLoginNo, 0);
+        QCOMPARE(co.count(QStringLiteral("SELECT count(*) FROM Login")), 0);
+    }
+
+    void captionLeavesOutEmptyColumns()
+    {
+        Company co;
+        co.withCompany([] {
+            db::exec(C, QStringLiteral("UPDATE Company SET City = NULL"));
+            db::exec(C, QStringLiteral("UPDATE FinancialYear SET EndDate = NULL"));
+        });
+        QString suffix;
+        signin::setOnSignedIn([&](const signin::SignInResult& r) { suffix = r.captionSuffix; });
+        QCOMPARE(co.signIn(QStringLiteral("Admin"), QStringLiteral("Secret1")), signin::SignIn::Outcome::SignedIn);
+        QCOMPARE(suffix, QStringLiteral(" [Company Name: Sample Finance, ] Session: 2013-14 [From 01-04-2013 to ]"));
+    }
+
+    // ---- the window ----
+
+    void windowLoads()
+    {
+        Company co;
+        co.withCompany([] { db::exec(C, QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (41, 1)")); });
+        // The chooser names the company's folder in the request.
+        OpenRequest request;
+        request.extra.insert(QStringLiteral("CompanyFolder"), co.folder());
+        shared::CompanyFolder = co.path(QStringLiteral("elsewhere"));
+        frmLogin w;
+        w.openWith(request);
+        QCOMPARE(w.companyFolder(), co.folder());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Login"));
+        QCOMPARE(w.findChild<QLineEdit*>("txtLogInNumber")->text(), QStringLiteral("42"));
+        QVERIFY(!w.findChild<QLineEdit*>("txtDate")->text().isEmpty());
+        QVERIFY(w.findChild<QLineEdit*>("txtTime")->text().endsWith(QStringLiteral("M")));
+        QVERIFY(w.findChild<QComboBox*>("cboCompany")->isHidden());
+        QCOMPARE(w.findChild<QComboBox*>("cboCompany")->currentText(), QStringLiteral("1"));
+        QCOMPARE(w.findChild<QProgressBar*>("pb")->value(), 2);
+        QVERIFY(w.findChild<QTimer*>("Timer1")->isActive());
+        QVERIFY(w.findChild<QTimer*>("Timer2")->isActive());
+        QVERIFY(w.findChild<QTimer*>("Timer3")->isActive());
+        QCOMPARE(w.findChild<QTimer*>("Timer2")->interval(), 100);
+        // Loading opens nothing of the company.
+        QVERIFY(!db::isOpen(C));
+    }
+
+    void windowKeys()
+    {
+        Company co;
+        auto* w = new frmLogin;
+        QPointer<frmLogin> alive(w);
+        w->openWith({});
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* cbo = w->findChild<QComboBox*>("cboCompany");
+        auto* name = w->findChild<QLineEdit*>("txtUserName");
+        auto* password = w->findChild<QLineEdit*>("txtPassword");
+        name->setFocus();
+
+        QTest::keyClick(name, Qt::Key_F11);
+        QVERIFY(!cbo->isHidden());
+        cbo->setCurrentIndex(2);
+        QCOMPARE(w->companyNumber(), 3);
+        QTest::keyClick(name, Qt::Key_F11);
+        QVERIFY(cbo->isHidden());
+        QCOMPARE(w->companyFolder(), co.folder());
+
+        QTest::keyClicks(name, QStringLiteral("Admin"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), password);
+        QCOMPARE(name->text(), QStringLiteral("Admin"));
+
+        QTest::keyClick(password, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(!db::isOpen(C));
+    }
+
+    void windowRefusesAndKeepsItsState()
+    {
+        Company co;
+        testing::MessageRecorder boxes;
+        frmLogin w;
+        w.openWith({});
+        w.findChild<QLineEdit*>("txtUserName")->setText(QStringLiteral("Admin"));
+        w.findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("wrong"));
+        w.findChild<QPushButton*>("cmdOK")->click();
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().text, QStringLiteral("Access Denied."));
+        QCOMPARE(boxes.shown().first().title, QStringLiteral("Login"));
+        QCOMPARE(boxes.shown().first().icon, msg::Icon::Critical);
+        QCOMPARE(w.findChild<QLineEdit*>("txtPassword")->text(), QStringLiteral("wrong"));
+        QVERIFY(w.findChild<QTimer*>("Timer2")->isActive());
+        QVERIFY(!db::isOpen(C));
+    }
+
+    void windowSignsInAndCloses()
+    {
+        Company co;
+        testing::MessageRecorder boxes;
+        QString caption;
+        signin::setOnSignedIn([&](const signin::SignInResult& r) { caption = signin::mainCaption(QStringLiteral("q"), r); });
+        auto* w = new frmLogin;
+        QPointer<frmLogin> alive(w);
+        w->openWith({});
+        w->show();
+        w->findChild<QLineEdit*>("txtUserName")->setText(QStringLiteral("admin"));
+        w->findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("Secret1"));
+        const QString time = w->findChild<QLineEdit*>("txtTime")->text();
+        w->findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(caption, QStringLiteral("q [Company Name: Sample Finance, Eastgate] Session: 2013-14 [From 01-04-2013 to 31-03-2014]"));
+        QTRY_VERIFY(alive.isNull());
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT LoginTime FROM Login WHERE LoginNo = 1")).toString(), time);
+    }
+
+    void countdownAndTimeOut()
+    {
+        Company co;
+        testing::MessageRecorder boxes;
+        int ended = 0;
+        signin::setOnTimeUp([&] { ++ended; });
+        frmLogin w;
+        w.openWith({});
+        auto* frame = w.findChild<QGroupBox*>("Frame2");
+        QCOMPARE(frame->title(), QStringLiteral("Program will terminate in 60 seconds."));
+        w.countdownTick();
+        QCOMPARE(frame->title(), QStringLiteral("Program will terminate in 59 seconds."));
+        w.countdownTick();
+        QCOMPARE(frame->title(), QStringLiteral("Program will terminate in 58 seconds."));
+
+        for (int i = 0; i < 577; ++i)
+            w.timeOutTick();
+        QCOMPARE(ended, 0);
+        QVERIFY(boxes.shown().isEmpty());
+        w.timeOutTick(); // the 578th tick: the bar reaches 580
+        QCOMPARE(ended, 1);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().text, QStringLiteral("Your time is up!\rClick <OK> to end the program."));
+        QCOMPARE(boxes.shown().first().icon, msg::Icon::Critical);
+        QCOMPARE(boxes.shown().first().title, QStringLiteral("Login"));
+        QVERIFY(!w.findChild<QTimer*>("Timer2")->isActive());
+        signin::setOnTimeUp({});
+    }
+};
+
+QTEST_MAIN(tst_SignIn)
+#include "tst_signin.moc"

@@ -1,0 +1,541 @@
+// The master frame on the four small masters: keys, the two-press Add, the
+// unique-name test, Update, Delete with its used-in tests, the search and
+// what the list shows after each event.
+
+#include "common/TestSupport.h"
+#include "masters/MasterFrame.h"
+#include "platform/Database.h"
+
+#include <QtTest>
+
+using masters::FrameState;
+using masters::SimpleMaster;
+using masters::SimpleMasterDef;
+
+namespace {
+
+SimpleMasterDef masterNamed(const QString& table)
+{
+    if (table == QLatin1String("Payee"))
+        return masters::payeeMaster();
+    if (table == QLatin1String("TDSCategory"))
+        return masters::tdsCategoryMaster();
+    if (table == QLatin1String("Article"))
+        return masters::articleMaster();
+    return masters::paperMaster();
+}
+
+void exec(const QString& sql, const QVariantList& values = {})
+{
+    db::exec(db::CompanyDatabase, sql, values);
+}
+
+qint64 count(const QString& sql, const QVariantList& values = {})
+{
+    return db::scalar(db::CompanyDatabase, sql, values).toLongLong();
+}
+
+// Adds a row through the frame as the user would: Add, type the name, Save.
+void addThrough(SimpleMaster& f, const QString& name)
+{
+    f.addClicked();
+    f.setBox(f.nameColumn(), name);
+    f.addClicked();
+}
+
+void insertPayees(const QStringList& names)
+{
+    qint64 id = 1;
+    for (const QString& n : names)
+        exec(QStringLiteral("INSERT INTO Payee (PayeeID, PayeeName) VALUES (?, ?)"), {id++, n});
+}
+
+} // namespace
+
+class tst_MasterFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void keysAreTheLargestPlusOne_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<qint64>("expected");
+        for (const char* t : {"Payee", "TDSCategory", "Article", "Paper"}) {
+            QTest::addRow("%s: empty table", t) << QString::fromLatin1(t) << -1 << qint64(1);
+            QTest::addRow("%s: the largest deleted is given again", t) << QString::fromLatin1(t) << 3 << qint64(3);
+            QTest::addRow("%s: a gap is not filled", t) << QString::fromLatin1(t) << 2 << qint64(4);
+        }
+    }
+    void keysAreTheLargestPlusOne()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, deleted);
+        QFETCH(qint64, expected);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masterNamed(table));
+        f.open();
+        if (deleted >= 0) {
+            for (const char* n : {"One", "Two", "Three"})
+                addThrough(f, QString::fromLatin1(n));
+            f.listActivated(QString::number(deleted));
+            QCOMPARE(f.state(), FrameState::Editing);
+            f.deleteClicked();
+            QCOMPARE(f.state(), FrameState::Idle);
+        }
+        boxes.clear();
+        addThrough(f, QStringLiteral("New"));
+        QCOMPARE(boxes.lastText(), f.texts().added);
+        QCOMPARE(count(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'New'")
+                           .arg(f.keyColumn(), f.table(), f.nameColumn())),
+            expected);
+        QCOMPARE(f.state(), FrameState::Idle);
+        QVERIFY(f.box(f.nameColumn()).isEmpty());
+        QVERIFY(f.box(f.keyColumn()).isEmpty());
+    }
+
+    void saveNeedsAName()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.addClicked();
+        QCOMPARE(f.state(), FrameState::Adding);
+        QCOMPARE(f.takeFocusRequest(), QStringLiteral("PayeeName"));
+        f.addClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Fill up Payee Name"));
+        QCOMPARE(f.state(), FrameState::Adding);
+        QCOMPARE(f.takeFocusRequest(), QStringLiteral("PayeeName"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 0);
+        // Blanks are a name.
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("   "));
+        f.addClicked();
+        QCOMPARE(f.state(), FrameState::Idle);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee WHERE PayeeName = '   '")), 1);
+    }
+
+    void tdsSavesItsSectionAndCode()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masters::tdsCategoryMaster());
+        f.open();
+        f.addClicked();
+        f.setBox(QStringLiteral("TDSCategoryName"), QStringLiteral("Contractors"));
+        f.addClicked();
+        QCOMPARE(f.listRows().size(), 1);
+        QCOMPARE(f.listRows().first().value(QStringLiteral("Section")).toString(), QString());
+        // Stored as the empty text, not as no value.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM TDSCategory WHERE Section = '' AND Code = ''")), 1);
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(QStringLiteral("Section"), QStringLiteral("194C"));
+        f.setBox(QStringLiteral("Code"), QStringLiteral("94C"));
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("TDSCategory Updated"));
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT Section || '/' || Code FROM TDSCategory"))
+                     .toString(),
+            QStringLiteral("194C/94C"));
+    }
+
+    void uniqueNameTestWhileAdding_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same name") << "Alpha" << true;
+        QTest::newRow("other case") << "ALPHA" << true;
+        QTest::newRow("new name") << "Alphabet" << false;
+    }
+    void uniqueNameTestWhileAdding()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.addClicked();
+        f.takeFocusRequest();
+        f.setBox(QStringLiteral("PayeeName"), typed);
+        f.nameLeft();
+        if (refused) {
+            QCOMPARE(boxes.shown().size(), 1);
+            QCOMPARE(boxes.shown().first().text, QStringLiteral("Master Already Exists"));
+            QCOMPARE(boxes.shown().first().title, QStringLiteral("Can Not Create Payee"));
+            QCOMPARE(f.takeFocusRequest(), QStringLiteral("PayeeName"));
+        } else {
+            QVERIFY(boxes.shown().isEmpty());
+            QVERIFY(f.takeFocusRequest().isEmpty());
+        }
+        // Only while adding; an edit never tests names.
+        f.closeClicked();
+        boxes.clear();
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(QStringLiteral("PayeeName"), typed);
+        f.nameLeft();
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void emptyNameKeepsTheFocusWhileAdding()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masters::paperMaster());
+        f.open();
+        f.addClicked();
+        f.takeFocusRequest();
+        f.nameLeft();
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(f.takeFocusRequest(), QStringLiteral("PaperName"));
+    }
+
+    void updateRenamesWithoutTestingNames()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.listActivated(QStringLiteral("2"));
+        QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Beta"));
+        QCOMPARE(f.takeFocusRequest(), QStringLiteral("PayeeName"));
+        QVERIFY(f.focusSelects());
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Alpha"));
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Payee Updated"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee WHERE PayeeName = 'Alpha'")), 2);
+        QCOMPARE(f.state(), FrameState::Idle);
+    }
+
+    void updateAndDeleteNeedALoadedRow()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masters::articleMaster());
+        f.open();
+        f.updateClicked();
+        f.deleteClicked();
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().at(0).text, QStringLiteral("No Article to update"));
+        QCOMPARE(boxes.shown().at(1).text, QStringLiteral("No Article to Delete."));
+        QCOMPARE(f.state(), FrameState::Idle);
+    }
+
+    void updateWithAnEmptyNameStaysInEditing()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.listActivated(QStringLiteral("1"));
+        f.takeFocusRequest();
+        f.setBox(QStringLiteral("PayeeName"), QString());
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Fill up Payee Name"));
+        QCOMPARE(f.state(), FrameState::Editing);
+        QCOMPARE(f.takeFocusRequest(), QStringLiteral("PayeeName"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee WHERE PayeeName = 'Alpha'")), 1);
+    }
+
+    void updateAfterASearchListsEveryRow()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.setSearchText(QStringLiteral("b"));
+        QCOMPARE(f.listKeys(), (QList<qint64>{2}));
+        f.listActivated(QStringLiteral("2"));
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Bravo"));
+        f.updateClicked();
+        QCOMPARE(f.searchText(), QString());
+        QCOMPARE(f.listKeys(), (QList<qint64>{1, 2, 3}));
+    }
+
+    void doubleClick()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        // An empty list line or no line: nothing happens.
+        f.listActivated(QString(), false);
+        QCOMPARE(f.state(), FrameState::Idle);
+        // During an addition: refused.
+        f.addClicked();
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Typed"));
+        f.listActivated(QStringLiteral("1"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Save your transaction first"));
+        QCOMPARE(boxes.shown().last().title, msg::appTitle());
+        QCOMPARE(f.state(), FrameState::Adding);
+        QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Typed"));
+        f.closeClicked();
+        // While a row is loaded, another loads without asking.
+        boxes.clear();
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Changed"));
+        f.listActivated(QStringLiteral("2"));
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(f.state(), FrameState::Editing);
+        QCOMPARE(f.box(QStringLiteral("PayeeID")), QStringLiteral("2"));
+        QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Beta"));
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("adding, no") << false << false;
+        QTest::newRow("adding, yes") << false << true;
+        QTest::newRow("editing, no") << true << false;
+        QTest::newRow("editing, yes") << true << true;
+    }
+    void cancel()
+    {
+        QFETCH(bool, editing);
+        QFETCH(bool, yes);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.setSearchText(QStringLiteral("A"));
+        if (editing)
+            f.listActivated(QStringLiteral("1"));
+        else
+            f.addClicked();
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Typed"));
+        const QList<qint64> listed = f.listKeys();
+        const FrameState before = f.state();
+        boxes.answer(yes ? msg::Answer::Yes : msg::Answer::No);
+        QVERIFY(!f.closeClicked());
+        QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+        QCOMPARE(boxes.shown().last().title, msg::appTitle());
+        if (yes) {
+            QCOMPARE(f.state(), FrameState::Idle);
+            QVERIFY(f.box(QStringLiteral("PayeeName")).isEmpty());
+            QVERIFY(f.box(QStringLiteral("PayeeID")).isEmpty());
+        } else {
+            QCOMPARE(f.state(), before);
+            QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Typed"));
+        }
+        // Yes empties the search box too: a search left in it lists every
+        // row again; otherwise the list stays as it was.
+        if (yes && editing)
+            QCOMPARE(f.listKeys(), (QList<qint64>{1, 2}));
+        else
+            QCOMPARE(f.listKeys(), listed);
+        // Close in Idle closes without asking.
+        if (yes) {
+            boxes.clear();
+            QVERIFY(f.closeClicked());
+            QVERIFY(boxes.shown().isEmpty());
+        }
+    }
+
+    void searchWhileAddingThenSave()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.setSearchText(QStringLiteral("g"));
+        // The first press empties the search box, which lists every row.
+        f.addClicked();
+        QCOMPARE(f.searchText(), QString());
+        QCOMPARE(f.listKeys(), (QList<qint64>{1, 2, 3}));
+        f.setSearchText(QStringLiteral("b"));
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Zeta"));
+        QList<qint64> shownAtMessage;
+        boxes.clear();
+        connect(&f, &masters::MasterFrame::listFilled, this, [&] {
+            if (shownAtMessage.isEmpty())
+                shownAtMessage = f.listKeys();
+        });
+        f.addClicked();
+        // The searched rows with the new row last, then every row once the
+        // boxes (and the search box) are emptied.
+        QCOMPARE(shownAtMessage, (QList<qint64>{2, 4}));
+        QCOMPARE(f.searchText(), QString());
+        QCOMPARE(f.listKeys(), (QList<qint64>{1, 2, 3, 4}));
+    }
+
+    void saveAfterADoubleClickListsThatRowAndTheNewOne()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.listActivated(QStringLiteral("2"));
+        QCOMPARE(f.listKeys(), (QList<qint64>{1, 2, 3})); // the list is not refilled
+        f.closeClicked();
+        addThrough(f, QStringLiteral("Delta"));
+        QCOMPARE(f.listKeys(), (QList<qint64>{2, 4}));
+        // Until the next search.
+        f.setSearchText(QStringLiteral("*"));
+        QCOMPARE(f.listKeys(), (QList<qint64>{1, 2, 3, 4}));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::newRow("one letter") << "b" << QList<qint64>{2, 3};
+        QTest::newRow("capital") << "B" << QList<qint64>{2, 3};
+        QTest::newRow("asterisk") << "*" << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("empty") << "" << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("question mark") << "b?t" << QList<qint64>{2};
+        QTest::newRow("percent is literal") << "%" << QList<qint64>{4};
+        QTest::newRow("underscore is literal") << "a_" << QList<qint64>{5};
+        QTest::newRow("inner asterisk") << "*ta" << QList<qint64>{2};
+        QTest::newRow("no match") << "q" << QList<qint64>{};
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<qint64>, keys);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("bravo"),
+            QStringLiteral("%off"), QStringLiteral("a_b")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.setSearchText(QStringLiteral("x"));
+        f.setSearchText(text);
+        QCOMPARE(f.listKeys(), keys);
+        f.refreshClicked();
+        QCOMPARE(f.listKeys().size(), 5);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void usedInRefusals_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("payee named by an account")
+            << "Payee" << "INSERT INTO Account (AccountID, AccountName, PayeeID) VALUES (900, 'X', 1)"
+            << "This Payee has been used in Account and can not be deleted";
+        QTest::newRow("TDS category named by an account")
+            << "TDSCategory" << "INSERT INTO Account (AccountID, AccountName, TDSCategoryID) VALUES (900, 'X', 1)"
+            << "This TDSCategory has been used in Account and can not be deleted";
+        QTest::newRow("article named by an item")
+            << "Article" << "INSERT INTO Items (ItemId, ItemName, ArticleID) VALUES (1, 'X', 1)"
+            << "This Article has been used in items and can not be deleted";
+        QTest::newRow("TDS category named only by the rates") << "TDSCategory"
+                                                              << "INSERT INTO TDSRates (TDSCategoryID) VALUES (1)"
+                                                              << "";
+        QTest::newRow("article named only by a case")
+            << "Article" << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID) VALUES (1, 'New Case', 1)"
+            << "";
+        QTest::newRow("paper named by a case") << "Paper" << "INSERT INTO PaperHirer (VoucherID, PaperID) VALUES (1, 1)"
+                                               << "";
+    }
+    void usedInRefusals()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, user);
+        QFETCH(QString, message);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masterNamed(table));
+        f.open();
+        addThrough(f, QStringLiteral("First"));
+        exec(user);
+        f.listActivated(QStringLiteral("1"));
+        boxes.clear();
+        f.deleteClicked();
+        const QString countSql = QStringLiteral("SELECT count(*) FROM %1").arg(table);
+        if (message.isEmpty()) {
+            QCOMPARE(boxes.shown().size(), 2);
+            QCOMPARE(boxes.shown().at(0).buttons, msg::Buttons::YesNo);
+            QCOMPARE(count(countSql), 0);
+            QCOMPARE(f.state(), FrameState::Idle);
+        } else {
+            QCOMPARE(boxes.shown().size(), 1);
+            QCOMPARE(boxes.shown().first().text, message);
+            QCOMPARE(boxes.shown().first().title, QStringLiteral("Can Not Delete"));
+            QCOMPARE(boxes.shown().first().icon, msg::Icon::Critical);
+            QCOMPARE(count(countSql), 1);
+            QCOMPARE(f.state(), FrameState::Editing);
+            QCOMPARE(f.box(f.nameColumn()), QStringLiteral("First"));
+        }
+    }
+
+    void deleteAsksWithTheStoredName()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Edited"));
+        boxes.answer(msg::Answer::No);
+        f.deleteClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Payee Name: Alpha\rAre you sure you want to Delete this Payee?"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 2);
+        QCOMPARE(f.state(), FrameState::Editing);
+        // The working set is the one row read for the question: a later
+        // addition lists it and the new row.
+        f.closeClicked();
+        addThrough(f, QStringLiteral("Gamma"));
+        QCOMPARE(f.listKeys(), (QList<qint64>{1, 3}));
+        f.listActivated(QStringLiteral("1"));
+        f.deleteClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Payee Deleted"));
+        QCOMPARE(f.listKeys(), (QList<qint64>{2, 3}));
+    }
+
+    void failedWritesKeepTheWindowAsItWas()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        exec(QStringLiteral("CREATE TRIGGER NoWrites BEFORE UPDATE ON Payee BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        exec(QStringLiteral("CREATE TRIGGER NoAdds BEFORE INSERT ON Payee BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Changed"));
+        f.updateClicked();
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+        QVERIFY(!boxes.any(QStringLiteral("Payee Updated")));
+        QCOMPARE(f.state(), FrameState::Editing);
+        QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Changed"));
+        f.closeClicked();
+        boxes.clear();
+        addThrough(f, QStringLiteral("Beta"));
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+        QCOMPARE(f.state(), FrameState::Adding);
+        QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Beta"));
+        QVERIFY(f.box(QStringLiteral("PayeeID")).isEmpty());
+        QCOMPARE(f.listKeys(), (QList<qint64>{1}));
+    }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "42" << 42.0;
+        QTest::newRow("blanks and tail") << "  12abc" << 12.0;
+        QTest::newRow("fraction") << "3.5.1" << 3.5;
+        QTest::newRow("none") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(masters::leadingNumber(text), value);
+    }
+};
+
+QTEST_MAIN(tst_MasterFrame)
+#include "tst_masterframe.moc"

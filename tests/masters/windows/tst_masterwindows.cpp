@@ -1,0 +1,379 @@
+// The master windows driven by keys: the two presses of Add, Enter moving
+// through the boxes, Esc, the key filters and colours, the account window's
+// opening modes, its look-up and F3.
+
+#include "app/WindowRegistry.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "masters/windows/MasterWindow.h"
+#include "platform/Database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+template <typename T>
+T* control(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString focusedName()
+{
+    return focused() ? focused()->objectName() : QString();
+}
+
+void closeAll()
+{
+    for (ChildWindow* w : WindowRegistry::openWindows())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Opens the window through the registry, shown and active.
+QWidget* openActive(const QString& name, const OpenRequest& request = {})
+{
+    ChildWindow* w = WindowRegistry::open(name, request);
+    if (!w)
+        return nullptr;
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    return w;
+}
+
+} // namespace
+
+class tst_MasterWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { shared::SignedIn = true; }
+    void cleanup()
+    {
+        testing::MessageRecorder yes;
+        closeAll();
+    }
+
+    void addAndSaveByKeys()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmPayee"));
+        QVERIFY(w);
+        auto* add = control<QPushButton>(w, "cmdAdd");
+        auto* close = control<QPushButton>(w, "cmdClose");
+        auto* name = control<QLineEdit>(w, "txtPayeeName");
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        QCOMPARE(focused(), add);
+        QVERIFY(!control<QGroupBox>(w, "fraPayeeInformation")->isEnabled());
+
+        QTest::keyClick(add, Qt::Key_Return);
+        QCOMPARE(add->text(), QStringLiteral("&Save"));
+        QCOMPARE(close->text(), QStringLiteral("&Cancel"));
+        QVERIFY(!control<QPushButton>(w, "cmdUpdate")->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "cmdDelete")->isEnabled());
+        QCOMPARE(focused(), name);
+
+        // Quotes and brackets never reach the box.
+        QTest::keyClicks(name, QStringLiteral("Co'mp[an]y#"));
+        QCOMPARE(name->text(), QStringLiteral("Company"));
+        QCOMPARE(name->palette().color(QPalette::Base), MasterWindow::focusColor());
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(focused(), add);
+        QVERIFY(boxes.shown().isEmpty());
+        QTest::keyClick(add, Qt::Key_Return);
+        QCOMPARE(boxes.lastText(), QStringLiteral("New Payee has been Added."));
+        QCOMPARE(add->text(), QStringLiteral("&Add"));
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+        QCOMPARE(lv->topLevelItemCount(), 1);
+        QCOMPARE(lv->topLevelItem(0)->text(1), QStringLiteral("Company"));
+        QVERIFY(lv->isColumnHidden(0));
+        QCOMPARE(name->text(), QString());
+    }
+
+    void oneWindowInTheMainWindowsArea()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        WindowRegistry::setHost(&area);
+        ChildWindow* w = WindowRegistry::open(QStringLiteral("frmArticle"));
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(sub->pos(), QPoint(0, 1));
+        QCOMPARE(w->windowTitle(), QString());
+        // An addition in progress survives a second opening (F3 or the menu).
+        control<QPushButton>(w, "cmdAdd")->click();
+        control<QLineEdit>(w, "txtArticleName")->setText(QStringLiteral("Scooter"));
+        QCOMPARE(WindowRegistry::open(QStringLiteral("frmArticle")), w);
+        QCOMPARE(area.subWindowList().size(), 1);
+        QCOMPARE(control<QLineEdit>(w, "txtArticleName")->text(), QStringLiteral("Scooter"));
+        QVERIFY(w->hasEntryInProgress());
+        WindowRegistry::setHost(nullptr);
+        closeAll();
+    }
+
+    void enterMovesThroughTheTdsBoxes()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmTDSCategory"));
+        QVERIFY(w);
+        QTest::mouseClick(control<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
+        QCOMPARE(focusedName(), QStringLiteral("txtTDSCategoryName"));
+        // An empty name box keeps the focus during an addition.
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(focusedName(), QStringLiteral("txtTDSCategoryName"));
+        QTest::keyClicks(focused(), QStringLiteral("Rent"));
+        const QStringList order{"txtSection", "txtCode", "cmdAdd"};
+        for (const QString& next : order) {
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QCOMPARE(focusedName(), next);
+        }
+        // The focused box is painted, the others idle; no text is selected.
+        auto* name = control<QLineEdit>(w, "txtTDSCategoryName");
+        name->setFocus(Qt::TabFocusReason);
+        QCOMPARE(name->palette().color(QPalette::Base), MasterWindow::focusColor());
+        QCOMPARE(control<QLineEdit>(w, "txtCode")->palette().color(QPalette::Base), MasterWindow::idleColor());
+        QVERIFY(!name->hasSelectedText());
+    }
+
+    void escape()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmArticle"));
+        QVERIFY(w);
+        QPointer<QWidget> alive(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        auto* name = control<QLineEdit>(w, "txtArticleName");
+        QTest::keyClicks(name, QStringLiteral("Tractor"));
+        boxes.answer(msg::Answer::No);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+        QCOMPARE(name->text(), QStringLiteral("Tractor"));
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Add"));
+        QVERIFY(alive);
+        boxes.clear();
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void duplicateNameCallsTheFocusBack()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (1, 'Ration Card')"));
+        QWidget* w = openActive(QStringLiteral("frmPaper"));
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        auto* name = control<QLineEdit>(w, "txtPaperName");
+        QTest::keyClicks(name, QStringLiteral("ration card"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Create Paper"));
+        QCOMPARE(focused(), name);
+        QVERIFY(name->hasSelectedText());
+    }
+
+    void doubleClickLoadsARow()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccountsGroup"));
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        QTreeWidgetItem* item = lv->findItems(QStringLiteral("Sundry Debtors"), Qt::MatchExactly, 1).value(0);
+        QVERIFY(item);
+        lv->setCurrentItem(item);
+        emit lv->itemDoubleClicked(item, 1);
+        QCOMPARE(control<QLineEdit>(w, "txtAccountsGroupName")->text(), QStringLiteral("Sundry Debtors"));
+        QCOMPARE(control<QLineEdit>(w, "txtYN")->text(), QStringLiteral("Y"));
+        QVERIFY(control<QLineEdit>(w, "txtUnderGroup")->isReadOnly());
+        QVERIFY(!control<QPushButton>(w, "cmdAdd")->isEnabled());
+        QCOMPARE(control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(focusedName(), QStringLiteral("txtAccountsGroupName"));
+        // Typing n in the Primary box: a capital, and the parent box opens.
+        auto* yn = control<QLineEdit>(w, "txtYN");
+        yn->setFocus();
+        yn->selectAll();
+        QTest::keyClicks(yn, QStringLiteral("xn"));
+        QCOMPARE(yn->text(), QStringLiteral("N"));
+        QVERIFY(!control<QLineEdit>(w, "txtUnderGroup")->isReadOnly());
+    }
+
+    void accountWindowOpensInTheModeItIsGiven_data()
+    {
+        QTest::addColumn<int>("entryMode");
+        QTest::addColumn<qint64>("recordId");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("payeePanel");
+        QTest::newRow("menu or F3") << 0 << qint64(0) << 1 << "" << false;
+        QTest::newRow("one account") << 1 << qint64(62) << 0 << "Contingency Deposit" << true;
+    }
+    void accountWindowOpensInTheModeItIsGiven()
+    {
+        QFETCH(int, entryMode);
+        QFETCH(qint64, recordId);
+        QFETCH(int, tab);
+        QFETCH(QString, name);
+        QFETCH(bool, payeePanel);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        OpenRequest request;
+        request.entryMode = entryMode;
+        request.recordId = recordId;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"), request);
+        QVERIFY(w);
+        QCOMPARE(control<QTabWidget>(w, "SSTab1")->currentIndex(), tab);
+        QCOMPARE(control<QLineEdit>(w, "txtAccountName")->text(), name);
+        QCOMPARE(control<QGroupBox>(w, "fraPayee")->isVisible(), payeePanel);
+        QVERIFY(!control<QGroupBox>(w, "fraTDSCategory")->isVisible());
+        QVERIFY(control<QTreeWidget>(w, "lv1")->topLevelItemCount() > 0);
+        // Asked again while open: only brought to the front.
+        OpenRequest other;
+        WindowRegistry::open(QStringLiteral("frmAccounts"), other);
+        QCOMPARE(control<QLineEdit>(w, "txtAccountName")->text(), name);
+        if (payeePanel) {
+            // The payee box is locked while "TDS Applicable" is unticked.
+            auto* payee = control<QLineEdit>(w, "txtPayeeName");
+            QVERIFY(payee->isReadOnly());
+            QTest::mouseClick(control<QCheckBox>(w, "chkTDSApplicable"), Qt::LeftButton);
+            QVERIFY(!payee->isReadOnly());
+            QCOMPARE(payee->focusPolicy(), Qt::StrongFocus);
+        }
+    }
+
+    void groupLookupByKeys()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"));
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        QCOMPARE(control<QTabWidget>(w, "SSTab1")->currentIndex(), 0);
+        auto* name = control<QLineEdit>(w, "txtAccountName");
+        QCOMPARE(focused(), name);
+        QTest::keyClicks(name, QStringLiteral("Shree Traders"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(control<QLineEdit>(w, "txtPrintName")->text(), QStringLiteral("Shree Traders"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        auto* group = control<QLineEdit>(w, "txtAccountsGroupName");
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        QCOMPARE(focused(), group);
+        QVERIFY(pick->isVisible());
+
+        // Enter in the empty box lists every group and keeps the focus.
+        QTest::keyClick(group, Qt::Key_Return);
+        QCOMPARE(focused(), group);
+        QCOMPARE(pick->topLevelItemCount(),
+            int(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong()));
+
+        QTest::keyClicks(group, QStringLiteral("sundry c"));
+        QCOMPARE(pick->topLevelItemCount(), 1);
+        QCOMPARE(pick->headerItem()->text(1), QStringLiteral("Group"));
+        QTest::keyClick(group, Qt::Key_Down);
+        QCOMPARE(focused(), pick);
+        QTest::keyClick(pick, Qt::Key_Return);
+        QCOMPARE(group->text(), QStringLiteral("Sundry Creditors"));
+        QCOMPARE(control<QLineEdit>(w, "txtAccountsGroupID")->text(), QStringLiteral("17"));
+        QCOMPARE(control<QComboBox>(w, "cboDC")->currentText(), QStringLiteral("C"));
+        QCOMPARE(focusedName(), QStringLiteral("txtOPBal"));
+
+        // Only digits and the point in the opening balance.
+        QTest::keyClicks(focused(), QStringLiteral("12a-5.5"));
+        QCOMPARE(control<QLineEdit>(w, "txtOPBal")->text(), QStringLiteral("125.5"));
+        QTest::mouseClick(control<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("New Account has been Added."));
+        QCOMPARE(control<QTabWidget>(w, "SSTab1")->currentIndex(), 1);
+        QVERIFY(!pick->isVisible());
+        QCOMPARE(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT OpBal || DC FROM Account WHERE AccountName = 'Shree Traders'"))
+                     .toString(),
+            QStringLiteral("125.5C"));
+    }
+
+    void f3OpensTheLookupsMaster()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"));
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        auto* group = control<QLineEdit>(w, "txtAccountsGroupName");
+        group->setFocus();
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmAccountsGroup")));
+        QTest::keyClick(group, Qt::Key_F3);
+        QVERIFY(WindowRegistry::find(QStringLiteral("frmAccountsGroup")));
+        // The account window keeps its addition.
+        QVERIFY(WindowRegistry::find(QStringLiteral("frmAccounts"))->hasEntryInProgress());
+        auto* tds = control<QLineEdit>(w, "txtTDSCategoryName");
+        QTest::keyClick(tds, Qt::Key_F3);
+        QVERIFY(WindowRegistry::find(QStringLiteral("frmTDSCategory")));
+        QTest::keyClick(control<QLineEdit>(w, "txtPayeeName"), Qt::Key_F3);
+        QVERIFY(WindowRegistry::find(QStringLiteral("frmPayee")));
+    }
+
+    void listKeysOfTheAccountWindow()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"));
+        QVERIFY(w);
+        auto* search = control<QLineEdit>(w, "txtSearch");
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("rebate"));
+        QCOMPARE(lv->topLevelItemCount(), 1);
+        QTest::keyClick(search, Qt::Key_Down);
+        QCOMPARE(focused(), lv);
+        QTest::keyClick(lv, Qt::Key_Backspace);
+        QCOMPARE(focused(), search);
+        QTest::keyClick(search, Qt::Key_Down);
+        QTest::keyClick(lv, Qt::Key_Space);
+        QCOMPARE(control<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Rebate"));
+        QCOMPARE(control<QTabWidget>(w, "SSTab1")->currentIndex(), 0);
+        // A double-click shows no panel.
+        QVERIFY(!control<QGroupBox>(w, "fraPayee")->isVisible());
+        QVERIFY(!control<QGroupBox>(w, "fraDepriciation")->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_MasterWindows)
+#include "tst_masterwindows.moc"

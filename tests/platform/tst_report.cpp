@@ -1,0 +1,428 @@
+// The report layouts and their pagination: formats, layout faults, page
+// breaks, groups and sums, growing texts, conditional bands, ordering,
+// automatic columns and picture chains, compared as page geometry and text.
+
+#include "platform/ProgramError.h"
+#include "platform/report/Format.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/Paginator.h"
+
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+// A small page: 100 mm high with 10 mm margins, a 10 mm page header and
+// footer, so that six 10 mm detail rows fit on each page.
+QByteArray smallList(const QByteArray& extra = {})
+{
+    return R"({
+      "title": "List",
+      "page": {"size": [120, 100], "margins": [10, 10, 10, 10]},
+      "pageHeader": {"height": 10, "elements": [
+        {"type": "field", "field": "C1", "rect": [0, 0, 100, 5]},
+        {"type": "field", "field": "T16", "rect": [0, 5, 100, 5]}]},
+      "detail": {"height": 10, "elements": [
+        {"type": "field", "field": "T1", "rect": [0, 0, 50, 10]},
+        {"type": "field", "field": "N2", "format": "#,##0.00", "rect": [50, 0, 50, 10], "align": "right"}]},
+      "pageFooter": {"height": 10, "elements": [
+        {"type": "text", "text": "Page {PAGE} of {PAGES}", "rect": [0, 0, 100, 10]}]})"
+        + extra + "}";
+}
+
+DataSet rows(int n, const std::function<QVariantList(int)>& make)
+{
+    DataSet d(QStringList{"C1", "T16", "T1", "T2", "N1", "N2", "FromDate", "M1"});
+    for (int i = 0; i < n; ++i)
+        d.addRow(make(i));
+    return d;
+}
+
+QVariantList row(const QString& t1, double n2, const QString& t2 = {}, double n1 = 0)
+{
+    return {"ACME FINANCE", "DAY BOOK", t1, t2, n1, n2, QVariant(), QVariant()};
+}
+
+QList<double> tops(const Page& p, BandKind kind)
+{
+    QList<double> out;
+    for (const PlacedBand& b : p.bands)
+        if (b.kind == kind)
+            out.append(b.top);
+    return out;
+}
+
+QList<int> detailRows(const Page& p)
+{
+    QList<int> out;
+    for (const PlacedBand& b : p.bands)
+        if (b.kind == BandKind::Detail)
+            out.append(b.row);
+    return out;
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void formats_data();
+    void formats();
+    void layoutFaults_data();
+    void layoutFaults();
+    void textPlaceholders();
+    void pageBreaks_data();
+    void pageBreaks();
+    void groupSumsAndPageSums();
+    void groupHeaderKeptWithItsFirstRow();
+    void groupsOnNewPages();
+    void growingTextShiftsWhatFollows();
+    void printWhen();
+    void orderBy();
+    void missingColumnIsReported();
+    void autoColumns();
+    void pictureChain_data();
+    void pictureChain();
+    void landscape();
+};
+
+void TestReport::formats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("grouped") << QVariant(1234567.5) << "#,##0.00" << "1,234,567.50";
+    QTest::newRow("grouped negative") << QVariant(-1234.567) << "#,##0.00" << "-1,234.57";
+    QTest::newRow("plain half away") << QVariant(2.675) << "0.00" << "2.68";
+    QTest::newRow("plain negative half") << QVariant(-0.125) << "0.00" << "-0.13";
+    QTest::newRow("whole") << QVariant(1234.5) << "#,##0" << "1,235";
+    QTest::newRow("rate") << QVariant(12.3456) << "0.000" << "12.346";
+    QTest::newRow("number text") << QVariant("1,234.5") << "0.00" << "1234.50";
+    QTest::newRow("zero") << QVariant(0.0) << "#,##0.00" << "0.00";
+    QTest::newRow("null number") << QVariant() << "#,##0.00" << "";
+    QTest::newRow("words under a number format") << QVariant("Opening") << "0.00" << "Opening";
+    QTest::newRow("stored date") << QVariant("2024-03-05") << "dd-MM-yyyy" << "05-03-2024";
+    QTest::newRow("stored date and time") << QVariant("2024-03-05 10:30:00") << "dd-MM-yyyy" << "05-03-2024";
+    QTest::newRow("date value") << QVariant(QDate(2023, 12, 31)) << "dd/MM/yy" << "31/12/23";
+    QTest::newRow("not a date") << QVariant("later") << "dd-MM-yyyy" << "later";
+    QTest::newRow("text as it is") << QVariant("A & B") << "" << "A & B";
+    QTest::newRow("double as it is") << QVariant(12.5) << "" << "12.5";
+}
+
+void TestReport::formats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QVERIFY(isValidFormat(format));
+    QCOMPARE(formatValue(value, format), expected);
+}
+
+void TestReport::layoutFaults_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("not json") << QByteArray("{\"page\": ") << "cannot be used";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "does not hold an object";
+    QTest::newRow("unknown type") << QByteArray(R"({"detail": {"height": 5, "elements": [{"type": "chart"}]}})")
+                                  << "\"chart\"";
+    QTest::newRow("unknown format")
+        << QByteArray(R"({"detail": {"height": 5, "elements": [{"type": "field", "field": "N2", "format": "0.0x", "rect": [0,0,1,1]}]}})")
+        << "\"0.0x\"";
+    QTest::newRow("misspelt entry") << QByteArray(R"({"detial": {"height": 5}})") << "\"detial\"";
+    QTest::newRow("rect missing") << QByteArray(R"({"detail": {"height": 5, "elements": [{"type": "box"}]}})")
+                                  << "rect";
+    QTest::newRow("unclosed brace")
+        << QByteArray(R"({"detail": {"height": 5, "elements": [{"type": "text", "text": "Page {PAGE", "rect": [0,0,1,1]}]}})")
+        << "unclosed";
+    QTest::newRow("page without room") << QByteArray(R"({"page": {"size": [50, 50], "margins": [30, 0, 30, 0]}})")
+                                       << "no room";
+    QTest::newRow("unknown page size") << QByteArray(R"({"page": {"size": "B9"}})") << "\"B9\"";
+    QTest::newRow("field without name")
+        << QByteArray(R"({"detail": {"height": 5, "elements": [{"type": "sum", "rect": [0,0,1,1]}]}})")
+        << "names no field";
+}
+
+void TestReport::layoutFaults()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, fault);
+    try {
+        parseLayout(json, QStringLiteral("Faulty"));
+        QFAIL("the layout was accepted");
+    } catch (const ProgramError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("Faulty")), qPrintable(e.description()));
+        QVERIFY2(e.description().contains(fault), qPrintable(e.description()));
+    }
+    // A layout file that is not there is reported, not drawn empty.
+    QVERIFY_THROWS_EXCEPTION(ProgramError, loadLayout(QStringLiteral("/nonexistent/Missing.json")));
+}
+
+void TestReport::textPlaceholders()
+{
+    const QList<Segment> s = parseText(QStringLiteral("{{x}} {T1} {N2|#,##0.00} {param:Who} {sum:N2|0.00} {count} {PAGE}/{PAGES}"),
+        QStringLiteral("t"));
+    QList<Segment::Kind> kinds;
+    for (const Segment& x : s)
+        kinds.append(x.kind);
+    using K = Segment::Kind;
+    QCOMPARE(kinds, (QList<K>{K::Literal, K::Field, K::Literal, K::Field, K::Literal, K::Param, K::Literal, K::Sum,
+                        K::Literal, K::Count, K::Literal, K::Page, K::Literal, K::Pages}));
+    QCOMPARE(s.at(0).text, QStringLiteral("{x} "));
+    QCOMPARE(s.at(3).format, QStringLiteral("#,##0.00"));
+    QCOMPARE(s.at(5).text, QStringLiteral("Who"));
+    QCOMPARE(expandColumnRanges({"T1-T3", "N13", "N2-4"}), (QStringList{"T1", "T2", "T3", "N13", "N2", "N3", "N4"}));
+}
+
+void TestReport::pageBreaks_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<QList<int>>("rowsPerPage");
+    QTest::newRow("no rows") << 0 << QList<int>{0};
+    QTest::newRow("one row") << 1 << QList<int>{1};
+    QTest::newRow("exactly one page") << 6 << QList<int>{6};
+    QTest::newRow("one over") << 7 << QList<int>{6, 1};
+    QTest::newRow("thirteen") << 13 << QList<int>{6, 6, 1};
+}
+
+void TestReport::pageBreaks()
+{
+    QFETCH(int, rowCount);
+    QFETCH(QList<int>, rowsPerPage);
+    const Layout l = parseLayout(smallList(), QStringLiteral("List"));
+    const Document d = paginate(l, rows(rowCount, [](int i) { return row(QStringLiteral("Line %1").arg(i + 1), i); }));
+    QCOMPARE(d.pages.size(), rowsPerPage.size());
+    int next = 0;
+    for (int p = 0; p < d.pages.size(); ++p) {
+        const Page& page = d.pages.at(p);
+        QList<int> expected;
+        for (int i = 0; i < rowsPerPage.at(p); ++i)
+            expected.append(next++);
+        QCOMPARE(detailRows(page), expected);
+        QCOMPARE(tops(page, BandKind::PageHeader), QList<double>{10});
+        QCOMPARE(tops(page, BandKind::PageFooter), QList<double>{80});
+        QList<double> detailTops;
+        for (int i = 0; i < rowsPerPage.at(p); ++i)
+            detailTops.append(20 + 10 * i);
+        QCOMPARE(tops(page, BandKind::Detail), detailTops);
+        const QStringList texts = d.pageTexts(p);
+        QCOMPARE(texts.last(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(d.pages.size()));
+        if (rowCount > 0) {
+            QCOMPARE(texts.at(0), QStringLiteral("ACME FINANCE"));
+            QCOMPARE(texts.at(1), QStringLiteral("DAY BOOK"));
+        }
+    }
+    // The detail items sit inside their band, offset by the left margin.
+    if (rowCount > 0) {
+        const DrawItem& first = d.pages.at(0).items.at(2);
+        QCOMPARE(first.text, QStringLiteral("Line 1"));
+        QCOMPARE(first.rect, QRectF(10, 20, 50, 10));
+    }
+}
+
+void TestReport::groupSumsAndPageSums()
+{
+    const Layout l = parseLayout(smallList(R"(,
+      "groups": [{"field": "T2",
+        "header": {"height": 5, "elements": [{"type": "text", "text": "Party {T2}", "rect": [0, 0, 100, 5]}]},
+        "footer": {"height": 5, "elements": [
+          {"type": "text", "text": "Total {T2}: {sum:N2|#,##0.00} in {count} lines", "rect": [0, 0, 100, 5]}]}}],
+      "reportFooter": {"height": 5, "elements": [{"type": "sum", "field": "N2", "format": "#,##0.00", "rect": [0, 0, 100, 5]}]},
+      "pageFooter": {"height": 10, "elements": [
+        {"type": "text", "text": "Page {PAGE} of {PAGES}, page total {sum:N2|0.00}", "rect": [0, 0, 100, 10]}]})"),
+        QStringLiteral("Groups"));
+    // A: 1000.25 + 2000.50; B: 0.10 + 0.20 + 1500
+    const QList<QPair<QString, double>> data{
+        {"A", 1000.25}, {"A", 2000.50}, {"B", 0.10}, {"B", 0.20}, {"B", 1500}};
+    DataSet set = rows(static_cast<int>(data.size()), [&](int i) { return row(QStringLiteral("L%1").arg(i), data[i].second, data[i].first); });
+    const Document d = paginate(l, set);
+    QStringList all;
+    for (int p = 0; p < d.pages.size(); ++p)
+        all += d.pageTexts(p);
+    QVERIFY2(all.contains(QStringLiteral("Total A: 3,000.75 in 2 lines")), qPrintable(all.join('|')));
+    QVERIFY2(all.contains(QStringLiteral("Total B: 1,500.30 in 3 lines")), qPrintable(all.join('|')));
+    QVERIFY(all.contains(QStringLiteral("4,501.05")));
+    QCOMPARE(all.indexOf(QStringLiteral("Party A")) < all.indexOf(QStringLiteral("L0")), true);
+    QCOMPARE(all.indexOf(QStringLiteral("Total A: 3,000.75 in 2 lines")) < all.indexOf(QStringLiteral("Party B")), true);
+    // Header 10 + group A (5 + 2x10 + 5) + group B header 5 + 2 rows = 65 mm of 70: the third B row goes over.
+    QCOMPARE(d.pages.size(), 2);
+    QCOMPARE(detailRows(d.pages.at(0)), (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(d.pageTexts(0).last(), QStringLiteral("Page 1 of 2, page total 3001.05"));
+    QCOMPARE(d.pageTexts(1).last(), QStringLiteral("Page 2 of 2, page total 1500.00"));
+}
+
+void TestReport::groupHeaderKeptWithItsFirstRow()
+{
+    const Layout l = parseLayout(smallList(R"(,
+      "groups": [{"field": "T2",
+        "header": {"height": 5, "elements": [{"type": "text", "text": "Party {T2}", "rect": [0, 0, 100, 5]}]}}])"),
+        QStringLiteral("Keep"));
+    // Five A rows fill 10 + 5 + 50 = 65 of 70 mm: B's header would fit, its row would not.
+    DataSet set = rows(6, [](int i) { return row(QStringLiteral("L%1").arg(i), 1, i < 5 ? "A" : "B"); });
+    const Document d = paginate(l, set);
+    QCOMPARE(d.pages.size(), 2);
+    QVERIFY(!d.pageTexts(0).contains(QStringLiteral("Party B")));
+    QCOMPARE(d.pageTexts(1).at(2), QStringLiteral("Party B"));
+}
+
+void TestReport::groupsOnNewPages()
+{
+    const Layout l = parseLayout(smallList(R"(,
+      "groups": [{"field": "T2", "newPage": true,
+        "header": {"height": 5, "elements": [{"type": "text", "text": "Account {T2}", "rect": [0, 0, 100, 5]}]}}])"),
+        QStringLiteral("NewPage"));
+    DataSet set = rows(3, [](int i) { return row(QStringLiteral("L%1").arg(i), 1, QString(QChar('A' + i))); });
+    const Document d = paginate(l, set);
+    QCOMPARE(d.pages.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+        QCOMPARE(detailRows(d.pages.at(p)), QList<int>{p});
+        QVERIFY(d.pageTexts(p).contains(QStringLiteral("Account %1").arg(QChar('A' + p))));
+    }
+}
+
+void TestReport::growingTextShiftsWhatFollows()
+{
+    const Layout l = parseLayout(R"({
+      "page": {"size": [120, 200], "margins": [10, 10, 10, 10]},
+      "detail": {"height": 30, "elements": [
+        {"type": "field", "field": "M1", "rect": [0, 0, 100, 10], "grow": true},
+        {"type": "text", "text": "Signature", "rect": [0, 15, 100, 5]},
+        {"type": "line", "from": [0, 25], "to": [100, 25]},
+        {"type": "text", "text": "Beside", "rect": [50, 0, 50, 5]}]}})",
+        QStringLiteral("Letter"));
+    DataSet set(QStringList{"M1"});
+    set.addRow({QStringLiteral("a long text")});
+    set.addRow({QString()});
+    RenderContext c;
+    c.measure = [](const FontSpec&, const QString& text, double) { return text.isEmpty() ? 0.0 : 24.0; };
+    const Document d = paginate(l, set, c);
+    const Page& p = d.pages.at(0);
+    QCOMPARE(p.bands.size(), 2);
+    // Grown by 14 mm: the band, the text below and the line move down; the text beside does not.
+    QCOMPARE(p.bands.at(0).height, 44.0);
+    QCOMPARE(p.items.at(0).rect, QRectF(10, 10, 100, 24));
+    QCOMPARE(p.items.at(1).rect.top(), 10 + 15 + 14.0);
+    QCOMPARE(p.items.at(2).line.y1(), 10 + 25 + 14.0);
+    QCOMPARE(p.items.at(3).rect.top(), 10.0);
+    // An empty text does not grow its band.
+    QCOMPARE(p.bands.at(1).height, 30.0);
+    QCOMPARE(p.bands.at(1).top, 54.0);
+
+    // The real measure gives more lines to a narrower box.
+    const FontSpec f{QStringLiteral("DejaVu Sans"), 10};
+    const QString text = QStringLiteral("ONE THOUSAND TWO HUNDRED AND THIRTY FOUR ONLY");
+    QVERIFY(measureText(f, text, 20) > measureText(f, text, 200));
+}
+
+void TestReport::printWhen()
+{
+    const Layout l = parseLayout(R"({
+      "page": {"size": [120, 200], "margins": [10, 10, 10, 10]},
+      "reportHeader": {"height": 5, "printWhen": "T2", "elements": [{"type": "field", "field": "T2", "rect": [0, 0, 50, 5]}]},
+      "detail": {"height": 5, "elements": [
+        {"type": "field", "field": "T1", "rect": [0, 0, 50, 5]},
+        {"type": "text", "text": "Dr.", "printWhen": "N2", "rect": [50, 0, 10, 5]},
+        {"type": "field", "field": "N2", "format": "0.00", "blankWhenZero": true, "rect": [60, 0, 20, 5]}]}})",
+        QStringLiteral("When"));
+    DataSet set(QStringList{"T1", "T2", "N2"});
+    set.addRow({"first", QString(), 5.0});
+    set.addRow({"second", QString(), 0.0});
+    const Document d = paginate(l, set);
+    QCOMPARE(d.pages.at(0).bands.first().kind, BandKind::Detail);
+    QCOMPARE(d.pageTexts(0), (QStringList{"first", "Dr.", "5.00", "second"}));
+}
+
+void TestReport::orderBy()
+{
+    const Layout l = parseLayout(R"({
+      "source": {"orderBy": ["N1"]},
+      "detail": {"height": 5, "elements": [{"type": "field", "field": "T1", "rect": [0, 0, 50, 5]}]}})",
+        QStringLiteral("Order"));
+    DataSet set(QStringList{"T1", "N1"});
+    set.addRow({"c", 10.0});
+    set.addRow({"a", 2.0});
+    set.addRow({"b", 2.0});
+    set.addRow({"none", QVariant()});
+    const Document d = paginate(l, set);
+    // Numbers in numeric order (10 after 2), equal keys keep their order, empty first.
+    QCOMPARE(d.pageTexts(0), (QStringList{"none", "a", "b", "c"}));
+}
+
+void TestReport::missingColumnIsReported()
+{
+    const Layout l = parseLayout(smallList(), QStringLiteral("List"));
+    DataSet set(QStringList{"T1", "N2"});
+    try {
+        paginate(l, set);
+        QFAIL("paginated without its columns");
+    } catch (const ProgramError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("C1, T16")), qPrintable(e.description()));
+    }
+}
+
+void TestReport::autoColumns()
+{
+    const Layout l = parseLayout(R"({
+      "page": {"size": [200, 100], "margins": [10, 10, 10, 10]},
+      "pageHeader": {"height": 10, "elements": [{"type": "field", "field": "T16", "rect": [0, 0, 180, 5]}]},
+      "autoColumns": {"fields": ["T1-T3", "N2-N3"], "numbers": ["N2-N3"], "headerTop": 5, "rowHeight": 5}})",
+        QStringLiteral("Generic"));
+    DataSet set(QStringList{"T16", "T1", "T2", "T3", "N2", "N3"});
+    set.addRow({"LIST", "Cash", QString(), "x", 1000.5, QVariant()});
+    set.addRow({"LIST", "Bank", QString(), QVariant(), 2000.0, QVariant()});
+    const Document d = paginate(l, set);
+    // T2 and N3 hold nothing and get no column; N2 gets a sum.
+    QCOMPARE(d.pageTexts(0), (QStringList{"LIST", "T1", "T3", "N2", "Cash", "x", "1,000.50", "Bank", "2,000.00", "3,000.50"}));
+    // The columns share the body width, left to right.
+    const Page& p = d.pages.at(0);
+    double right = 10;
+    for (const DrawItem& item : p.items)
+        if (p.bands.at(item.band).kind == BandKind::PageHeader && item.rect.top() > 14) {
+            QVERIFY(item.rect.left() >= right);
+            right = item.rect.right();
+        }
+    QVERIFY(right <= 190);
+    QVERIFY(right > 185);
+}
+
+void TestReport::pictureChain_data()
+{
+    QTest::addColumn<QString>("photo");
+    QTest::addColumn<QString>("casePhoto");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::newRow("no photo: only the fixed picture") << "" << "/p/case.jpg" << QStringList{"/pics/ck99.gif"};
+    QTest::newRow("photo, then case photo, then fixed")
+        << "/p/own.jpg" << "/p/case.jpg" << QStringList{"/p/own.jpg", "/p/case.jpg", "/pics/ck99.gif"};
+    QTest::newRow("photo without case photo") << "/p/own.jpg" << "" << QStringList{"/p/own.jpg", "/pics/ck99.gif"};
+}
+
+void TestReport::pictureChain()
+{
+    QFETCH(QString, photo);
+    QFETCH(QString, casePhoto);
+    QFETCH(QStringList, candidates);
+    const Layout l = parseLayout(R"({
+      "detail": {"height": 40, "elements": [{"type": "picture", "rect": [0, 0, 30, 40],
+        "sources": [{"field": "M1", "emptyEndsChain": true}, "param:CasePhotoPath"], "fallback": "ck99.gif"}]}})",
+        QStringLiteral("Photo"));
+    DataSet set(QStringList{"M1"});
+    set.addRow({photo});
+    RenderContext c;
+    c.params.insert(QStringLiteral("CasePhotoPath"), casePhoto);
+    c.pictureFolder = QStringLiteral("/pics");
+    const Document d = paginate(l, set, c);
+    QCOMPARE(d.pages.at(0).items.at(0).kind, DrawItem::Kind::Picture);
+    QCOMPARE(d.pages.at(0).items.at(0).pictureCandidates, candidates);
+}
+
+void TestReport::landscape()
+{
+    const Layout l = parseLayout(R"({"page": {"size": "A4", "orientation": "landscape", "margins": [5, 5, 5, 5]}})",
+        QStringLiteral("Wide"));
+    QCOMPARE(l.page.size, QSizeF(297, 210));
+    QCOMPARE(l.page.bodyWidth(), 287.0);
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

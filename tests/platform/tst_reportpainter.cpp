@@ -1,0 +1,156 @@
+// Painting a laid-out report: the picture chosen from a chain, the page image
+// for the screen, the PDF file and printing through a printer.
+
+#include "platform/ProgramError.h"
+#include "platform/report/LayoutLoader.h"
+#include "platform/report/Painter.h"
+#include "platform/report/ReportPageView.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+Document twoPages()
+{
+    const Layout l = parseLayout(R"({
+      "title": "Two pages",
+      "page": {"size": "A5", "margins": [10, 10, 10, 10]},
+      "detail": {"height": 100, "elements": [
+        {"type": "field", "field": "T1", "rect": [0, 0, 100, 10], "font": {"size": 14, "bold": true}},
+        {"type": "box", "rect": [0, 20, 100, 50]},
+        {"type": "line", "from": [0, 80], "to": [128, 80], "width": 0.5},
+        {"type": "picture", "rect": [0, 20, 30, 30], "sources": ["field:M1"]}]}})",
+        QStringLiteral("Two"));
+    DataSet set(QStringList{"T1", "M1"});
+    set.addRow({"First page", QString()});
+    set.addRow({"Second page", QString()});
+    return paginate(l, set);
+}
+
+bool writeImage(const QString& path, Qt::GlobalColor colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path);
+}
+
+QByteArray head(const QString& path, int n)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+} // namespace
+
+class TestReportPainter : public QObject {
+    Q_OBJECT
+private slots:
+    void choosePicture_data();
+    void choosePicture();
+    void pageImage();
+    void pdf();
+    void pdfToAnUnwritablePlace();
+    void printer();
+    void pageView();
+};
+
+void TestReportPainter::choosePicture_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("first loads") << QStringList{"own.png", "case.png", "ck99.png"} << "own.png";
+    QTest::newRow("missing file skipped") << QStringList{"gone.png", "case.png", "ck99.png"} << "case.png";
+    QTest::newRow("unreadable file skipped") << QStringList{"broken.png", "ck99.png"} << "ck99.png";
+    QTest::newRow("nothing loads") << QStringList{"gone.png", "broken.png"} << "";
+    QTest::newRow("empty chain") << QStringList{} << "";
+}
+
+void TestReportPainter::choosePicture()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QVERIFY(writeImage(dir.filePath("own.png"), Qt::red));
+    QVERIFY(writeImage(dir.filePath("case.png"), Qt::green));
+    QVERIFY(writeImage(dir.filePath("ck99.png"), Qt::blue));
+    QFile broken(dir.filePath("broken.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    QStringList paths;
+    for (const QString& n : names)
+        paths.append(dir.filePath(n));
+    QCOMPARE(report::choosePicture(paths), chosen.isEmpty() ? QString() : dir.filePath(chosen));
+}
+
+void TestReportPainter::pageImage()
+{
+    const Document d = twoPages();
+    QCOMPARE(d.pages.size(), 2);
+    // A5 at 115 % of 96 dpi.
+    const QImage image = renderPageImage(d, 0, 115, 96);
+    QCOMPARE(image.size(), QSize(qRound(148 / 25.4 * 96 * 1.15), qRound(210 / 25.4 * 96 * 1.15)));
+    // Something was drawn (the box and the text), and the corner stays white.
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+    bool dark = false;
+    for (int y = 0; y < image.height() && !dark; ++y)
+        for (int x = 0; x < image.width() && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 100;
+    QVERIFY(dark);
+}
+
+void TestReportPainter::pdf()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    writePdf(twoPages(), path);
+    QVERIFY(QFileInfo(path).size() > 500);
+    QCOMPARE(head(path, 5), QByteArray("%PDF-"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    QCOMPARE(all.count("/Type /Page\n") + all.count("/Type /Page\r") + all.count("/Type /Page "), 2);
+}
+
+void TestReportPainter::pdfToAnUnwritablePlace()
+{
+    QVERIFY_THROWS_EXCEPTION(ProgramError, writePdf(twoPages(), QStringLiteral("/nonexistent/folder/report.pdf")));
+}
+
+void TestReportPainter::printer()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printDocument(twoPages(), printer);
+    QVERIFY(QFileInfo(path).size() > 500);
+    QCOMPARE(head(path, 5), QByteArray("%PDF-"));
+}
+
+void TestReportPainter::pageView()
+{
+    ReportPageView view;
+    QSignalSpy spy(&view, &ReportPageView::pageChanged);
+    view.setZoom(115);
+    view.setDocument(std::make_shared<Document>(twoPages()));
+    QCOMPARE(view.pageCount(), 2);
+    QCOMPARE(view.currentPage(), 0);
+    view.nextPage();
+    view.nextPage();  // stays on the last page
+    QCOMPARE(view.currentPage(), 1);
+    view.firstPage();
+    QCOMPARE(view.currentPage(), 0);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.last().at(1).toInt(), 2);
+    view.setDocument(nullptr);
+    QCOMPARE(view.currentPage(), -1);
+}
+
+QTEST_MAIN(TestReportPainter)
+#include "tst_reportpainter.moc"

@@ -1,0 +1,348 @@
+// The printing work tables: the column order the positional writers rely on,
+// the company block and heading in every row, the order key, the positional
+// writers, the fill in one transaction, Printing2's date order, and the
+// shipped layouts drawn over the table's columns.
+
+#include "common/TestSupport.h"
+#include "platform/Database.h"
+#include "platform/ProgramError.h"
+#include "platform/report/LayoutLoader.h"
+#include "ui/PrintingTables.h"
+#include "ui/ReportLibrary.h"
+
+#include <QDir>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace printing;
+
+namespace {
+
+int countRows(const QString& connection, const QString& table)
+{
+    return db::scalar(connection, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
+}
+
+void writeCompany()
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Company"));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, City, Phone, Mobile, Email, TINNo, "
+                       "CSTNo, ITPAN, DealsIn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {"Acme Finance", "12 Main Road", "Near Bus Stand", "Jalandhar", "0181-222333", "98140 00000",
+            "acme@example.com", "TIN-1", "", "PAN-9", "Vehicles"});
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+private slots:
+    void columnOrderMatchesTheTables();
+    void namesWithoutRegardToCase();
+    void companyBlock_data();
+    void companyBlock();
+    void everyRowCarriesHeadingAndBlock();
+    void orderKey_data();
+    void orderKey();
+    void positionalWriters_data();
+    void positionalWriters();
+    void emptyPrintKeepsTheLastPrint();
+    void failedFillKeepsTheLastPrint();
+    void companyListTable();
+    void printing2DateOrder();
+    void shippedLayoutsDrawOverPrinting();
+    void reportNumbersFindTheirLayouts();
+};
+
+void TestPrinting::columnOrderMatchesTheTables()
+{
+    testing::TempCompany company;
+    QCOMPARE(columns().size(), kColumnCount);
+    QCOMPARE(columns().at(0), QStringLiteral("FromDate"));
+    QCOMPARE(columns().at(2), QStringLiteral("T1"));
+    QCOMPARE(columns().at(36), QStringLiteral("T35"));
+    QCOMPARE(columns().at(37), QStringLiteral("N1"));
+    QCOMPARE(columns().at(49), QStringLiteral("C1"));
+    QCOMPARE(columns().at(89), QStringLiteral("N13"));
+    QCOMPARE(columns().at(117), QStringLiteral("T36"));
+    QCOMPARE(columns().at(171), QStringLiteral("M40"));
+    // The three tables define the same columns in the same order.
+    for (const auto& [connection, table] : {std::pair{db::CompanyDatabase, QStringLiteral("Printing")},
+             std::pair{db::CompanyDatabase, QStringLiteral("Printing2")},
+             std::pair{db::CompaniesDatabase, QStringLiteral("Printing")}}) {
+        const QSqlRecord r = db::database(connection).record(table);
+        QStringList names;
+        for (int i = 0; i < r.count(); ++i)
+            names.append(r.fieldName(i));
+        QCOMPARE(names, columns());
+    }
+}
+
+void TestPrinting::namesWithoutRegardToCase()
+{
+    testing::TempCompany company;
+    Row row;
+    row.set(QStringLiteral("n1"), 7).set(QStringLiteral("c1"), QStringLiteral("Acme"));
+    row.set(QStringLiteral("FromDate"), QDate(2024, 4, 1));
+    QCOMPARE(row.value(QStringLiteral("N1")).toInt(), 7);
+    QCOMPARE(row.at(position(QStringLiteral("C1"))).toString(), QStringLiteral("Acme"));
+    QVERIFY_THROWS_EXCEPTION(ProgramError, row.set(QStringLiteral("T51"), 1));
+    QVERIFY_THROWS_EXCEPTION(ProgramError, row.setAt(172, 1));
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row}));
+    // Writing n1 and reading N1 address one column; dates are stored as yyyy-MM-dd.
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT N1 FROM Printing")).toInt(), 7);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT FromDate FROM Printing")).toString(),
+        QStringLiteral("2024-04-01"));
+}
+
+void TestPrinting::companyBlock_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QStringList>("c8to13");
+    QTest::newRow("standard") << int(CompanyBlockStyle::Standard) << QStringList{"TIN-1", "", "", "", "", ""};
+    // The balance sheet labels its numbers and leaves an empty one empty.
+    QTest::newRow("balance sheet") << int(CompanyBlockStyle::BalanceSheet)
+                                   << QStringList{"VAT No. TIN-1", "", "PAN No. PAN-9", "", "", ""};
+    QTest::newRow("salesman bill") << int(CompanyBlockStyle::SalesmanBill)
+                                   << QStringList{"TIN-1", "", "PAN-9", "", "", "Vehicles"};
+    QTest::newRow("purchase bill") << int(CompanyBlockStyle::PurchaseBill)
+                                   << QStringList{"TIN-1", "", "", "", "", "Vehicles"};
+}
+
+void TestPrinting::companyBlock()
+{
+    QFETCH(int, style);
+    QFETCH(QStringList, c8to13);
+    testing::TempCompany company;
+    writeCompany();
+    Row row;
+    readCompanyBlock(CompanyBlockStyle(style)).applyTo(row);
+    const QStringList first{"Acme Finance", "12 Main Road", "Near Bus Stand", "Jalandhar", "0181-222333",
+        "98140 00000", "acme@example.com"};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(row.value(QStringLiteral("C%1").arg(i + 1)).toString(), first.at(i));
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(row.value(QStringLiteral("C%1").arg(i + 8)).toString(), c8to13.at(i));
+}
+
+void TestPrinting::everyRowCarriesHeadingAndBlock()
+{
+    testing::TempCompany company;
+    writeCompany();
+    PrintJob job;
+    job.setHeading(QStringLiteral("DAY BOOK FROM 01-04-2024 TO 31-03-2025"));
+    job.setCompanyBlock(readCompanyBlock());
+    job.setEveryRow(QStringLiteral("T18"), QStringLiteral("Cash"));
+    for (int i = 1; i <= 3; ++i)
+        job.addRow().setOrderKey(i).set(QStringLiteral("T1"), QStringLiteral("Line %1").arg(i)).set(
+            QStringLiteral("N2"), i * 100.5);
+    job.addRow().setOrderKey(4).set(QStringLiteral("T18"), QStringLiteral("Bank"));  // its own value wins
+    QVERIFY(job.write());
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 4);
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T16, T17, c1, C4, C8, T18, n1 FROM Printing ORDER BY rowid"));
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        QCOMPARE(q.value(0).toString(), QStringLiteral("DAY BOOK FROM 01-04-2024 TO 31-03-2025"));
+        QCOMPARE(q.value(1).toString(), QString());
+        QCOMPARE(q.value(2).toString(), QStringLiteral("Acme Finance"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("Jalandhar"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("TIN-1"));
+        QCOMPARE(q.value(5).toString(), n == 4 ? QStringLiteral("Bank") : QStringLiteral("Cash"));
+        QCOMPARE(q.value(6).toInt(), n);
+    }
+    QCOMPARE(n, 4);
+}
+
+void TestPrinting::orderKey_data()
+{
+    QTest::addColumn<QString>("firstColumn");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<double>("key");
+    QTest::newRow("serial number") << "12" << 3 << 12.0;
+    QTest::newRow("grouped number") << "1,024" << 3 << 1024.0;
+    QTest::newRow("text: the position") << "Cash" << 3 << 3.0;
+    QTest::newRow("empty: the position") << "" << 5 << 5.0;
+}
+
+void TestPrinting::orderKey()
+{
+    QFETCH(QString, firstColumn);
+    QFETCH(int, position);
+    QFETCH(double, key);
+    QCOMPARE(printing::orderKey(firstColumn, position), key);
+    QCOMPARE(cellNumber(QStringLiteral("1,234.50")), 1234.5);
+    QCOMPARE(cellNumber(QStringLiteral("abc")), 0.0);
+}
+
+void TestPrinting::positionalWriters_data()
+{
+    QTest::addColumn<int>("columnCount");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QStringList>("expectedCells");     // T1 onward
+    QTest::addColumn<int>("firstCaptionColumn");        // T number of the first caption
+    QTest::addColumn<int>("captionCount");
+    QTest::newRow("register of five") << 5 << kRegisterCaptionOffset << QStringList{"c1", "c2", "c3", "c4"} << 20 << 5;
+    QTest::newRow("monthly collection of five")
+        << 5 << kMonthlyCollectionCaptionOffset << QStringList{"c1", "c2", "c3", "c4"} << 19 << 5;
+    // Wider lists print the columns whose captions end at T35.
+    QTest::newRow("register of twenty") << 20 << kRegisterCaptionOffset
+                                        << QStringList{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10",
+                                               "c11", "c12", "c13", "c14", "c15"}
+                                        << 20 << 16;
+    QTest::newRow("monthly collection of twenty")
+        << 20 << kMonthlyCollectionCaptionOffset
+        << QStringList{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10", "c11", "c12", "c13", "c14", "c15",
+               "c16"}
+        << 19 << 17;
+}
+
+void TestPrinting::positionalWriters()
+{
+    QFETCH(int, columnCount);
+    QFETCH(int, offset);
+    QFETCH(QStringList, expectedCells);
+    QFETCH(int, firstCaptionColumn);
+    QFETCH(int, captionCount);
+    QStringList cells, captions;
+    for (int i = 0; i < columnCount; ++i) {
+        cells.append(QStringLiteral("c%1").arg(i));
+        captions.append(QStringLiteral("Caption %1").arg(i + 1));
+    }
+    Row row;
+    writeByPosition(row, cells, captions, offset);
+    for (int t = 1; t <= 35; ++t) {
+        const QString value = row.value(QStringLiteral("T%1").arg(t)).toString();
+        if (t <= expectedCells.size())
+            QCOMPARE(value, expectedCells.at(t - 1));
+        else if (t >= firstCaptionColumn && t < firstCaptionColumn + captionCount)
+            QCOMPARE(value, QStringLiteral("Caption %1").arg(t - firstCaptionColumn + 1));
+        else
+            QVERIFY2(value.isEmpty(), qPrintable(QStringLiteral("T%1 holds %2").arg(t).arg(value)));
+    }
+    // The item text of the line is not copied, and nothing lands beyond T35.
+    QCOMPARE(row.value(QStringLiteral("N1")), QVariant());
+    QCOMPARE(maxPositionalColumns(offset), offset == kRegisterCaptionOffset ? 16 : 17);
+}
+
+void TestPrinting::emptyPrintKeepsTheLastPrint()
+{
+    testing::TempCompany company;
+    Row row;
+    row.set(QStringLiteral("T1"), QStringLiteral("earlier"));
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row, row}));
+    PrintJob empty;
+    empty.setHeading(QStringLiteral("NOTHING"));
+    QVERIFY(!empty.write());
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 2);
+    // A second print replaces the whole table.
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {Row()}));
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 1);
+}
+
+void TestPrinting::failedFillKeepsTheLastPrint()
+{
+    testing::TempCompany company;
+    Row row;
+    row.set(QStringLiteral("T1"), QStringLiteral("earlier"));
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row, row, row}));
+    // A row that the table refuses halfway through the fill.
+    db::exec(db::CompanyDatabase, QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Printing WHEN NEW.T1 = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Row bad;
+    bad.set(QStringLiteral("T1"), QStringLiteral("bad"));
+    QVERIFY_THROWS_EXCEPTION(db::SqlError, fill(db::CompanyDatabase, Table::Printing, {Row(), bad}));
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 3);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE T1 = 'earlier'")).toInt(), 3);
+}
+
+void TestPrinting::companyListTable()
+{
+    testing::TempCompany company;
+    PrintJob job(db::CompaniesDatabase);
+    job.addRow().set(QStringLiteral("M1"), QStringLiteral("ONE HUNDRED ONLY"));
+    QVERIFY(job.write());
+    QCOMPARE(countRows(db::CompaniesDatabase, QStringLiteral("Printing")), 1);
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 0);
+}
+
+void TestPrinting::printing2DateOrder()
+{
+    testing::TempCompany company;
+    auto line = [](const QString& date, const QString& kind, int number, double amount) {
+        Row r;
+        r.set(QStringLiteral("FromDate"), QDate::fromString(date, Qt::ISODate));
+        r.set(QStringLiteral("T1"), kind).set(QStringLiteral("n1"), number).set(QStringLiteral("N2"), amount);
+        return r;
+    };
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing2,
+        {line("2024-05-10", "Receipt", 1, 500), line("2024-05-10", "Due", 3, 1000), line("2024-04-10", "Due", 2, 1000),
+            line("2024-05-10", "Receipt", 0, 50)}));
+    auto read = [](Printing2Order order) {
+        QStringList out;
+        QSqlQuery q = readPrinting2(order);
+        while (q.next())
+            out.append(q.value(QStringLiteral("T1")).toString() + q.value(QStringLiteral("N1")).toString());
+        return out;
+    };
+    // A due comes before a receipt of its date; by number alone the kinds mix.
+    QCOMPARE(read(Printing2Order::DateKindNumber), (QStringList{"Due2", "Due3", "Receipt0", "Receipt1"}));
+    QCOMPARE(read(Printing2Order::DateNumber), (QStringList{"Due2", "Receipt0", "Receipt1", "Due3"}));
+}
+
+void TestPrinting::shippedLayoutsDrawOverPrinting()
+{
+    testing::TempCompany company;
+    writeCompany();
+    PrintJob job;
+    job.setHeading(QStringLiteral("HEADING"), QStringLiteral("SECOND"));
+    job.setCompanyBlock(readCompanyBlock());
+    for (int i = 1; i <= 40; ++i) {
+        Row& r = job.addRow();
+        r.setOrderKey(i).set(QStringLiteral("FromDate"), QDate(2024, 4, 1).addDays(i));
+        for (const char* t : {"T1", "T2", "T3", "T4", "T5", "T6"})
+            r.set(QLatin1String(t), QStringLiteral("%1 %2").arg(QLatin1String(t)).arg(i));
+        for (const char* n : {"N2", "N3", "N4"})
+            r.set(QLatin1String(n), i * 10.25);
+        r.set(QStringLiteral("M1"), QStringLiteral("ONE HUNDRED ONLY"));
+    }
+    QVERIFY(job.write());
+    const QDir folder(layoutFolder());
+    const QStringList files = folder.entryList({QStringLiteral("*.json")}, QDir::Files);
+    QVERIFY(files.contains(QStringLiteral("GenericList.json")));
+    for (const QString& file : files) {
+        const report::Layout layout = report::loadLayout(folder.filePath(file));
+        ReportRequest request;
+        request.file = layout.name;
+        const QString connection = connectionFor(layout, request);
+        if (connection != db::CompanyDatabase && connection != db::CompaniesDatabase)
+            continue;
+        QVERIFY2(ensureOpen(connection), qPrintable(file));
+        const report::Document d = report::paginate(layout, readRows(connection, layout.source.table));
+        QVERIFY2(!d.pages.isEmpty(), qPrintable(file));
+    }
+}
+
+void TestPrinting::reportNumbersFindTheirLayouts()
+{
+    testing::TempCompany company;
+    QCOMPARE(designName(91), QStringLiteral("crtLedgerContinous2"));
+    QCOMPARE(designName(38), QStringLiteral("crtLedgerContinous"));
+    QCOMPARE(designName(108), QStringLiteral("crtInstallmentDuesList"));
+    QCOMPARE(designName(5), QString());
+    // A number without a layout file, an unknown number and a report file
+    // without one are drawn by the generic list; a name never leaves the folder.
+    const QString generic = QDir(layoutFolder()).filePath(QStringLiteral("GenericList.json"));
+    for (const ReportRequest& r : {ReportRequest{5, {}, {}}, ReportRequest{0, QStringLiteral("NoSuchFile"), {}},
+             ReportRequest{0, QStringLiteral("../GenericList"), {}}})
+        QCOMPARE(layoutPath(r), generic);
+    // Report numbers read the company's table, report files the company list's.
+    const report::Layout generic_ = report::loadLayout(generic);
+    QCOMPARE(connectionFor(generic_, ReportRequest{9, {}, {}}), db::CompanyDatabase);
+    QCOMPARE(connectionFor(generic_, ReportRequest{0, QStringLiteral("NOC1"), {}}), db::CompaniesDatabase);
+    QVERIFY_THROWS_EXCEPTION(ProgramError, readRows(db::CompanyDatabase, QStringLiteral("Users")));
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"

@@ -1,0 +1,257 @@
+// The report viewer: it shows the rows just printed under the report's layout
+// (or the generic list), reloads when a print comes while it is open, pages,
+// saves PDF, prints, and reports faulty layouts in the standard error box.
+
+#include "app/WindowRegistry.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+#include "platform/report/ReportPageView.h"
+#include "ui/PrintingTables.h"
+#include "ui/ReportLibrary.h"
+#include "ui/windows/frmCRViewer.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace printing;
+
+namespace {
+
+// Prints n lines "<prefix> i" with amounts into the company's Printing.
+void print(int n, const QString& prefix, const QString& connection = db::CompanyDatabase)
+{
+    PrintJob job(connection);
+    job.setHeading(prefix.toUpper() + QStringLiteral(" LIST"));
+    for (int i = 1; i <= n; ++i)
+        job.addRow().setOrderKey(i).set(QStringLiteral("T1"), QStringLiteral("%1 %2").arg(prefix).arg(i)).set(
+            QStringLiteral("N2"), 10.0 * i);
+    QVERIFY(job.write());
+}
+
+QStringList allTexts(const frmCRViewer* viewer)
+{
+    QStringList out;
+    const auto doc = viewer->document();
+    if (!doc)
+        return out;
+    for (int p = 0; p < doc->pages.size(); ++p)
+        out += doc->pageTexts(p);
+    return out;
+}
+
+void closeWindow(QWidget* w)
+{
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+class TestFrmCRViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void showsTheRowsJustPrinted();
+    void reloadsOnASecondPrint();
+    void pagesTurn();
+    void ownLayoutBeforeTheGenericOne();
+    void reportFileReadsTheCompanyList();
+    void faultyLayoutShowsTheErrorBox_data();
+    void faultyLayoutShowsTheErrorBox();
+    void pdfAndPrint();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void TestFrmCRViewer::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    shared::SignedIn = true;
+}
+
+void TestFrmCRViewer::cleanup()
+{
+    for (ChildWindow* w : WindowRegistry::openWindows())
+        closeWindow(w);
+    m_company.reset();
+}
+
+void TestFrmCRViewer::showsTheRowsJustPrinted()
+{
+    testing::MessageRecorder boxes;
+    print(3, QStringLiteral("Cash"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Report"));
+    QCOMPARE(viewer->view()->zoom(), 115);
+    QCOMPARE(viewer->findChild<QComboBox*>(QStringLiteral("cboZoom"))->currentText(), QStringLiteral("115 %"));
+    const QStringList texts = allTexts(viewer);
+    QVERIFY2(texts.contains(QStringLiteral("CASH LIST")), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(QStringLiteral("Cash 3")));
+    QVERIFY(texts.contains(QStringLiteral("60.00")));  // the sum of N2
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("Page 1 of 1"));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestFrmCRViewer::reloadsOnASecondPrint()
+{
+    testing::MessageRecorder boxes;
+    print(2, QStringLiteral("Cash"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    QVERIFY(viewer);
+    viewer->view()->setZoom(200);
+    // A second print while the viewer is open: the same viewer shows the new rows.
+    print(2, QStringLiteral("Bank"));
+    QCOMPARE(showReport(12), viewer);
+    QCOMPARE(viewer->reportRequest().number, 12);
+    QStringList texts = allTexts(viewer);
+    QVERIFY2(texts.contains(QStringLiteral("Bank 2")), qPrintable(texts.join('|')));
+    QVERIFY(!texts.contains(QStringLiteral("Cash 1")));
+    QCOMPARE(viewer->view()->zoom(), 115);
+    // The same number again, too.
+    print(1, QStringLiteral("Party"));
+    QCOMPARE(showReport(12), viewer);
+    texts = allTexts(viewer);
+    QVERIFY(texts.contains(QStringLiteral("Party 1")));
+    QVERIFY(!texts.contains(QStringLiteral("Bank 2")));
+    // Closed in between, a new viewer shows the next print.
+    closeWindow(viewer);
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    print(1, QStringLiteral("Journal"));
+    auto* again = qobject_cast<frmCRViewer*>(showReport(12));
+    QVERIFY(again);
+    QVERIFY(allTexts(again).contains(QStringLiteral("Journal 1")));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestFrmCRViewer::pagesTurn()
+{
+    print(120, QStringLiteral("Line"));  // three A4 pages of the generic list
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    QVERIFY(viewer);
+    const int pages = viewer->view()->pageCount();
+    QVERIFY(pages >= 3);
+    auto* next = viewer->findChild<QToolButton*>(QStringLiteral("cmdNext"));
+    auto* last = viewer->findChild<QToolButton*>(QStringLiteral("cmdLast"));
+    auto* first = viewer->findChild<QToolButton*>(QStringLiteral("cmdFirst"));
+    auto* label = viewer->findChild<QLabel*>(QStringLiteral("lblPage"));
+    QVERIFY(!first->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(label->text(), QStringLiteral("Page 2 of %1").arg(pages));
+    QTest::mouseClick(last, Qt::LeftButton);
+    QCOMPARE(viewer->view()->currentPage(), pages - 1);
+    QVERIFY(!next->isEnabled());
+    QVERIFY(!last->isEnabled());
+    QTest::mouseClick(first, Qt::LeftButton);
+    QCOMPARE(viewer->view()->currentPage(), 0);
+    auto* zoom = viewer->findChild<QComboBox*>(QStringLiteral("cboZoom"));
+    zoom->setCurrentIndex(zoom->findData(50));
+    QCOMPARE(viewer->view()->zoom(), 50);
+}
+
+void TestFrmCRViewer::ownLayoutBeforeTheGenericOne()
+{
+    testing::MessageRecorder boxes;
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("reports")));
+    QFile::copy(QDir(QStringLiteral(QUILLARY_BIN_DIR)).filePath(QStringLiteral("reports/GenericList.json")),
+        program.filePath(QStringLiteral("reports/GenericList.json")));
+    writeFile(program.filePath(QStringLiteral("reports/crtDayBook.json")), R"({
+      "detail": {"height": 5, "elements": [{"type": "text", "text": "Day book: {T1}", "rect": [0, 0, 100, 5]}]}})");
+    paths::setProgramFolder(program.path());
+    print(1, QStringLiteral("Cash"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    QCOMPARE(allTexts(viewer), QStringList{"Day book: Cash 1"});
+    QVERIFY(allTexts(qobject_cast<frmCRViewer*>(showReport(10))).contains(QStringLiteral("Cash 1")));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestFrmCRViewer::reportFileReadsTheCompanyList()
+{
+    print(1, QStringLiteral("Company"));
+    print(1, QStringLiteral("Receipt"), db::CompaniesDatabase);
+    auto* viewer = qobject_cast<frmCRViewer*>(showReportFile(QStringLiteral("InstallmentReceipt")));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->reportRequest().file, QStringLiteral("InstallmentReceipt"));
+    QVERIFY(allTexts(viewer).contains(QStringLiteral("Receipt 1")));
+    QVERIFY(!allTexts(viewer).contains(QStringLiteral("Company 1")));
+}
+
+void TestFrmCRViewer::faultyLayoutShowsTheErrorBox_data()
+{
+    QTest::addColumn<QByteArray>("layout");  // crtDayBook.json; empty: no layout at all
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("broken file") << QByteArray("{ \"detail\": ") << "crtDayBook";
+    QTest::newRow("column the table lacks")
+        << QByteArray(R"({"detail": {"height": 5, "elements": [{"type": "field", "field": "X9", "rect": [0,0,9,5]}]}})")
+        << "X9";
+    QTest::newRow("no layout, no generic list") << QByteArray() << "GenericList.json";
+}
+
+void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, fault);
+    testing::MessageRecorder boxes;
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("reports")));
+    if (!layout.isEmpty())
+        writeFile(program.filePath(QStringLiteral("reports/crtDayBook.json")), layout);
+    paths::setProgramFolder(program.path());
+    print(1, QStringLiteral("Cash"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    QVERIFY(viewer);
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+    QVERIFY2(boxes.lastText().contains(fault), qPrintable(boxes.lastText()));
+    QVERIFY(!viewer->document());
+    QVERIFY(!viewer->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
+    // Once the layout is mended, the next print shows.
+    paths::setProgramFolder(QStringLiteral(QUILLARY_BIN_DIR));
+    QCOMPARE(showReport(9), viewer);
+    QVERIFY(viewer->document());
+}
+
+void TestFrmCRViewer::pdfAndPrint()
+{
+    testing::MessageRecorder boxes;
+    print(60, QStringLiteral("Line"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    QVERIFY(viewer);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(viewer->saveAsPdf(pdf));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.filePath(QStringLiteral("printed.pdf")));
+    QVERIFY(viewer->printTo(printer));
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("printed.pdf"))).size() > 1000);
+    QVERIFY(boxes.shown().isEmpty());
+
+    // A file that cannot be written is reported.
+    QVERIFY(!viewer->saveAsPdf(QStringLiteral("/nonexistent/folder/report.pdf")));
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(boxes.lastText().contains(QStringLiteral("could not be written")));
+}
+
+QTEST_MAIN(TestFrmCRViewer)
+#include "tst_frmcrviewer.moc"
