@@ -47,12 +47,12 @@ void bringToFront(ChildWindow* w)
 // asks before it takes another record.
 bool openStoredRecord(const QString& window, const OpenRequest& request, bool newWindowEveryCall)
 {
-    if (!newWindowEveryCall) {
-        if (ChildWindow* open = WindowRegistry::find(window)) {
-            if (!open->confirmClose()) {
-                bringToFront(open);
-                return false;
-            }
+    if (newWindowEveryCall)
+        return WindowRegistry::openNew(window, request) != nullptr;
+    if (ChildWindow* open = WindowRegistry::find(window)) {
+        if (!open->confirmClose()) {
+            bringToFront(open);
+            return false;
         }
     }
     return WindowRegistry::open(window, request) != nullptr;

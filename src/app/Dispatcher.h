@@ -6,8 +6,8 @@
 // captures when it opens. A window that is already open takes the new record
 // (ChildWindow::reopenWith) when it has no entry in progress; with an entry in
 // progress the user is asked first ("Do you want to Cancel Transaction?") and
-// on No it is only brought to the front. The case window opens anew for every
-// case (register frmNewCase multi-instance).
+// on No it is only brought to the front. A stored case opens in a case window
+// of its own every time (the menu's case window is not touched).
 //
 // A voucher or account that does not exist, or a type that is none of the
 // system's, does nothing. A key that is not a whole number, a type without a

@@ -99,16 +99,18 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
             msg::Icon::Information);
         return nullptr;
     }
-    if (it->traits.requiresSignIn && !shared::SignedIn && !request.beforeSignIn) {
-        msg::show(QStringLiteral("Open a company and sign in first."), msg::Buttons::Ok, msg::Icon::Information);
-        return nullptr;
-    }
+    // A window already open (the users window after a company creation, say)
+    // is brought to the front whoever asks.
     if (!it->traits.multiInstance && !alwaysNew) {
         if (ChildWindow* w = find(name)) {
             w->reopenWith(request);
             bringToFront(w);
             return w;
         }
+    }
+    if (it->traits.requiresSignIn && !shared::SignedIn && !request.beforeSignIn) {
+        msg::show(QStringLiteral("Open a company and sign in first."), msg::Buttons::Ok, msg::Icon::Information);
+        return nullptr;
     }
     ChildWindow* w = it->factory();
     w->setObjectName(name);

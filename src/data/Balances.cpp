@@ -1,5 +1,6 @@
 #include "data/Balances.h"
 
+#include "data/BalanceRule.h"
 #include "data/FigureSupport.h"
 #include "platform/Database.h"
 
@@ -10,59 +11,18 @@ using figures::Box;
 
 namespace {
 
-enum class Range { All, UpTo, Before };
-
-// The lines of one account on the two sides, for the balance rule.
-struct Sides {
-    double debit = 0;
-    double credit = 0;
-};
-
-// Database sums per side: a side without lines gives 0; a side whose lines all
-// have a Null amount gives a Null sum, which the balance cannot take.
-Sides sideTotals(qint64 accountId, Range range, const QDate& date)
-{
-    QString sql = QStringLiteral(
-        "SELECT DC, COUNT(Amount), TOTAL(Amount) FROM Tran WHERE AccountID = ? AND DC IN ('D','C')");
-    QVariantList values{accountId};
-    if (range == Range::UpTo) {
-        sql += QStringLiteral(" AND Date <= ?");
-        values << figures::sqlDate(date);
-    } else if (range == Range::Before) {
-        sql += QStringLiteral(" AND Date < ?");
-        values << figures::sqlDate(date);
-    }
-    sql += QStringLiteral(" GROUP BY DC");
-    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
-    Sides s;
-    while (q.next()) {
-        if (q.value(1).toLongLong() == 0)
-            figures::throwInvalidUseOfNull();
-        const double total = q.value(2).toDouble();
-        if (q.value(0).toString() == QLatin1String("D"))
-            s.debit = total;
-        else
-            s.credit = total;
-    }
-    return s;
-}
+using figures::Range;
 
 Figure balance(qint64 accountId, Range range, const QDate& date)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
-        QSqlQuery a = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
-        if (!a.next())
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT ") + figures::balanceColumns(range)
+                + QStringLiteral(" FROM Account a WHERE a.AccountID = ?"),
+            figures::balanceValues(range, figures::sqlDate(date)) + QVariantList{accountId});
+        if (!q.next())
             figures::throwNoCurrentRecord();
-        const Figure opBal = Figure::fromVariant(a.value(0));
-        const QVariant dc = a.value(1);
-        const Sides s = sideTotals(accountId, range, date);
-        if (dc.isNull())
-            figures::throwInvalidUseOfNull();
-        const Figure lines = s.debit - s.credit;
-        if (dc.toString() == QLatin1String("D"))
-            return opBal + lines;
-        return lines - opBal;
+        return figures::balanceRule(q.value(0), q.value(1), q.value(2), q.value(3));
     });
 }
 
@@ -146,6 +106,47 @@ QVariant lookup(const QString& table, const QString& key, const QString& column,
 }
 
 } // namespace
+
+namespace figures {
+
+namespace {
+QString sideSum(Range range, const char* dc)
+{
+    const QString where = QStringLiteral("FROM Tran WHERE AccountID = a.AccountID AND DC = '%1'%2")
+                              .arg(QLatin1String(dc),
+                                  range == Range::UpTo       ? QStringLiteral(" AND Date <= ?")
+                                      : range == Range::Before ? QStringLiteral(" AND Date < ?")
+                                                               : QString());
+    // The sum; when it is Null, 0 for no line and Null for lines without amounts.
+    return QStringLiteral("COALESCE((SELECT SUM(Amount) %1), CASE WHEN EXISTS(SELECT 1 %1) THEN NULL ELSE 0 END)")
+        .arg(where);
+}
+} // namespace
+
+QString balanceColumns(Range range)
+{
+    return QStringLiteral("a.OpBal, a.DC, ") + sideSum(range, "D") + QStringLiteral(", ") + sideSum(range, "C");
+}
+
+QVariantList balanceValues(Range range, const QString& sqlDate)
+{
+    if (range == Range::All)
+        return {};
+    return {sqlDate, sqlDate, sqlDate, sqlDate};
+}
+
+Figure balanceRule(const QVariant& opBal, const QVariant& dc, const QVariant& debits, const QVariant& credits)
+{
+    if (debits.isNull() || credits.isNull() || dc.isNull())
+        throwInvalidUseOfNull();
+    const Figure opening = Figure::fromVariant(opBal);
+    const Figure net = debits.toDouble() - credits.toDouble();
+    if (dc.toString() == QLatin1String("D"))
+        return opening + net;
+    return net - opening;
+}
+
+} // namespace figures
 
 Figure GetAccountBalance(qint64 accountId)
 {

@@ -71,6 +71,23 @@ void writeFirstRows(const NewCompany& in)
     t.commit();
 }
 
+QString folderName(qint64 companyId)
+{
+    return QStringLiteral("Data %1").arg(companyId);
+}
+
+// The first id from the proposed one on whose "Data N" folder is not there.
+qint64 firstFreeId(const QString& base, qint64 proposed)
+{
+    qint64 id = proposed;
+    for (;;) {
+        const QString folder = paths::join(base, folderName(id));
+        if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+            return id;
+        ++id;
+    }
+}
+
 void insertListRow(const NewCompany& in, qint64 id, const QString& folder)
 {
     db::exec(db::CompaniesDatabase,
@@ -97,6 +114,11 @@ void notifyCompanyOpened()
 {
     if (openedHook())
         openedHook()();
+}
+
+qint64 proposedCompanyId(const QString& defaultFolder)
+{
+    return firstFreeId(datafolder::canonicalFolder(defaultFolder), companies::proposedNextId());
 }
 
 Status checkBeforeSave(const NewCompany& in, const QString& defaultFolder)
@@ -155,19 +177,15 @@ Result create(const NewCompany& in)
         // The list stays locked from taking the id to the commit, so no other
         // creation can take the same id; a failure rolls the row back.
         db::Transaction listTx(db::CompaniesDatabase);
-        r.companyId = companies::proposedNextId();
-
         const QString base = datafolder::canonicalFolder(defaultFolder);
-        const QString name = QStringLiteral("Data %1").arg(r.companyId);
-        const QString folder = paths::join(base, name);
         if (!QDir().mkpath(base))
             throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
                 QStringLiteral("The default data folder '%1' could not be created.").arg(base), 76);
-        if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()) {
-            r.status = Status::FolderExists;
-            r.errorText = QStringLiteral("The folder %1 already exists. It is not used for a new company.").arg(folder);
-            return r;
-        }
+        // An existing "Data N" folder (left over, or put there by hand) is not
+        // reused: the id moves on past it.
+        r.companyId = firstFreeId(base, companies::proposedNextId());
+        const QString name = folderName(r.companyId);
+        const QString folder = paths::join(base, name);
         if (!QDir(base).mkdir(name))
             throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
                 QStringLiteral("The folder '%1' could not be created.").arg(folder), 76);
@@ -224,7 +242,6 @@ QString failureText(const Result& r)
         what = QStringLiteral("The masters could not be copied from the selected company, so the company has not been "
                               "created.");
         break;
-    case Status::FolderExists: return r.errorText;
     default: what = QStringLiteral("The company has not been created."); break;
     }
     if (r.folder.isEmpty())

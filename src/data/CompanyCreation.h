@@ -4,6 +4,8 @@
 // first rows (Company, FinancialYear, Session 1) and, when asked, the masters
 // of an existing company. Either everything is made or nothing stays behind:
 // a failure removes the folder this save made and leaves no list row.
+// N is the new CompanyID: the largest in the list plus 1, moved on past any
+// "Data N" folder already there, which is never reused.
 
 #include <QDate>
 #include <QString>
@@ -40,7 +42,6 @@ enum class Status {
     PathEmpty,          // "Fill up Database Path"
     NameExists,         // "Master Already Exists"
     SourceNotSelected,  // "Source Company Not Selected"
-    FolderExists,       // the "Data N" folder is there already; it is not reused
     // Failures after something was made; what was made is removed again.
     Failed,
     CopyFailed,
@@ -60,6 +61,11 @@ struct Result {
 // order (name, session, default data folder) and then the name in the list
 // and the source company of a copy. Created means "no refusal".
 Status checkBeforeSave(const NewCompany& input, const QString& defaultFolder);
+
+// The CompanyID a save would take now: the first id from the largest in the
+// list plus 1 on whose "Data N" folder under the default data folder is not
+// there. The save takes it again inside its own transaction.
+qint64 proposedCompanyId(const QString& defaultFolder);
 
 // Runs the whole save. Needs the company list open (CompaniesDatabase). On
 // success CompanyFolder is the new company's folder, CompanyDatabase is open on

@@ -49,7 +49,12 @@ bool openShowingError(const QString& connection, const QString& path)
     }
 }
 
-bool openOrCreate(const QString& connection, const QString& path, schema::Kind kind)
+// The scratch database reports a failure in a box of its own: the
+// description, the exclamation icon and the error number as the title.
+enum class Report { StandardBox, DescriptionBox };
+
+bool openOrCreate(const QString& connection, const QString& path, schema::Kind kind,
+    Report report = Report::StandardBox)
 {
     try {
         const bool fresh = !QFileInfo::exists(path);
@@ -59,7 +64,11 @@ bool openOrCreate(const QString& connection, const QString& path, schema::Kind k
         return true;
     } catch (const std::exception& e) {
         db::close(connection);
-        msg::standardError(e);
+        if (report == Report::DescriptionBox)
+            msg::show(msg::errorDescription(e), msg::Buttons::Ok, msg::Icon::Exclamation,
+                QString::number(msg::errorNumber(e)));
+        else
+            msg::standardError(e);
         return false;
     }
 }
@@ -82,7 +91,7 @@ bool OpenCompaniesDatabase()
 
 bool OpenCakeConnection()
 {
-    return openOrCreate(db::CakeConnection, cakeDatabasePath(), schema::Kind::Cake);
+    return openOrCreate(db::CakeConnection, cakeDatabasePath(), schema::Kind::Cake, Report::DescriptionBox);
 }
 
 void ExecuteSql(const QString& sql, const QVariantList& values)

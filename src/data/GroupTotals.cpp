@@ -1,6 +1,6 @@
 #include "data/GroupTotals.h"
 
-#include "data/Balances.h"
+#include "data/BalanceRule.h"
 #include "data/FigureSupport.h"
 #include "data/Stock.h"
 #include "platform/Database.h"
@@ -41,18 +41,47 @@ struct TwoSides {
     }
 };
 
-TwoSides sidesAsOn(const QList<qint64>& accounts, const QDate& date)
+// The balances as on the date of the accounts meeting the condition (program
+// text over the tree of `with`, whose values come first), read in one pass and
+// put to their sides. Each account follows the balance rule of
+// GetAccountBalanceAsOn: one whose balance fails shows its box and adds nothing.
+TwoSides sidesAsOn(const QString& with, const QString& accountCondition, const QVariantList& values, const QDate& date)
 {
+    const figures::Range range = figures::Range::UpTo;
+    // The tree's values come first in the text, then the balance columns' dates.
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        with + QStringLiteral("SELECT ") + figures::balanceColumns(range) + QStringLiteral(" FROM Account a WHERE ")
+            + accountCondition,
+        values + figures::balanceValues(range, figures::sqlDate(date)));
     TwoSides s;
-    for (qint64 id : accounts)
-        s.add(GetAccountBalanceAsOn(id, date));
+    while (q.next()) {
+        const QVariant opBal = q.value(0), dc = q.value(1), debits = q.value(2), credits = q.value(3);
+        s.add(figures::trapped(Box::Standard, [&] { return figures::balanceRule(opBal, dc, debits, credits); }));
+    }
     return s;
 }
+
+TwoSides treeSidesAsOn(qint64 groupId, const QDate& date, bool withoutAccount2 = false)
+{
+    return sidesAsOn(kTreeOf,
+        withoutAccount2 ? QStringLiteral("a.AccountsGroupID IN tree AND a.AccountID <> 2")
+                        : QStringLiteral("a.AccountsGroupID IN tree"),
+        {groupId}, date);
+}
+
+const QString kProfitAndLossTree = QStringLiteral(
+    "WITH RECURSIVE tree(id) AS (VALUES (22), (23), (24), (26) UNION "
+    "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) ");
+const QString kGroup9Tree = QStringLiteral(
+    "WITH RECURSIVE tree(id) AS (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = 9 "
+    "AND AccountsGroupID NOT IN (9,22,23,24,26) UNION "
+    "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id "
+    "WHERE g.AccountsGroupID NOT IN (9,22,23,24,26)) ");
 
 Figure treeBalance(qint64 groupId, const QDate& date, const QString& side, bool withoutAccount2)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
-        const TwoSides s = sidesAsOn(AccountsOfGroupTree(groupId, withoutAccount2), date);
+        const TwoSides s = treeSidesAsOn(groupId, date, withoutAccount2);
         if (side == QLatin1String("L"))
             return s.credit - s.debit;
         return s.debit - s.credit;
@@ -71,22 +100,15 @@ QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2)
 
 QList<qint64> AccountsOfProfitAndLossSet()
 {
-    return accountIds(QStringLiteral(
-        "WITH RECURSIVE tree(id) AS (VALUES (22), (23), (24), (26) UNION "
-        "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) "
-        "SELECT AccountID FROM Account WHERE AccountsGroupID IN tree ORDER BY AccountID"),
+    return accountIds(kProfitAndLossTree
+            + QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN tree ORDER BY AccountID"),
         {});
 }
 
 QList<qint64> AccountsOfGroup9Set()
 {
-    return accountIds(QStringLiteral(
-        "WITH RECURSIVE under9(id) AS (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = 9 "
-        "AND AccountsGroupID NOT IN (9,22,23,24,26) UNION "
-        "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN under9 ON g.UnderGroupID = under9.id "
-        "WHERE g.AccountsGroupID NOT IN (9,22,23,24,26)) "
-        "SELECT AccountID FROM Account WHERE AccountsGroupID IN under9 ORDER BY AccountID"),
-        {});
+    return accountIds(
+        kGroup9Tree + QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN tree ORDER BY AccountID"), {});
 }
 
 Figure GetGroupTreeBalance(qint64 groupId, const QDate& date, const QString& side)
@@ -101,18 +123,18 @@ Figure GetGroupTreeBalanceExceptAccount2(qint64 groupId, const QDate& date, cons
 
 Figure GetGroupTreeDebitBalances(qint64 groupId, const QDate& date, const QString&)
 {
-    return figures::trapped(Box::Short, [&] { return sidesAsOn(AccountsOfGroupTree(groupId), date).debit; });
+    return figures::trapped(Box::Short, [&] { return treeSidesAsOn(groupId, date).debit; });
 }
 
 Figure GetGroupTreeCreditBalances(qint64 groupId, const QDate& date, const QString&)
 {
-    return figures::trapped(Box::Short, [&] { return sidesAsOn(AccountsOfGroupTree(groupId), date).credit; });
+    return figures::trapped(Box::Short, [&] { return treeSidesAsOn(groupId, date).credit; });
 }
 
 Figure GetNetProfitAsOn(const QDate& date)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
-        TwoSides s = sidesAsOn(AccountsOfProfitAndLossSet(), date);
+        const TwoSides s = sidesAsOn(kProfitAndLossTree, QStringLiteral("a.AccountsGroupID IN tree"), {}, date);
         const Figure opening = GetOpeningStockValue();
         const Figure closing = GetClosingStockValueAsOn(date);
         return (s.credit + closing) - (s.debit + opening);
@@ -130,7 +152,7 @@ Figure GetGroup9BalanceWithProfitAsOn(const QDate& date)
             s.debit += profit.abs();
         else
             s.credit += profit;
-        const TwoSides set = sidesAsOn(AccountsOfGroup9Set(), date);
+        const TwoSides set = sidesAsOn(kGroup9Tree, QStringLiteral("a.AccountsGroupID IN tree"), {}, date);
         s.debit += set.debit;
         s.credit += set.credit;
         return s.credit - s.debit;

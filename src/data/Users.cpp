@@ -186,10 +186,7 @@ Outcome deleteUser(const QString& userName)
         if (!user)
             throw noCurrentRecord();
         const QString lastUser = QStringLiteral("The last user of the company cannot be deleted.");
-        const auto count = [] {
-            return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Users")).toLongLong();
-        };
-        if (count() <= 1) {
+        if (userCount() <= 1) {
             info(lastUser);
             return Outcome::LastUser;
         }
@@ -200,7 +197,7 @@ Outcome deleteUser(const QString& userName)
         if (!msg::askYesNo(question, kTitle))
             return Outcome::Declined;
         db::Transaction t(db::CompanyDatabase);
-        if (count() <= 1) {
+        if (userCount() <= 1) {
             info(lastUser);
             return Outcome::LastUser;
         }
@@ -212,6 +209,24 @@ Outcome deleteUser(const QString& userName)
     }
     info(QStringLiteral("User deleted."));
     return Outcome::Done;
+}
+
+qint64 userCount()
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Users")).toLongLong();
+}
+
+bool mayCloseAfterCreation()
+{
+    try {
+        if (userCount() > 0)
+            return true;
+    } catch (const std::exception& err) {
+        msg::standardError(err);
+        return true;
+    }
+    info(kAddAUserFirst);
+    return false;
 }
 
 QList<LoginLine> loginLog()

@@ -65,6 +65,17 @@ Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& ent
 // Deletes the user whose name stands in the box, after asking.
 Outcome deleteUser(const QString& userName);
 
+// How many users the open company has.
+qint64 userCount();
+
+// The users window that company creation showed may close only once the
+// company has a user: a company without one could never be signed in to.
+// Without a user it shows "Add at least one user before closing this window."
+// and returns false. When the users cannot be counted it shows the error and
+// lets the window close, since no user could be added either.
+bool mayCloseAfterCreation();
+inline const QString kAddAUserFirst = QStringLiteral("Add at least one user before closing this window.");
+
 // One line of the sign-in log.
 struct LoginLine {
     QString loginNo;

@@ -36,8 +36,10 @@ public:
     const OpenRequest& request() const { return m_request; }
 
     // Asks "Do you want to Cancel Transaction?" when an entry is in progress;
-    // true when the window may close.
-    bool confirmClose();
+    // true when the window may close. Every way of closing asks here (the
+    // window's own close and the company closing its windows), so a window
+    // with a rule of its own for closing overrides this.
+    virtual bool confirmClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

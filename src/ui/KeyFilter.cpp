@@ -15,6 +15,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     int code = 0;
+    // Delete edits the box without being a typed character (some keyboards
+    // still send it with the text 127).
+    if (key->key() == Qt::Key_Delete)
+        return false;
     if (key->key() == Qt::Key_Backspace)
         code = 8;
     else if (text.size() == 1)

@@ -1,18 +1,19 @@
 #include "ui/PickLists.h"
 
 #include "app/WindowRegistry.h"
+#include "data/Balances.h"
+#include "data/CaseFigures.h"
 #include "platform/Database.h"
-#include "platform/MessageBox.h"
 #include "platform/Rounding.h"
 #include "ui/PickTarget.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
-#include <cmath>
 
 namespace picklists {
 
@@ -33,90 +34,6 @@ QString displayDate(const QVariant& stored)
     const QString s = text(stored);
     const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
     return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : s;
-}
-
-QString isoDate(const QDate& d)
-{
-    return d.toString(Qt::ISODate);
-}
-
-// A figure that fails shows the standard error box and counts as 0.
-template <typename F>
-double trapped(F&& f)
-{
-    try {
-        return f();
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return 0.0;
-    }
-}
-
-double number(const QString& sql, const QVariantList& values)
-{
-    return db::scalar(companyDb(), sql, values).toDouble();
-}
-
-double caseBalanceFromDb(qint64 caseId)
-{
-    return trapped([&] {
-        QSqlQuery q = db::exec(companyDb(),
-            QStringLiteral("SELECT TransactionType, AgreedValue, CaseBalance FROM Voucher WHERE VoucherID = ?"), {caseId});
-        double value = 0;
-        if (q.next()) {
-            const QString type = q.value(0).toString();
-            if (type == QLatin1String("New Case"))
-                value = q.value(1).toDouble();
-            else if (type == QLatin1String("Old Case"))
-                value = q.value(2).toDouble();
-        }
-        return value
-            - number(QStringLiteral("SELECT SUM(TotalAmount) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
-                                    "AND CaseID = ?"),
-                {caseId});
-    });
-}
-
-double accountBalance(qint64 accountId, const QDate* asOn)
-{
-    return trapped([&] {
-        QSqlQuery q = db::exec(companyDb(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
-        double balance = 0;
-        if (q.next())
-            balance = q.value(1).toString() == QLatin1String("D") ? q.value(0).toDouble() : -q.value(0).toDouble();
-        QString sql = QStringLiteral(
-            "SELECT SUM(CASE WHEN DC = 'D' THEN Amount WHEN DC = 'C' THEN -Amount ELSE 0 END) FROM Tran WHERE AccountID = ?");
-        QVariantList values{accountId};
-        if (asOn) {
-            sql += QStringLiteral(" AND Date <= ?");
-            values << isoDate(*asOn);
-        }
-        return balance + number(sql, values);
-    });
-}
-
-double caseOverdueBeforeFromDb(qint64 caseId, const QDate& date)
-{
-    return trapped([&] {
-        double due = number(QStringLiteral("SELECT SUM(InstallmentAmt) FROM Installments WHERE VoucherID = ? "
-                                           "AND InstallmentDate < ?"),
-            {caseId, isoDate(date)});
-        QSqlQuery q = db::exec(companyDb(),
-            QStringLiteral("SELECT DifferenceAmt, DifferenceDC FROM Voucher WHERE VoucherID = ? AND TransactionType = "
-                           "'Old Case'"),
-            {caseId});
-        if (q.next()) {
-            const QString dc = q.value(1).toString();
-            if (dc == QLatin1String("D"))
-                due += q.value(0).toDouble();
-            else if (dc == QLatin1String("C"))
-                due -= q.value(0).toDouble();
-        }
-        return due
-            - number(QStringLiteral("SELECT SUM(TotalAmount) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
-                                    "AND CaseID = ? AND Date < ?"),
-                {caseId, isoDate(date)});
-    });
 }
 
 CaseFigures& currentFigures()
@@ -157,13 +74,12 @@ QStringList narrations(const QString& sql, const QVariantList& values)
     return out;
 }
 
-ChildWindow* openPickList(const QString& window, QWidget* caller, int code, const QString* searchText)
+ChildWindow* openPickList(const QString& window, QWidget* caller, int code, const QVariantMap& extra)
 {
     OpenRequest r;
     r.caller = caller;
     r.callerCode = code;
-    if (searchText)
-        r.extra.insert(kSearchTextKey, *searchText);
+    r.extra = extra;
     return WindowRegistry::open(window, r);
 }
 
@@ -174,9 +90,9 @@ bool writeBack(QWidget* caller, const QString& kind, const Writes& writes)
     if (!caller)
         return false;
     if (auto* target = dynamic_cast<PickTarget*>(caller)) {
-        QVariantMap values;
+        PickValues values;
         for (const Write& w : writes)
-            values.insert(w.control, w.text);
+            values.append({w.control, w.text});
         target->acceptPick(kind, values);
         return true;
     }
@@ -216,10 +132,10 @@ QList<CaseRow> searchCases(const QString& name, const QString& city, const QStri
 CaseFigures databaseCaseFigures()
 {
     CaseFigures f;
-    f.caseBalance = caseBalanceFromDb;
-    f.accountBalance = [](qint64 id) { return accountBalance(id, nullptr); };
-    f.caseOverdueBefore = caseOverdueBeforeFromDb;
-    f.accountBalanceAsOn = [](qint64 id, const QDate& d) { return accountBalance(id, &d); };
+    f.caseBalance = GetCaseBalance;
+    f.accountBalance = GetAccountBalance;
+    f.caseOverdueBefore = GetCaseOverdueBefore;
+    f.accountBalanceAsOn = GetAccountBalanceAsOn;
     return f;
 }
 
@@ -242,10 +158,13 @@ void setCaseFigures(const CaseFigures& figures)
     currentFigures() = f;
 }
 
-QString figureText(const QString& label, double figure)
+QString figureText(const QString& label, const Figure& figure)
 {
-    const double shown = rounding::roundHalfEven(std::fabs(figure), 2);
-    return label + rounding::formatPlain(shown, 2) + (figure >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    if (figure.isNull())
+        return label;
+    // The side goes by the unrounded figure; an empty figure counts as 0.
+    return label + rounding::formatPlain(figure.abs().rounded(2).value(), 2)
+        + (figure.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
 }
 
 std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date)
@@ -259,7 +178,7 @@ std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date)
     const qint64 accountId = q.value(1).toLongLong();
     const QString salesmanName = text(q.value(5));
     const CaseFigures& f = caseFigures();
-    const double caseBalance = f.caseBalance(caseId);
+    const Figure caseBalance = f.caseBalance(caseId);
     Writes w;
     w.append({QStringLiteral("txtAccountID"), text(q.value(1))});
     w.append({QStringLiteral("txtCaseID"), text(q.value(0))});
@@ -275,6 +194,22 @@ std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date)
     w.append({QStringLiteral("txtSalesmanID"), text(q.value(4))});
     w.append({QStringLiteral("txtSalesmanName"), salesmanName});
     return w;
+}
+
+QDate receiptDate(QWidget* caller, const QVariant& handed)
+{
+    if (auto* target = dynamic_cast<PickTarget*>(caller)) {
+        const QDate own = target->pickDate();
+        if (own.isValid())
+            return own;
+    }
+    if (handed.metaType().id() == QMetaType::QDate && handed.toDate().isValid())
+        return handed.toDate();
+    if (caller) {
+        if (const auto* picker = caller->findChild<QDateEdit*>(QStringLiteral("dtpDate")))
+            return picker->date();
+    }
+    return QDate::currentDate();
 }
 
 // ---------------------------------------------------------------------------
@@ -382,19 +317,22 @@ bool narrationExists(const QString& narration)
 // Opening
 // ---------------------------------------------------------------------------
 
-ChildWindow* openCaseSearch(QWidget* caller)
+ChildWindow* openCaseSearch(QWidget* caller, const QDate& date)
 {
-    return openPickList(QStringLiteral("frmSearch"), caller, kCaseSearchCaller, nullptr);
+    QVariantMap extra;
+    if (date.isValid())
+        extra.insert(kReceiptDateKey, date);
+    return openPickList(QStringLiteral("frmSearch"), caller, kCaseSearchCaller, extra);
 }
 
 ChildWindow* openPartyFinder(QWidget* caller, int callerCode, const QString& text)
 {
-    return openPickList(QStringLiteral("frmAccountViewer"), caller, callerCode, &text);
+    return openPickList(QStringLiteral("frmAccountViewer"), caller, callerCode, {{kSearchTextKey, text}});
 }
 
 ChildWindow* openNarrationViewer(QWidget* caller, int narrationCallerCode, const QString& text)
 {
-    return openPickList(QStringLiteral("frmStdNarrationViewer"), caller, narrationCallerCode, &text);
+    return openPickList(QStringLiteral("frmStdNarrationViewer"), caller, narrationCallerCode, {{kSearchTextKey, text}});
 }
 
 } // namespace picklists

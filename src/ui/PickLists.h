@@ -19,6 +19,7 @@
 // a quote is an ordinary character. Nothing here writes to a database. How
 // the choice reaches the asking window is told in ui/PickTarget.h.
 
+#include "data/Figure.h"
 #include "ui/ChildWindow.h"
 
 #include <QDate>
@@ -46,6 +47,10 @@ inline const QString kNarrationKind = QStringLiteral("narration");
 // OpenRequest::extra key: the text the asking window puts into the pick
 // list's search box when it opens it (or asks again while it is open).
 inline const QString kSearchTextKey = QStringLiteral("SearchText");
+// OpenRequest::extra key: the receipt date (a QDate) the asking window hands
+// to the case search; its figures are taken as on that date (see
+// ui/PickTarget.h for the order in which the date is looked for).
+inline const QString kReceiptDateKey = QStringLiteral("ReceiptDate");
 
 // One value for one control of the asking window.
 struct Write {
@@ -78,18 +83,16 @@ struct CaseRow {
 QList<CaseRow> searchCases(const QString& name, const QString& city, const QString& caseNo);
 
 // The figures the case search shows; a positive figure is a debit. Each
-// shows its own failure in the standard error box and then counts as 0.
+// shows its own failure in the standard error box and then comes back empty
+// (counted as 0); a Null in the rows it adds makes it Null.
 struct CaseFigures {
-    std::function<double(qint64 caseId)> caseBalance;
-    std::function<double(qint64 accountId)> accountBalance;
-    std::function<double(qint64 caseId, const QDate& date)> caseOverdueBefore;
-    std::function<double(qint64 accountId, const QDate& date)> accountBalanceAsOn;
+    std::function<Figure(qint64 caseId)> caseBalance;
+    std::function<Figure(qint64 accountId)> accountBalance;
+    std::function<Figure(qint64 caseId, const QDate& date)> caseOverdueBefore;
+    std::function<Figure(qint64 accountId, const QDate& date)> accountBalanceAsOn;
 };
-// The figures read from the company database: the case's agreed value (case
-// balance of a running case) less its installment receipts; the account's
-// opening balance with its lines; the installments due before the date (with
-// a running case's difference) less the receipts before it; the balance with
-// the lines up to the date.
+// The shared figures of the company database: GetCaseBalance,
+// GetAccountBalance, GetCaseOverdueBefore and GetAccountBalanceAsOn.
 CaseFigures databaseCaseFigures();
 // The figures the case search uses (tests put their own in place; an empty
 // set restores the database figures).
@@ -97,13 +100,20 @@ const CaseFigures& caseFigures();
 void setCaseFigures(const CaseFigures& figures);
 
 // label, the absolute figure rounded to 2 decimals as "0.00", then " Dr." for
-// 0 and more and " Cr." below 0: "Case Balance: 1250.00 Dr.".
-QString figureText(const QString& label, double figure);
+// 0 and more and " Cr." below 0: "Case Balance: 1250.00 Dr.". An empty figure
+// counts as 0 ("0.00 Dr."); a Null figure has no amount and is neither side,
+// so the label stands alone.
+QString figureText(const QString& label, const Figure& figure);
 
 // What the case search writes for the chosen case, in order; nullopt when
 // the case row is no longer there. date is the asking window's receipt date.
 // Throws db::SqlError.
 std::optional<Writes> caseChoice(qint64 voucherId, const QDate& date);
+
+// The receipt date of the asking window (the order is told in
+// ui/PickTarget.h): handed is the date it handed over when it opened the
+// search (invalid when none).
+QDate receiptDate(QWidget* caller, const QVariant& handed);
 
 // ---------------------------------------------------------------------------
 // Party finder
@@ -154,8 +164,9 @@ bool narrationExists(const QString& narration);
 // Opening the pick lists from an asking window
 // ---------------------------------------------------------------------------
 
-// F4 in a receipt window's case-number box.
-ChildWindow* openCaseSearch(QWidget* caller);
+// F4 in a receipt window's case-number box. date: the window's receipt date,
+// handed over as kReceiptDateKey (none when invalid).
+ChildWindow* openCaseSearch(QWidget* caller, const QDate& date = {});
 // F4 in the account (party) box: the box's text goes into the search box.
 ChildWindow* openPartyFinder(QWidget* caller, int callerCode, const QString& text);
 // F4 in txtLongNarration: the box's text goes into the search box.

@@ -52,9 +52,7 @@ private slots:
     {
         for (const QString& name : kWindows)
             WindowRegistry::add(name, [] { return new FakeWindow(); });
-        WindowTraits multi;
-        multi.multiInstance = true;
-        WindowRegistry::add(QStringLiteral("frmNewCase"), [] { return new FakeWindow(); }, multi);
+        WindowRegistry::add(QStringLiteral("frmNewCase"), [] { return new FakeWindow(); });
         WindowRegistry::setHost(&m_area);
     }
     void cleanupTestCase() { WindowRegistry::setHost(nullptr); }
@@ -219,13 +217,19 @@ void tst_Dispatcher::everyCaseGetsItsWindow()
 {
     voucher(30, QStringLiteral("New Case"), "2024-04-01");
     voucher(31, QStringLiteral("New Case"), "2024-04-02");
+    // The menu's case window, with an entry in progress, is left alone.
+    auto* menuWindow = static_cast<FakeWindow*>(WindowRegistry::open(QStringLiteral("frmNewCase")));
+    menuWindow->busy = true;
+    testing::MessageRecorder boxes;
     QVERIFY(OpenVoucherForModify(30));
     QVERIFY(OpenVoucherForModify(31));
     QList<qint64> shown;
     for (ChildWindow* w : WindowRegistry::openWindows())
         if (w->objectName() == QLatin1String("frmNewCase"))
             shown << w->request().recordId;
-    QCOMPARE(shown, (QList<qint64>{30, 31}));
+    QCOMPARE(shown, (QList<qint64>{0, 30, 31}));
+    QCOMPARE(menuWindow->loads.size(), 1);
+    QCOMPARE(boxes.shown().size(), 0);
 }
 
 void tst_Dispatcher::keysFromLists()

@@ -154,18 +154,48 @@ private slots:
         QVERIFY(w.isNull());
     }
 
+    // The window that asked has closed: nothing is written, not even the
+    // folder; with a code from 22 to 27 the chooser's task is over.
+    void choiceForAClosedWindowWritesNothing_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("closes");
+        for (int code = 22; code <= 27; ++code)
+            QTest::addRow("code %d", code) << code << true;
+        QTest::newRow("unknown code") << 30 << false;
+    }
     void choiceForAClosedWindowWritesNothing()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, closes);
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        addCompany(1, QStringLiteral("Zeta"), QStringLiteral("/d/Data 1"), QStringLiteral("2009-04-01"));
+        shared::CompanyFolder = QStringLiteral("/kept");
+        auto* asker = new AskingWindow;
+        QPointer<frmSelectCompany> w = openChooser(code, asker);
+        delete asker;
+        w->handOver();
+        flushDeletes();
+        QCOMPARE(w.isNull(), closes);
+        QCOMPARE(shared::CompanyFolder, QStringLiteral("/kept"));
+        if (w)
+            w->close();
+        flushDeletes();
+    }
+
+    // Codes 22 to 27 answer a window: opened without one, nothing is written.
+    void chooserCodeWithoutAWindowWritesNothing()
     {
         testing::TempEnvironment env;
         QVERIFY(OpenCompaniesDatabase());
         addCompany(1, QStringLiteral("Zeta"), QStringLiteral("/d/Data 1"), QStringLiteral("2009-04-01"));
-        auto* asker = new AskingWindow;
-        QPointer<frmSelectCompany> w = openChooser(25, asker);
-        delete asker;
+        shared::CompanyFolder = QStringLiteral("/kept");
+        QPointer<frmSelectCompany> w = openChooser(24, nullptr);
         w->handOver();
         flushDeletes();
         QVERIFY(w.isNull());
-        QCOMPARE(shared::CompanyFolder, QStringLiteral("/d/Data 1"));
+        QCOMPARE(shared::CompanyFolder, QStringLiteral("/kept"));
     }
 
     void aNewAskerTakesOverAnOpenChooser()

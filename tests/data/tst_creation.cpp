@@ -167,22 +167,68 @@ private slots:
         QVERIFY(!QFileInfo::exists(paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 2"))));
     }
 
+    // A "Data N" folder already there is never reused: the id moves on past
+    // it, and every later creation goes on working.
+    void anExistingFolderIsNotReused_data()
+    {
+        QTest::addColumn<QList<qint64>>("listed");   // ids in the company list
+        QTest::addColumn<QStringList>("folders");    // folders already there
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("left-over for the next id") << QList<qint64>{} << QStringList{"Data 1"} << qint64(2);
+        QTest::newRow("a run of left-overs") << QList<qint64>{1} << QStringList{"Data 2", "Data 3"} << qint64(4);
+        QTest::newRow("the first free id, not past the last folder") << QList<qint64>{1} << QStringList{"Data 2", "Data 4"} << qint64(3);
+        QTest::newRow("below the largest id: not in the way") << QList<qint64>{5} << QStringList{"Data 2"} << qint64(6);
+        QTest::newRow("a link of that name") << QList<qint64>{} << QStringList{"link:Data 1"} << qint64(2);
+    }
     void anExistingFolderIsNotReused()
     {
+        QFETCH(QList<qint64>, listed);
+        QFETCH(QStringList, folders);
+        QFETCH(qint64, id);
         testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
         SchemaTemplate tpl;
         QVERIFY(OpenCompaniesDatabase());
-        const QString stale = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
-        QDir().mkpath(stale);
-        QFile f(paths::join(stale, QStringLiteral("keep.txt")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        const QString books = datafolder::defaultDataFolder();
+        for (qint64 listedId : listed)
+            db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (?, ?, ?)"),
+                {listedId, QStringLiteral("Listed %1").arg(listedId), QStringLiteral("/elsewhere/%1").arg(listedId)});
+        QVERIFY(QDir().mkpath(books));
+        QStringList stale;
+        for (QString f : folders) {
+            const bool link = f.startsWith(QLatin1String("link:"));
+            f.remove(QStringLiteral("link:"));
+            const QString path = paths::join(books, f);
+            stale << path;
+            if (link) {
+                QVERIFY(QFile::link(env.path(QStringLiteral("nowhere")), path));
+                continue;
+            }
+            QVERIFY(QDir().mkpath(path));
+            QFile keep(paths::join(path, QStringLiteral("keep.txt")));
+            QVERIFY(keep.open(QIODevice::WriteOnly));
+        }
 
+        QCOMPARE(companycreation::proposedCompanyId(books), id);
         const companycreation::Result r = companycreation::create(sample());
-        QCOMPARE(r.status, Status::FolderExists);
-        QVERIFY(companycreation::failureText(r).contains(stale));
-        QCOMPARE(entries(stale), QStringList{QStringLiteral("keep.txt")});
-        QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);
+        QVERIFY2(r.created(), qPrintable(companycreation::failureText(r)));
+        QCOMPARE(r.companyId, id);
+        QCOMPARE(r.folder, paths::join(books, QStringLiteral("Data %1").arg(id)));
+        QVERIFY(companies::find(id));
+        QCOMPARE(companies::find(id)->path, r.folder);
+        QCOMPARE(entries(r.folder), QStringList{kCompanyDbName});
+        // The folders that were there are untouched.
+        for (const QString& path : stale)
+            QVERIFY(QFileInfo(path).isSymLink() || entries(path) == QStringList{QStringLiteral("keep.txt")});
+        QVERIFY(boxes.shown().isEmpty());
+
+        // And the next creation after it goes on.
+        NewCompany next = sample();
+        next.companyName = QStringLiteral("Next");
+        const companycreation::Result r2 = companycreation::create(next);
+        QCOMPARE(r2.status, Status::Created);
+        QVERIFY(r2.companyId > id);
+        QVERIFY(!stale.contains(r2.folder));
     }
 
     // A failure half-way leaves no folder, no list row and no open handle.

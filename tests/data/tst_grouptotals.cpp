@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
+#include "data/Balances.h"
 #include "data/GroupTotals.h"
 
 #include <QtTest>
@@ -196,10 +197,22 @@ void tst_GroupTotals::failingAccountAddsNothing()
 {
     group(100, 2);
     account(501, 100, 500.0, QStringLiteral("D"));
-    account(502, 100, 80.0, QVariant()); // its balance fails
+    account(502, 100, 80.0, QVariant()); // its balance fails: no side
+    group(101, 100);
+    account(503, 101, 0.0, QStringLiteral("D"));
+    tran(1, "2024-05-01", 503, "C", QVariant()); // its balance fails: credits without amounts
+    account(504, 101, 0.0, QStringLiteral("D"));
+    tran(2, "2024-05-01", 504, "C", QVariant()); // a Null amount beside another is skipped by the sum
+    tran(3, "2024-05-01", 504, "C", 40.0);
     testing::MessageRecorder boxes;
-    QCOMPARE(GetGroupTreeBalance(100, date("2025-03-31"), QStringLiteral("A")), Figure(500));
-    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(GetGroupTreeBalance(100, date("2025-03-31"), QStringLiteral("A")), Figure(460));
+    QCOMPARE(boxes.shown().size(), 2);
+    // The same accounts one at a time give the same figures.
+    Figure oneByOne;
+    for (qint64 id : AccountsOfGroupTree(100))
+        oneByOne += GetAccountBalanceAsOn(id, date("2025-03-31"));
+    QCOMPARE(oneByOne, Figure(460));
+    QCOMPARE(boxes.shown().size(), 4);
 }
 
 QTEST_MAIN(tst_GroupTotals)

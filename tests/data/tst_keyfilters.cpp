@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "ui/KeyFilter.h"
 
@@ -58,6 +59,34 @@ private slots:
         QCOMPARE(dc.text(), QStringLiteral("C"));
         QTest::keyClick(&dc, Qt::Key_Backspace); // Backspace is swallowed too
         QCOMPARE(dc.text(), QStringLiteral("C"));
+    }
+
+    // The Delete key edits every filtered box, also where the platform sends
+    // it with the text 127.
+    void deleteKeyPasses()
+    {
+        QLineEdit box;
+        KeyFilter::install(&box, FilterDebitCreditKey);
+        box.setText(QStringLiteral("C"));
+        box.setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QApplication::sendEvent(&box, &del);
+        QCOMPARE(box.text(), QString());
+    }
+
+    void scratchDatabaseFailureBox()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder rec;
+        // A folder where the scratch file should be: it cannot be opened.
+        QDir(env.dataFolder()).mkpath(QStringLiteral("dbCake.db"));
+        QVERIFY(!OpenCakeConnection());
+        QCOMPARE(rec.shown().size(), 1);
+        QCOMPARE(rec.shown().first().icon, msg::Icon::Exclamation);
+        QVERIFY(!rec.lastText().startsWith(QStringLiteral("Error No.")));
+        bool numeric = false;
+        rec.shown().first().title.toLong(&numeric);
+        QVERIFY(numeric);
     }
 };
 

@@ -30,11 +30,6 @@ QString storedHash(qint64 id)
     return db::scalar(C, QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), {id}).toString();
 }
 
-qint64 userCount()
-{
-    return db::scalar(C, QStringLiteral("SELECT count(*) FROM Users")).toLongLong();
-}
-
 users::UserEntry entry(const QString& name, const QString& password = QStringLiteral("pw1"),
     const QString& confirm = QStringLiteral("pw1"))
 {
@@ -117,7 +112,7 @@ private slots:
         QCOMPARE(int(users::addUser({name, fullName, position, password, confirm})), outcome);
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.lastText(), message);
-        QCOMPARE(userCount(), 1);
+        QCOMPARE(users::userCount(), 1);
     }
 
     void updateKeepsOrChangesThePassword()
@@ -211,7 +206,7 @@ private slots:
 
         // The only user stays.
         QCOMPARE(users::deleteUser(QStringLiteral("admin")), users::Outcome::LastUser);
-        QCOMPARE(userCount(), 1);
+        QCOMPARE(users::userCount(), 1);
 
         QCOMPARE(users::deleteUser(QStringLiteral("nobody")), users::Outcome::Failed);
         QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
@@ -220,7 +215,7 @@ private slots:
         boxes.clear();
         boxes.answer(msg::Answer::No);
         QCOMPARE(users::deleteUser(QStringLiteral("ADMIN")), users::Outcome::Declined);
-        QCOMPARE(userCount(), 2);
+        QCOMPARE(users::userCount(), 2);
         const msg::Shown asked = boxes.shown().first();
         QCOMPARE(asked.text, QStringLiteral("User Name: admin\rPassword: ********\rAre you sure you want to Delete this user?"));
         QCOMPARE(asked.icon, msg::Icon::Question);
@@ -367,8 +362,23 @@ private slots:
         w->show();
         QVERIFY(w->openedByCreation());
         w->findChild<QPushButton*>("cmdAdd")->click();
-        // Esc while adding closes the window without storing the row.
+        // Esc while adding the first user: the window stays, with the entry.
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtUserName"), QStringLiteral("owner"));
         QTest::keyClick(w->findChild<QLineEdit*>("txtUserName"), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Add at least one user before closing this window."));
+        QCOMPARE(w->mode(), frmUsers::Mode::Adding);
+        QCOMPARE(w->findChild<QLineEdit*>("txtUserName")->text(), QStringLiteral("owner"));
+        QCOMPARE(heard, 0);
+
+        // Saving the first user closes it and returns to the sign-in.
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtName"), QStringLiteral("The Owner"));
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtPosition"), QStringLiteral("Owner"));
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtPassword"), QStringLiteral("pw"));
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtConfirmPassword"), QStringLiteral("pw"));
+        w->findChild<QPushButton*>("cmdAdd")->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("New user has been added."));
         QTRY_VERIFY(alive.isNull());
         QCOMPARE(heard, 1);
         auto* login = qobject_cast<frmLogin*>(WindowRegistry::find(QStringLiteral("frmLogin")));
@@ -379,12 +389,23 @@ private slots:
         QTRY_VERIFY(loginAlive.isNull());
         users::setOnClosedAfterCreation({});
         db::open(C, companyDatabasePath());
-        QCOMPARE(userCount(), 0);
+        QCOMPARE(users::userCount(), 1);
     }
 
-    void windowInTheMainWindowAfterCreation()
+    // Shown by creation inside the main window, the users window does not
+    // close (by any way) while the company has no user; once it has one it
+    // closes, and returns to the sign-in unless the company is closing.
+    void closingAfterCreationNeedsAUser_data()
     {
-        // Shown inside the main window's area and closed through its frame.
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close button") << "button";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("title bar") << "frame";
+        QTest::newRow("Company > Close") << "company";
+    }
+    void closingAfterCreationNeedsAUser()
+    {
+        QFETCH(QString, how);
         testing::TempCompany co;
         testing::MessageRecorder boxes;
         int heard = 0;
@@ -399,34 +420,53 @@ private slots:
         QPointer<ChildWindow> w = WindowRegistry::open(QStringLiteral("frmUsers"), request);
         QVERIFY(w);
         QVERIFY(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
-        w->findChild<QPushButton*>("cmdClose")->click();
-        QTRY_VERIFY(w.isNull());
-        QCOMPARE(heard, 1);
-        QPointer<ChildWindow> login = WindowRegistry::find(QStringLiteral("frmLogin"));
-        QVERIFY(login);
-        QVERIFY(qobject_cast<QMdiSubWindow*>(login->parentWidget()));
-        // A company closing does not close the sign-in window.
-        QVERIFY(!login->isCompanyWindow());
-        login->parentWidget()->close();
-        QTRY_VERIFY(login.isNull());
-        WindowRegistry::setHost(nullptr);
-        users::setOnClosedAfterCreation({});
-    }
+        auto closeIt = [&] {
+            if (how == QLatin1String("button"))
+                w->findChild<QPushButton*>("cmdClose")->click();
+            else if (how == QLatin1String("esc"))
+                QTest::keyClick(w, Qt::Key_Escape);
+            else if (how == QLatin1String("frame"))
+                w->parentWidget()->close();
+            else
+                return WindowRegistry::closeCompanyWindows();
+            return true;
+        };
 
-    void companyClosingDoesNotReturnToSignIn()
-    {
-        testing::TempCompany co;
-        int heard = 0;
-        users::setOnClosedAfterCreation([&] { ++heard; });
-        OpenRequest request;
-        request.beforeSignIn = true;
-        request.callerCode = 24;
-        QPointer<ChildWindow> w = WindowRegistry::open(QStringLiteral("frmUsers"), request);
+        const bool companyClosed = closeIt();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w);
-        QVERIFY(WindowRegistry::closeCompanyWindows());
-        QTRY_VERIFY(w.isNull());
+        if (how == QLatin1String("company"))
+            QVERIFY(!companyClosed);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Add at least one user before closing this window."));
+        QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("User's Information"));
+        // Idle, it starts the entry of the first user.
+        QCOMPARE(qobject_cast<frmUsers*>(w.data())->mode(), frmUsers::Mode::Adding);
+        QCOMPARE(w->findChild<QLineEdit*>("txtUserID")->text(), QStringLiteral("1"));
         QCOMPARE(heard, 0);
+        QVERIFY(db::isOpen(C));
         QVERIFY(!WindowRegistry::find(QStringLiteral("frmLogin")));
+
+        insertUser(1, QStringLiteral("owner"));
+        QVERIFY(closeIt());
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(boxes.shown().size(), 1);
+        QPointer<ChildWindow> login = WindowRegistry::find(QStringLiteral("frmLogin"));
+        if (how == QLatin1String("company")) {
+            // A company closing does not return to the sign-in.
+            QCOMPARE(heard, 0);
+            QVERIFY(!login);
+        } else {
+            QCOMPARE(heard, 1);
+            QVERIFY(login);
+            QVERIFY(qobject_cast<QMdiSubWindow*>(login->parentWidget()));
+            // A company closing does not close the sign-in window.
+            QVERIFY(!login->isCompanyWindow());
+            login->parentWidget()->close();
+            QTRY_VERIFY(login.isNull());
+        }
+        WindowRegistry::setHost(nullptr);
         users::setOnClosedAfterCreation({});
     }
 

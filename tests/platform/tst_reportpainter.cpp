@@ -6,8 +6,12 @@
 #include "platform/report/Painter.h"
 #include "platform/report/ReportPageView.h"
 
+#include <QPaintEngine>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <climits>
+#include <map>
 #include <QtTest>
 
 using namespace report;
@@ -44,6 +48,71 @@ QByteArray head(const QString& path, int n)
     return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
 }
 
+// A printer whose spool fails when the job ends (a PDF printer cannot show
+// this: its engine reports success at the end whatever happened to the file).
+// It counts the pages it was given.
+class SpoolFailsAtTheEnd : public QPaintEngine, public QPrintEngine {
+public:
+    bool begin(QPaintDevice*) override
+    {
+        printing = true;
+        return true;
+    }
+    bool end() override
+    {
+        printing = false;
+        return false;
+    }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void setProperty(PrintEnginePropertyKey key, const QVariant& value) override { properties[key] = value; }
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        if (key == PPK_Resolution)
+            return 600;
+        const auto it = properties.find(key);
+        return it == properties.end() ? QVariant() : it->second;
+    }
+    bool newPage() override
+    {
+        ++pages;
+        return true;
+    }
+    bool abort() override { return true; }
+    int metric(QPaintDevice::PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case QPaintDevice::PdmDpiX:
+        case QPaintDevice::PdmDpiY:
+        case QPaintDevice::PdmPhysicalDpiX:
+        case QPaintDevice::PdmPhysicalDpiY: return 600;
+        case QPaintDevice::PdmWidth: return 3496;
+        case QPaintDevice::PdmHeight: return 4961;
+        case QPaintDevice::PdmWidthMM: return 148;
+        case QPaintDevice::PdmHeightMM: return 210;
+        case QPaintDevice::PdmDepth: return 32;
+        case QPaintDevice::PdmNumColors: return INT_MAX;
+        case QPaintDevice::PdmDevicePixelRatio: return 1;
+        case QPaintDevice::PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+    QPrinter::PrinterState printerState() const override { return printing ? QPrinter::Active : QPrinter::Idle; }
+
+    std::map<int, QVariant> properties;
+    bool printing = false;
+    int pages = 1;
+};
+
+// Declared after the engine it uses, so that it goes first.
+class PrinterOn : public QPrinter {
+public:
+    explicit PrinterOn(SpoolFailsAtTheEnd& engine) { setEngines(&engine, &engine); }
+};
+
 } // namespace
 
 class TestReportPainter : public QObject {
@@ -55,6 +124,7 @@ private slots:
     void pdf();
     void pdfToAnUnwritablePlace();
     void printer();
+    void printerFailingAtTheEnd();
     void pageView();
 };
 
@@ -131,6 +201,15 @@ void TestReportPainter::printer()
     printDocument(twoPages(), printer);
     QVERIFY(QFileInfo(path).size() > 500);
     QCOMPARE(head(path, 5), QByteArray("%PDF-"));
+}
+
+void TestReportPainter::printerFailingAtTheEnd()
+{
+    SpoolFailsAtTheEnd engine;
+    PrinterOn printer(engine);
+    QVERIFY_THROWS_EXCEPTION(ProgramError, printDocument(twoPages(), printer));
+    // Every page went to the printer before the end failed.
+    QCOMPARE(engine.pages, 2);
 }
 
 void TestReportPainter::pageView()

@@ -85,19 +85,22 @@ public:
     QDateEdit* date;
 };
 
-// An asking window that takes the choice itself.
+// An asking window that takes the choice itself, with a receipt date of its
+// own when ownDate is set.
 class TargetWindow : public ChildWindow, public PickTarget {
 public:
-    void acceptPick(const QString& k, const QVariantMap& v) override
+    void acceptPick(const QString& k, const PickValues& v) override
     {
         kind = k;
         values = v;
         ++picks;
     }
+    QDate pickDate() const override { return ownDate; }
     bool isCompanyWindow() const override { return false; }
     QString kind;
-    QVariantMap values;
+    PickValues values;
     int picks = 0;
+    QDate ownDate;
 };
 
 } // namespace fixtures

@@ -107,6 +107,8 @@ private slots:
     void figureTexts_data();
     void figureTexts();
     void caseChoiceWritesTheCaseAndItsFigures();
+    void caseChoiceFiguresFailedOrNull_data();
+    void caseChoiceFiguresFailedOrNull();
     void caseChoiceOfADeletedCase();
 
     void writeBackByControlName();
@@ -253,19 +255,22 @@ void TestPickLists::narrationSearchListsEveryType()
 
 void TestPickLists::figureTexts_data()
 {
-    QTest::addColumn<double>("figure");
+    QTest::addColumn<Figure>("figure");
     QTest::addColumn<QString>("text");
-    QTest::newRow("debit") << 1250.0 << "Case Balance: 1250.00 Dr.";
-    QTest::newRow("credit") << -1250.5 << "Case Balance: 1250.50 Cr.";
-    QTest::newRow("zero is a debit") << 0.0 << "Case Balance: 0.00 Dr.";
-    QTest::newRow("tiny credit") << -0.004 << "Case Balance: 0.00 Cr.";
-    QTest::newRow("half to even") << 0.125 << "Case Balance: 0.12 Dr.";
-    QTest::newRow("no grouping") << 1234567.0 << "Case Balance: 1234567.00 Dr.";
+    QTest::newRow("debit") << Figure(1250.0) << "Case Balance: 1250.00 Dr.";
+    QTest::newRow("credit") << Figure(-1250.5) << "Case Balance: 1250.50 Cr.";
+    QTest::newRow("zero is a debit") << Figure(0.0) << "Case Balance: 0.00 Dr.";
+    QTest::newRow("tiny credit") << Figure(-0.004) << "Case Balance: 0.00 Cr.";
+    QTest::newRow("half to even") << Figure(0.125) << "Case Balance: 0.12 Dr.";
+    QTest::newRow("no grouping") << Figure(1234567.0) << "Case Balance: 1234567.00 Dr.";
+    // A failed figure reads as 0; a Null one has no amount and no side.
+    QTest::newRow("empty reads as 0") << Figure::empty() << "Case Balance: 0.00 Dr.";
+    QTest::newRow("null") << Figure::null() << "Case Balance: ";
 }
 
 void TestPickLists::figureTexts()
 {
-    QFETCH(double, figure);
+    QFETCH(Figure, figure);
     QFETCH(QString, text);
     QCOMPARE(figureText(QStringLiteral("Case Balance: "), figure), text);
 }
@@ -281,7 +286,8 @@ void TestPickLists::caseChoiceWritesTheCaseAndItsFigures()
             {QString::fromLatin1(date), QString::fromLatin1(dc), amount});
     for (const auto& [id, date] : {std::pair{1, "2024-05-10"}, std::pair{2, "2024-06-10"}, std::pair{3, "2024-07-10"}})
         db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentDate, InstallmentAmt) VALUES (?, 201, ?, 3000)"),
+            QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, InstallmentDate, "
+                           "InstallmentAmt) VALUES (?, 201, 'New Case', ?, 3000)"),
             {id, QString::fromLatin1(date)});
     addVoucher(301, QStringLiteral("Installment Receipt"), {}, QStringLiteral("2024-05-10"), 2500, 201);
     addVoucher(302, QStringLiteral("Installment Receipt"), {}, QStringLiteral("2024-07-01"), 1000, 201);
@@ -311,6 +317,43 @@ void TestPickLists::caseChoiceWritesTheCaseAndItsFigures()
     QCOMPARE(other->at(8), (Write{"lblSalesman", ""}));
     QCOMPARE(other->at(9), (Write{"txtSalesmanID", ""}));
     QCOMPARE(other->at(10), (Write{"txtSalesmanName", ""}));
+}
+
+void TestPickLists::caseChoiceFiguresFailedOrNull_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("errorBoxes");
+    QTest::addColumn<QString>("caseBalance");
+    QTest::addColumn<QString>("ledgerBalance");
+    QTest::addColumn<QString>("ledgerBal");
+    // The party's account deleted: both balances fail with the standard error
+    // box and read as 0.
+    QTest::newRow("account gone") << "DELETE FROM Account WHERE AccountID = 101" << 2 << "Case Balance: 12000.00 Dr."
+                                  << "Ledger Balance: 0.00 Dr." << "Ledger Bal: 12000.00 Cr.";
+    // A Null opening balance makes both balances Null, and the difference too.
+    QTest::newRow("opening balance null") << "UPDATE Account SET OpBal = NULL WHERE AccountID = 101" << 0
+                                          << "Case Balance: 12000.00 Dr." << "Ledger Balance: " << "Ledger Bal: ";
+    QTest::newRow("agreed value null") << "UPDATE Voucher SET AgreedValue = NULL WHERE VoucherID = 201" << 0
+                                       << "Case Balance: " << "Ledger Balance: 500.00 Dr." << "Ledger Bal: ";
+}
+
+void TestPickLists::caseChoiceFiguresFailedOrNull()
+{
+    QFETCH(QString, change);
+    QFETCH(int, errorBoxes);
+    QFETCH(QString, caseBalance);
+    QFETCH(QString, ledgerBalance);
+    QFETCH(QString, ledgerBal);
+    testing::MessageRecorder boxes;
+    addAccount(101, QStringLiteral("Ram Traders"), 16, QStringLiteral("Agra"), {}, 500, QStringLiteral("D"));
+    addCase(201, 101, QStringLiteral("Ram Traders"), QStringLiteral("1"), QStringLiteral("2024-04-10"), 12000);
+    db::exec(db::CompanyDatabase, change);
+    const auto writes = caseChoice(201, QDate(2024, 6, 15));
+    QVERIFY(writes);
+    QCOMPARE(writes->at(4), (Write{"lblCaseBalance", caseBalance}));
+    QCOMPARE(writes->at(5), (Write{"lblBalance", ledgerBalance}));
+    QCOMPARE(writes->at(7), (Write{"lblLedgerBal", ledgerBal}));
+    QCOMPARE(boxes.shown().size(), errorBoxes);
 }
 
 void TestPickLists::caseChoiceOfADeletedCase()
@@ -344,9 +387,12 @@ void TestPickLists::writeBackToAPickTarget()
     QVERIFY(writeBack(&target, kNarrationKind, {{"txtLongNarration", "Rent paid"}}));
     QCOMPARE(target.picks, 1);
     QCOMPARE(target.kind, kNarrationKind);
-    QCOMPARE(target.values, (QVariantMap{{"txtLongNarration", "Rent paid"}}));
+    QCOMPARE(target.values, (PickValues{{"txtLongNarration", "Rent paid"}}));
     // The target decides: its controls are not written by name.
     QCOMPARE(box->text(), QString());
+    // The values come in the order given, not sorted by control.
+    QVERIFY(writeBack(&target, kPartyKind, {{"txtParty", "Sri Ram"}, {"txtAccountID", "303"}}));
+    QCOMPARE(target.values, (PickValues{{"txtParty", "Sri Ram"}, {"txtAccountID", "303"}}));
 }
 
 QTEST_MAIN(TestPickLists)

@@ -1188,3 +1188,16 @@ CREATE TABLE Printing2 (
   M39 TEXT,
   M40 TEXT
 );
+
+-- ---------------------------------------------------------------------------
+-- Indexes of the shared figures. Balances sum one account's lines by side up
+-- to a date; case figures sum a case's receipts up to a date; the dues list
+-- sums installments by case number; date pickers take the first and last
+-- voucher date of a session and the last line date.
+-- ---------------------------------------------------------------------------
+
+CREATE INDEX idxTranAccountSide ON Tran (AccountID, DC, Date, Amount);
+CREATE INDEX idxTranDate ON Tran (Date);
+CREATE INDEX idxVoucherCaseTypeDate ON Voucher (CaseID, TransactionType, Date, TotalAmount);
+CREATE INDEX idxVoucherSessionDate ON Voucher (SessionID, Date);
+CREATE INDEX idxInstallmentsCaseNo ON Installments (CaseNo, InstallmentDate);

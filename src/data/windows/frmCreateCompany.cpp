@@ -118,8 +118,9 @@ void frmCreateCompany::cmdAdd_Click()
         ui->cmdAdd->setText(kSave);
         ui->cmdClose->setText(kCancel);
         ui->txtCompanyName->setFocus();
-        ui->txtCompanyID->setText(QString::number(companies::proposedNextId()));
-        ui->txtPath->setText(datafolder::defaultDataFolder());
+        const QString defaultFolder = datafolder::defaultDataFolder();
+        ui->txtCompanyID->setText(QString::number(companycreation::proposedCompanyId(defaultFolder)));
+        ui->txtPath->setText(defaultFolder);
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
     }
@@ -188,10 +189,9 @@ void frmCreateCompany::save()
         msg::show(QStringLiteral("Source Company Not Selected"));
         ui->txtCompany->setFocus();
         return;
-    case Status::FolderExists:
     case Status::Failed:
     case Status::CopyFailed:
-        if (!r.errorText.isEmpty() && r.status != Status::FolderExists)
+        if (!r.errorText.isEmpty())
             msg::standardError(r.errorNumber, r.errorText, msg::Tail::TrailingBlank);
         msg::show(companycreation::failureText(r), msg::Buttons::Ok, msg::Icon::Exclamation, kCaption);
         return;

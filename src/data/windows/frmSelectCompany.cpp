@@ -45,6 +45,7 @@ void frmSelectCompany::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
     m_caller = request.caller;
+    m_hadCaller = !request.caller.isNull();
     m_callerCode = request.callerCode;
     fillList();
 }
@@ -52,6 +53,7 @@ void frmSelectCompany::openWith(const OpenRequest& request)
 void frmSelectCompany::reopenWith(const OpenRequest& request)
 {
     m_caller = request.caller;
+    m_hadCaller = !request.caller.isNull();
     m_callerCode = request.callerCode;
 }
 
@@ -95,6 +97,17 @@ void frmSelectCompany::handOver()
         chosen.name = item->text(0);
         chosen.id = item->text(1).toLongLong();
         chosen.path = item->text(2);
+
+        // The window that asked has gone (codes 22 to 27 always answer a
+        // window; sign-in opens its own): nothing is written, not even the
+        // folder, and the chooser's task is over.
+        const bool answersAWindow = m_callerCode != companies::kCallerSignIn
+            && (companies::isChooserCode(m_callerCode) || m_hadCaller);
+        if (answersAWindow && !m_caller) {
+            if (companies::isChooserCode(m_callerCode))
+                closeChildWindow(this);
+            return;
+        }
         shared::CompanyFolder = chosen.path;
 
         if (!companies::isChooserCode(m_callerCode))
@@ -109,7 +122,7 @@ void frmSelectCompany::handOver()
             signIn.extra.insert(QStringLiteral("CompanyFolder"), chosen.path);
             WindowRegistry::open(QStringLiteral("frmLogin"), signIn);
         } else if (QWidget* caller = m_caller.data()) {
-            // The window that asked is still open: fill its boxes.
+            // The window that asked is open: fill its boxes.
             for (const auto& [box, text] : companies::chooserBoxes(m_callerCode, chosen))
                 if (auto* edit = caller->findChild<QLineEdit*>(box))
                     edit->setText(text);

@@ -37,6 +37,7 @@ private:
 
     std::unique_ptr<Ui::frmSelectCompany> ui;
     QPointer<QWidget> m_caller;
+    bool m_hadCaller = false; // a window asked (it may have closed since)
     int m_callerCode = 0;
     bool m_placed = false;
 };

@@ -69,6 +69,11 @@ void frmUsers::addClicked()
         save();
         return;
     }
+    startAdding();
+}
+
+void frmUsers::startAdding()
+{
     setMode(Mode::Adding);
     ClearTextBoxes();
     ui->txtUserName->setFocus();
@@ -149,6 +154,16 @@ void frmUsers::deleteClicked()
         return;
     ClearTextBoxes();
     setMode(Mode::Idle);
+}
+
+bool frmUsers::confirmClose()
+{
+    if (m_afterCreation && !m_closeConfirmed && !users::mayCloseAfterCreation()) {
+        if (m_mode == Mode::Idle)
+            startAdding();
+        return false;
+    }
+    return ChildWindow::confirmClose();
 }
 
 void frmUsers::closeEvent(QCloseEvent* event)

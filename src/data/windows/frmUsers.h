@@ -1,8 +1,8 @@
 #pragma once
 // The users window: adds a user, finds one by user name, changes and deletes
 // it. Shown by the Company > User item, and by company creation for the new
-// company's first user; in that case closing it closes the company and shows
-// the sign-in window.
+// company's first user; in that case it cannot close before the company has a
+// user, and closing it closes the company and shows the sign-in window.
 
 #include "ui/ChildWindow.h"
 
@@ -28,11 +28,16 @@ public:
     // input box first).
     void search(const QString& name);
 
+    // After company creation the window stays until the company has a user;
+    // while idle it starts a new entry instead of closing.
+    bool confirmClose() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void addClicked();
+    void startAdding();
     void updateClicked();
     void deleteClicked();
     void ClearTextBoxes();

@@ -22,21 +22,6 @@ const QRegularExpression& dateMask()
     return re;
 }
 
-bool isNumeric(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool textToNumber(QString text, double* out)
 {
     text = text.trimmed();
@@ -62,6 +47,21 @@ QDate toDate(const QVariant& v)
 }
 
 } // namespace
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isValidFormat(const QString& format)
 {

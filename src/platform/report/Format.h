@@ -19,6 +19,10 @@ bool isValidFormat(const QString& format);
 // formats as a number.
 QString formatValue(const QVariant& value, const QString& format);
 
+// True for a value held as a number (integer or floating point); a number
+// stored as text is not one.
+bool isNumeric(const QVariant& value);
+
 // The numeric value of a stored value: numbers as they are, texts with their
 // grouping commas removed, anything else (null, empty, words) 0.
 double toNumber(const QVariant& value);

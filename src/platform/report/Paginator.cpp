@@ -17,26 +17,11 @@ namespace {
 // Stands for the number of pages until the last page is known.
 const QChar kPagesMark(0xE000);
 
-bool isNumberType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int compareValues(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
-    if (isNumberType(a) && isNumberType(b)) {
+    if (isNumeric(a) && isNumeric(b)) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -47,7 +32,7 @@ QString groupKey(const QVariant& v)
 {
     if (v.isNull())
         return {};
-    if (isNumberType(v))
+    if (isNumeric(v))
         return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
@@ -246,7 +231,7 @@ private:
             case Segment::Kind::Literal: out += s.text; break;
             case Segment::Kind::Field: {
                 const QVariant v = D.value(row, s.text);
-                if (blankWhenZero && isNumberType(v) && v.toDouble() == 0)
+                if (blankWhenZero && isNumeric(v) && v.toDouble() == 0)
                     break;
                 out += formatValue(v, s.format);
                 break;

@@ -65,6 +65,12 @@ QPageLayout pageLayout(const Document& document)
         QPageLayout::Millimeter);
 }
 
+// The printer as the error texts name it: its name, or the file it prints to.
+QString printerLabel(const QPrinter& printer)
+{
+    return printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
+}
+
 } // namespace
 
 QString choosePicture(const QStringList& candidates)
@@ -170,13 +176,15 @@ void printDocument(const Document& document, QPrinter& printer)
     }
     QPainter p;
     if (!p.begin(&printer))
-        throw ProgramError(kSource, QStringLiteral("Printing could not start on %1.").arg(printer.printerName()));
+        throw ProgramError(kSource, QStringLiteral("Printing could not start on %1.").arg(printerLabel(printer)));
     for (int i = from; i <= to; ++i) {
         if (i > from)
             printer.newPage();
         paintPage(p, document, i, printer.resolution(), printer.resolution());
     }
-    p.end();
+    // The spool is finished (or the output file written) only here.
+    if (!p.end())
+        throw ProgramError(kSource, QStringLiteral("Printing could not finish on %1.").arg(printerLabel(printer)));
 }
 
 } // namespace report

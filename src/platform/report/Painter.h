@@ -26,7 +26,8 @@ QImage renderPageImage(const Document& document, int page, double zoomPercent, d
 void writePdf(const Document& document, const QString& path);
 
 // Prints the pages the printer asks for (all, or its from-to range). Throws
-// ProgramError when printing cannot start.
+// ProgramError when printing cannot start or cannot finish (the spool or the
+// output file failing at the end).
 void printDocument(const Document& document, QPrinter& printer);
 
 // The first candidate that loads as a picture (empty when none does).

@@ -159,7 +159,9 @@ void exportGrid(const GridModel& m, const QString& name, const ExportOptions& op
         exportError(75, QStringLiteral("Path/File access error"));
         return;
     }
-    QByteArray data;
+    // UTF-8 with its byte-order mark, so that a spreadsheet reads names in
+    // any script as they were typed.
+    QByteArray data("\xEF\xBB\xBF");
     for (int i = 0; i < lines.size(); ++i) {
         data += lines.at(i).toUtf8();
         if (!(complete && lastWithoutEnd && i == lines.size() - 1))

@@ -2,7 +2,8 @@
 // The grid's comma-separated export: one file named by the caller in the
 // user's desktop folder, with the caption, the column headings, one line per
 // row and the totals line. No field is quoted; commas inside texts become
-// spaces; every field, the last included, ends with a comma.
+// spaces; every field, the last included, ends with a comma. The file is
+// UTF-8 with a byte-order mark.
 
 #include <QString>
 #include <QStringList>

@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -174,6 +175,11 @@ public:
     void setMinVerticalOffset(int v);
     int MouseCol() const;
     int MouseRow() const { return m_mouseRow; }
+    // The custom mouse pointer, shown as the hand over hand-pointer cells
+    // (with its hot spot; -1, -1 is the middle). Empty by default: then those
+    // cells keep the ordinary pointer and no hand click is raised.
+    QPixmap MouseIcon() const { return m_mouseIcon; }
+    void setMouseIcon(const QPixmap& icon, const QPoint& hotSpot = QPoint(-1, -1));
     int MultiSelect() const { return m.p.MultiSelect; }
     void setMultiSelect(int v);
     bool RowCheckBoxes() const { return m.p.RowCheckBoxes; }
@@ -552,6 +558,8 @@ private:
     int m_pressedRow = -1;
     int m_autoScrollDirection = 0;
     int m_mousePointer = 0;
+    QPixmap m_mouseIcon;
+    QPoint m_mouseIconHotSpot{-1, -1};
     bool m_inDoubleClick = false;
     bool m_clickArmed = false;
     int m_hoverColumn = -1;

@@ -8,6 +8,7 @@
 #include "ui/grid/GridText.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -25,13 +26,21 @@ using namespace grid;
 
 namespace {
 
-// Virtual-key codes of the keys the grid and its windows know.
-int virtualKey(int qtKey)
+// The Windows virtual-key code of a key, as the grid and its windows see it:
+// the named keys by their own codes, letters 65-90, digits 48-57, the keypad
+// by its keypad codes (digits 96-105, * + - . / 106-111), the signs by the key
+// they lie on in the US layout (the shifted signs of the digit row by their
+// digit, the others by the OEM codes 186-192 and 219-222), the lock keys by
+// their own codes; 0 for every other key. A sign never takes the code of a
+// navigation key.
+int virtualKey(const QKeyEvent* e)
 {
+    const int qtKey = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return 65 + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return 48 + (qtKey - Qt::Key_0);
+        return (keypad ? 96 : 48) + (qtKey - Qt::Key_0);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return 112 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
@@ -42,7 +51,10 @@ int virtualKey(int qtKey)
     case Qt::Key_Enter: return 13;
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
     case Qt::Key_Escape: return 27;
     case Qt::Key_Space: return 32;
     case Qt::Key_PageUp: return 33;
@@ -55,11 +67,45 @@ int virtualKey(int qtKey)
     case Qt::Key_Down: return 40;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Minus: return 109;
-    case Qt::Key_Period: return 190;
-    case Qt::Key_Comma: return 188;
-    default: return qtKey & 0xFF;
+    case Qt::Key_Meta: return 91;
+    case Qt::Key_Menu: return 93;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+
+    case Qt::Key_ParenRight: return 48;
+    case Qt::Key_Exclam: return 49;
+    case Qt::Key_At: return 50;
+    case Qt::Key_NumberSign: return 51;
+    case Qt::Key_Dollar: return 52;
+    case Qt::Key_Percent: return 53;
+    case Qt::Key_AsciiCircum: return 54;
+    case Qt::Key_Ampersand: return 55;
+    case Qt::Key_Asterisk: return keypad ? 106 : 56;
+    case Qt::Key_ParenLeft: return 57;
+
+    case Qt::Key_Plus: return keypad ? 107 : 187;
+    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Period: return keypad ? 110 : 190;
+    case Qt::Key_Slash: return keypad ? 111 : 191;
+    case Qt::Key_Comma: return keypad ? 110 : 188;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Less: return 188;
+    case Qt::Key_Underscore: return 189;
+    case Qt::Key_Greater: return 190;
+    case Qt::Key_Question: return 191;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return 220;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return 222;
+    default: return 0;
     }
 }
 
@@ -385,7 +431,7 @@ void RudoDura::ForceCellEdit(int lNewRow, int lNewCol, bool bBlankCell)
 
 void RudoDura::keyPressEvent(QKeyEvent* event)
 {
-    handleKeyDown(virtualKey(event->key()), shiftMask(event->modifiers()));
+    handleKeyDown(virtualKey(event), shiftMask(event->modifiers()));
     int ascii = asciiOf(event);
     if (ascii != 0)
         handleKeyPress(ascii, false);
@@ -396,7 +442,7 @@ void RudoDura::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
-    handleKeyUp(virtualKey(event->key()), shiftMask(event->modifiers()));
+    handleKeyUp(virtualKey(event), shiftMask(event->modifiers()));
     event->accept();
 }
 
@@ -408,7 +454,7 @@ bool RudoDura::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         m_editOpenedByClick = false;
-        const int code = virtualKey(ke->key());
+        const int code = virtualKey(ke);
         // The grid sees the editor's keys first; a key it consumes does not
         // reach the box, but its character still goes through the grid's
         // character handling and the box's filter.
@@ -436,7 +482,7 @@ bool RudoDura::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (!ke->isAutoRepeat())
-            handleKeyUp(virtualKey(ke->key()), shiftMask(ke->modifiers()));
+            handleKeyUp(virtualKey(ke), shiftMask(ke->modifiers()));
         return false;
     }
     case QEvent::MouseButtonDblClick:
@@ -1553,11 +1599,19 @@ void RudoDura::autoScrollStep()
 void RudoDura::SetHandPointer(bool on)
 {
     if (on) {
-        if (m_mousePointer != 99)
+        if (!m_mouseIcon.isNull() && m_mousePointer != 99)
             setMousePointer(99);
     } else if (m_mousePointer == 99) {
         setMousePointer(0);
     }
+}
+
+void RudoDura::setMouseIcon(const QPixmap& icon, const QPoint& hotSpot)
+{
+    m_mouseIcon = icon;
+    m_mouseIconHotSpot = hotSpot;
+    if (m_mousePointer == 99)
+        setMousePointer(icon.isNull() ? 0 : 99);
 }
 
 void RudoDura::setMousePointer(int pointer)
@@ -1566,7 +1620,7 @@ void RudoDura::setMousePointer(int pointer)
     switch (pointer) {
     case 7: setCursor(Qt::SizeVerCursor); break;
     case 9: setCursor(Qt::SizeHorCursor); break;
-    case 99: setCursor(Qt::PointingHandCursor); break;
+    case 99: setCursor(QCursor(m_mouseIcon, m_mouseIconHotSpot.x(), m_mouseIconHotSpot.y())); break;
     default: unsetCursor(); break;
     }
 }

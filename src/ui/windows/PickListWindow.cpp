@@ -27,6 +27,7 @@ void PickListWindow::openWith(const OpenRequest& request)
     ChildWindow::openWith(request);
     m_caller = request.caller;
     m_callerCode = request.callerCode;
+    m_callerExtra = request.extra;
     // The company database is opened when it is not (its failure shows its own box).
     if (!db::isOpen(db::CompanyDatabase))
         OpenCompanyDatabase();
@@ -36,6 +37,7 @@ void PickListWindow::reopenWith(const OpenRequest& request)
 {
     m_caller = request.caller;
     m_callerCode = request.callerCode;
+    m_callerExtra = request.extra;
 }
 
 void PickListWindow::setUpPickList(

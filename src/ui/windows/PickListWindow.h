@@ -1,7 +1,8 @@
 #pragma once
 // What the three pick lists (case search, party finder, narration viewer)
-// share: the window that asked and its caller code, taken from the open
-// request and replaced when another window asks while the list is open; a
+// share: the window that asked, its caller code and the further values it
+// handed over (OpenRequest::extra), taken from the open request and replaced
+// when another window asks while the list is open; a
 // frame without a title bar at the top left of the main window's work area;
 // the keys of the list and the search boxes; the row the user chose.
 //
@@ -30,6 +31,7 @@ public:
 
     QWidget* caller() const { return m_caller.data(); }
     int callerCode() const { return m_callerCode; }
+    const QVariantMap& callerExtra() const { return m_callerExtra; }
 
     // Hands the selected row to the asking window (double-click, Enter or
     // Space on the list, OK where it chooses).
@@ -61,6 +63,7 @@ protected:
 private:
     QPointer<QWidget> m_caller;
     int m_callerCode = 0;
+    QVariantMap m_callerExtra;
     QTreeWidget* m_list = nullptr;
     QList<QLineEdit*> m_boxes;
     QPointer<QAbstractButton> m_cancel;

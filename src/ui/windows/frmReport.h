@@ -15,8 +15,7 @@
 
 #include <memory>
 
-class QPrinter;
-class ReportPageView;
+class ReportViewerPanel;
 
 namespace Ui {
 class frmReport;
@@ -31,24 +30,16 @@ public:
     void openWith(const OpenRequest& request) override;
 
     catalogue::Kind kind() const { return m_kind; }
-    // The printout shown (none after a failed load).
-    std::shared_ptr<const report::Document> document() const;
-    ReportPageView* view() const;
+    // The printout shown (no document after a failed load), its pages,
+    // printing and PDF.
+    ReportViewerPanel* panel() const;
     bool loadFailed() const { return m_failed; }
-
-    // Print on the printer, write the PDF file; failures show the standard
-    // error box. True on success.
-    bool printTo(QPrinter& printer);
-    bool saveAsPdf(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void PrepareReport(const QString& casePhotoPath);
-    void showPageState();
-    void printClicked();
-    void pdfClicked();
 
     std::unique_ptr<Ui::frmReport> ui;
     catalogue::Kind m_kind;

@@ -5,8 +5,6 @@
 #include "platform/MessageBox.h"
 #include "ui/PickLists.h"
 
-#include <QDateEdit>
-
 REGISTER_WINDOW(frmSearch);
 
 namespace {
@@ -78,8 +76,7 @@ void frmSearch::choose()
         return;
     }
     try {
-        const auto* picker = receipt->findChild<QDateEdit*>(QStringLiteral("dtpDate"));
-        const QDate date = picker ? picker->date() : QDate::currentDate();
+        const QDate date = picklists::receiptDate(receipt, callerExtra().value(picklists::kReceiptDateKey));
         const auto writes = picklists::caseChoice(row->text(0).toLongLong(), date);
         if (!writes) {
             msg::show(QStringLiteral("The chosen case no longer exists."), msg::Buttons::Ok, msg::Icon::Exclamation);

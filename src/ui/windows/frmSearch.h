@@ -6,7 +6,9 @@
 // code 101) and the search closes. Enter moves to the next control
 // (on the list it also chooses); Escape does nothing.
 //
-// Opened by picklists::openCaseSearch(receiptWindow).
+// Opened by picklists::openCaseSearch(receiptWindow, receiptDate); the
+// figures are taken as on the receipt window's date (how the date is found is
+// told in ui/PickTarget.h).
 
 #include "ui/windows/PickListWindow.h"
 

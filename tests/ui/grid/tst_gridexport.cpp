@@ -112,7 +112,8 @@ private slots:
         boxes.answer(msg::Answer::No); // do not open it
         f.grid.ExportGrid("cases");
         const QString path = desk.filePath("cases.csv");
-        QCOMPARE(readAll(path), QByteArray("Cases\r\nNo.,Name  First,Paid,\r\n1,Ram  Lal,True,\r\n2,Sita,False,\r\n"));
+        QCOMPARE(readAll(path),
+            QByteArray("\xEF\xBB\xBF" "Cases\r\nNo.,Name  First,Paid,\r\n1,Ram  Lal,True,\r\n2,Sita,False,\r\n"));
         QCOMPARE(boxes.lastText(), QString("File cases.csv was saved to your desktop.\r\nDo you want to open it?"));
         QCOMPARE(boxes.shown().last().buttons, msg::Buttons::YesNo);
 
@@ -133,7 +134,25 @@ private slots:
         boxes.answer(msg::Answer::Yes);
         boxes.answer(msg::Answer::No);
         f.grid.ExportGrid("cases");
-        QVERIFY(readAll(path).startsWith("Cases\r\n"));
+        QVERIFY(readAll(path).startsWith("\xEF\xBB\xBF" "Cases\r\n"));
+        RudoDura::setExportFolder(QString());
+    }
+
+    // A spreadsheet reads the names as typed only when the file starts with
+    // the UTF-8 byte-order mark.
+    void nonAsciiNamesWithAByteOrderMark()
+    {
+        QTemporaryDir desk;
+        RudoDura::setExportFolder(desk.path());
+        testing::MessageRecorder boxes;
+        GridFixture f;
+        f.windowSetup({0, 0}, {QString::fromUtf8("1\tJos\xC3\xA9 \xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\xAE")});
+        f.grid.setColHeading(1, QString::fromUtf8("Name \xE2\x82\xB9"));
+        boxes.answer(msg::Answer::No);
+        f.grid.ExportGrid("names");
+        const QByteArray data = readAll(desk.filePath("names.csv"));
+        QCOMPARE(data.left(3), QByteArray("\xEF\xBB\xBF"));
+        QCOMPARE(data.mid(3), QByteArray("C0,Name \xE2\x82\xB9,\r\n1,Jos\xC3\xA9 \xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\xAE,\r\n"));
         RudoDura::setExportFolder(QString());
     }
 
@@ -198,7 +217,7 @@ private slots:
         f.windowSetup({0, TypeBoolean}, {"a\t", "b\t1"});
         f.grid.ExportGrid("bad", true, false, false);
         QCOMPARE(boxes.lastText(), QString("Error# 13\r\nType mismatch"));
-        QCOMPARE(readAll(desk.filePath("bad.csv")), QByteArray("C0,C1,\r\n"));
+        QCOMPARE(readAll(desk.filePath("bad.csv")), QByteArray("\xEF\xBB\xBF" "C0,C1,\r\n"));
         RudoDura::setExportFolder(QString());
     }
 };

@@ -223,6 +223,70 @@ private slots:
         QCOMPARE(f.grid.Col(), 0);
     }
 
+    void rightAtTheEndCommits()
+    {
+        GridFixture f;
+        f.windowSetup({0, 0, 0}, {"a\tb\tc"});
+        f.grid.setRow(0);
+        f.grid.setCol(1);
+        f.type("yz");
+        f.key(Qt::Key_Home); // left to the box: the caret goes to the start
+        f.key(Qt::Key_Right);
+        QVERIFY(f.grid.EditPending()); // the caret moved
+        QCOMPARE(f.grid.editBox()->cursorPosition(), 1);
+        f.key(Qt::Key_Right);
+        QVERIFY(f.grid.EditPending());
+        f.events.clear();
+        f.key(Qt::Key_Right); // at the end: commit, the cell stays
+        QVERIFY(!f.grid.EditPending());
+        QCOMPARE(f.grid.CellText(0, 1), QString("yz"));
+        QCOMPARE(f.grid.Col(), 1);
+        QCOMPARE(f.meaningful(), QStringList({"AfterEdit(0,1,yz)", "KeyDown(39,0)"}));
+        f.key(Qt::Key_Right);
+        QCOMPARE(f.grid.Col(), 2);
+    }
+
+    // Signs typed into an open edit are text, wherever the caret is: none of
+    // them commits the edit or moves the current cell.
+    void signsAreTextInAnOpenEdit_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<int>("code");
+        QTest::newRow("(") << "(" << 57;
+        QTest::newRow("'") << "'" << 222;
+        QTest::newRow("&") << "&" << 55;
+        QTest::newRow("$") << "$" << 52;
+        QTest::newRow("%") << "%" << 53;
+        QTest::newRow("#") << "#" << 51;
+        QTest::newRow("!") << "!" << 49;
+        QTest::newRow("\"") << "\"" << 222;
+    }
+    void signsAreTextInAnOpenEdit()
+    {
+        QFETCH(QString, sign);
+        QFETCH(int, code);
+        GridFixture f;
+        f.windowSetup({0, 0, 0}, {"a\tb\tc", "d\te\tf", "g\th\ti"});
+        f.grid.setRow(1);
+        f.grid.setCol(1);
+        f.type("a");
+        QVERIFY(f.grid.EditPending());
+        f.events.clear();
+        f.type(sign); // the caret at the end
+        QCOMPARE(f.events.first(), QString("KeyDown(%1,0)").arg(code));
+        f.key(Qt::Key_Home);
+        f.type(sign); // the caret at the start
+        f.type("b");
+        QVERIFY(f.grid.EditPending());
+        QCOMPARE(f.grid.editBox()->text(), sign + "b" + "a" + sign);
+        QCOMPARE(f.grid.Row(), 1);
+        QCOMPARE(f.grid.Col(), 1);
+        QVERIFY(!f.events.join(",").contains("AfterEdit"));
+        QVERIFY(!f.events.contains("RowColChanged"));
+        QVERIFY(f.grid.UpdateCell());
+        QCOMPARE(f.grid.CellText(1, 1), sign + "ba" + sign);
+    }
+
     void editMoveVariants()
     {
         GridFixture f;

@@ -133,6 +133,28 @@ private slots:
         QCOMPARE(h.meaningful(), QStringList({"KeyDown(45,0)"}));
     }
 
+    // Insert is consumed even when not allowed (the completion step selects
+    // the current row again); Delete when not allowed is not touched at all.
+    void insertConsumedAndDeleteUntouchedWhenNotAllowed()
+    {
+        GridFixture f;
+        f.windowSetup({0}, rows(3));
+        f.grid.setFocusRectMode(1);
+        f.grid.setRow(1);
+        f.grid.setRowSelected(1, false);
+        f.events.clear();
+        f.key(Qt::Key_Delete);
+        QCOMPARE(f.grid.Rows(), 3);
+        QVERIFY(!f.grid.RowSelected(1));
+        QCOMPARE(f.meaningful(), QStringList({"KeyDown(46,0)"}));
+        f.events.clear();
+        f.key(Qt::Key_Insert);
+        QCOMPARE(f.grid.Rows(), 3);
+        QCOMPARE(f.grid.Row(), 1);
+        QVERIFY(f.grid.RowSelected(1));
+        QCOMPARE(f.meaningful(), QStringList({"SelectionChanged", "KeyDown(45,0)"}));
+    }
+
     void insertCanBeCancelled()
     {
         GridFixture f;
@@ -242,6 +264,39 @@ private slots:
         QCOMPARE(f.grid.SelectedCount(), 4);
     }
 
+    // Ctrl+C and Ctrl+V copy and paste nothing; they hold back the type-ahead
+    // of every character until the next key up.
+    void ctrlCAndVStartNoTypeAhead_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << 67;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << 86;
+    }
+    void ctrlCAndVStartNoTypeAhead()
+    {
+        QFETCH(int, key);
+        QFETCH(int, code);
+        GridFixture f;
+        f.windowSetup({0}, {"apple", "banana", "cherry", "vanilla"});
+        f.grid.setAllowEdit(false);
+        qint64 now = 10000;
+        f.grid.setTickSource([&now] { return now; });
+        f.grid.setRow(0);
+        f.events.clear();
+        QTest::keyPress(&f.grid, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(f.grid.Row(), 0); // its own letter searches nothing
+        QVERIFY(f.events.contains(QString("KeyDown(%1,2)").arg(code)));
+        QVERIFY(!f.events.contains("SelectionChanged")); // not consumed: no completion step
+        QTest::keyPress(&f.grid, Qt::Key_B); // still before any key up
+        QCOMPARE(f.grid.Row(), 0);
+        QTest::keyRelease(&f.grid, Qt::Key_B);
+        QTest::keyRelease(&f.grid, Qt::Key(key), Qt::ControlModifier);
+        now += 2000;
+        f.type("b");
+        QCOMPARE(f.grid.Row(), 1);
+    }
+
     void shiftHomeSelectsUpToTheTop()
     {
         GridFixture f;
@@ -272,6 +327,67 @@ private slots:
         const int before = f.grid.RowFirstVisible();
         f.key(Qt::Key_PageDown); // on the last row: nothing
         QCOMPARE(f.grid.RowFirstVisible(), before);
+    }
+
+    void pageDownOnTheLastRowDoesNothing()
+    {
+        GridFixture f(400, 150);
+        f.windowSetup({0}, rows(30));
+        f.grid.setRow(29);
+        f.grid.scrollAction(Vertical, 6); // the view back at the top
+        QCOMPARE(f.grid.RowFirstVisible(), 0);
+        f.events.clear();
+        f.key(Qt::Key_PageDown);
+        QCOMPARE(f.grid.Row(), 29);
+        QCOMPARE(f.grid.RowFirstVisible(), 0);
+        QCOMPARE(f.meaningful(), QStringList({"KeyDown(34,0)"}));
+    }
+
+    // Signs and lock keys are no navigation keys: on the grid they move
+    // nothing, and the container gets their own key codes.
+    void signsAndLockKeysMoveNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<int>("code");
+        QTest::newRow("(") << int(Qt::Key_ParenLeft) << 0 << 57;
+        QTest::newRow("'") << int(Qt::Key_Apostrophe) << 0 << 222;
+        QTest::newRow("&") << int(Qt::Key_Ampersand) << 0 << 55;
+        QTest::newRow("$") << int(Qt::Key_Dollar) << 0 << 52;
+        QTest::newRow("%") << int(Qt::Key_Percent) << 0 << 53;
+        QTest::newRow("#") << int(Qt::Key_NumberSign) << 0 << 51;
+        QTest::newRow("!") << int(Qt::Key_Exclam) << 0 << 49;
+        QTest::newRow("\"") << int(Qt::Key_QuoteDbl) << 0 << 222;
+        QTest::newRow("-") << int(Qt::Key_Minus) << 0 << 189;
+        QTest::newRow("+") << int(Qt::Key_Plus) << 0 << 187;
+        QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 107;
+        QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << 101;
+        QTest::newRow("e acute") << int(Qt::Key_Eacute) << 0 << 0;
+        QTest::newRow("Caps Lock") << int(Qt::Key_CapsLock) << 0 << 20;
+        QTest::newRow("Num Lock") << int(Qt::Key_NumLock) << 0 << 144;
+        QTest::newRow("Scroll Lock") << int(Qt::Key_ScrollLock) << 0 << 145;
+        QTest::newRow("Meta") << int(Qt::Key_Meta) << 0 << 91;
+    }
+    void signsAndLockKeysMoveNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(int, code);
+        GridFixture f(400, 150);
+        f.windowSetup({0, 0, 0, 0}, rows(30));
+        f.grid.setAllowEdit(false);
+        f.grid.setRow(1);
+        f.grid.setCol(2);
+        const int first = f.grid.RowFirstVisible();
+        f.events.clear();
+        QTest::keyClick(&f.grid, Qt::Key(key), Qt::KeyboardModifiers(mods));
+        QCOMPARE(f.grid.Row(), 1);
+        QCOMPARE(f.grid.Col(), 2);
+        QCOMPARE(f.grid.RowFirstVisible(), first);
+        const QStringList e = f.meaningful();
+        QCOMPARE(e.first(), QString("KeyDown(%1,0)").arg(code));
+        for (const QString& ev : e)
+            QVERIFY2(ev.startsWith("KeyDown") || ev.startsWith("KeyPress"), qPrintable(ev));
     }
 
     void downScrollsTheCurrentRowIntoView()

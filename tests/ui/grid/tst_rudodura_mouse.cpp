@@ -387,15 +387,51 @@ private slots:
         click(&f.grid, f.cellPoint(1, 1));
         QVERIFY(f.events.contains("CellButtonClick(1,1)"));
         QVERIFY(f.events.indexOf("CellButtonClick(1,1)") < f.events.indexOf("MouseUp(1)"));
+    }
 
+    // The hand over a hand-pointer cell is the grid's MouseIcon; without one
+    // the pointer stays as it is and no hand click is raised.
+    void handPointerNeedsAMouseIcon_data()
+    {
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("no icon") << false;
+        QTest::newRow("icon loaded") << true;
+    }
+    void handPointerNeedsAMouseIcon()
+    {
+        QFETCH(bool, icon);
+        GridFixture f;
+        f.windowSetup({0, 0}, {"a\tb", "c\td"});
+        f.grid.setAllowEdit(false);
+        QVERIFY(f.grid.MouseIcon().isNull()); // empty by default
+        QPixmap hand(16, 16);
+        hand.fill(Qt::black);
+        if (icon)
+            f.grid.setMouseIcon(hand, QPoint(3, 0));
         f.grid.setCellHandPointer(0, 0, true);
         move(&f.grid, f.cellPoint(0, 0));
-        QCOMPARE(f.grid.mousePointer(), 99);
+        QCOMPARE(f.grid.mousePointer(), icon ? 99 : 0);
+        QCOMPARE(f.grid.cursor().shape(), icon ? Qt::BitmapCursor : Qt::ArrowCursor);
+        if (icon)
+            QCOMPARE(f.grid.cursor().hotSpot(), QPoint(3, 0));
         f.events.clear();
         press(&f.grid, f.cellPoint(0, 0));
         release(&f.grid, f.cellPoint(0, 0));
-        QVERIFY(f.events.contains("CellHandClick(0,0)"));
+        QCOMPARE(f.events.contains("CellHandClick(0,0)"), icon);
+        if (icon)
+            QVERIFY(f.events.indexOf("CellHandClick(0,0)") < f.events.indexOf("MouseUp(1)"));
+        f.events.clear();
+        f.key(Qt::Key_Space); // Space while the hand shows clicks it too
+        QCOMPARE(f.events.contains("CellHandClick(0,0)"), icon);
         move(&f.grid, f.cellPoint(1, 0));
+        QCOMPARE(f.grid.mousePointer(), 0);
+        QCOMPARE(f.grid.cursor().shape(), Qt::ArrowCursor);
+
+        // Taking the icon away while the hand shows puts the pointer back.
+        move(&f.grid, f.cellPoint(0, 0));
+        f.grid.setMouseIcon(QPixmap());
+        QCOMPARE(f.grid.mousePointer(), 0);
+        move(&f.grid, f.cellPoint(0, 0));
         QCOMPARE(f.grid.mousePointer(), 0);
     }
 

@@ -10,6 +10,7 @@
 #include "platform/report/ReportPageView.h"
 #include "ui/PrintingTables.h"
 #include "ui/ReportLibrary.h"
+#include "ui/ReportViewerPanel.h"
 #include "ui/windows/frmCRViewer.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ void print(int n, const QString& prefix, const QString& connection = db::Company
 QStringList allTexts(const frmCRViewer* viewer)
 {
     QStringList out;
-    const auto doc = viewer->document();
+    const auto doc = viewer->panel()->document();
     if (!doc)
         return out;
     for (int p = 0; p < doc->pages.size(); ++p)
@@ -100,7 +101,7 @@ void TestFrmCRViewer::showsTheRowsJustPrinted()
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Report"));
-    QCOMPARE(viewer->view()->zoom(), 115);
+    QCOMPARE(viewer->panel()->view()->zoom(), 115);
     QCOMPARE(viewer->findChild<QComboBox*>(QStringLiteral("cboZoom"))->currentText(), QStringLiteral("115 %"));
     const QStringList texts = allTexts(viewer);
     QVERIFY2(texts.contains(QStringLiteral("CASH LIST")), qPrintable(texts.join('|')));
@@ -116,7 +117,7 @@ void TestFrmCRViewer::reloadsOnASecondPrint()
     print(2, QStringLiteral("Cash"));
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
     QVERIFY(viewer);
-    viewer->view()->setZoom(200);
+    viewer->panel()->view()->setZoom(200);
     // A second print while the viewer is open: the same viewer shows the new rows.
     print(2, QStringLiteral("Bank"));
     QCOMPARE(showReport(12), viewer);
@@ -124,7 +125,7 @@ void TestFrmCRViewer::reloadsOnASecondPrint()
     QStringList texts = allTexts(viewer);
     QVERIFY2(texts.contains(QStringLiteral("Bank 2")), qPrintable(texts.join('|')));
     QVERIFY(!texts.contains(QStringLiteral("Cash 1")));
-    QCOMPARE(viewer->view()->zoom(), 115);
+    QCOMPARE(viewer->panel()->view()->zoom(), 115);
     // The same number again, too.
     print(1, QStringLiteral("Party"));
     QCOMPARE(showReport(12), viewer);
@@ -146,7 +147,7 @@ void TestFrmCRViewer::pagesTurn()
     print(120, QStringLiteral("Line"));  // three A4 pages of the generic list
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
     QVERIFY(viewer);
-    const int pages = viewer->view()->pageCount();
+    const int pages = viewer->panel()->view()->pageCount();
     QVERIFY(pages >= 3);
     auto* next = viewer->findChild<QToolButton*>(QStringLiteral("cmdNext"));
     auto* last = viewer->findChild<QToolButton*>(QStringLiteral("cmdLast"));
@@ -156,14 +157,14 @@ void TestFrmCRViewer::pagesTurn()
     QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(label->text(), QStringLiteral("Page 2 of %1").arg(pages));
     QTest::mouseClick(last, Qt::LeftButton);
-    QCOMPARE(viewer->view()->currentPage(), pages - 1);
+    QCOMPARE(viewer->panel()->view()->currentPage(), pages - 1);
     QVERIFY(!next->isEnabled());
     QVERIFY(!last->isEnabled());
     QTest::mouseClick(first, Qt::LeftButton);
-    QCOMPARE(viewer->view()->currentPage(), 0);
+    QCOMPARE(viewer->panel()->view()->currentPage(), 0);
     auto* zoom = viewer->findChild<QComboBox*>(QStringLiteral("cboZoom"));
     zoom->setCurrentIndex(zoom->findData(50));
-    QCOMPARE(viewer->view()->zoom(), 50);
+    QCOMPARE(viewer->panel()->view()->zoom(), 50);
 }
 
 void TestFrmCRViewer::ownLayoutBeforeTheGenericOne()
@@ -221,12 +222,12 @@ void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
     QVERIFY2(boxes.lastText().contains(fault), qPrintable(boxes.lastText()));
-    QVERIFY(!viewer->document());
+    QVERIFY(!viewer->panel()->document());
     QVERIFY(!viewer->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
     // Once the layout is mended, the next print shows.
     paths::setProgramFolder(QStringLiteral(QUILLARY_BIN_DIR));
     QCOMPARE(showReport(9), viewer);
-    QVERIFY(viewer->document());
+    QVERIFY(viewer->panel()->document());
 }
 
 void TestFrmCRViewer::pdfAndPrint()
@@ -237,18 +238,18 @@ void TestFrmCRViewer::pdfAndPrint()
     QVERIFY(viewer);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("report.pdf"));
-    QVERIFY(viewer->saveAsPdf(pdf));
+    QVERIFY(viewer->panel()->saveAsPdf(pdf));
     QVERIFY(QFileInfo(pdf).size() > 1000);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out.filePath(QStringLiteral("printed.pdf")));
-    QVERIFY(viewer->printTo(printer));
+    QVERIFY(viewer->panel()->printTo(printer));
     QVERIFY(QFileInfo(out.filePath(QStringLiteral("printed.pdf"))).size() > 1000);
     QVERIFY(boxes.shown().isEmpty());
 
     // A file that cannot be written is reported.
-    QVERIFY(!viewer->saveAsPdf(QStringLiteral("/nonexistent/folder/report.pdf")));
+    QVERIFY(!viewer->panel()->saveAsPdf(QStringLiteral("/nonexistent/folder/report.pdf")));
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(boxes.lastText().contains(QStringLiteral("could not be written")));
 }

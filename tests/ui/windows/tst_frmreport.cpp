@@ -13,6 +13,7 @@
 #include "ui/CatalogueReport.h"
 #include "ui/PrintingTables.h"
 #include "ui/ReportLibrary.h"
+#include "ui/ReportViewerPanel.h"
 #include "ui/windows/frmReport.h"
 
 #include <QDir>
@@ -165,13 +166,13 @@ void TestFrmReport::catalogueShowsTheCase()
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Catalogue"));
     QVERIFY(!w->loadFailed());
-    const QStringList t = texts(*w->document());
+    const QStringList t = texts(*w->panel()->document());
     for (const char* expected : {"CUSTOMER PROFILE", "17", "10-04-2024", "Ram Traders", "Shyam Lal", "50,000.00",
              "Mohan Guarantor"})
         QVERIFY2(t.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QLatin1String(" in ") + t.join('|')));
-    QCOMPARE(w->view()->pageCount(), 1);
+    QCOMPARE(w->panel()->view()->pageCount(), 1);
     // ck99.gif, drawn at build time, loads.
-    QCOMPARE(QFileInfo(drawnPicture(*w->document())).fileName(), QStringLiteral("ck99.gif"));
+    QCOMPARE(QFileInfo(drawnPicture(*w->panel()->document())).fileName(), QStringLiteral("ck99.gif"));
     QVERIFY(boxes.shown().isEmpty());
 }
 
@@ -183,13 +184,13 @@ void TestFrmReport::loanCardShowsTheInstallments()
     QVERIFY(w);
     QVERIFY(qobject_cast<frmReport1*>(w));
     QCOMPARE(w->windowTitle(), QStringLiteral("Catalogue"));
-    const QStringList t = texts(*w->document());
+    const QStringList t = texts(*w->panel()->document());
     for (const char* expected : {"Acme Finance", "Agra", "LOAN CARD", "Ram Traders", "Mohan Guarantor", "EMI Amount",
              "10-05-2024", "12-05-2024", "1,000.00", "3,000.00", "2,550.00", "450.00"})
         QVERIFY2(t.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QLatin1String(" in ") + t.join('|')));
     // One line per installment, the total under the amount.
     QCOMPARE(t.count(QStringLiteral("1,000.00")), 3);
-    QCOMPARE(QFileInfo(drawnPicture(*w->document())).fileName(), QStringLiteral("ck99.gif"));
+    QCOMPARE(QFileInfo(drawnPicture(*w->panel()->document())).fileName(), QStringLiteral("ck99.gif"));
     QVERIFY(boxes.shown().isEmpty());
 }
 
@@ -238,8 +239,8 @@ void TestFrmReport::photoChain()
     auto path = [&](const QString& name) { return name.isEmpty() ? name : photos.filePath(name); };
     writeData(kind, path(dataPhoto));
     auto* w = qobject_cast<frmReport*>(catalogue::show(kind, path(casePhoto)));
-    QVERIFY(w && w->document());
-    QCOMPARE(QFileInfo(drawnPicture(*w->document())).fileName(), drawn);
+    QVERIFY(w && w->panel()->document());
+    QCOMPARE(QFileInfo(drawnPicture(*w->panel()->document())).fileName(), drawn);
     QVERIFY(boxes.shown().isEmpty());
 }
 
@@ -318,7 +319,7 @@ void TestFrmReport::savesAsPdf()
     auto* w = qobject_cast<frmReport*>(catalogue::show(Kind::LoanCard, {}));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("card.pdf"));
-    QVERIFY(w->saveAsPdf(file));
+    QVERIFY(w->panel()->saveAsPdf(file));
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");

@@ -96,6 +96,8 @@ private slots:
     void caseSearchChoosesNothing_data();
     void caseSearchChoosesNothing();
     void caseSearchAnswersTheLatestReceiptWindow();
+    void caseSearchTakesTheReceiptDate_data();
+    void caseSearchTakesTheReceiptDate();
 
     void partyFinderWritesNameThenId_data();
     void partyFinderWritesNameThenId();
@@ -127,6 +129,7 @@ void TestPickListWindows::cleanup()
         w->close();
     flush();
     WindowRegistry::setHost(nullptr);
+    picklists::setCaseFigures({});
     m_company.reset();
 }
 
@@ -294,6 +297,70 @@ void TestPickListWindows::caseSearchAnswersTheLatestReceiptWindow()
     QCOMPARE(first.text("txtCaseNo"), QStringLiteral("before"));
 }
 
+void TestPickListWindows::caseSearchTakesTheReceiptDate_data()
+{
+    QTest::addColumn<bool>("pickTarget");
+    QTest::addColumn<QDate>("ownDate");
+    QTest::addColumn<QDate>("handed");
+    QTest::addColumn<QDate>("expected");
+    const QDate box(2024, 6, 1);  // the asking window's dtpDate
+    const QDate handed(2024, 9, 30);
+    const QDate own(2024, 8, 15);
+    QTest::newRow("date box by name") << false << QDate() << QDate() << box;
+    QTest::newRow("handed over, before the box") << false << QDate() << handed << handed;
+    QTest::newRow("pick target's own date first") << true << own << handed << own;
+    QTest::newRow("pick target hands it over") << true << QDate() << handed << handed;
+    QTest::newRow("none: today") << true << QDate() << QDate() << QDate::currentDate();
+}
+
+void TestPickListWindows::caseSearchTakesTheReceiptDate()
+{
+    QFETCH(bool, pickTarget);
+    QFETCH(QDate, ownDate);
+    QFETCH(QDate, handed);
+    QFETCH(QDate, expected);
+    addCases();
+    QDate overdueDate, asOnDate;
+    picklists::CaseFigures figures;
+    figures.caseOverdueBefore = [&overdueDate](qint64, const QDate& d) {
+        overdueDate = d;
+        return Figure(0);
+    };
+    figures.accountBalanceAsOn = [&asOnDate](qint64, const QDate& d) {
+        asOnDate = d;
+        return Figure(0);
+    };
+    picklists::setCaseFigures(figures);
+    std::unique_ptr<ChildWindow> asker;
+    TargetWindow* target = nullptr;
+    if (pickTarget) {
+        target = new TargetWindow;
+        target->ownDate = ownDate;
+        asker.reset(target);
+    } else {
+        asker = std::make_unique<AskingWindow>();
+    }
+    QPointer<frmSearch> w = qobject_cast<frmSearch*>(picklists::openCaseSearch(asker.get(), handed));
+    QVERIFY(w);
+    QTest::keyClicks(w->box(0), QStringLiteral("Ram T"));
+    QTest::keyClick(w->list(), Qt::Key_Return);
+    QCOMPARE(overdueDate, expected);
+    QCOMPARE(asOnDate, expected);
+    if (target) {
+        // A pick target gets the values in the order they are to be written.
+        QCOMPARE(target->kind, picklists::kCaseKind);
+        QStringList controls;
+        for (const auto& [control, value] : target->values)
+            controls.append(control);
+        QCOMPARE(controls, (QStringList{"txtAccountID", "txtCaseID", "txtAccountName", "txtCaseNo", "lblCaseBalance",
+                               "lblBalance", "lblInstallmentDue", "lblLedgerBal", "lblSalesman", "txtSalesmanID",
+                               "txtSalesmanName"}));
+        QCOMPARE(target->values.at(1).second.toString(), QStringLiteral("201"));
+    } else {
+        QCOMPARE(static_cast<AskingWindow*>(asker.get())->text("txtCaseID"), QStringLiteral("201"));
+    }
+}
+
 void TestPickListWindows::partyFinderWritesNameThenId_data()
 {
     QTest::addColumn<int>("code");
@@ -401,7 +468,8 @@ void TestPickListWindows::partyFinderToAPickTarget()
     QPointer<frmAccountViewer> w = openFinder(&target, 11, QStringLiteral("Sri"));
     QTest::keyClick(w->list(), Qt::Key_Return);
     QCOMPARE(target.kind, picklists::kPartyKind);
-    QCOMPARE(target.values, (QVariantMap{{"txtParty", "Sri Ram"}, {"txtAccountID", "303"}}));
+    // First the name box, then the id box.
+    QCOMPARE(target.values, (PickValues{{"txtParty", "Sri Ram"}, {"txtAccountID", "303"}}));
 }
 
 void TestPickListWindows::narrationViewerListsByCallerCode()

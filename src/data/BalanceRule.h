@@ -1,0 +1,31 @@
+#pragma once
+// The balance rule shared by the account balances and the group totals, so
+// that a balance read one account at a time and one read for a whole group
+// tree in one pass are the same figure.
+
+#include "data/Figure.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace figures {
+
+// The line condition of a balance: every date, up to and including the date,
+// or before it.
+enum class Range { All, UpTo, Before };
+
+// The select-list text "OpBal, DC, <debits>, <credits>" over an Account row
+// aliased `a`. Each side is the database sum of the account's lines of that
+// side in the range: 0 when there is no such line, Null when every one of them
+// has a Null amount.
+QString balanceColumns(Range range);
+// The values its placeholders take, in order (the date, once per use).
+QVariantList balanceValues(Range range, const QString& sqlDate);
+
+// Opening balance on its side ('D' exactly: debit, anything else: credit) plus
+// debits less credits, from the four columns above. A Null opening balance
+// gives Null; a Null side, or a Null sum of lines, fails with error 94.
+Figure balanceRule(const QVariant& opBal, const QVariant& dc, const QVariant& debits, const QVariant& credits);
+
+} // namespace figures

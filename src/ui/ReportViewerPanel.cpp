@@ -1,0 +1,163 @@
+#include "ui/ReportViewerPanel.h"
+
+#include "platform/MessageBox.h"
+#include "platform/report/Painter.h"
+#include "platform/report/ReportPageView.h"
+#include "ui_ReportViewerPanel.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace {
+
+const int kZooms[] = {25, 50, 75, 100, 115, 125, 150, 200, 300, 400};
+
+// Runs a step of printing or saving; a failure shows the standard error box.
+template <typename Step>
+bool reportingErrors(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return false;
+    }
+}
+
+} // namespace
+
+ReportViewerPanel::ReportViewerPanel(QWidget* parent) : QWidget(parent), ui(new Ui::ReportViewerPanel)
+{
+    ui->setupUi(this);
+    for (int z : kZooms)
+        ui->cboZoom->addItem(QStringLiteral("%1 %").arg(z), z);
+    ui->cboZoom->setVisible(m_zoomList);
+    showZoom(m_startZoom);
+
+    connect(ui->cmdFirst, &QToolButton::clicked, ui->CRViewer1, &ReportPageView::firstPage);
+    connect(ui->cmdPrevious, &QToolButton::clicked, ui->CRViewer1, &ReportPageView::previousPage);
+    connect(ui->cmdNext, &QToolButton::clicked, ui->CRViewer1, &ReportPageView::nextPage);
+    connect(ui->cmdLast, &QToolButton::clicked, ui->CRViewer1, &ReportPageView::lastPage);
+    connect(ui->CRViewer1, &ReportPageView::pageChanged, this, [this] { showPageState(); });
+    connect(ui->cboZoom, &QComboBox::currentIndexChanged, this,
+        [this](int i) { ui->CRViewer1->setZoom(ui->cboZoom->itemData(i).toInt()); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, &ReportViewerPanel::printClicked);
+    connect(ui->cmdPdf, &QPushButton::clicked, this, &ReportViewerPanel::pdfClicked);
+    showPageState();
+}
+
+ReportViewerPanel::~ReportViewerPanel() = default;
+
+void ReportViewerPanel::setZoomList(bool on)
+{
+    m_zoomList = on;
+    ui->cboZoom->setVisible(on);
+}
+
+void ReportViewerPanel::setStartZoom(int percent)
+{
+    m_startZoom = percent;
+    showZoom(percent);
+}
+
+void ReportViewerPanel::showZoom(int percent)
+{
+    ui->cboZoom->setCurrentIndex(ui->cboZoom->findData(percent));
+    ui->CRViewer1->setZoom(percent);
+}
+
+void ReportViewerPanel::setDocument(std::shared_ptr<const report::Document> document)
+{
+    ui->CRViewer1->setDocument(std::move(document));
+    showZoom(m_startZoom);
+    showPageState();
+}
+
+std::shared_ptr<const report::Document> ReportViewerPanel::document() const
+{
+    return ui->CRViewer1->document();
+}
+
+ReportPageView* ReportViewerPanel::view() const
+{
+    return ui->CRViewer1;
+}
+
+void ReportViewerPanel::addToolWidget(QWidget* widget)
+{
+    // Tab reaches it after the row's other controls, before the page.
+    QWidget* before = ui->cmdPdf;
+    for (int i = ui->toolLayout->count() - 1; i >= 0; --i)
+        if (QWidget* w = ui->toolLayout->itemAt(i)->widget()) {
+            before = w;
+            break;
+        }
+    ui->toolLayout->addWidget(widget);
+    setTabOrder(before, widget);
+}
+
+bool ReportViewerPanel::turnPageFor(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown: ui->CRViewer1->nextPage(); return true;
+    case Qt::Key_PageUp: ui->CRViewer1->previousPage(); return true;
+    default: return false;
+    }
+}
+
+void ReportViewerPanel::showPageState()
+{
+    const int count = ui->CRViewer1->pageCount();
+    const int page = ui->CRViewer1->currentPage();
+    ui->lblPage->setText(count > 0 ? QStringLiteral("Page %1 of %2").arg(page + 1).arg(count) : QString());
+    ui->cmdFirst->setEnabled(page > 0);
+    ui->cmdPrevious->setEnabled(page > 0);
+    ui->cmdNext->setEnabled(page >= 0 && page < count - 1);
+    ui->cmdLast->setEnabled(page >= 0 && page < count - 1);
+    ui->cmdPrint->setEnabled(count > 0);
+    ui->cmdPdf->setEnabled(count > 0);
+}
+
+bool ReportViewerPanel::printTo(QPrinter& printer)
+{
+    const auto doc = document();
+    return doc && reportingErrors([&] { report::printDocument(*doc, printer); });
+}
+
+bool ReportViewerPanel::saveAsPdf(const QString& path)
+{
+    const auto doc = document();
+    return doc && !path.isEmpty() && reportingErrors([&] { report::writePdf(*doc, path); });
+}
+
+void ReportViewerPanel::printClicked()
+{
+    const auto doc = document();
+    if (!doc)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(doc->title);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, static_cast<int>(doc->pages.size()));
+    if (dialog.exec() == QDialog::Accepted)
+        printTo(printer);
+}
+
+void ReportViewerPanel::pdfClicked()
+{
+    const auto doc = document();
+    if (!doc)
+        return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested =
+        QDir(folder).filePath((doc->title.isEmpty() ? m_pdfName : doc->title) + QStringLiteral(".pdf"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save as PDF"), suggested, QStringLiteral("PDF files (*.pdf)"));
+    if (!path.isEmpty())
+        saveAsPdf(path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The page view of a laid-out report with its tool row: first, previous, next
+// and last page, the "Page n of m" label, the zoom list (where the window shows
+// one), Print and Save as PDF. Every window that shows a report uses it; the
+// window only loads the document.
+
+#include "platform/report/Paginator.h"
+
+#include <QWidget>
+#include <memory>
+
+class QKeyEvent;
+class QPrinter;
+class ReportPageView;
+
+namespace Ui {
+class ReportViewerPanel;
+}
+
+class ReportViewerPanel : public QWidget {
+    Q_OBJECT
+    // Shows the zoom list.
+    Q_PROPERTY(bool zoomList READ zoomList WRITE setZoomList)
+    // The zoom, in per cent, every document starts at.
+    Q_PROPERTY(int startZoom READ startZoom WRITE setStartZoom)
+    // The file name offered for the PDF when the document has no title.
+    Q_PROPERTY(QString pdfName READ pdfName WRITE setPdfName)
+public:
+    explicit ReportViewerPanel(QWidget* parent = nullptr);
+    ~ReportViewerPanel() override;
+
+    bool zoomList() const { return m_zoomList; }
+    void setZoomList(bool on);
+    int startZoom() const { return m_startZoom; }
+    void setStartZoom(int percent);
+    QString pdfName() const { return m_pdfName; }
+    void setPdfName(const QString& name) { m_pdfName = name; }
+
+    // Shows the document from its first page at the start zoom; an empty
+    // pointer shows nothing and disables the buttons.
+    void setDocument(std::shared_ptr<const report::Document> document);
+    std::shared_ptr<const report::Document> document() const;
+    ReportPageView* view() const;
+
+    // Puts a control of the window at the end of the tool row (and of the
+    // row's tab order).
+    void addToolWidget(QWidget* widget);
+
+    // Page Down and Page Up turn the page; true when the key was one of them.
+    bool turnPageFor(QKeyEvent* event);
+
+    // What Print and Save as PDF do after their dialogs: print on the printer,
+    // write the PDF file. Failures show the standard error box; true on success.
+    bool printTo(QPrinter& printer);
+    bool saveAsPdf(const QString& path);
+
+private:
+    void showPageState();
+    void showZoom(int percent);
+    void printClicked();
+    void pdfClicked();
+
+    std::unique_ptr<Ui::ReportViewerPanel> ui;
+    bool m_zoomList = false;
+    int m_startZoom = 100;
+    QString m_pdfName = QStringLiteral("Report");
+};
