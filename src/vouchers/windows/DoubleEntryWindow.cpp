@@ -74,6 +74,12 @@ void DoubleEntryWindow::setUpControls(const Controls& controls)
     connect(c.txtAccountID, &QLineEdit::textChanged, this, [this] { UpdateAddItemButton(); });
     connect(c.txtAccountName, &QLineEdit::textChanged, this, [this] { accountNameChanged(); });
     connect(c.LVDr, &QTreeWidget::itemDoubleClicked, this, [this] { takeBackLine(); });
+    for (QLineEdit* box : {c.txtVchNo, c.txtAccountName, c.txtAmount, c.txtShortNarration, c.txtLongNarration})
+        connect(box, &QLineEdit::textEdited, this, [this] { m_changed = true; });
+    connect(c.dtpDate, &QDateEdit::dateChanged, this, [this] {
+        if (!m_loading)
+            m_changed = true;
+    });
     connect(c.lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { choose(); });
 
     for (QWidget* w : {static_cast<QWidget*>(c.txtVchNo), static_cast<QWidget*>(c.dtpDate),
@@ -200,6 +206,7 @@ void DoubleEntryWindow::AddLine()
         c.lblBalance->clear();
         c.txtShortNarration->clear();
         showLines();
+        m_changed = true;
     }
     if (m_lines.totalsEqual()) {
         c.txtLongNarration->setFocus();
@@ -221,6 +228,7 @@ void DoubleEntryWindow::takeBackLine()
     c.txtAmount->setText(l.amountText());
     c.txtShortNarration->setText(l.shortNarration);
     showLines();
+    m_changed = true;
     c.lblBalance->setText(BalanceText(GetAccountBalance(qint64(NumericValue(l.accountId))).value()));
 }
 
@@ -231,6 +239,7 @@ void DoubleEntryWindow::removeLine()
         return;
     m_lines.take(c.LVDr->indexOfTopLevelItem(item));
     showLines();
+    m_changed = true;
 }
 
 void DoubleEntryWindow::amountEntered()

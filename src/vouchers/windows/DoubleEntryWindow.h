@@ -39,7 +39,11 @@ class QTreeWidget;
 class DoubleEntryWindow : public ChildWindow {
     Q_OBJECT
 public:
-    bool hasEntryInProgress() const override { return m_entryInProgress; }
+    // Enter was pressed since the window opened or last saved, or its voucher
+    // was changed (a line added, taken back or removed, a box edited, the date
+    // changed): what the dispatcher and closing the company ask about. The
+    // Close button asks after Enter only.
+    bool hasEntryInProgress() const override { return m_entryInProgress || m_changed; }
 
     const vouchers::VoucherLines& voucherLines() const { return m_lines; }
     bool lookupEnabled() const { return m_lookupEnabled; }
@@ -113,6 +117,10 @@ protected:
     Controls c;
     bool m_lookupEnabled = true;
     bool m_entryInProgress = false;
+    // The voucher shown was changed since it was opened, loaded or saved.
+    bool m_changed = false;
+    // Set while the window fills its own controls (no change of the user's).
+    bool m_loading = false;
 
 private:
     void showLines();

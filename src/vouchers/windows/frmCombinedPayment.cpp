@@ -66,6 +66,13 @@ frmCombinedPayment::frmCombinedPayment(QWidget* parent) : ChildWindow(parent), u
     connect(ui->txtAccountName, &QLineEdit::textChanged, this, [this] { lookup(1); });
     connect(ui->txtAccountName1, &QLineEdit::textChanged, this, [this] { lookup(2); });
     connect(ui->LVDr, &QTreeWidget::itemDoubleClicked, this, [this] { takeBackLine(); });
+    for (QLineEdit* box : {ui->txtVchNo, ui->txtAccountName1, ui->txtAccountName, ui->txtAmount,
+             ui->txtShortNarration, ui->txtLongNarration})
+        connect(box, &QLineEdit::textEdited, this, [this] { m_changed = true; });
+    connect(ui->dtpDate, &QDateEdit::dateChanged, this, [this] {
+        if (!m_loading)
+            m_changed = true;
+    });
     connect(ui->lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { choose(); });
 
     for (QWidget* w : {static_cast<QWidget*>(ui->txtVchNo), static_cast<QWidget*>(ui->dtpDate),
@@ -87,6 +94,14 @@ frmCombinedPayment::~frmCombinedPayment()
 void frmCombinedPayment::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
+    m_loading = true;
+    openVoucher(request);
+    m_loading = false;
+    m_changed = false;
+}
+
+void frmCombinedPayment::openVoucher(const OpenRequest& request)
+{
     EnterTransactionForm();
     if (!request.header.isEmpty())
         ui->lblHeader->setText(request.header);
@@ -111,6 +126,7 @@ void frmCombinedPayment::reopenWith(const OpenRequest& request)
     if (request.entryMode == 1 && request.recordId != 0) {
         // The dispatcher asked before handing over another voucher while an
         // entry was in progress; the window now shows that voucher alone.
+        m_loading = true;
         ClearEntryBoxes();
         m_lines.clear();
         showLines();
@@ -125,6 +141,8 @@ void frmCombinedPayment::reopenWith(const OpenRequest& request)
         if (!request.header.isEmpty())
             ui->lblHeader->setText(request.header);
         LoadStoredVoucher(request.recordId);
+        m_loading = false;
+        m_changed = false;
         return;
     }
     // A menu item relabels a window entering new vouchers; a stored voucher
@@ -245,6 +263,7 @@ void frmCombinedPayment::AddLine()
     ui->lblBalance->clear();
     ui->txtShortNarration->clear();
     showLines();
+    m_changed = true;
     ui->txtAccountName->setFocus();
 }
 
@@ -259,6 +278,7 @@ void frmCombinedPayment::takeBackLine()
     ui->txtAmount->setText(l.amount);
     ui->txtShortNarration->setText(l.shortNarration);
     showLines();
+    m_changed = true;
     ui->lblBalance->setText(BalanceText(GetAccountBalance(qint64(NumericValue(l.accountId))).value()));
 }
 
@@ -269,6 +289,7 @@ void frmCombinedPayment::removeLine()
         return;
     m_lines.removeAt(ui->LVDr->indexOfTopLevelItem(item));
     showLines();
+    m_changed = true;
 }
 
 void frmCombinedPayment::amountEntered()
@@ -537,6 +558,7 @@ void frmCombinedPayment::SaveClicked()
         ui->txtTotalDrAmount->clear();
         ui->dtpDate->setFocus();
         m_entryInProgress = false;
+        m_changed = false;
         return;
     }
     const qint64 modeId = qint64(NumericValue(ui->txtAccountID1->text()));
@@ -587,6 +609,7 @@ void frmCombinedPayment::SaveClicked()
     ui->txtTotalDrAmount->clear();
     ui->dtpDate->setFocus();
     m_entryInProgress = false;
+    m_changed = false;
 }
 
 void frmCombinedPayment::DeleteClicked()
@@ -612,6 +635,7 @@ void frmCombinedPayment::DeleteClicked()
     ui->txtTotalDrAmount->clear();
     ui->cmdDelete->setEnabled(false);
     ui->cmdClose->setText(QStringLiteral("&Close"));
+    m_changed = false;
     msg::show(QStringLiteral("Voucher Deleted."), msg::Buttons::Ok, msg::Icon::Information);
     closeClicked();
 }

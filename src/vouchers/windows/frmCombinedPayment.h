@@ -45,7 +45,11 @@ public:
 
     void openWith(const OpenRequest& request) override;
     void reopenWith(const OpenRequest& request) override;
-    bool hasEntryInProgress() const override { return m_entryInProgress; }
+    // Enter was pressed since the window opened or last saved, or its voucher
+    // was changed (a line added, taken back or removed, a box edited, the date
+    // changed): what the dispatcher and closing the company ask about. The
+    // Close button asks after Enter only.
+    bool hasEntryInProgress() const override { return m_entryInProgress || m_changed; }
 
     Ui::frmCombinedPayment* form() const { return ui; }
     int entryMode() const { return m_entryMode; }
@@ -67,6 +71,7 @@ private:
     QString lineSide() const;
     QString numberingColumn() const;
 
+    void openVoucher(const OpenRequest& request);
     void LoadStoredVoucher(qint64 voucherId);
     void ClearEntryBoxes();
     void showLines();
@@ -96,6 +101,8 @@ private:
     QString m_storedType;
     bool m_lookupEnabled = true;
     bool m_entryInProgress = false;
+    bool m_changed = false;
+    bool m_loading = false;
     int m_lookupTarget = 1;
     bool m_placed = false;
 };

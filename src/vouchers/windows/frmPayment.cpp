@@ -54,8 +54,11 @@ frmPayment::~frmPayment()
 void frmPayment::openWith(const OpenRequest& request)
 {
     DoubleEntryWindow::openWith(request);
+    m_loading = true;
     setHeader(request.header);
     loadCommon();
+    m_loading = false;
+    m_changed = false;
 }
 
 void frmPayment::reopenWith(const OpenRequest& request)
@@ -164,5 +167,6 @@ void frmPayment::SaveClicked()
     activated();
     ui->dtpDate->setFocus();
     m_entryInProgress = false;
+    m_changed = false;
     QApplication::restoreOverrideCursor();
 }

@@ -64,9 +64,12 @@ frmPaymentModify::~frmPaymentModify()
 void frmPaymentModify::openWith(const OpenRequest& request)
 {
     DoubleEntryWindow::openWith(request);
+    m_loading = true;
     loadCommon();
     LoadStoredVoucher(request.recordId);
     setHeader(request.header.isEmpty() ? ModifyHeaderOf(ui->txtTranType->text()) : request.header);
+    m_loading = false;
+    m_changed = false;
 }
 
 void frmPaymentModify::reopenWith(const OpenRequest& request)
@@ -75,6 +78,7 @@ void frmPaymentModify::reopenWith(const OpenRequest& request)
         return;
     // The dispatcher asked before handing over another voucher while an
     // entry was in progress; the window now shows that voucher alone.
+    m_loading = true;
     ClearEntryBoxes();
     clearLines();
     ui->lvwTemp->hide();
@@ -86,6 +90,8 @@ void frmPaymentModify::reopenWith(const OpenRequest& request)
     DoubleEntryWindow::openWith(request);
     LoadStoredVoucher(request.recordId);
     setHeader(request.header.isEmpty() ? ModifyHeaderOf(ui->txtTranType->text()) : request.header);
+    m_loading = false;
+    m_changed = false;
 }
 
 void frmPaymentModify::LoadStoredVoucher(qint64 voucherId)
@@ -183,6 +189,7 @@ void frmPaymentModify::DeleteClicked()
     m_voucherId = 0;
     ClearEntryBoxes();
     clearLines();
+    m_changed = false;
     msg::show(QStringLiteral("Voucher Deleted."), msg::Buttons::Ok, msg::Icon::Information);
     closeClicked();
 }

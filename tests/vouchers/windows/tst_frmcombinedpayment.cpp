@@ -513,6 +513,21 @@ void TestFrmCombinedPayment::dispatcherReloadsTheOpenWindow()
     QCOMPARE(form.txtTotalDrAmount->text(), QStringLiteral("350.5"));
     QCOMPARE(form.LVDr->topLevelItemCount(), 2);
     QVERIFY(boxes.shown().isEmpty());
+    QVERIFY(!w->hasEntryInProgress());
+
+    // A changed voucher is kept unless the user lets it go.
+    QVERIFY(activate(w));
+    form.txtLongNarration->setFocus();
+    type(QStringLiteral(" extra"));
+    QVERIFY(w->hasEntryInProgress());
+    boxes.answer(msg::Answer::No);
+    QVERIFY(!OpenVoucherForModify(first));
+    QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    QCOMPARE(w->voucherId(), second);
+    QCOMPARE(form.txtLongNarration->text(), QStringLiteral("Salaries extra"));
+    QVERIFY(OpenVoucherForModify(first)); // Yes
+    QCOMPARE(w->voucherId(), first);
+    QCOMPARE(form.txtLongNarration->text(), QStringLiteral("Salaries"));
 }
 
 QTEST_MAIN(TestFrmCombinedPayment)

@@ -655,9 +655,10 @@ void TestFrmPayment::closeAsksOnlyAfterEnter()
     QVERIFY(activate(w));
     Form form(w);
     Form* f = &form;
-    // Lines added with the mouse alone: Close closes at once.
+    // Lines added with the mouse alone: Close closes at once (closing the
+    // company would ask, for the voucher is unsaved).
     addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("5"));
-    QVERIFY(!w->hasEntryInProgress());
+    QVERIFY(w->hasEntryInProgress());
     f->cmdClose->click();
     flush();
     QVERIFY(!w);

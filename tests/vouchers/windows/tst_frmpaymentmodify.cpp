@@ -313,7 +313,16 @@ void TestFrmPaymentModify::dispatcherOpensAndReloads()
     QCOMPARE(f.LVDr->topLevelItemCount(), 2);
     QVERIFY(boxes.shown().isEmpty());
 
-    // With an entry in progress the user is asked; No keeps the window as it is.
+    // A changed voucher is not replaced without asking, even with no Enter pressed.
+    addLine(&f, QStringLiteral("D"), Wages, QStringLiteral("Wages"), QStringLiteral("5"));
+    QVERIFY(w->hasEntryInProgress());
+    boxes.answer(msg::Answer::No);
+    OpenVoucherForModify(first);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    QCOMPARE(w->voucherId(), second);
+    QCOMPARE(f.LVDr->topLevelItemCount(), 3);
+
+    // With an entry in progress the user is asked too; No keeps the window as it is.
     f.txtVchNo->setFocus();
     press(Qt::Key_Return);
     boxes.answer(msg::Answer::No);
