@@ -19,6 +19,29 @@ std::optional<qint64> keyOf(const QVariant& key)
     if (!key.isValid() || key.isNull())
         return std::nullopt;
     bool ok = false;
+    // Whole-number keys are read as they are: a double would turn an id above
+    // 2^53 into its neighbour.
+    switch (key.typeId()) {
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return key.toLongLong();
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong u = key.toULongLong();
+        if (u > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return static_cast<qint64>(u);
+    }
+    default:
+        break;
+    }
     if (key.typeId() == QMetaType::QString) {
         const qint64 n = key.toString().trimmed().toLongLong(&ok);
         if (ok)

@@ -6,6 +6,8 @@
 // (lowest SessionID); a company without sessions gives no limits. The voucher
 // dates come from the session signed in to (shared::CurrentSessionID). Every
 // default is a valid date inside the limits: with nothing better it is today.
+// With no limits found the date is unbounded here; ui/DatePickers.h keeps it
+// inside the limits the picker already has.
 // A database error shows the standard error box and the default falls back the
 // same way.
 

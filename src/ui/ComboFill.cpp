@@ -15,6 +15,13 @@
 
 namespace {
 
+// The fillers' own box: the bare error number, a carriage return and the
+// description, with no icon and the program's title.
+void showFillError(const std::exception& e)
+{
+    msg::show(QString::number(msg::errorNumber(e)) + QLatin1Char('\r') + msg::errorDescription(e));
+}
+
 void fill(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVariantList& values, bool withKeys)
 {
     combo->clear();
@@ -36,7 +43,7 @@ void fill(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVa
             combo->addItem(text.toString(), QVariant::fromValue<qint64>(key.toLongLong()));
         });
     } catch (const std::exception& e) {
-        msg::shortError(msg::errorNumber(e), msg::errorDescription(e));
+        showFillError(e);
     }
     // A freshly filled combo has no row chosen until its window picks one.
     combo->setCurrentIndex(-1);
@@ -75,7 +82,7 @@ void FillListFromSql(QTreeWidget* list, const QString& sql, bool addNotApplicabl
                 list->addTopLevelItem(new QTreeWidgetItem({text.toString(), key.toString()}));
             });
     } catch (const std::exception& e) {
-        msg::shortError(msg::errorNumber(e), msg::errorDescription(e));
+        showFillError(e);
     }
 }
 

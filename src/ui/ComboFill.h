@@ -3,8 +3,8 @@
 // column 0, text in column 1; values bound), the key kept with each row, and
 // the row lines painted behind a list.
 //
-// A failing query shows a short box (error number and description); rows
-// already added stay.
+// A failing query shows a box with the bare error number, a carriage return
+// and the description; rows already added stay.
 
 #include <QColor>
 #include <QString>

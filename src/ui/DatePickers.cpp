@@ -18,11 +18,13 @@ void applyLimits(QDateEdit* picker, const PickerLimits& limits)
         picker->setMaximumDate(limits.maximum);
 }
 
+// The limits are those just set from the session, or, with no session, the
+// ones the picker already had; the date is handed back inside them.
 QDate withDefault(QDateEdit* picker, const PickerDefault& d)
 {
     applyLimits(picker, d.limits);
     picker->setDisplayFormat(kPickerFormat);
-    return d.date;
+    return qBound(picker->minimumDate(), d.date, picker->maximumDate());
 }
 
 } // namespace
@@ -51,7 +53,10 @@ QDate SetPickerToLastTranDate(QDateEdit* picker)
 
 QDate SetPickerFromDateText(const QString& text, QDateEdit* picker)
 {
-    if (const auto d = DateFromDayMonthYearText(text))
+    // The picker cannot hold a date outside its limits: such a date is refused
+    // like a text that makes no date, not moved onto the nearest limit.
+    const auto d = DateFromDayMonthYearText(text);
+    if (d && *d >= picker->minimumDate() && *d <= picker->maximumDate())
         picker->setDate(*d);
     return picker->date();
 }

@@ -12,14 +12,16 @@ class QDateEdit;
 // Limits the picker to the session (active, else the first) and sets the format.
 void SetPickerToActiveSession(QDateEdit* picker);
 // Limits and format as above; returns the date of the last (first) voucher of
-// the signed-in session, or its start date, inside the limits.
+// the signed-in session, or its start date, inside the picker's limits (with
+// no session, inside the limits the picker already had).
 QDate SetPickerToLastVoucherDate(QDateEdit* picker);
 QDate SetPickerToFirstVoucherDate(QDateEdit* picker);
 // Format only; returns the latest date posted to Tran (the financial year's
 // start when there is none), kept inside the picker's own limits.
 QDate SetPickerToLastTranDate(QDateEdit* picker);
-// Sets the picker to a dd/mm/yyyy text when it makes a date and returns the
-// picker's value; a text that makes no date leaves the picker as it was. A
+// Sets the picker to a dd/mm/yyyy text when it makes a date inside the
+// picker's limits and returns the picker's value; a text that makes no date,
+// or a date outside the limits, leaves the picker as it was. A
 // part that is not a number throws a type error (13) to the caller.
 QDate SetPickerFromDateText(const QString& text, QDateEdit* picker);
 

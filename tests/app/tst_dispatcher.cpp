@@ -81,6 +81,7 @@ private slots:
     void hireChargesOpenTheirReceipt();
     void everyCaseGetsItsWindow();
     void keysFromLists();
+    void keysBeyondADoubleStayExact();
     void accountForEdit();
     void ledgerOpener();
     void groupOpeners();
@@ -245,6 +246,25 @@ void tst_Dispatcher::keysFromLists()
     QVERIFY(WindowRegistry::openWindows().isEmpty());
     QVERIFY(OpenVoucherForModify(QVariant(QStringLiteral("12"))));
     QVERIFY(OpenVoucherForModify(QVariant(12.0)));
+}
+
+void tst_Dispatcher::keysBeyondADoubleStayExact()
+{
+    // 2^53 + 1 has no double of its own: read through one it becomes 2^53.
+    const qint64 big = (qint64(1) << 53) + 1;
+    voucher(big - 1, QStringLiteral("Payment"), "2024-04-01");
+    voucher(big, QStringLiteral("Payment"), "2024-04-02");
+    account(big - 1, 16);
+    account(big, 16);
+    testing::MessageRecorder boxes;
+    QVERIFY(OpenVoucherForModify(QVariant::fromValue<qlonglong>(big)));
+    QCOMPARE(window(QStringLiteral("frmPaymentModify"))->request().recordId, big);
+    QVERIFY(OpenAccountForEdit(QVariant::fromValue<qulonglong>(quint64(big))));
+    QCOMPARE(window(QStringLiteral("frmAccounts"))->request().recordId, big);
+    QCOMPARE(boxes.shown().size(), 0);
+    // An unsigned key beyond the largest id fits no record.
+    QVERIFY(!OpenVoucherForModify(QVariant::fromValue<qulonglong>(quint64(1) << 63)));
+    QCOMPARE(boxes.lastText(), BadKeyMessage());
 }
 
 void tst_Dispatcher::accountForEdit()

@@ -27,7 +27,7 @@ private slots:
     void keysOfRows();
     void dropDown();
     void fillList();
-    void failingQueryShowsTheShortBox();
+    void failingQueryShowsTheNumberAndDescription();
     void rowLines();
 
 private:
@@ -129,15 +129,28 @@ void tst_ComboFill::fillList()
     QCOMPARE(list.topLevelItem(0)->text(0), QStringLiteral("Voter Card"));
 }
 
-void tst_ComboFill::failingQueryShowsTheShortBox()
+void tst_ComboFill::failingQueryShowsTheNumberAndDescription()
 {
     testing::MessageRecorder boxes;
     QComboBox combo;
-    FillComboFromSql(&combo, QStringLiteral("SELECT PaperID, PaperName FROM NoSuchTable"), true);
+    const QString bad = QStringLiteral("SELECT PaperID, PaperName FROM NoSuchTable");
+    FillComboFromSql(&combo, bad, true);
     QCOMPARE(combo.count(), 1); // the N.A. row added before the failure stays
-    QCOMPARE(boxes.shown().size(), 1);
-    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
-    QVERIFY(!boxes.lastText().contains(QStringLiteral("Program vendor")));
+    QTreeWidget list;
+    FillListFromSql(&list, bad, false);
+    QCOMPARE(boxes.shown().size(), 2);
+    // The bare number, a carriage return and the description; no icon, the program's title.
+    for (const msg::Shown& box : boxes.shown()) {
+        const QStringList parts = box.text.split(QLatin1Char('\r'));
+        QCOMPARE(parts.size(), 2);
+        bool isNumber = false;
+        parts.at(0).toLong(&isNumber);
+        QVERIFY2(isNumber, qPrintable(box.text));
+        QVERIFY(parts.at(1).contains(QStringLiteral("NoSuchTable")));
+        QCOMPARE(box.icon, msg::Icon::None);
+        QVERIFY(box.title.isEmpty() || box.title == msg::appTitle());
+        QCOMPARE(box.buttons, msg::Buttons::Ok);
+    }
 }
 
 void tst_ComboFill::rowLines()

@@ -47,6 +47,8 @@ private slots:
     void activeMarkMovedSinceSignIn();
     void noActiveSession();
     void noSessionAtAll();
+    void noSessionKeepsTheDateInsideThePicker_data();
+    void noSessionKeepsTheDateInsideThePicker();
     void lastTranDate();
     void fromDateText_data();
     void fromDateText();
@@ -119,6 +121,35 @@ void tst_DatePickers::noSessionAtAll()
     QCOMPARE(boxes.shown().size(), 1);
 }
 
+void tst_DatePickers::noSessionKeepsTheDateInsideThePicker_data()
+{
+    // Limits the picker already has when the company has no session; with
+    // nothing else to go on the default is today, brought inside them.
+    QTest::addColumn<QDate>("minimum");
+    QTest::addColumn<QDate>("maximum");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("limits in the past") << QDate(2010, 4, 1) << QDate(2011, 3, 31) << QDate(2011, 3, 31);
+    QTest::newRow("limits in the future") << QDate(2200, 4, 1) << QDate(2201, 3, 31) << QDate(2200, 4, 1);
+}
+
+void tst_DatePickers::noSessionKeepsTheDateInsideThePicker()
+{
+    QFETCH(QDate, minimum);
+    QFETCH(QDate, maximum);
+    QFETCH(QDate, expected);
+    exec(QStringLiteral("DELETE FROM Session"));
+    testing::MessageRecorder boxes;
+    QDateEdit first;
+    first.setDateRange(minimum, maximum);
+    QCOMPARE(SetPickerToFirstVoucherDate(&first), expected);
+    QDateEdit last;
+    last.setDateRange(minimum, maximum);
+    QCOMPARE(SetPickerToLastVoucherDate(&last), expected);
+    QCOMPARE(last.minimumDate(), minimum); // no session: the limits stay
+    QCOMPARE(last.maximumDate(), maximum);
+    QCOMPARE(boxes.shown().size(), 0);
+}
+
 void tst_DatePickers::lastTranDate()
 {
     insert(QStringLiteral("FinancialYear"),
@@ -142,8 +173,14 @@ void tst_DatePickers::fromDateText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("expected");
+    // The picker holds 2010-05-01 and is limited to 2010-04-01..2011-03-31.
     QTest::newRow("a date") << "05/04/2010" << QDate(2010, 4, 5);
-    QTest::newRow("no date keeps the old value") << "31/02/2010" << QDate(2001, 1, 1);
+    QTest::newRow("separators are not looked at") << "31.03-2011" << QDate(2011, 3, 31);
+    QTest::newRow("first day of the limits") << "01/04/2010" << QDate(2010, 4, 1);
+    QTest::newRow("no date keeps the old value") << "31/02/2010" << QDate(2010, 5, 1);
+    QTest::newRow("after the limits keeps the old value") << "15/06/2012" << QDate(2010, 5, 1);
+    QTest::newRow("a day after the limits") << "01/04/2011" << QDate(2010, 5, 1);
+    QTest::newRow("before the limits keeps the old value") << "31/03/2010" << QDate(2010, 5, 1);
 }
 
 void tst_DatePickers::fromDateText()
@@ -151,7 +188,8 @@ void tst_DatePickers::fromDateText()
     QFETCH(QString, text);
     QFETCH(QDate, expected);
     QDateEdit picker;
-    picker.setDate(QDate(2001, 1, 1));
+    picker.setDateRange(QDate(2010, 4, 1), QDate(2011, 3, 31));
+    picker.setDate(QDate(2010, 5, 1));
     QCOMPARE(SetPickerFromDateText(text, &picker), expected);
     QCOMPARE(picker.date(), expected);
 }
