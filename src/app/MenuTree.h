@@ -35,7 +35,6 @@ enum Flag : unsigned {
     Hidden = 1,          // not visible; nothing makes it visible
     Disabled = 2,        // disabled once the main window has loaded
     NewEntry = 4,        // the window opens empty, for a new entry (entry mode 0)
-    HeaderAfterShow = 8, // the header caption is written right after the window shows
     BeforeSignIn = 16,   // the window works with no company open
     NewInstance = 32,    // every click opens a new window of the class
 };

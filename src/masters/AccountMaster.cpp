@@ -188,6 +188,8 @@ void AccountMaster::openWith(int entryMode, qint64 accountId)
 {
     if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
         return;
+    // An open window asked for another account drops what its boxes held.
+    clearBoxes();
     try {
         setWorking(allRows());
     } catch (const std::exception& e) {

@@ -148,6 +148,7 @@ bool AccountsGroupMaster::wouldMakeCycle(qint64 groupId, qint64 parentId)
 
 bool AccountsGroupMaster::validate(bool adding)
 {
+    Q_UNUSED(adding);
     if (m_boxes.value(kName).isEmpty()) {
         msg::info(texts().fillName);
         requestFocus(kName);
@@ -175,21 +176,22 @@ bool AccountsGroupMaster::validate(bool adding)
         requestFocus(kParent);
         return false;
     }
-    if (!adding) {
-        bool cycle = false;
-        try {
-            cycle = wouldMakeCycle(keyValue(), parentId);
-        } catch (const std::exception& e) {
-            msg::standardError(e);
-            return false;
-        }
-        if (cycle) {
-            msg::info(kCycle);
-            requestFocus(kParent);
-            return false;
-        }
-    }
     return true;
+}
+
+bool AccountsGroupMaster::checkBeforeUpdate()
+{
+    // Runs inside the update's transaction, so the tree cannot change
+    // between this walk and the write. A primary group is stored without a
+    // parent and makes no cycle.
+    if (m_boxes.value(kPrimary) != QLatin1String("N"))
+        return true;
+    const qint64 parentId = qint64(leadingNumber(m_boxes.value(kParentID)));
+    if (!wouldMakeCycle(keyValue(), parentId))
+        return true;
+    msg::info(kCycle);
+    requestFocus(kParent);
+    return false;
 }
 
 Row AccountsGroupMaster::rowToUpdate() const

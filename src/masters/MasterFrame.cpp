@@ -47,6 +47,13 @@ QVariant boundValue(const QVariant& v)
         return QVariant(QStringLiteral(""));
     return v;
 }
+
+// The loaded row is no longer stored (another user deleted it): the engine's
+// "no current record" error.
+db::SqlError rowGone()
+{
+    return db::SqlError(3021, QStringLiteral("No current record."));
+}
 } // namespace
 
 QString displayText(const QVariant& value)
@@ -298,9 +305,11 @@ void MasterFrame::updateClicked()
             values << boundValue(it.value());
         }
         values << keyValue();
-        db::exec(db::CompanyDatabase,
+        const QSqlQuery q = db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyColumn),
             values);
+        if (q.numRowsAffected() == 0)
+            throw rowGone();
         t.commit();
     } catch (const std::exception& e) {
         // Nothing was changed: the edit stays open with its boxes.
@@ -353,9 +362,11 @@ void MasterFrame::deleteClicked()
             return;
         if (refuseUsedIn(key))
             return;
-        m_working = rowByKey(key);
-        if (!m_working.isEmpty())
-            stored = m_working.first();
+        QList<Row> rows = rowByKey(key);
+        if (rows.isEmpty())
+            throw rowGone();
+        m_working = rows;
+        stored = m_working.first();
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;
@@ -368,7 +379,10 @@ void MasterFrame::deleteClicked()
         // since the question slips through.
         if (refuseUsedIn(key))
             return;
-        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
+        const QSqlQuery q = db::exec(
+            db::CompanyDatabase, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
+        if (q.numRowsAffected() == 0)
+            throw rowGone();
         t.commit();
     } catch (const std::exception& e) {
         msg::standardError(e);

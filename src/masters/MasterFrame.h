@@ -98,6 +98,8 @@ public:
     virtual void open();
     // cmdAdd: the first press prepares an addition, the second saves it.
     void addClicked();
+    // Update and Delete of a row that is no longer stored (another user
+    // deleted it) show the "no current record" error and change nothing.
     void updateClicked();
     void deleteClicked();
     // A double-click (or its keys) on the list line whose text is keyText;

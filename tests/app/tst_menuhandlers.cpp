@@ -45,7 +45,7 @@ struct Row {
     const char* window;
     const char* header;
     const char* kind;
-    const char* flags; // "new": for a new entry, "after": header after showing, "hidden", "instance": a new window each click
+    const char* flags; // "new": for a new entry, "hidden", "instance": a new window each click
 };
 
 // The first block, the second block, then the last stretch of the Display and
@@ -120,10 +120,10 @@ const Row kRows[] = {
     {"mnuCombinedReceipt", "Combined Receipt", "F8", "frmCombinedPayment", "COMBINED RECEIPT", "Combined Receipt", "new"},
     {"mnuPayment", "{IMG:45}&Payment", "", "frmPayment", "PAYMENT", "", ""},
     {"mnuReceipt", "{IMG:55}&Receipt", "", "frmPayment", "RECEIPT", "", ""},
-    {"mnuJournal", "{IMG:14}&Journal", "", "frmPayment", "JOURNAL", "", "after"},
-    {"mnuContra", "&Contra", "", "frmPayment", "CONTRA", "", "after"},
-    {"mnuDebitNote", "{IMG:59}&Debit Note", "", "frmPayment", "DEBIT NOTE", "", "after"},
-    {"mnuCreditNote", "{IMG:60}Credit &Note", "", "frmPayment", "CREDIT NOTE", "", "after"},
+    {"mnuJournal", "{IMG:14}&Journal", "", "frmPayment", "JOURNAL", "", ""},
+    {"mnuContra", "&Contra", "", "frmPayment", "CONTRA", "", ""},
+    {"mnuDebitNote", "{IMG:59}&Debit Note", "", "frmPayment", "DEBIT NOTE", "", ""},
+    {"mnuCreditNote", "{IMG:60}Credit &Note", "", "frmPayment", "CREDIT NOTE", "", ""},
     {"mnuBalanceSheet", "&Balance Sheet", "", "frmBalanceSheet", "", "", ""},
     {"mnuProfitLoss", "&Profit and Loss", "", "frmProfitLoss", "", "", ""},
     {"mnuTradingAccount", "Tra&ding Account", "", "frmTradingAccount", "", "", ""},
@@ -208,7 +208,6 @@ private slots:
         QTEST(item->headerCaption(), "header");
         QTEST(item->voucherKindText(), "kind");
         QCOMPARE(item->has(menutree::NewEntry), flags.contains(QLatin1String("new")));
-        QCOMPARE(item->has(menutree::HeaderAfterShow), flags.contains(QLatin1String("after")));
         QCOMPARE(item->visible(), !flags.contains(QLatin1String("hidden")));
         QCOMPARE(item->has(menutree::NewInstance), flags.contains(QLatin1String("instance")));
         QVERIFY(item->enabledAtStart()); // their menus are off until sign-in

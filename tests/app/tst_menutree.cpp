@@ -172,21 +172,19 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("newEntry");
-        QTest::addColumn<bool>("afterShow");
-        QTest::newRow("payment") << "mnuPayment" << "PAYMENT" << "" << false << false;
-        QTest::newRow("journal") << "mnuJournal" << "JOURNAL" << "" << false << true;
-        QTest::newRow("credit note") << "mnuCreditNote" << "CREDIT NOTE" << "" << false << true;
-        QTest::newRow("purchase return") << "mnuPurchaseReturn" << "PURCHASE RETURN" << "Purchase Return" << true
-                                         << false;
+        QTest::newRow("payment") << "mnuPayment" << "PAYMENT" << "" << false;
+        QTest::newRow("journal") << "mnuJournal" << "JOURNAL" << "" << false;
+        QTest::newRow("credit note") << "mnuCreditNote" << "CREDIT NOTE" << "" << false;
+        QTest::newRow("purchase return") << "mnuPurchaseReturn" << "PURCHASE RETURN" << "Purchase Return" << true;
         QTest::newRow("combined payment") << "mnuCombinedPayment" << "COMBINED PAYMENT" << "Combined Payment"
-                                          << true << false;
-        QTest::newRow("receipt register") << "mnuReceiptRegister" << "RECEIPT REGISTER" << "" << false << false;
+                                          << true;
+        QTest::newRow("receipt register") << "mnuReceiptRegister" << "RECEIPT REGISTER" << "" << false;
         QTest::newRow("combined receipt register")
-            << "mnuCombinedReceiptRegister" << "COMBINED RECEIPT REGISTER" << "" << false << false;
-        QTest::newRow("new case") << "mnuNewCase" << "" << "" << true << false;
-        QTest::newRow("account") << "mnuAccount" << "" << "" << true << false;
+            << "mnuCombinedReceiptRegister" << "COMBINED RECEIPT REGISTER" << "" << false;
+        QTest::newRow("new case") << "mnuNewCase" << "" << "" << true;
+        QTest::newRow("account") << "mnuAccount" << "" << "" << true;
         QTest::newRow("monthly collection keeps its own header") << "mnuMonthlyCollectionReport" << "" << ""
-                                                                  << false << false;
+                                                                  << false;
     }
     void handOver()
     {
@@ -196,7 +194,6 @@ private slots:
         QTEST(item->headerCaption(), "header");
         QTEST(item->voucherKindText(), "kind");
         QTEST(item->has(menutree::NewEntry), "newEntry");
-        QTEST(item->has(menutree::HeaderAfterShow), "afterShow");
     }
 
     void displayText_data()

@@ -180,6 +180,41 @@ private slots:
         }
     }
 
+    // The tree is tested as it stands when the update writes: a change to it
+    // made after the boxes were checked still refuses the cycle.
+    void cycleMadeAfterTheChecksIsRefused()
+    {
+        // Stands for another user moving Sundry Creditors under Current
+        // Assets between the checks of the boxes and the update.
+        class Raced : public AccountsGroupMaster {
+        protected:
+            bool validate(bool adding) override
+            {
+                const bool ok = AccountsGroupMaster::validate(adding);
+                exec(QStringLiteral("UPDATE AccountsGroup SET PrimaryGroup = 'N', UnderGroupID = 2, "
+                                    "UnderGroup = 'Current Assets' WHERE AccountsGroupID = 17"));
+                return ok;
+            }
+        };
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        Raced f;
+        f.open();
+        f.listActivated(QStringLiteral("2"));
+        f.setPrimary(QStringLiteral("N"));
+        f.setBox(QStringLiteral("UnderGroupID"), QStringLiteral("17"));
+        f.setBox(QStringLiteral("UnderGroup"), QStringLiteral("Sundry Creditors"));
+        const QString before = storedRow(2);
+        f.takeFocusRequest();
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(),
+            QStringLiteral("A group can not be placed under itself or under one of its own sub-groups."));
+        QVERIFY(!boxes.any(QStringLiteral("Accounts Group updated")));
+        QCOMPARE(f.state(), FrameState::Editing);
+        QCOMPARE(f.takeFocusRequest(), QStringLiteral("UnderGroup"));
+        QCOMPARE(storedRow(2), before);
+    }
+
     void updateKeepsTagAndSide()
     {
         testing::TempCompany company;

@@ -519,6 +519,74 @@ private slots:
         QCOMPARE(f.listKeys(), (QList<qint64>{1}));
     }
 
+    // Another user deleted the loaded row: neither the update nor the delete
+    // reports success; the window keeps the row as it was.
+    void writesOnAVanishedRow_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("update") << true;
+        QTest::newRow("delete") << false;
+    }
+    void writesOnAVanishedRow()
+    {
+        QFETCH(bool, update);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+        SimpleMaster f(masters::payeeMaster());
+        f.open();
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Changed"));
+        exec(QStringLiteral("DELETE FROM Payee WHERE PayeeID = 1"));
+        boxes.clear();
+        if (update)
+            f.updateClicked();
+        else
+            f.deleteClicked();
+        QCOMPARE(boxes.lastText(), msg::standardErrorText(3021, QStringLiteral("No current record.")));
+        QVERIFY(!boxes.any(QStringLiteral("Payee Updated")));
+        QVERIFY(!boxes.any(QStringLiteral("Payee Deleted")));
+        QCOMPARE(f.state(), FrameState::Editing);
+        QCOMPARE(f.box(QStringLiteral("PayeeID")), QStringLiteral("1"));
+        QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Changed"));
+        QCOMPARE(f.listKeys(), (QList<qint64>{1, 2}));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 1);
+    }
+
+    // The row goes after the question, before the delete runs.
+    void deleteOfARowGoneAfterTheQuestion()
+    {
+        // Stands for another user deleting the row while the question was open.
+        class Raced : public SimpleMaster {
+        public:
+            using SimpleMaster::SimpleMaster;
+            QList<masters::UsedInTest> usedInTests() const override
+            {
+                if (++calls == 2)
+                    exec(QStringLiteral("DELETE FROM Payee WHERE PayeeID = 1"));
+                return SimpleMaster::usedInTests();
+            }
+            mutable int calls = 0;
+        };
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        insertPayees({QStringLiteral("Alpha")});
+        Raced f(masters::payeeMaster());
+        f.open();
+        f.listActivated(QStringLiteral("1"));
+        f.deleteClicked();
+        QCOMPARE(f.calls, 2);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().first().text,
+            QStringLiteral("Payee Name: Alpha\rAre you sure you want to Delete this Payee?"));
+        QCOMPARE(boxes.lastText(), msg::standardErrorText(3021, QStringLiteral("No current record.")));
+        QCOMPARE(f.state(), FrameState::Editing);
+        QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Alpha"));
+        // Nothing was committed: the stand-in delete ran inside the frame's
+        // transaction and was rolled back with it.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 1);
+    }
+
     void leadingNumber_data()
     {
         QTest::addColumn<QString>("text");

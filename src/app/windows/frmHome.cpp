@@ -10,6 +10,7 @@
 #include "ui/KeyFilter.h"
 #include "ui_frmHome.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -305,50 +306,75 @@ void frmHome::openSelectedLedger(QTreeWidget* list)
 
 // --- keys ---------------------------------------------------------------------------
 
-void frmHome::moveFocusOn(QWidget* from)
+QList<QWidget*> frmHome::focusOrder() const
 {
-    QWidget* w = from ? from->nextInFocusChain() : nullptr;
-    while (w && w != from) {
-        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isVisible() && w->isEnabled()
-            && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        w = w->nextInFocusChain();
-    }
+    // One order over all four tabs, as the form declares it; kept here
+    // because Qt's focus chain does not keep it across the compound
+    // controls (the tab strip, the date pickers).
+    return {ui->SSTab1->tabBar(), ui->lv2, ui->lv5, ui->cmdOK, ui->dtpDayBook, ui->lv11, ui->lv12, ui->cboSearch2,
+        ui->txtSearch2, ui->cmdRefresh5, ui->lv13, ui->cmdOKAlerts, ui->dtpFromDate, ui->lv21, ui->lv22, ui->lv23,
+        ui->lv25, ui->lv24, ui->dtpToDate};
 }
 
-bool frmHome::listKey(QTreeWidget* list, int key)
+bool frmHome::moveFocusOn(QWidget* from, bool forward)
 {
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-    const bool back = key == Qt::Key_Backspace || key == Qt::Key_Escape;
-    if (list == ui->lv12) {
-        if (enter) {
-            ShowPartyVouchers();
-            if (ui->lv13->topLevelItemCount() > 0) {
-                ui->lv13->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-            return key == Qt::Key_Space;
-        }
-        if (back) {
-            ui->txtSearch2->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-    } else if (list == ui->lv13) {
-        if (enter) {
-            if (ui->lv13->topLevelItemCount() > 0) {
-                openSelectedVoucher(ui->lv13);
-                return true;
-            }
-            return key == Qt::Key_Space;
-        }
-        if (back) {
-            ui->lv12->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget*> order = focusOrder();
+    qsizetype at = -1;
+    for (qsizetype i = 0; from && i < order.size() && at < 0; ++i)
+        if (order.at(i) == from || order.at(i)->isAncestorOf(from))
+            at = i;
+    if (at < 0)
+        return false;
+    // The controls of the tabs not shown are passed over.
+    const qsizetype n = order.size();
+    for (qsizetype step = 1; step < n; ++step) {
+        QWidget* w = order.at((at + (forward ? step : n - step)) % n);
+        if (w->isVisible() && w->isEnabled()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
     }
     return false;
+}
+
+bool frmHome::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab follow the same order as Enter.
+    if (moveFocusOn(QApplication::focusWidget(), next))
+        return true;
+    return ChildWindow::focusNextPrevChild(next);
+}
+
+bool frmHome::listKey(QTreeWidget* list, int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool space = key == Qt::Key_Space;
+    const bool back = key == Qt::Key_Backspace || key == Qt::Key_Escape;
+    if (list != ui->lv12 && list != ui->lv13)
+        return false;
+    if (back) {
+        (list == ui->lv12 ? static_cast<QWidget*>(ui->txtSearch2) : ui->lv12)->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (!enter && !space)
+        return false;
+    // The list's own action: the party's vouchers (then into lv13 when it has
+    // rows), or the selected voucher opened for change.
+    if (list == ui->lv12) {
+        ShowPartyVouchers();
+        if (ui->lv13->topLevelItemCount() > 0)
+            ui->lv13->setFocus(Qt::OtherFocusReason);
+    } else if (ui->lv13->topLevelItemCount() > 0) {
+        openSelectedVoucher(ui->lv13);
+    }
+    // Enter then moves on as Tab does, from wherever the action left the
+    // focus; a window the action opened keeps it.
+    if (enter) {
+        QWidget* now = QApplication::focusWidget();
+        if (now && isAncestorOf(now))
+            moveFocusOn(now);
+    }
+    return true;
 }
 
 bool frmHome::eventFilter(QObject* watched, QEvent* e)

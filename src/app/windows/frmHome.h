@@ -46,14 +46,18 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void setUpList(QTreeWidget* list, const QList<home::Column>& columns, const QFont& font);
     void showRows(QTreeWidget* list, const home::Rows& rows);
-    // The focus moves on as with Tab.
-    void moveFocusOn(QWidget* from);
+    // The window's focus order, the tab strip first.
+    QList<QWidget*> focusOrder() const;
+    // The focus moves from the control holding `from` to the next (or the
+    // previous) shown control of the order; false when `from` is in none.
+    bool moveFocusOn(QWidget* from, bool forward = true);
     bool listKey(QTreeWidget* list, int key);
     void openSelectedVoucher(QTreeWidget* list);
     void openSelectedLedger(QTreeWidget* list);

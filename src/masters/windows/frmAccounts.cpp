@@ -110,6 +110,14 @@ void frmAccounts::loadFrame(const OpenRequest& request)
     showState();
 }
 
+void frmAccounts::reopenWith(const OpenRequest& request)
+{
+    if (request.entryMode != 1 || request.recordId == 0)
+        return;
+    // Back to Idle with empty boxes, then the account as at the first opening.
+    openWith(request);
+}
+
 void frmAccounts::fillList()
 {
     MasterWindow::fillList();

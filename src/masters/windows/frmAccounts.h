@@ -2,7 +2,10 @@
 // The account window: creates, changes, deletes, lists and searches the
 // accounts of the open company. The menu and F3 open it on its list (entry
 // mode 0); a request with entry mode 1 and an account id opens it on that
-// account for editing, with the panel its group calls for.
+// account for editing, with the panel its group calls for. Such a request
+// reaching the window while it is open opens that account the same way
+// (whoever asks has settled an entry in progress first); any other request
+// only brings it to the front.
 
 #include "masters/AccountMaster.h"
 #include "masters/windows/MasterWindow.h"
@@ -18,6 +21,7 @@ public:
     ~frmAccounts() override;
 
     masters::AccountMaster* accounts() const { return m_accounts; }
+    void reopenWith(const OpenRequest& request) override;
     // The kind of the last look-up run (0 before the first).
     int lookupKind() const { return int(m_kind); }
 

@@ -49,6 +49,8 @@ private slots:
     {
         WindowRegistry::add(QStringLiteral("frmLedgerModify2"), [] { return new Probe; });
         WindowRegistry::add(QStringLiteral("frmOther"), [] { return new Probe; });
+        for (const char* name : {"frmPaymentModify", "frmNewCase", "frmInstallmentReceiptWithInterest"})
+            WindowRegistry::add(QString::fromLatin1(name), [] { return new Probe; });
     }
 
     void init()
@@ -147,8 +149,9 @@ private slots:
         QCOMPARE(search->text(), QStringLiteral("a"));
         QCOMPARE(texts(lv12, 1), QStringList{"Asha Motors"});
 
+        // Space runs the list's action: the vouchers, and into them.
         lv12->setFocus();
-        QTest::keyClick(lv12, Qt::Key_Return);
+        QTest::keyClick(lv12, Qt::Key_Space);
         QCOMPARE(texts(lv13, 0).size(), 8);
         QCOMPARE(QApplication::focusWidget(), lv13);
         QTest::keyClick(lv13, Qt::Key_Escape);
@@ -163,6 +166,86 @@ private slots:
         QTest::keyClicks(search, QStringLiteral("Sat"));
         QCOMPARE(texts(lv12, 1), QStringList{"Esha"});
         QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // Enter in the party lists runs the list's action, then moves on as Tab
+    // does from where the action left the focus: past the hidden Alerts tab
+    // to the tab strip. A voucher window the action opened keeps the focus.
+    void enterInThePartyLists()
+    {
+        testing::MessageRecorder boxes;
+        m_main->runMenuItem(QStringLiteral("mnuShowHomeScreen"));
+        auto* home = qobject_cast<frmHome*>(WindowRegistry::find(QStringLiteral("frmHome")));
+        auto* tabs = home->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(2);
+        auto* search = home->findChild<QLineEdit*>(QStringLiteral("txtSearch2"));
+        auto* lv12 = home->findChild<QTreeWidget*>(QStringLiteral("lv12"));
+        auto* lv13 = home->findChild<QTreeWidget*>(QStringLiteral("lv13"));
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("Asha"));
+        lv12->setFocus();
+        QTest::keyClick(lv12, Qt::Key_Return);
+        QCOMPARE(texts(lv13, 0).size(), 8);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs->tabBar()));
+        QCOMPARE(tabs->currentIndex(), 2);
+        // On from the tab strip: the first control of the shown tab.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), lv12);
+
+        // A party without vouchers: the Tab moves on from lv12.
+        search->clear();
+        QTest::keyClicks(search, QStringLiteral("Chetan"));
+        QCOMPARE(texts(lv12, 1), QStringList{"Chetan"});
+        lv12->setFocus();
+        QTest::keyClick(lv12, Qt::Key_Return);
+        QCOMPARE(lv13->topLevelItemCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), home->findChild<QComboBox*>(QStringLiteral("cboSearch2")));
+
+        // The voucher opens in its window, which keeps the focus.
+        search->clear();
+        QTest::keyClicks(search, QStringLiteral("Asha"));
+        lv12->setFocus();
+        QTest::keyClick(lv12, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), lv13);
+        QTest::keyClick(lv13, Qt::Key_Return);
+        QCOMPARE(WindowRegistry::openWindows().size(), 2);
+        ChildWindow* voucher = WindowRegistry::openWindows().last();
+        QCOMPARE(voucher->request().recordId, lv13->currentItem()->text(0).toLongLong());
+        QVERIFY(!home->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(m_main->area()->activeSubWindow(), voucher->parentWidget());
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // Tab and Enter follow one order over the four tabs, passing over the
+    // controls of the tabs not shown.
+    void focusOrder_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Tab out of the last alert list") << 3 << "lv25" << int(Qt::Key_Tab) << "lv24";
+        QTest::newRow("Enter out of the last alert list") << 3 << "lv25" << int(Qt::Key_Return) << "lv24";
+        QTest::newRow("Tab out of the vouchers") << 2 << "lv13" << int(Qt::Key_Tab) << "qt_tabwidget_tabbar";
+        QTest::newRow("Shift+Tab back to the vouchers") << 2 << "qt_tabwidget_tabbar" << int(Qt::Key_Backtab)
+                                                        << "lv13";
+        QTest::newRow("Tab out of the day book") << 1 << "lv11" << int(Qt::Key_Tab) << "qt_tabwidget_tabbar";
+    }
+    void focusOrder()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        m_main->runMenuItem(QStringLiteral("mnuShowHomeScreen"));
+        auto* home = qobject_cast<frmHome*>(WindowRegistry::find(QStringLiteral("frmHome")));
+        home->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
+        auto* start = home->findChild<QWidget*>(from);
+        QVERIFY(start);
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
     }
 
     // Enter moves on as Tab does.

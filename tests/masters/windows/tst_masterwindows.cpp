@@ -2,6 +2,7 @@
 // through the boxes, Esc, the key filters and colours, the account window's
 // opening modes, its look-up and F3.
 
+#include "app/Dispatcher.h"
 #include "app/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
@@ -275,6 +276,62 @@ private slots:
             QVERIFY(!payee->isReadOnly());
             QCOMPARE(payee->focusPolicy(), Qt::StrongFocus);
         }
+    }
+
+    // The account window already open is asked for one account (a list's
+    // double-click): from its list it opens on that account; during an edit
+    // the user is asked first and No keeps the edit.
+    void accountWindowTakesAnotherAccount_data()
+    {
+        QTest::addColumn<qint64>("openOn");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("payeePanel");
+        QTest::newRow("on its list") << qint64(0) << -1 << true << "Contingency Deposit" << true;
+        QTest::newRow("editing, Yes") << qint64(1) << int(msg::Answer::Yes) << true << "Contingency Deposit" << true;
+        QTest::newRow("editing, No") << qint64(1) << int(msg::Answer::No) << false << "Typed" << false;
+    }
+    void accountWindowTakesAnotherAccount()
+    {
+        QFETCH(qint64, openOn);
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        QFETCH(QString, name);
+        QFETCH(bool, payeePanel);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        OpenRequest request;
+        request.entryMode = openOn ? 1 : 0;
+        request.recordId = openOn;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"), request);
+        QVERIFY(w);
+        auto* nameBox = control<QLineEdit>(w, "txtAccountName");
+        if (openOn) {
+            QCOMPARE(nameBox->text(), QStringLiteral("Cash"));
+            nameBox->setText(QStringLiteral("Typed"));
+        }
+        if (answer >= 0)
+            boxes.answer(msg::Answer(answer));
+        QCOMPARE(OpenAccountForEdit(qint64(62)), opened);
+        QCOMPARE(boxes.any(QStringLiteral("Do you want to Cancel Transaction?")), answer >= 0);
+        QCOMPARE(boxes.shown().size(), answer >= 0 ? 1 : 0);
+        QCOMPARE(WindowRegistry::find(QStringLiteral("frmAccounts")), w);
+        QCOMPARE(control<QTabWidget>(w, "SSTab1")->currentIndex(), 0);
+        QCOMPARE(nameBox->text(), name);
+        QCOMPARE(control<QLineEdit>(w, "txtAccountID")->text(), opened ? QStringLiteral("62") : QStringLiteral("1"));
+        QCOMPARE(control<QGroupBox>(w, "fraPayee")->isVisible(), payeePanel);
+        QCOMPARE(control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
+        QVERIFY(WindowRegistry::find(QStringLiteral("frmAccounts"))->hasEntryInProgress());
+        // An update writes the account the window now shows.
+        nameBox->setText(QStringLiteral("Renamed"));
+        control<QPushButton>(w, "cmdUpdate")->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Account updated"));
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"),
+                     {QStringLiteral("Renamed")})
+                     .toLongLong(),
+            opened ? qint64(62) : qint64(1));
     }
 
     void groupLookupByKeys()
