@@ -7,7 +7,6 @@
 #include "ui/ChildWindow.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -53,19 +52,6 @@ std::optional<qint64> keyOf(const QVariant& key)
     return static_cast<qint64>(d);
 }
 
-void bringToFront(ChildWindow* w)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        sub->showNormal();
-        if (auto* area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    } else {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
-}
-
 // Opens the window on the request; an open window with an entry in progress
 // asks before it takes another record.
 bool openStoredRecord(const QString& window, const OpenRequest& request, bool newWindowEveryCall)
@@ -74,7 +60,7 @@ bool openStoredRecord(const QString& window, const OpenRequest& request, bool ne
         return WindowRegistry::openNew(window, request) != nullptr;
     if (ChildWindow* open = WindowRegistry::find(window)) {
         if (!open->confirmClose()) {
-            bringToFront(open);
+            WindowRegistry::bringToFront(open);
             return false;
         }
     }

@@ -37,18 +37,6 @@ void prune()
     auto& o = opened();
     o.erase(std::remove_if(o.begin(), o.end(), [](const OpenWindow& w) { return w.window.isNull(); }), o.end());
 }
-void bringToFront(ChildWindow* w)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        sub->showNormal();
-        if (auto* area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    } else {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
-}
 } // namespace
 
 bool WindowRegistry::add(const QString& name, Factory factory, WindowTraits traits)
@@ -153,4 +141,17 @@ void WindowRegistry::setHost(QMdiArea* area)
 QMdiArea* WindowRegistry::host()
 {
     return hostArea();
+}
+
+void WindowRegistry::bringToFront(ChildWindow* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        sub->showNormal();
+        if (auto* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
 }

@@ -32,6 +32,8 @@ public:
     // The open window of that class, if any (the newest for multi-instance ones).
     static ChildWindow* find(const QString& name);
     static QList<ChildWindow*> openWindows();
+    // Shows the window (or its frame inside the main window) in front.
+    static void bringToFront(ChildWindow* window);
 
     // Closes every company window, asking where an entry is in progress.
     // False when the user kept one open.
