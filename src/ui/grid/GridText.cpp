@@ -7,9 +7,6 @@
 
 namespace grid {
 
-namespace {
-
-// Removes leading and trailing spaces (only spaces, as the grid's texts do).
 QString trimSpaces(const QString& s)
 {
     int b = 0;
@@ -20,6 +17,8 @@ QString trimSpaces(const QString& s)
         --e;
     return s.mid(b, e - b);
 }
+
+namespace {
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 

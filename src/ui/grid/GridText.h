@@ -13,6 +13,9 @@ namespace grid {
 // The number in a text, the way the grid reads every cell value; never fails.
 double rVal(const QString& text);
 
+// Removes leading and trailing spaces (only spaces, as the grid's texts do).
+QString trimSpaces(const QString& s);
+
 // The strict text-to-number conversion behind rVal: the whole (trimmed) text
 // must be a number ("&H" and "&O" prefixes, group commas in the whole part,
 // exponent); nothing on failure.

@@ -169,17 +169,6 @@ bool isAlphaNumeric(int ascii)
     return c.isLetterOrNumber();
 }
 
-QString trimSpaces(const QString& s)
-{
-    int b = 0;
-    int e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
