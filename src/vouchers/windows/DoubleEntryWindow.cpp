@@ -32,8 +32,9 @@ namespace {
 
 constexpr auto kTail = msg::Tail::TrailingBlank;
 
-// Column widths of the lines list, in pixels (the "ID" column is not shown).
-constexpr int kLineWidths[] = {0, 60, 240, 100, 100, 140};
+// Column widths of the lines list, in pixels at 15 twips a pixel (the "ID"
+// column is not shown).
+constexpr int kLineWidths[] = {0, 93, 333, 133, 133, 167};
 
 void showError(const std::exception& e)
 {

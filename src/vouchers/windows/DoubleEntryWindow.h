@@ -85,6 +85,35 @@ protected:
 
     // Wires the controls; called once by the window after its setupUi.
     void setUpControls(const Controls& controls);
+    // The same from the window's form, whose controls carry the names above.
+    template <class Form>
+    void setUpControlsOf(Form* ui)
+    {
+        Controls k;
+        k.lblHeader = ui->lblHeader;
+        k.dtpDate = ui->dtpDate;
+        k.lblDay = ui->lblDay;
+        k.txtVchNo = ui->txtVchNo;
+        k.cboDC = ui->cboDC;
+        k.txtAccountName = ui->txtAccountName;
+        k.txtAccountID = ui->txtAccountID;
+        k.txtAmount = ui->txtAmount;
+        k.txtShortNarration = ui->txtShortNarration;
+        k.cmdAddItemDr = ui->cmdAddItemDr;
+        k.lblBalance = ui->lblBalance;
+        k.LVDr = ui->LVDr;
+        k.txtLongNarration = ui->txtLongNarration;
+        k.txtTotalDrAmount = ui->txtTotalDrAmount;
+        k.txtTotalCrAmount = ui->txtTotalCrAmount;
+        k.lvwTemp = ui->lvwTemp;
+        k.txtTranType = ui->txtTranType;
+        k.txtVoucherID = ui->txtVoucherID;
+        k.lblUserFullName = ui->lblUserFullName;
+        k.lblPosition = ui->lblPosition;
+        k.MonthView1 = ui->MonthView1;
+        k.cmdClose = ui->cmdClose;
+        setUpControls(k);
+    }
     // The load steps the two windows share: place, calendar, user, date.
     void loadCommon();
 

@@ -4,6 +4,8 @@
 #include "data/PickerDefaults.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherPosting.h"
 
 #include <QApplication>
 #include <QDate>
@@ -150,6 +152,19 @@ QString AdmitStoredDate(QDateEdit* picker, const QDate& date)
 bool FromOtherWindow(int focusReason)
 {
     return focusReason == Qt::ActiveWindowFocusReason || focusReason == Qt::PopupFocusReason;
+}
+
+QString ShowStoredHeader(const vouchers::StoredVoucher& v, QLineEdit* txtVoucherID, QLineEdit* txtTranType,
+    QLineEdit* txtVchNo, QDateEdit* dtpDate, QLineEdit* txtLongNarration)
+{
+    txtVoucherID->setText(QString::number(v.voucherId));
+    txtTranType->setText(v.transactionType);
+    txtVchNo->setText(vouchers::PlainNumber(v.vchNo));
+    const QString note = AdmitStoredDate(dtpDate, v.date);
+    if (v.date.isValid())
+        dtpDate->setDate(v.date);
+    txtLongNarration->setText(v.longNarration);
+    return note;
 }
 
 } // namespace voucherwindows

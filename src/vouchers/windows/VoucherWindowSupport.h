@@ -6,6 +6,10 @@
 #include <QString>
 #include <functional>
 
+namespace vouchers {
+struct StoredVoucher;
+}
+
 class QDate;
 class QDateEdit;
 class QLabel;
@@ -44,6 +48,12 @@ QString DateOutsideSessionText(const QDate& date);
 // Widens the picker's range so that a stored date outside the session fits;
 // returns the note shown when it did, empty when the date was inside.
 QString AdmitStoredDate(QDateEdit* picker, const QDate& date);
+
+// Shows the stored voucher's id, type, number, date and long narration in
+// the boxes; returns the note to show once its lines are in when its date
+// lies outside the session (empty when inside).
+QString ShowStoredHeader(const vouchers::StoredVoucher& v, QLineEdit* txtVoucherID, QLineEdit* txtTranType,
+    QLineEdit* txtVchNo, QDateEdit* dtpDate, QLineEdit* txtLongNarration);
 
 // True for a focus change caused by another window or a popup, which the
 // entry handlers leave alone.

@@ -11,6 +11,7 @@
 #include "ui/PickLists.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/VoucherTypes.h"
@@ -40,8 +41,8 @@ bool isEnter(const QKeyEvent* key)
 frmCombinedPayment::frmCombinedPayment(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmCombinedPayment)
 {
     ui->setupUi(this);
-    ui->LVDr->setColumnWidth(2, 450);
-    ui->LVDr->setColumnWidth(3, 150);
+    ui->LVDr->setColumnWidth(2, 500);
+    ui->LVDr->setColumnWidth(3, 167);
     for (int col : {0, 1, 4, 5})
         ui->LVDr->setColumnHidden(col, true);
     ui->LVDr->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
@@ -136,7 +137,6 @@ void frmCombinedPayment::reopenWith(const OpenRequest& request)
         m_lookupEnabled = true;
         m_entryInProgress = false;
         m_entryMode = 1;
-        ui->cmdDelete->setEnabled(true);
         ChildWindow::openWith(request);
         if (!request.header.isEmpty())
             ui->lblHeader->setText(request.header);
@@ -172,31 +172,33 @@ QString frmCombinedPayment::numberingColumn() const
     return type ? type->numberingColumn : QString();
 }
 
+void frmCombinedPayment::setVoucherLoaded(qint64 voucherId, const QString& type)
+{
+    m_voucherId = voucherId;
+    m_storedType = type;
+    ui->cmdSave->setEnabled(voucherId != 0);
+    ui->cmdDelete->setEnabled(voucherId != 0);
+}
+
 void frmCombinedPayment::LoadStoredVoucher(qint64 voucherId)
 {
-    std::optional<StoredVoucher> v;
+    // Until the voucher is read the window holds none: a failed read must not
+    // leave Save or Delete aimed at the voucher shown before.
+    setVoucherLoaded(0, QString());
+    const std::optional<StoredVoucher> v = ReadVoucherOrReport(voucherId);
+    if (!v)
+        return;
     try {
-        v = ReadVoucher(voucherId);
-        if (!v)
-            throw db::SqlError(3021, QStringLiteral("No current record."));
         if (const auto type = TypeOfTransaction(v->transactionType)) {
             if (numbering::ReadScheme(type->numberingColumn) == numbering::kNotRequired)
                 voucherwindows::GreyNumberBox(ui->txtVchNo);
         }
     } catch (const std::exception& e) {
         msg::standardError(e, kTail);
-        if (!v)
-            return;
     }
-    m_voucherId = v->voucherId;
-    m_storedType = v->transactionType;
-    ui->txtVoucherID->setText(QString::number(v->voucherId));
-    ui->txtTranType->setText(v->transactionType);
-    ui->txtVchNo->setText(PlainNumber(v->vchNo));
-    const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, v->date);
-    if (v->date.isValid())
-        ui->dtpDate->setDate(v->date);
-    ui->txtLongNarration->setText(v->longNarration);
+    setVoucherLoaded(v->voucherId, v->transactionType);
+    const QString note = voucherwindows::ShowStoredHeader(
+        *v, ui->txtVoucherID, ui->txtTranType, ui->txtVchNo, ui->dtpDate, ui->txtLongNarration);
     const QString side = lineSide();
     m_lookupEnabled = false; // the stored names arrive without a lookup
     for (const PostingLine& p : v->lines) {
@@ -313,7 +315,7 @@ void frmCombinedPayment::amountLeft()
 
 void frmCombinedPayment::numberBoxEntered()
 {
-    if (m_entryMode != 1) {
+    if (m_entryMode != 1 && !numberingColumn().isEmpty()) {
         try {
             if (const auto n = numbering::ProposeNumber(numberingColumn(), transactionType(), ui->dtpDate->date(), false))
                 ui->txtVchNo->setText(QString::number(*n));
@@ -327,7 +329,7 @@ void frmCombinedPayment::numberBoxEntered()
 
 void frmCombinedPayment::numberBoxLeft()
 {
-    if (m_entryMode == 1)
+    if (m_entryMode == 1 || numberingColumn().isEmpty())
         return;
     bool duplicate = false;
     try {
@@ -344,6 +346,9 @@ void frmCombinedPayment::numberBoxLeft()
 
 void frmCombinedPayment::dateBoxEntered()
 {
+    // No type (no stored voucher loaded): nothing to number.
+    if (numberingColumn().isEmpty())
+        return;
     try {
         if (numbering::ReadScheme(numberingColumn()) == numbering::kNotRequired)
             voucherwindows::GreyNumberBox(ui->txtVchNo);
@@ -547,6 +552,8 @@ void frmCombinedPayment::ClearEntryBoxes()
 
 void frmCombinedPayment::SaveClicked()
 {
+    if (m_entryMode == 1 && m_voucherId == 0)
+        return; // no stored voucher was loaded
     if (m_lines.isEmpty()) {
         msg::show(QStringLiteral("No Entry to Save"), msg::Buttons::Ok, msg::Icon::Information,
             QStringLiteral("Entry Not Saved"));
@@ -614,26 +621,16 @@ void frmCombinedPayment::SaveClicked()
 
 void frmCombinedPayment::DeleteClicked()
 {
-    if (m_entryMode != 1)
+    if (m_entryMode != 1 || m_voucherId == 0)
         return;
-    const QString question = QStringLiteral("Date: ") + ui->dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))
-        + QStringLiteral("\rType: ") + ui->txtTranType->text()
-        + QStringLiteral("\rAre you sure you want to Delete this Voucher?");
-    if (!msg::askYesNo(question))
+    if (!AskAndDeleteVoucher(
+            m_voucherId, ui->dtpDate->date().toString(QStringLiteral("dd-MM-yyyy")), ui->txtTranType->text()))
         return;
-    try {
-        if (!DeleteVoucher(m_voucherId))
-            throw db::SqlError(3021, QStringLiteral("No current record."));
-    } catch (const std::exception& e) {
-        msg::standardError(e, kTail);
-        return;
-    }
-    m_voucherId = 0;
+    setVoucherLoaded(0, QString());
     ClearEntryBoxes();
     m_lines.clear();
     showLines();
     ui->txtTotalDrAmount->clear();
-    ui->cmdDelete->setEnabled(false);
     ui->cmdClose->setText(QStringLiteral("&Close"));
     m_changed = false;
     msg::show(QStringLiteral("Voucher Deleted."), msg::Buttons::Ok, msg::Icon::Information);

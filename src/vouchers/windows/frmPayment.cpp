@@ -18,30 +18,7 @@ using namespace vouchers;
 frmPayment::frmPayment(QWidget* parent) : DoubleEntryWindow(Flavour::Entry, parent), ui(new Ui::frmPayment)
 {
     ui->setupUi(this);
-    Controls k;
-    k.lblHeader = ui->lblHeader;
-    k.dtpDate = ui->dtpDate;
-    k.lblDay = ui->lblDay;
-    k.txtVchNo = ui->txtVchNo;
-    k.cboDC = ui->cboDC;
-    k.txtAccountName = ui->txtAccountName;
-    k.txtAccountID = ui->txtAccountID;
-    k.txtAmount = ui->txtAmount;
-    k.txtShortNarration = ui->txtShortNarration;
-    k.cmdAddItemDr = ui->cmdAddItemDr;
-    k.lblBalance = ui->lblBalance;
-    k.LVDr = ui->LVDr;
-    k.txtLongNarration = ui->txtLongNarration;
-    k.txtTotalDrAmount = ui->txtTotalDrAmount;
-    k.txtTotalCrAmount = ui->txtTotalCrAmount;
-    k.lvwTemp = ui->lvwTemp;
-    k.txtTranType = ui->txtTranType;
-    k.txtVoucherID = ui->txtVoucherID;
-    k.lblUserFullName = ui->lblUserFullName;
-    k.lblPosition = ui->lblPosition;
-    k.MonthView1 = ui->MonthView1;
-    k.cmdClose = ui->cmdClose;
-    setUpControls(k);
+    setUpControlsOf(ui);
     connect(ui->cmdSave, &QPushButton::clicked, this, [this] { SaveClicked(); });
     voucherwindows::OnActivation(this, [this] { activated(); });
 }

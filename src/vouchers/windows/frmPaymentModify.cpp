@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/StoredVoucherActions.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/VoucherTypes.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -26,30 +27,7 @@ frmPaymentModify::frmPaymentModify(QWidget* parent)
     : DoubleEntryWindow(Flavour::Modify, parent), ui(new Ui::frmPaymentModify)
 {
     ui->setupUi(this);
-    Controls k;
-    k.lblHeader = ui->lblHeader;
-    k.dtpDate = ui->dtpDate;
-    k.lblDay = ui->lblDay;
-    k.txtVchNo = ui->txtVchNo;
-    k.cboDC = ui->cboDC;
-    k.txtAccountName = ui->txtAccountName;
-    k.txtAccountID = ui->txtAccountID;
-    k.txtAmount = ui->txtAmount;
-    k.txtShortNarration = ui->txtShortNarration;
-    k.cmdAddItemDr = ui->cmdAddItemDr;
-    k.lblBalance = ui->lblBalance;
-    k.LVDr = ui->LVDr;
-    k.txtLongNarration = ui->txtLongNarration;
-    k.txtTotalDrAmount = ui->txtTotalDrAmount;
-    k.txtTotalCrAmount = ui->txtTotalCrAmount;
-    k.lvwTemp = ui->lvwTemp;
-    k.txtTranType = ui->txtTranType;
-    k.txtVoucherID = ui->txtVoucherID;
-    k.lblUserFullName = ui->lblUserFullName;
-    k.lblPosition = ui->lblPosition;
-    k.MonthView1 = ui->MonthView1;
-    k.cmdClose = ui->cmdClose;
-    setUpControls(k);
+    setUpControlsOf(ui);
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { UpdateClicked(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
     // Print has no effect for any of the six types.
@@ -94,25 +72,24 @@ void frmPaymentModify::reopenWith(const OpenRequest& request)
     m_changed = false;
 }
 
+void frmPaymentModify::setVoucherLoaded(qint64 voucherId)
+{
+    m_voucherId = voucherId;
+    ui->cmdUpdate->setEnabled(voucherId != 0);
+    ui->cmdDelete->setEnabled(voucherId != 0);
+}
+
 void frmPaymentModify::LoadStoredVoucher(qint64 voucherId)
 {
-    std::optional<StoredVoucher> v;
-    try {
-        v = ReadVoucher(voucherId);
-        if (!v)
-            throw db::SqlError(3021, QStringLiteral("No current record."));
-    } catch (const std::exception& e) {
-        msg::standardError(e, kTail);
+    // Until the voucher is read the window holds none: a failed read must not
+    // leave Update or Delete aimed at the voucher shown before.
+    setVoucherLoaded(0);
+    const std::optional<StoredVoucher> v = ReadVoucherOrReport(voucherId);
+    if (!v)
         return;
-    }
-    m_voucherId = v->voucherId;
-    ui->txtVoucherID->setText(QString::number(v->voucherId));
-    ui->txtTranType->setText(v->transactionType);
-    ui->txtVchNo->setText(PlainNumber(v->vchNo));
-    const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, v->date);
-    if (v->date.isValid())
-        ui->dtpDate->setDate(v->date);
-    ui->txtLongNarration->setText(v->longNarration);
+    setVoucherLoaded(v->voucherId);
+    const QString note = voucherwindows::ShowStoredHeader(
+        *v, ui->txtVoucherID, ui->txtTranType, ui->txtVchNo, ui->dtpDate, ui->txtLongNarration);
     QList<EntryLine> lines;
     for (const PostingLine& p : v->lines) {
         EntryLine l;
@@ -133,6 +110,8 @@ void frmPaymentModify::LoadStoredVoucher(qint64 voucherId)
 
 void frmPaymentModify::UpdateClicked()
 {
+    if (m_voucherId == 0)
+        return;
     const QList<PostingLine> lines = voucherLines().postingLines();
     if (!LinesBalance(lines)) {
         msg::show(QStringLiteral("Debit & Credit Totals Should be Equal"));
@@ -174,19 +153,12 @@ void frmPaymentModify::UpdateClicked()
 
 void frmPaymentModify::DeleteClicked()
 {
-    const QString question = QStringLiteral("Date: ") + QLocale::system().toString(ui->dtpDate->date(), QLocale::ShortFormat)
-        + QStringLiteral("\rType: ") + ui->txtTranType->text()
-        + QStringLiteral("\rAre you sure you want to Delete this Voucher?");
-    if (!msg::askYesNo(question))
+    if (m_voucherId == 0)
         return;
-    try {
-        if (!DeleteVoucher(m_voucherId))
-            throw db::SqlError(3021, QStringLiteral("No current record."));
-    } catch (const std::exception& e) {
-        msg::standardError(e, kTail);
+    if (!AskAndDeleteVoucher(m_voucherId,
+            QLocale::system().toString(ui->dtpDate->date(), QLocale::ShortFormat), ui->txtTranType->text()))
         return;
-    }
-    m_voucherId = 0;
+    setVoucherLoaded(0);
     ClearEntryBoxes();
     clearLines();
     m_changed = false;

@@ -9,7 +9,8 @@
 // A voucher dispatched while the window is open is loaded into it (the
 // dispatcher has asked first when an entry is in progress). A voucher dated
 // outside the active session opens fully and says so; Update stays refused
-// while its date lies outside the session, Delete works.
+// while its date lies outside the session, Delete works. When the voucher
+// cannot be read the window holds none and Update and Delete do nothing.
 //
 // Update refuses unequal debits and credits, then rewrites the voucher under
 // its own VoucherID in one transaction (its Tran lines stamped with the
@@ -41,6 +42,8 @@ public:
 
 private:
     void LoadStoredVoucher(qint64 voucherId);
+    // The voucher Update and Delete act on; none (0) disables both.
+    void setVoucherLoaded(qint64 voucherId);
 
     Ui::frmPaymentModify* ui;
     qint64 m_voucherId = 0;

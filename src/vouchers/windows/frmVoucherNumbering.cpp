@@ -19,12 +19,13 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : ChildWindow(parent),
     ui->setupUi(this);
     ui->cboVoucherNumbering->setCurrentIndex(-1);
     // A type is chosen by a click or by moving the selection with the keys;
-    // the list taking the focus chooses nothing.
+    // the list taking the focus chooses nothing. One click can report the
+    // same choice more than once: the scheme is read once a type chosen.
     connect(ui->lstVoucherType, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!ui->lstVoucherType->selectedItems().isEmpty())
+        const auto selected = ui->lstVoucherType->selectedItems();
+        if (!selected.isEmpty() && selected.first()->text() != m_selectedVoucherType)
             VoucherTypeClicked();
     });
-    connect(ui->lstVoucherType, &QListWidget::itemClicked, this, [this] { VoucherTypeClicked(); });
     connect(ui->cmdChange, &QPushButton::clicked, this, [this] { ChangeClicked(); });
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] { OKClicked(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });

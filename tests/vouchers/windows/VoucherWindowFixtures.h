@@ -151,6 +151,31 @@ inline void flush()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Puts a line into the boxes of a double-entry window as a choice from the
+// list would, then presses Add Item.
+inline void addLine(Form* f, const QString& side, qint64 accountId, const QString& name, const QString& amount)
+{
+    f->cboDC->setCurrentIndex(side == QLatin1String("C") ? 1 : 0);
+    f->txtAccountID->setText(QString::number(accountId));
+    f->txtAccountName->setText(name);
+    f->txtAmount->setText(amount);
+    f->cmdAddItemDr->click();
+}
+
+// The company of one window test, made in init() and dropped in cleanup():
+// the windows still open are closed first, their questions answered.
+class WindowTestCompany : public SignedInCompany {
+public:
+    ~WindowTestCompany()
+    {
+        testing::MessageRecorder boxes;
+        for (ChildWindow* w : WindowRegistry::openWindows())
+            if (w)
+                w->close();
+        flush();
+    }
+};
+
 // Shows the window and makes it the active window.
 inline bool activate(QWidget* w)
 {

@@ -62,8 +62,8 @@ qint64 storeCombined(const QString& type = QStringLiteral("Combined Payment"), c
 class TestFrmCombinedPayment : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { m_company = std::make_unique<WindowTestCompany>(); }
+    void cleanup() { m_company.reset(); }
 
     void postsLinesAndOnePaymentModeRow_data();
     void postsLinesAndOnePaymentModeRow();
@@ -81,27 +81,11 @@ private slots:
     void storedVoucherDeleted();
     void storedVoucherOutsideTheSession();
     void dispatcherReloadsTheOpenWindow();
+    void missingVoucherLeavesNothingToDelete();
 
 private:
-    std::unique_ptr<SignedInCompany> m_company;
+    std::unique_ptr<WindowTestCompany> m_company;
 };
-
-void TestFrmCombinedPayment::init()
-{
-    m_company = std::make_unique<SignedInCompany>();
-}
-
-void TestFrmCombinedPayment::cleanup()
-{
-    {
-        testing::MessageRecorder boxes;
-        for (ChildWindow* w : WindowRegistry::openWindows())
-            if (w)
-                w->close();
-        flush();
-    }
-    m_company.reset();
-}
 
 void TestFrmCombinedPayment::postsLinesAndOnePaymentModeRow_data()
 {
@@ -528,6 +512,36 @@ void TestFrmCombinedPayment::dispatcherReloadsTheOpenWindow()
     QVERIFY(OpenVoucherForModify(first)); // Yes
     QCOMPARE(w->voucherId(), first);
     QCOMPARE(form.txtLongNarration->text(), QStringLiteral("Salaries"));
+}
+
+void TestFrmCombinedPayment::missingVoucherLeavesNothingToDelete()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeCombined();
+    QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED PAYMENT"), 1, id);
+    QVERIFY(w);
+    QVERIFY(activate(w));
+    Form form(w);
+    QVERIFY(form.cmdDelete->isEnabled());
+    OpenRequest r;
+    r.entryMode = 1;
+    r.recordId = 999;
+    w->reopenWith(r);
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(boxes.lastText().contains(QStringLiteral("No current record.")));
+    QCOMPARE(w->voucherId(), qint64(0));
+    QVERIFY(!form.cmdDelete->isEnabled());
+    QVERIFY(!form.cmdSave->isEnabled());
+    // No type to number: entering the date or number box raises nothing.
+    form.txtVchNo->setFocus();
+    form.dtpDate->setFocus();
+    form.txtLongNarration->setFocus();
+    w->DeleteClicked();
+    w->SaveClicked();
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(w);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::tranRows(id).size(), 3);
 }
 
 QTEST_MAIN(TestFrmCombinedPayment)

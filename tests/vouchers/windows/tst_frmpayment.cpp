@@ -24,24 +24,13 @@ frmPayment* openPayment(const QString& header = QStringLiteral("PAYMENT"))
     return qobject_cast<frmPayment*>(WindowRegistry::open(QStringLiteral("frmPayment"), r));
 }
 
-// Puts a line into the boxes as a choice from the list would, then presses
-// Add Item.
-void addLine(Form* f, const QString& side, qint64 accountId, const QString& name, const QString& amount)
-{
-    f->cboDC->setCurrentIndex(side == QLatin1String("C") ? 1 : 0);
-    f->txtAccountID->setText(QString::number(accountId));
-    f->txtAccountName->setText(name);
-    f->txtAmount->setText(amount);
-    f->cmdAddItemDr->click();
-}
-
 } // namespace
 
 class TestFrmPayment : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { m_company = std::make_unique<WindowTestCompany>(); }
+    void cleanup() { m_company.reset(); }
 
     void entryWithKeysFromDateToSave();
     void opensWithUserDateAndEmptyBoxes();
@@ -67,25 +56,8 @@ private slots:
     void escapePressesClose();
 
 private:
-    std::unique_ptr<SignedInCompany> m_company;
+    std::unique_ptr<WindowTestCompany> m_company;
 };
-
-void TestFrmPayment::init()
-{
-    m_company = std::make_unique<SignedInCompany>();
-}
-
-void TestFrmPayment::cleanup()
-{
-    {
-        testing::MessageRecorder boxes;
-        for (ChildWindow* w : WindowRegistry::openWindows())
-            if (w)
-                w->close();
-        flush();
-    }
-    m_company.reset();
-}
 
 void TestFrmPayment::entryWithKeysFromDateToSave()
 {

@@ -38,22 +38,13 @@ frmPaymentModify* openModify(qint64 id, const QString& header = QStringLiteral("
     return qobject_cast<frmPaymentModify*>(WindowRegistry::open(QStringLiteral("frmPaymentModify"), r));
 }
 
-void addLine(Form* f, const QString& side, qint64 accountId, const QString& name, const QString& amount)
-{
-    f->cboDC->setCurrentIndex(side == QLatin1String("C") ? 1 : 0);
-    f->txtAccountID->setText(QString::number(accountId));
-    f->txtAccountName->setText(name);
-    f->txtAmount->setText(amount);
-    f->cmdAddItemDr->click();
-}
-
 } // namespace
 
 class TestFrmPaymentModify : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { m_company = std::make_unique<WindowTestCompany>(); }
+    void cleanup() { m_company.reset(); }
 
     void loadsTheStoredVoucher();
     void updateRewritesUnderTheSameKey();
@@ -64,30 +55,14 @@ private slots:
     void deleteAfterEnterAsksToCancel();
     void outsideTheSessionOpensAndRefusesUpdate();
     void dispatcherOpensAndReloads();
+    void missingVoucherLeavesNothingToDelete();
     void lookupOfTheModificationWindow();
     void addItemNeedsTextAndANumber();
     void printDoesNothing();
 
 private:
-    std::unique_ptr<SignedInCompany> m_company;
+    std::unique_ptr<WindowTestCompany> m_company;
 };
-
-void TestFrmPaymentModify::init()
-{
-    m_company = std::make_unique<SignedInCompany>();
-}
-
-void TestFrmPaymentModify::cleanup()
-{
-    {
-        testing::MessageRecorder boxes;
-        for (ChildWindow* w : WindowRegistry::openWindows())
-            if (w)
-                w->close();
-        flush();
-    }
-    m_company.reset();
-}
 
 void TestFrmPaymentModify::loadsTheStoredVoucher()
 {
@@ -334,6 +309,32 @@ void TestFrmPaymentModify::dispatcherOpensAndReloads()
     QCOMPARE(w->voucherId(), first);
     QCOMPARE(f.txtTranType->text(), QStringLiteral("Payment"));
     QVERIFY(!w->hasEntryInProgress());
+}
+
+void TestFrmPaymentModify::missingVoucherLeavesNothingToDelete()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storePayment();
+    QPointer<frmPaymentModify> w = openModify(id);
+    QVERIFY(w);
+    Form f(w);
+    QVERIFY(f.cmdDelete->isEnabled());
+    OpenRequest r;
+    r.entryMode = 1;
+    r.recordId = 999;
+    r.header = QStringLiteral("PAYMENT MODIFY");
+    w->reopenWith(r);
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(boxes.lastText().contains(QStringLiteral("No current record.")));
+    QCOMPARE(w->voucherId(), qint64(0));
+    QVERIFY(!f.cmdDelete->isEnabled());
+    QVERIFY(!f.cmdUpdate->isEnabled());
+    w->DeleteClicked();
+    w->UpdateClicked();
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(w);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::tranRows(id).size(), 2);
 }
 
 void TestFrmPaymentModify::lookupOfTheModificationWindow()

@@ -53,8 +53,8 @@ frmVoucherNumbering* openNumbering()
 class TestFrmVoucherNumbering : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { m_company = std::make_unique<WindowTestCompany>(); }
+    void cleanup() { m_company.reset(); }
 
     void opensWithTheTwelveTypesAndNothingEnabled();
     void choosingATypeShowsItsScheme();
@@ -69,22 +69,8 @@ private slots:
     void secondOKRunsAgain();
 
 private:
-    std::unique_ptr<SignedInCompany> m_company;
+    std::unique_ptr<WindowTestCompany> m_company;
 };
-
-void TestFrmVoucherNumbering::init()
-{
-    m_company = std::make_unique<SignedInCompany>();
-}
-
-void TestFrmVoucherNumbering::cleanup()
-{
-    for (ChildWindow* w : WindowRegistry::openWindows())
-        if (w)
-            w->close();
-    flush();
-    m_company.reset();
-}
 
 void TestFrmVoucherNumbering::opensWithTheTwelveTypesAndNothingEnabled()
 {
@@ -269,9 +255,10 @@ void TestFrmVoucherNumbering::failureReportsNoSuccess()
     QVERIFY(!boxes.any(QStringLiteral("Records Updated")));
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 3021")));
     QCOMPARE(vfix::numbers(QStringLiteral("Contra")), (QStringList{"1:4", "2:9"}));
-    // Choosing a type without the row reports the error too.
+    // Choosing a type without the row reports the error too, once a click.
     boxes.clear();
     f.chooseType(QStringLiteral("Journal"));
+    QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 3021")));
 }
 

@@ -1,0 +1,45 @@
+#include "vouchers/StoredVoucherActions.h"
+
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+namespace vouchers {
+
+namespace {
+
+db::SqlError noCurrentRecord()
+{
+    return db::SqlError(3021, QStringLiteral("No current record."));
+}
+
+} // namespace
+
+std::optional<StoredVoucher> ReadVoucherOrReport(qint64 voucherId)
+{
+    try {
+        if (auto v = ReadVoucher(voucherId))
+            return v;
+        throw noCurrentRecord();
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+    return std::nullopt;
+}
+
+bool AskAndDeleteVoucher(qint64 voucherId, const QString& dateText, const QString& type)
+{
+    const QString question = QStringLiteral("Date: ") + dateText + QStringLiteral("\rType: ") + type
+        + QStringLiteral("\rAre you sure you want to Delete this Voucher?");
+    if (!msg::askYesNo(question))
+        return false;
+    try {
+        if (!DeleteVoucher(voucherId))
+            throw noCurrentRecord();
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+        return false;
+    }
+    return true;
+}
+
+} // namespace vouchers

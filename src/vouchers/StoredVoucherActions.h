@@ -1,0 +1,23 @@
+#pragma once
+// What the windows that change stored vouchers share around reading and
+// deleting one: the standard error box for a voucher that is missing or
+// cannot be read, and the question asked before a voucher is deleted.
+
+#include "vouchers/VoucherPosting.h"
+
+#include <QString>
+#include <optional>
+
+namespace vouchers {
+
+// The stored voucher, or nothing when it is missing ("No current record.")
+// or cannot be read; either failure is shown in the standard error box.
+std::optional<StoredVoucher> ReadVoucherOrReport(qint64 voucherId);
+
+// Asks "Date: <dateText>\rType: <type>\rAre you sure you want to Delete this
+// Voucher?" and on Yes deletes the voucher in one transaction. True once it
+// is deleted; false when the user says No or the delete fails (the failure,
+// a missing voucher too, shown in the standard error box).
+bool AskAndDeleteVoucher(qint64 voucherId, const QString& dateText, const QString& type);
+
+} // namespace vouchers
