@@ -20,15 +20,31 @@ QString readResource(const QString& name)
         return {};
     return QString::fromUtf8(f.readAll());
 }
+
+// A line "-- @columns FILE" stands for the column lines of FILE, so that a
+// table kept in several databases is written once.
+QString withColumns(const QString& text)
+{
+    static const QString kMark = QStringLiteral("-- @columns ");
+    QStringList out;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(kMark))
+            out << readResource(line.mid(kMark.size()).trimmed()).trimmed();
+        else
+            out << line;
+    }
+    return out.join(QLatin1Char('\n'));
+}
 } // namespace
 
 QString text(Kind kind)
 {
     switch (kind) {
-    case Kind::Company: return readResource(QStringLiteral("company.sql"));
-    case Kind::Companies: return readResource(QStringLiteral("companies.sql"));
-    case Kind::Cake: return readResource(QStringLiteral("cake.sql"));
-    case Kind::Package: return readResource(QStringLiteral("package.sql"));
+    case Kind::Company: return withColumns(readResource(QStringLiteral("company.sql")));
+    case Kind::Companies: return withColumns(readResource(QStringLiteral("companies.sql")));
+    case Kind::Cake: return withColumns(readResource(QStringLiteral("cake.sql")));
+    case Kind::Package: return withColumns(readResource(QStringLiteral("package.sql")));
     }
     return {};
 }
