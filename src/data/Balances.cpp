@@ -29,16 +29,9 @@ Figure balance(qint64 accountId, Range range, const QDate& date)
 Figure between(qint64 accountId, const QString& side, const QDate& from, const QDate& to)
 {
     return figures::trapped(Box::StandardInformation, [&]() -> Figure {
-        QSqlQuery q = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT COUNT(*), COUNT(Amount), TOTAL(Amount) FROM Tran "
-                           "WHERE AccountID = ? AND DC = ? AND Date BETWEEN ? AND ?"),
+        return figures::numberSum(QStringLiteral("Amount"),
+            QStringLiteral("FROM Tran WHERE AccountID = ? AND DC = ? AND Date BETWEEN ? AND ?"),
             {accountId, side, figures::sqlDate(from), figures::sqlDate(to)});
-        q.next();
-        if (q.value(0).toLongLong() == 0)
-            return 0.0;
-        if (q.value(1).toLongLong() == 0)
-            figures::throwInvalidUseOfNull();
-        return q.value(2).toDouble();
     });
 }
 

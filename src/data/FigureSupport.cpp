@@ -44,6 +44,18 @@ Figure sumRows(const QString& expression, const QString& fromWhere, const QVaria
     return q.value(2).toDouble();
 }
 
+double numberSum(const QString& column, const QString& fromWhere, const QVariantList& values)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*), COUNT(%1), TOTAL(%1) ").arg(column) + fromWhere, values);
+    q.next();
+    if (q.value(0).toLongLong() == 0)
+        return 0.0;
+    if (q.value(1).toLongLong() == 0)
+        throwInvalidUseOfNull();
+    return q.value(2).toDouble();
+}
+
 double asNumber(const Figure& figure)
 {
     if (figure.isNull())

@@ -28,6 +28,11 @@ QDate dateFromSql(const QVariant& value);
 // expression and fromWhere are fixed texts of the program; values are bound.
 Figure sumRows(const QString& expression, const QString& fromWhere, const QVariantList& values);
 
+// A database sum taken as a number, as SQL's SUM gives it: 0 when no row
+// matches, error 94 when every value summed is Null, else the total of the
+// values that are there. column and fromWhere are fixed texts; values are bound.
+double numberSum(const QString& column, const QString& fromWhere, const QVariantList& values);
+
 // The figure as a number; Null fails with error 94 (empty counts as 0).
 double asNumber(const Figure& figure);
 

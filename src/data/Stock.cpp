@@ -18,20 +18,6 @@ const QString kOutward = QStringLiteral(
     "('Sale','Purchase Return','Consumption','Milling Cons','Unassemble Cons','Items Issued',"
     "'Items Issue','Party Cons')");
 
-// A database sum taken as a number: 0 without rows, a failure when every
-// value summed is Null.
-double numberSum(const QString& column, const QString& fromWhere, const QVariantList& values)
-{
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT COUNT(*), COUNT(%1), TOTAL(%1) ").arg(column) + fromWhere, values);
-    q.next();
-    if (q.value(0).toLongLong() == 0)
-        return 0.0;
-    if (q.value(1).toLongLong() == 0)
-        figures::throwInvalidUseOfNull();
-    return q.value(2).toDouble();
-}
-
 // One column of the item's row, handed on as stored (Null stays Null).
 Figure itemColumn(qint64 itemId, const QString& column)
 {
@@ -60,9 +46,9 @@ Figure stock(qint64 itemId, const QDate* upTo)
             limit = QStringLiteral(" AND Date <= ?");
             values << figures::sqlDate(*upTo);
         }
-        const double in = numberSum(QStringLiteral("Qty"),
+        const double in = figures::numberSum(QStringLiteral("Qty"),
             QStringLiteral("FROM [Transaction] WHERE ItemId = ? AND TransactionType IN ") + kInward + limit, values);
-        const double out = numberSum(QStringLiteral("Qty"),
+        const double out = figures::numberSum(QStringLiteral("Qty"),
             QStringLiteral("FROM [Transaction] WHERE ItemId = ? AND TransactionType IN ") + kOutward + limit, values);
         return Figure(in - out) + opening;
     });
@@ -257,7 +243,7 @@ Figure GetBillSundryNet(qint64 voucherId)
         Figure charges = Figure::empty();
         if (c.value(0).toLongLong() > 0)
             charges = c.value(1).toLongLong() == 0 ? Figure::null() : Figure(c.value(2).toDouble());
-        const double deductions = numberSum(QStringLiteral("Amount"),
+        const double deductions = figures::numberSum(QStringLiteral("Amount"),
             QStringLiteral("FROM BillSundryTransaction WHERE BillSundryType = '-' AND VoucherID = ?"), {voucherId});
         return charges - deductions;
     });

@@ -255,3 +255,17 @@ void MasterWindow::paintEvent(QPaintEvent* event)
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+MasterWindow::Controls MasterWindow::standardControls(QWidget* entryFrame) const
+{
+    Controls c;
+    c.cmdAdd = findChild<QPushButton*>(QStringLiteral("cmdAdd"));
+    c.cmdUpdate = findChild<QPushButton*>(QStringLiteral("cmdUpdate"));
+    c.cmdDelete = findChild<QPushButton*>(QStringLiteral("cmdDelete"));
+    c.cmdClose = findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    c.cmdRefresh = findChild<QPushButton*>(QStringLiteral("cmdRefresh"));
+    c.txtSearch = findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    c.lv1 = findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    c.entryFrame = entryFrame;
+    return c;
+}

@@ -44,6 +44,8 @@ protected:
         QTreeWidget* lv1 = nullptr;
         QWidget* entryFrame = nullptr;
     };
+    // The standard controls of a master form, found by their names.
+    Controls standardControls(QWidget* entryFrame) const;
 
     // Call once from the constructor, after the form is set up and the
     // boxes are bound. listColumns: the columns of lv1, the key first.

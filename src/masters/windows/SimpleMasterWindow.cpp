@@ -17,15 +17,7 @@ void SimpleMasterWindow::setupSimple(const masters::SimpleMasterDef& def, const 
         if (i > 0)
             addTypedBox(boxes.at(i), FilterQuoteKey);
     }
-    Controls c;
-    c.cmdAdd = findChild<QPushButton*>(QStringLiteral("cmdAdd"));
-    c.cmdUpdate = findChild<QPushButton*>(QStringLiteral("cmdUpdate"));
-    c.cmdDelete = findChild<QPushButton*>(QStringLiteral("cmdDelete"));
-    c.cmdClose = findChild<QPushButton*>(QStringLiteral("cmdClose"));
-    c.cmdRefresh = findChild<QPushButton*>(QStringLiteral("cmdRefresh"));
-    c.txtSearch = findChild<QLineEdit*>(QStringLiteral("txtSearch"));
-    c.lv1 = findChild<QTreeWidget*>(QStringLiteral("lv1"));
-    c.entryFrame = boxes.value(1) ? boxes.value(1)->parentWidget() : nullptr;
+    const Controls c = standardControls(boxes.value(1) ? boxes.value(1)->parentWidget() : nullptr);
     addTypedBox(c.txtSearch, FilterQuoteKey);
     for (int i = 0; i < widths.size(); ++i) {
         if (widths.at(i) == 0)

@@ -60,16 +60,7 @@ frmAccounts::frmAccounts(QWidget* parent)
     ui->lvwTemp->setColumnWidth(1, 280);
     ui->lvwTemp->setColumnHidden(2, true);
 
-    Controls c;
-    c.cmdAdd = ui->cmdAdd;
-    c.cmdUpdate = ui->cmdUpdate;
-    c.cmdDelete = ui->cmdDelete;
-    c.cmdClose = ui->cmdClose;
-    c.cmdRefresh = ui->cmdRefresh;
-    c.txtSearch = ui->txtSearch;
-    c.lv1 = ui->lv1;
-    c.entryFrame = ui->fraCreateAccount;
-    setupFrame(m_accounts, c,
+    setupFrame(m_accounts, standardControls(ui->fraCreateAccount),
         {QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("Address"),
             QStringLiteral("Phone"), QStringLiteral("AccountsGroupName"), QStringLiteral("OpBal"),
             QStringLiteral("DC")});

@@ -32,16 +32,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent)
     ui->lvwTemp->setColumnHidden(0, true);
     ui->lvwTemp->setColumnWidth(1, 267);
 
-    Controls c;
-    c.cmdAdd = ui->cmdAdd;
-    c.cmdUpdate = ui->cmdUpdate;
-    c.cmdDelete = ui->cmdDelete;
-    c.cmdClose = ui->cmdClose;
-    c.cmdRefresh = ui->cmdRefresh;
-    c.txtSearch = ui->txtSearch;
-    c.lv1 = ui->lv1;
-    c.entryFrame = ui->FraAccountsGroupInformation;
-    setupFrame(m_groups, c,
+    setupFrame(m_groups, standardControls(ui->FraAccountsGroupInformation),
         {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"), QStringLiteral("PrimaryGroup"),
             QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroup")});
 
