@@ -3,6 +3,8 @@
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,6 +34,58 @@ QPointer<QMdiArea>& hostArea()
     static QPointer<QMdiArea> h;
     return h;
 }
+QMdiSubWindow* frameOf(QWidget* w)
+{
+    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
+}
+
+ChildWindow* childWindowOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* child = qobject_cast<ChildWindow*>(w))
+            return child;
+    return nullptr;
+}
+
+// True when the window is the one in front: the current window of the main
+// window's area, or the active window when it stands on its own.
+bool inFront(ChildWindow* w)
+{
+    if (QMdiSubWindow* frame = frameOf(w))
+        return frame->mdiArea() && frame->mdiArea()->currentSubWindow() == frame;
+    return w->isActiveWindow();
+}
+
+// Watches every window the registry opened, and its frame: when one that was
+// in front closes, the window that opened it comes back (see WindowRegistry).
+// The frame hides only after the main window's area has put another window in
+// front, so a window in a frame is handled when its frame hides.
+class CloseWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            if (auto* w = qobject_cast<ChildWindow*>(watched))
+                WindowRegistry::noteClosing(w);
+        } else if (event->type() == QEvent::Hide) {
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) {
+                if (auto* w = qobject_cast<ChildWindow*>(frame->widget()))
+                    WindowRegistry::closed(w);
+            } else if (auto* w = qobject_cast<ChildWindow*>(watched); w && !frameOf(w)) {
+                WindowRegistry::closed(w);
+            }
+        }
+        return false;
+    }
+};
+
+CloseWatch* closeWatch()
+{
+    static auto* watch = new CloseWatch(qApp);
+    return watch;
+}
+
 void prune()
 {
     auto& o = opened();
@@ -89,8 +143,16 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
     }
     // A window already open (the users window after a company creation, say)
     // is brought to the front whoever asks.
+    // The window in front now, which this one answers or stands over.
+    ChildWindow* opener = childWindowOf(request.caller);
+    if (!opener)
+        opener = childWindowOf(QApplication::focusWidget());
+    if (!opener)
+        if (QMdiArea* area = hostArea(); area && area->currentSubWindow())
+            opener = childWindowOf(area->currentSubWindow()->widget());
     if (!it->traits.multiInstance && !alwaysNew) {
         if (ChildWindow* w = find(name)) {
+            rememberOpener(w, opener);
             w->reopenWith(request);
             bringToFront(w);
             return w;
@@ -103,10 +165,13 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
     ChildWindow* w = it->factory();
     w->setObjectName(name);
     opened().append(OpenWindow{name, w});
+    rememberOpener(w, opener);
+    w->installEventFilter(closeWatch());
     w->openWith(request);
     if (QMdiArea* area = hostArea()) {
         QMdiSubWindow* sub = area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->installEventFilter(closeWatch());
         sub->show();
     } else {
         w->show();
@@ -131,6 +196,46 @@ bool WindowRegistry::closeCompanyWindows()
     }
     prune();
     return true;
+}
+
+void WindowRegistry::rememberOpener(ChildWindow* w, ChildWindow* opener)
+{
+    if (!opener || opener == w)
+        return;
+    w->m_opener = opener;
+    QWidget* focus = QApplication::focusWidget();
+    w->m_openerFocus = focus && opener->isAncestorOf(focus) ? focus : opener->focusWidget();
+}
+
+void WindowRegistry::noteClosing(ChildWindow* w)
+{
+    // The window that opened it may be in front already: a pick list's answer
+    // can move the focus into it (a name that leaves one account in a lookup).
+    w->m_closingInFront = inFront(w) || (w->m_opener && inFront(w->m_opener));
+}
+
+void WindowRegistry::closed(ChildWindow* w)
+{
+    // Hidden after its close was accepted; the main window's area has just
+    // put another window in front (the oldest, often the home screen).
+    if (!w->m_closeAccepted || !w->m_closingInFront)
+        return;
+    w->m_closingInFront = false;
+    ChildWindow* back = w->m_opener;
+    if (!back || back->m_closeAccepted || !back->isVisible())
+        return;
+    if (QMdiSubWindow* frame = frameOf(back)) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+    } else {
+        back->raise();
+        back->activateWindow();
+    }
+    QWidget* focus = w->m_openerFocus;
+    if (focus && back->isAncestorOf(focus) && focus->isEnabled() && focus->isVisibleTo(back))
+        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void WindowRegistry::setHost(QMdiArea* area)

@@ -3,6 +3,13 @@
 // registers a factory (REGISTER_WINDOW in its own source file). A window is
 // open at most once unless it is registered as multi-instance; asking again
 // brings the open one to the front.
+//
+// A window remembers the window that was in front when it opened (the asking
+// window of a pick list, OpenRequest::caller, or else the window holding the
+// focus: the voucher window that opened the account master) and the control
+// that had the focus there. When it closes while in front, that window comes
+// back to the front with the focus on that control, instead of whichever
+// window the main window's area would put in front.
 
 #include "ui/ChildWindow.h"
 
@@ -43,8 +50,13 @@ public:
     static void setHost(QMdiArea* area);
     static QMdiArea* host();
 
+    // Called by the registry's watch on every window it opened.
+    static void noteClosing(ChildWindow* window);
+    static void closed(ChildWindow* window);
+
 private:
     static ChildWindow* openWindow(const QString& name, const OpenRequest& request, bool alwaysNew);
+    static void rememberOpener(ChildWindow* window, ChildWindow* opener);
 };
 
 #define REGISTER_WINDOW_TRAITS(Class, Traits) \

@@ -2,11 +2,15 @@
 
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    connect(qApp, &QApplication::focusChanged, this, &ChildWindow::focusChanged);
 }
 
 bool ChildWindow::confirmClose()
@@ -22,5 +26,38 @@ void ChildWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    m_closeAccepted = true;
     event->accept();
+}
+
+void ChildWindow::focusChanged(QWidget* old, QWidget* now)
+{
+    if (now || !old || !isAncestorOf(old))
+        return;
+    // Looked at once the change that cleared the focus is over (a frame
+    // disables its boxes one after the other).
+    m_lostFocus = old;
+    QMetaObject::invokeMethod(this, &ChildWindow::keepFocusInside, Qt::QueuedConnection);
+}
+
+void ChildWindow::keepFocusInside()
+{
+    // The main window (or this window) still holds a focused control: the
+    // focus only left with the application (another program, a message box).
+    if (m_closeAccepted || !isVisible() || window()->focusWidget())
+        return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        QMdiArea* area = frame->mdiArea();
+        if (!area || area->currentSubWindow() != frame)
+            return;
+    }
+    QWidget* start = m_lostFocus && isAncestorOf(m_lostFocus) ? m_lostFocus.data() : this;
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+            || !w->isVisibleTo(this))
+            continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }

@@ -48,5 +48,22 @@ protected:
     friend class WindowRegistry;
 
 private:
+    // The focus left a control of this window for none (the control was
+    // disabled or hidden with no control after it): the window keeps the
+    // focus on its next control, so the keys that follow reach it and the
+    // main window does not hand the focus to another window when it is
+    // activated again.
+    void focusChanged(QWidget* old, QWidget* now);
+    void keepFocusInside();
+
     OpenRequest m_request;
+    QPointer<QWidget> m_lostFocus;
+    // Set once a close of the window was accepted.
+    bool m_closeAccepted = false;
+    // The window that was in front when this one opened (the one that asked
+    // for a pick list or opened a master) and its control that had the
+    // focus; they get both back when this window closes (WindowRegistry).
+    QPointer<ChildWindow> m_opener;
+    QPointer<QWidget> m_openerFocus;
+    bool m_closingInFront = false;
 };

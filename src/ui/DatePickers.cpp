@@ -60,3 +60,9 @@ QDate SetPickerFromDateText(const QString& text, QDateEdit* picker)
         picker->setDate(*d);
     return picker->date();
 }
+
+void FocusDateBox(QDateEdit* picker)
+{
+    picker->setFocus(Qt::OtherFocusReason);
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+}

@@ -25,5 +25,12 @@ QDate SetPickerToLastTranDate(QDateEdit* picker);
 // part that is not a number throws a type error (13) to the caller.
 QDate SetPickerFromDateText(const QString& text, QDateEdit* picker);
 
+// Puts the focus on the date box with its day section selected, so that the
+// digits typed next replace the day. Every window that moves the focus to a
+// date box by code (after a save, on a refusal, when it empties or opens) goes
+// through here. The section stays selected when the window gets the focus
+// only later (after a message box, say).
+void FocusDateBox(QDateEdit* picker);
+
 // The display format every date picker uses.
 inline const QString kPickerFormat = QStringLiteral("dd-MM-yyyy");

@@ -1,12 +1,28 @@
 #include "ui/WindowKeys.h"
 
 #include <QAbstractButton>
-#include <QPointer>
+#include <QApplication>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
-#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QWidget>
+
+namespace {
+
+// The date box that holds the key: the box itself or the text field inside it.
+bool inDateBox(QObject* watched)
+{
+    for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+        if (qobject_cast<QDateTimeEdit*>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+} // namespace
 
 KeyPreview::KeyPreview(QWidget* window, QAbstractButton* cancel, Handler own, Enter enter)
     : QObject(window), m_window(window), m_cancel(cancel), m_own(std::move(own)), m_enter(enter)
@@ -38,6 +54,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
             button->click();
             return true;
         }
+        if (inDateBox(watched)) {
+            // A date box would take a Tab for its own sections.
+            MoveFocusOn(m_window);
+            return true;
+        }
         {
             // A Tab keystroke to the control, so the focus moves on as with Tab.
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
@@ -52,6 +73,25 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         return false;
     default:
         return false;
+    }
+}
+
+void MoveFocusOn(QWidget* window)
+{
+    // The next control of the tab order, as Tab would reach it.
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !(f == window || window->isAncestorOf(f)))
+        return;
+    for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+            || !w->isVisibleTo(window))
+            continue;
+        // A box made of parts (a date box and its text field) is reached as
+        // a whole, and is not the next control of one of its own parts.
+        if (QWidget* proxy = w->focusProxy(); proxy && (!w->isAncestorOf(proxy) || w->isAncestorOf(f)))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The keys a window sees before its controls do: Enter moves the focus to the
-// next control as Tab does, Esc presses the window's cancel button, and a
-// window may take further keys of its own first. Also the two frame helpers
+// next control as Tab does (in a date box too, which would take a Tab for its
+// own sections), Esc presses the window's cancel button, and a window may take
+// further keys of its own first. Also the two frame helpers
 // every window inside the main window uses.
 
 #include <QObject>
@@ -40,6 +41,10 @@ private:
     Enter m_enter;
 };
 
+// Moves the focus from the control that has it to the next control of the
+// window's tab order (enabled, shown, taking Tab), when that control is inside
+// the window; a date box is left, not stepped through its sections.
+void MoveFocusOn(QWidget* window);
 // Closes a window shown inside the main window (its frame) or on its own.
 void closeChildWindow(QWidget* window);
 // Moves a window (or its frame inside the main window) to the position.

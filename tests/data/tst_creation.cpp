@@ -9,6 +9,7 @@
 #include "platform/ProgramError.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -404,6 +405,38 @@ private slots:
         companycreation::setOnCompanyOpened({});
         if (ChildWindow* users = WindowRegistry::find(QStringLiteral("frmUser")))
             users->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Enter in a date box moves to the next control; what is typed next goes
+    // there, not into the date.
+    void enterInADateBoxMovesOn()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate tpl;
+        QPointer<frmCreateCompany> w =
+            qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
+        QVERIFY(w);
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
+        QWidget* top = w->window();
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        auto* start = fixtures::control<QDateEdit>(w, "dtpStartDate");
+        auto* end = fixtures::control<QDateEdit>(w, "dtpEndDate");
+        auto* session = fixtures::control<QLineEdit>(w, "txtSessionName");
+        QTest::keyClicks(fixtures::control<QLineEdit>(w, "txtCompanyName"), QStringLiteral("Om Hire"));
+        start->setDate(QDate(2014, 4, 1));
+        start->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(end->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(session->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2014"));
+        QCOMPARE(session->text(), QStringLiteral("2014"));
+        QCOMPARE(start->date(), QDate(2014, 4, 1));
+        QCOMPARE(end->date(), QDate(2015, 3, 31));
+        w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

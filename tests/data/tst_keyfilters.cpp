@@ -2,7 +2,10 @@
 #include "data/DbModule.h"
 #include "ui/KeyFilter.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QtTest>
 
 // The key-press filters of the entry boxes, and the box-level filter that
@@ -72,6 +75,100 @@ private slots:
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
         QApplication::sendEvent(&box, &del);
         QCOMPARE(box.text(), QString());
+    }
+
+    // Editing shortcuts reach every filtered box, as the keyboard sends them
+    // (Ctrl+letter with its control character); pasted text passes the box's
+    // filter as a whole: refused when a typed character of it would be.
+    void editingShortcutsAndPaste_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("retyped");
+        QTest::addColumn<QString>("goodPaste");
+        QTest::addColumn<QString>("badPaste");
+        QTest::newRow("amount") << "numeric" << "1500" << "1200" << "250.5" << "2a0";
+        QTest::newRow("amount, out of range text") << "numeric" << "1500" << "1200" << "99" << "1e20";
+        QTest::newRow("yes/no") << "yesno" << "Y" << "N" << "y" << "Yes";
+        QTest::newRow("debit/credit") << "dc" << "C" << "D" << "D" << "Dr";
+    }
+    void editingShortcutsAndPaste()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, stored);
+        QFETCH(QString, retyped);
+        QFETCH(QString, goodPaste);
+        QFETCH(QString, badPaste);
+        int (*f)(int) = filter == "numeric" ? FilterNumericKey : filter == "yesno" ? FilterYesNoKey : FilterDebitCreditKey;
+        QLineEdit box;
+        KeyFilter::install(&box, f);
+        const auto ctrl = [&box](Qt::Key key, char letter) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(letter - 'A' + 1)));
+            QApplication::sendEvent(&box, &press);
+        };
+        QTest::keyClicks(&box, stored);
+        QCOMPARE(box.text(), stored);
+
+        // Select all, then retype: the text is replaced.
+        ctrl(Qt::Key_A, 'A');
+        QCOMPARE(box.selectedText(), stored);
+        QTest::keyClicks(&box, retyped);
+        QCOMPARE(box.text(), retyped);
+
+        // Copy, cut, undo.
+        ctrl(Qt::Key_A, 'A');
+        ctrl(Qt::Key_C, 'C');
+        QCOMPARE(QApplication::clipboard()->text(), retyped);
+        ctrl(Qt::Key_X, 'X');
+        QCOMPARE(box.text(), QString());
+        ctrl(Qt::Key_Z, 'Z');
+        QCOMPARE(box.text(), retyped);
+
+        // Paste of text the box takes, over the selection.
+        QApplication::clipboard()->setText(goodPaste);
+        ctrl(Qt::Key_A, 'A');
+        ctrl(Qt::Key_V, 'V');
+        QCOMPARE(box.text(), goodPaste);
+
+        // Paste of text with a character the box refuses: nothing changes,
+        // whether by Ctrl+V, Shift+Insert or a drop.
+        QApplication::clipboard()->setText(badPaste);
+        ctrl(Qt::Key_A, 'A');
+        ctrl(Qt::Key_V, 'V');
+        QCOMPARE(box.text(), goodPaste);
+        QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(box.text(), goodPaste);
+        QMimeData dropped;
+        dropped.setText(badPaste);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&box, &drop);
+        QCOMPARE(box.text(), goodPaste);
+    }
+
+    // An amount box selects its text when the focus arrives, by code or by a
+    // click, so that typing replaces the amount.
+    void amountBoxSelectsOnFocus()
+    {
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* amount = new QLineEdit(&window);
+        amount->move(0, 40);
+        KeyFilter::install(amount, FilterNumericKey, KeyFilter::Focus::SelectAll);
+        amount->setText(QStringLiteral("1500"));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        amount->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(amount->selectedText(), QStringLiteral("1500"));
+        other->setFocus();
+        QTest::mouseClick(amount, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(amount->hasFocus());
+        QCOMPARE(amount->selectedText(), QStringLiteral("1500"));
+        QTest::keyClicks(amount, QStringLiteral("1200"));
+        QCOMPARE(amount->text(), QStringLiteral("1200"));
+        // A click inside the box that has the focus places the cursor.
+        QTest::mouseClick(amount, Qt::LeftButton, Qt::NoModifier, QPoint(2, 5));
+        QVERIFY(!amount->hasSelectedText());
     }
 
     void scratchDatabaseFailureBox()

@@ -67,7 +67,7 @@ void DoubleEntryWindow::setUpControls(const Controls& controls)
     voucherwindows::ClickFocusOnly(c.MonthView1);
 
     KeyFilter::install(c.txtAccountName, FilterQuoteKey);
-    KeyFilter::install(c.txtAmount, FilterNumericKey);
+    KeyFilter::install(c.txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
 
     connect(c.cmdAddItemDr, &QPushButton::clicked, this, [this] { AddItemClicked(); });
     connect(c.cmdClose, &QPushButton::clicked, this, [this] { closeClicked(); });
@@ -447,7 +447,9 @@ void DoubleEntryWindow::ClearEntryBoxes()
 
 void DoubleEntryWindow::closeClicked()
 {
-    if (m_entryInProgress) {
+    // Asked whenever closing would lose something: after an Enter, or with a
+    // line entered or a box changed and not saved.
+    if (hasEntryInProgress()) {
         if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
             return;
         clearLines();

@@ -4,6 +4,7 @@
 #include "data/PickerDefaults.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -93,18 +94,7 @@ void OnActivation(QWidget* window, std::function<void()> activated)
 
 void TabFromFocus(QWidget* window)
 {
-    // The next control of the tab order, as Tab would reach it; a date picker
-    // would take a Tab for its own date sections instead.
-    QWidget* f = QApplication::focusWidget();
-    if (!f || !(f == window || window->isAncestorOf(f)))
-        return;
-    for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
-        if (!window->isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
-            || !w->isVisibleTo(window))
-            continue;
-        w->setFocus(Qt::TabFocusReason);
-        return;
-    }
+    MoveFocusOn(window);
 }
 
 void ClickFocusOnly(QWidget* widget)

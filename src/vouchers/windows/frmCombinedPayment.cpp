@@ -52,7 +52,7 @@ frmCombinedPayment::frmCombinedPayment(QWidget* parent) : ChildWindow(parent), u
 
     KeyFilter::install(ui->txtAccountName, FilterQuoteKey);
     KeyFilter::install(ui->txtAccountName1, FilterQuoteKey);
-    KeyFilter::install(ui->txtAmount, FilterNumericKey);
+    KeyFilter::install(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
     KeyFilter::install(ui->txtVchNo, FilterNumericKey);
 
     connect(ui->cmdSave, &QPushButton::clicked, this, [this] { SaveClicked(); });
@@ -448,7 +448,7 @@ bool frmCombinedPayment::HandleEntryKey(int keySource, QKeyEvent* key)
             ui->txtAccountName1->setFocus();
         } else if (keySource == 2 && ui->txtAccountName1->text().isEmpty()) {
             lookup(2);
-            ui->dtpDate->setFocus();
+            FocusDateBox(ui->dtpDate);
         }
         return true;
     case Qt::Key_F2:
@@ -563,7 +563,7 @@ void frmCombinedPayment::SaveClicked()
         ui->lvwTemp->hide();
         showLines();
         ui->txtTotalDrAmount->clear();
-        ui->dtpDate->setFocus();
+        FocusDateBox(ui->dtpDate);
         m_entryInProgress = false;
         m_changed = false;
         return;
@@ -578,7 +578,7 @@ void frmCombinedPayment::SaveClicked()
         const QString outside = voucherwindows::DateOutsideSessionText(ui->dtpDate->date());
         if (!outside.isEmpty()) {
             msg::show(outside, msg::Buttons::Ok, msg::Icon::Critical);
-            ui->dtpDate->setFocus();
+            FocusDateBox(ui->dtpDate);
             return;
         }
     }
@@ -614,7 +614,7 @@ void frmCombinedPayment::SaveClicked()
     m_lines.clear();
     showLines();
     ui->txtTotalDrAmount->clear();
-    ui->dtpDate->setFocus();
+    FocusDateBox(ui->dtpDate);
     m_entryInProgress = false;
     m_changed = false;
 }
@@ -639,7 +639,9 @@ void frmCombinedPayment::DeleteClicked()
 
 void frmCombinedPayment::closeClicked()
 {
-    if (m_entryInProgress) {
+    // Asked whenever closing would lose something: after an Enter, or with a
+    // line entered or a box changed and not saved.
+    if (hasEntryInProgress()) {
         if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
             return;
         m_lines.clear();

@@ -47,8 +47,8 @@ public:
     void reopenWith(const OpenRequest& request) override;
     // Enter was pressed since the window opened or last saved, or its voucher
     // was changed (a line added, taken back or removed, a box edited, the date
-    // changed): what the dispatcher and closing the company ask about. The
-    // Close button asks after Enter only.
+    // changed): what every way of closing asks about (Close, Esc, the title
+    // bar, the dispatcher, closing the company).
     bool hasEntryInProgress() const override { return m_entryInProgress || m_changed; }
 
     Ui::frmCombinedPayment* form() const { return ui; }

@@ -3,6 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
@@ -142,7 +143,7 @@ void frmPayment::SaveClicked()
     ui->lvwTemp->hide();
     clearLines();
     activated();
-    ui->dtpDate->setFocus();
+    FocusDateBox(ui->dtpDate);
     m_entryInProgress = false;
     m_changed = false;
     QApplication::restoreOverrideCursor();

@@ -124,7 +124,7 @@ void frmPaymentModify::UpdateClicked()
         const QString outside = voucherwindows::DateOutsideSessionText(ui->dtpDate->date());
         if (!outside.isEmpty()) {
             msg::show(outside, msg::Buttons::Ok, msg::Icon::Critical);
-            ui->dtpDate->setFocus();
+            FocusDateBox(ui->dtpDate);
             return;
         }
         VoucherHeader header;
@@ -148,6 +148,7 @@ void frmPaymentModify::UpdateClicked()
     ui->lvwTemp->hide();
     clearLines();
     m_entryInProgress = false;
+    m_changed = false;
     closeClicked();
 }
 

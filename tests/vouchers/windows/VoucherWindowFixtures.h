@@ -176,6 +176,29 @@ public:
     }
 };
 
+// Message boxes that take the activation while they are up, as real ones do:
+// the window behind loses it and gets it back only when the test hands it
+// back (activate), after the handler that showed the box has finished, as
+// the desktop does. Every box is answered Yes (or Ok).
+class ActivatingBoxes {
+public:
+    ActivatingBoxes()
+    {
+        msg::setResponder([this](const msg::Shown& shown) {
+            texts << shown.text;
+            QWidget box;
+            box.setWindowTitle(shown.title);
+            box.show();
+            box.activateWindow();
+            QTest::qWaitForWindowActive(&box);
+            box.close();
+            return shown.buttons == msg::Buttons::YesNo ? msg::Answer::Yes : msg::Answer::Ok;
+        });
+    }
+    ~ActivatingBoxes() { msg::setResponder({}); }
+    QStringList texts;
+};
+
 // Shows the window and makes it the active window.
 inline bool activate(QWidget* w)
 {

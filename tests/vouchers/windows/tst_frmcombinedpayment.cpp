@@ -82,6 +82,8 @@ private slots:
     void storedVoucherOutsideTheSession();
     void dispatcherReloadsTheOpenWindow();
     void missingVoucherLeavesNothingToDelete();
+    void typedDateAfterSaveLandsInTheNextVoucher();
+    void closeAsksWhileLinesAreUnsaved();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -542,6 +544,58 @@ void TestFrmCombinedPayment::missingVoucherLeavesNothingToDelete()
     QVERIFY(w);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
     QCOMPARE(vfix::tranRows(id).size(), 3);
+}
+
+// Saved with the mouse, the box that says so taking the activation: the day
+// typed next replaces the day of the date box.
+void TestFrmCombinedPayment::typedDateAfterSaveLandsInTheNextVoucher()
+{
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->dtpDate->setFocus();
+    type(QStringLiteral("10"));
+    QCOMPARE(f->dtpDate->date().day(), 10);
+    chooseMode(f, Cash, QStringLiteral("Cash"));
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    {
+        ActivatingBoxes boxes;
+        QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Combined Payment Transaction Saved")});
+    }
+    QVERIFY(activate(w));
+    QCOMPARE(focused(), static_cast<QWidget*>(f->dtpDate));
+    type(QStringLiteral("15"));
+    QCOMPARE(f->dtpDate->date().day(), 15);
+}
+
+// Lines entered with the mouse and not saved: Close and Esc ask; No keeps
+// the window with its lines, Yes closes it.
+void TestFrmCombinedPayment::closeAsksWhileLinesAreUnsaved()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    chooseMode(f, Cash, QStringLiteral("Cash"));
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    boxes.answer(msg::Answer::No);
+    f->cmdClose->click();
+    flush();
+    QVERIFY(w);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+    boxes.answer(msg::Answer::No);
+    QTest::keyClick(f->txtShortNarration, Qt::Key_Escape);
+    flush();
+    QVERIFY(w);
+    QCOMPARE(boxes.shown().size(), 2);
+    boxes.answer(msg::Answer::Yes);
+    QTest::keyClick(f->txtShortNarration, Qt::Key_Escape);
+    flush();
+    QVERIFY(!w);
 }
 
 QTEST_MAIN(TestFrmCombinedPayment)

@@ -9,6 +9,7 @@
 #include "ui/windows/frmStdNarrationViewer.h"
 #include "vouchers/windows/frmPayment.h"
 
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -52,8 +53,11 @@ private slots:
     void numberBoxBySchemes();
     void notRequiredGreysTheNumberBox();
     void pickListKeys();
-    void closeAsksOnlyAfterEnter();
+    void closeAsksWhileAnEntryIsUnsaved_data();
+    void closeAsksWhileAnEntryIsUnsaved();
     void escapePressesClose();
+    void typedDateAfterSaveLandsInTheNextVoucher();
+    void amountBoxTakesEditingShortcuts();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -620,38 +624,68 @@ void TestFrmPayment::pickListKeys()
     QCOMPARE(f->txtAccountName->text(), QStringLiteral("Supplier Shah"));
 }
 
-void TestFrmPayment::closeAsksOnlyAfterEnter()
+void TestFrmPayment::closeAsksWhileAnEntryIsUnsaved_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Close button") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("title bar") << "frame";
+}
+
+// Lines entered with the mouse alone and not saved: however the window is
+// closed it asks; No keeps the window and its lines, Yes closes it.
+void TestFrmPayment::closeAsksWhileAnEntryIsUnsaved()
+{
+    QFETCH(QString, way);
     testing::MessageRecorder boxes;
+    QMdiArea area;
+    WindowRegistry::setHost(&area);
+    QVERIFY(activate(&area));
     QPointer<frmPayment> w = openPayment();
-    QVERIFY(activate(w));
     Form form(w);
     Form* f = &form;
-    // Lines added with the mouse alone: Close closes at once (closing the
-    // company would ask, for the voucher is unsaved).
-    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("5"));
-    QVERIFY(w->hasEntryInProgress());
-    f->cmdClose->click();
-    flush();
+    const auto closeIt = [&] {
+        if (way == QLatin1String("button"))
+            f->cmdClose->click();
+        else if (way == QLatin1String("escape"))
+            QTest::keyClick(f->txtAccountName, Qt::Key_Escape);
+        else
+            qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        flush();
+    };
+
+    // Nothing entered: closes at once.
+    closeIt();
     QVERIFY(!w);
     QVERIFY(boxes.shown().isEmpty());
 
     w = openPayment();
-    QVERIFY(activate(w));
     form = Form(w);
-    f->txtVchNo->setFocus();
-    press(Qt::Key_Return);
-    QVERIFY(w->hasEntryInProgress());
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("5"));
     boxes.answer(msg::Answer::No);
-    f->cmdClose->click();
-    flush();
+    closeIt();
     QVERIFY(w);
     QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
     QCOMPARE(boxes.shown().last().icon, msg::Icon::Question);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
     boxes.answer(msg::Answer::Yes);
-    f->cmdClose->click();
-    flush();
+    closeIt();
     QVERIFY(!w);
+    QCOMPARE(boxes.shown().size(), 2);
+
+    // An Enter alone also counts as an entry begun.
+    w = openPayment();
+    form = Form(w);
+    f->txtVchNo->setFocus();
+    QTest::keyClick(f->txtVchNo, Qt::Key_Return);
+    boxes.answer(msg::Answer::No);
+    closeIt();
+    QVERIFY(w);
+    QCOMPARE(boxes.shown().size(), 3);
+    closeIt();
+    QVERIFY(!w);
+    WindowRegistry::setHost(nullptr);
 }
 
 void TestFrmPayment::escapePressesClose()
@@ -663,6 +697,77 @@ void TestFrmPayment::escapePressesClose()
     press(Qt::Key_Escape);
     flush();
     QVERIFY(!w);
+}
+
+// Saved with the mouse, the box that says so taking the activation: the
+// focus is back in the date box with the day selected, so the day typed next
+// goes into the next voucher.
+void TestFrmPayment::typedDateAfterSaveLandsInTheNextVoucher()
+{
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->dtpDate->setFocus();
+    type(QStringLiteral("10"));
+    QCOMPARE(f->dtpDate->date().day(), 10);
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("100"));
+    {
+        ActivatingBoxes boxes;
+        QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Payment Transaction Saved")});
+    }
+    QVERIFY(activate(w));
+    QCOMPARE(focused(), static_cast<QWidget*>(f->dtpDate));
+    type(QStringLiteral("15"));
+    QCOMPARE(f->dtpDate->date().day(), 15);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 1);
+}
+
+// The amount box: select all and retype replaces the amount, a paste of
+// digits goes in, a paste with a letter is refused, and the focus arriving by
+// a click selects the amount.
+void TestFrmPayment::amountBoxTakesEditingShortcuts()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    f->cboDC->setCurrentIndex(1);
+    f->txtAccountID->setText(QString::number(Cash));
+    f->txtAccountName->setText(QStringLiteral("Cash"));
+    f->txtAmount->setFocus();
+    QCOMPARE(f->txtAmount->selectedText(), QStringLiteral("100"));
+    const auto ctrl = [](Qt::Key key, char letter) {
+        // As the keyboard sends it: the key with its control character.
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(letter - 'A' + 1)));
+        QApplication::sendEvent(focused(), &press);
+    };
+    type(QStringLiteral("1500"));
+    ctrl(Qt::Key_A, 'A');
+    type(QStringLiteral("1200"));
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("1200"));
+
+    QApplication::clipboard()->setText(QStringLiteral("750.25"));
+    ctrl(Qt::Key_A, 'A');
+    ctrl(Qt::Key_V, 'V');
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("750.25"));
+    QApplication::clipboard()->setText(QStringLiteral("75O"));
+    ctrl(Qt::Key_A, 'A');
+    ctrl(Qt::Key_V, 'V');
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("750.25"));
+
+    f->txtShortNarration->setFocus();
+    QTest::mouseClick(f->txtAmount, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QCOMPARE(focused(), static_cast<QWidget*>(f->txtAmount));
+    // Entering the box proposes the balancing amount, all of it selected.
+    QCOMPARE(f->txtAmount->selectedText(), QStringLiteral("100"));
+    type(QStringLiteral("99"));
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("99"));
+    QVERIFY(boxes.shown().isEmpty());
 }
 
 QTEST_MAIN(TestFrmPayment)
