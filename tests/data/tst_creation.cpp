@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using companycreation::NewCompany;
@@ -418,6 +419,11 @@ private slots:
         QPointer<frmCreateCompany> w =
             qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
         QVERIFY(w);
+        const auto closeWindow = qScopeGuard([&] {
+            if (w)
+                w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
         QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
         QWidget* top = w->window();
         top->activateWindow();
@@ -436,8 +442,6 @@ private slots:
         QCOMPARE(session->text(), QStringLiteral("2014"));
         QCOMPARE(start->date(), QDate(2014, 4, 1));
         QCOMPARE(end->date(), QDate(2015, 3, 31));
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void leavingTheNameBoxChecksTheList()
