@@ -21,6 +21,13 @@ double readBack(const QString& text)
     return text.toDouble();
 }
 
+PlanCalculation refused(const PlanRefusal& refusal)
+{
+    PlanCalculation out;
+    out.refusal = refusal;
+    return out;
+}
+
 bool allFinite(std::initializer_list<double> values)
 {
     for (double v : values)
@@ -82,10 +89,8 @@ PlanCalculation CalculateInstallmentPlan(const PlanBoxes& in)
 
     const auto monthly = EffectiveMonthlyRate(P, n, rate);
     const PlanField rateField = HC != 0 ? PlanField::HireCharges : PlanField::InterestRate;
-    if (!monthly || !allFinite({rate, hire, contingencyRate, agreed})) {
-        out.refusal = RateRefusal(rateField);
-        return out;
-    }
+    if (!monthly || !allFinite({rate, hire, contingencyRate, agreed}))
+        return refused(RateRefusal(rateField));
     out.monthlyRate = *monthly;
     out.contingencyRate = rounding::formatPlain(contingencyRate, 3);
     out.agreedValue = vouchers::PlainNumber(agreed);
@@ -101,18 +106,12 @@ PlanCalculation CalculateInstallmentPlan(const PlanBoxes& in)
         after.restInstallment = readBack(out.restInstallment);
     }
     out.hireChargesPerInstallment = vouchers::PlainNumber(round2(hire / N));
-    if (!allFinite({after.firstInstallment, after.restInstallment})) {
-        out.refusal = RateRefusal(rateField);
-        return out;
-    }
+    if (!allFinite({after.firstInstallment, after.restInstallment}))
+        return refused(RateRefusal(rateField));
 
     const ScheduleBuild build = BuildSchedule(after);
-    if (build.refusal) {
-        const PlanRefusal refused = *build.refusal;
-        out = PlanCalculation{};
-        out.refusal = refused;
-        return out;
-    }
+    if (build.refusal)
+        return refused(*build.refusal);
     out.scheduleBuilt = build.built;
     out.schedule = build.rows;
     if (in.newCase)
