@@ -1,0 +1,181 @@
+// The effective monthly rate against a second solver written differently
+// (plain bisection on the present value summed payment by payment, in long
+// double), and the interest parts against the balance carried month by month.
+#include "cases/EffectiveRate.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// Present value of n end-of-month payments at the monthly rate r, summed
+// backwards from the last payment.
+long double presentValue(int n, long double payment, long double r)
+{
+    long double v = 0;
+    for (int k = 0; k < n; ++k)
+        v = (v + payment) / (1 + r);
+    return v;
+}
+
+// The rate at which n payments repay pv, by halving [-0.999, 10] 300 times.
+long double referenceRate(int n, long double payment, long double pv)
+{
+    long double lo = -0.999L, hi = 10.0L;
+    for (int i = 0; i < 300; ++i) {
+        const long double mid = (lo + hi) / 2;
+        if (presentValue(n, payment, mid) > pv)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+// The level installment of a flat rate, as the calculation forms it.
+double installmentOf(double loan, int n, double flatRate)
+{
+    return (loan + loan * flatRate * (n / 12.0) / 100) / n;
+}
+
+// The installment that repays the loan at exactly the monthly rate r.
+double installmentAtRate(double loan, int n, double r)
+{
+    return double(loan * r / (1 - std::pow(1.0L + r, -n)));
+}
+
+} // namespace
+
+class tst_EffectiveRate : public QObject {
+    Q_OBJECT
+private slots:
+    void againstReference_data();
+    void againstReference();
+    void zeroRateGivesZero_data();
+    void zeroRateGivesZero();
+    void noRate_data();
+    void noRate();
+    void interestParts_data();
+    void interestParts();
+};
+
+void tst_EffectiveRate::againstReference_data()
+{
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<double>("payment");
+    QTest::addColumn<double>("loan");
+
+    QTest::newRow("12 at flat 12 %") << 12 << installmentOf(100000, 12, 12) << 100000.0;
+    QTest::newRow("24 at flat 7.5 %") << 24 << installmentOf(100000, 24, 7.5) << 100000.0;
+    QTest::newRow("360 at 0.5 % a month") << 360 << installmentAtRate(5000000, 360, 0.005) << 5000000.0;
+    QTest::newRow("360 at flat 0.5 %") << 360 << installmentOf(5000000, 360, 0.5) << 5000000.0;
+    QTest::newRow("360 at flat 6 %") << 360 << installmentOf(5000000, 360, 6) << 5000000.0;
+    QTest::newRow("180 at flat 1 %") << 180 << installmentOf(250000, 180, 1) << 250000.0;
+    QTest::newRow("180 at flat 9.75 %") << 180 << installmentOf(737500, 180, 9.75) << 737500.0;
+    QTest::newRow("180 at flat 24 %") << 180 << installmentOf(250000, 180, 24) << 250000.0;
+    QTest::newRow("180 at flat 60 %") << 180 << installmentOf(1250000, 180, 60) << 1250000.0;
+    QTest::newRow("180 at 2 % a month") << 180 << installmentAtRate(400000, 180, 0.02) << 400000.0;
+    QTest::newRow("tiny hire charges") << 120 << (100000.0 + 0.01) / 120 << 100000.0;
+    QTest::newRow("one installment") << 1 << 101000.0 << 100000.0;
+    QTest::newRow("two installments") << 2 << 56000.0 << 100000.0;
+    QTest::newRow("flat 500 % over a year") << 12 << installmentOf(100000, 12, 500) << 100000.0;
+    QTest::newRow("negative hire charges") << 36 << (100000.0 - 12000) / 36 << 100000.0;
+    QTest::newRow("negative loan and payment") << 12 << -installmentOf(100000, 12, 12) << -100000.0;
+}
+
+void tst_EffectiveRate::againstReference()
+{
+    QFETCH(int, periods);
+    QFETCH(double, payment);
+    QFETCH(double, loan);
+
+    const auto solved = cases::SolveMonthlyRate(periods, payment, loan);
+    QVERIFY(solved);
+    const long double sign = loan < 0 ? -1 : 1;
+    const long double reference = referenceRate(periods, sign * payment, sign * loan);
+    QVERIFY2(std::fabs(double(solved->rate - reference)) < 1e-14,
+        qPrintable(QStringLiteral("%1 against %2").arg(solved->rate, 0, 'g', 17).arg(double(reference), 0, 'g', 17)));
+    QVERIFY(solved->steps > 0 && solved->steps <= cases::kMaxRateSteps);
+}
+
+void tst_EffectiveRate::zeroRateGivesZero_data()
+{
+    QTest::addColumn<double>("loan");
+    QTest::addColumn<int>("periods");
+
+    QTest::newRow("12") << 100000.0 << 12;
+    QTest::newRow("180") << 737500.0 << 180;
+    QTest::newRow("360") << 5000000.0 << 360;
+    QTest::newRow("one installment") << 3.0 << 1;
+}
+
+void tst_EffectiveRate::zeroRateGivesZero()
+{
+    QFETCH(double, loan);
+    QFETCH(int, periods);
+
+    const auto rate = cases::EffectiveMonthlyRate(loan, periods, 0);
+    QVERIFY(rate);
+    QCOMPARE(*rate, 0.0);
+    QCOMPARE(cases::InterestPart(0, 2, loan / periods, loan), 0.0);
+}
+
+void tst_EffectiveRate::noRate_data()
+{
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<double>("payment");
+    QTest::addColumn<double>("loan");
+
+    QTest::newRow("no periods") << 0 << 1000.0 << 12000.0;
+    QTest::newRow("no payment") << 12 << 0.0 << 12000.0;
+    QTest::newRow("no loan") << 12 << 1000.0 << 0.0;
+    QTest::newRow("payment against the loan") << 12 << -1000.0 << 12000.0;
+    QTest::newRow("not finite") << 12 << qInf() << 12000.0;
+}
+
+void tst_EffectiveRate::noRate()
+{
+    QFETCH(int, periods);
+    QFETCH(double, payment);
+    QFETCH(double, loan);
+
+    QVERIFY(!cases::SolveMonthlyRate(periods, payment, loan));
+}
+
+void tst_EffectiveRate::interestParts_data()
+{
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<double>("flatRate");
+    QTest::addColumn<double>("loan");
+
+    QTest::newRow("12 at 12 %") << 12 << 12.0 << 100000.0;
+    QTest::newRow("360 at 6 %") << 360 << 6.0 << 5000000.0;
+    QTest::newRow("180 at 0.5 %") << 180 << 0.5 << 250000.0;
+}
+
+void tst_EffectiveRate::interestParts()
+{
+    QFETCH(int, periods);
+    QFETCH(double, flatRate);
+    QFETCH(double, loan);
+
+    const auto rate = cases::EffectiveMonthlyRate(loan, periods, flatRate);
+    QVERIFY(rate);
+    const double payment = cases::LevelInstallment(loan, periods, flatRate);
+    long double balance = loan;
+    long double interestTotal = 0;
+    for (int k = 1; k <= periods; ++k) {
+        const long double interest = balance * *rate;
+        const double part = cases::InterestPart(*rate, k, payment, loan);
+        QVERIFY2(std::fabs(double(part - interest)) < 1e-6, qPrintable(QString::number(k)));
+        interestTotal += part;
+        balance = balance + interest - payment;
+    }
+    // The annuity repays the loan: nothing is left, and the interest parts
+    // add up to the hire charges.
+    QVERIFY(std::fabs(double(balance)) < 1e-4);
+    QVERIFY(std::fabs(double(interestTotal) - (payment * periods - loan)) < 1e-4);
+}
+
+QTEST_GUILESS_MAIN(tst_EffectiveRate)
+#include "tst_effectiverate.moc"

@@ -1,0 +1,377 @@
+// The flat and effective-rate schedules with their totals, and the plan check
+// of the save at its bounds.
+#include "cases/FinanceCalculation.h"
+#include "cases/InstallmentSchedule.h"
+
+#include <QtTest>
+#include <cmath>
+
+using cases::CalculationMethod;
+using cases::PlanBoxes;
+using cases::PlanTotals;
+
+namespace {
+
+const QString kAmountMessage = QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges");
+const QString kHireMessage = QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges");
+const QString kPrincipalMessage
+    = QStringLiteral("Installment Plan Principle Amount does not match with total Disbursement Amount");
+
+// The boxes of a plan as the finance calculation leaves them.
+PlanBoxes calculated(CalculationMethod method, double loan, int installments, double rate, double hire = 0,
+    double contingency = 0, double advance = 0)
+{
+    PlanBoxes in;
+    in.method = method;
+    in.loanAmount = loan;
+    in.installments = installments;
+    in.interestRate = rate;
+    in.hireCharges = hire;
+    in.contingency = contingency;
+    in.advanceEmi = advance;
+    in.firstDueDate = QDate(2025, 4, 15);
+    const cases::PlanCalculation out = cases::CalculateInstallmentPlan(in);
+    if (out.refusal)
+        qFatal("plan refused: %s", qPrintable(out.refusal->message));
+    return out.boxes;
+}
+
+// Every row's seven texts, one line each, tab-separated as the grid takes them.
+QStringList rowTexts(const QList<cases::ScheduleRow>& rows)
+{
+    QStringList out;
+    for (const cases::ScheduleRow& row : rows)
+        out << cases::ScheduleRowTexts(row).join(QLatin1Char('\t'));
+    return out;
+}
+
+QString line(const char* text)
+{
+    return QString::fromLatin1(text).replace(QLatin1Char(' '), QLatin1Char('\t'));
+}
+
+PlanTotals gridSums(const PlanBoxes& boxes)
+{
+    return cases::SumPlanColumns(cases::BuildSchedule(boxes).rows);
+}
+
+// The totals the save compared before: loan plus hire charges, hire charges,
+// loan; true when some column is 1.00 or more away from them.
+bool offTheBoxTotals(const PlanBoxes& b, const PlanTotals& s)
+{
+    return std::fabs(s.installments - (b.loanAmount + b.hireCharges)) >= 1
+        || std::fabs(s.hireCharges - b.hireCharges) >= 1 || std::fabs(s.principal - b.loanAmount) >= 1;
+}
+
+} // namespace
+
+class tst_InstallmentSchedule : public QObject {
+    Q_OBJECT
+private slots:
+    void flatSchedule();
+    void effectiveRateSchedule();
+    void contingencyPart_data();
+    void contingencyPart();
+    void shortPlans_data();
+    void shortPlans();
+    void dueDatesKeepTheDay();
+    void noScheduleForOtherMethods();
+    void wholeUnitTotals_data();
+    void wholeUnitTotals();
+    void checkBounds_data();
+    void checkBounds();
+    void computedPlansPass_data();
+    void computedPlansPass();
+    void checkRefusals_data();
+    void checkRefusals();
+};
+
+void tst_InstallmentSchedule::flatSchedule()
+{
+    const PlanBoxes boxes = calculated(CalculationMethod::Flat, 100000, 12, 12);
+    const cases::ScheduleBuild build = cases::BuildSchedule(boxes);
+    QVERIFY(build.built && !build.refusal);
+    const QStringList expected{
+        line("1 15-04-2025 9333.33 1000 0 8333.33 91666.67"),
+        line("2 15-05-2025 9333.33 1000 0 8333.33 83333.34"),
+        line("3 15-06-2025 9333.33 1000 0 8333.33 75000.01"),
+        line("4 15-07-2025 9333.33 1000 0 8333.33 66666.68"),
+        line("5 15-08-2025 9333.33 1000 0 8333.33 58333.35"),
+        line("6 15-09-2025 9333.33 1000 0 8333.33 50000.02"),
+        line("7 15-10-2025 9333.33 1000 0 8333.33 41666.69"),
+        line("8 15-11-2025 9333.33 1000 0 8333.33 33333.36"),
+        line("9 15-12-2025 9333.33 1000 0 8333.33 25000.03"),
+        line("10 15-01-2026 9333.33 1000 0 8333.33 16666.7"),
+        line("11 15-02-2026 9333.33 1000 0 8333.33 8333.37"),
+        line("12 15-03-2026 9333.33 1000 0 8333.37 0"),
+    };
+    QCOMPARE(rowTexts(build.rows), expected);
+
+    const PlanTotals sums = cases::SumPlanColumns(build.rows);
+    QCOMPARE(qRound64(sums.installments * 100), 11199996); // 111999.96
+    const PlanTotals shown = cases::RoundPlanTotals(sums);
+    QCOMPARE(shown.installments, 112000.0);
+    QCOMPARE(shown.hireCharges, 12000.0);
+    QCOMPARE(shown.contingency, 0.0);
+    QCOMPARE(shown.principal, 100000.0);
+}
+
+void tst_InstallmentSchedule::effectiveRateSchedule()
+{
+    const PlanBoxes boxes = calculated(CalculationMethod::EffectiveRate, 100000, 12, 12);
+    const cases::ScheduleBuild build = cases::BuildSchedule(boxes);
+    QVERIFY(build.built && !build.refusal);
+    const QStringList expected{
+        line("1 15-04-2025 9333.33 1788.1 0 7545.23 92454.77"),
+        line("2 15-05-2025 9333.33 1653.18 0 7680.15 84774.62"),
+        line("3 15-06-2025 9333.33 1515.85 0 7817.48 76957.14"),
+        line("4 15-07-2025 9333.33 1376.07 0 7957.26 68999.88"),
+        line("5 15-08-2025 9333.33 1233.79 0 8099.54 60900.34"),
+        line("6 15-09-2025 9333.33 1088.96 0 8244.37 52655.97"),
+        line("7 15-10-2025 9333.33 941.54 0 8391.79 44264.18"),
+        line("8 15-11-2025 9333.33 791.49 0 8541.84 35722.34"),
+        line("9 15-12-2025 9333.33 638.75 0 8694.58 27027.76"),
+        line("10 15-01-2026 9333.33 483.28 0 8850.05 18177.71"),
+        line("11 15-02-2026 9333.33 325.03 0 9008.3 9169.41"),
+        line("12 15-03-2026 9333.33 163.96 0 9169.41 0"),
+    };
+    QCOMPARE(rowTexts(build.rows), expected);
+    const PlanTotals shown = cases::RoundPlanTotals(cases::SumPlanColumns(build.rows));
+    QCOMPARE(shown.installments, 112000.0);
+    QCOMPARE(shown.hireCharges, 12000.0);
+    QCOMPARE(shown.principal, 100000.0);
+}
+
+void tst_InstallmentSchedule::contingencyPart_data()
+{
+    QTest::addColumn<CalculationMethod>("method");
+    QTest::newRow("flat") << CalculationMethod::Flat;
+    QTest::newRow("effective rate") << CalculationMethod::EffectiveRate;
+}
+
+void tst_InstallmentSchedule::contingencyPart()
+{
+    QFETCH(CalculationMethod, method);
+
+    const PlanBoxes without = calculated(method, 100000, 12, 12);
+    const PlanBoxes with = calculated(method, 100000, 12, 12, 0, 1200);
+    const QList<cases::ScheduleRow> plain = cases::BuildSchedule(without).rows;
+    const QList<cases::ScheduleRow> rows = cases::BuildSchedule(with).rows;
+    QCOMPARE(rows.size(), 12);
+    for (int i = 0; i < 11; ++i) {
+        QCOMPARE(rows[i].contingency, 100.0);
+        QCOMPARE(rows[i].installment, plain[i].installment);
+        QCOMPARE(qRound64(rows[i].principal * 100), qRound64(plain[i].principal * 100) - 10000);
+    }
+    // The last row takes the whole balance left: 11 principals of 100 less
+    // left 1100 more.
+    QCOMPARE(rows[11].contingency, 100.0);
+    QCOMPARE(qRound64(rows[11].principal * 100), qRound64(plain[11].principal * 100) + 110000);
+    QCOMPARE(rows[11].balance, 0.0);
+    if (method == CalculationMethod::Flat)
+        QCOMPARE(cases::ScheduleRowTexts(rows[11]).at(5), QStringLiteral("9433.37"));
+    QCOMPARE(cases::RoundPlanTotals(cases::SumPlanColumns(rows)).contingency, 1200.0);
+}
+
+void tst_InstallmentSchedule::shortPlans_data()
+{
+    QTest::addColumn<CalculationMethod>("method");
+    QTest::addColumn<int>("installments");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("flat, two") << CalculationMethod::Flat << 2
+                               << QStringList{line("1 15-04-2025 51000 1000 0 50000 50000"),
+                                      line("2 15-05-2025 51000 1000 0 50000 0")};
+    QTest::newRow("effective rate, two") << CalculationMethod::EffectiveRate << 2
+                                         << QStringList{line("1 15-04-2025 51000 1330.4 0 49669.6 50330.4"),
+                                                line("2 15-05-2025 51000 669.6 0 50330.4 0")};
+    QTest::newRow("flat, one") << CalculationMethod::Flat << 1
+                               << QStringList{line("1 15-04-2025 101000 1000 0 100000 0")};
+    QTest::newRow("effective rate, one") << CalculationMethod::EffectiveRate << 1
+                                         << QStringList{line("1 15-04-2025 101000 1000 0 100000 0")};
+}
+
+void tst_InstallmentSchedule::shortPlans()
+{
+    QFETCH(CalculationMethod, method);
+    QFETCH(int, installments);
+    QFETCH(QStringList, rows);
+
+    const PlanBoxes boxes = calculated(method, 100000, installments, 12);
+    QCOMPARE(rowTexts(cases::BuildSchedule(boxes).rows), rows);
+}
+
+void tst_InstallmentSchedule::dueDatesKeepTheDay()
+{
+    PlanBoxes boxes = calculated(CalculationMethod::Flat, 100000, 5, 12);
+    boxes.firstDueDate = QDate(2025, 1, 31);
+    QStringList dates;
+    for (const cases::ScheduleRow& row : cases::BuildSchedule(boxes).rows)
+        dates << cases::ScheduleRowTexts(row).at(1);
+    QCOMPARE(dates, (QStringList{"31-01-2025", "28-02-2025", "31-03-2025", "30-04-2025", "31-05-2025"}));
+}
+
+void tst_InstallmentSchedule::noScheduleForOtherMethods()
+{
+    PlanBoxes boxes = calculated(CalculationMethod::Flat, 100000, 12, 12);
+    boxes.method = CalculationMethod::None;
+    const cases::ScheduleBuild build = cases::BuildSchedule(boxes);
+    QVERIFY(!build.built && !build.refusal && build.rows.isEmpty());
+    // Refused figures build nothing either.
+    boxes.method = CalculationMethod::EffectiveRate;
+    boxes.installments = 0;
+    QVERIFY(cases::BuildSchedule(boxes).refusal);
+    boxes.installments = 12;
+    boxes.interestRate = -100; // 100 % a year taken off a year's loan leaves nothing to repay
+    QVERIFY(cases::BuildSchedule(boxes).refusal);
+}
+
+void tst_InstallmentSchedule::wholeUnitTotals_data()
+{
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<double>("shown");
+
+    QTest::newRow("12.5 to the even 12") << 12.5 << 12.0;
+    QTest::newRow("13.5 to the even 14") << 13.5 << 14.0;
+    QTest::newRow("below a half") << 111999.49 << 111999.0;
+    QTest::newRow("above a half") << 111999.51 << 112000.0;
+    QTest::newRow("nothing") << 0.0 << 0.0;
+}
+
+void tst_InstallmentSchedule::wholeUnitTotals()
+{
+    QFETCH(double, sum);
+    QFETCH(double, shown);
+
+    const PlanTotals t = cases::RoundPlanTotals({sum, sum, sum, sum});
+    QCOMPARE(t.installments, shown);
+    QCOMPARE(t.hireCharges, shown);
+    QCOMPARE(t.contingency, shown);
+    QCOMPARE(t.principal, shown);
+}
+
+void tst_InstallmentSchedule::checkBounds_data()
+{
+    QTest::addColumn<PlanBoxes>("boxes");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<double>("edit");
+    QTest::addColumn<QString>("message");
+
+    const PlanBoxes flat = calculated(CalculationMethod::Flat, 100000, 12, 12);
+    const PlanBoxes irr = calculated(CalculationMethod::EffectiveRate, 150000, 36, 0, 25000, 1800, 5000);
+    for (const auto& [name, boxes] : {std::pair{"flat", flat}, std::pair{"effective rate with advance", irr}}) {
+        const QByteArray n(name);
+        QTest::newRow(n + ", as computed") << boxes << 0 << 0.0 << QString();
+        QTest::newRow(n + ", installments +0.99") << boxes << 0 << 0.99 << QString();
+        QTest::newRow(n + ", installments -0.99") << boxes << 0 << -0.99 << QString();
+        QTest::newRow(n + ", installments +1.00") << boxes << 0 << 1.0 << kAmountMessage;
+        QTest::newRow(n + ", installments -1.00") << boxes << 0 << -1.0 << kAmountMessage;
+        QTest::newRow(n + ", hire charges +0.99") << boxes << 1 << 0.99 << QString();
+        QTest::newRow(n + ", hire charges -1.00") << boxes << 1 << -1.0 << kHireMessage;
+        QTest::newRow(n + ", contingency not checked") << boxes << 2 << 500.0 << QString();
+        QTest::newRow(n + ", principal -0.99") << boxes << 3 << -0.99 << QString();
+        QTest::newRow(n + ", principal +1.00") << boxes << 3 << 1.0 << kPrincipalMessage;
+    }
+}
+
+void tst_InstallmentSchedule::checkBounds()
+{
+    QFETCH(PlanBoxes, boxes);
+    QFETCH(int, column);
+    QFETCH(double, edit);
+    QFETCH(QString, message);
+
+    // One cell edited by `edit` in the column.
+    QList<cases::ScheduleRow> rows = cases::BuildSchedule(boxes).rows;
+    cases::ScheduleRow& row = rows[3];
+    double* cells[] = {&row.installment, &row.hireCharges, &row.contingency, &row.principal};
+    *cells[column] += edit;
+    const cases::PlanCheck check = cases::CheckPlanTotals(boxes, cases::SumPlanColumns(rows));
+    QCOMPARE(check.passed, message.isEmpty());
+    QCOMPARE(check.message, message);
+}
+
+void tst_InstallmentSchedule::computedPlansPass_data()
+{
+    QTest::addColumn<PlanBoxes>("boxes");
+    QTest::addColumn<bool>("offBoxTotals"); // the exact check against the boxes would refuse it
+
+    QTest::newRow("advance installment")
+        << calculated(CalculationMethod::Flat, 100000, 12, 12, 0, 0, 5000) << true;
+    QTest::newRow("hire charges spread by the effective rate")
+        << calculated(CalculationMethod::EffectiveRate, 150000, 36, 0, 25000) << true;
+    QTest::newRow("hire charges 11812.50") << calculated(CalculationMethod::Flat, 100000, 12, 0, 11812.5) << false;
+    QTest::newRow("flat over 360, cells rounded alike")
+        << calculated(CalculationMethod::Flat, 100000, 360, 0.4) << true;
+    QTest::newRow("effective rate over 360")
+        << calculated(CalculationMethod::EffectiveRate, 5000000, 360, 6) << false;
+    QTest::newRow("effective rate over 180, contingency")
+        << calculated(CalculationMethod::EffectiveRate, 737500, 180, 9.75, 0, 25000) << false;
+    QTest::newRow("one installment") << calculated(CalculationMethod::EffectiveRate, 100000, 1, 12) << false;
+
+    // A first installment typed after the calculation, with a contingency:
+    // the further installments take the agreed value less the first.
+    for (CalculationMethod method : {CalculationMethod::Flat, CalculationMethod::EffectiveRate}) {
+        PlanBoxes boxes = calculated(method, 100000, 12, 12, 0, 6000);
+        boxes.firstInstallment = 10000;
+        const cases::RestInstallment rest = cases::RecomputeRestInstallment(boxes);
+        QVERIFY(rest.ran && !rest.refusal);
+        boxes.restInstallment = rest.restInstallment.toDouble();
+        QTest::newRow(method == CalculationMethod::Flat ? "retyped first, flat" : "retyped first, effective rate")
+            << boxes << true;
+    }
+}
+
+void tst_InstallmentSchedule::computedPlansPass()
+{
+    QFETCH(PlanBoxes, boxes);
+    QFETCH(bool, offBoxTotals);
+
+    const PlanTotals sums = gridSums(boxes);
+    QCOMPARE(offTheBoxTotals(boxes, sums), offBoxTotals);
+    const cases::PlanCheck check = cases::CheckPlanTotals(boxes, sums);
+    QVERIFY2(check.passed, qPrintable(check.message));
+}
+
+void tst_InstallmentSchedule::checkRefusals_data()
+{
+    QTest::addColumn<PlanBoxes>("boxes");
+    QTest::addColumn<PlanTotals>("sums");
+    QTest::addColumn<QString>("message");
+
+    const PlanBoxes flat = calculated(CalculationMethod::Flat, 100000, 12, 12);
+    const PlanTotals flatSums = gridSums(flat);
+    QTest::newRow("empty grid") << flat << PlanTotals{} << kAmountMessage;
+
+    PlanBoxes nothing;
+    QTest::newRow("empty grid, no loan and no hire charges") << nothing << PlanTotals{} << QString();
+
+    PlanBoxes loanRetyped = flat;
+    loanRetyped.loanAmount = 110000;
+    QTest::newRow("loan amount changed since") << loanRetyped << flatSums << kPrincipalMessage;
+    PlanBoxes hireRetyped = flat;
+    hireRetyped.hireCharges = 15000;
+    QTest::newRow("hire charges changed since") << hireRetyped << flatSums << kHireMessage;
+
+    // A method that builds nothing: the grid is held against the loan amount
+    // and the hire charges.
+    PlanBoxes other = flat;
+    other.method = CalculationMethod::None;
+    QTest::newRow("other method, plan matches") << other << flatSums << QString();
+    QTest::newRow("other method, 1.00 over") << other << PlanTotals{112001, 12000, 0, 100000} << kAmountMessage;
+    QTest::newRow("other method, hire 0.99 short") << other << PlanTotals{112000, 11999.01, 0, 100000} << QString();
+}
+
+void tst_InstallmentSchedule::checkRefusals()
+{
+    QFETCH(PlanBoxes, boxes);
+    QFETCH(PlanTotals, sums);
+    QFETCH(QString, message);
+
+    const cases::PlanCheck check = cases::CheckPlanTotals(boxes, sums);
+    QCOMPARE(check.passed, message.isEmpty());
+    QCOMPARE(check.message, message);
+}
+
+QTEST_GUILESS_MAIN(tst_InstallmentSchedule)
+#include "tst_installmentschedule.moc"
