@@ -276,11 +276,12 @@ enum class CaseField {
     Finance,       // the finance boxes (txtAgreedValue)
 };
 
-// A refusal: shown in an OK-only box with its icon and no title of its own;
-// nothing has been written.
+// A refusal: shown in an OK-only box with its icon and its title (empty: the
+// box has no title of its own); nothing has been written.
 struct CaseRefusal {
     QString text;
     msg::Icon icon = msg::Icon::Information;
+    QString title;
     CaseField field = CaseField::None;
     int row = -1; // the grid row for CaseField::Installments
 };

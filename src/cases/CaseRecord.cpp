@@ -1,0 +1,852 @@
+#include "cases/CaseRecord.h"
+
+#include "data/DbModule.h"
+#include "data/Lists.h"
+#include "data/PickerDefaults.h"
+#include "platform/Database.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <utility>
+
+namespace cases {
+
+namespace {
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// ---------------------------------------------------------------------------
+// Values as stored
+// ---------------------------------------------------------------------------
+
+QVariant yn(bool on)
+{
+    return on ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// A text as written: an empty text is an empty text, not Null.
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QVariant storedDate(const QDate& d)
+{
+    return vouchers::StoredDate(d);
+}
+
+QDate readDate(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    return QDate::fromString(v.toString().left(10), kDateFormat);
+}
+
+bool isY(const QVariant& v)
+{
+    return v.toString() == QLatin1String("Y");
+}
+
+// A due date or cheque date typed day first; nothing when it makes no date
+// (a part that is no number included).
+std::optional<QDate> dayFirstDate(const QString& s)
+{
+    try {
+        return DateFromDayMonthYearText(s);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The columns of the case row and the fields they come from
+// ---------------------------------------------------------------------------
+
+struct NumberColumn {
+    const char* name;
+    double CaseRecord::*field;
+};
+struct TextColumn {
+    const char* name;
+    QString CaseRecord::*field;
+};
+struct FlagColumn {
+    const char* name;
+    bool CaseRecord::*field;
+};
+struct ReminderColumn {
+    const char* flag;
+    const char* date;
+    ReminderDate CaseRecord::*field;
+};
+
+const NumberColumn kNumbers[] = {
+    {"NoOfInstallments", &CaseRecord::noOfInstallments},
+    {"InterestRate", &CaseRecord::interestRate},
+    {"IRR", &CaseRecord::irr},
+    {"ContingencyRate", &CaseRecord::contingencyRate},
+    {"CostOfVehicle", &CaseRecord::costOfVehicle},
+    {"InitialHire", &CaseRecord::initialHire},
+    {"Disbursment", &CaseRecord::disbursment},
+    {"HireCharges", &CaseRecord::hireCharges},
+    {"FileCharges", &CaseRecord::fileCharges},
+    {"FOS", &CaseRecord::fos},
+    {"InsurancePrepaid", &CaseRecord::insurancePrepaid},
+    {"ContingencyDeposit", &CaseRecord::contingencyDeposit},
+    {"AgreedValue", &CaseRecord::agreedValue},
+    {"OverdueHireMoney", &CaseRecord::overdueHireMoney},
+    {"OverdueLedger", &CaseRecord::overdueLedger},
+    {"InstallmentFirst", &CaseRecord::installmentFirst},
+    {"InstallmentRest", &CaseRecord::installmentRest},
+    {"HireChargesFirst", &CaseRecord::hireChargesFirst},
+    {"HireChargesRest", &CaseRecord::hireChargesRest},
+    {"FOSFirst", &CaseRecord::fosFirst},
+    {"FOSRest", &CaseRecord::fosRest},
+    {"InsuranceAmount", &CaseRecord::insuranceAmount},
+    {"Premium", &CaseRecord::premium},
+    {"GraceDays", &CaseRecord::graceDays},
+    {"ProductValue", &CaseRecord::productValue},
+    {"LoanAmount", &CaseRecord::loanAmount},
+    {"DuePayment", &CaseRecord::duePayment},
+    {"TempNo", &CaseRecord::tempNo},
+    {"Insurance", &CaseRecord::insurance},
+    {"ProcessingFees", &CaseRecord::processingFees},
+    {"SteepniFees", &CaseRecord::steepniFees},
+    {"RC", &CaseRecord::rc},
+    {"Coating", &CaseRecord::coating},
+    {"AlloyWheels", &CaseRecord::alloyWheels},
+    {"ExtendedWarranty", &CaseRecord::extendedWarranty},
+    {"Total", &CaseRecord::total},
+    {"AdvanceEMI", &CaseRecord::advanceEMI},
+    {"SecurityDeposits", &CaseRecord::securityDeposits},
+    {"AdvanceReceipt", &CaseRecord::advanceReceipt},
+    {"SlipNo", &CaseRecord::slipNo},
+    {"ON2", &CaseRecord::commissionPercentage},
+};
+
+const TextColumn kTexts[] = {
+    {"AccountName", &CaseRecord::accountName},
+    {"CaseNo", &CaseRecord::caseNo},
+    {"AccountName1", &CaseRecord::accountName1},
+    {"GName1", &CaseRecord::gName1},
+    {"GAddress1", &CaseRecord::gAddress1},
+    {"GCity1", &CaseRecord::gCity1},
+    {"GOccupation1", &CaseRecord::gOccupation1},
+    {"GPhone1", &CaseRecord::gPhone1},
+    {"GMobile1", &CaseRecord::gMobile1},
+    {"GName2", &CaseRecord::gName2},
+    {"GAddress2", &CaseRecord::gAddress2},
+    {"GCity2", &CaseRecord::gCity2},
+    {"GOccupation2", &CaseRecord::gOccupation2},
+    {"GPhone2", &CaseRecord::gPhone2},
+    {"GMobile2", &CaseRecord::gMobile2},
+    {"ArticleName", &CaseRecord::articleName},
+    {"Make", &CaseRecord::make},
+    {"Model", &CaseRecord::model},
+    {"EngineNo", &CaseRecord::engineNo},
+    {"ChasisNo", &CaseRecord::chasisNo},
+    {"KeyNo", &CaseRecord::keyNo},
+    {"VehicleNo", &CaseRecord::vehicleNo},
+    {"DealerName", &CaseRecord::dealerName},
+    {"RCPosition", &CaseRecord::rcPosition},
+    {"Distt", &CaseRecord::distt},
+    {"Parked", &CaseRecord::parked},
+    {"InsuranceCompany", &CaseRecord::insuranceCompany},
+    {"AgentName", &CaseRecord::agentName},
+    {"InsuranceCoverNote", &CaseRecord::insuranceCoverNote},
+    {"PolicyNo", &CaseRecord::policyNo},
+    {"PermitNo", &CaseRecord::permitNo},
+    {"Nature", &CaseRecord::nature},
+    {"Route", &CaseRecord::route},
+    {"AccidentDate", &CaseRecord::accidentDate},
+    {"ClaimReceivedOn", &CaseRecord::claimReceivedOn},
+    {"CalculationMethod", &CaseRecord::calculationMethod},
+    {"ChequeNo", &CaseRecord::chequeNo},
+    {"DealerAddress", &CaseRecord::dealerAddress},
+    {"BillNo", &CaseRecord::billNo},
+    {"BillDate", &CaseRecord::billDate},
+    {"SecurityChequeNo", &CaseRecord::securityChequeNo},
+    {"Bank", &CaseRecord::bank},
+    {"OM1", &CaseRecord::photo1},
+    {"OM2", &CaseRecord::photo2},
+    {"OM3", &CaseRecord::photo3},
+    {"OT1", &CaseRecord::salesmanName},
+};
+
+// The hirer's particulars: columns the sign-in upgrade adds.
+const TextColumn kPersonal[] = {
+    {"FullName", &CaseRecord::fullName},
+    {"Age", &CaseRecord::age},
+    {"Occupation", &CaseRecord::occupation},
+    {"FatherName", &CaseRecord::fatherName},
+    {"ResiAddress", &CaseRecord::resiAddress},
+    {"ResiPhone", &CaseRecord::resiPhone},
+    {"ResiMobile", &CaseRecord::resiMobile},
+    {"BusiAddress", &CaseRecord::busiAddress},
+    {"BusiPhone", &CaseRecord::busiPhone},
+    {"BusiMobile", &CaseRecord::busiMobile},
+    {"TeleOffice", &CaseRecord::teleOffice},
+    {"PO", &CaseRecord::po},
+    {"PoliceStn", &CaseRecord::policeStn},
+    {"RailwayStn", &CaseRecord::railwayStn},
+    {"MaritalStatus", &CaseRecord::maritalStatus},
+    {"Dependents", &CaseRecord::dependents},
+    {"Language", &CaseRecord::language},
+    {"BusinessExp", &CaseRecord::businessExp},
+};
+
+const FlagColumn kFlags[] = {
+    {"ServiceTax", &CaseRecord::serviceTax},
+    {"Advance", &CaseRecord::advance},
+    {"NewArticle", &CaseRecord::newArticle},
+    {"Endorsed", &CaseRecord::endorsed},
+    {"IncludeDP", &CaseRecord::includeDP},
+};
+
+const ReminderColumn kReminders[] = {
+    {"RemindClearanceDate", "ClearanceDate", &CaseRecord::clearanceDate},
+    {"RemindEndorsedDate", "EndorsedDate", &CaseRecord::endorsedDate},
+    {"RemindReposessionDate", "ReposessionDate", &CaseRecord::reposessionDate},
+    {"RemindReleaseDate", "ReleaseDate", &CaseRecord::releaseDate},
+    {"RemindRenewalDate", "RenewalDate", &CaseRecord::renewalDate},
+    {"RemindValidUpto", "PermitValidUpto", &CaseRecord::permitValidUpto},
+    {"RemindFitnessPassedUpto", "FitnessPassedUpto", &CaseRecord::fitnessPassedUpto},
+    {"RemindRoadTaxPaidUpto", "RoadTaxPaidUpto", &CaseRecord::roadTaxPaidUpto},
+};
+
+QSet<QString> voucherColumnSet()
+{
+    QSet<QString> names;
+    QSqlQuery q = db::exec(conn(), QStringLiteral("PRAGMA table_info(Voucher)"));
+    while (q.next())
+        names.insert(q.value(1).toString().toLower());
+    return names;
+}
+
+// The summaries of the attachments: each name (description) followed by a
+// carriage return.
+QString joinedAttachments(const QList<AttachmentRow>& rows, bool descriptions)
+{
+    QString out;
+    for (const AttachmentRow& a : rows)
+        out += (descriptions ? a.description : a.documentName) + QLatin1Char('\r');
+    return out;
+}
+
+// The case row's columns beside those the posting writes itself (VoucherID,
+// TransactionType, VchNo, Date, LongNarration, SessionID, SessionName).
+QList<std::pair<QString, QVariant>> caseColumns(const CaseRecord& r, const QString& caseNo)
+{
+    QList<std::pair<QString, QVariant>> cols;
+    auto add = [&](const char* name, const QVariant& v) { cols.append({QString::fromLatin1(name), v}); };
+    add("AccountID", r.accountId);
+    add("AccountID1", r.accountId1);
+    add("ArticleID", 0);
+    add("ON1", r.salesmanId);
+    add("InstallmentDueDate", storedDate(r.installmentDueDate));
+    add("ExpiryDate", storedDate(r.expiryDate));
+    add("OM4", joinedAttachments(r.attachments, false));
+    add("OM5", joinedAttachments(r.attachments, true));
+    for (const NumberColumn& c : kNumbers)
+        add(c.name, r.*(c.field));
+    for (const TextColumn& c : kTexts)
+        add(c.name, text(c.field == &CaseRecord::caseNo ? caseNo : r.*(c.field)));
+    for (const FlagColumn& c : kFlags)
+        add(c.name, yn(r.*(c.field)));
+    for (const ReminderColumn& c : kReminders) {
+        const ReminderDate& d = r.*(c.field);
+        add(c.flag, yn(d.remind));
+        // An unticked reminder stores no date (an update clears the old one).
+        add(c.date, d.remind ? storedDate(d.date) : QVariant(QMetaType::fromType<QString>()));
+    }
+    const QSet<QString> present = voucherColumnSet();
+    for (const TextColumn& c : kPersonal)
+        if (present.contains(QString::fromLatin1(c.name).toLower()))
+            add(c.name, text(r.*(c.field)));
+    return cols;
+}
+
+// ---------------------------------------------------------------------------
+// Session and refusals
+// ---------------------------------------------------------------------------
+
+struct SessionDates {
+    QDate start;
+    QDate end;
+};
+
+SessionDates currentSessionDates()
+{
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT StartDate, EndDate FROM Session WHERE SessionID = ?"),
+        {shared::CurrentSessionID});
+    if (!q.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    return {readDate(q.value(0)), readDate(q.value(1))};
+}
+
+CaseRefusal refusal(const QString& text, msg::Icon icon, CaseField field, int row = -1)
+{
+    CaseRefusal r;
+    r.text = text;
+    r.icon = icon;
+    r.field = field;
+    r.row = row;
+    return r;
+}
+
+QString dmy(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+// The checks that hold whatever the plan totals say: party, payment mode,
+// session, the due dates of the rows and the balance of the entries.
+std::optional<CaseRefusal> checkRecord(const CaseRecord& r, bool withPlan, const PlanTotals& totals)
+{
+    if (r.accountId == 0)
+        return refusal(QStringLiteral("Account Name is not Valid"), msg::Icon::Information, CaseField::Party);
+    if (r.accountId1 == 0)
+        return refusal(QStringLiteral("Please Choose a Valid Payment Mode"), msg::Icon::Information,
+            CaseField::PaymentMode);
+    const SessionDates s = currentSessionDates();
+    if (!r.date.isValid() || (s.start.isValid() && r.date < s.start) || (s.end.isValid() && r.date > s.end))
+        return refusal(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                      "Date must be within ")
+                + dmy(s.start) + QStringLiteral(" and ") + dmy(s.end),
+            msg::Icon::Critical, CaseField::Date);
+    if (withPlan) {
+        if (r.disbursment + r.hireCharges != totals.installments)
+            return refusal(QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges"),
+                msg::Icon::Critical, CaseField::None);
+        if (r.hireCharges != totals.hireCharges)
+            return refusal(QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges"),
+                msg::Icon::Critical, CaseField::None);
+        if (r.disbursment != totals.principal)
+            return refusal(
+                QStringLiteral("Installment Plan Principle Amount does not match with total Disbursement Amount"),
+                msg::Icon::Critical, CaseField::None);
+    }
+    for (int i = 0; i < r.installments.size(); ++i) {
+        const InstallmentRow& row = r.installments.at(i);
+        if (!dayFirstDate(row.dueDate))
+            return refusal(QStringLiteral("Installment No. %1 has no valid Due Date")
+                               .arg(vouchers::PlainNumber(row.installmentNo)),
+                msg::Icon::Critical, CaseField::Installments, i);
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Opening entries
+// ---------------------------------------------------------------------------
+
+vouchers::PostingLine line(qint64 account, const QString& name, const char* dc, double amount)
+{
+    vouchers::PostingLine l;
+    l.accountId = account;
+    l.accountName = name;
+    l.dc = QString::fromLatin1(dc);
+    l.amount = amount;
+    l.shortNarration = std::nullopt; // the case's lines carry no short narration
+    return l;
+}
+
+template <typename NameOf>
+QList<vouchers::PostingLine> entries(const CaseRecord& r, bool receiptBased, NameOf storedName)
+{
+    QList<vouchers::PostingLine> lines;
+    if (!receiptBased) {
+        lines << line(r.accountId, r.accountName, "D", r.agreedValue + r.fileCharges + r.fos + r.insurancePrepaid);
+        lines << line(r.accountId1, r.accountName1, "C", r.disbursment);
+        lines << line(26, QStringLiteral("Hire Charges"), "C", r.hireCharges);
+        if (r.contingencyDeposit != 0)
+            lines << line(62, QStringLiteral("Contingency Deposit"), "C", r.contingencyDeposit);
+        if (r.fileCharges != 0)
+            lines << line(59, QStringLiteral("File Charges"), "C", r.fileCharges);
+        if (r.fos != 0)
+            lines << line(60, QStringLiteral("FOS"), "C", r.fos);
+        if (r.insurancePrepaid != 0)
+            lines << line(61, QStringLiteral("Insurance Prepaid"), "C", r.insurancePrepaid);
+        if (r.advanceReceipt != 0) {
+            lines << line(1, storedName(1), "D", r.advanceReceipt);
+            lines << line(r.accountId, r.accountName, "C", r.advanceReceipt);
+        }
+        return lines;
+    }
+    lines << line(r.accountId, r.accountName, "D", r.disbursment + r.fileCharges + r.fos + r.insurancePrepaid);
+    lines << line(r.accountId1, r.accountName1, "C", r.disbursment);
+    if (r.fileCharges != 0)
+        lines << line(59, storedName(59), "C", r.fileCharges);
+    if (r.fos != 0)
+        lines << line(60, storedName(60), "C", r.fos);
+    if (r.insurancePrepaid != 0)
+        lines << line(61, storedName(61), "C", r.insurancePrepaid);
+    return lines;
+}
+
+std::optional<CaseRefusal> balanceRefusal(const CaseRecord& r, bool receiptBased)
+{
+    const auto lines = entries(r, receiptBased, [](qint64) { return QString(); });
+    if (vouchers::LinesBalance(lines))
+        return std::nullopt;
+    return refusal(QStringLiteral("Debit & Credit Totals Should be Equal\r"
+                                  "Agreed Value must be Loan Amount + Hire Charges + Contingency"),
+        msg::Icon::Critical, CaseField::Finance);
+}
+
+// ---------------------------------------------------------------------------
+// Side tables
+// ---------------------------------------------------------------------------
+
+struct RowHeader {
+    qint64 voucherId;
+    QString transactionType;
+    QString caseNo;
+    qint64 accountId;
+    QString accountName;
+    QVariant sessionId;
+    QVariant sessionName;
+};
+
+const QStringList& paperTables()
+{
+    static const QStringList t{QStringLiteral("PaperHirer"), QStringLiteral("PaperG1"), QStringLiteral("PaperG2")};
+    return t;
+}
+
+void deleteSideRows(qint64 voucherId, bool installmentsToo)
+{
+    QStringList tables{QStringLiteral("PDC"), QStringLiteral("Attachments")};
+    tables << paperTables();
+    if (installmentsToo)
+        tables.prepend(QStringLiteral("Installments"));
+    for (const QString& t : tables)
+        db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(t), {voucherId});
+}
+
+void writeCheques(const RowHeader& h, const QList<ChequeRow>& cheques)
+{
+    for (const ChequeRow& c : cheques) {
+        QVariant od1(QMetaType::fromType<QString>());
+        if (!c.pdcDate.isEmpty())
+            if (const auto d = dayFirstDate(c.pdcDate))
+                od1 = storedDate(*d);
+        db::exec(conn(),
+            QStringLiteral("INSERT INTO PDC (VoucherID, TransactionType, CaseNo, AccountID, AccountName, PDCNo, PDCDate, "
+                           "OD1, SessionID, SessionName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {h.voucherId, text(h.transactionType), text(h.caseNo), h.accountId, text(h.accountName), text(c.pdcNo),
+                text(c.pdcDate), od1, h.sessionId, h.sessionName});
+    }
+}
+
+void writePapers(const RowHeader& h, const QString& table, const QList<PaperRow>& papers)
+{
+    for (const PaperRow& p : papers)
+        db::exec(conn(),
+            QStringLiteral("INSERT INTO %1 (VoucherID, TransactionType, CaseNo, AccountID, AccountName, PaperName, "
+                           "PaperID, Received, SessionID, SessionName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(table),
+            {h.voucherId, text(h.transactionType), text(h.caseNo), h.accountId, text(h.accountName), text(p.paperName),
+                p.paperId, yn(p.received), h.sessionId, h.sessionName});
+}
+
+void writeAttachments(const RowHeader& h, const QList<AttachmentRow>& rows)
+{
+    for (const AttachmentRow& a : rows)
+        db::exec(conn(),
+            QStringLiteral("INSERT INTO Attachments (VoucherID, TransactionType, CaseNo, AccountID, AccountName, "
+                           "DocumentName, Description, Path, SessionID, SessionName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {h.voucherId, text(h.transactionType), text(h.caseNo), h.accountId, text(h.accountName),
+                text(a.documentName), text(a.description), text(a.path), h.sessionId, h.sessionName});
+}
+
+QVariantList scheduleValues(const InstallmentRow& row)
+{
+    return {row.installmentNo, storedDate(dayFirstDate(row.dueDate).value_or(QDate())), row.installmentAmt,
+        row.hireChargesAmt, row.contingencyAmt, row.capitalAmt, row.capitalBalance};
+}
+
+void insertInstallment(const RowHeader& h, const InstallmentRow& row, qint64 id)
+{
+    QVariantList values{id, h.voucherId, text(h.transactionType), text(h.caseNo), h.accountId, text(h.accountName)};
+    values << scheduleValues(row) << h.sessionId << h.sessionName;
+    db::exec(conn(),
+        QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, CaseNo, AccountID, "
+                       "AccountName, InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, "
+                       "CapitalAmt, CapitalBalance, SessionID, SessionName) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        values);
+}
+
+// A new case's schedule: every row gets a new key, consecutive in grid order.
+void writeNewInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
+{
+    qint64 next = db::nextKey(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
+    for (const InstallmentRow& row : rows)
+        insertInstallment(h, row, next++);
+}
+
+// A stored case's schedule, rewritten in place: a row that carries a key of
+// this case keeps it (and the received totals ON1..ON3 on it); the others
+// get new keys; stored rows that the grid no longer holds are removed.
+void rewriteInstallments(const RowHeader& h, const QList<InstallmentRow>& rows)
+{
+    QSet<qint64> stored;
+    {
+        QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ?"),
+            {h.voucherId});
+        while (q.next())
+            stored.insert(q.value(0).toLongLong());
+    }
+    QSet<qint64> kept;
+    for (const InstallmentRow& row : rows)
+        if (row.installmentId != 0 && stored.contains(row.installmentId))
+            kept.insert(row.installmentId);
+    for (qint64 id : std::as_const(stored))
+        if (!kept.contains(id))
+            db::exec(conn(), QStringLiteral("DELETE FROM Installments WHERE InstallmentID = ?"), {id});
+
+    qint64 next = 0;
+    QSet<qint64> used;
+    for (const InstallmentRow& row : rows) {
+        if (row.installmentId != 0 && kept.contains(row.installmentId) && !used.contains(row.installmentId)) {
+            used.insert(row.installmentId);
+            QVariantList values{text(h.transactionType), text(h.caseNo), h.accountId, text(h.accountName)};
+            values << scheduleValues(row) << row.installmentId;
+            db::exec(conn(),
+                QStringLiteral("UPDATE Installments SET TransactionType = ?, CaseNo = ?, AccountID = ?, AccountName = ?, "
+                               "InstallmentNo = ?, InstallmentDate = ?, InstallmentAmt = ?, HireChargesAmt = ?, "
+                               "ContingencyAmt = ?, CapitalAmt = ?, CapitalBalance = ? WHERE InstallmentID = ?"),
+                values);
+            continue;
+        }
+        if (next == 0)
+            next = db::nextKey(conn(), QStringLiteral("Installments"), QStringLiteral("InstallmentID"));
+        insertInstallment(h, row, next++);
+    }
+}
+
+// While the schedule is locked only the copies of the case's number and
+// party on its installments follow the case.
+void relabelInstallments(const RowHeader& h)
+{
+    db::exec(conn(),
+        QStringLiteral("UPDATE Installments SET TransactionType = ?, CaseNo = ?, AccountID = ?, AccountName = ? "
+                       "WHERE VoucherID = ?"),
+        {text(h.transactionType), text(h.caseNo), h.accountId, text(h.accountName), h.voucherId});
+}
+
+bool financeLockedNow(qint64 voucherId)
+{
+    return db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE CaseID = ? AND TransactionType IN "
+                              "('Installment Receipt','Expense Voucher') LIMIT 1"),
+               {voucherId})
+        .isValid();
+}
+
+// The case number to store: the typed one, or, when it is the untouched
+// proposal that another case took meanwhile, the next one. A typed number
+// another case has is refused.
+QString caseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId)
+{
+    const QString caseNo = r.caseNo;
+    if (!CaseNumberTaken(caseNo, exceptVoucherId))
+        return caseNo;
+    if (exceptVoucherId == 0 && !r.proposedCaseNo.isEmpty() && caseNo == r.proposedCaseNo) {
+        const QString next = QString::number(ProposeCaseNumber());
+        if (!CaseNumberTaken(next, 0))
+            return next;
+    }
+    throw CaseRefused(refusal(QStringLiteral("Agreement No. ") + caseNo + QStringLiteral(" already exists"),
+        msg::Icon::Information, CaseField::CaseNo));
+}
+
+void throwIfRefused(const std::optional<CaseRefusal>& r)
+{
+    if (r)
+        throw CaseRefused(*r);
+}
+
+vouchers::VoucherHeader headerOf(const CaseRecord& r, const QString& caseNo)
+{
+    vouchers::VoucherHeader h;
+    h.transactionType = r.transactionType.isEmpty() ? kNewCase : r.transactionType;
+    h.vchNo = vouchers::NumericValue(caseNo);
+    h.date = r.date;
+    h.session = vouchers::VoucherSession::current();
+    h.columns = caseColumns(r, caseNo);
+    return h;
+}
+
+QList<vouchers::PostingLine> checkedEntries(const CaseRecord& r)
+{
+    const bool receiptBased = ReceiptBasedSystem();
+    throwIfRefused(balanceRefusal(r, receiptBased));
+    return OpeningEntries(r, receiptBased);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+CaseRefused::CaseRefused(CaseRefusal refusal)
+    : ProgramError(QStringLiteral("Case"), refusal.text), m_refusal(std::move(refusal))
+{
+}
+
+PlanTotals PlanTotalsOf(const QList<InstallmentRow>& rows)
+{
+    double a = 0, h = 0, c = 0, p = 0;
+    for (const InstallmentRow& r : rows) {
+        a += r.installmentAmt;
+        h += r.hireChargesAmt;
+        c += r.contingencyAmt;
+        p += r.capitalAmt;
+    }
+    return {rounding::roundHalfEven(a, 0), rounding::roundHalfEven(h, 0), rounding::roundHalfEven(c, 0),
+        rounding::roundHalfEven(p, 0)};
+}
+
+std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals& totals)
+{
+    if (auto r = checkRecord(record, true, totals))
+        return r;
+    return balanceRefusal(record, ReceiptBasedSystem());
+}
+
+qint64 ProposeCaseNumber()
+{
+    const QVariant v = db::scalar(conn(),
+        QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType IN ('New Case','Old Case')"));
+    if (!v.isValid() || v.isNull())
+        return 1;
+    return qint64(rounding::roundHalfEven(v.toDouble() + 1, 0));
+}
+
+bool CaseNumberTaken(const QString& caseNo, qint64 exceptVoucherId)
+{
+    if (caseNo.trimmed().isEmpty())
+        return false;
+    return db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE CaseNo = ? AND TransactionType IN ('New Case','Old Case') "
+                              "AND VoucherID <> ? LIMIT 1"),
+               {caseNo, exceptVoucherId})
+        .isValid();
+}
+
+bool ReceiptBasedSystem()
+{
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT PrintCompanyName FROM Options LIMIT 1"));
+    if (!q.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    return !q.value(0).isNull() && q.value(0).toString() == QLatin1String("Y");
+}
+
+QList<vouchers::PostingLine> OpeningEntries(const CaseRecord& record, bool receiptBased)
+{
+    return entries(record, receiptBased, [](qint64 id) { return GetAccountNameField(id); });
+}
+
+QList<PaperRow> PaperList()
+{
+    QList<PaperRow> out;
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT PaperID, PaperName FROM Paper ORDER BY PaperName"));
+    while (q.next())
+        if (!q.value(1).isNull())
+            out.append({q.value(0).toLongLong(), q.value(1).toString(), false});
+    return out;
+}
+
+std::optional<CaseRecord> LoadCase(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord rec = q.record();
+    auto col = [&](const char* name) -> QVariant {
+        const int i = rec.indexOf(QString::fromLatin1(name));
+        return i < 0 ? QVariant() : q.value(i);
+    };
+
+    CaseRecord r;
+    r.voucherId = col("VoucherID").toLongLong();
+    r.transactionType = col("TransactionType").toString();
+    r.date = readDate(col("Date"));
+    r.accountId = col("AccountID").toLongLong();
+    r.accountId1 = col("AccountID1").toLongLong();
+    r.salesmanId = col("ON1").toLongLong();
+    r.installmentDueDate = readDate(col("InstallmentDueDate"));
+    r.expiryDate = readDate(col("ExpiryDate"));
+    for (const NumberColumn& c : kNumbers)
+        r.*(c.field) = col(c.name).toDouble();
+    for (const TextColumn& c : kTexts)
+        r.*(c.field) = col(c.name).toString();
+    for (const TextColumn& c : kPersonal)
+        r.*(c.field) = col(c.name).toString();
+    for (const FlagColumn& c : kFlags)
+        r.*(c.field) = isY(col(c.name));
+    for (const ReminderColumn& c : kReminders) {
+        ReminderDate& d = r.*(c.field);
+        d.remind = isY(col(c.flag));
+        d.date = d.remind ? readDate(col(c.date)) : QDate();
+    }
+    // Only "IRR" is kept as such; anything else is the flat method.
+    if (r.calculationMethod != QLatin1String("IRR"))
+        r.calculationMethod = QStringLiteral("Flat");
+    q = QSqlQuery();
+
+    QSqlQuery inst = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, "
+                       "CapitalAmt, CapitalBalance, InstallmentID FROM Installments WHERE VoucherID = ? "
+                       "ORDER BY InstallmentNo, InstallmentID"),
+        {voucherId});
+    while (inst.next()) {
+        InstallmentRow row;
+        row.installmentNo = inst.value(0).toDouble();
+        row.dueDate = dmy(readDate(inst.value(1)));
+        row.installmentAmt = inst.value(2).toDouble();
+        row.hireChargesAmt = inst.value(3).toDouble();
+        row.contingencyAmt = inst.value(4).toDouble();
+        row.capitalAmt = inst.value(5).toDouble();
+        row.capitalBalance = inst.value(6).toDouble();
+        row.installmentId = inst.value(7).toLongLong();
+        r.installments.append(row);
+    }
+
+    QSqlQuery pdc = db::exec(conn(),
+        QStringLiteral("SELECT PDCNo, PDCDate FROM PDC WHERE VoucherID = ? ORDER BY PDCNo, rowid"), {voucherId});
+    while (pdc.next())
+        r.cheques.append({pdc.value(0).toString(), pdc.value(1).toString()});
+
+    QSqlQuery att = db::exec(conn(),
+        QStringLiteral("SELECT DocumentName, Description, Path FROM Attachments WHERE VoucherID = ? ORDER BY rowid"),
+        {voucherId});
+    while (att.next())
+        r.attachments.append({att.value(0).toString(), att.value(1).toString(), att.value(2).toString()});
+
+    QList<PaperRow>* lists[] = {&r.papersHirer, &r.papersG1, &r.papersG2};
+    for (int i = 0; i < 3; ++i) {
+        QSqlQuery p = db::exec(conn(),
+            QStringLiteral("SELECT p.PaperID, p.PaperName, (SELECT s.Received FROM %1 s WHERE s.VoucherID = ? AND "
+                           "s.PaperID = p.PaperID LIMIT 1) FROM Paper p WHERE p.PaperName IS NOT NULL "
+                           "ORDER BY p.PaperName")
+                .arg(paperTables().at(i)),
+            {voucherId});
+        while (p.next())
+            lists[i]->append({p.value(0).toLongLong(), p.value(1).toString(), isY(p.value(2))});
+    }
+
+    r.closedOn = readDate(db::scalar(conn(),
+        QStringLiteral("SELECT Date FROM Voucher WHERE CaseID = ? AND TransactionType = 'Close Case' "
+                       "ORDER BY VoucherID LIMIT 1"),
+        {voucherId}));
+    r.financeLocked = financeLockedNow(voucherId);
+    return r;
+}
+
+SaveResult SaveNewCase(const CaseRecord& record)
+{
+    db::Transaction tx(conn());
+    throwIfRefused(checkRecord(record, false, {}));
+    const QString caseNo = caseNumberToStore(record, 0);
+    const vouchers::VoucherHeader header = headerOf(record, caseNo);
+    const qint64 id = vouchers::PostVoucher(header, checkedEntries(record));
+
+    const RowHeader h{id, header.transactionType, caseNo, record.accountId, record.accountName,
+        header.session->id, header.session->name};
+    writeCheques(h, record.cheques);
+    for (int i = 0; i < 3; ++i)
+        writePapers(h, paperTables().at(i),
+            i == 0 ? record.papersHirer : (i == 1 ? record.papersG1 : record.papersG2));
+    writeNewInstallments(h, record.installments);
+    writeAttachments(h, record.attachments);
+    tx.commit();
+    return {id, caseNo};
+}
+
+SaveResult UpdateCase(const CaseRecord& record)
+{
+    db::Transaction tx(conn());
+    throwIfRefused(checkRecord(record, false, {}));
+    const qint64 id = record.voucherId;
+    QVariant sessionId, sessionName;
+    {
+        QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
+            {id});
+        if (id == 0 || !q.next())
+            throw db::SqlError(3021, QStringLiteral("No current record."));
+        sessionId = q.value(0);
+        sessionName = q.value(1);
+    }
+    const QString caseNo = caseNumberToStore(record, id);
+    const vouchers::VoucherHeader header = headerOf(record, caseNo);
+    vouchers::RewriteVoucher(id, header, checkedEntries(record));
+
+    const RowHeader h{id, header.transactionType, caseNo, record.accountId, record.accountName, sessionId, sessionName};
+    deleteSideRows(id, false);
+    writeCheques(h, record.cheques);
+    for (int i = 0; i < 3; ++i)
+        writePapers(h, paperTables().at(i),
+            i == 0 ? record.papersHirer : (i == 1 ? record.papersG1 : record.papersG2));
+    if (financeLockedNow(id))
+        relabelInstallments(h);
+    else
+        rewriteInstallments(h, record.installments);
+    writeAttachments(h, record.attachments);
+    tx.commit();
+    return {id, caseNo};
+}
+
+std::optional<CaseRefusal> DeleteRefusal(qint64 voucherId)
+{
+    const bool receipts =
+        db::scalar(conn(), QStringLiteral("SELECT 1 FROM Receipt WHERE CaseID = ? LIMIT 1"), {voucherId}).isValid()
+        || db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE CaseID = ? AND TransactionType = 'Installment Receipt' "
+                              "LIMIT 1"),
+               {voucherId})
+               .isValid();
+    CaseRefusal r;
+    r.icon = msg::Icon::Critical;
+    r.title = QStringLiteral("Can Not Delete...!");
+    if (receipts) {
+        r.text = QStringLiteral("Some Installments have been received against this case\r"
+                                "First Delete these installments and then try again to delete the selected case");
+        return r;
+    }
+    const QVariant other = db::scalar(conn(),
+        QStringLiteral("SELECT TransactionType FROM Voucher WHERE CaseID = ? AND VoucherID <> ? LIMIT 1"),
+        {voucherId, voucherId});
+    if (!other.isValid())
+        return std::nullopt;
+    r.text = QStringLiteral("Some Vouchers have been entered against this case\r"
+                            "First Delete these vouchers and then try again to delete the selected case");
+    return r;
+}
+
+bool DeleteCase(qint64 voucherId)
+{
+    db::Transaction tx(conn());
+    const QVariant type =
+        db::scalar(conn(), QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (!type.isValid() || type.toString() != kNewCase)
+        return false;
+    throwIfRefused(DeleteRefusal(voucherId));
+    const char* tables[] = {"Voucher", "Installments", "Tran", "PDC", "Attachments", "PaperHirer", "PaperG1", "PaperG2"};
+    for (const char* t : tables)
+        db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QString::fromLatin1(t)), {voucherId});
+    tx.commit();
+    return true;
+}
+
+} // namespace cases

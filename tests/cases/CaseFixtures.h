@@ -1,0 +1,280 @@
+#pragma once
+// A company for the case tests: a session, a party, a bank, a salesman and
+// three papers, and a full case record whose every field holds a value of
+// its own, so that a field stored in the wrong column shows.
+
+#include "cases/CaseRecord.h"
+#include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace casefix {
+
+inline constexpr qint64 kParty = 5000;
+inline constexpr qint64 kBank = 5001;
+inline constexpr qint64 kSalesman = 5002;
+
+inline QVariant value(const QString& sql, const QVariantList& values = {})
+{
+    return db::scalar(db::CompanyDatabase, sql, values);
+}
+
+inline int count(const QString& table, qint64 voucherId)
+{
+    return value(QStringLiteral("SELECT count(*) FROM %1 WHERE VoucherID = ?").arg(table), {voucherId}).toInt();
+}
+
+inline void prepareCompany()
+{
+    schemaupgrade::AddVoucherPersonColumns(db::CompanyDatabase);
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                       "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
+    const QString account = QStringLiteral(
+        "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, ?, 0, 'D')");
+    db::exec(db::CompanyDatabase, account, {kParty, QStringLiteral("Ramesh Kumar"), 16});
+    db::exec(db::CompanyDatabase, account, {kBank, QStringLiteral("State Bank"), 12});
+    db::exec(db::CompanyDatabase, account, {kSalesman, QStringLiteral("Suresh"), 17});
+    for (int i = 1; i <= 3; ++i)
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (?, ?)"),
+            {i, QStringList{QStringLiteral("Ration Card"), QStringLiteral("Photo"), QStringLiteral("Affidavit")}.at(i - 1)});
+    shared::CurrentSessionID = 1;
+    shared::CurrentSessionName = QStringLiteral("2024-2025");
+}
+
+inline void setReceiptBased(const QVariant& v)
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET PrintCompanyName = ?"), {v});
+}
+
+// A voucher of another type that names the case.
+inline void addCaseVoucher(qint64 id, const QString& type, qint64 caseId)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) VALUES (?, ?, 1, "
+                       "'2024-09-01', ?)"),
+        {id, type, caseId});
+}
+
+// A schedule of n rows: loan 1200 over n months with hire 120 in all, so the
+// plan totals agree with the case.
+inline QList<cases::InstallmentRow> schedule(int n, const QDate& first = QDate(2024, 6, 5))
+{
+    QList<cases::InstallmentRow> rows;
+    const double capital = 1200.0 / n, hire = 120.0 / n;
+    for (int i = 0; i < n; ++i) {
+        cases::InstallmentRow r;
+        r.installmentNo = i + 1;
+        r.dueDate = first.addMonths(i).toString(QStringLiteral("dd-MM-yyyy"));
+        r.installmentAmt = capital + hire;
+        r.hireChargesAmt = hire;
+        r.contingencyAmt = 0;
+        r.capitalAmt = capital;
+        r.capitalBalance = 1200.0 - capital * (i + 1);
+        rows << r;
+    }
+    return rows;
+}
+
+// A case with every field set to a value of its own.
+inline cases::CaseRecord fullCase()
+{
+    cases::CaseRecord r;
+    r.caseNo = QStringLiteral("12A");
+    r.date = QDate(2024, 5, 10);
+    r.accountId = kParty;
+    r.accountName = QStringLiteral("Ramesh Kumar");
+    r.accountId1 = kBank;
+    r.accountName1 = QStringLiteral("State Bank");
+    r.chequeNo = QStringLiteral("445566 / 10-05-2024");
+    r.advance = true;
+    r.salesmanId = kSalesman;
+    r.salesmanName = QStringLiteral("Suresh");
+    r.commissionPercentage = 1.5;
+    r.costOfVehicle = 1500;
+    r.initialHire = 300;
+    r.fileCharges = 25;
+    r.fos = 15;
+    r.insurancePrepaid = 35;
+    r.noOfInstallments = 12;
+    r.interestRate = 10;
+    r.disbursment = 1200;
+    r.hireCharges = 120;
+    r.contingencyDeposit = 30;
+    r.agreedValue = 1350;
+    r.advanceReceipt = 110;
+    r.calculationMethod = QStringLiteral("IRR");
+    r.installmentFirst = 110.01;
+    r.installmentRest = 109.99;
+    r.installmentDueDate = QDate(2024, 6, 5);
+    r.expiryDate = QDate(2025, 5, 5);
+    r.irr = 18.25;
+    r.contingencyRate = 2.5;
+    r.hireChargesFirst = 10.01;
+    r.hireChargesRest = 9.99;
+    r.fosFirst = 1.25;
+    r.fosRest = 1.25;
+    r.serviceTax = true;
+    r.overdueHireMoney = 3;
+    r.graceDays = 7;
+    r.overdueLedger = 2;
+    r.articleName = QStringLiteral("Tractor");
+    r.newArticle = true;
+    r.clearanceDate = {true, QDate(2024, 5, 11)};
+    r.make = QStringLiteral("Mahindra");
+    r.model = QStringLiteral("575 DI");
+    r.engineNo = QStringLiteral("ENG-1");
+    r.chasisNo = QStringLiteral("CH-2");
+    r.keyNo = QStringLiteral("K-3");
+    r.vehicleNo = QStringLiteral("PB-10-1234");
+    r.dealerName = QStringLiteral("Singh Motors");
+    r.dealerAddress = QStringLiteral("GT Road");
+    r.billNo = QStringLiteral("B-77");
+    r.billDate = QStringLiteral("09-05-2024");
+    r.endorsed = true;
+    r.endorsedDate = {true, QDate(2024, 5, 12)};
+    r.rcPosition = QStringLiteral("With us");
+    r.distt = QStringLiteral("Ludhiana");
+    r.parked = QStringLiteral("Yard 4");
+    r.reposessionDate = {true, QDate(2024, 5, 13)};
+    r.releaseDate = {false, QDate()};
+    r.insuranceCompany = QStringLiteral("New India");
+    r.agentName = QStringLiteral("Gill");
+    r.renewalDate = {true, QDate(2025, 5, 9)};
+    r.insuranceCoverNote = QStringLiteral("CN-5");
+    r.policyNo = QStringLiteral("P-6");
+    r.insuranceAmount = 1400;
+    r.premium = 45;
+    r.permitNo = QStringLiteral("PM-7");
+    r.permitValidUpto = {true, QDate(2026, 1, 1)};
+    r.nature = QStringLiteral("Goods");
+    r.route = QStringLiteral("Ludhiana-Jalandhar");
+    r.fitnessPassedUpto = {true, QDate(2025, 2, 2)};
+    r.roadTaxPaidUpto = {true, QDate(2025, 3, 3)};
+    r.includeDP = true;
+    r.accidentDate = QStringLiteral("none");
+    r.claimReceivedOn = QStringLiteral("n/a");
+    r.gName1 = QStringLiteral("G One");
+    r.gAddress1 = QStringLiteral("Addr One");
+    r.gCity1 = QStringLiteral("City One");
+    r.gOccupation1 = QStringLiteral("Farmer");
+    r.gPhone1 = QStringLiteral("111");
+    r.gMobile1 = QStringLiteral("9111");
+    r.gName2 = QStringLiteral("G Two");
+    r.gAddress2 = QStringLiteral("Addr Two");
+    r.gCity2 = QStringLiteral("City Two");
+    r.gOccupation2 = QStringLiteral("Trader");
+    r.gPhone2 = QStringLiteral("222");
+    r.gMobile2 = QStringLiteral("9222");
+    r.fullName = QStringLiteral("Ramesh Kumar Sharma");
+    r.fatherName = QStringLiteral("Mohan Lal");
+    r.resiAddress = QStringLiteral("House 5");
+    r.resiPhone = QStringLiteral("333");
+    r.resiMobile = QStringLiteral("9333");
+    r.busiAddress = QStringLiteral("Shop 6");
+    r.busiPhone = QStringLiteral("444");
+    r.busiMobile = QStringLiteral("9444");
+    r.teleOffice = QStringLiteral("TO");
+    r.po = QStringLiteral("PO");
+    r.policeStn = QStringLiteral("PS");
+    r.railwayStn = QStringLiteral("RS");
+    r.maritalStatus = QStringLiteral("Married");
+    r.dependents = QStringLiteral("3");
+    r.language = QStringLiteral("Punjabi");
+    r.businessExp = QStringLiteral("10 years");
+    r.age = QStringLiteral("41");
+    r.occupation = QStringLiteral("Farming");
+    r.productValue = 1500;
+    r.loanAmount = 1200;
+    r.duePayment = 300;
+    r.tempNo = 1;
+    r.insurance = 2;
+    r.processingFees = 3;
+    r.steepniFees = 4;
+    r.rc = 5;
+    r.coating = 6;
+    r.alloyWheels = 7;
+    r.extendedWarranty = 8;
+    r.advanceEMI = 9;
+    r.securityDeposits = 10;
+    r.total = 355;
+    r.slipNo = 88;
+    r.securityChequeNo = QStringLiteral("SC-9");
+    r.bank = QStringLiteral("PNB");
+    r.photo1 = QStringLiteral("/photos/party.jpg");
+    r.photo2 = QStringLiteral("/photos/g1.jpg");
+    r.photo3 = QString();
+    r.installments = schedule(12);
+    r.cheques = {{QStringLiteral("9"), QStringLiteral("05/11/2024")}, {QStringLiteral("10"), QStringLiteral("05-12-2024")},
+        {QStringLiteral("11"), QStringLiteral("soon")}, {QStringLiteral("12"), QString()}};
+    r.attachments = {{QStringLiteral("Deed"), QStringLiteral("Signed"), QStringLiteral("/docs/deed.pdf")},
+        {QStringLiteral("Insurance"), QStringLiteral("Copy"), QString()}};
+    const QList<cases::PaperRow> papers = cases::PaperList();
+    r.papersHirer = papers;
+    r.papersG1 = papers;
+    r.papersG2 = papers;
+    r.papersHirer[0].received = true;
+    r.papersG1[1].received = true;
+    r.papersG2[2].received = true;
+    return r;
+}
+
+// Every field, for comparing two records.
+inline QStringList dump(const cases::CaseRecord& r)
+{
+    QStringList out;
+    auto s = [&](const char* n, const QVariant& v) { out << QString::fromLatin1(n) + QLatin1Char('=') + v.toString(); };
+    auto rem = [&](const char* n, const cases::ReminderDate& d) {
+        out << QString::fromLatin1(n) + QStringLiteral("=%1/%2").arg(d.remind).arg(d.date.toString(Qt::ISODate));
+    };
+#define F(x) s(#x, r.x)
+    F(transactionType); F(caseNo); s("date", r.date); F(accountId); F(accountName); F(accountId1); F(accountName1);
+    F(chequeNo); F(advance); F(salesmanId); F(salesmanName); F(commissionPercentage); F(costOfVehicle);
+    F(initialHire); F(fileCharges); F(fos); F(insurancePrepaid); F(agreedValue); F(noOfInstallments);
+    F(interestRate); F(disbursment); F(hireCharges); F(contingencyDeposit); F(advanceReceipt); F(calculationMethod);
+    F(installmentFirst); F(installmentRest); s("installmentDueDate", r.installmentDueDate);
+    s("expiryDate", r.expiryDate); F(irr); F(contingencyRate); F(hireChargesFirst); F(hireChargesRest); F(fosFirst);
+    F(fosRest); F(serviceTax); F(overdueHireMoney); F(graceDays); F(overdueLedger); F(articleName); F(newArticle);
+    F(make); F(model); F(engineNo); F(chasisNo); F(keyNo); F(vehicleNo); F(dealerName); F(dealerAddress); F(billNo);
+    F(billDate); F(endorsed); F(rcPosition); F(distt); F(parked); F(insuranceCompany); F(agentName);
+    F(insuranceCoverNote); F(policyNo); F(insuranceAmount); F(premium); F(permitNo); F(nature); F(route);
+    F(includeDP); F(accidentDate); F(claimReceivedOn); F(gName1); F(gAddress1); F(gCity1); F(gOccupation1);
+    F(gPhone1); F(gMobile1); F(gName2); F(gAddress2); F(gCity2); F(gOccupation2); F(gPhone2); F(gMobile2);
+    F(fullName); F(fatherName); F(resiAddress); F(resiPhone); F(resiMobile); F(busiAddress); F(busiPhone);
+    F(busiMobile); F(teleOffice); F(po); F(policeStn); F(railwayStn); F(maritalStatus); F(dependents); F(language);
+    F(businessExp); F(age); F(occupation); F(productValue); F(loanAmount); F(duePayment); F(tempNo); F(insurance);
+    F(processingFees); F(steepniFees); F(rc); F(coating); F(alloyWheels); F(extendedWarranty); F(advanceEMI);
+    F(securityDeposits); F(total); F(slipNo); F(securityChequeNo); F(bank); F(photo1); F(photo2); F(photo3);
+#undef F
+    rem("clearanceDate", r.clearanceDate);
+    rem("endorsedDate", r.endorsedDate);
+    rem("reposessionDate", r.reposessionDate);
+    rem("releaseDate", r.releaseDate);
+    rem("renewalDate", r.renewalDate);
+    rem("permitValidUpto", r.permitValidUpto);
+    rem("fitnessPassedUpto", r.fitnessPassedUpto);
+    rem("roadTaxPaidUpto", r.roadTaxPaidUpto);
+    for (const auto& i : r.installments)
+        out << QStringLiteral("inst %1 %2 %3 %4 %5 %6 %7")
+                   .arg(i.installmentNo)
+                   .arg(i.dueDate)
+                   .arg(i.installmentAmt, 0, 'f', 4)
+                   .arg(i.hireChargesAmt, 0, 'f', 4)
+                   .arg(i.contingencyAmt, 0, 'f', 4)
+                   .arg(i.capitalAmt, 0, 'f', 4)
+                   .arg(i.capitalBalance, 0, 'f', 4);
+    for (const auto& c : r.cheques)
+        out << QStringLiteral("pdc ") + c.pdcNo + QLatin1Char('|') + c.pdcDate;
+    for (const auto& a : r.attachments)
+        out << QStringLiteral("att ") + a.documentName + QLatin1Char('|') + a.description + QLatin1Char('|') + a.path;
+    const QList<cases::PaperRow>* lists[] = {&r.papersHirer, &r.papersG1, &r.papersG2};
+    for (int k = 0; k < 3; ++k)
+        for (const auto& p : *lists[k])
+            out << QStringLiteral("paper%1 %2 %3 %4").arg(k).arg(p.paperId).arg(p.paperName).arg(p.received);
+    return out;
+}
+
+} // namespace casefix

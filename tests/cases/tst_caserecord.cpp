@@ -1,0 +1,643 @@
+// The case record: a full case saved and loaded back with every side table,
+// the stored form of its columns, the update in place that keeps what other
+// windows wrote, the opening entries of both variants, the refusals, the
+// delete and its refusal, all in one transaction each.
+
+#include "CaseFixtures.h"
+#include "cases/CaseRecord.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace cases;
+using casefix::count;
+using casefix::value;
+
+class TestCaseRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void roundTripOfAFullCase();
+    void storedFormOfTheCaseRow();
+    void storedFormOfTheSideTables();
+    void newInstallmentsContinueTheKeys();
+    void loadOfMissingAndBareRows();
+
+    void openingEntries_data();
+    void openingEntries();
+
+    void updateKeepsWhatOthersWrote();
+    void updateRenumbersOnlyNewRows();
+    void updateWhileLockedLeavesTheSchedule();
+    void updateOfAMissingCaseChangesNothing();
+
+    void refusals_data();
+    void refusals();
+    void planTotalsAreChecked();
+    void proposalTakenMeanwhileIsTakenAfresh();
+    void proposeCaseNumber();
+    void failureRollsBackEverything();
+
+    void deleteRefusal_data();
+    void deleteRefusal();
+    void deleteRemovesTheWholeCase();
+
+private:
+    qint64 saveFull();
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void TestCaseRecord::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    casefix::prepareCompany();
+}
+
+void TestCaseRecord::cleanup()
+{
+    m_company.reset();
+    shared::CurrentSessionID = 0;
+    shared::CurrentSessionName.clear();
+}
+
+qint64 TestCaseRecord::saveFull()
+{
+    const SaveResult r = SaveNewCase(casefix::fullCase());
+    return r.voucherId;
+}
+
+void TestCaseRecord::roundTripOfAFullCase()
+{
+    CaseRecord in = casefix::fullCase();
+    QVERIFY(!CheckCase(in, PlanTotalsOf(in.installments)));
+    const SaveResult saved = SaveNewCase(in);
+    QCOMPARE(saved.caseNo, QStringLiteral("12A"));
+
+    const auto out = LoadCase(saved.voucherId);
+    QVERIFY(out);
+    QCOMPARE(out->voucherId, saved.voucherId);
+    QVERIFY(!out->financeLocked);
+    QVERIFY(!out->closedOn.isValid());
+
+    // Cheques come back in text order of their numbers (10, 11, 12, 9).
+    CaseRecord expected = in;
+    expected.cheques = {in.cheques[1], in.cheques[2], in.cheques[3], in.cheques[0]};
+    // Papers come back in name order of the master.
+    QStringList want = casefix::dump(expected);
+    QStringList got = casefix::dump(*out);
+    want.sort();
+    got.sort();
+    QCOMPARE(got, want);
+    for (int i = 0; i < out->installments.size(); ++i)
+        QVERIFY(out->installments[i].installmentId > 0);
+
+    // Saved again unchanged, the case reads the same.
+    UpdateCase(*out);
+    QStringList again = casefix::dump(*LoadCase(saved.voucherId));
+    again.sort();
+    QCOMPARE(again, want);
+}
+
+void TestCaseRecord::storedFormOfTheCaseRow()
+{
+    CaseRecord r = casefix::fullCase();
+    r.salesmanId = 0;
+    r.salesmanName = QStringLiteral("N.A.");
+    const qint64 id = SaveNewCase(r).voucherId;
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});
+    QVERIFY(q.next());
+    auto col = [&](const char* n) { return q.value(QString::fromLatin1(n)); };
+    QCOMPARE(col("TransactionType").toString(), QStringLiteral("New Case"));
+    QCOMPARE(col("CaseNo").toString(), QStringLiteral("12A"));
+    QCOMPARE(col("VchNo").toDouble(), 12.0);
+    QCOMPARE(col("Date").toString(), QStringLiteral("2024-05-10"));
+    QCOMPARE(col("ArticleID").toInt(), 0);
+    QCOMPARE(col("ON1").toInt(), 0);
+    QCOMPARE(col("OT1").toString(), QStringLiteral("N.A."));
+    QCOMPARE(col("OM4").toString(), QStringLiteral("Deed\rInsurance\r"));
+    QCOMPARE(col("OM5").toString(), QStringLiteral("Signed\rCopy\r"));
+    QCOMPARE(col("ServiceTax").toString(), QStringLiteral("Y"));
+    QCOMPARE(col("RemindReleaseDate").toString(), QStringLiteral("N"));
+    QVERIFY(col("ReleaseDate").isNull());
+    QCOMPARE(col("RenewalDate").toString(), QStringLiteral("2025-05-09"));
+    QCOMPARE(col("SessionID").toInt(), 1);
+    QCOMPARE(col("SessionName").toString(), QStringLiteral("2024-2025"));
+    QVERIFY(col("Closed").isNull());
+
+    // A number that does not start with digits stores VchNo 0.
+    r = casefix::fullCase();
+    r.caseNo = QStringLiteral("A12");
+    const qint64 id2 = SaveNewCase(r).voucherId;
+    QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id2}).toDouble(), 0.0);
+}
+
+void TestCaseRecord::storedFormOfTheSideTables()
+{
+    const qint64 id = saveFull();
+    QCOMPARE(count(QStringLiteral("PDC"), id), 4);
+    auto od1 = [&](const QString& no) {
+        return value(QStringLiteral("SELECT OD1 FROM PDC WHERE VoucherID = ? AND PDCNo = ?"), {id, no});
+    };
+    QCOMPARE(od1(QStringLiteral("9")).toString(), QStringLiteral("2024-11-05"));
+    QCOMPARE(od1(QStringLiteral("10")).toString(), QStringLiteral("2024-12-05"));
+    QVERIFY(od1(QStringLiteral("11")).isNull()); // "soon": text kept, no date
+    QVERIFY(od1(QStringLiteral("12")).isNull()); // empty text
+    QCOMPARE(value(QStringLiteral("SELECT PDCDate FROM PDC WHERE VoucherID = ? AND PDCNo = '11'"), {id}).toString(),
+        QStringLiteral("soon"));
+
+    // Every paper of the master in each paper table, ticked or not.
+    for (const QString& t : {QStringLiteral("PaperHirer"), QStringLiteral("PaperG1"), QStringLiteral("PaperG2")}) {
+        QCOMPARE(count(t, id), 3);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM %1 WHERE VoucherID = ? AND Received = 'Y'").arg(t), {id})
+                     .toInt(),
+            1);
+    }
+    QCOMPARE(count(QStringLiteral("Attachments"), id), 2);
+    QCOMPARE(count(QStringLiteral("Installments"), id), 12);
+    QCOMPARE(value(QStringLiteral("SELECT InstallmentDate FROM Installments WHERE VoucherID = ? AND InstallmentNo = 12"),
+                 {id})
+                 .toString(),
+        QStringLiteral("2025-05-05"));
+    // Every row carries the case's header and session.
+    for (const QString& t : {QStringLiteral("PDC"), QStringLiteral("PaperG1"), QStringLiteral("Installments"),
+             QStringLiteral("Attachments")})
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM %1 WHERE VoucherID = ? AND TransactionType = 'New Case' "
+                                      "AND CaseNo = '12A' AND AccountID = ? AND AccountName = 'Ramesh Kumar' AND "
+                                      "SessionID = 1 AND SessionName = '2024-2025'")
+                           .arg(t),
+                     {id, casefix::kParty})
+                     .toInt(),
+            count(t, id));
+}
+
+void TestCaseRecord::newInstallmentsContinueTheKeys()
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo) VALUES (340, 999, 1)"));
+    CaseRecord r = casefix::fullCase();
+    r.installments[3].installmentId = 7; // a new case takes new keys whatever the grid holds
+    const qint64 id = SaveNewCase(r).voucherId;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"), {id});
+    qint64 expected = 341;
+    while (q.next())
+        QCOMPARE(q.value(0).toLongLong(), expected++);
+    QCOMPARE(expected, qint64(353));
+}
+
+void TestCaseRecord::loadOfMissingAndBareRows()
+{
+    QVERIFY(!LoadCase(77));
+    // A row with nothing but its key and type loads with empty values.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CalculationMethod) VALUES (77, 'New Case', "
+                       "'flat')"));
+    const auto r = LoadCase(77);
+    QVERIFY(r);
+    QVERIFY(r->caseNo.isEmpty());
+    QVERIFY(!r->date.isValid());
+    QVERIFY(!r->expiryDate.isValid());
+    QCOMPARE(r->calculationMethod, QStringLiteral("Flat"));
+    QCOMPARE(r->salesmanId, qint64(0));
+    QCOMPARE(r->papersHirer.size(), 3);
+    QVERIFY(!r->papersHirer[0].received);
+    QVERIFY(r->installments.isEmpty());
+
+    // Closed and locked as the other vouchers say.
+    casefix::addCaseVoucher(78, QStringLiteral("Close Case"), 77);
+    casefix::addCaseVoucher(79, QStringLiteral("Expense Voucher"), 77);
+    const auto closed = LoadCase(77);
+    QCOMPARE(closed->closedOn, QDate(2024, 9, 1));
+    QVERIFY(closed->financeLocked);
+}
+
+void TestCaseRecord::openingEntries_data()
+{
+    QTest::addColumn<QVariant>("option");
+    QTest::addColumn<double>("fos");
+    QTest::addColumn<double>("contingency");
+    QTest::addColumn<double>("fileCharges");
+    QTest::addColumn<double>("insurance");
+    QTest::addColumn<double>("advance");
+    QTest::addColumn<QString>("lines"); // "DC account amount name" per line, in order
+
+    const QString party = QString::number(casefix::kParty), bank = QString::number(casefix::kBank);
+    QTest::newRow("normal, worked example") << QVariant(QStringLiteral("N")) << 0.0 << 5000.0 << 1000.0 << 2000.0
+                                            << 3000.0
+                                            << QStringLiteral("D %1 138000 Ramesh Kumar;C %2 100000 State Bank;"
+                                                              "C 26 30000 Hire Charges;C 62 5000 Contingency Deposit;"
+                                                              "C 59 1000 File Charges;C 61 2000 Insurance Prepaid;"
+                                                              "D 1 3000 Cash;C %1 3000 Ramesh Kumar")
+                                                   .arg(party, bank);
+    QTest::newRow("receipt based, worked example")
+        << QVariant(QStringLiteral("Y")) << 0.0 << 5000.0 << 1000.0 << 2000.0 << 3000.0
+        << QStringLiteral("D %1 103000 Ramesh Kumar;C %2 100000 State Bank;C 59 1000 File Charges A/c;"
+                          "C 61 2000 Insurance Prepaid")
+               .arg(party, bank);
+    QTest::newRow("normal, no charges") << QVariant(QStringLiteral("N")) << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
+                                        << QStringLiteral("D %1 130000 Ramesh Kumar;C %2 100000 State Bank;"
+                                                          "C 26 30000 Hire Charges")
+                                               .arg(party, bank);
+    QTest::newRow("receipt based, no charges")
+        << QVariant(QStringLiteral("Y")) << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
+        << QStringLiteral("D %1 100000 Ramesh Kumar;C %2 100000 State Bank").arg(party, bank);
+    QTest::newRow("receipt based, FOS") << QVariant(QStringLiteral("Y")) << 500.0 << 0.0 << 0.0 << 0.0 << 0.0
+                                        << QStringLiteral("D %1 100500 Ramesh Kumar;C %2 100000 State Bank;C 60 500 FOS")
+                                               .arg(party, bank);
+    QTest::newRow("lower-case y is normal") << QVariant(QStringLiteral("y")) << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
+                                            << QStringLiteral("D %1 130000 Ramesh Kumar;C %2 100000 State Bank;"
+                                                              "C 26 30000 Hire Charges")
+                                                   .arg(party, bank);
+    QTest::newRow("Null is normal") << QVariant() << 250.0 << 0.0 << 0.0 << 0.0 << 0.0
+                                    << QStringLiteral("D %1 130250 Ramesh Kumar;C %2 100000 State Bank;"
+                                                      "C 26 30000 Hire Charges;C 60 250 FOS")
+                                           .arg(party, bank);
+}
+
+void TestCaseRecord::openingEntries()
+{
+    QFETCH(QVariant, option);
+    QFETCH(double, fos);
+    QFETCH(double, contingency);
+    QFETCH(double, fileCharges);
+    QFETCH(double, insurance);
+    QFETCH(double, advance);
+    QFETCH(QString, lines);
+
+    casefix::setReceiptBased(option);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET AccountName = 'File Charges A/c' WHERE AccountID = 59"));
+    CaseRecord r = casefix::fullCase();
+    r.disbursment = 100000;
+    r.hireCharges = 30000;
+    r.contingencyDeposit = contingency;
+    r.agreedValue = 100000 + 30000 + contingency;
+    r.fileCharges = fileCharges;
+    r.fos = fos;
+    r.insurancePrepaid = insurance;
+    r.advanceReceipt = advance;
+    r.installments.clear();
+    const qint64 id = SaveNewCase(r).voucherId;
+
+    QStringList got;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT DC, AccountID, Amount, AccountName, Date, TranType, SessionID, ShortNarration FROM Tran "
+                       "WHERE VoucherID = ? ORDER BY rowid"),
+        {id});
+    double debit = 0, credit = 0;
+    while (q.next()) {
+        got << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                   QString::number(q.value(2).toDouble(), 'f', 0), q.value(3).toString());
+        (q.value(0).toString() == QLatin1String("D") ? debit : credit) += q.value(2).toDouble();
+        QCOMPARE(q.value(4).toString(), QStringLiteral("2024-05-10"));
+        QCOMPARE(q.value(5).toString(), QStringLiteral("New Case"));
+        QCOMPARE(q.value(6).toInt(), 1);
+        QVERIFY(q.value(7).isNull());
+    }
+    QCOMPARE(got.join(QLatin1Char(';')), lines);
+    QCOMPARE(debit, credit);
+}
+
+void TestCaseRecord::updateKeepsWhatOthersWrote()
+{
+    const qint64 id = saveFull();
+    // Closing, the receipts and another session's work on the stored rows.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2025-01-31', ActualBalance = 12.5 WHERE VoucherID = ?"),
+        {id});
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Installments SET ON1 = 110, ON2 = 100, ON3 = 10 WHERE VoucherID = ? AND InstallmentNo = 1"),
+        {id});
+    shared::CurrentSessionID = 2;
+    shared::CurrentSessionName = QStringLiteral("2025-2026");
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate) VALUES (2, '2025-2026', "
+                       "'2024-04-01', '2026-03-31')"));
+
+    CaseRecord r = *LoadCase(id);
+    const qint64 firstId = r.installments[0].installmentId;
+    r.vehicleNo = QStringLiteral("PB-10-9999");
+    r.accountName = QStringLiteral("Ramesh K.");
+    r.cheques = {{QStringLiteral("77"), QStringLiteral("01-01-2025")}};
+    r.papersHirer[0].received = false;
+    r.installments[0].dueDate = QStringLiteral("06-06-2024");
+    const SaveResult res = UpdateCase(r);
+    QCOMPARE(res.voucherId, id);
+
+    QCOMPARE(value(QStringLiteral("SELECT Closed FROM Voucher WHERE VoucherID = ?"), {id}).toString(), QStringLiteral("Y"));
+    QCOMPARE(value(QStringLiteral("SELECT ClosedOn FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        QStringLiteral("2025-01-31"));
+    QCOMPARE(value(QStringLiteral("SELECT ActualBalance FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 12.5);
+    QCOMPARE(value(QStringLiteral("SELECT VehicleNo FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        QStringLiteral("PB-10-9999"));
+    // The case keeps its session on every row it writes.
+    QCOMPARE(value(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {id}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND SessionID = 1"), {id}).toInt(),
+        count(QStringLiteral("Tran"), id));
+    QCOMPARE(value(QStringLiteral("SELECT SessionID FROM PDC WHERE VoucherID = ?"), {id}).toInt(), 1);
+    // The installment keeps its key and received totals; its date follows.
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID, ON1, ON2, ON3, InstallmentDate, AccountName FROM Installments "
+                       "WHERE VoucherID = ? AND InstallmentNo = 1"),
+        {id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toLongLong(), firstId);
+    QCOMPARE(q.value(1).toDouble(), 110.0);
+    QCOMPARE(q.value(2).toDouble(), 100.0);
+    QCOMPARE(q.value(3).toDouble(), 10.0);
+    QCOMPARE(q.value(4).toString(), QStringLiteral("2024-06-06"));
+    QCOMPARE(q.value(5).toString(), QStringLiteral("Ramesh K."));
+    QCOMPARE(count(QStringLiteral("PDC"), id), 1);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM PaperHirer WHERE VoucherID = ? AND Received = 'Y'"), {id}).toInt(),
+        0);
+    QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Tran WHERE VoucherID = ? AND DC = 'D' AND AccountID = ?"),
+                 {id, casefix::kParty})
+                 .toString(),
+        QStringLiteral("Ramesh K."));
+}
+
+void TestCaseRecord::updateRenumbersOnlyNewRows()
+{
+    const qint64 id = saveFull();
+    CaseRecord r = *LoadCase(id);
+    QList<qint64> before;
+    for (const auto& i : r.installments)
+        before << i.installmentId;
+    // Drop the last row and add two new ones (made by a recalculation).
+    r.installments.removeLast();
+    InstallmentRow extra = r.installments.last();
+    extra.installmentId = 0;
+    extra.installmentNo = 12;
+    r.installments << extra;
+    extra.installmentNo = 13;
+    r.installments << extra;
+    UpdateCase(r);
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"), {id});
+    QList<qint64> after;
+    while (q.next())
+        after << q.value(0).toLongLong();
+    QCOMPARE(after.size(), 13);
+    QCOMPARE(after.mid(0, 11), before.mid(0, 11));
+    QVERIFY(!after.contains(before.last()) || after.at(11) == before.last());
+    QVERIFY(after.at(11) != after.at(12));
+}
+
+void TestCaseRecord::updateWhileLockedLeavesTheSchedule()
+{
+    const qint64 id = saveFull();
+    CaseRecord r = *LoadCase(id);
+    casefix::addCaseVoucher(500, QStringLiteral("Installment Receipt"), id);
+    r.installments = casefix::schedule(6); // a recalculated plan
+    r.caseNo = QStringLiteral("12B");
+    UpdateCase(r);
+    QCOMPARE(count(QStringLiteral("Installments"), id), 12);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments WHERE VoucherID = ? AND CaseNo = '12B' AND "
+                                  "InstallmentAmt = 110"),
+                 {id})
+                 .toInt(),
+        12);
+}
+
+void TestCaseRecord::updateOfAMissingCaseChangesNothing()
+{
+    const qint64 id = saveFull();
+    CaseRecord r = *LoadCase(id);
+    r.voucherId = id + 100;
+    try {
+        UpdateCase(r);
+        QFAIL("no error");
+    } catch (const db::SqlError& e) {
+        QCOMPARE(e.number(), 3021L);
+    }
+    QCOMPARE(count(QStringLiteral("PDC"), id + 100), 0);
+    QCOMPARE(count(QStringLiteral("Installments"), id), 12);
+}
+
+void TestCaseRecord::refusals_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("row");
+    QTest::newRow("no party") << 0 << QStringLiteral("Account Name is not Valid") << int(CaseField::Party) << -1;
+    QTest::newRow("no payment mode") << 1 << QStringLiteral("Please Choose a Valid Payment Mode")
+                                     << int(CaseField::PaymentMode) << -1;
+    const QString outside = QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                           "Date must be within 01-04-2024 and 31-03-2025");
+    QTest::newRow("after the session") << 2 << outside << int(CaseField::Date) << -1;
+    QTest::newRow("before the session") << 3 << outside << int(CaseField::Date) << -1;
+    QTest::newRow("bad due date") << 4 << QStringLiteral("Installment No. 4 has no valid Due Date")
+                                  << int(CaseField::Installments) << 3;
+    QTest::newRow("unbalanced by a paisa")
+        << 5
+        << QStringLiteral("Debit & Credit Totals Should be Equal\rAgreed Value must be Loan Amount + Hire Charges + Contingency")
+        << int(CaseField::Finance) << -1;
+    QTest::newRow("number of another case") << 6 << QStringLiteral("Agreement No. 12A already exists")
+                                            << int(CaseField::CaseNo) << -1;
+}
+
+void TestCaseRecord::refusals()
+{
+    QFETCH(int, what);
+    QFETCH(QString, text);
+    QFETCH(int, field);
+    QFETCH(int, row);
+
+    const qint64 first = saveFull();
+
+    CaseRecord r = casefix::fullCase();
+    r.caseNo = QStringLiteral("13");
+    switch (what) {
+    case 0: r.accountId = 0; break;
+    case 1: r.accountId1 = 0; break;
+    case 2: r.date = QDate(2025, 4, 1); break;
+    case 3: r.date = QDate(2024, 3, 31); break;
+    case 4: r.installments[3].dueDate = QStringLiteral("31-02-2025"); break;
+    case 5: r.agreedValue += 0.01; break;
+    case 6: r.caseNo = QStringLiteral("12A"); break;
+    }
+    // The window's check gives the refusal first (the number is checked at save).
+    if (what != 6) {
+        const auto checked = CheckCase(r, PlanTotalsOf(r.installments));
+        QVERIFY(checked);
+        QCOMPARE(checked->text, text);
+    }
+    // The save refuses too, writing nothing; so does an update of the stored case.
+    for (int pass = 0; pass < 2; ++pass) {
+        CaseRecord attempt = r;
+        if (pass == 1) {
+            if (what == 6) {
+                // Another stored case takes the first one's number.
+                CaseRecord other = casefix::fullCase();
+                other.caseNo = QStringLiteral("14");
+                attempt = *LoadCase(SaveNewCase(other).voucherId);
+                attempt.caseNo = QStringLiteral("12A");
+            } else {
+                const CaseRecord stored = *LoadCase(first);
+                const auto inst = attempt.installments;
+                attempt.voucherId = first;
+                attempt.installments = stored.installments;
+                if (what == 4)
+                    attempt.installments[3].dueDate = inst[3].dueDate;
+            }
+        }
+        const int v0 = value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+        const int t0 = value(QStringLiteral("SELECT count(*) FROM Tran")).toInt();
+        const QString before = casefix::dump(*LoadCase(first)).join(QLatin1Char('\n'));
+        try {
+            pass == 0 ? SaveNewCase(attempt) : UpdateCase(attempt);
+            QFAIL("not refused");
+        } catch (const CaseRefused& e) {
+            QCOMPARE(e.refusal().text, text);
+            QCOMPARE(int(e.refusal().field), field);
+            QCOMPARE(e.refusal().row, row);
+        }
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), v0);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), t0);
+        QCOMPARE(casefix::dump(*LoadCase(first)).join(QLatin1Char('\n')), before);
+    }
+}
+
+void TestCaseRecord::planTotalsAreChecked()
+{
+    CaseRecord r = casefix::fullCase();
+    PlanTotals t = PlanTotalsOf(r.installments);
+    QCOMPARE(t.installments, 1320.0);
+    QCOMPARE(t.principal, 1200.0);
+    t.principal = 1199;
+    QCOMPARE(CheckCase(r, t)->text,
+        QStringLiteral("Installment Plan Principle Amount does not match with total Disbursement Amount"));
+    t = PlanTotalsOf(r.installments);
+    t.hireCharges = 119;
+    QCOMPARE(CheckCase(r, t)->text,
+        QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges"));
+    // Without a plan, a loan gives the first plan message; with no loan and no
+    // hire charges the case passes without installments.
+    r.installments.clear();
+    QCOMPARE(CheckCase(r, PlanTotalsOf(r.installments))->text,
+        QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges"));
+    r.disbursment = 0;
+    r.hireCharges = 0;
+    r.contingencyDeposit = 0;
+    r.agreedValue = 0;
+    QVERIFY(!CheckCase(r, PlanTotalsOf(r.installments)));
+}
+
+void TestCaseRecord::proposalTakenMeanwhileIsTakenAfresh()
+{
+    QCOMPARE(ProposeCaseNumber(), qint64(1));
+    CaseRecord mine = casefix::fullCase();
+    mine.caseNo = QString::number(ProposeCaseNumber());
+    mine.proposedCaseNo = mine.caseNo;
+    // Another user saves case 1 first.
+    CaseRecord theirs = casefix::fullCase();
+    theirs.caseNo = QStringLiteral("1");
+    SaveNewCase(theirs);
+    const SaveResult saved = SaveNewCase(mine);
+    QCOMPARE(saved.caseNo, QStringLiteral("2"));
+    QCOMPARE(value(QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toString(),
+        QStringLiteral("2"));
+    QCOMPARE(value(QStringLiteral("SELECT CaseNo FROM Installments WHERE VoucherID = ? LIMIT 1"), {saved.voucherId})
+                 .toString(),
+        QStringLiteral("2"));
+}
+
+void TestCaseRecord::proposeCaseNumber()
+{
+    QCOMPARE(ProposeCaseNumber(), qint64(1));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (1, 'Old Case', 40, '40'), "
+                       "(2, 'New Case', 35, '35'), (3, 'Payment', 90, NULL)"));
+    QCOMPARE(ProposeCaseNumber(), qint64(41));
+    QVERIFY(CaseNumberTaken(QStringLiteral("40")));
+    QVERIFY(!CaseNumberTaken(QStringLiteral("40"), 1));
+    QVERIFY(!CaseNumberTaken(QStringLiteral("90")));
+    // The new case's key follows every voucher type.
+    CaseRecord r = casefix::fullCase();
+    r.caseNo = QStringLiteral("41");
+    QCOMPARE(SaveNewCase(r).voucherId, qint64(4));
+}
+
+void TestCaseRecord::failureRollsBackEverything()
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE Attachments"));
+    try {
+        saveFull();
+        QFAIL("no error");
+    } catch (const db::SqlError&) {
+    }
+    for (const QString& t : {QStringLiteral("Voucher"), QStringLiteral("Tran"), QStringLiteral("PDC"),
+             QStringLiteral("Installments"), QStringLiteral("PaperHirer")})
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt(), 0);
+}
+
+void TestCaseRecord::deleteRefusal_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("receiptRow");
+    QTest::addColumn<QString>("text");
+    const QString received = QStringLiteral("Some Installments have been received against this case\r"
+                                            "First Delete these installments and then try again to delete the "
+                                            "selected case");
+    const QString others = QStringLiteral("Some Vouchers have been entered against this case\r"
+                                          "First Delete these vouchers and then try again to delete the selected case");
+    QTest::newRow("installment receipt") << QStringLiteral("Installment Receipt") << false << received;
+    QTest::newRow("receipt row only") << QString() << true << received;
+    QTest::newRow("expense voucher") << QStringLiteral("Expense Voucher") << false << others;
+    QTest::newRow("close case") << QStringLiteral("Close Case") << false << others;
+    QTest::newRow("refund") << QStringLiteral("Refund") << false << others;
+}
+
+void TestCaseRecord::deleteRefusal()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, receiptRow);
+    QFETCH(QString, text);
+    const qint64 id = saveFull();
+    if (!type.isEmpty())
+        casefix::addCaseVoucher(900, type, id);
+    if (receiptRow)
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID) VALUES (901, ?)"), {id});
+    const auto refusal = DeleteRefusal(id);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->text, text);
+    QCOMPARE(refusal->title, QStringLiteral("Can Not Delete...!"));
+    QCOMPARE(refusal->icon, msg::Icon::Critical);
+    try {
+        DeleteCase(id);
+        QFAIL("not refused");
+    } catch (const CaseRefused& e) {
+        QCOMPARE(e.refusal().text, text);
+    }
+    QCOMPARE(count(QStringLiteral("Voucher"), id), 1);
+    QCOMPARE(count(QStringLiteral("Installments"), id), 12);
+}
+
+void TestCaseRecord::deleteRemovesTheWholeCase()
+{
+    const qint64 id = saveFull();
+    CaseRecord other = casefix::fullCase();
+    other.caseNo = QStringLiteral("99");
+    const qint64 keep = SaveNewCase(other).voucherId;
+    QVERIFY(!DeleteRefusal(id));
+    QVERIFY(DeleteCase(id));
+    for (const QString& t : {QStringLiteral("Voucher"), QStringLiteral("Installments"), QStringLiteral("Tran"),
+             QStringLiteral("PDC"), QStringLiteral("Attachments"), QStringLiteral("PaperHirer"),
+             QStringLiteral("PaperG1"), QStringLiteral("PaperG2")}) {
+        QCOMPARE(count(t, id), 0);
+        QVERIFY(count(t, keep) > 0);
+    }
+    QVERIFY(!DeleteCase(id));
+    // A voucher of another type is not a case to delete.
+    casefix::addCaseVoucher(700, QStringLiteral("Payment"), 0);
+    QVERIFY(!DeleteCase(700));
+    QCOMPARE(count(QStringLiteral("Voucher"), 700), 1);
+}
+
+QTEST_GUILESS_MAIN(TestCaseRecord)
+#include "tst_caserecord.moc"
