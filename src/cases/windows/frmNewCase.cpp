@@ -466,7 +466,7 @@ QList<PaperRow> frmNewCase::readPapers(const QTreeWidget* list) const
 
 void frmNewCase::showRefusal(const CaseRefusal& refusal, const QString& title)
 {
-    msg::show(refusal.text, msg::Buttons::Ok, refusal.icon, title);
+    msg::show(refusal.text, msg::Buttons::Ok, refusal.icon, refusal.title.isEmpty() ? title : refusal.title);
     switch (refusal.field) {
     case CaseField::Party: ui->cboAccountName->setFocus(); break;
     case CaseField::PaymentMode: ui->cboAccountName1->setFocus(); break;
