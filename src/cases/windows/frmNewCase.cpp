@@ -244,6 +244,25 @@ void frmNewCase::openWith(const OpenRequest& request)
         ShowPhoto(n, QString());
 }
 
+void frmNewCase::reopenWith(const OpenRequest& request)
+{
+    if (request.entryMode != 0 || m_entryMode == 0)
+        return;
+    // The registry brings this window forward first; the menu's window comes
+    // forward after that.
+    QMetaObject::invokeMethod(
+        qApp,
+        [request] {
+            for (ChildWindow* open : WindowRegistry::openWindows())
+                if (auto* w = qobject_cast<frmNewCase*>(open); w && w->m_entryMode == 0) {
+                    WindowRegistry::bringToFront(w);
+                    return;
+                }
+            WindowRegistry::openNew(QStringLiteral("frmNewCase"), request);
+        },
+        Qt::QueuedConnection);
+}
+
 void frmNewCase::setPickerDate(QDateEdit* picker, const QDate& date)
 {
     if (!date.isValid())

@@ -9,7 +9,8 @@
 // "&Cancel" and Delete enabled; a case that cannot be read leaves the window
 // Idle, with nothing to update or delete. The window keeps the mode it was
 // opened in: after a save a window opened on a stored case closes, a window
-// opened from the menu is emptied for the next case.
+// opened from the menu is emptied for the next case. The menu has one case
+// window of its own; every stored case gets a window of its own.
 //
 // States (the captions of cmdNew and cmdClose tell them):
 //   Idle        "&New"    "&Close"   Delete off  tabs and frames off
@@ -55,6 +56,9 @@ public:
     enum class State { Idle, NewCase, StoredCase };
 
     void openWith(const OpenRequest& request) override;
+    // The menu asks for its case window: a window opened on a stored case
+    // hands the request on to the menu's own window (made when there is none).
+    void reopenWith(const OpenRequest& request) override;
     bool hasEntryInProgress() const override { return m_state != State::Idle; }
 
     Ui::frmNewCase* form() const { return ui; }
