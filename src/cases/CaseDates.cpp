@@ -1,0 +1,51 @@
+#include "cases/CaseDates.h"
+
+#include "platform/Rounding.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace cases {
+
+namespace {
+const QDate kFirstPickerDate(1752, 9, 14);
+const QDate kLastPickerDate(9999, 12, 31);
+} // namespace
+
+QDate FirstInstallmentDate(const QDate& commence, bool advance)
+{
+    if (!commence.isValid())
+        return {};
+    return advance ? commence : commence.addMonths(1);
+}
+
+QDate ExpiryDate(const QDate& first, double installments)
+{
+    if (!first.isValid() || !std::isfinite(installments))
+        return {};
+    const double months = rounding::roundHalfEven(installments - 1, 0);
+    // More months than the pickers' whole range can never give a date they take.
+    if (std::fabs(months) > 12.0 * 10000)
+        return {};
+    const QDate d = first.addMonths(static_cast<int>(months));
+    if (!d.isValid() || d < kFirstPickerDate || d > kLastPickerDate)
+        return {};
+    return d;
+}
+
+QString WeekdayLabel(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("(") + QLocale::system().toString(date, QStringLiteral("ddd")) + QStringLiteral(")");
+}
+
+DateRange RangeIncluding(const DateRange& range, const QDate& date)
+{
+    if (!date.isValid())
+        return range;
+    return {std::min(range.minimum, date), std::max(range.maximum, date)};
+}
+
+} // namespace cases

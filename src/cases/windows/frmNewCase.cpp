@@ -1,0 +1,1426 @@
+#include "cases/windows/frmNewCase.h"
+#include "ui_frmNewCase.h"
+
+#include "app/Images.h"
+#include "app/WindowRegistry.h"
+#include "cases/CaseDates.h"
+#include "cases/CaseFiles.h"
+#include "cases/SchemeTotals.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/Rounding.h"
+#include "ui/ComboFill.h"
+#include "ui/DatePickers.h"
+#include "ui/KeyFilter.h"
+#include "ui/WindowKeys.h"
+#include "ui/grid/RudoDura.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QStyle>
+#include <cmath>
+
+REGISTER_WINDOW(frmNewCase);
+
+using namespace cases;
+using vouchers::NumericValue;
+using vouchers::PlainNumber;
+
+namespace {
+
+const QString kNew = QStringLiteral("&New");
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+const QString kClose = QStringLiteral("&Close");
+const QString kCancel = QStringLiteral("&Cancel");
+
+// The lists of the window and the queries that fill them.
+const QString kPartySql = QStringLiteral(
+    "SELECT AccountID, AccountName FROM Account where AccountsGroupID IN(16,17) OR AccountsGroupID IN(Select "
+    "AccountsGroupID From AccountsGroup Where UnderGroupID IN(16,17)) Order By AccountName");
+const QString kPaymentModeSql = QStringLiteral(
+    "SELECT AccountID, AccountName FROM Account where AccountsGroupID IN(11,12,28,17) OR AccountsGroupID IN(Select "
+    "AccountsGroupID From AccountsGroup Where UnderGroupID IN(11,12,28,17)) Order By AccountName");
+const QString kSalesmanSql = QStringLiteral(
+    "SELECT AccountID, AccountName FROM Account where AccountsGroupID IN(98) OR AccountsGroupID IN(Select "
+    "AccountsGroupID From AccountsGroup Where UnderGroupID IN(98)) Order By AccountName");
+
+// Codes of the controls that remember they were keyed last.
+enum : int {
+    kPartyList = 3,
+    kPaymentModeList = 4,
+    kArticleList = 5,
+    kSalesmanList = 6,
+    kNewButton = 12,
+    kMakeList = 21,
+    kDealerList = 22,
+    kInsuranceList = 23,
+    kAgentList = 24,
+};
+
+// The schedule grid's columns.
+enum : int { ColNo, ColDueDate, ColAmount, ColHireCharges, ColContingency, ColPrincipal, ColBalance, ColId };
+
+bool isEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+QString dmy(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+void setBoxColour(QLineEdit* box, const QColor& colour)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour.isValid() ? colour : QApplication::palette().color(QPalette::Base));
+    box->setPalette(p);
+}
+
+// Chooses the row holding the key. A key no row holds (an account moved out
+// of the listed groups since the case was stored) is added back at the end
+// under its stored name, marked, so that the case keeps its account.
+void chooseKey(QComboBox* combo, qint64 key, const QString& storedName)
+{
+    int index = combo->findData(QVariant::fromValue<qint64>(key));
+    if (index < 0 && key != 0) {
+        combo->addItem(storedName, QVariant::fromValue<qint64>(key));
+        index = combo->count() - 1;
+        QFont italic = combo->font();
+        italic.setItalic(true);
+        combo->setItemData(index, italic, Qt::FontRole);
+        combo->setItemData(index, QStringLiteral("Not in this list any more; kept from the stored case"),
+            Qt::ToolTipRole);
+    }
+    combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNewCase)
+{
+    ui->setupUi(this);
+    setWindowTitle(QString());
+    ui->Frame2->hide();
+    ui->txtX1->hide();
+    ui->txtX2->hide();
+    ui->txtX3->hide();
+    ui->txtX4->hide();
+    m_placeholder = style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48);
+    ui->Image1->setPixmap(m_placeholder);
+
+    // Key filters.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->txtCaseNo, ui->cboAccountName, ui->cboAccountName1,
+             ui->cboMake, ui->cboModel, ui->txtEngineNo, ui->txtChasisNo, ui->txtKeyNo, ui->txtRCPosition,
+             ui->txtDistt, ui->txtParked, ui->cboInsuranceCompany, ui->cboAgentName, ui->txtInsuranceCoverNote,
+             ui->txtPolicyNo, ui->txtPermitNo, ui->txtNature, ui->txtRoute, ui->txtAccidentDate,
+             ui->txtClaimReceivedOn, ui->txtGName1, ui->txtGAddress1, ui->cboGCity1, ui->txtGPhone1, ui->txtGMobile1,
+             ui->txtGOccupation1, ui->txtGname2, ui->txtGAddress2, ui->cboGCity2, ui->txtGPhone2, ui->txtGMobile2,
+             ui->txtGOccupation2, ui->txtDocumentName, ui->txtDescription, ui->txtPath})
+        KeyFilter::install(w, FilterQuoteKey);
+    for (QLineEdit* w : numericBoxes())
+        KeyFilter::install(w, FilterNumericKey);
+
+    // Scheme totals follow every change of the twelve scheme boxes.
+    for (QLineEdit* w : {ui->txtProductValue, ui->txtLoanAmount, ui->txtTempNo, ui->txtInsurance,
+             ui->txtProcessingFees, ui->txtSteepniFees, ui->txtRC, ui->txtCoating, ui->txtAlloyWheels,
+             ui->txtExtendedWarranty, ui->txtAdvanceEMI, ui->txtSecurityDeposits})
+        connect(w, &QLineEdit::textChanged, this, [this] { UpdateSchemeTotals(); });
+
+    // Each reminder picker is usable only while its box is ticked.
+    const std::pair<QCheckBox*, QDateEdit*> reminders[] = {{ui->chkClearanceDate, ui->dtpClearanceDate},
+        {ui->chkEndorsedDate, ui->dtpEndorsedDate}, {ui->chkReposessionDate, ui->dtpRepossessionDate},
+        {ui->chkReleaseDate, ui->dtpReleaseDate}, {ui->chkRenewalDate, ui->dtpRenewalDate},
+        {ui->chkValidUpto, ui->dtpValidUpto}, {ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto},
+        {ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto}};
+    for (const auto& [box, picker] : reminders) {
+        QDateEdit* p = picker;
+        connect(box, &QCheckBox::toggled, p, [p](bool on) { p->setEnabled(on); });
+    }
+
+    connect(ui->cmdNew, &QPushButton::clicked, this, [this] { cmdNewClick(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDeleteClick(); });
+    connect(ui->cmdAddItem2, &QPushButton::clicked, this, [this] { cmdAddItem2Click(); });
+    connect(ui->cmdAddItem, &QPushButton::clicked, this, [this] { cmdAddItemClick(); });
+    connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { browseClicked(); });
+    connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { CalculateInstallmentPlan(); });
+    connect(ui->LV3, &QTreeWidget::itemDoubleClicked, this, [this] { editCheque(); });
+    connect(ui->LV2, &QTreeWidget::itemDoubleClicked, this, [this] { editAttachment(); });
+    connect(ui->LV2, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item)
+            ShowAttachmentPreview(item->text(2));
+    });
+    connect(ui->LV2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item)
+            ShowAttachmentPreview(item->text(2));
+    });
+    // "Next>>" shows the next tab.
+    for (QPushButton* next : {ui->cmdNext1, ui->cmdNext2, ui->cmdNext3, ui->cmdNext4, ui->cmdNext5})
+        connect(next, &QPushButton::clicked, this,
+            [this] { ui->SSTab1->setCurrentIndex((ui->SSTab1->currentIndex() + 1) % ui->SSTab1->count()); });
+
+    ui->LV3->setColumnWidth(0, 110);
+    ui->LV2->setColumnWidth(0, 150);
+    ui->LV2->setColumnWidth(1, 180);
+    for (QTreeWidget* papers : {ui->LV4, ui->lv5, ui->lv6})
+        papers->setColumnHidden(1, true);
+    ui->imgDocument->setScaledContents(false);
+
+    // Focus and mouse handling of single controls.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w)
+            || qobject_cast<QDateEdit*>(w))
+            w->installEventFilter(this);
+    for (QLabel* photo : {ui->imgPhoto1, ui->imgPhoto2, ui->imgPhoto3, ui->lblOpenFile})
+        photo->installEventFilter(this);
+
+    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) {
+        QObject* watched = QApplication::focusWidget();
+        return previewKey(watched ? watched : this, key);
+    });
+    voucherwindows::OnActivation(this, [this] { windowActivated(); });
+    SetupPlanGrid();
+}
+
+frmNewCase::~frmNewCase()
+{
+    delete ui;
+}
+
+QList<QLineEdit*> frmNewCase::numericBoxes() const
+{
+    return {ui->txtCommissionPercentage, ui->txtNoOfInstallments, ui->txtInterestRate, ui->txtDisbursment,
+        ui->txtHireCharges, ui->txtContingencyDeposit, ui->txtAdvanceReceipt, ui->txtInstallmentFirst,
+        ui->txtInstallmentRest, ui->txtIRR, ui->txtContingencyRate, ui->txtHireChargesFirst, ui->txtHireChargesRest,
+        ui->txtFOSFirst, ui->txtFOSRest, ui->txtOverdueHireMoney, ui->txtGraceDays, ui->txtCostOfVehicle,
+        ui->txtInitialHire, ui->txtFileCharges, ui->txtFOS, ui->txtInsurancePrepaid, ui->txtAgreedValue,
+        ui->txtInsuranceAmount, ui->txtPremium, ui->txtSlipNo, ui->txtProductValue, ui->txtLoanAmount,
+        ui->txtDuePayment, ui->txtTempNo, ui->txtInsurance, ui->txtProcessingFees, ui->txtSteepniFees, ui->txtRC,
+        ui->txtCoating, ui->txtAlloyWheels, ui->txtExtendedWarranty, ui->txtTotal, ui->txtAdvanceEMI,
+        ui->txtSecurityDeposits, ui->txtOverdueLedger};
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+// ---------------------------------------------------------------------------
+
+void frmNewCase::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    m_entryMode = request.entryMode;
+    EnterTransactionForm();
+    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+        return;
+    PaintTextBoxesIdle();
+    try {
+        setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
+        for (QDateEdit* picker : {ui->dtpExpiryDate, ui->dtpClearanceDate, ui->dtpDueDate, ui->dtpFitnessPassedUpto,
+                 ui->dtpReleaseDate, ui->dtpRenewalDate, ui->dtpRepossessionDate, ui->dtpRoadTaxPaidUpto,
+                 ui->dtpEndorsedDate, ui->dtpValidUpto})
+            setPickerDate(picker, SetPickerToLastTranDate(picker));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    DisableCaseFrames();
+    ui->cmdDelete->setEnabled(false);
+    if (m_entryMode == 1 && request.recordId != 0) {
+        LoadStoredCase(request.recordId);
+        return;
+    }
+    m_entryMode = 0;
+    for (int n = 1; n <= 3; ++n)
+        ShowPhoto(n, QString());
+}
+
+void frmNewCase::reopenWith(const OpenRequest& request)
+{
+    if (request.entryMode != 0 || m_entryMode == 0)
+        return;
+    // The registry brings this window forward first; the menu's window comes
+    // forward after that.
+    QMetaObject::invokeMethod(
+        qApp,
+        [request] {
+            for (ChildWindow* open : WindowRegistry::openWindows())
+                if (auto* w = qobject_cast<frmNewCase*>(open); w && w->m_entryMode == 0) {
+                    WindowRegistry::bringToFront(w);
+                    return;
+                }
+            WindowRegistry::openNew(QStringLiteral("frmNewCase"), request);
+        },
+        Qt::QueuedConnection);
+}
+
+void frmNewCase::setPickerDate(QDateEdit* picker, const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    const DateRange range = RangeIncluding({picker->minimumDate(), picker->maximumDate()}, date);
+    picker->setDateRange(range.minimum, range.maximum);
+    picker->setDate(date);
+}
+
+void frmNewCase::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Entry state
+// ---------------------------------------------------------------------------
+
+void frmNewCase::setState(State state)
+{
+    m_state = state;
+    switch (state) {
+    case State::Idle:
+        ui->cmdNew->setText(kNew);
+        ui->cmdClose->setText(kClose);
+        ui->cmdDelete->setEnabled(false);
+        break;
+    case State::NewCase:
+        ui->cmdNew->setText(kSave);
+        ui->cmdClose->setText(kCancel);
+        ui->cmdDelete->setEnabled(false);
+        break;
+    case State::StoredCase:
+        ui->cmdNew->setText(kUpdate);
+        ui->cmdClose->setText(kCancel);
+        ui->cmdDelete->setEnabled(true);
+        break;
+    }
+}
+
+void frmNewCase::PaintTextBoxesIdle()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            setBoxColour(box, shared::IdleBackColor);
+}
+
+void frmNewCase::ClearCaseWindow()
+{
+    PaintTextBoxesIdle();
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+    ui->Grid->Clear();
+    m_attachments.clear();
+    m_cheques.clear();
+    showAttachments();
+    showCheques();
+    ui->lblDay->clear();
+    ui->lblClosed->clear();
+    ui->cboAccountName->clear();
+    ui->cboAccountName1->clear();
+    ui->cboArticleName->clear();
+    m_proposedCaseNo.clear();
+    for (int n = 1; n <= 3; ++n)
+        ShowPhoto(n, QString());
+}
+
+void frmNewCase::DisableCaseFrames()
+{
+    ui->SSTab1->setEnabled(false);
+    for (QWidget* frame : std::initializer_list<QWidget*>{ui->fraParty, ui->fraInstallmentDetails, ui->fraFinance,
+             ui->fraOverdue, ui->fraInstallments, ui->fraArticleInformation, ui->fraArticleDetails,
+             ui->fraEndorsement, ui->fraReporsession, ui->fraInsuranceDetails, ui->fraPermitDetails, ui->fraRoadTax,
+             ui->fraAccident, ui->fraGuarantor1, ui->fraGuarantor2, ui->fraAttachments, ui->fraScheme,
+             ui->fraInstallmentPlan})
+        frame->setEnabled(false);
+}
+
+void frmNewCase::EnableCaseFrames()
+{
+    for (QWidget* frame : std::initializer_list<QWidget*>{ui->fraParty, ui->fraInstallmentDetails, ui->fraFinance,
+             ui->fraOverdue, ui->fraInstallments, ui->fraArticleInformation, ui->fraArticleDetails,
+             ui->fraEndorsement, ui->fraReporsession, ui->fraInsuranceDetails, ui->fraPermitDetails, ui->fraRoadTax,
+             ui->fraAccident, ui->fraGuarantor1, ui->fraGuarantor2, ui->fraAttachments, ui->fraScheme})
+        frame->setEnabled(true);
+    ui->SSTab1->setEnabled(true);
+    ui->SSTab1->setCurrentIndex(0);
+    for (QDateEdit* picker : {ui->dtpClearanceDate, ui->dtpEndorsedDate, ui->dtpRepossessionDate, ui->dtpReleaseDate,
+             ui->dtpRenewalDate, ui->dtpValidUpto, ui->dtpFitnessPassedUpto, ui->dtpRoadTaxPaidUpto})
+        picker->setEnabled(false);
+    ui->fraInstallmentPlan->setEnabled(true);
+}
+
+void frmNewCase::cmdCloseClick()
+{
+    PaintTextBoxesIdle();
+    if (ui->cmdClose->text() != kCancel) {
+        unload();
+        return;
+    }
+    if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
+        return;
+    ClearCaseWindow();
+    DisableCaseFrames();
+    setState(State::Idle);
+}
+
+void frmNewCase::unload()
+{
+    m_closeConfirmed = true;
+    closeChildWindow(this);
+}
+
+void frmNewCase::closeEvent(QCloseEvent* event)
+{
+    ChildWindow::closeEvent(event);
+    if (event->isAccepted())
+        LeaveTransactionForm();
+}
+
+// ---------------------------------------------------------------------------
+// New, save, load, delete
+// ---------------------------------------------------------------------------
+
+void frmNewCase::cmdNewClick()
+{
+    if (ui->cmdNew->text() == kNew)
+        StartEntry();
+    else
+        SaveCase();
+}
+
+void frmNewCase::StartEntry()
+{
+    EnableCaseFrames();
+    try {
+        setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
+        setState(State::NewCase);
+        ui->txtTransactionType->setText(kNewCase);
+        if (NumericValue(ui->txtVoucherID->text()) == 0) {
+            m_proposedCaseNo = QString::number(ProposeCaseNumber());
+            ui->txtCaseNo->setText(m_proposedCaseNo);
+        }
+        ui->cboCalculationMethod->setCurrentIndex(1);
+        fillAccountList(ui->cboAccountName, kPartySql, false, 0, {});
+        fillAccountList(ui->cboAccountName1, kPaymentModeSql, false, 0, {});
+        fillAccountList(ui->cboSalesmanName, kSalesmanSql, true, -1, {});
+        FillComboTextFromSql(ui->cboArticleName, QStringLiteral("SELECT Distinct ArticleName FROM Voucher Order By "
+                                                                "ArticleName"), false);
+        fillSuggestionLists();
+        const QList<PaperRow> papers = PaperList();
+        showPapers(ui->LV4, papers);
+        showPapers(ui->lv5, papers);
+        showPapers(ui->lv6, papers);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    ui->txtCaseNo->setFocus();
+}
+
+void frmNewCase::fillAccountList(QComboBox* combo, const QString& sql, bool notApplicable, qint64 keep,
+    const QString& keepName)
+{
+    FillComboFromSql(combo, sql, notApplicable);
+    if (keep >= 0)
+        chooseKey(combo, keep, keepName);
+    if (keep == 0 && !notApplicable)
+        combo->setCurrentIndex(-1);
+}
+
+void frmNewCase::fillSuggestionLists()
+{
+    const std::pair<QComboBox*, const char*> lists[] = {
+        {ui->cboMake, "SELECT Distinct Make FROM Voucher Order By Make"},
+        {ui->cboDealerName, "SELECT Distinct DealerName FROM Voucher  Order By DealerName"},
+        {ui->cboInsuranceCompany, "SELECT Distinct InsuranceCompany FROM Voucher  Order By InsuranceCompany"},
+        {ui->cboAgentName, "SELECT Distinct AgentName FROM Voucher Order By AgentName"},
+        {ui->cboModel, "SELECT Distinct Model FROM Voucher Order By Model"},
+        {ui->cboDealerAddress, "SELECT Distinct DealerAddress FROM Voucher Order By DealerAddress"},
+        {ui->cboGCity1, "SELECT Distinct GCity1 FROM Voucher Order By GCity1"},
+        {ui->cboGCity2, "SELECT Distinct GCity2 FROM Voucher Order By GCity2"},
+    };
+    for (const auto& [combo, sql] : lists) {
+        // The typed text stays; the rows are suggestions.
+        const QString text = combo->currentText();
+        FillComboTextFromSql(combo, QString::fromLatin1(sql), false);
+        combo->setEditText(text);
+    }
+}
+
+void frmNewCase::showPapers(QTreeWidget* list, const QList<PaperRow>& papers)
+{
+    list->clear();
+    list->setHeaderLabels({QStringLiteral("PaperName"), QStringLiteral("PaperID")});
+    list->setColumnHidden(1, true);
+    QList<QTreeWidgetItem*> items;
+    for (const PaperRow& p : papers) {
+        auto* item = new QTreeWidgetItem({p.paperName, QString::number(p.paperId)});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, p.received ? Qt::Checked : Qt::Unchecked);
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
+QList<PaperRow> frmNewCase::readPapers(const QTreeWidget* list) const
+{
+    QList<PaperRow> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        out << PaperRow{item->text(1).toLongLong(), item->text(0), item->checkState(0) == Qt::Checked};
+    }
+    return out;
+}
+
+void frmNewCase::showRefusal(const CaseRefusal& refusal, const QString& title)
+{
+    msg::show(refusal.text, msg::Buttons::Ok, refusal.icon, refusal.title.isEmpty() ? title : refusal.title);
+    switch (refusal.field) {
+    case CaseField::Party: ui->cboAccountName->setFocus(); break;
+    case CaseField::PaymentMode: ui->cboAccountName1->setFocus(); break;
+    case CaseField::Date: ui->dtpDate->setFocus(); break;
+    case CaseField::CaseNo:
+        ui->SSTab1->setCurrentIndex(0);
+        ui->txtCaseNo->setFocus();
+        break;
+    case CaseField::Installments:
+        ui->SSTab1->setCurrentIndex(3);
+        if (refusal.row >= 0)
+            ui->Grid->setRow(refusal.row);
+        ui->Grid->setFocus();
+        break;
+    case CaseField::Finance:
+        ui->SSTab1->setCurrentIndex(0);
+        ui->txtAgreedValue->setFocus();
+        break;
+    case CaseField::None: break;
+    }
+}
+
+void frmNewCase::SaveCase()
+{
+    const CaseRecord record = readRecord();
+    const PlanTotals totals{NumericValue(ui->txtX1->text()), NumericValue(ui->txtX2->text()),
+        NumericValue(ui->txtX3->text()), NumericValue(ui->txtX4->text())};
+    const bool isNew = m_state == State::NewCase;
+    try {
+        if (const std::optional<CaseRefusal> refusal = CheckCase(record, totals)) {
+            showRefusal(*refusal);
+            return;
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    // While the save runs the window takes no second press.
+    DisableCaseFrames();
+    ui->cmdNew->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SaveResult result;
+    try {
+        result = isNew ? SaveNewCase(record) : UpdateCase(record);
+    } catch (const CaseRefused& refused) {
+        QApplication::restoreOverrideCursor();
+        ui->cmdNew->setEnabled(true);
+        EnableCaseFrames();
+        showRecordLocks(record);
+        showRefusal(refused.refusal());
+        return;
+    } catch (const std::exception& e) {
+        // Nothing was written: the entry stays as it was, a new case with no key.
+        QApplication::restoreOverrideCursor();
+        ui->cmdNew->setEnabled(true);
+        EnableCaseFrames();
+        showRecordLocks(record);
+        if (isNew)
+            ui->txtVoucherID->clear();
+        msg::standardError(e);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    ui->cmdNew->setEnabled(true);
+    setState(State::Idle);
+    msg::show(ui->txtTransactionType->text() + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok,
+        msg::Icon::Information, windowTitle());
+    if (m_entryMode == 1) {
+        unload();
+        return;
+    }
+    ClearCaseWindow();
+    ui->cmdNew->setFocus();
+}
+
+void frmNewCase::showRecordLocks(const CaseRecord& record)
+{
+    // EnableCaseFrames opens every frame and shows the first tab; the reminder
+    // pickers follow their boxes and a locked case keeps its finance locked.
+    const std::pair<QCheckBox*, QDateEdit*> reminders[] = {{ui->chkClearanceDate, ui->dtpClearanceDate},
+        {ui->chkEndorsedDate, ui->dtpEndorsedDate}, {ui->chkReposessionDate, ui->dtpRepossessionDate},
+        {ui->chkReleaseDate, ui->dtpReleaseDate}, {ui->chkRenewalDate, ui->dtpRenewalDate},
+        {ui->chkValidUpto, ui->dtpValidUpto}, {ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto},
+        {ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto}};
+    for (const auto& [box, picker] : reminders)
+        picker->setEnabled(box->isChecked());
+    if (m_state == State::StoredCase && m_financeLocked)
+        lockFinance();
+    Q_UNUSED(record);
+}
+
+void frmNewCase::lockFinance()
+{
+    for (QWidget* frame : std::initializer_list<QWidget*>{
+             ui->fraInstallmentDetails, ui->fraFinance, ui->fraInstallments, ui->fraInstallmentPlan})
+        frame->setEnabled(false);
+}
+
+void frmNewCase::LoadStoredCase(qint64 voucherId)
+{
+    std::optional<CaseRecord> record;
+    try {
+        record = LoadCase(voucherId);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    if (!record) {
+        // Nothing to show, so nothing to update or delete: the window is Idle.
+        m_entryMode = 0;
+        ClearCaseWindow();
+        DisableCaseFrames();
+        setState(State::Idle);
+        return;
+    }
+    EnableCaseFrames();
+    setState(State::StoredCase);
+    try {
+        showRecord(*record);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        m_entryMode = 0;
+        ClearCaseWindow();
+        DisableCaseFrames();
+        setState(State::Idle);
+        return;
+    }
+    m_financeLocked = record->financeLocked;
+    if (m_financeLocked)
+        lockFinance();
+}
+
+void frmNewCase::showRecord(const CaseRecord& r)
+{
+    const auto num = [](QLineEdit* box, double value) { box->setText(PlainNumber(value)); };
+    ui->txtVoucherID->setText(QString::number(r.voucherId));
+    ui->txtTransactionType->setText(r.transactionType);
+    setPickerDate(ui->dtpDate, r.date);
+
+    fillAccountList(ui->cboAccountName1, kPaymentModeSql, false, r.accountId1, r.accountName1);
+    FillComboTextFromSql(ui->cboArticleName, QStringLiteral("SELECT Distinct ArticleName FROM Voucher Order By "
+                                                            "ArticleName"), false);
+    fillAccountList(ui->cboSalesmanName, kSalesmanSql, true, r.salesmanId, r.salesmanName);
+    num(ui->txtCommissionPercentage, r.commissionPercentage);
+    fillSuggestionLists();
+    showPapers(ui->LV4, r.papersHirer);
+    showPapers(ui->lv5, r.papersG1);
+    showPapers(ui->lv6, r.papersG2);
+
+    ui->txtCaseNo->setText(r.caseNo);
+    ui->cboArticleName->setEditText(r.articleName);
+    num(ui->txtNoOfInstallments, r.noOfInstallments);
+    num(ui->txtInterestRate, r.interestRate);
+    num(ui->txtIRR, r.irr);
+    num(ui->txtContingencyRate, r.contingencyRate);
+    num(ui->txtCostOfVehicle, r.costOfVehicle);
+    num(ui->txtInitialHire, r.initialHire);
+    num(ui->txtDisbursment, r.disbursment);
+    num(ui->txtHireCharges, r.hireCharges);
+    num(ui->txtFileCharges, r.fileCharges);
+    num(ui->txtFOS, r.fos);
+    num(ui->txtInsurancePrepaid, r.insurancePrepaid);
+    num(ui->txtContingencyDeposit, r.contingencyDeposit);
+    num(ui->txtAdvanceReceipt, r.advanceReceipt);
+    num(ui->txtAgreedValue, r.agreedValue);
+    ui->chkServiceTax->setChecked(r.serviceTax);
+    ui->chkAdvance->setChecked(r.advance);
+    num(ui->txtOverdueHireMoney, r.overdueHireMoney);
+    num(ui->txtOverdueLedger, r.overdueLedger);
+    setPickerDate(ui->dtpDueDate, r.installmentDueDate);
+    setPickerDate(ui->dtpExpiryDate, r.expiryDate);
+    num(ui->txtGraceDays, r.graceDays);
+    num(ui->txtInstallmentFirst, r.installmentFirst);
+    num(ui->txtInstallmentRest, r.installmentRest);
+    num(ui->txtHireChargesFirst, r.hireChargesFirst);
+    num(ui->txtHireChargesRest, r.hireChargesRest);
+    num(ui->txtFOSFirst, r.fosFirst);
+    num(ui->txtFOSRest, r.fosRest);
+    ui->txtGName1->setText(r.gName1);
+    ui->txtGAddress1->setText(r.gAddress1);
+    ui->cboGCity1->setEditText(r.gCity1);
+    ui->txtGOccupation1->setText(r.gOccupation1);
+    ui->txtGPhone1->setText(r.gPhone1);
+    ui->txtGMobile1->setText(r.gMobile1);
+    ui->txtGname2->setText(r.gName2);
+    ui->txtGAddress2->setText(r.gAddress2);
+    ui->cboGCity2->setEditText(r.gCity2);
+    ui->txtGOccupation2->setText(r.gOccupation2);
+    ui->txtGPhone2->setText(r.gPhone2);
+    ui->txtGMobile2->setText(r.gMobile2);
+    ui->chkNewArticle->setChecked(r.newArticle);
+    const auto reminder = [this](QCheckBox* box, QDateEdit* picker, const ReminderDate& d) {
+        if (!d.remind)
+            return;
+        box->setChecked(true);
+        picker->setEnabled(true);
+        setPickerDate(picker, d.date);
+    };
+    reminder(ui->chkClearanceDate, ui->dtpClearanceDate, r.clearanceDate);
+    ui->cboMake->setEditText(r.make);
+    ui->cboModel->setEditText(r.model);
+    ui->txtEngineNo->setText(r.engineNo);
+    ui->txtChasisNo->setText(r.chasisNo);
+    ui->txtKeyNo->setText(r.keyNo);
+    ui->txtVehicleNo->setText(r.vehicleNo);
+    ui->cboDealerName->setEditText(r.dealerName);
+    ui->chkEndorsed->setChecked(r.endorsed);
+    reminder(ui->chkEndorsedDate, ui->dtpEndorsedDate, r.endorsedDate);
+    ui->txtRCPosition->setText(r.rcPosition);
+    ui->txtDistt->setText(r.distt);
+    ui->txtParked->setText(r.parked);
+    reminder(ui->chkReposessionDate, ui->dtpRepossessionDate, r.reposessionDate);
+    reminder(ui->chkReleaseDate, ui->dtpReleaseDate, r.releaseDate);
+    ui->cboInsuranceCompany->setEditText(r.insuranceCompany);
+    ui->cboAgentName->setEditText(r.agentName);
+    reminder(ui->chkRenewalDate, ui->dtpRenewalDate, r.renewalDate);
+    ui->txtInsuranceCoverNote->setText(r.insuranceCoverNote);
+    ui->txtPolicyNo->setText(r.policyNo);
+    num(ui->txtInsuranceAmount, r.insuranceAmount);
+    num(ui->txtPremium, r.premium);
+    ui->txtPermitNo->setText(r.permitNo);
+    reminder(ui->chkValidUpto, ui->dtpValidUpto, r.permitValidUpto);
+    ui->txtNature->setText(r.nature);
+    ui->txtRoute->setText(r.route);
+    reminder(ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto, r.fitnessPassedUpto);
+    reminder(ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto, r.roadTaxPaidUpto);
+    ui->txtAccidentDate->setText(r.accidentDate);
+    ui->txtClaimReceivedOn->setText(r.claimReceivedOn);
+    ui->chkIncludeDP->setChecked(r.includeDP);
+
+    showInstallments(r.installments);
+    m_cheques.load(r.cheques);
+    showCheques();
+    m_attachments.load(r.attachments);
+    showAttachments();
+    ui->lblClosed->setText(r.closedOn.isValid() ? QStringLiteral("Closed On : ") + dmy(r.closedOn) : QString());
+
+    ui->cboCalculationMethod->setCurrentIndex(r.calculationMethod == QLatin1String("IRR") ? 0 : 1);
+    ui->txtChequeNo->setText(r.chequeNo);
+    ui->cboDealerAddress->setEditText(r.dealerAddress);
+    ui->txtBillNo->setText(r.billNo);
+    ui->txtBillDate->setText(r.billDate);
+    num(ui->txtProductValue, r.productValue);
+    num(ui->txtLoanAmount, r.loanAmount);
+    num(ui->txtDuePayment, r.duePayment);
+    num(ui->txtTempNo, r.tempNo);
+    num(ui->txtInsurance, r.insurance);
+    num(ui->txtProcessingFees, r.processingFees);
+    num(ui->txtSteepniFees, r.steepniFees);
+    num(ui->txtRC, r.rc);
+    num(ui->txtCoating, r.coating);
+    num(ui->txtAlloyWheels, r.alloyWheels);
+    num(ui->txtExtendedWarranty, r.extendedWarranty);
+    num(ui->txtTotal, r.total);
+    num(ui->txtAdvanceEMI, r.advanceEMI);
+    num(ui->txtSecurityDeposits, r.securityDeposits);
+    ui->txtSecurityChequeNo->setText(r.securityChequeNo);
+    ui->txtBank->setText(r.bank);
+    num(ui->txtSlipNo, r.slipNo);
+
+    ui->txtFullName->setText(r.fullName);
+    ui->txtAge->setText(r.age);
+    ui->txtOccupation->setText(r.occupation);
+    ui->txtFatherName->setText(r.fatherName);
+    ui->txtResiAddress->setText(r.resiAddress);
+    ui->txtResiPhone->setText(r.resiPhone);
+    ui->txtResiMobile->setText(r.resiMobile);
+    ui->txtBusiAddress->setText(r.busiAddress);
+    ui->txtBusiPhone->setText(r.busiPhone);
+    ui->txtBusiMobile->setText(r.busiMobile);
+    ui->txtTeleOffice->setText(r.teleOffice);
+    ui->txtPO->setText(r.po);
+    ui->txtPoliceStn->setText(r.policeStn);
+    ui->txtRailwayStn->setText(r.railwayStn);
+    ui->txtMaritalStatus->setEditText(r.maritalStatus);
+    ui->txtDependents->setText(r.dependents);
+    ui->txtLanguage->setText(r.language);
+    ui->txtBusinessExp->setText(r.businessExp);
+    ui->txtPhoto1->setText(r.photo1);
+    ui->txtPhoto2->setText(r.photo2);
+    ui->txtPhoto3->setText(r.photo3);
+    for (int n = 1; n <= 3; ++n)
+        ShowPhoto(n, photoPath(n)->text());
+
+    fillAccountList(ui->cboAccountName, kPartySql, false, r.accountId, r.accountName);
+}
+
+CaseRecord frmNewCase::readRecord() const
+{
+    const auto num = [](const QLineEdit* box) { return NumericValue(box->text()); };
+    const auto reminder = [](const QCheckBox* box, const QDateEdit* picker) {
+        return ReminderDate{box->isChecked(), box->isChecked() ? picker->date() : QDate()};
+    };
+    const auto chosen = [](const QComboBox* combo) { return combo->currentIndex() < 0 ? QString() : combo->currentText(); };
+    CaseRecord r;
+    r.voucherId = qint64(NumericValue(ui->txtVoucherID->text()));
+    r.transactionType = ui->txtTransactionType->text().isEmpty() ? kNewCase : ui->txtTransactionType->text();
+    r.caseNo = ui->txtCaseNo->text();
+    r.proposedCaseNo = m_proposedCaseNo;
+    r.date = ui->dtpDate->date();
+    r.accountId = GetComboItemData(ui->cboAccountName);
+    r.accountName = chosen(ui->cboAccountName);
+    r.accountId1 = GetComboItemData(ui->cboAccountName1);
+    r.accountName1 = chosen(ui->cboAccountName1);
+    r.chequeNo = ui->txtChequeNo->text();
+    r.advance = ui->chkAdvance->isChecked();
+    r.salesmanId = GetComboItemData(ui->cboSalesmanName);
+    r.salesmanName = chosen(ui->cboSalesmanName);
+    r.commissionPercentage = num(ui->txtCommissionPercentage);
+    r.costOfVehicle = num(ui->txtCostOfVehicle);
+    r.initialHire = num(ui->txtInitialHire);
+    r.fileCharges = num(ui->txtFileCharges);
+    r.fos = num(ui->txtFOS);
+    r.insurancePrepaid = num(ui->txtInsurancePrepaid);
+    r.agreedValue = num(ui->txtAgreedValue);
+    r.noOfInstallments = num(ui->txtNoOfInstallments);
+    r.interestRate = num(ui->txtInterestRate);
+    r.disbursment = num(ui->txtDisbursment);
+    r.hireCharges = num(ui->txtHireCharges);
+    r.contingencyDeposit = num(ui->txtContingencyDeposit);
+    r.advanceReceipt = num(ui->txtAdvanceReceipt);
+    r.calculationMethod = ui->cboCalculationMethod->currentText();
+    r.installmentFirst = num(ui->txtInstallmentFirst);
+    r.installmentRest = num(ui->txtInstallmentRest);
+    r.installmentDueDate = ui->dtpDueDate->date();
+    r.expiryDate = ui->dtpExpiryDate->date();
+    r.irr = num(ui->txtIRR);
+    r.contingencyRate = num(ui->txtContingencyRate);
+    r.hireChargesFirst = num(ui->txtHireChargesFirst);
+    r.hireChargesRest = num(ui->txtHireChargesRest);
+    r.fosFirst = num(ui->txtFOSFirst);
+    r.fosRest = num(ui->txtFOSRest);
+    r.serviceTax = ui->chkServiceTax->isChecked();
+    r.overdueHireMoney = num(ui->txtOverdueHireMoney);
+    r.graceDays = num(ui->txtGraceDays);
+    r.overdueLedger = num(ui->txtOverdueLedger);
+    r.articleName = ui->cboArticleName->currentText();
+    r.newArticle = ui->chkNewArticle->isChecked();
+    r.clearanceDate = reminder(ui->chkClearanceDate, ui->dtpClearanceDate);
+    r.make = ui->cboMake->currentText();
+    r.model = ui->cboModel->currentText();
+    r.engineNo = ui->txtEngineNo->text();
+    r.chasisNo = ui->txtChasisNo->text();
+    r.keyNo = ui->txtKeyNo->text();
+    r.vehicleNo = ui->txtVehicleNo->text();
+    r.dealerName = ui->cboDealerName->currentText();
+    r.dealerAddress = ui->cboDealerAddress->currentText();
+    r.billNo = ui->txtBillNo->text();
+    r.billDate = ui->txtBillDate->text();
+    r.endorsed = ui->chkEndorsed->isChecked();
+    r.endorsedDate = reminder(ui->chkEndorsedDate, ui->dtpEndorsedDate);
+    r.rcPosition = ui->txtRCPosition->text();
+    r.distt = ui->txtDistt->text();
+    r.parked = ui->txtParked->text();
+    r.reposessionDate = reminder(ui->chkReposessionDate, ui->dtpRepossessionDate);
+    r.releaseDate = reminder(ui->chkReleaseDate, ui->dtpReleaseDate);
+    r.insuranceCompany = ui->cboInsuranceCompany->currentText();
+    r.agentName = ui->cboAgentName->currentText();
+    r.renewalDate = reminder(ui->chkRenewalDate, ui->dtpRenewalDate);
+    r.insuranceCoverNote = ui->txtInsuranceCoverNote->text();
+    r.policyNo = ui->txtPolicyNo->text();
+    r.insuranceAmount = num(ui->txtInsuranceAmount);
+    r.premium = num(ui->txtPremium);
+    r.permitNo = ui->txtPermitNo->text();
+    r.permitValidUpto = reminder(ui->chkValidUpto, ui->dtpValidUpto);
+    r.nature = ui->txtNature->text();
+    r.route = ui->txtRoute->text();
+    r.fitnessPassedUpto = reminder(ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto);
+    r.roadTaxPaidUpto = reminder(ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto);
+    r.includeDP = ui->chkIncludeDP->isChecked();
+    r.accidentDate = ui->txtAccidentDate->text();
+    r.claimReceivedOn = ui->txtClaimReceivedOn->text();
+    r.gName1 = ui->txtGName1->text();
+    r.gAddress1 = ui->txtGAddress1->text();
+    r.gCity1 = ui->cboGCity1->currentText();
+    r.gOccupation1 = ui->txtGOccupation1->text();
+    r.gPhone1 = ui->txtGPhone1->text();
+    r.gMobile1 = ui->txtGMobile1->text();
+    r.gName2 = ui->txtGname2->text();
+    r.gAddress2 = ui->txtGAddress2->text();
+    r.gCity2 = ui->cboGCity2->currentText();
+    r.gOccupation2 = ui->txtGOccupation2->text();
+    r.gPhone2 = ui->txtGPhone2->text();
+    r.gMobile2 = ui->txtGMobile2->text();
+    r.fullName = ui->txtFullName->text();
+    r.fatherName = ui->txtFatherName->text();
+    r.resiAddress = ui->txtResiAddress->text();
+    r.resiPhone = ui->txtResiPhone->text();
+    r.resiMobile = ui->txtResiMobile->text();
+    r.busiAddress = ui->txtBusiAddress->text();
+    r.busiPhone = ui->txtBusiPhone->text();
+    r.busiMobile = ui->txtBusiMobile->text();
+    r.teleOffice = ui->txtTeleOffice->text();
+    r.po = ui->txtPO->text();
+    r.policeStn = ui->txtPoliceStn->text();
+    r.railwayStn = ui->txtRailwayStn->text();
+    r.maritalStatus = ui->txtMaritalStatus->currentText();
+    r.dependents = ui->txtDependents->text();
+    r.language = ui->txtLanguage->text();
+    r.businessExp = ui->txtBusinessExp->text();
+    r.age = ui->txtAge->text();
+    r.occupation = ui->txtOccupation->text();
+    r.productValue = num(ui->txtProductValue);
+    r.loanAmount = num(ui->txtLoanAmount);
+    r.duePayment = num(ui->txtDuePayment);
+    r.tempNo = num(ui->txtTempNo);
+    r.insurance = num(ui->txtInsurance);
+    r.processingFees = num(ui->txtProcessingFees);
+    r.steepniFees = num(ui->txtSteepniFees);
+    r.rc = num(ui->txtRC);
+    r.coating = num(ui->txtCoating);
+    r.alloyWheels = num(ui->txtAlloyWheels);
+    r.extendedWarranty = num(ui->txtExtendedWarranty);
+    r.advanceEMI = num(ui->txtAdvanceEMI);
+    r.securityDeposits = num(ui->txtSecurityDeposits);
+    r.total = num(ui->txtTotal);
+    r.slipNo = num(ui->txtSlipNo);
+    r.securityChequeNo = ui->txtSecurityChequeNo->text();
+    r.bank = ui->txtBank->text();
+    r.photo1 = ui->txtPhoto1->text();
+    r.photo2 = ui->txtPhoto2->text();
+    r.photo3 = ui->txtPhoto3->text();
+    r.installments = readInstallments();
+    r.cheques = m_cheques.rows();
+    r.attachments = m_attachments.rows();
+    r.papersHirer = readPapers(ui->LV4);
+    r.papersG1 = readPapers(ui->lv5);
+    r.papersG2 = readPapers(ui->lv6);
+    r.financeLocked = m_financeLocked;
+    return r;
+}
+
+void frmNewCase::cmdDeleteClick()
+{
+    const qint64 id = qint64(NumericValue(ui->txtVoucherID->text()));
+    if (id == 0)
+        return;
+    try {
+        if (const std::optional<CaseRefusal> refusal = DeleteRefusal(id)) {
+            showRefusal(*refusal, QStringLiteral("Can Not Delete...!"));
+            return;
+        }
+        const QString question = QStringLiteral("Date: ")
+            + QLocale::system().toString(ui->dtpDate->date(), QLocale::ShortFormat) + QStringLiteral("\rType: ")
+            + ui->txtTransactionType->text() + QStringLiteral("\rAre you sure you want to delete this voucher?");
+        if (!msg::askYesNo(question, windowTitle()))
+            return;
+        DeleteCase(id);
+    } catch (const CaseRefused& refused) {
+        showRefusal(refused.refusal(), QStringLiteral("Can Not Delete...!"));
+        return;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    ClearCaseWindow();
+    setState(State::Idle);
+    DisableCaseFrames();
+    m_financeLocked = false;
+    msg::show(QStringLiteral("Voucher Deleted."), msg::Buttons::Ok, msg::Icon::Information,
+        QStringLiteral("Deleted"));
+}
+
+// ---------------------------------------------------------------------------
+// Plan grid
+// ---------------------------------------------------------------------------
+
+void frmNewCase::SetupPlanGrid()
+{
+    RudoDura* g = ui->Grid;
+    g->setRedraw(false);
+    g->ClearAll();
+    g->AddColumn(QStringLiteral("EMI No."), 800, 4);
+    g->AddColumn(QStringLiteral("Due Date"), 1200, 4);
+    g->AddColumn(QStringLiteral("EMI Amount"), 1300, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Hire Charges"), 1300, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Contingency"), 1300, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Principle Amt."), 1300, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Investment Bal."), 1400, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("InstallmentID"), 0, 4, 0, {}, {}, 4, false, 0, false);
+    g->setRedraw(true);
+}
+
+void frmNewCase::showInstallments(const QList<InstallmentRow>& rows)
+{
+    RudoDura* g = ui->Grid;
+    g->setRedraw(false);
+    g->Clear();
+    const QString tab = QStringLiteral("\t");
+    for (const InstallmentRow& r : rows)
+        g->AddItem(PlainNumber(r.installmentNo) + tab + r.dueDate + tab + PlainNumber(r.installmentAmt) + tab
+            + PlainNumber(r.hireChargesAmt) + tab + PlainNumber(r.contingencyAmt) + tab + PlainNumber(r.capitalAmt)
+            + tab + PlainNumber(r.capitalBalance) + tab + QString::number(r.installmentId));
+    g->setRedraw(true);
+    UpdatePlanTotals();
+}
+
+QList<InstallmentRow> frmNewCase::readInstallments() const
+{
+    QList<InstallmentRow> out;
+    const RudoDura* g = ui->Grid;
+    for (int row = 0; row < g->Rows(); ++row) {
+        InstallmentRow r;
+        r.installmentNo = NumericValue(g->CellText(row, ColNo));
+        r.dueDate = g->CellText(row, ColDueDate);
+        r.installmentAmt = NumericValue(g->CellText(row, ColAmount));
+        r.hireChargesAmt = NumericValue(g->CellText(row, ColHireCharges));
+        r.contingencyAmt = NumericValue(g->CellText(row, ColContingency));
+        r.capitalAmt = NumericValue(g->CellText(row, ColPrincipal));
+        r.capitalBalance = NumericValue(g->CellText(row, ColBalance));
+        r.installmentId = qint64(NumericValue(g->CellText(row, ColId)));
+        out << r;
+    }
+    return out;
+}
+
+void frmNewCase::UpdatePlanTotals()
+{
+    const PlanTotals t = PlanTotalsOf(readInstallments());
+    ui->txtX1->setText(rounding::formatPlain(t.installments, 2));
+    ui->txtX2->setText(rounding::formatPlain(t.hireCharges, 2));
+    ui->txtX3->setText(rounding::formatPlain(t.contingency, 2));
+    ui->txtX4->setText(rounding::formatPlain(t.principal, 2));
+}
+
+void frmNewCase::CalculateInstallmentPlan()
+{
+    // The finance calculation fills the schedule; until it is in place the
+    // button and the keys that run it leave the schedule as it is.
+}
+
+// ---------------------------------------------------------------------------
+// Scheme and dates
+// ---------------------------------------------------------------------------
+
+void frmNewCase::UpdateSchemeTotals()
+{
+    SchemeFigures f;
+    f.productValue = NumericValue(ui->txtProductValue->text());
+    f.loanAmount = NumericValue(ui->txtLoanAmount->text());
+    f.tempNo = NumericValue(ui->txtTempNo->text());
+    f.insurance = NumericValue(ui->txtInsurance->text());
+    f.processingFees = NumericValue(ui->txtProcessingFees->text());
+    f.steepniFees = NumericValue(ui->txtSteepniFees->text());
+    f.rc = NumericValue(ui->txtRC->text());
+    f.coating = NumericValue(ui->txtCoating->text());
+    f.alloyWheels = NumericValue(ui->txtAlloyWheels->text());
+    f.extendedWarranty = NumericValue(ui->txtExtendedWarranty->text());
+    f.advanceEMI = NumericValue(ui->txtAdvanceEMI->text());
+    f.securityDeposits = NumericValue(ui->txtSecurityDeposits->text());
+    const SchemeTotals t = WorkOutSchemeTotals(f);
+    ui->txtDuePayment->setText(t.duePaymentText());
+    ui->txtTotal->setText(t.totalText());
+}
+
+void frmNewCase::numberOfInstallmentsEntered()
+{
+    if (ui->cmdNew->text() != kSave)
+        return;
+    const QDate first = FirstInstallmentDate(ui->dtpDate->date(), ui->chkAdvance->isChecked());
+    setPickerDate(ui->dtpDueDate, first);
+    setPickerDate(ui->dtpExpiryDate, ExpiryDate(ui->dtpDueDate->date(), NumericValue(ui->txtNoOfInstallments->text())));
+}
+
+void frmNewCase::dueDateEntered()
+{
+    if (ui->cmdNew->text() == kSave)
+        setPickerDate(
+            ui->dtpExpiryDate, ExpiryDate(ui->dtpDueDate->date(), NumericValue(ui->txtNoOfInstallments->text())));
+    CalculateInstallmentPlan();
+}
+
+// ---------------------------------------------------------------------------
+// Keys, focus and activation
+// ---------------------------------------------------------------------------
+
+bool frmNewCase::previewKey(QObject* watched, QKeyEvent* key)
+{
+    // The controls that remember they were keyed last.
+    const std::pair<QObject*, int> keyed[] = {{ui->cboAccountName, kPartyList},
+        {ui->cboAccountName1, kPaymentModeList}, {ui->cboArticleName, kArticleList},
+        {ui->cboSalesmanName, kSalesmanList}, {ui->cmdNew, kNewButton}, {ui->cboMake, kMakeList},
+        {ui->cboDealerName, kDealerList}, {ui->cboInsuranceCompany, kInsuranceList}, {ui->cboAgentName, kAgentList}};
+    for (const auto& [control, code] : keyed)
+        if (watched == control || (control->isWidgetType() && static_cast<QWidget*>(control)->isAncestorOf(
+                                                                   qobject_cast<QWidget*>(watched)))) {
+            m_lastKeyedList = code;
+            if (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F3) {
+                HandleCaseFunctionKey(key->key());
+                return true;
+            }
+            break;
+        }
+    if (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F3)
+        return true;
+
+    if (watched == ui->txtDisbursment && key->key() == Qt::Key_Tab && NumericValue(ui->txtDisbursment->text()) == 0) {
+        ui->txtInitialHire->setFocus(Qt::TabFocusReason);
+        voucherwindows::TabFromFocus(this);
+        return true;
+    }
+    if (watched == ui->LV3 && key->key() == Qt::Key_Delete) {
+        deleteCheque();
+        return true;
+    }
+    if (watched == ui->LV2 && key->key() == Qt::Key_Delete) {
+        deleteAttachment();
+        return true;
+    }
+    if (!isEnter(key))
+        return false;
+
+    if (watched == ui->LV3) {
+        editCheque();
+        return true;
+    }
+    if (watched == ui->LV2) {
+        editAttachment();
+        return true;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (watched == ui->txtNoOfInstallments)
+        numberOfInstallmentsEntered();
+    else if (watched == ui->dtpDueDate || (ui->dtpDueDate->isAncestorOf(qobject_cast<QWidget*>(watched))))
+        dueDateEntered();
+    else if (watched == ui->txtDisbursment && NumericValue(ui->txtDisbursment->text()) == 0)
+        ui->txtInitialHire->setFocus(Qt::TabFocusReason);
+    else if (watched == ui->txtInstallmentRest)
+        CalculateInstallmentPlan();
+    voucherwindows::TabFromFocus(this);
+    return true;
+}
+
+void frmNewCase::HandleCaseFunctionKey(int key)
+{
+    try {
+        if (key == Qt::Key_F3) {
+            // The master opens for a new entry: nothing of this window is handed over.
+            OpenRequest request;
+            request.entryMode = 0;
+            request.recordId = 0;
+            request.caller = this;
+            if (m_lastKeyedList == kPartyList || m_lastKeyedList == kPaymentModeList
+                || m_lastKeyedList == kSalesmanList)
+                WindowRegistry::open(QStringLiteral("frmAccounts"), request);
+            else if (m_lastKeyedList == kArticleList)
+                WindowRegistry::open(QStringLiteral("frmArticle"), request);
+        } else if (key == Qt::Key_F2 && m_lastKeyedList == kNewButton) {
+            cmdNewClick();
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmNewCase::windowActivated()
+{
+    QComboBox* combo = nullptr;
+    QString sql;
+    bool notApplicable = false;
+    switch (m_lastKeyedList) {
+    case kPartyList: combo = ui->cboAccountName; sql = kPartySql; break;
+    case kPaymentModeList: combo = ui->cboAccountName1; sql = kPaymentModeSql; break;
+    case kSalesmanList: combo = ui->cboSalesmanName; sql = kSalesmanSql; notApplicable = true; break;
+    default: return;
+    }
+    if (m_state == State::Idle)
+        return;
+    // The account chosen before the refill is chosen again.
+    const qint64 key = combo->currentIndex() < 0 ? (notApplicable ? 0 : -1) : GetComboItemData(combo);
+    const QString name = combo->currentText();
+    FillComboFromSql(combo, sql, notApplicable);
+    if (key >= 0)
+        chooseKey(combo, key, name);
+}
+
+void frmNewCase::focusEntered(QObject* watched)
+{
+    // Boxes that turn white and select their text.
+    static const char* const selecting[] = {"txtProductValue", "txtLoanAmount", "txtTempNo", "txtInsurance",
+        "txtProcessingFees", "txtSteepniFees", "txtRC", "txtCoating", "txtAlloyWheels", "txtExtendedWarranty",
+        "txtAdvanceEMI", "txtSecurityDeposits", "txtHireCharges", "txtNoOfInstallments", "txtDisbursment",
+        "txtGName1", "txtGAddress1", "txtGPhone1", "txtGMobile1", "txtGOccupation1", "txtGname2", "txtGAddress2",
+        "txtGPhone2", "txtGMobile2", "txtGOccupation2"};
+    if (watched == ui->cmdNew || watched == ui->cmdClose) {
+        PaintTextBoxesIdle();
+        return;
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+        const QString name = box->objectName();
+        bool white = name == QLatin1String("txtCaseNo");
+        bool select = false;
+        for (const char* n : selecting)
+            if (name == QLatin1String(n))
+                white = select = true;
+        if (white) {
+            PaintTextBoxesIdle();
+            setBoxColour(box, shared::FocusBackColor);
+        }
+        // An amount box selects its text too.
+        if (select || numericBoxes().contains(box))
+            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+        for (QComboBox* dropping : {ui->cboAccountName, ui->cboAccountName1, ui->cboSalesmanName, ui->cboArticleName,
+                 ui->cboMake, ui->cboDealerName, ui->cboInsuranceCompany, ui->cboAgentName, ui->cboGCity1,
+                 ui->cboGCity2})
+            if (combo == dropping && combo->count() > 0) {
+                DropDownCombo(combo);
+                return;
+            }
+    }
+}
+
+bool frmNewCase::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        if (!voucherwindows::FromOtherWindow(focus->reason()))
+            focusEntered(watched);
+        break;
+    }
+    case QEvent::FocusOut:
+        if (watched == ui->dtpDate) {
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            if (!voucherwindows::FromOtherWindow(focus->reason()))
+                ui->lblDay->setText(WeekdayLabel(ui->dtpDate->date()));
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        for (int n = 1; n <= 3; ++n)
+            if (watched == photoBox(n)) {
+                choosePhoto(n);
+                return true;
+            }
+        break;
+    case QEvent::MouseButtonPress:
+        for (int n = 1; n <= 3; ++n)
+            if (watched == photoBox(n)) {
+                photoPressed(n);
+                break;
+            }
+        if (watched == ui->lblOpenFile)
+            openFileClicked();
+        break;
+    default: break;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Post-dated cheques
+// ---------------------------------------------------------------------------
+
+void frmNewCase::showCheques()
+{
+    ui->LV3->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const ChequeRow& c : m_cheques.rows())
+        items << new QTreeWidgetItem({c.pdcNo, c.pdcDate});
+    ui->LV3->addTopLevelItems(items);
+}
+
+void frmNewCase::cmdAddItem2Click()
+{
+    if (!m_cheques.add(ui->txtPDCNo->text(), ui->txtPDCDate->text()))
+        return;
+    showCheques();
+    ui->txtPDCNo->clear();
+    ui->txtPDCDate->clear();
+    ui->txtPDCNo->setFocus();
+}
+
+void frmNewCase::editCheque()
+{
+    QTreeWidgetItem* item = ui->LV3->currentItem();
+    if (!item)
+        return;
+    const std::optional<ChequeRow> c = m_cheques.take(ui->LV3->indexOfTopLevelItem(item));
+    if (!c)
+        return;
+    showCheques();
+    ui->txtPDCNo->setText(c->pdcNo);
+    ui->txtPDCDate->setText(c->pdcDate);
+    ui->txtPDCNo->setFocus();
+    ui->txtPDCNo->selectAll();
+}
+
+void frmNewCase::deleteCheque()
+{
+    QTreeWidgetItem* item = ui->LV3->currentItem();
+    if (!item)
+        return;
+    if (!msg::askYesNo(QStringLiteral("Are you sure to delete this cheque..?"), QStringLiteral("Confirm Delete")))
+        return;
+    m_cheques.remove(ui->LV3->indexOfTopLevelItem(item));
+    showCheques();
+}
+
+// ---------------------------------------------------------------------------
+// Attachments
+// ---------------------------------------------------------------------------
+
+void frmNewCase::showAttachments()
+{
+    ui->LV2->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const AttachmentRow& a : m_attachments.rows())
+        items << new QTreeWidgetItem({a.documentName, a.description, a.path});
+    ui->LV2->addTopLevelItems(items);
+}
+
+void frmNewCase::cmdAddItemClick()
+{
+    if (!m_attachments.add(ui->txtDocumentName->text(), ui->txtDescription->text(), ui->txtPath->text()))
+        return;
+    showAttachments();
+    ui->txtDocumentName->clear();
+    ui->txtDescription->clear();
+    ui->txtPath->clear();
+    ui->txtDocumentName->setFocus();
+}
+
+void frmNewCase::editAttachment()
+{
+    QTreeWidgetItem* item = ui->LV2->currentItem();
+    if (!item)
+        return;
+    const std::optional<AttachmentRow> a = m_attachments.take(ui->LV2->indexOfTopLevelItem(item));
+    if (!a)
+        return;
+    showAttachments();
+    ui->txtDocumentName->setText(a->documentName);
+    ui->txtDescription->setText(a->description);
+    ui->txtPath->setText(a->path);
+    ui->txtDocumentName->setFocus();
+    ui->txtDocumentName->selectAll();
+}
+
+void frmNewCase::deleteAttachment()
+{
+    QTreeWidgetItem* item = ui->LV2->currentItem();
+    if (!item)
+        return;
+    if (!msg::askYesNo(
+            QStringLiteral("Are you sure to delete this document attachment..?"), QStringLiteral("Confirm Delete")))
+        return;
+    m_attachments.remove(ui->LV2->indexOfTopLevelItem(item));
+    showAttachments();
+}
+
+void frmNewCase::ShowAttachmentPreview(const QString& path)
+{
+    if (path.isEmpty()) {
+        ui->imgDocument->clear();
+        return;
+    }
+    const QImage picture = LoadPicture(path);
+    if (picture.isNull())
+        return;
+    ui->imgDocument->setPixmap(QPixmap::fromImage(picture).scaled(
+        ui->imgDocument->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QString frmNewCase::chooseFile(const QString& start)
+{
+    const QString chosen = m_chooseFile ? m_chooseFile(start) : QFileDialog::getOpenFileName(this, QString(), start);
+    if (!chosen.isEmpty())
+        m_lastFile = chosen;
+    return chosen;
+}
+
+void frmNewCase::browseClicked()
+{
+    const QString file = chooseFile(m_lastFile);
+    if (file.isEmpty())
+        return;
+    ui->txtPath->setText(file);
+    ShowAttachmentPreview(file);
+    ui->txtPath->setFocus();
+}
+
+void frmNewCase::openFileClicked()
+{
+    const QString path = ui->txtPath->text();
+    if (path.isEmpty())
+        return;
+    // Only a file that is there is handed to the desktop; the outcome is its own.
+    OpenAttachment(path);
+}
+
+// ---------------------------------------------------------------------------
+// Photos
+// ---------------------------------------------------------------------------
+
+QLabel* frmNewCase::photoBox(int n) const
+{
+    return n == 1 ? ui->imgPhoto1 : n == 2 ? ui->imgPhoto2 : ui->imgPhoto3;
+}
+
+QLineEdit* frmNewCase::photoPath(int n) const
+{
+    return n == 1 ? ui->txtPhoto1 : n == 2 ? ui->txtPhoto2 : ui->txtPhoto3;
+}
+
+void frmNewCase::ShowPhoto(int n, const QString& path)
+{
+    QLabel* box = photoBox(n);
+    box->setToolTip(PhotoToolTip(path));
+    if (path.isEmpty()) {
+        box->setPixmap(m_placeholder);
+        return;
+    }
+    const QImage picture = LoadPicture(path);
+    if (!picture.isNull())
+        box->setPixmap(QPixmap::fromImage(picture).scaled(box->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void frmNewCase::choosePhoto(int n)
+{
+    QLineEdit* path = photoPath(n);
+    const QString file = chooseFile(path->text().isEmpty() ? m_lastFile : path->text());
+    if (file.isEmpty())
+        return;
+    path->setText(file);
+    ShowPhoto(n, file);
+}
+
+void frmNewCase::photoPressed(int n)
+{
+    ui->SSTab1->setCurrentIndex(5);
+    ShowAttachmentPreview(photoPath(n)->text());
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The case entry window: one hire-purchase case at a time, entered, saved,
+// opened again for change and deleted. The case itself is a cases::CaseRecord;
+// this window only moves it between its controls and the record.
+//
+// Opened from the menu (entry mode 0) it starts Idle: "&New" begins a case,
+// "&Save" checks and saves it. Opened by the dispatcher on a stored case
+// (entry mode 1, OpenRequest::recordId) it shows the case with "&Update" and
+// "&Cancel" and Delete enabled; a case that cannot be read leaves the window
+// Idle, with nothing to update or delete. The window keeps the mode it was
+// opened in: after a save a window opened on a stored case closes, a window
+// opened from the menu is emptied for the next case. The menu has one case
+// window of its own; every stored case gets a window of its own.
+//
+// States (the captions of cmdNew and cmdClose tell them):
+//   Idle        "&New"    "&Close"   Delete off  tabs and frames off
+//   New case    "&Save"   "&Cancel"  Delete off  on, first tab, reminder pickers off
+//   Stored case "&Update" "&Cancel"  Delete on   on; the finance frames locked
+//                                                 when receipts or expenses name the case
+// A save, update or delete that fails leaves the window in the state it was
+// in with everything it showed (a new case stays unsaved, with no key).
+//
+// Keys: Enter moves to the next control (an enabled button it presses
+// instead); Enter in the number of installments (new case) sets the first
+// installment and expiry dates, in the first installment date (new case) the
+// expiry date, in a zero loan amount jumps to the down payment. F2 on the
+// New/Save button presses it. F3 in the party, payment-mode or salesman list
+// opens the account master for a new account, in the article list the
+// article master; when the window becomes active again the list last keyed
+// is refilled and its chosen account chosen again.
+
+#include "cases/CaseLists.h"
+#include "cases/CaseRecord.h"
+#include "ui/ChildWindow.h"
+
+#include <QPixmap>
+#include <functional>
+
+namespace Ui {
+class frmNewCase;
+}
+
+class QComboBox;
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+class frmNewCase : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmNewCase(QWidget* parent = nullptr);
+    ~frmNewCase() override;
+
+    enum class State { Idle, NewCase, StoredCase };
+
+    void openWith(const OpenRequest& request) override;
+    // The menu asks for its case window: a window opened on a stored case
+    // hands the request on to the menu's own window (made when there is none).
+    void reopenWith(const OpenRequest& request) override;
+    bool hasEntryInProgress() const override { return m_state != State::Idle; }
+
+    Ui::frmNewCase* form() const { return ui; }
+    State state() const { return m_state; }
+    int lastKeyedList() const { return m_lastKeyedList; }
+
+    // The file dialog of the photos and attachments: given the file to open
+    // on, returns the chosen file or an empty text (tests put their own in).
+    using FileChooser = std::function<QString(const QString& start)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    // The case as the controls hold it.
+    cases::CaseRecord readRecord() const;
+
+    // Button handlers (also run by keys).
+    void cmdNewClick();
+    void cmdCloseClick();
+    void cmdDeleteClick();
+    void cmdAddItem2Click();
+    void cmdAddItemClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Entry state
+    void setState(State state);
+    void PaintTextBoxesIdle();
+    void ClearCaseWindow();
+    void DisableCaseFrames();
+    void EnableCaseFrames();
+    void unload();
+
+    // New, save, load, delete
+    void StartEntry();
+    void SaveCase();
+    void LoadStoredCase(qint64 voucherId);
+    void showRecord(const cases::CaseRecord& r);
+    void showRecordLocks(const cases::CaseRecord& record);
+    void lockFinance();
+    QList<QLineEdit*> numericBoxes() const;
+    void showRefusal(const cases::CaseRefusal& refusal, const QString& title = {});
+    void fillAccountList(QComboBox* combo, const QString& sql, bool notApplicable, qint64 keep,
+        const QString& keepName);
+    void fillSuggestionLists();
+    void showPapers(QTreeWidget* list, const QList<cases::PaperRow>& papers);
+    QList<cases::PaperRow> readPapers(const QTreeWidget* list) const;
+
+    // Plan grid (the schedule's columns; the calculation fills it)
+    void SetupPlanGrid();
+    void showInstallments(const QList<cases::InstallmentRow>& rows);
+    QList<cases::InstallmentRow> readInstallments() const;
+    void UpdatePlanTotals();
+    void CalculateInstallmentPlan();
+
+    // Scheme, dates
+    void UpdateSchemeTotals();
+    void numberOfInstallmentsEntered();
+    void dueDateEntered();
+    void setPickerDate(QDateEdit* picker, const QDate& date);
+
+    // Keys and activation
+    bool previewKey(QObject* watched, QKeyEvent* key);
+    void HandleCaseFunctionKey(int key);
+    void windowActivated();
+    void focusEntered(QObject* watched);
+
+    // Cheques, attachments, photos
+    void showCheques();
+    void editCheque();
+    void deleteCheque();
+    void showAttachments();
+    void editAttachment();
+    void deleteAttachment();
+    void ShowAttachmentPreview(const QString& path);
+    void browseClicked();
+    void openFileClicked();
+    void ShowPhoto(int n, const QString& path);
+    void choosePhoto(int n);
+    void photoPressed(int n);
+    QLabel* photoBox(int n) const;
+    QLineEdit* photoPath(int n) const;
+    QString chooseFile(const QString& start);
+
+    Ui::frmNewCase* ui;
+    State m_state = State::Idle;
+    int m_entryMode = 0;
+    int m_lastKeyedList = 0;
+    QString m_proposedCaseNo;
+    QString m_lastFile;
+    bool m_placed = false;
+    bool m_financeLocked = false;
+    cases::ChequeList m_cheques;
+    cases::AttachmentList m_attachments;
+    QPixmap m_placeholder;
+    FileChooser m_chooseFile;
+};

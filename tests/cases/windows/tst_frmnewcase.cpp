@@ -1,0 +1,1044 @@
+// The case window driven as a user drives it: its entry states and captions,
+// the keys (Enter, F2, F3), the field filters, the scheme totals, the
+// reminder pickers, the cheque and attachment lists, the photos, and a stored
+// case opened by the dispatcher in modify mode, updated and deleted.
+
+#include "../CaseFixtures.h"
+#include "app/Dispatcher.h"
+#include "app/WindowRegistry.h"
+#include "cases/CaseDates.h"
+#include "cases/CaseFiles.h"
+#include "cases/windows/frmNewCase.h"
+#include "common/TestSupport.h"
+#include "ui/ComboFill.h"
+#include "ui/grid/RudoDura.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace cases;
+
+namespace {
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString focusName()
+{
+    QWidget* w = focused();
+    // An editable list's box reports the list.
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* w = focused();
+    QVERIFY(w);
+    QTest::keyClick(w, key, mods);
+}
+
+void flush()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList listColumn(QTreeWidget* list, int column)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(column);
+    return out;
+}
+
+// The window's controls, found by their names.
+struct Form {
+    explicit Form(QWidget* w)
+        : Grid(w->findChild<RudoDura*>(QStringLiteral("Grid"))),
+          LV2(w->findChild<QTreeWidget*>(QStringLiteral("LV2"))),
+          LV3(w->findChild<QTreeWidget*>(QStringLiteral("LV3"))),
+          LV4(w->findChild<QTreeWidget*>(QStringLiteral("LV4"))),
+          SSTab1(w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))),
+          cboAccountName(w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))),
+          cboAccountName1(w->findChild<QComboBox*>(QStringLiteral("cboAccountName1"))),
+          cboCalculationMethod(w->findChild<QComboBox*>(QStringLiteral("cboCalculationMethod"))),
+          cboMake(w->findChild<QComboBox*>(QStringLiteral("cboMake"))),
+          cboSalesmanName(w->findChild<QComboBox*>(QStringLiteral("cboSalesmanName"))),
+          chkAdvance(w->findChild<QCheckBox*>(QStringLiteral("chkAdvance"))),
+          chkRenewalDate(w->findChild<QCheckBox*>(QStringLiteral("chkRenewalDate"))),
+          chkValidUpto(w->findChild<QCheckBox*>(QStringLiteral("chkValidUpto"))),
+          cmdAddItem(w->findChild<QPushButton*>(QStringLiteral("cmdAddItem"))),
+          cmdAddItem2(w->findChild<QPushButton*>(QStringLiteral("cmdAddItem2"))),
+          cmdBrowse(w->findChild<QPushButton*>(QStringLiteral("cmdBrowse"))),
+          cmdClose(w->findChild<QPushButton*>(QStringLiteral("cmdClose"))),
+          cmdDelete(w->findChild<QPushButton*>(QStringLiteral("cmdDelete"))),
+          cmdNew(w->findChild<QPushButton*>(QStringLiteral("cmdNew"))),
+          dtpDate(w->findChild<QDateEdit*>(QStringLiteral("dtpDate"))),
+          dtpDueDate(w->findChild<QDateEdit*>(QStringLiteral("dtpDueDate"))),
+          dtpExpiryDate(w->findChild<QDateEdit*>(QStringLiteral("dtpExpiryDate"))),
+          dtpReleaseDate(w->findChild<QDateEdit*>(QStringLiteral("dtpReleaseDate"))),
+          dtpRenewalDate(w->findChild<QDateEdit*>(QStringLiteral("dtpRenewalDate"))),
+          dtpValidUpto(w->findChild<QDateEdit*>(QStringLiteral("dtpValidUpto"))),
+          fraFinance(w->findChild<QWidget*>(QStringLiteral("fraFinance"))),
+          fraGuarantor1(w->findChild<QWidget*>(QStringLiteral("fraGuarantor1"))),
+          fraInstallmentDetails(w->findChild<QWidget*>(QStringLiteral("fraInstallmentDetails"))),
+          fraInstallmentPlan(w->findChild<QWidget*>(QStringLiteral("fraInstallmentPlan"))),
+          fraParty(w->findChild<QWidget*>(QStringLiteral("fraParty"))),
+          imgDocument(w->findChild<QLabel*>(QStringLiteral("imgDocument"))),
+          imgPhoto1(w->findChild<QLabel*>(QStringLiteral("imgPhoto1"))),
+          imgPhoto2(w->findChild<QLabel*>(QStringLiteral("imgPhoto2"))),
+          imgPhoto3(w->findChild<QLabel*>(QStringLiteral("imgPhoto3"))),
+          lblClosed(w->findChild<QLabel*>(QStringLiteral("lblClosed"))),
+          lblDay(w->findChild<QLabel*>(QStringLiteral("lblDay"))),
+          lblHeader(w->findChild<QLabel*>(QStringLiteral("lblHeader"))),
+          lblOpenFile(w->findChild<QLabel*>(QStringLiteral("lblOpenFile"))),
+          lv6(w->findChild<QTreeWidget*>(QStringLiteral("lv6"))),
+          txtAgreedValue(w->findChild<QLineEdit*>(QStringLiteral("txtAgreedValue"))),
+          txtCaseNo(w->findChild<QLineEdit*>(QStringLiteral("txtCaseNo"))),
+          txtDescription(w->findChild<QLineEdit*>(QStringLiteral("txtDescription"))),
+          txtDisbursment(w->findChild<QLineEdit*>(QStringLiteral("txtDisbursment"))),
+          txtDocumentName(w->findChild<QLineEdit*>(QStringLiteral("txtDocumentName"))),
+          txtDuePayment(w->findChild<QLineEdit*>(QStringLiteral("txtDuePayment"))),
+          txtFileCharges(w->findChild<QLineEdit*>(QStringLiteral("txtFileCharges"))),
+          txtGName1(w->findChild<QLineEdit*>(QStringLiteral("txtGName1"))),
+          txtInstallmentFirst(w->findChild<QLineEdit*>(QStringLiteral("txtInstallmentFirst"))),
+          txtLoanAmount(w->findChild<QLineEdit*>(QStringLiteral("txtLoanAmount"))),
+          txtNoOfInstallments(w->findChild<QLineEdit*>(QStringLiteral("txtNoOfInstallments"))),
+          txtPDCDate(w->findChild<QLineEdit*>(QStringLiteral("txtPDCDate"))),
+          txtPDCNo(w->findChild<QLineEdit*>(QStringLiteral("txtPDCNo"))),
+          txtPath(w->findChild<QLineEdit*>(QStringLiteral("txtPath"))),
+          txtPhoto1(w->findChild<QLineEdit*>(QStringLiteral("txtPhoto1"))),
+          txtPhoto2(w->findChild<QLineEdit*>(QStringLiteral("txtPhoto2"))),
+          txtProductValue(w->findChild<QLineEdit*>(QStringLiteral("txtProductValue"))),
+          txtRC(w->findChild<QLineEdit*>(QStringLiteral("txtRC"))),
+          txtTotal(w->findChild<QLineEdit*>(QStringLiteral("txtTotal"))),
+          txtTransactionType(w->findChild<QLineEdit*>(QStringLiteral("txtTransactionType"))),
+          txtVoucherID(w->findChild<QLineEdit*>(QStringLiteral("txtVoucherID"))),
+          txtX1(w->findChild<QLineEdit*>(QStringLiteral("txtX1")))
+    {
+    }
+    RudoDura* Grid;
+    QTreeWidget* LV2;
+    QTreeWidget* LV3;
+    QTreeWidget* LV4;
+    QTabWidget* SSTab1;
+    QComboBox* cboAccountName;
+    QComboBox* cboAccountName1;
+    QComboBox* cboCalculationMethod;
+    QComboBox* cboMake;
+    QComboBox* cboSalesmanName;
+    QCheckBox* chkAdvance;
+    QCheckBox* chkRenewalDate;
+    QCheckBox* chkValidUpto;
+    QPushButton* cmdAddItem;
+    QPushButton* cmdAddItem2;
+    QPushButton* cmdBrowse;
+    QPushButton* cmdClose;
+    QPushButton* cmdDelete;
+    QPushButton* cmdNew;
+    QDateEdit* dtpDate;
+    QDateEdit* dtpDueDate;
+    QDateEdit* dtpExpiryDate;
+    QDateEdit* dtpReleaseDate;
+    QDateEdit* dtpRenewalDate;
+    QDateEdit* dtpValidUpto;
+    QWidget* fraFinance;
+    QWidget* fraGuarantor1;
+    QWidget* fraInstallmentDetails;
+    QWidget* fraInstallmentPlan;
+    QWidget* fraParty;
+    QLabel* imgDocument;
+    QLabel* imgPhoto1;
+    QLabel* imgPhoto2;
+    QLabel* imgPhoto3;
+    QLabel* lblClosed;
+    QLabel* lblDay;
+    QLabel* lblHeader;
+    QLabel* lblOpenFile;
+    QTreeWidget* lv6;
+    QLineEdit* txtAgreedValue;
+    QLineEdit* txtCaseNo;
+    QLineEdit* txtDescription;
+    QLineEdit* txtDisbursment;
+    QLineEdit* txtDocumentName;
+    QLineEdit* txtDuePayment;
+    QLineEdit* txtFileCharges;
+    QLineEdit* txtGName1;
+    QLineEdit* txtInstallmentFirst;
+    QLineEdit* txtLoanAmount;
+    QLineEdit* txtNoOfInstallments;
+    QLineEdit* txtPDCDate;
+    QLineEdit* txtPDCNo;
+    QLineEdit* txtPath;
+    QLineEdit* txtPhoto1;
+    QLineEdit* txtPhoto2;
+    QLineEdit* txtProductValue;
+    QLineEdit* txtRC;
+    QLineEdit* txtTotal;
+    QLineEdit* txtTransactionType;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtX1;
+};
+
+// Puts the focus into a list and closes the list it drops open.
+void enterList(QComboBox* combo)
+{
+    combo->setFocus();
+    flush();
+    combo->hidePopup();
+}
+
+void choose(QComboBox* combo, qint64 key)
+{
+    combo->setCurrentIndex(combo->findData(QVariant::fromValue<qint64>(key)));
+}
+
+// A signed-in company with the case fixture's accounts and papers.
+class CaseCompany : public testing::TempCompany {
+public:
+    CaseCompany()
+    {
+        casefix::prepareCompany();
+        shared::SignedIn = true;
+        shared::CurrentUserID = 1;
+    }
+    ~CaseCompany()
+    {
+        testing::MessageRecorder boxes;
+        for (ChildWindow* w : WindowRegistry::openWindows())
+            if (w)
+                w->close();
+        flush();
+        shared::SignedIn = false;
+        shared::CurrentSessionID = 0;
+        shared::CurrentSessionName.clear();
+    }
+};
+
+} // namespace
+
+class TestFrmNewCase : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_company = std::make_unique<CaseCompany>(); }
+    void cleanup()
+    {
+        setFileOpener({});
+        m_company.reset();
+    }
+
+    void opensIdle();
+    void newProposesTheNumberAndFillsTheLists_data();
+    void newProposesTheNumberAndFillsTheLists();
+    void cancelAsks();
+    void saveChecksPartyThenPaymentMode();
+    void savesANewCaseAndEmptiesTheWindow();
+    void failedSaveKeepsTheEntry();
+    void enterMovesOnAndF2PressesNew();
+    void f3OpensTheMasterForANewEntry();
+    void installmentDatesOnEnter();
+    void zeroLoanAmountJumpsToTheDownPayment();
+    void fieldFilters_data();
+    void fieldFilters();
+    void schemeTotalsFollowTheBoxes();
+    void reminderPickersFollowTheirBoxes();
+    void postDatedCheques();
+    void attachmentsAndOpenFile();
+    void photos();
+    void dispatcherOpensAStoredCaseInModifyMode();
+    void updateClosesTheWindowOpenedOnTheCase();
+    void partyChosenAgainAfterTheListIsRefilled();
+    void storedDateOutsideTheSessionWidensThePicker();
+    void caseThatCannotBeReadLeavesNothingToUpdate();
+    void deleteRefusedWhileVouchersNameTheCase();
+    void deleteAsksAndEmpties();
+
+private:
+    frmNewCase* openMenuWindow();
+    frmNewCase* openStored(qint64 id);
+    qint64 storeFullCase();
+    std::unique_ptr<CaseCompany> m_company;
+};
+
+frmNewCase* TestFrmNewCase::openMenuWindow()
+{
+    auto* w = qobject_cast<frmNewCase*>(WindowRegistry::open(QStringLiteral("frmNewCase"), OpenRequest{}));
+    if (w) {
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+    }
+    return w;
+}
+
+frmNewCase* TestFrmNewCase::openStored(qint64 id)
+{
+    if (!OpenVoucherForModify(id))
+        return nullptr;
+    auto* w = qobject_cast<frmNewCase*>(WindowRegistry::find(QStringLiteral("frmNewCase")));
+    if (w) {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+    }
+    return w;
+}
+
+qint64 TestFrmNewCase::storeFullCase()
+{
+    return SaveNewCase(casefix::fullCase()).voucherId;
+}
+
+void TestFrmNewCase::opensIdle()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    QCOMPARE(w->windowTitle(), QString());
+    QCOMPARE(f->lblHeader->text(), QStringLiteral("NEW CASE"));
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&New"));
+    QCOMPARE(f->cmdClose->text(), QStringLiteral("&Close"));
+    QVERIFY(!f->cmdDelete->isEnabled());
+    QVERIFY(!f->SSTab1->isEnabled());
+    QVERIFY(!f->fraParty->isEnabled());
+    QCOMPARE(f->SSTab1->count(), 7);
+    QCOMPARE(f->SSTab1->tabText(5), QStringLiteral("Attchements"));
+    // No voucher in the session yet: the session's first day.
+    QCOMPARE(f->dtpDate->date(), QDate(2024, 4, 1));
+    QCOMPARE(f->dtpDate->displayFormat(), QStringLiteral("dd-MM-yyyy"));
+    QCOMPARE(f->imgPhoto1->toolTip(), kNoPhotoToolTip);
+    QVERIFY(!f->imgPhoto3->pixmap().isNull());
+    QCOMPARE(f->Grid->Cols(), 8);
+    QVERIFY(!f->Grid->ColVisible(7));
+    QVERIFY(!w->hasEntryInProgress());
+    QVERIFY(boxes.shown().isEmpty());
+    // Close in the Idle state closes without a question.
+    QPointer<frmNewCase> guard(w);
+    f->cmdClose->click();
+    flush();
+    QVERIFY(!guard);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestFrmNewCase::newProposesTheNumberAndFillsTheLists_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("no case yet") << "" << "1";
+    QTest::newRow("old cases count") << "Old Case" << "42";
+}
+
+void TestFrmNewCase::newProposesTheNumberAndFillsTheLists()
+{
+    QFETCH(QString, stored);
+    if (!stored.isEmpty()) {
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES "
+                           "(70, 'Old Case', 41, '41', '2024-04-02'), (71, 'New Case', 35, '35', '2024-04-03')"));
+    }
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
+    QCOMPARE(f->cmdClose->text(), QStringLiteral("&Cancel"));
+    QVERIFY(!f->cmdDelete->isEnabled());
+    QVERIFY(f->SSTab1->isEnabled());
+    QCOMPARE(f->SSTab1->currentIndex(), 0);
+    QVERIFY(!f->dtpRenewalDate->isEnabled());
+    QTEST(f->txtCaseNo->text(), "proposed");
+    QCOMPARE(f->txtTransactionType->text(), QStringLiteral("New Case"));
+    QCOMPARE(f->cboCalculationMethod->currentText(), QStringLiteral("Flat"));
+    QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    QVERIFY(f->cboAccountName->findData(QVariant::fromValue<qint64>(casefix::kParty)) >= 0);
+    QCOMPARE(f->cboAccountName->currentIndex(), -1);
+    QVERIFY(f->cboAccountName1->findData(QVariant::fromValue<qint64>(casefix::kBank)) >= 0);
+    QCOMPARE(f->cboSalesmanName->itemText(0), QStringLiteral("N.A."));
+    QCOMPARE(listColumn(f->LV4, 0), (QStringList{"Affidavit", "Photo", "Ration Card"}));
+    QCOMPARE(f->lv6->topLevelItemCount(), 3);
+    QVERIFY(w->hasEntryInProgress());
+}
+
+void TestFrmNewCase::cancelAsks()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    f->txtGName1->setText(QStringLiteral("Kept"));
+    boxes.answer(msg::Answer::No);
+    f->cmdClose->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    QCOMPARE(boxes.shown().last().buttons, msg::Buttons::YesNo);
+    QCOMPARE(f->txtGName1->text(), QStringLiteral("Kept"));
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
+    boxes.answer(msg::Answer::Yes);
+    f->cmdClose->click();
+    QCOMPARE(f->txtGName1->text(), QString());
+    QCOMPARE(f->txtCaseNo->text(), QString());
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&New"));
+    QCOMPARE(f->cmdClose->text(), QStringLiteral("&Close"));
+    QVERIFY(!f->SSTab1->isEnabled());
+    QVERIFY(w->isVisible());
+}
+
+void TestFrmNewCase::saveChecksPartyThenPaymentMode()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    f->cmdNew->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Account Name is not Valid"));
+    QCOMPARE(focusName(), QStringLiteral("cboAccountName"));
+    flush();
+    f->cboAccountName->hidePopup();
+    choose(f->cboAccountName, casefix::kParty);
+    f->cmdNew->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Please Choose a Valid Payment Mode"));
+    QCOMPARE(focusName(), QStringLiteral("cboAccountName1"));
+    flush();
+    f->cboAccountName1->hidePopup();
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
+    QCOMPARE(casefix::value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+}
+
+void TestFrmNewCase::savesANewCaseAndEmptiesTheWindow()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    choose(f->cboAccountName, casefix::kParty);
+    choose(f->cboAccountName1, casefix::kBank);
+    f->cboSalesmanName->setCurrentIndex(0);
+    f->txtFileCharges->setText(QStringLiteral("250"));
+    f->cboMake->setEditText(QStringLiteral("Hero"));
+    f->txtPDCNo->setText(QStringLiteral("501"));
+    f->txtPDCDate->setText(QStringLiteral("05-06-2024"));
+    f->cmdAddItem2->click();
+    f->LV4->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    f->cmdNew->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved"));
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&New"));
+    QCOMPARE(f->cmdClose->text(), QStringLiteral("&Close"));
+    QCOMPARE(f->txtCaseNo->text(), QString());
+    QCOMPARE(f->LV3->topLevelItemCount(), 0);
+    QCOMPARE(f->cboAccountName->count(), 0);
+    QCOMPARE(focusName(), QStringLiteral("cmdNew"));
+    QVERIFY(w->isVisible());
+
+    const qint64 id = casefix::value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case'"))
+                          .toLongLong();
+    QVERIFY(id > 0);
+    const std::optional<CaseRecord> stored = LoadCase(id);
+    QVERIFY(stored);
+    QCOMPARE(stored->caseNo, QStringLiteral("1"));
+    QCOMPARE(stored->accountId, casefix::kParty);
+    QCOMPARE(stored->accountName1, QStringLiteral("State Bank"));
+    QCOMPARE(stored->salesmanName, QStringLiteral("N.A."));
+    QCOMPARE(stored->fileCharges, 250.0);
+    QCOMPARE(stored->make, QStringLiteral("Hero"));
+    QCOMPARE(stored->cheques.size(), 1);
+    QCOMPARE(stored->cheques.first().pdcDate, QStringLiteral("05-06-2024"));
+    QVERIFY(stored->papersHirer.at(1).received);
+    QVERIFY(!stored->papersHirer.at(0).received);
+    QVERIFY(casefix::count(QStringLiteral("Tran"), id) >= 3);
+
+    // The next case gets the next number.
+    f->cmdNew->click();
+    QCOMPARE(f->txtCaseNo->text(), QStringLiteral("2"));
+}
+
+void TestFrmNewCase::failedSaveKeepsTheEntry()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    choose(f->cboAccountName, casefix::kParty);
+    choose(f->cboAccountName1, casefix::kBank);
+    f->txtGName1->setText(QStringLiteral("Guarantor"));
+    // A unbalanced agreed value is refused by the save: nothing is written
+    // and the entry stays with its content.
+    f->txtAgreedValue->setText(QStringLiteral("999"));
+    f->cmdNew->click();
+    QVERIFY(!boxes.lastText().contains(QStringLiteral("Transaction Saved")));
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
+    QCOMPARE(f->cmdClose->text(), QStringLiteral("&Cancel"));
+    QVERIFY(f->SSTab1->isEnabled());
+    QVERIFY(f->fraParty->isEnabled());
+    QCOMPARE(f->txtGName1->text(), QStringLiteral("Guarantor"));
+    QCOMPARE(f->txtVoucherID->text(), QString());
+    QCOMPARE(casefix::value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+
+    // A database failure: the same.
+    boxes.clear();
+    f->txtAgreedValue->clear();
+    db::exec(db::CompanyDatabase, QStringLiteral("CREATE TRIGGER failing BEFORE INSERT ON PDC BEGIN "
+                                                 "SELECT RAISE(ABORT, 'disk full'); END"));
+    f->txtPDCNo->setText(QStringLiteral("7"));
+    f->cmdAddItem2->click();
+    f->cmdNew->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
+    QVERIFY(f->cmdNew->isEnabled());
+    QCOMPARE(f->LV3->topLevelItemCount(), 1);
+    QCOMPARE(f->txtVoucherID->text(), QString());
+    QCOMPARE(casefix::value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+    QCOMPARE(casefix::value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 0);
+}
+
+void TestFrmNewCase::enterMovesOnAndF2PressesNew()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    // F2 anywhere but on the New button does nothing.
+    f->cmdClose->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&New"));
+    f->cmdNew->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
+    QCOMPARE(w->lastKeyedList(), 12);
+    QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    // Enter moves on, date boxes included.
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+    press(Qt::Key_Return);
+    QVERIFY(focusName() != QLatin1String("dtpDate"));
+    // Leaving the commence date shows its weekday.
+    QCOMPARE(f->lblDay->text(), WeekdayLabel(f->dtpDate->date()));
+    flush();
+    if (auto* combo = qobject_cast<QComboBox*>(focused()))
+        combo->hidePopup();
+    // Enter on the Add button of the cheques presses it.
+    f->SSTab1->setCurrentIndex(4);
+    f->txtPDCNo->setFocus();
+    QTest::keyClicks(f->txtPDCNo, QStringLiteral("77"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtPDCDate"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("cmdAddItem2"));
+    press(Qt::Key_Return);
+    QCOMPARE(listColumn(f->LV3, 0), QStringList{"77"});
+    QCOMPARE(focusName(), QStringLiteral("txtPDCNo"));
+}
+
+void TestFrmNewCase::f3OpensTheMasterForANewEntry()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    enterList(f->cboMake);
+    press(Qt::Key_F3);
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmAccounts")));
+    QCOMPARE(w->lastKeyedList(), 21);
+    enterList(f->cboAccountName1);
+    press(Qt::Key_F3);
+    QCOMPARE(w->lastKeyedList(), 4);
+    ChildWindow* accounts = WindowRegistry::find(QStringLiteral("frmAccounts"));
+    QVERIFY(accounts);
+    QCOMPARE(accounts->request().entryMode, 0);
+    QCOMPARE(accounts->request().recordId, 0);
+    // The case entry is kept.
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Save"));
+}
+
+void TestFrmNewCase::installmentDatesOnEnter()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    f->dtpDate->setDate(QDate(2024, 5, 15));
+    f->txtNoOfInstallments->setFocus();
+    QTest::keyClicks(f->txtNoOfInstallments, QStringLiteral("12"));
+    press(Qt::Key_Return);
+    QCOMPARE(f->dtpDueDate->date(), QDate(2024, 6, 15));
+    QCOMPARE(f->dtpExpiryDate->date(), QDate(2025, 5, 15));
+    f->chkAdvance->setChecked(true);
+    f->txtNoOfInstallments->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(f->dtpDueDate->date(), QDate(2024, 5, 15));
+    QCOMPARE(f->dtpExpiryDate->date(), QDate(2025, 4, 15));
+    // Enter in the first installment date sets the expiry from it.
+    f->dtpDueDate->setDate(QDate(2025, 5, 5));
+    f->dtpDueDate->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(f->dtpExpiryDate->date(), QDate(2026, 4, 5));
+}
+
+void TestFrmNewCase::zeroLoanAmountJumpsToTheDownPayment()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    f->txtDisbursment->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtFileCharges")); // the box after the down payment
+    f->txtDisbursment->setFocus();
+    QTest::keyClicks(f->txtDisbursment, QStringLiteral("5000"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtHireCharges"));
+}
+
+void TestFrmNewCase::fieldFilters_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("case number drops quotes") << "txtCaseNo" << "12'A#[]" << "12A";
+    QTest::newRow("loan amount: digits and point") << "txtDisbursment" << "-1,200.5x" << "1200.5";
+    QTest::newRow("scheme box") << "txtProductValue" << "5e5" << "55";
+    QTest::newRow("guarantor name") << "txtGName1" << "O'Neil" << "ONeil";
+    QTest::newRow("editable list") << "cboMake" << "Ma'ruti" << "Maruti";
+    QTest::newRow("cheque number takes anything") << "txtPDCNo" << "9'#" << "9'#";
+    QTest::newRow("personal particulars take anything") << "txtFullName" << "D'Souza" << "D'Souza";
+}
+
+void TestFrmNewCase::fieldFilters()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form(w).cmdNew->click();
+    auto* target = w->findChild<QWidget*>(box);
+    QVERIFY(target);
+    for (int i = 0; i < Form(w).SSTab1->count(); ++i)
+        if (Form(w).SSTab1->widget(i)->isAncestorOf(target))
+            Form(w).SSTab1->setCurrentIndex(i);
+    target->setFocus();
+    flush();
+    if (auto* combo = qobject_cast<QComboBox*>(target))
+        combo->hidePopup();
+    else
+        qobject_cast<QLineEdit*>(target)->clear();
+    QTest::keyClicks(target, typed);
+    if (auto* combo = qobject_cast<QComboBox*>(target))
+        QTEST(combo->currentText(), "shown");
+    else
+        QTEST(qobject_cast<QLineEdit*>(target)->text(), "shown");
+}
+
+void TestFrmNewCase::schemeTotalsFollowTheBoxes()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    f->SSTab1->setCurrentIndex(4);
+    f->txtProductValue->setFocus();
+    QTest::keyClicks(f->txtProductValue, QStringLiteral("500000"));
+    f->txtLoanAmount->setFocus();
+    QTest::keyClicks(f->txtLoanAmount, QStringLiteral("400000"));
+    QCOMPARE(f->txtDuePayment->text(), QStringLiteral("100000.00"));
+    QCOMPARE(f->txtTotal->text(), QStringLiteral("100000.00"));
+    f->txtRC->setFocus();
+    QTest::keyClicks(f->txtRC, QStringLiteral("150.5"));
+    QCOMPARE(f->txtTotal->text(), QStringLiteral("100150.50"));
+    f->txtLoanAmount->setText(QStringLiteral("600000"));
+    QCOMPARE(f->txtDuePayment->text(), QStringLiteral("-100000.00"));
+    QCOMPARE(f->txtTotal->text(), QStringLiteral("-99849.50"));
+}
+
+void TestFrmNewCase::reminderPickersFollowTheirBoxes()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    QVERIFY(!f->dtpRenewalDate->isEnabled());
+    f->chkRenewalDate->click();
+    QVERIFY(f->dtpRenewalDate->isEnabled());
+    f->dtpRenewalDate->setDate(QDate(2025, 1, 9));
+    QCOMPARE(w->readRecord().renewalDate.remind, true);
+    QCOMPARE(w->readRecord().renewalDate.date, QDate(2025, 1, 9));
+    f->chkRenewalDate->click();
+    QVERIFY(!f->dtpRenewalDate->isEnabled());
+    QCOMPARE(f->dtpRenewalDate->date(), QDate(2025, 1, 9));
+    QCOMPARE(w->readRecord().renewalDate.remind, false);
+    // A box left ticked survives the emptying; its picker is off after New.
+    f->chkValidUpto->click();
+    boxes.answer(msg::Answer::Yes);
+    f->cmdClose->click();
+    f->cmdNew->click();
+    QVERIFY(f->chkValidUpto->isChecked());
+    QVERIFY(!f->dtpValidUpto->isEnabled());
+}
+
+void TestFrmNewCase::postDatedCheques()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    f->SSTab1->setCurrentIndex(4);
+    f->txtPDCDate->setText(QStringLiteral("01-01-2025"));
+    f->cmdAddItem2->click();
+    QCOMPARE(f->LV3->topLevelItemCount(), 0);
+    for (const char* no : {"9", "10", "11"}) {
+        f->txtPDCNo->setText(QString::fromLatin1(no));
+        f->txtPDCDate->setText(QStringLiteral("05-11-2024"));
+        f->cmdAddItem2->click();
+    }
+    QCOMPARE(listColumn(f->LV3, 0), (QStringList{"9", "10", "11"}));
+    QCOMPARE(f->txtPDCNo->text(), QString());
+    QCOMPARE(f->txtPDCDate->text(), QString());
+    QCOMPARE(focusName(), QStringLiteral("txtPDCNo"));
+    // A double-click takes the line back into the boxes.
+    f->LV3->setCurrentItem(f->LV3->topLevelItem(0));
+    emit f->LV3->itemDoubleClicked(f->LV3->topLevelItem(0), 0);
+    QCOMPARE(f->txtPDCNo->text(), QStringLiteral("9"));
+    QCOMPARE(f->txtPDCNo->selectedText(), QStringLiteral("9"));
+    QCOMPARE(listColumn(f->LV3, 0), (QStringList{"10", "11"}));
+    f->cmdAddItem2->click();
+    QCOMPARE(listColumn(f->LV3, 0), (QStringList{"10", "11", "9"}));
+    // Delete asks; No keeps the line, Yes removes it.
+    f->LV3->setFocus();
+    f->LV3->setCurrentItem(f->LV3->topLevelItem(1));
+    boxes.answer(msg::Answer::No);
+    press(Qt::Key_Delete);
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Confirm Delete"));
+    QCOMPARE(f->LV3->topLevelItemCount(), 3);
+    boxes.answer(msg::Answer::Yes);
+    press(Qt::Key_Delete);
+    QCOMPARE(listColumn(f->LV3, 0), (QStringList{"10", "9"}));
+    QCOMPARE(w->readRecord().cheques.size(), 2);
+    // Enter in the list takes the selected line back too.
+    f->LV3->setFocus();
+    f->LV3->setCurrentItem(f->LV3->topLevelItem(0));
+    press(Qt::Key_Return);
+    QCOMPARE(f->txtPDCNo->text(), QStringLiteral("10"));
+    QCOMPARE(focusName(), QStringLiteral("txtPDCNo"));
+}
+
+void TestFrmNewCase::attachmentsAndOpenFile()
+{
+    testing::MessageRecorder boxes;
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("deed.png"));
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(picture));
+    QList<QUrl> opened;
+    setFileOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    w->setFileChooser([&picture](const QString&) { return picture; });
+    f->cmdNew->click();
+    f->SSTab1->setCurrentIndex(5);
+    f->cmdAddItem->click();
+    QCOMPARE(f->LV2->topLevelItemCount(), 0);
+    f->txtDocumentName->setText(QStringLiteral("Deed"));
+    f->txtDescription->setText(QStringLiteral("Signed"));
+    f->cmdBrowse->click();
+    QCOMPARE(f->txtPath->text(), picture);
+    QVERIFY(!f->imgDocument->pixmap().isNull());
+    // "Open File" hands an existing file to the desktop, and nothing else.
+    QTest::mouseClick(f->lblOpenFile, Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().toLocalFile(), picture);
+    f->cmdAddItem->click();
+    QCOMPARE(listColumn(f->LV2, 2), QStringList{picture});
+    QCOMPARE(focusName(), QStringLiteral("txtDocumentName"));
+    f->txtPath->setText(dir.filePath(QStringLiteral("gone.pdf")));
+    QTest::mouseClick(f->lblOpenFile, Qt::LeftButton);
+    f->txtPath->setText(QStringLiteral("rm -rf /"));
+    QTest::mouseClick(f->lblOpenFile, Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(boxes.shown().isEmpty());
+    // Taking a line back for a change.
+    f->LV2->setCurrentItem(f->LV2->topLevelItem(0));
+    emit f->LV2->itemDoubleClicked(f->LV2->topLevelItem(0), 0);
+    QCOMPARE(f->txtDocumentName->text(), QStringLiteral("Deed"));
+    QCOMPARE(f->txtDescription->text(), QStringLiteral("Signed"));
+    QCOMPARE(f->LV2->topLevelItemCount(), 0);
+}
+
+void TestFrmNewCase::photos()
+{
+    testing::MessageRecorder boxes;
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("party.png"));
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(picture));
+    const QString notPicture = dir.filePath(QStringLiteral("notes.jpg"));
+    {
+        QFile file(notPicture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    QString offered;
+    QString answer = picture;
+    w->setFileChooser([&](const QString& start) {
+        offered = start;
+        return answer;
+    });
+    f->cmdNew->click();
+    QTest::mouseDClick(f->imgPhoto1, Qt::LeftButton);
+    QCOMPARE(f->txtPhoto1->text(), picture);
+    QCOMPARE(f->imgPhoto1->toolTip(), QStringLiteral("Picture located at : ") + picture);
+    // A press on a photo shows the attachments tab with the photo enlarged.
+    QVERIFY(f->imgDocument->pixmap().isNull());
+    QTest::mousePress(f->imgPhoto1, Qt::LeftButton);
+    QTest::mouseRelease(f->imgPhoto1, Qt::LeftButton);
+    QCOMPARE(f->SSTab1->currentIndex(), 5);
+    QVERIFY(!f->imgDocument->pixmap().isNull());
+    const QImage shown = f->imgPhoto1->pixmap().toImage();
+    // A file that is no picture: its path is kept, the box keeps its picture.
+    answer = notPicture;
+    QTest::mouseDClick(f->imgPhoto2, Qt::LeftButton);
+    QCOMPARE(offered, picture); // the dialog opens on the last file chosen
+    QCOMPARE(f->txtPhoto2->text(), notPicture);
+    QCOMPARE(f->imgPhoto2->toolTip(), QStringLiteral("Picture located at : ") + notPicture);
+    // Cancelling the dialog keeps the photo.
+    answer.clear();
+    QTest::mouseDClick(f->imgPhoto1, Qt::LeftButton);
+    QCOMPARE(f->txtPhoto1->text(), picture);
+    QCOMPARE(f->imgPhoto1->pixmap().toImage(), shown);
+    QCOMPARE(w->readRecord().photo1, picture);
+}
+
+void TestFrmNewCase::dispatcherOpensAStoredCaseInModifyMode()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeFullCase();
+    frmNewCase* w = openStored(id);
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    QCOMPARE(w->state(), frmNewCase::State::StoredCase);
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&Update"));
+    QCOMPARE(f->cmdClose->text(), QStringLiteral("&Cancel"));
+    QVERIFY(f->cmdDelete->isEnabled());
+    QVERIFY(f->SSTab1->isEnabled());
+    QCOMPARE(f->txtVoucherID->text(), QString::number(id));
+    QCOMPARE(f->txtCaseNo->text(), QStringLiteral("12A"));
+    QCOMPARE(f->dtpDate->date(), QDate(2024, 5, 10));
+    QCOMPARE(f->cboAccountName->currentText(), QStringLiteral("Ramesh Kumar"));
+    QCOMPARE(f->cboAccountName1->currentText(), QStringLiteral("State Bank"));
+    // The salesman's account is not among the salesmen: added back, marked.
+    QCOMPARE(f->cboSalesmanName->currentText(), QStringLiteral("Suresh"));
+    QVERIFY(!f->cboSalesmanName->itemData(f->cboSalesmanName->currentIndex(), Qt::ToolTipRole).toString().isEmpty());
+    QCOMPARE(f->txtDisbursment->text(), QStringLiteral("1200"));
+    QCOMPARE(f->txtInstallmentFirst->text(), QStringLiteral("110.01"));
+    QCOMPARE(f->cboCalculationMethod->currentText(), QStringLiteral("IRR"));
+    QVERIFY(f->chkRenewalDate->isChecked());
+    QVERIFY(f->dtpRenewalDate->isEnabled());
+    QVERIFY(!f->dtpReleaseDate->isEnabled());
+    QCOMPARE(f->Grid->Rows(), 12);
+    QCOMPARE(f->Grid->CellText(0, 1), QStringLiteral("05-06-2024"));
+    QVERIFY(f->Grid->Redraw());
+    QCOMPARE(f->txtX1->text(), QStringLiteral("1320.00"));
+    // Cheques come back in number order as text.
+    QCOMPARE(listColumn(f->LV3, 0), (QStringList{"10", "11", "12", "9"}));
+    QCOMPARE(listColumn(f->LV2, 0), (QStringList{"Deed", "Insurance"}));
+    QCOMPARE(f->LV4->topLevelItem(0)->checkState(0), Qt::Checked); // Affidavit, first by name
+    QCOMPARE(f->LV4->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    QCOMPARE(f->txtDuePayment->text(), QStringLiteral("300.00"));
+    QCOMPARE(f->txtTotal->text(), QStringLiteral("355.00"));
+    QCOMPARE(f->imgPhoto1->toolTip(), QStringLiteral("Picture located at : /photos/party.jpg"));
+    QCOMPARE(f->imgPhoto3->toolTip(), kNoPhotoToolTip);
+    QCOMPARE(f->lblClosed->text(), QString());
+    QVERIFY(f->fraFinance->isEnabled());
+    QVERIFY(boxes.shown().isEmpty());
+    // What the window holds is the stored case, field for field.
+    QCOMPARE(casefix::dump(w->readRecord()), casefix::dump(*LoadCase(id)));
+}
+
+void TestFrmNewCase::updateClosesTheWindowOpenedOnTheCase()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeFullCase();
+    casefix::addCaseVoucher(900, QStringLiteral("Close Case"), id);
+    casefix::addCaseVoucher(901, QStringLiteral("Installment Receipt"), id);
+    QPointer<frmNewCase> w = openStored(id);
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    QCOMPARE(f->lblClosed->text(), QStringLiteral("Closed On : 01-09-2024"));
+    // Receipts lock the finance frames; the rest stays open.
+    QVERIFY(!f->fraFinance->isEnabled());
+    QVERIFY(!f->fraInstallmentDetails->isEnabled());
+    QVERIFY(!f->fraInstallmentPlan->isEnabled());
+    QVERIFY(f->fraGuarantor1->isEnabled());
+    // A second window from the menu keeps its own mode.
+    WindowRegistry::open(QStringLiteral("frmNewCase"), OpenRequest{});
+    flush();
+    QList<frmNewCase*> windows;
+    for (ChildWindow* open : WindowRegistry::openWindows())
+        if (auto* c = qobject_cast<frmNewCase*>(open))
+            windows << c;
+    QCOMPARE(windows.size(), 2);
+    frmNewCase* menu = windows.at(0) == w ? windows.at(1) : windows.at(0);
+    QCOMPARE(menu->state(), frmNewCase::State::Idle);
+    QCOMPARE(w->state(), frmNewCase::State::StoredCase);
+    // Asked again, the menu's window comes forward; no third window.
+    WindowRegistry::open(QStringLiteral("frmNewCase"), OpenRequest{});
+    flush();
+    QCOMPARE(WindowRegistry::openWindows().size(), 2);
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    f->txtGName1->setText(QStringLiteral("Changed Guarantor"));
+    f->cmdNew->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved"));
+    flush();
+    QVERIFY(!w);
+    QCOMPARE(LoadCase(id)->gName1, QStringLiteral("Changed Guarantor"));
+    QCOMPARE(LoadCase(id)->installments.size(), 12);
+}
+
+void TestFrmNewCase::partyChosenAgainAfterTheListIsRefilled()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    f->cmdNew->click();
+    enterList(f->cboAccountName);
+    choose(f->cboAccountName, casefix::kParty);
+    press(Qt::Key_Shift);
+    QCOMPARE(w->lastKeyedList(), 3);
+    // A new party account appears in the master meanwhile.
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, "
+                                                 "DC) VALUES (6000, 'Aarti', 16, 0, 'D')"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    flush();
+    QCOMPARE(f->cboAccountName->itemText(0), QStringLiteral("Aarti"));
+    QCOMPARE(GetComboItemData(f->cboAccountName), casefix::kParty);
+}
+
+void TestFrmNewCase::storedDateOutsideTheSessionWidensThePicker()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeFullCase();
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = '2023-12-20' WHERE VoucherID = ?"), {id});
+    frmNewCase* w = openStored(id);
+    QVERIFY(w);
+    QCOMPARE(Form(w).dtpDate->date(), QDate(2023, 12, 20));
+    QCOMPARE(Form(w).txtCaseNo->text(), QStringLiteral("12A"));
+    // Update refuses a date outside the session.
+    Form(w).cmdNew->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("The selected Date does not fall within current Financial "
+                                                       "Year Limits.")));
+    QCOMPARE(Form(w).cmdNew->text(), QStringLiteral("&Update"));
+}
+
+void TestFrmNewCase::caseThatCannotBeReadLeavesNothingToUpdate()
+{
+    testing::MessageRecorder boxes;
+    OpenRequest r;
+    r.entryMode = 1;
+    r.recordId = 4242;
+    auto* w = qobject_cast<frmNewCase*>(WindowRegistry::openNew(QStringLiteral("frmNewCase"), r));
+    QVERIFY(w);
+    QCOMPARE(w->state(), frmNewCase::State::Idle);
+    QCOMPARE(Form(w).cmdNew->text(), QStringLiteral("&New"));
+    QVERIFY(!Form(w).cmdDelete->isEnabled());
+    QCOMPARE(Form(w).txtVoucherID->text(), QString());
+}
+
+void TestFrmNewCase::deleteRefusedWhileVouchersNameTheCase()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeFullCase();
+    casefix::addCaseVoucher(900, QStringLiteral("Expense Voucher"), id);
+    frmNewCase* w = openStored(id);
+    QVERIFY(w);
+    Form(w).cmdDelete->click();
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Delete...!"));
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Critical);
+    QCOMPARE(Form(w).cmdNew->text(), QStringLiteral("&Update"));
+    QVERIFY(LoadCase(id));
+}
+
+void TestFrmNewCase::deleteAsksAndEmpties()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeFullCase();
+    QPointer<frmNewCase> w = openStored(id);
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    boxes.answer(msg::Answer::No);
+    f->cmdDelete->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Date: ")));
+    QVERIFY(boxes.lastText().endsWith(QStringLiteral("\rType: New Case\rAre you sure you want to delete this voucher?")));
+    QVERIFY(LoadCase(id));
+    boxes.answer(msg::Answer::Yes);
+    f->cmdDelete->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Deleted."));
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Deleted"));
+    QVERIFY(!LoadCase(id));
+    QVERIFY(w);
+    QCOMPARE(f->cmdNew->text(), QStringLiteral("&New"));
+    QCOMPARE(f->cmdClose->text(), QStringLiteral("&Close"));
+    QVERIFY(!f->cmdDelete->isEnabled());
+    QCOMPARE(f->txtVoucherID->text(), QString());
+    QVERIFY(!f->SSTab1->isEnabled());
+}
+
+QTEST_MAIN(TestFrmNewCase)
+#include "tst_frmnewcase.moc"
