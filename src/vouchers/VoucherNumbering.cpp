@@ -63,7 +63,8 @@ bool seriesHas(const QStringList& types, const QDate& date, double number)
     for (const QString& t : types)
         values << t;
     values << number;
-    QString sql = QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN (%1) AND VchNo = ?").arg(marksFor(types));
+    QString sql =
+        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN (%1) AND VchNo = ?").arg(marksFor(types));
     if (date.isValid()) {
         sql += QStringLiteral(" AND Date = ?");
         values << storedDate(date);
@@ -78,7 +79,8 @@ qint64 seriesNext(const QStringList& types, const QDate& date)
     QVariantList values;
     for (const QString& t : types)
         values << t;
-    QString sql = QStringLiteral("SELECT count(*), max(VchNo) FROM Voucher WHERE TransactionType IN (%1)").arg(marksFor(types));
+    QString sql =
+        QStringLiteral("SELECT count(*), max(VchNo) FROM Voucher WHERE TransactionType IN (%1)").arg(marksFor(types));
     if (date.isValid()) {
         sql += QStringLiteral(" AND Date = ?");
         values << storedDate(date);
