@@ -1,6 +1,7 @@
 #include "masters/AccountMaster.h"
 
 #include "data/DbModule.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
@@ -46,13 +47,10 @@ const QList<AmountBox>& amountBoxes()
     return boxes;
 }
 
-bool readsAsNumber(const QString& text, double* value = nullptr)
+// An amount box's value: a book amount (finite, below 10^13), either sign.
+std::optional<double> amountOf(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (ok && value)
-        *value = v;
-    return ok && !text.trimmed().isEmpty();
+    return amounts::ReadAmount(text, amounts::Sign::Any);
 }
 
 bool readsAsWholeNumber(const QString& text, qint64* value)
@@ -274,7 +272,7 @@ bool AccountMaster::validate(bool adding)
         return false;
     fillEmptyAmounts();
     for (const AmountBox& b : amountBoxes()) {
-        if (!readsAsNumber(m_boxes.value(b.column))) {
+        if (!amountOf(m_boxes.value(b.column))) {
             msg::info(QStringLiteral("%1 must be a number").arg(b.label));
             requestFocus(b.column, true);
             return false;
@@ -293,7 +291,7 @@ Row AccountMaster::rowToUpdate() const
     }
     row.insert(kGroupID, m_boxes.value(kGroupID).trimmed().toLongLong());
     for (const AmountBox& b : amountBoxes())
-        row.insert(b.column, m_boxes.value(b.column).trimmed().toDouble());
+        row.insert(b.column, amountOf(m_boxes.value(b.column)).value_or(0));
     row.insert(QStringLiteral("TDSCategoryID"), qint64(leadingNumber(m_boxes.value(QStringLiteral("TDSCategoryID")))));
     row.insert(QStringLiteral("PayeeID"), qint64(leadingNumber(m_boxes.value(QStringLiteral("PayeeID")))));
     // An update writes back the tag the account was loaded with, so a

@@ -116,9 +116,7 @@ void AccountsGroupMaster::nameLeft()
         return;
     const QString name = m_boxes.value(kName);
     try {
-        const QVariant hit = db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT 1 FROM AccountsGroup WHERE AccountsGroupName = ? LIMIT 1"), {name});
-        if (hit.isValid()) {
+        if (nameTaken(name)) {
             msg::info(kMasterExists, texts().createTitle);
             requestFocus(kName);
         }

@@ -224,31 +224,52 @@ Row MasterFrame::rowToUpdate() const
     return row;
 }
 
+bool MasterFrame::nameTaken(const QString& name) const
+{
+    return db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(m_table, m_nameColumn), {name})
+        .isValid();
+}
+
 void MasterFrame::save()
 {
     if (!validate(true))
         return;
     qint64 key = 0;
+    bool taken = false;
     try {
         db::Transaction t(db::CompanyDatabase);
-        key = db::nextKey(db::CompanyDatabase, m_table, m_keyColumn);
-        const Row row = rowToInsert(key);
-        QStringList columns;
-        QStringList marks;
-        QVariantList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            columns << it.key();
-            marks << QStringLiteral("?");
-            values << boundValue(it.value());
+        // The name box's test, repeated where no other user can store the
+        // name between the test and the write (the box may have been left
+        // before another user saved it, or not left at all). A taken name
+        // writes nothing: the guard rolls back.
+        taken = nameTaken(m_boxes.value(m_nameColumn));
+        if (!taken) {
+            key = db::nextKey(db::CompanyDatabase, m_table, m_keyColumn);
+            const Row row = rowToInsert(key);
+            QStringList columns;
+            QStringList marks;
+            QVariantList values;
+            for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                columns << it.key();
+                marks << QStringLiteral("?");
+                values << boundValue(it.value());
+            }
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(m_table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+            t.commit();
         }
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(m_table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
-        t.commit();
     } catch (const std::exception& e) {
         // Nothing was stored: the addition stays open as it was.
         msg::standardError(e);
+        return;
+    }
+    if (taken) {
+        // The addition stays open with its boxes, as after the name box's test.
+        msg::info(kMasterExists, m_texts.createTitle);
+        requestFocus(m_nameColumn);
         return;
     }
     m_boxes[m_keyColumn] = QString::number(key);
@@ -270,9 +291,7 @@ void MasterFrame::nameLeft()
         return;
     const QString name = m_boxes.value(m_nameColumn);
     try {
-        const QVariant hit = db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(m_table, m_nameColumn), {name});
-        if (hit.isValid()) {
+        if (nameTaken(name)) {
             msg::info(kMasterExists, m_texts.createTitle);
             requestFocus(m_nameColumn);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The logic every master window shares: the list of the table's rows with its
-// search, the two-press Add/Save, the unique-name test, Update, Delete with
+// search, the two-press Add/Save, the unique-name test (on leaving the name
+// box, and again inside the save's transaction), Update, Delete with
 // its pre-defined and used-in tests, and the states Idle, Adding and Editing.
 // A window binds its boxes to the frame by column name, forwards its events
 // here and shows what the frame holds afterwards; tests drive the frame
@@ -147,6 +148,11 @@ protected:
     virtual void stateEntered(FrameState) {}
 
     // --- helpers for the hooks
+    // The unique-name test: true when a stored row carries the name, as the
+    // name column compares it (without regard to case). Leaving the name box
+    // during an addition runs it, and the save repeats it inside its
+    // transaction. Throws db::SqlError.
+    bool nameTaken(const QString& name) const;
     QList<Row> selectRows(const QString& sql, const QVariantList& values = {}) const;
     QList<Row> rowByKey(qint64 key) const;
     void setState(FrameState state);

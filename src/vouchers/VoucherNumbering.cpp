@@ -46,6 +46,51 @@ void numberSeries(const QString& sql, const QVariantList& values, bool trading)
     }
 }
 
+// "?, ?, ?" for the types, and the values they bind.
+QString marksFor(const QStringList& types)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < types.size(); ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// True when a voucher of the series (on the date, when it is valid) carries
+// the number.
+bool seriesHas(const QStringList& types, const QDate& date, double number)
+{
+    QVariantList values;
+    for (const QString& t : types)
+        values << t;
+    values << number;
+    QString sql =
+        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN (%1) AND VchNo = ?").arg(marksFor(types));
+    if (date.isValid()) {
+        sql += QStringLiteral(" AND Date = ?");
+        values << storedDate(date);
+    }
+    return db::scalar(conn(), sql + QStringLiteral(" LIMIT 1"), values).isValid();
+}
+
+// The largest number of the series (on the date) plus 1; 1 when it has no
+// voucher.
+qint64 seriesNext(const QStringList& types, const QDate& date)
+{
+    QVariantList values;
+    for (const QString& t : types)
+        values << t;
+    QString sql =
+        QStringLiteral("SELECT count(*), max(VchNo) FROM Voucher WHERE TransactionType IN (%1)").arg(marksFor(types));
+    if (date.isValid()) {
+        sql += QStringLiteral(" AND Date = ?");
+        values << storedDate(date);
+    }
+    QSqlQuery q = db::exec(conn(), sql, values);
+    if (!q.next() || q.value(0).toLongLong() == 0)
+        return 1;
+    return wholeNumber(q.value(1).toDouble() + 1);
+}
+
 void checkColumn(const QString& column, bool readable)
 {
     if (readable ? !IsReadableColumn(column) : !IsNumberingColumn(column))
@@ -161,6 +206,45 @@ bool IsDuplicateNumber(const QString& column, const QString& transactionType, co
     // The box's leading number; a text without one counts as 0.
     const double value = vouchers::NumericValue(numberText);
     return NumberExists(transactionType, value);
+}
+
+DuplicateVoucherNumber::DuplicateVoucherNumber(double vchNo)
+    : ProgramError(QStringLiteral("VoucherNumbering"), QStringLiteral("Vch No Already exists")), m_vchNo(vchNo)
+{
+}
+
+double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number)
+{
+    if (number == 0 || transactionTypes.isEmpty())
+        return number;
+    // Joins the caller's transaction: what is read here cannot change before
+    // the caller writes.
+    db::Transaction tx(conn());
+    double taken = number;
+    if (scheme == kAutomatic) {
+        if (seriesHas(transactionTypes, QDate(), number))
+            taken = double(seriesNext(transactionTypes, QDate()));
+    } else if (scheme == kDaily) {
+        if (seriesHas(transactionTypes, date, number))
+            taken = double(seriesNext(transactionTypes, date));
+    } else if (scheme == kManual) {
+        if (seriesHas(transactionTypes, QDate(), number))
+            throw DuplicateVoucherNumber(number);
+    }
+    tx.commit();
+    return taken;
+}
+
+double TakeVoucherNumber(const QString& column, const QString& transactionType, const QDate& date, double number,
+    bool allowDaily)
+{
+    db::Transaction tx(conn());
+    QString scheme = ReadScheme(column);
+    if (scheme == kDaily && !allowDaily)
+        scheme.clear();
+    const double taken = TakeNumber(scheme, {transactionType}, date, number);
+    tx.commit();
+    return taken;
 }
 
 std::optional<QString> RefusalText(const QString& column, const QString& desired)

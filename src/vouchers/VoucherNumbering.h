@@ -18,6 +18,8 @@
 // type whose vouchers all carry 0 is proposed 1. Every search covers the
 // whole company database, whatever the session.
 
+#include "platform/ProgramError.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -75,6 +77,46 @@ bool NumberExists(const QString& transactionType, double vchNo);
 // The check on leaving a number box: under "Manual" a number (non-empty
 // text, read by its leading number) that the type already has.
 bool IsDuplicateNumber(const QString& column, const QString& transactionType, const QString& numberText);
+
+// ---------------------------------------------------------------------------
+// Taking the number at save time (several users)
+// ---------------------------------------------------------------------------
+
+// The refusal of a typed number that the series already has, where the
+// scheme forbids it. Nothing was written; the window shows its own message
+// ("Vch No Already exists") and returns the focus to its number box.
+class DuplicateVoucherNumber : public ProgramError {
+public:
+    explicit DuplicateVoucherNumber(double vchNo);
+    double vchNo() const { return m_vchNo; }
+
+private:
+    double m_vchNo;
+};
+
+// TakeNumber: the number a new voucher is stored under, taken inside the
+// save's transaction. Every window that saves a numbered voucher (vouchers,
+// cases, receipts, bills) calls it inside its own db::Transaction, right
+// before it writes the Voucher row, with the number its box shows; another
+// user may have stored that number since the window proposed or checked it.
+// The series is the vouchers of the transaction types (one type, or several
+// sharing one series such as 'New Case' and 'Old Case'); the scheme is the
+// one the window numbers by (kAutomatic where no scheme of VoucherNumbering
+// applies).
+//   "Automatic": the number itself when no voucher of the series carries it,
+//                else the series' next number (largest plus 1);
+//   "Daily":     the same within the vouchers of the date;
+//   "Manual":    the number itself; throws DuplicateVoucherNumber when the
+//                series has it;
+//   any other:   the number itself.
+// 0 (no number) is always kept. The caller shows the number returned in its
+// number box. Throws db::SqlError.
+double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number);
+// The same for a type of the numbering: the scheme of the column is read
+// inside the transaction; "Daily" counts only where allowDaily (else the
+// number is kept).
+double TakeVoucherNumber(const QString& column, const QString& transactionType, const QDate& date, double number,
+    bool allowDaily = true);
 
 // ---------------------------------------------------------------------------
 // Changing a type's scheme (the numbering window)

@@ -1,12 +1,12 @@
 #include "vouchers/VoucherPosting.h"
 
 #include "data/DbModule.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
-#include "platform/Rounding.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QSqlQuery>
 #include <QStringList>
-#include <cmath>
 
 namespace vouchers {
 
@@ -17,9 +17,9 @@ const QString& conn()
     return db::CompanyDatabase;
 }
 
-qint64 cents(double amount)
+bool isPostedSide(const QString& dc)
 {
-    return std::llround(rounding::roundHalfEven(amount, 2) * 100.0);
+    return dc == QLatin1String("D") || dc == QLatin1String("C");
 }
 
 // The columns of Voucher, as the schema made them.
@@ -59,7 +59,7 @@ QVariant text(const QString& s);
 
 QVariant amountOf(const PostingLine& line)
 {
-    if (line.dc == QLatin1String("D") || line.dc == QLatin1String("C"))
+    if (isPostedSide(line.dc))
         return line.amount;
     return QVariant(QMetaType::fromType<double>());
 }
@@ -77,8 +77,10 @@ void writeLines(qint64 voucherId, const QString& type, const QDate& date, const 
     }
 }
 
-void checkBalance(const QList<PostingLine>& lines, BalanceRule rule)
+void checkLines(const QList<PostingLine>& lines, BalanceRule rule)
 {
+    if (!LineAmountsValid(lines))
+        throw InvalidLineAmount();
     if (rule == BalanceRule::DebitsEqualCredits && !LinesBalance(lines))
         throw UnbalancedVoucher();
 }
@@ -98,6 +100,13 @@ QVariant nullable(const QVariant& v, QMetaType type)
 
 UnbalancedVoucher::UnbalancedVoucher()
     : ProgramError(QStringLiteral("Voucher"), QStringLiteral("Debit & Credit Totals Should be Equal"))
+{
+}
+
+InvalidLineAmount::InvalidLineAmount()
+    : ProgramError(QStringLiteral("Voucher"),
+          QStringLiteral("A voucher line carries an amount that is not a valid amount (a number from 0 to "
+                         "9,999,999,999,999.99)."))
 {
 }
 
@@ -121,14 +130,28 @@ double SideTotal(const QList<PostingLine>& lines, const QString& side)
     return sum;
 }
 
+bool LineAmountsValid(const QList<PostingLine>& lines)
+{
+    for (const PostingLine& l : lines)
+        if (isPostedSide(l.dc) && (!amounts::IsBookAmount(l.amount) || l.amount < 0))
+            return false;
+    return true;
+}
+
 bool LinesBalance(const QList<PostingLine>& lines)
 {
-    return cents(SideTotal(lines, QStringLiteral("D"))) == cents(SideTotal(lines, QStringLiteral("C")));
+    if (!LineAmountsValid(lines))
+        return false;
+    const double debits = SideTotal(lines, QStringLiteral("D"));
+    const double credits = SideTotal(lines, QStringLiteral("C"));
+    if (!amounts::IsBookAmount(debits) || !amounts::IsBookAmount(credits))
+        return false;
+    return amounts::Paise(debits) == amounts::Paise(credits);
 }
 
 qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
 {
-    checkBalance(lines, rule);
+    checkLines(lines, rule);
     const QStringList extra = checkedColumns(header);
     db::Transaction tx(conn());
     const qint64 id = db::nextKey(conn(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
@@ -151,9 +174,25 @@ qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines,
     return id;
 }
 
+PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader header,
+    const QList<PostingLine>& lines, bool allowDaily, BalanceRule rule)
+{
+    // Refused lines write nothing and read no scheme.
+    checkLines(lines, rule);
+    db::Transaction tx(conn());
+    if (!numberingColumn.isEmpty())
+        header.vchNo = numbering::TakeVoucherNumber(
+            numberingColumn, header.transactionType, header.date, header.vchNo, allowDaily);
+    PostedVoucher posted;
+    posted.voucherId = PostVoucher(header, lines, rule);
+    posted.vchNo = header.vchNo;
+    tx.commit();
+    return posted;
+}
+
 void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
 {
-    checkBalance(lines, rule);
+    checkLines(lines, rule);
     const QStringList extra = checkedColumns(header);
     db::Transaction tx(conn());
     QSqlQuery stored = db::exec(conn(), QStringLiteral("SELECT SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),

@@ -11,11 +11,16 @@
 // all types plus 1, is taken inside it. A caller that writes side tables of
 // its own opens a db::Transaction first: the posting then joins it, and
 // nothing is kept unless the caller commits. Any failure throws (db::SqlError,
-// or UnbalancedVoucher) after rolling back what this call wrote.
+// InvalidLineAmount or UnbalancedVoucher) after rolling back what this call
+// wrote.
 //
+// The line test: every debit or credit line must carry a book amount
+// (platform/Amounts: finite, below 10^13) that is not negative; any other
+// line refuses the whole voucher before anything is written, whatever the
+// balance rule.
 // The balance test: the debit lines and the credit lines are summed and the
-// two sums compared at 2 decimals; a voucher whose sums differ is refused
-// before anything is written.
+// two sums compared in whole paise; a voucher whose sums differ, or whose
+// sums are no book amounts, is refused before anything is written.
 
 #include "platform/ProgramError.h"
 
@@ -68,14 +73,38 @@ public:
     UnbalancedVoucher();
 };
 
+// The refusal of the line test (no row was written).
+class InvalidLineAmount : public ProgramError {
+public:
+    InvalidLineAmount();
+};
+
 // The sum of the lines of one side ("D" or "C").
 double SideTotal(const QList<PostingLine>& lines, const QString& side);
-// True when the debit and credit sums agree at 2 decimals.
+// True when every debit and credit line carries a book amount that is not
+// negative.
+bool LineAmountsValid(const QList<PostingLine>& lines);
+// True when the lines are valid (above), both sums are book amounts and they
+// agree in whole paise.
 bool LinesBalance(const QList<PostingLine>& lines);
 
 // Writes a new voucher and returns its VoucherID.
 qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines,
     BalanceRule rule = BalanceRule::DebitsEqualCredits);
+
+// A new voucher as stored: its key and the number it was stored under.
+struct PostedVoucher {
+    qint64 voucherId = 0;
+    double vchNo = 0;
+};
+// Writes a new voucher numbered by the VoucherNumbering column (empty: no
+// column, the number is kept): in one transaction the number is taken
+// (numbering::TakeVoucherNumber: an automatic number used meanwhile by
+// another user is replaced by the next one, a typed number the type has
+// under "Manual" throws numbering::DuplicateVoucherNumber), then the voucher
+// is posted under it.
+PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader header,
+    const QList<PostingLine>& lines, bool allowDaily = true, BalanceRule rule = BalanceRule::DebitsEqualCredits);
 
 // Writes a stored voucher again: its Voucher row is edited in place (type,
 // number, date, narration and the further columns; every other column, the

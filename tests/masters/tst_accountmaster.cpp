@@ -117,6 +117,10 @@ private slots:
         QTest::newRow("group typed, never chosen") << "Ram" << false << "Sundry Debtors" << "" << "" << "";
         QTest::newRow("lone point") << "Ram" << true << "" << "." << "Op.Bal must be a number" << "OpBal";
         QTest::newRow("two points") << "Ram" << true << "" << "1.2.3" << "Op.Bal must be a number" << "OpBal";
+        // Pasted or typed, nothing that is not a book amount enters the books.
+        for (const char* bad : {"nan", "NaN", "inf", "-inf", "infinity", "1e20", "100000000000000000000",
+                 "10000000000000"})
+            QTest::addRow("Op.Bal %s", bad) << "Ram" << true << "" << bad << "Op.Bal must be a number" << "OpBal";
     }
     void saveRefusals()
     {
@@ -157,6 +161,66 @@ private slots:
             QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString(),
                 QStringLiteral("Cash"));
         }
+    }
+
+    void ratesMustBeBookAmounts_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString annual = QStringLiteral("Annual Depriciation Rate must be a number");
+        const QString half = QStringLiteral("Half Yearly Depriciation Rate must be a number");
+        QTest::newRow("annual nan") << "AnnualDR" << "nan" << annual;
+        QTest::newRow("annual inf") << "AnnualDR" << "inf" << annual;
+        QTest::newRow("annual 1e20") << "AnnualDR" << "1e20" << annual;
+        QTest::newRow("half-yearly -inf") << "HalfYearlyDR" << "-inf" << half;
+        QTest::newRow("half-yearly 1e13") << "HalfYearlyDR" << "1e13" << half;
+        QTest::newRow("half-yearly accepted") << "HalfYearlyDR" << "7.5" << "Account updated";
+    }
+    void ratesMustBeBookAmounts()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        AccountMaster f;
+        f.open();
+        f.listActivated(QStringLiteral("1"));
+        f.takeFocusRequest();
+        f.setBox(column, text);
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), message);
+        const double stored = value(QStringLiteral("SELECT %1 FROM Account WHERE AccountID = 1").arg(column)).toDouble();
+        if (message == QLatin1String("Account updated")) {
+            QCOMPARE(stored, 7.5);
+        } else {
+            QCOMPARE(f.takeFocusRequest(), column);
+            QCOMPARE(stored, 0.0);
+        }
+    }
+
+    void duplicateNameRefusedAtSave()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        AccountMaster f;
+        f.open();
+        f.addClicked();
+        fillNew(f, QStringLiteral("o'brien"));
+        f.nameLeft();
+        QCOMPARE(boxes.shown().size(), 0);
+        // Another user stores the name, in another case, before this save.
+        const QString other = QStringLiteral("OtherUser");
+        db::open(other, db::filePath(db::CompanyDatabase));
+        db::exec(other, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                                       "VALUES (900, 'O''Brien', 16, 0, 'D')"));
+        db::close(other);
+        f.addClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Create Account"));
+        QCOMPARE(f.state(), FrameState::Adding);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = 'o''brien'")).toInt(), 1);
     }
 
     void emptyAmountsAreStoredAsZero()

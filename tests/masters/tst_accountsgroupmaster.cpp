@@ -294,6 +294,24 @@ private slots:
         }
     }
 
+    void duplicateNameRefusedAtSave()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        AccountsGroupMaster f;
+        f.open();
+        f.addClicked();
+        // The name box is never left: the save makes the test.
+        f.setBox(QStringLiteral("AccountsGroupName"), QStringLiteral("FIXED ASSETS"));
+        f.setPrimary(QStringLiteral("Y"));
+        const qint64 before = value(QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong();
+        f.addClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(f.state(), FrameState::Adding);
+        QCOMPARE(f.takeFocusRequest(), QStringLiteral("AccountsGroupName"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong(), before);
+    }
+
     void uniqueNameDoesNotHoldAnEmptyBox()
     {
         testing::TempCompany company;

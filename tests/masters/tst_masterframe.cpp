@@ -1,5 +1,5 @@
 // The master frame on the four small masters: keys, the two-press Add, the
-// unique-name test, Update, Delete with its used-in tests, the search and
+// unique-name test (on leaving the name box and again at save), Update, Delete with its used-in tests, the search and
 // what the list shows after each event.
 
 #include "common/TestSupport.h"
@@ -175,6 +175,57 @@ private slots:
         f.setBox(QStringLiteral("PayeeName"), typed);
         f.nameLeft();
         QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void nameTestRepeatedAtSave_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("boxLeft"); // the name box was left before the other row was stored
+        for (const char* t : {"Payee", "TDSCategory", "Article", "Paper"}) {
+            QTest::addRow("%s: name box never left", t) << QString::fromLatin1(t) << false;
+            QTest::addRow("%s: stored by another user after the box", t) << QString::fromLatin1(t) << true;
+        }
+    }
+    void nameTestRepeatedAtSave()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, boxLeft);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masterNamed(table));
+        f.open();
+        const auto storeOther = [&] {
+            // Another user's connection on the same company file.
+            const QString other = QStringLiteral("OtherUser");
+            db::open(other, db::filePath(db::CompanyDatabase));
+            db::exec(other, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, ?)").arg(table, f.keyColumn(), f.nameColumn()),
+                {QStringLiteral("O'Brien")});
+            db::close(other);
+        };
+        if (!boxLeft)
+            storeOther();
+        f.addClicked();
+        f.takeFocusRequest();
+        f.setBox(f.nameColumn(), QStringLiteral("o'brien"));
+        if (boxLeft) {
+            f.nameLeft();
+            QVERIFY(boxes.shown().isEmpty());
+            storeOther();
+        }
+        f.addClicked();
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.shown().last().title, f.texts().createTitle);
+        QCOMPARE(f.takeFocusRequest(), f.nameColumn());
+        // Nothing stored; the addition stays open with its name.
+        QCOMPARE(f.state(), FrameState::Adding);
+        QCOMPARE(f.box(f.nameColumn()), QStringLiteral("o'brien"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 1);
+        // Another name saves.
+        f.setBox(f.nameColumn(), QStringLiteral("O'Brien & Sons"));
+        f.addClicked();
+        QCOMPARE(boxes.lastText(), f.texts().added);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 2);
     }
 
     void emptyNameKeepsTheFocusWhileAdding()

@@ -1,15 +1,65 @@
 // The numbering schemes: the proposal of each scheme, the duplicate check,
 // the refusals and warning of a change, the renumbering of the stored
-// vouchers per scheme, and storing the scheme in one transaction.
+// vouchers per scheme, storing the scheme in one transaction, and the number
+// taken again at save time while another user (a second connection on the
+// same file) saves too.
 
 #include "VoucherFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/ProgramError.h"
 #include "vouchers/VoucherNumbering.h"
+#include "vouchers/VoucherPosting.h"
 
 #include <QtTest>
 
 using namespace numbering;
+
+namespace {
+
+// A second user of the company: another connection on the same file, saving
+// vouchers in transactions of its own.
+class OtherUser {
+public:
+    OtherUser() { db::open(kName, db::filePath(db::CompanyDatabase)); }
+    ~OtherUser() { db::close(kName); }
+    qint64 saves(const QString& type, double vchNo, const QString& date)
+    {
+        db::Transaction t(kName);
+        const qint64 id = db::nextKey(kName, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+        db::exec(kName, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) VALUES (?, ?, ?, ?)"),
+            {id, type, vchNo, date});
+        t.commit();
+        return id;
+    }
+
+private:
+    inline static const QString kName = QStringLiteral("OtherUser");
+};
+
+QList<vouchers::PostingLine> balancedLines()
+{
+    vouchers::PostingLine dr;
+    dr.accountId = 14;
+    dr.accountName = QStringLiteral("A");
+    dr.dc = QStringLiteral("D");
+    dr.amount = 100;
+    vouchers::PostingLine cr = dr;
+    cr.accountId = 1;
+    cr.accountName = QStringLiteral("Cash");
+    cr.dc = QStringLiteral("C");
+    return {dr, cr};
+}
+
+vouchers::VoucherHeader headerOf(const QString& type, double vchNo, const QDate& date)
+{
+    vouchers::VoucherHeader h;
+    h.transactionType = type;
+    h.vchNo = vchNo;
+    h.date = date;
+    return h;
+}
+
+} // namespace
 
 class TestNumbering : public QObject {
     Q_OBJECT
@@ -41,6 +91,12 @@ private slots:
 
     void storeWithAndWithoutRenumber();
     void storeFailureChangesNothing();
+
+    void twoUsersSaveTheSameProposal_data();
+    void twoUsersSaveTheSameProposal();
+    void typedDuplicateRefusedAtSave();
+    void takenAfreshInASharedSeries();
+    void takenInsideTheCallersTransaction();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -332,6 +388,104 @@ void TestNumbering::storeFailureChangesNothing()
     // The renumbering went back with the failed store.
     QCOMPARE(vfix::numbers(QStringLiteral("Contra")), (QStringList{"1:5", "2:6"}));
     QVERIFY_THROWS_EXCEPTION(db::SqlError, ReadScheme(QStringLiteral("Contra")));
+}
+
+void TestNumbering::twoUsersSaveTheSameProposal_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("allowDaily");
+    QTest::addColumn<double>("box");       // the number saved; -1: the window's proposal
+    QTest::addColumn<bool>("otherTakes");  // the other user saves that number first
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<int>("sharing");      // vouchers of the type with the stored number
+    QTest::newRow("automatic, used meanwhile") << kAutomatic << true << -1.0 << true << 9.0 << 1;
+    QTest::newRow("automatic, still free") << kAutomatic << true << -1.0 << false << 8.0 << 1;
+    QTest::newRow("automatic, typed and used") << kAutomatic << true << 20.0 << true << 21.0 << 1;
+    QTest::newRow("daily, used meanwhile") << kDaily << true << -1.0 << true << 3.0 << 1;
+    QTest::newRow("daily not counted: kept") << kDaily << false << 2.0 << true << 2.0 << 2;
+    QTest::newRow("manual, free") << kManual << true << 5.0 << false << 5.0 << 1;
+    QTest::newRow("not required") << kNotRequired << true << 0.0 << false << 0.0 << 1;
+}
+
+void TestNumbering::twoUsersSaveTheSameProposal()
+{
+    QFETCH(QString, scheme);
+    QFETCH(bool, allowDaily);
+    QFETCH(double, box);
+    QFETCH(bool, otherTakes);
+    QFETCH(double, stored);
+    QFETCH(int, sharing);
+    vfix::setScheme(QStringLiteral("Payment"), scheme);
+    const QDate day(2024, 5, 2);
+    vfix::addVoucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
+    vfix::addVoucher(2, QStringLiteral("Payment"), 7, QStringLiteral("2024-05-01"));
+    OtherUser other;
+    // Both windows propose the same number (Automatic 8, Daily 2) ...
+    if (box < 0)
+        box = double(ProposeNumber(QStringLiteral("Payment"), QStringLiteral("Payment"), day, allowDaily).value());
+    // ... the other user saves first ...
+    if (otherTakes)
+        other.saves(QStringLiteral("Payment"), box, QStringLiteral("2024-05-02"));
+    // ... and this save takes the number again inside its transaction.
+    const vouchers::PostedVoucher posted = vouchers::PostNumberedVoucher(
+        QStringLiteral("Payment"), headerOf(QStringLiteral("Payment"), box, day), balancedLines(), allowDaily);
+    QCOMPARE(posted.vchNo, stored);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {posted.voucherId}).toDouble(),
+        stored);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Payment' AND VchNo = ?"),
+                 {stored})
+                 .toInt(),
+        sharing);
+}
+
+void TestNumbering::typedDuplicateRefusedAtSave()
+{
+    vfix::setScheme(QStringLiteral("Contra"), kManual);
+    OtherUser other;
+    // The box was left with 7 free; the other user stores 7 before the save.
+    QVERIFY(!IsDuplicateNumber(QStringLiteral("Contra"), QStringLiteral("Contra"), QStringLiteral("7")));
+    other.saves(QStringLiteral("Contra"), 7, QStringLiteral("2024-05-01"));
+    try {
+        vouchers::PostNumberedVoucher(
+            QStringLiteral("Contra"), headerOf(QStringLiteral("Contra"), 7, QDate(2024, 5, 3)), balancedLines());
+        QFAIL("a duplicate number was stored");
+    } catch (const DuplicateVoucherNumber& e) {
+        QCOMPARE(e.vchNo(), 7.0);
+        QCOMPARE(e.description(), QStringLiteral("Vch No Already exists"));
+    }
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    // Another type's number does not count.
+    other.saves(QStringLiteral("Journal"), 8, QStringLiteral("2024-05-01"));
+    QCOMPARE(TakeVoucherNumber(QStringLiteral("Contra"), QStringLiteral("Contra"), QDate(2024, 5, 3), 8), 8.0);
+}
+
+void TestNumbering::takenAfreshInASharedSeries()
+{
+    // Two types that share one series (the cases): a number either has is used.
+    OtherUser other;
+    other.saves(QStringLiteral("New Case"), 4, QStringLiteral("2024-05-01"));
+    other.saves(QStringLiteral("Old Case"), 5, QStringLiteral("2024-05-01"));
+    const QStringList series{QStringLiteral("New Case"), QStringLiteral("Old Case")};
+    QCOMPARE(TakeNumber(kAutomatic, series, QDate(2024, 5, 1), 5), 6.0);
+    QCOMPARE(TakeNumber(kAutomatic, series, QDate(2024, 5, 1), 4), 6.0);
+    QCOMPARE(TakeNumber(kAutomatic, series, QDate(2024, 5, 1), 12), 12.0);
+    QVERIFY_THROWS_EXCEPTION(DuplicateVoucherNumber, TakeNumber(kManual, series, QDate(2024, 5, 1), 4));
+    QCOMPARE(TakeNumber(kManual, {QStringLiteral("Refund")}, QDate(2024, 5, 1), 4), 4.0);
+}
+
+void TestNumbering::takenInsideTheCallersTransaction()
+{
+    // While this save holds its transaction, the other user cannot store
+    // the number it took.
+    db::Transaction tx(db::CompanyDatabase);
+    QCOMPARE(TakeNumber(kAutomatic, {QStringLiteral("Receipt")}, QDate(2024, 5, 1), 1), 1.0);
+    OtherUser other;
+    db::exec(QStringLiteral("OtherUser"), QStringLiteral("PRAGMA busy_timeout = 0"));
+    QVERIFY_THROWS_EXCEPTION(db::SqlError, other.saves(QStringLiteral("Receipt"), 1, QStringLiteral("2024-05-01")));
+    vfix::addVoucher(1, QStringLiteral("Receipt"), 1, QStringLiteral("2024-05-01"));
+    tx.commit();
+    QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), QStringList{QStringLiteral("1:1")});
 }
 
 QTEST_MAIN(TestNumbering)

@@ -1,5 +1,6 @@
 // The posting of a voucher: one Voucher row and its Tran lines in one
-// transaction with the key taken inside it, the balance test at 2 decimals,
+// transaction with the key taken inside it, the line test (no NaN, infinite,
+// negative or out-of-range amount, whoever calls), the balance test in paise,
 // the rewrite under the same key with the stored session, and the delete.
 
 #include "VoucherFixtures.h"
@@ -9,6 +10,7 @@
 #include "vouchers/VoucherPosting.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace vouchers;
 
@@ -51,6 +53,8 @@ private slots:
     void postTakesNextKeyOverAllTypes();
     void postWithoutSessionLeavesItEmpty();
     void postRefusesUnbalancedAndWritesNothing();
+    void postRefusesInvalidLineAmounts_data();
+    void postRefusesInvalidLineAmounts();
     void postRollsBackAFailedLine();
     void postJoinsTheCallersTransaction();
     void postFurtherColumnsAreChecked();
@@ -93,6 +97,19 @@ void TestPosting::balanceTest_data()
     QTest::newRow("zero lines") << QList<double>{0} << QList<double>{} << true;
     QTest::newRow("no lines") << QList<double>{} << QList<double>{} << true;
     QTest::newRow("debit only") << QList<double>{5} << QList<double>{} << false;
+    // Amounts no double holds to the paisa never balance.
+    QTest::newRow("1e20 against 5e19") << QList<double>{1e20} << QList<double>{5e19} << false;
+    QTest::newRow("1e20 against itself") << QList<double>{1e20} << QList<double>{1e20} << false;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("NaN pair") << QList<double>{nan} << QList<double>{nan} << false;
+    QTest::newRow("NaN against a number") << QList<double>{nan} << QList<double>{100} << false;
+    QTest::newRow("Inf pair") << QList<double>{inf} << QList<double>{inf} << false;
+    QTest::newRow("negative pair") << QList<double>{-5} << QList<double>{-5} << false;
+    QTest::newRow("largest lines") << QList<double>{9999999999999.99} << QList<double>{9999999999999.99} << true;
+    QTest::newRow("sum beyond the bound") << QList<double>{6e12, 6e12} << QList<double>{1.2e13} << false;
+    QTest::newRow("a paisa apart at the top") << QList<double>{9999999999999.99} << QList<double>{9999999999999.98}
+                                              << false;
 }
 
 void TestPosting::balanceTest()
@@ -162,6 +179,39 @@ void TestPosting::postRefusesUnbalancedAndWritesNothing()
     // Without the rule the same lines are written.
     PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 100)}, BalanceRule::NotChecked);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 1);
+}
+
+void TestPosting::postRefusesInvalidLineAmounts_data()
+{
+    QTest::addColumn<double>("debit");
+    QTest::addColumn<double>("credit");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("1e20 against 5e19") << 1e20 << 5e19;
+    QTest::newRow("1e20 against itself") << 1e20 << 1e20;
+    QTest::newRow("the bound") << 1e13 << 1e13;
+    QTest::newRow("NaN pair") << nan << nan;
+    QTest::newRow("Inf pair") << inf << inf;
+    QTest::newRow("-Inf pair") << -inf << -inf;
+    QTest::newRow("negative pair") << -100.0 << -100.0;
+}
+
+void TestPosting::postRefusesInvalidLineAmounts()
+{
+    QFETCH(double, debit);
+    QFETCH(double, credit);
+    const QList<PostingLine> lines{
+        line(14, QStringLiteral("A"), QStringLiteral("D"), debit), line(1, QStringLiteral("Cash"), QStringLiteral("C"), credit)};
+    // Refused under either rule, for a new voucher and for a rewrite.
+    QVERIFY_THROWS_EXCEPTION(InvalidLineAmount, PostVoucher(header(), lines));
+    QVERIFY_THROWS_EXCEPTION(InvalidLineAmount, PostVoucher(header(), lines, BalanceRule::NotChecked));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    const qint64 id = PostVoucher(header(),
+        {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
+    QVERIFY_THROWS_EXCEPTION(InvalidLineAmount, RewriteVoucher(id, header(), lines, BalanceRule::NotChecked));
+    QCOMPARE(vfix::tranRows(id).size(), 2);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT sum(Amount) FROM Tran")).toDouble(), 200.0);
 }
 
 void TestPosting::postRollsBackAFailedLine()

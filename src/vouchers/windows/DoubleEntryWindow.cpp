@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
@@ -192,13 +193,14 @@ void DoubleEntryWindow::AddLine()
 {
     const QString side = sideText();
     if (side == QLatin1String("D") || side == QLatin1String("C")) {
-        const QString amount = c.txtAmount->text();
-        if (!IsNumberText(amount)) {
+        // Only a book amount (finite, below 10^13, not negative) makes a line.
+        const std::optional<double> amount = amounts::ReadAmount(c.txtAmount->text());
+        if (!amount) {
             // Refused before the line is begun: list and totals stay as they were.
             msg::standardError(13, QStringLiteral("Type mismatch"), kTail);
             return;
         }
-        m_lines.add(c.txtAccountID->text(), side, c.txtAccountName->text(), LineAmount(NumericValue(amount)),
+        m_lines.add(c.txtAccountID->text(), side, c.txtAccountName->text(), LineAmount(*amount),
             c.txtShortNarration->text());
         m_lookupEnabled = false;
         c.txtAccountName->clear();

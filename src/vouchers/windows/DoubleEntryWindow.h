@@ -9,7 +9,8 @@
 // after each change; the next line is proposed on the side that falls short
 // and, when the amount box is entered, with the amount that balances. The
 // same account cannot be debited and credited in one voucher. An amount that
-// is not a number is refused before anything changes.
+// is not a book amount (a number, finite, not negative, below 10^13; read by
+// amounts::ReadAmount) is refused before anything changes.
 //
 // Lookup: every change of the account name lists, in the pop-up list, the
 // accounts whose names begin with it, restricted by voucher type and side

@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
@@ -246,8 +247,8 @@ void frmCombinedPayment::UpdateAddItemButton()
 
 void frmCombinedPayment::AddLine()
 {
-    const QString amount = ui->txtAmount->text();
-    if (!IsNumberText(amount)) {
+    const std::optional<double> amount = amounts::ReadAmount(ui->txtAmount->text());
+    if (!amount) {
         // Refused before the line is begun: list and total stay as they were.
         msg::standardError(13, QStringLiteral("Type mismatch"), kTail);
         return;
@@ -255,7 +256,7 @@ void frmCombinedPayment::AddLine()
     CombinedLine l;
     l.accountId = ui->txtAccountID->text();
     l.accountName = ui->txtAccountName->text();
-    l.amount = PlainNumber(LineAmount(NumericValue(amount)));
+    l.amount = PlainNumber(LineAmount(*amount));
     l.shortNarration = ui->txtShortNarration->text();
     m_lines << l;
     m_lookupEnabled = false;
@@ -594,9 +595,18 @@ void frmCombinedPayment::SaveClicked()
         if (m_entryMode == 1) {
             RewriteVoucher(m_voucherId, header, lines);
         } else {
-            const qint64 id = PostVoucher(header, lines);
-            ui->txtVoucherID->setText(QString::number(id));
+            const PostedVoucher posted = PostNumberedVoucher(numberingColumn(), header, lines, false);
+            ui->txtVoucherID->setText(QString::number(posted.voucherId));
+            // An automatic number another user took meanwhile was replaced.
+            if (posted.vchNo != header.vchNo)
+                ui->txtVchNo->setText(PlainNumber(posted.vchNo));
         }
+    } catch (const numbering::DuplicateVoucherNumber&) {
+        // Another user stored the typed number since the box was left.
+        QApplication::restoreOverrideCursor();
+        msg::show(QStringLiteral("Vch No Already exists"));
+        ui->txtVchNo->setFocus();
+        return;
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         msg::standardError(e, kTail);

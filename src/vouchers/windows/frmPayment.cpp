@@ -128,15 +128,24 @@ void frmPayment::SaveClicked()
         header.date = ui->dtpDate->date();
         header.longNarration = ui->txtLongNarration->text();
         header.session = VoucherSession::current();
-        qint64 id = 0;
+        PostedVoucher posted;
         try {
-            id = PostVoucher(header, lines);
+            posted = PostNumberedVoucher(numberingColumn(), header, lines);
+        } catch (const numbering::DuplicateVoucherNumber&) {
+            // Another user stored the typed number since the box was left.
+            QApplication::restoreOverrideCursor();
+            msg::show(QStringLiteral("Vch No Already exists"));
+            ui->txtVchNo->setFocus();
+            return;
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
             msg::standardError(e, msg::Tail::TrailingBlank);
             return;
         }
-        ui->txtVoucherID->setText(QString::number(id));
+        ui->txtVoucherID->setText(QString::number(posted.voucherId));
+        // An automatic number another user took meanwhile was replaced.
+        if (posted.vchNo != header.vchNo)
+            ui->txtVchNo->setText(PlainNumber(posted.vchNo));
         msg::show(type + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
     }
     ClearEntryBoxes();

@@ -8,6 +8,8 @@
 #include "ui/WindowKeys.h"
 #include "vouchers/VoucherNumbering.h"
 
+#include <QMouseEvent>
+
 REGISTER_WINDOW(frmVoucherNumbering);
 
 namespace {
@@ -19,13 +21,15 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : ChildWindow(parent),
     ui->setupUi(this);
     ui->cboVoucherNumbering->setCurrentIndex(-1);
     // A type is chosen by a click or by moving the selection with the keys;
-    // the list taking the focus chooses nothing. One click can report the
-    // same choice more than once: the scheme is read once a type chosen.
+    // the list taking the focus chooses nothing. A click on another type
+    // chooses it through the selection; a click on the type already chosen
+    // chooses it again (the press, below). Each choice reads the scheme once.
     connect(ui->lstVoucherType, &QListWidget::itemSelectionChanged, this, [this] {
         const auto selected = ui->lstVoucherType->selectedItems();
         if (!selected.isEmpty() && selected.first()->text() != m_selectedVoucherType)
             VoucherTypeClicked();
     });
+    ui->lstVoucherType->viewport()->installEventFilter(this);
     connect(ui->cmdChange, &QPushButton::clicked, this, [this] { ChangeClicked(); });
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] { OKClicked(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
@@ -54,6 +58,18 @@ void frmVoucherNumbering::showEvent(QShowEvent* event)
     }
 }
 
+bool frmVoucherNumbering::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->lstVoucherType->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        QListWidgetItem* item = ui->lstVoucherType->itemAt(press->position().toPoint());
+        // The selection does not change: the type is chosen again here.
+        if (item && item->isSelected() && item->text() == m_selectedVoucherType)
+            VoucherTypeClicked();
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
 void frmVoucherNumbering::VoucherTypeClicked()
 {
     const auto selected = ui->lstVoucherType->selectedItems();
@@ -64,12 +80,19 @@ void frmVoucherNumbering::VoucherTypeClicked()
     ui->cboVoucherNumbering->setEnabled(false);
     ui->cmdOK->setEnabled(false);
     ui->cmdChange->setEnabled(true);
+    ShowPresentScheme();
+}
+
+bool frmVoucherNumbering::ShowPresentScheme()
+{
     ui->txtVoucherNumbering->clear();
     try {
         ui->txtVoucherNumbering->setText(numbering::ReadScheme(m_selectedVoucherType));
     } catch (const std::exception& e) {
         msg::standardError(e, kTail);
+        return false;
     }
+    return true;
 }
 
 void frmVoucherNumbering::ChangeClicked()
@@ -86,11 +109,17 @@ void frmVoucherNumbering::ChangeClicked()
 
 void frmVoucherNumbering::OKClicked()
 {
-    const QString present = ui->txtVoucherNumbering->text();
     const QString desired = ui->cboVoucherNumbering->currentIndex() < 0 ? QString()
                                                                         : ui->cboVoucherNumbering->currentText();
     const QString type = m_selectedVoucherType;
-    if (type.isEmpty() || desired.isEmpty() || desired == present)
+    if (type.isEmpty() || desired.isEmpty())
+        return;
+    // The change is weighed against the scheme stored now, not the one read
+    // when the type was chosen (an earlier OK or another user changed it).
+    if (!ShowPresentScheme())
+        return;
+    const QString present = ui->txtVoucherNumbering->text();
+    if (desired == present)
         return;
     if (const auto refusal = numbering::RefusalText(type, desired)) {
         msg::show(*refusal);
@@ -105,6 +134,7 @@ void frmVoucherNumbering::OKClicked()
         msg::standardError(e, kTail);
         return;
     }
+    ShowPresentScheme();
     if (renumber) {
         if (desired == numbering::kNotRequired)
             msg::show(QStringLiteral("Records Updated"), msg::Buttons::Ok, msg::Icon::Information);

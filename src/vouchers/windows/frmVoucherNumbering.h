@@ -1,8 +1,10 @@
 #pragma once
 // The numbering window: changes the numbering scheme of one voucher type.
-// Choosing a type in the list shows its present scheme; Change opens the
-// scheme list, OK applies the scheme chosen there. Change and OK stay
-// disabled until a type is chosen.
+// Choosing a type in the list (again, too) reads and shows its present
+// scheme; Change opens the scheme list, OK applies the scheme chosen there.
+// Change and OK stay disabled until a type is chosen. OK reads the stored
+// scheme again and weighs the change against it, and shows the scheme stored
+// afterwards, so switching back and forth changes the scheme every time.
 //
 // A scheme the type cannot take is refused ("Separate" outside the sale
 // types, "TypeWise" outside the trading types). A scheme that renumbers
@@ -35,8 +37,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the chosen type's stored scheme into txtVoucherNumbering; false
+    // (the standard error box shown, the box empty) when it cannot be read.
+    bool ShowPresentScheme();
+
     Ui::frmVoucherNumbering* ui;
     QString m_selectedVoucherType;
     bool m_placed = false;

@@ -69,11 +69,13 @@ private slots:
     void postsLinesAndOnePaymentModeRow();
     void entryWithKeys();
     void refusesWithoutPaymentMode();
+    void refusesAnAmountThatIsNotANumber_data();
     void refusesAnAmountThatIsNotANumber();
     void totalIsPlainAndFollowsTheLines();
     void noEntryToSave();
     void relabelledByTheMenu();
     void numberBoxOfNewEntries();
+    void numberUsedMeanwhile();
     void lookupListsOfTheTwoBoxes();
     void functionKeys();
     void storedVoucherChangedAndSaved();
@@ -208,16 +210,36 @@ void TestFrmCombinedPayment::refusesWithoutPaymentMode()
     QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
 }
 
+void TestFrmCombinedPayment::refusesAnAmountThatIsNotANumber_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("message"); // refused with the box's message, else Add Item stays off
+    QTest::newRow("two points") << "1..5" << true;
+    QTest::newRow("nan") << "nan" << false;
+    QTest::newRow("inf") << "inf" << false;
+    QTest::newRow("1e20") << "1e20" << true;
+    QTest::newRow("the bound") << "10000000000000" << true;
+    QTest::newRow("negative") << "-5" << true;
+}
+
 void TestFrmCombinedPayment::refusesAnAmountThatIsNotANumber()
 {
+    QFETCH(QString, amount);
+    QFETCH(bool, message);
     testing::MessageRecorder boxes;
     QPointer<frmCombinedPayment> w = openCombined();
     QVERIFY(activate(w));
     Form form(w);
-    addLine(&form, Rent, QStringLiteral("Rent"), QStringLiteral("1..5"));
-    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 13")));
+    addLine(&form, Rent, QStringLiteral("Rent"), amount);
+    if (message) {
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 13\rType mismatch")));
+    } else {
+        QVERIFY(!form.cmdAddItemDr->isEnabled());
+        QVERIFY(boxes.shown().isEmpty());
+    }
     QCOMPARE(form.LVDr->topLevelItemCount(), 0);
-    QCOMPARE(form.txtAmount->text(), QStringLiteral("1..5"));
+    QCOMPARE(form.txtAmount->text(), amount);
 }
 
 void TestFrmCombinedPayment::totalIsPlainAndFollowsTheLines()
@@ -309,6 +331,36 @@ void TestFrmCombinedPayment::numberBoxOfNewEntries()
     vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Not Required"));
     form.dtpDate->setFocus();
     QVERIFY(!(form.txtVchNo->focusPolicy() & Qt::TabFocus));
+}
+
+void TestFrmCombinedPayment::numberUsedMeanwhile()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(40, QStringLiteral("Combined Payment"), 6, QStringLiteral("2024-05-01"));
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtVchNo->setFocus();
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("7"));
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    chooseMode(f, Cash, QStringLiteral("Cash"));
+    // Another user's combined payment takes 7 first: this one gets 8.
+    vfix::addVoucher(41, QStringLiteral("Combined Payment"), 7, QStringLiteral("2024-05-01"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Combined Payment Transaction Saved"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Combined Payment")), (QStringList{"40:6", "41:7", "42:8"}));
+    // Under "Manual" a typed number used meanwhile is refused, nothing written.
+    vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Manual"));
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("50"));
+    chooseMode(f, Cash, QStringLiteral("Cash"));
+    f->txtVchNo->setText(QStringLiteral("9"));
+    vfix::addVoucher(43, QStringLiteral("Combined Payment"), 9, QStringLiteral("2024-05-01"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Vch No Already exists"));
+    QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 4);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
 }
 
 void TestFrmCombinedPayment::lookupListsOfTheTwoBoxes()

@@ -1,7 +1,8 @@
 // The voucher window driven as a user drives it: the keys and the focus from
 // the date to the saved voucher, the totals and proposals after each line,
 // the refusals (unequal totals, the same account on both sides, an amount
-// that is not a number), the number box by scheme, the side preset on
+// that is not a book amount), the number box by scheme, the number taken
+// again at save when another user saved meanwhile, the side preset on
 // activation, the pick-list keys, and closing.
 
 #include "VoucherWindowFixtures.h"
@@ -40,6 +41,7 @@ private slots:
     void amountProposalOnEntering();
     void zeroAmountKeepsAddItemOffAndTheFocus();
     void sameAccountOnTheOtherSideRefused();
+    void amountThatIsNotANumberRefused_data();
     void amountThatIsNotANumberRefused();
     void takingBackAndDeletingLines();
     void saveRefusesUnequalTotals();
@@ -52,6 +54,8 @@ private slots:
     void restrictedListFollowsTheSide();
     void numberBoxBySchemes();
     void notRequiredGreysTheNumberBox();
+    void numberUsedMeanwhileIsTakenAfresh();
+    void typedNumberUsedMeanwhileIsRefused();
     void pickListKeys();
     void closeAsksWhileAnEntryIsUnsaved_data();
     void closeAsksWhileAnEntryIsUnsaved();
@@ -284,22 +288,58 @@ void TestFrmPayment::sameAccountOnTheOtherSideRefused()
     QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("150"));
 }
 
+void TestFrmPayment::amountThatIsNotANumberRefused_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("typed");   // typed key by key, else pasted
+    QTest::addColumn<bool>("message"); // refused with the box's message, else Add Item stays off
+    QTest::newRow("two points") << "1.2.3" << false << true;
+    QTest::newRow("nan") << "nan" << false << false;
+    QTest::newRow("inf") << "inf" << false << false;
+    QTest::newRow("-inf") << "-inf" << false << false;
+    QTest::newRow("1e20") << "1e20" << false << true;
+    QTest::newRow("negative") << "-100" << false << true;
+    QTest::newRow("twenty-one digits, typed") << "100000000000000000000" << true << true;
+    QTest::newRow("the bound, typed") << "10000000000000" << true << true;
+}
+
 void TestFrmPayment::amountThatIsNotANumberRefused()
 {
+    QFETCH(QString, amount);
+    QFETCH(bool, typed);
+    QFETCH(bool, message);
     testing::MessageRecorder boxes;
     QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
     QVERIFY(activate(w));
     Form form(w);
     Form* f = &form;
     addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
-    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("1.2.3"));
-    QCOMPARE(boxes.shown().size(), 1);
-    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 13\rType mismatch")));
-    QVERIFY(boxes.lastText().endsWith(QStringLiteral("Program vendor. ")));
+    if (typed) {
+        f->cboDC->setCurrentIndex(1);
+        f->txtAccountID->setText(QString::number(Cash));
+        f->txtAccountName->setText(QStringLiteral("Cash"));
+        f->txtAmount->setFocus(); // proposes 100, selected
+        QTest::keyClicks(f->txtAmount, amount);
+        QCOMPARE(f->txtAmount->text(), amount);
+        f->cmdAddItemDr->click();
+    } else {
+        addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), amount);
+    }
+    if (message) {
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 13\rType mismatch")));
+        QVERIFY(boxes.lastText().endsWith(QStringLiteral("Program vendor. ")));
+    } else {
+        QVERIFY(!f->cmdAddItemDr->isEnabled());
+        QVERIFY(boxes.shown().isEmpty());
+    }
     QCOMPARE(f->LVDr->topLevelItemCount(), 1);
     QCOMPARE(f->txtTotalCrAmount->text(), QString());
-    QCOMPARE(f->txtAmount->text(), QStringLiteral("1.2.3"));
+    QCOMPARE(f->txtAmount->text(), amount);
     QCOMPARE(f->txtAccountID->text(), QString::number(Cash));
+    // Nothing of it reaches the books.
+    f->cmdSave->click();
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
 }
 
 void TestFrmPayment::takingBackAndDeletingLines()
@@ -562,6 +602,67 @@ void TestFrmPayment::notRequiredGreysTheNumberBox()
     QVERIFY(f->txtVchNo->styleSheet().contains(QStringLiteral("#E0E0E0")));
     press(Qt::Key_Return); // the number box is passed over
     QCOMPARE(focusName(), QStringLiteral("cboDC"));
+}
+
+void TestFrmPayment::numberUsedMeanwhileIsTakenAfresh()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(60, QStringLiteral("Payment"), 4, QStringLiteral("2024-05-01"));
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtVchNo->setFocus();
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("5"));
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("100"));
+    // Another user, on a connection of its own, saves number 5 first.
+    const QString other = QStringLiteral("OtherUser");
+    db::open(other, db::filePath(db::CompanyDatabase));
+    db::exec(other, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                                   "VALUES (61, 'Payment', 5, '2024-05-02')"));
+    db::close(other);
+    // The window shows the number stored while it reports the save.
+    QString shownAtSave;
+    msg::setResponder([&](const msg::Shown& shown) {
+        if (shown.text.endsWith(QLatin1String("Transaction Saved")))
+            shownAtSave = f->txtVchNo->text();
+        return msg::Answer::Ok;
+    });
+    f->cmdSave->click();
+    msg::setResponder({});
+    QCOMPARE(shownAtSave, QStringLiteral("6"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Payment")), (QStringList{"60:4", "61:5", "62:6"}));
+}
+
+void TestFrmPayment::typedNumberUsedMeanwhileIsRefused()
+{
+    testing::MessageRecorder boxes;
+    vfix::setScheme(QStringLiteral("Journal"), QStringLiteral("Manual"));
+    QPointer<frmPayment> w = openPayment(QStringLiteral("JOURNAL"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtVchNo->setFocus();
+    type(QStringLiteral("7"));
+    press(Qt::Key_Return); // the box's test passes: 7 is free
+    QVERIFY(boxes.shown().isEmpty());
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("100"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("100"));
+    vfix::addVoucher(60, QStringLiteral("Journal"), 7, QStringLiteral("2024-05-01"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Vch No Already exists"));
+    QVERIFY(!boxes.any(QStringLiteral("Transaction Saved")));
+    QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 2);
+    QCOMPARE(f->txtVchNo->text(), QStringLiteral("7"));
+    // Another number saves.
+    f->txtVchNo->setText(QStringLiteral("8"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Journal Transaction Saved"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Journal")), (QStringList{"60:7", "61:8"}));
 }
 
 void TestFrmPayment::pickListKeys()

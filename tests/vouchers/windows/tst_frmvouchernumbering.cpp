@@ -1,6 +1,8 @@
 // The numbering window: Change and OK wait for a type, the present scheme
-// shows for the chosen type, and OK refuses, warns, renumbers and stores as
-// the chosen scheme asks, reporting success only once the scheme is stored.
+// shows for the chosen type (read again at every choice and after every
+// change), and OK refuses, warns, renumbers and stores as the chosen scheme
+// asks, weighed against the stored scheme, reporting success only once the
+// scheme is stored.
 
 #include "VoucherWindowFixtures.h"
 #include "vouchers/VoucherNumbering.h"
@@ -66,7 +68,9 @@ private slots:
     void refusals_data();
     void refusals();
     void failureReportsNoSuccess();
-    void secondOKRunsAgain();
+    void switchedBackAndForth();
+    void choosingTheSameTypeReadsAgain();
+    void okWeighsTheStoredScheme();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -262,23 +266,91 @@ void TestFrmVoucherNumbering::failureReportsNoSuccess()
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 3021")));
 }
 
-void TestFrmVoucherNumbering::secondOKRunsAgain()
+void TestFrmVoucherNumbering::switchedBackAndForth()
 {
     testing::MessageRecorder boxes;
-    vfix::addVoucher(1, QStringLiteral("Payment"), 4, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(1, QStringLiteral("Payment"), 4, QStringLiteral("2024-03-02"));
+    vfix::addVoucher(2, QStringLiteral("Payment"), 9, QStringLiteral("2024-03-01"));
     QPointer<frmVoucherNumbering> w = openNumbering();
     QVERIFY(activate(w));
     NumberingForm f(w);
     f.chooseType(QStringLiteral("Payment"));
-    f.pick(QStringLiteral("Daily"));
-    f.ok->click();
-    // The present scheme still shows the old one until the type is chosen again.
     QCOMPARE(f.present->text(), QStringLiteral("Automatic"));
-    QVERIFY(f.ok->isEnabled());
+
+    // Automatic -> Not Required: stored, and the window shows it.
+    f.pick(QStringLiteral("Not Required"));
+    f.ok->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Numbering Changed Successfully"));
+    QCOMPARE(numbering::ReadScheme(QStringLiteral("Payment")), QStringLiteral("Not Required"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Payment")), (QStringList{"1:0", "2:0"}));
+    QCOMPARE(f.present->text(), QStringLiteral("Not Required"));
+
+    // Not Required -> Automatic: warned against what is stored, renumbered, stored.
     boxes.clear();
+    f.pick(QStringLiteral("Automatic"));
     f.ok->click();
     QCOMPARE(boxes.shown().size(), 3);
-    QVERIFY(boxes.shown().first().text.startsWith(QStringLiteral("This action will disturb")));
+    QCOMPARE(boxes.shown().first().text, numbering::WarningText(QStringLiteral("Payment"),
+                                             QStringLiteral("Not Required"), QStringLiteral("Automatic")));
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Numbering Changed Successfully"));
+    QCOMPARE(numbering::ReadScheme(QStringLiteral("Payment")), QStringLiteral("Automatic"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Payment")), (QStringList{"1:2", "2:1"}));
+    QCOMPARE(f.present->text(), QStringLiteral("Automatic"));
+
+    // The same scheme once more: nothing to do.
+    boxes.clear();
+    QVERIFY(f.ok->isEnabled());
+    f.ok->click();
+    QVERIFY(boxes.shown().isEmpty());
+
+    // And back again.
+    f.pick(QStringLiteral("Not Required"));
+    f.ok->click();
+    QCOMPARE(numbering::ReadScheme(QStringLiteral("Payment")), QStringLiteral("Not Required"));
+    QCOMPARE(f.present->text(), QStringLiteral("Not Required"));
+}
+
+void TestFrmVoucherNumbering::choosingTheSameTypeReadsAgain()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("Journal"));
+    QCOMPARE(f.present->text(), QStringLiteral("Automatic"));
+    // Changed meanwhile (another user, another window): a click on the type
+    // already chosen shows the scheme stored now and closes the scheme list.
+    vfix::setScheme(QStringLiteral("Journal"), QStringLiteral("Manual"));
+    f.change->click();
+    f.chooseType(QStringLiteral("Journal"));
+    QCOMPARE(f.present->text(), QStringLiteral("Manual"));
+    QVERIFY(!f.ok->isEnabled());
+    QVERIFY(!f.schemes->isEnabled());
+    // One read a click: without the row, one error box.
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM VoucherNumbering"));
+    f.chooseType(QStringLiteral("Journal"));
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 3021")));
+    QCOMPARE(f.present->text(), QString());
+}
+
+void TestFrmVoucherNumbering::okWeighsTheStoredScheme()
+{
+    testing::MessageRecorder boxes;
+    vfix::addVoucher(1, QStringLiteral("Receipt"), 0, QStringLiteral("2024-03-01"));
+    QPointer<frmVoucherNumbering> w = openNumbering();
+    QVERIFY(activate(w));
+    NumberingForm f(w);
+    f.chooseType(QStringLiteral("Receipt"));
+    f.pick(QStringLiteral("Automatic"));
+    // The box shows Automatic, but the stored scheme went to Not Required.
+    vfix::setScheme(QStringLiteral("Receipt"), QStringLiteral("Not Required"));
+    f.ok->click();
+    QCOMPARE(boxes.shown().size(), 3);
+    QVERIFY(boxes.shown().first().text.contains(QStringLiteral("Present Voucher Numbering: Not Required\r")));
+    QCOMPARE(numbering::ReadScheme(QStringLiteral("Receipt")), QStringLiteral("Automatic"));
+    QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), QStringList{QStringLiteral("1:1")});
+    QCOMPARE(f.present->text(), QStringLiteral("Automatic"));
 }
 
 QTEST_MAIN(TestFrmVoucherNumbering)

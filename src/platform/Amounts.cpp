@@ -1,0 +1,38 @@
+#include "platform/Amounts.h"
+
+#include "platform/Rounding.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace amounts {
+
+bool IsBookAmount(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kAmountLimit
+        && std::fabs(rounding::roundHalfEven(value, 2)) < kAmountLimit;
+}
+
+std::optional<double> ReadAmount(const QString& text, Sign sign)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+    if (!re.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !IsBookAmount(value))
+        return std::nullopt;
+    if (sign == Sign::NotNegative && value < 0)
+        return std::nullopt;
+    return value == 0 ? 0.0 : value; // no -0
+}
+
+qint64 Paise(double value)
+{
+    if (!IsBookAmount(value))
+        return 0;
+    return std::llround(rounding::roundHalfEven(value, 2) * 100.0);
+}
+
+} // namespace amounts

@@ -1,0 +1,41 @@
+#pragma once
+// Amounts that enter the books: voucher lines, opening balances, rates, and
+// every amount box of every window. Each amount box reads its text through
+// ReadAmount and refuses the text with its own message when nothing comes
+// back; every routine that writes amounts tests them with IsBookAmount.
+//
+// A book amount is a finite number below 10^13 in magnitude (also once
+// rounded to paise): in that range a double still holds every paisa exactly,
+// so sums can be compared in whole paise. NaN, infinities and larger numbers
+// ("nan", "inf", "1e20", a row of twenty digits) are refused, whether typed
+// or pasted.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace amounts {
+
+// The bound (exclusive) of a book amount's magnitude.
+inline constexpr double kAmountLimit = 1e13;
+
+enum class Sign {
+    Any,         // a negative amount is read too
+    NotNegative, // a negative amount is refused
+};
+
+// True for a finite amount below kAmountLimit in magnitude, before and after
+// rounding to paise.
+bool IsBookAmount(double value);
+
+// The amount of a box's text: the whole text (blanks around it aside) must be
+// one plain number (an optional sign, digits with at most one point, an
+// optional exponent) that is a book amount, and not negative where the sign
+// says so. Nothing otherwise (empty text included). The value is not rounded.
+std::optional<double> ReadAmount(const QString& text, Sign sign = Sign::NotNegative);
+
+// The amount in whole paise (rounded half to even). Only for book amounts;
+// anything else gives 0.
+qint64 Paise(double value);
+
+} // namespace amounts
