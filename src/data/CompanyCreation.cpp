@@ -1,6 +1,7 @@
 #include "data/CompanyCreation.h"
 
 #include "data/Companies.h"
+#include "data/CompanyFiles.h"
 #include "data/CopyMasters.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
@@ -31,7 +32,6 @@ std::function<void()>& openedHook()
 
 void expandWithCoder(const QString& packedTemplate, const QString& destination)
 {
-    // The coder writes the database itself, through a temporary file beside it.
     clsHuffman coder;
     coder.DecodeFile(packedTemplate, destination);
 }
@@ -186,17 +186,21 @@ Result create(const NewCompany& in)
         r.companyId = firstFreeId(base, companies::proposedNextId());
         const QString name = folderName(r.companyId);
         const QString folder = paths::join(base, name);
-        if (!QDir(base).mkdir(name))
+        if (!companyfiles::createCompanyFolder(base, name))
             throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
                 QStringLiteral("The folder '%1' could not be created.").arg(folder), 76);
         folderMade = true;
         r.folder = folder;
         shared::CompanyFolder = r.folder;
 
-        expandTemplate(templatePath(), companyDatabasePath());
-        if (!QFileInfo(companyDatabasePath()).isFile())
+        // The template is unpacked beside the database and becomes the
+        // database only once it has passed the check.
+        const QString unpackedFile = companyfiles::unpackedPathFor(companyDatabasePath());
+        expandTemplate(templatePath(), unpackedFile);
+        if (!QFileInfo(unpackedFile).isFile())
             throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
                 QStringLiteral("The template did not give a database in '%1'.").arg(r.folder), 53);
+        companyfiles::installCompanyDatabase(unpackedFile, companyDatabasePath());
 
         insertListRow(in, r.companyId, r.folder);
 

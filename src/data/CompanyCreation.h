@@ -3,7 +3,8 @@
 // database expanded from the packed template, its row in the company list, its
 // first rows (Company, FinancialYear, Session 1) and, when asked, the masters
 // of an existing company. Either everything is made or nothing stays behind:
-// a failure removes the folder this save made and leaves no list row.
+// a failure removes the folder this save made and leaves no list row. The
+// folder is readable by its owner only, and so is the database file.
 // N is the new CompanyID: the largest in the list plus 1, moved on past any
 // "Data N" folder already there, which is never reused.
 
@@ -80,8 +81,11 @@ QString failureText(const Result& result);
 QString successText();
 inline const QString kSuccessTitle = QStringLiteral("Company Created Successfully");
 
-// How the packed template is expanded into a new database file. The program
-// uses the coder; tests may put another in (an empty function restores the coder).
+// How the packed template is expanded into a new database file (a temporary
+// file, which becomes the company database once it has passed the check of a
+// company database; a file that fails it stops the creation with the
+// corrupt-file error). The program uses the coder; tests may put another in
+// (an empty function restores the coder).
 using TemplateExpander = std::function<void(const QString& packedTemplate, const QString& destination)>;
 void setTemplateExpander(TemplateExpander expander);
 

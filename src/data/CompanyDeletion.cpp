@@ -3,6 +3,7 @@
 #include "data/Companies.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
+#include "data/SignIn.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
@@ -68,13 +69,19 @@ QString verdictText(FolderVerdict verdict)
     return {};
 }
 
-Outcome deleteCompany(qint64 companyId)
+Outcome deleteCompany(qint64 companyId, const Credentials& credentials)
 {
     const std::optional<companies::CompanyRow> company = companies::find(companyId);
     if (!company)
         throw ProgramError(QStringLiteral("frmDeleteCompany.Delete"),
             QStringLiteral("The company %1 is not in the company list.").arg(companyId), 3021);
     const QString folder = company->path;
+
+    Outcome out;
+    if (!signin::checkCredentials(paths::join(folder, kCompanyDbName), credentials.userName, credentials.password)) {
+        out.refused = true;
+        return out;
+    }
 
     FolderFacts facts;
     facts.companyId = companyId;
@@ -83,7 +90,6 @@ Outcome deleteCompany(qint64 companyId)
     facts.otherFolders = companies::foldersOtherThan(companyId);
     facts.protectedFolders = {QDir::homePath(), paths::userDataFolder(), paths::programFolder()};
 
-    Outcome out;
     out.folder = datafolder::canonicalFolder(folder);
     out.verdict = decideFolder(facts);
 

@@ -941,8 +941,13 @@ QByteArray clsHuffman::DecodeByte(const QByteArray& bytes)
     const qint16 n = static_cast<qint16>(quint16(in[9]) | quint16(in[10]) << 8);
     if (L < 0)
         corrupt(QStringLiteral("a negative unpacked length"));
-    if (L == 0)
-        return bytes;
+    // The packer writes empty data in the stored form, so a packed header
+    // declaring nothing to unpack is empty only when nothing follows it.
+    if (L == 0) {
+        if (M > 11)
+            corrupt(QStringLiteral("an unpacked length of 0 with data after its header"));
+        return {};
+    }
     if (n <= 0)
         corrupt(QStringLiteral("an empty code table"));
 

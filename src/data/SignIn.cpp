@@ -94,6 +94,28 @@ void timeUp()
         QCoreApplication::quit();
 }
 
+std::optional<double> checkCredentials(const QString& databasePath, const QString& userName, const QString& password)
+{
+    std::optional<QString> stored;
+    double userId = 0;
+    {
+        CheckConnection c(databasePath);
+        QSqlQuery q = db::exec(kCheckConnection,
+            QStringLiteral("SELECT UserID, Password FROM Users WHERE UserName = ? COLLATE NOCASE "
+                           "ORDER BY UserID LIMIT 1"),
+            {userName});
+        if (q.next()) {
+            userId = q.value(0).toDouble();
+            if (!q.value(1).isNull())
+                stored = q.value(1).toString();
+        }
+    }
+    // The connection is closed before the slow part.
+    if (!users::verifyTypedPassword(stored, password))
+        return std::nullopt;
+    return userId;
+}
+
 SignIn::SignIn(const QString& companyFolder) : m_databasePath(paths::join(companyFolder, kCompanyDbName)) {}
 
 qint64 SignIn::proposedLoginNumber() const
@@ -110,22 +132,10 @@ SignIn::Outcome SignIn::signIn(const Attempt& a)
 
     // The password is checked before anything of the company is opened.
     try {
-        CheckConnection c(m_databasePath);
-        QString stored;
-        bool found = false;
-        {
-            QSqlQuery q = db::exec(kCheckConnection,
-                QStringLiteral("SELECT UserID, Password FROM Users WHERE UserName = ? COLLATE NOCASE "
-                               "ORDER BY UserID LIMIT 1"),
-                {a.userName});
-            if (q.next() && !q.value(1).isNull()) {
-                found = true;
-                r.userId = q.value(0).toDouble();
-                stored = q.value(1).toString();
-            }
-        }
-        if (!found || !users::verifyPassword(stored, a.password))
+        const std::optional<double> user = checkCredentials(m_databasePath, a.userName, a.password);
+        if (!user)
             return Outcome::Refused;
+        r.userId = *user;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return Outcome::Failed;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace signin {
 
@@ -46,6 +47,13 @@ void setOnSignedIn(std::function<void(const SignInResult&)> hook);
 // application's event loop is asked to quit.
 void setOnTimeUp(std::function<void()> hook);
 void timeUp();
+
+// The UserID of the user with that name (without regard to case) and
+// password in the company database at databasePath, read through a
+// short-lived connection of its own; nothing when the name is unknown or the
+// password wrong. Every answer goes through one password verification, an
+// unknown name against the dummy hash. Throws db::SqlError.
+std::optional<double> checkCredentials(const QString& databasePath, const QString& userName, const QString& password);
 
 class SignIn {
 public:

@@ -15,6 +15,27 @@ bool sodiumReady()
     return ready;
 }
 
+std::function<void(const QString&)>& verifyHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+// True when the stored value is a password hash the library can verify.
+bool usableHash(const QString& storedHash)
+{
+    if (storedHash.isEmpty() || !sodiumReady())
+        return false;
+    const QByteArray hash = storedHash.toLatin1();
+    if (hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    // -1 for a value that is not a hash at all; 1 only asks for stronger parameters.
+    return crypto_pwhash_str_needs_rehash(hash.constData(), kOpsLimit, kMemLimit) != -1;
+}
+
 std::function<void()>& closedHook()
 {
     static std::function<void()> hook;
@@ -54,8 +75,7 @@ QString hashPassword(const QString& password)
         throw db::SqlError(0, QStringLiteral("The password library could not start."));
     const QByteArray plain = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()),
-            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    if (crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()), kOpsLimit, kMemLimit)
         != 0)
         throw db::SqlError(7, QStringLiteral("Out of memory"));
     return QString::fromLatin1(out);
@@ -68,10 +88,37 @@ bool verifyPassword(const QString& storedHash, const QString& password)
     const QByteArray hash = storedHash.toLatin1();
     if (hash.size() >= crypto_pwhash_STRBYTES)
         return false;
+    if (verifyHook())
+        verifyHook()(storedHash);
     const QByteArray plain = password.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), plain.constData(),
                static_cast<unsigned long long>(plain.size()))
         == 0;
+}
+
+QString dummyHash()
+{
+    static const QString hash = [] {
+        if (!sodiumReady())
+            throw db::SqlError(0, QStringLiteral("The password library could not start."));
+        unsigned char secret[32];
+        randombytes_buf(secret, sizeof secret);
+        return hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(secret), sizeof secret).toHex()));
+    }();
+    return hash;
+}
+
+bool verifyTypedPassword(const std::optional<QString>& storedHash, const QString& password)
+{
+    if (storedHash && usableHash(*storedHash))
+        return verifyPassword(*storedHash, password);
+    verifyPassword(dummyHash(), password);
+    return false;
+}
+
+void setOnVerify(std::function<void(const QString& hash)> hook)
+{
+    verifyHook() = std::move(hook);
 }
 
 qint64 proposedUserId()

@@ -16,6 +16,21 @@ QString hashPassword(const QString& password);
 // stored value never matches.
 bool verifyPassword(const QString& storedHash, const QString& password);
 
+// The check of a password typed to prove who one is (signing in, deleting a
+// company), for the user found by name. Without a usable stored hash (no such
+// user, no password stored, a malformed value) the password is verified
+// against dummyHash() and refused, so that an unknown name takes the time of
+// a known one and the answer does not tell which names exist.
+bool verifyTypedPassword(const std::optional<QString>& storedHash, const QString& password);
+
+// A real password hash of a random password, made once at first use with the
+// parameters of every stored hash, so that verifying against it costs the same.
+QString dummyHash();
+
+// Called with the hash each password verification runs against (tests count
+// the verifications here); an empty function removes the hook.
+void setOnVerify(std::function<void(const QString& hash)> hook);
+
 // Title of the users window's boxes.
 inline const QString kTitle = QStringLiteral("User's Information");
 

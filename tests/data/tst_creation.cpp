@@ -5,6 +5,7 @@
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"
+#include "data/Huffman.h"
 #include "data/windows/frmCreateCompany.h"
 #include "platform/ProgramError.h"
 
@@ -50,6 +51,27 @@ struct SchemaTemplate {
     ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
 };
 
+// The owner, group and others bits (Qt's user bits repeat the owner's).
+constexpr QFile::Permissions kEveryone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+    | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A database file with the given statements, its bytes read back.
+QByteArray databaseBytes(const QString& path, const QStringList& statements)
+{
+    const QString c = QStringLiteral("maker");
+    db::open(c, path, true);
+    for (const QString& sql : statements)
+        db::exec(c, sql);
+    db::close(c);
+    return readAll(path);
+}
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -94,6 +116,11 @@ private slots:
         QCOMPARE(r.folder, paths::join(books, QStringLiteral("Data 1")));
         // Only the database is left in the folder: no expanded copy, no temporary file.
         QCOMPARE(entries(r.folder), QStringList{kCompanyDbName});
+        // Only its owner may read the folder and the database.
+        QCOMPARE(QFileInfo(r.folder).permissions() & kEveryone,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(QFileInfo(paths::join(r.folder, kCompanyDbName)).permissions() & kEveryone,
+            QFile::ReadOwner | QFile::WriteOwner);
 
         // The list row.
         const auto row = companies::find(1);
@@ -303,6 +330,102 @@ private slots:
         QCOMPARE(companycreation::create(plain).status, Status::Created);
     }
 
+    // The packed template is unpacked through the coder; what it gives must
+    // pass SQLite's check and hold the company tables before it becomes the
+    // company's database. Otherwise the corrupt-file error stops the creation
+    // and nothing is left: no folder, no list row, no open handle.
+    void aCorruptPackedTemplateIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("packed text") << "text";
+        QTest::newRow("stored text") << "stored";
+        QTest::newRow("database without the company tables") << "foreign";
+        QTest::newRow("company database lacking one table") << "lacking";
+        QTest::newRow("company database with a damaged page") << "damaged";
+        QTest::newRow("declared length 0 with data after it") << "zero";
+    }
+    void aCorruptPackedTemplateIsRefused()
+    {
+        QFETCH(QString, kind);
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        clsHuffman coder;
+        QByteArray packed;
+        if (kind == QLatin1String("text")) {
+            QByteArray text;
+            for (int i = 0; i < 3000; ++i)
+                text += "Installment " + QByteArray::number(i) + " due\n";
+            packed = coder.EncodeByte(text);
+            QVERIFY(packed.startsWith("HE3\r"));
+        } else if (kind == QLatin1String("stored")) {
+            packed = QByteArray("HE0\r") + QByteArray(8192, 'z');
+        } else if (kind == QLatin1String("foreign")) {
+            packed = coder.EncodeByte(databaseBytes(env.path(QStringLiteral("foreign.db")),
+                {QStringLiteral("CREATE TABLE Notes (Line TEXT)"), QStringLiteral("INSERT INTO Notes VALUES ('x')")}));
+        } else if (kind == QLatin1String("lacking")) {
+            const QString file = fixtures::makeCompanyDb(env.path(QStringLiteral("lacking")));
+            packed = coder.EncodeByte(databaseBytes(file, {QStringLiteral("DROP TABLE Voucher")}));
+        } else if (kind == QLatin1String("damaged")) {
+            // A page of the accounts groups, overwritten after the first page:
+            // the file still opens, only the check finds the damage.
+            const QString file = fixtures::makeCompanyDb(env.path(QStringLiteral("damaged")));
+            const QString c = QStringLiteral("maker");
+            db::open(c, file);
+            const qint64 root = db::scalar(c, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'AccountsGroup'")).toLongLong();
+            const qint64 pageSize = db::scalar(c, QStringLiteral("PRAGMA page_size")).toLongLong();
+            db::close(c);
+            QVERIFY(root > 1);
+            QByteArray bytes = readAll(file);
+            for (qint64 i = (root - 1) * pageSize; i < root * pageSize; ++i)
+                bytes[i] = char(0xA5 ^ (i & 0x3F));
+            packed = coder.EncodeByte(bytes);
+        } else {
+            packed = QByteArray::fromHex("48 45 33 0D 60 00 00 00 00 03 00 61 02 62 02 63 01 0D 0D");
+        }
+        QVERIFY(QDir().mkpath(env.path(QStringLiteral("program/DB"))));
+        {
+            QFile f(env.path(QStringLiteral("program/DB/Quillary12_Backup.bk")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(packed);
+        }
+        paths::setProgramFolder(env.path(QStringLiteral("program")));
+        QCOMPARE(templatePath(), env.path(QStringLiteral("program/DB/Quillary12_Backup.bk")));
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        shared::CompanyFolder = QStringLiteral("/before");
+
+        const companycreation::Result r = companycreation::create(sample());
+        QCOMPARE(r.status, Status::Failed);
+        QVERIFY2(r.errorText.startsWith(QStringLiteral("The packed data is corrupt (")), qPrintable(r.errorText));
+        QVERIFY(r.cleanedUp);
+        QVERIFY(!QFileInfo::exists(paths::join(books, QStringLiteral("Data 1"))));
+        QCOMPARE(entries(books), QStringList());
+        QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);
+        QVERIFY(!db::isOpen(db::CompanyDatabase));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("UnpackedCheck")));
+        QCOMPARE(shared::CompanyFolder, QStringLiteral("/before"));
+
+        // The window shows the error, then what was removed.
+        QPointer<frmCreateCompany> w =
+            qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
+        QVERIFY(w);
+        w->cmdAdd_Click();
+        fixtures::control<QLineEdit>(w, "txtCompanyName")->setText(QStringLiteral("Shree Finance"));
+        fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("2014-15"));
+        boxes.clear();
+        w->cmdAdd_Click();
+        QCOMPARE(boxes.shown().size(), 2);
+        QVERIFY2(boxes.shown().first().text.contains(QStringLiteral("The packed data is corrupt (")),
+            qPrintable(boxes.shown().first().text));
+        QVERIFY(boxes.shown().last().text.startsWith(QStringLiteral("The company has not been created.")));
+        QCOMPARE(entries(books), QStringList());
+        QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);
+        w->cmdClose_Click(); // cancels the entry (answered Yes)
+        w->cmdClose_Click(); // closes
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+    }
+
     void createsWithTheMastersOfAnotherCompany()
     {
         testing::TempEnvironment env;
@@ -486,7 +609,8 @@ private slots:
         boxes.answer(msg::Answer::Yes);
         w->cmdClose_Click();
         QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Add"));
-        w->cmdClose_Click();
+        w->cmdClose_Click(); // cancels the entry (answered Yes)
+        w->cmdClose_Click(); // closes
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
     }
@@ -521,7 +645,8 @@ private slots:
         QVERIFY(entries(datafolder::defaultDataFolder()).isEmpty());
         boxes.answer(msg::Answer::Yes);
         w->cmdClose_Click();
-        w->cmdClose_Click();
+        w->cmdClose_Click(); // cancels the entry (answered Yes)
+        w->cmdClose_Click(); // closes
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
     }

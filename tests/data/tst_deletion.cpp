@@ -5,6 +5,8 @@
 #include "data/Companies.h"
 #include "data/CompanyDeletion.h"
 #include "data/DataFolder.h"
+#include "data/SignInThrottle.h"
+#include "data/Users.h"
 #include "data/windows/frmDeleteCompany.h"
 #include "platform/ProgramError.h"
 
@@ -27,6 +29,19 @@ void addCompany(qint64 id, const QString& path)
         QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (?, ?, ?)"),
         {id, QStringLiteral("Company %1").arg(id), path});
 }
+
+// A user of the company database in the folder.
+void addUser(const QString& folder, qint64 id, const QString& name, const QString& password)
+{
+    const QString c = QStringLiteral("users");
+    db::open(c, paths::join(folder, kCompanyDbName));
+    db::exec(c, QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
+                               "VALUES (?, ?, 'Full Name', 'Clerk', ?)"),
+        {id, name, users::hashPassword(password)});
+    db::close(c);
+}
+
+const deletion::Credentials kOwner{QStringLiteral("Owner"), QStringLiteral("Pass1")};
 
 void touch(const QString& file)
 {
@@ -100,8 +115,10 @@ private slots:
         addCompany(1, folder);
         addCompany(2, paths::join(books, QStringLiteral("Data 2")));
         fixtures::makeCompanyDb(paths::join(books, QStringLiteral("Data 2")));
+        addUser(folder, 1, kOwner.userName, kOwner.password);
 
-        const deletion::Outcome out = deletion::deleteCompany(1);
+        const deletion::Outcome out = deletion::deleteCompany(1, kOwner);
+        QVERIFY(!out.refused);
         QVERIFY(out.folderRemoved);
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(!companies::find(1));
@@ -111,7 +128,7 @@ private slots:
         QCOMPARE(deletion::outcomeText(out), QStringLiteral("Company has been deleted successfully"));
 
         // A company no longer in the list: nothing is deleted.
-        QVERIFY_THROWS_EXCEPTION(ProgramError, deletion::deleteCompany(1));
+        QVERIFY_THROWS_EXCEPTION(ProgramError, deletion::deleteCompany(1, kOwner));
         QVERIFY(QFileInfo::exists(paths::join(books, QStringLiteral("Data 2/Quillary12.db"))));
     }
 
@@ -125,8 +142,9 @@ private slots:
         fixtures::makeCompanyDb(mine);
         touch(paths::join(mine, QStringLiteral("letter.doc")));
         addCompany(5, mine);
+        addUser(mine, 1, kOwner.userName, kOwner.password);
 
-        const deletion::Outcome out = deletion::deleteCompany(5);
+        const deletion::Outcome out = deletion::deleteCompany(5, kOwner);
         QVERIFY(!out.folderRemoved);
         QCOMPARE(out.verdict, FolderVerdict::OutsideDataFolder);
         QVERIFY(!companies::find(5));
@@ -145,8 +163,9 @@ private slots:
         fixtures::makeCompanyDb(folder);
         addCompany(1, folder);
         addCompany(2, folder + QLatin1Char('/'));
+        addUser(folder, 1, kOwner.userName, kOwner.password);
 
-        const deletion::Outcome out = deletion::deleteCompany(1);
+        const deletion::Outcome out = deletion::deleteCompany(1, kOwner);
         QCOMPARE(out.verdict, FolderVerdict::Shared);
         QVERIFY(out.databaseKept);
         QVERIFY(!companies::find(1));
@@ -154,14 +173,81 @@ private slots:
         QVERIFY(QFileInfo::exists(paths::join(folder, kCompanyDbName)));
     }
 
+    // The deletion cannot be undone and the window is open to anyone at the
+    // machine: it needs the name and password of a user of that company.
+    void refusedWithoutAUsersCredentials_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("owner") << "Owner" << "Pass1" << true;
+        QTest::newRow("owner, name in another case") << "oWNER" << "Pass1" << true;
+        QTest::newRow("second user") << "Clerk" << "Pass2" << true;
+        QTest::newRow("wrong password") << "Owner" << "Pass2" << false;
+        QTest::newRow("password in another case") << "Owner" << "PASS1" << false;
+        QTest::newRow("unknown user") << "Nobody" << "Pass1" << false;
+        QTest::newRow("a user of another company") << "Other" << "Pass3" << false;
+        QTest::newRow("nothing typed") << "" << "" << false;
+        QTest::newRow("user without a password") << "Ghost" << "" << false;
+    }
+    void refusedWithoutAUsersCredentials()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, deleted);
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        const QString folder = paths::join(books, QStringLiteral("Data 1"));
+        const QString other = paths::join(books, QStringLiteral("Data 2"));
+        fixtures::makeCompanyDb(folder);
+        fixtures::makeCompanyDb(other);
+        addCompany(1, folder);
+        addCompany(2, other);
+        addUser(folder, 1, QStringLiteral("Owner"), QStringLiteral("Pass1"));
+        addUser(folder, 2, QStringLiteral("Clerk"), QStringLiteral("Pass2"));
+        addUser(other, 1, QStringLiteral("Other"), QStringLiteral("Pass3"));
+        {
+            const QString c = QStringLiteral("users");
+            db::open(c, paths::join(folder, kCompanyDbName));
+            db::exec(c, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (3, 'Ghost', NULL)"));
+            db::close(c);
+        }
+
+        const deletion::Outcome out = deletion::deleteCompany(1, {name, password});
+        QCOMPARE(!out.refused, deleted);
+        QCOMPARE(!companies::find(1), deleted);
+        QCOMPARE(!QFileInfo::exists(paths::join(folder, kCompanyDbName)), deleted);
+        QCOMPARE(!QFileInfo::exists(folder), deleted);
+        QVERIFY(companies::find(2));
+        QVERIFY(QFileInfo::exists(paths::join(other, kCompanyDbName)));
+    }
+
+    // A company whose database cannot be read cannot be shown to be one's own:
+    // it stays.
+    void aMissingDatabaseDeletesNothing()
+    {
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
+        QVERIFY(QDir().mkpath(folder));
+        touch(paths::join(folder, QStringLiteral("notes.txt")));
+        addCompany(1, folder);
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, deletion::deleteCompany(1, kOwner));
+        QVERIFY(companies::find(1));
+        QVERIFY(QFileInfo::exists(paths::join(folder, QStringLiteral("notes.txt"))));
+    }
+
     void windowAsksFirst()
     {
+        signin::attemptThrottle().recordSuccess();
         testing::TempEnvironment env;
         testing::MessageRecorder boxes;
         QVERIFY(OpenCompaniesDatabase());
         const QString folder = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
         fixtures::makeCompanyDb(folder);
         addCompany(1, folder);
+        addUser(folder, 1, kOwner.userName, kOwner.password);
 
         auto* w = qobject_cast<frmDeleteCompany*>(WindowRegistry::open(QStringLiteral("frmDeleteCompany")));
         QVERIFY(w);
@@ -180,8 +266,26 @@ private slots:
         QVERIFY(companies::find(1));
         QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompany")->text(), folder);
 
+        // A wrong password: refused, nothing deleted, the boxes stay.
+        auto* userName = fixtures::control<QLineEdit>(w, "txtUserName");
+        auto* password = fixtures::control<QLineEdit>(w, "txtPassword");
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        userName->setText(QStringLiteral("owner"));
+        password->setText(QStringLiteral("guess"));
+        boxes.clear();
+        w->cmdDelete_Click();
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
+        QCOMPARE(boxes.shown().last().icon, msg::Icon::Critical);
+        QVERIFY(companies::find(1));
+        QVERIFY(QFileInfo::exists(paths::join(folder, kCompanyDbName)));
+        QVERIFY(!alive.isNull());
+        QCOMPARE(signin::attemptThrottle().failuresInARow(), 1);
+
+        password->setText(kOwner.password);
         w->cmdDelete_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Company has been deleted successfully"));
+        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
         QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
         QVERIFY(!companies::find(1));
         QVERIFY(!QFileInfo::exists(folder));

@@ -400,13 +400,31 @@ private slots:
         QVERIFY(h.DecodeByte(packWith(input, turned)) == input);
     }
 
-    void declaredLengthZeroReturnsTheInput()
+    // The packer never writes a declared length of 0: a header alone is empty
+    // data, anything after it is refused (it used to come back as the "unpacked"
+    // data, its own packed bytes, and the unpacking reported success).
+    void declaredLengthZero()
     {
         const QByteArray packed = packWith("abc", {{'a', "10"}, {'b', "11"}, {'c', "0"}}, 0);
         clsHuffman h;
         Recorder r(h);
-        QCOMPARE(h.DecodeByte(packed), packed);
+        QCOMPARE(h.DecodeByte(packed.left(11)), QByteArray());
+        try {
+            h.DecodeByte(packed);
+            QFAIL("no error");
+        } catch (const ProgramError& e) {
+            QCOMPARE(e.number(), 9L);
+            QCOMPARE(e.description(),
+                QStringLiteral("The packed data is corrupt (an unpacked length of 0 with data after its header)"));
+        }
         QVERIFY(r.values.isEmpty());
+
+        // Through a file: the destination is not touched.
+        testing::TempEnvironment env;
+        writeFile(env.path("backup.bk"), packed);
+        writeFile(env.path("Quillary12.db"), "the company's data");
+        QVERIFY_THROWS_EXCEPTION(ProgramError, h.DecodeFile(env.path("backup.bk"), env.path("Quillary12.db")));
+        QCOMPARE(readFile(env.path("Quillary12.db")), QByteArray("the company's data"));
     }
 
     void refusesMalformedInput_data()

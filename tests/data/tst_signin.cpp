@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
+#include "data/SignInThrottle.h"
 #include "data/Users.h"
 #include "data/windows/frmLogin.h"
 #include "platform/Database.h"
@@ -74,11 +75,36 @@ struct Company : testing::TempCompany {
         return s.signIn({name, password, 1, QStringLiteral("03:05:09 PM"), QStringLiteral("May 29, 2014")});
     }
 };
+
+// Counts the password verifications and keeps the hashes they ran against.
+struct VerifyCounter {
+    QStringList hashes;
+    VerifyCounter() { users::setOnVerify([this](const QString& hash) { hashes << hash; }); }
+    ~VerifyCounter() { users::setOnVerify({}); }
+};
+
+// The parameters part of a password hash: "$argon2id$v=19$m=...,t=...,p=...".
+QString hashParameters(const QString& hash)
+{
+    return hash.section(QLatin1Char('$'), 0, 3);
+}
+
+// A clock the test moves by hand.
+struct ManualClock {
+    qint64 now = 1000000;
+    ManualClock() { signin::attemptThrottle().setClock([this] { return now; }); }
+    ~ManualClock() { signin::attemptThrottle().setClock({}); }
+};
 } // namespace
 
 class tst_SignIn : public QObject {
     Q_OBJECT
 private slots:
+    void init()
+    {
+        signin::attemptThrottle().recordSuccess();
+    }
+
     void clockTexts()
     {
         QCOMPARE(signin::dateText(QDate(2014, 5, 29)), QStringLiteral("May 29, 2014"));
@@ -194,6 +220,138 @@ private slots:
         QVERIFY(!shared::SignedIn);
         QCOMPARE(shared::CurrentUserID, 0.0);
         QCOMPARE(co.count(QStringLiteral("SELECT count(*) FROM Login")), 0);
+    }
+
+    // Every refusal costs one password verification, whether the name exists
+    // or not, so the time of the answer does not tell which names exist.
+    void everyRefusalVerifiesOnePassword_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("known user, wrong password") << "Admin" << "wrong" << true;
+        QTest::newRow("unknown user") << "Nobody" << "Secret1" << false;
+        QTest::newRow("empty user name") << "" << "" << false;
+        QTest::newRow("user without a password") << "Ghost" << "" << false;
+        QTest::newRow("user with a malformed password") << "Broken" << "plain" << false;
+    }
+    void everyRefusalVerifiesOnePassword()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, known);
+        Company co;
+        co.withCompany([] {
+            db::exec(C, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (2, 'Ghost', NULL)"));
+            db::exec(C, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (3, 'Broken', 'plain')"));
+        });
+        QString stored;
+        co.withCompany([&] { stored = db::scalar(C, QStringLiteral("SELECT Password FROM Users WHERE UserID = 1")).toString(); });
+
+        VerifyCounter counter;
+        QCOMPARE(co.signIn(name, password), signin::SignIn::Outcome::Refused);
+        QCOMPARE(counter.hashes.size(), 1);
+        const QString used = counter.hashes.first();
+        QCOMPARE(used == stored, known);
+        if (!known) {
+            // A real hash made once, with the parameters of the stored ones.
+            QCOMPARE(used, users::dummyHash());
+            QCOMPARE(hashParameters(used), hashParameters(stored));
+            QVERIFY(hashParameters(used).startsWith(QStringLiteral("$argon2")));
+            QVERIFY(!users::verifyPassword(used, password));
+        }
+        // A sign-in that succeeds verifies once as well.
+        counter.hashes.clear();
+        QCOMPARE(co.signIn(QStringLiteral("Admin"), QStringLiteral("Secret1")), signin::SignIn::Outcome::SignedIn);
+        QCOMPARE(counter.hashes, QStringList{stored});
+    }
+
+    // After three failures in a row each try waits: 1, 2, 4, 8, 16, then 30 s.
+    void theWaitGrowsAfterThreeFailures()
+    {
+        qint64 now = 0;
+        signin::AttemptThrottle t([&] { return now; });
+        const QList<int> waits{0, 0, 1, 2, 4, 8, 16, 30, 30, 30};
+        for (int i = 0; i < waits.size(); ++i) {
+            QVERIFY(t.mayTry());
+            t.recordFailure();
+            QCOMPARE(t.failuresInARow(), i + 1);
+            QCOMPARE(signin::AttemptThrottle::waitSeconds(i + 1), waits[i]);
+            QCOMPARE(t.remainingMs(), qint64(waits[i]) * 1000);
+            if (waits[i] == 0)
+                continue;
+            now += waits[i] * 1000 - 1;
+            QVERIFY(!t.mayTry());
+            QCOMPARE(t.remainingMs(), 1);
+            now += 1;
+            QVERIFY(t.mayTry());
+        }
+        QCOMPARE(signin::AttemptThrottle::waitSeconds(1000), 30);
+
+        // A success starts the count again.
+        t.recordSuccess();
+        t.recordFailure();
+        t.recordFailure();
+        QVERIFY(t.mayTry());
+        t.recordFailure();
+        QCOMPARE(t.remainingMs(), 1000);
+
+        QCOMPARE(signin::waitText(1000),
+            QStringLiteral("Too many failed attempts. Please wait 1 second before trying again."));
+        QCOMPARE(signin::waitText(29001),
+            QStringLiteral("Too many failed attempts. Please wait 30 seconds before trying again."));
+    }
+
+    // The window refuses tries during the wait without checking them and
+    // says how long to wait; the wait ends by the clock alone.
+    void windowWaitsAfterFailures()
+    {
+        Company co;
+        ManualClock clock;
+        testing::MessageRecorder boxes;
+        VerifyCounter counter;
+        auto* w = new frmLogin;
+        QPointer<frmLogin> alive(w);
+        w->openWith({});
+        auto* name = w->findChild<QLineEdit*>("txtUserName");
+        auto* password = w->findChild<QLineEdit*>("txtPassword");
+        auto* ok = w->findChild<QPushButton*>("cmdOK");
+        name->setText(QStringLiteral("Admin"));
+        password->setText(QStringLiteral("wrong"));
+        for (int i = 0; i < 3; ++i)
+            ok->click();
+        QCOMPARE(counter.hashes.size(), 3);
+        QCOMPARE(boxes.shown().size(), 3);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
+
+        // Within the wait, even the right password is not looked at.
+        password->setText(QStringLiteral("Secret1"));
+        clock.now += 400;
+        ok->click();
+        QCOMPARE(counter.hashes.size(), 3);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Too many failed attempts. Please wait 1 second before trying again."));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Login"));
+        QVERIFY(!shared::SignedIn);
+
+        // Once the wait is over the next try is checked; one more failure
+        // doubles the wait.
+        clock.now += 600;
+        password->setText(QStringLiteral("wrong"));
+        ok->click();
+        QCOMPARE(counter.hashes.size(), 4);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
+        ok->click();
+        QCOMPARE(counter.hashes.size(), 4);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Too many failed attempts. Please wait 2 seconds before trying again."));
+
+        clock.now += 2000;
+        password->setText(QStringLiteral("Secret1"));
+        ok->click();
+        QCOMPARE(counter.hashes.size(), 5);
+        QVERIFY(shared::SignedIn);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        QTRY_VERIFY(alive.isNull());
+        db::close(C);
     }
 
     void userNameMatchesWithoutCase()

@@ -6,6 +6,8 @@
 #include "data/Companies.h"
 #include "data/CompanyDeletion.h"
 #include "data/DbModule.h"
+#include "data/SignIn.h"
+#include "data/SignInThrottle.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
@@ -51,12 +53,25 @@ void frmDeleteCompany::cmdDelete_Click()
             msg::show(QStringLiteral("No company has been selected to delete"));
             return;
         }
+        // The password tries here count with those of the sign-in window.
+        signin::AttemptThrottle& throttle = signin::attemptThrottle();
+        if (!throttle.mayTry()) {
+            msg::show(signin::waitText(throttle.remainingMs()), msg::Buttons::Ok, msg::Icon::Exclamation);
+            return;
+        }
         if (!msg::askYesNo(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
                 QStringLiteral("Confirm Delete"), msg::Icon::Critical))
             return;
         if (!OpenCompaniesDatabase())
             return;
-        const deletion::Outcome out = deletion::deleteCompany(ui->txtCompanyID->text().toLongLong());
+        const deletion::Outcome out = deletion::deleteCompany(ui->txtCompanyID->text().toLongLong(),
+            {ui->txtUserName->text(), ui->txtPassword->text()});
+        if (out.refused) {
+            throttle.recordFailure();
+            msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical);
+            return;
+        }
+        throttle.recordSuccess();
         msg::show(deletion::outcomeText(out), msg::Buttons::Ok, msg::Icon::Information);
         closeChildWindow(this);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The deletion window: removes one company for good (list row, database file
-// and, where that is safe, its folder).
+// and, where that is safe, its folder), once the user name and password of
+// one of its users have been given.
 
 #include "ui/ChildWindow.h"
 

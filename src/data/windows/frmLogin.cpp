@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
+#include "data/SignInThrottle.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
@@ -129,14 +130,23 @@ void frmLogin::timeOutTick()
 
 void frmLogin::okClicked()
 {
+    // After several failures in a row a try is refused, unchecked, until the
+    // wait is over; the throttle only compares times, nothing waits here.
+    signin::AttemptThrottle& throttle = signin::attemptThrottle();
+    if (!throttle.mayTry()) {
+        msg::show(signin::waitText(throttle.remainingMs()), msg::Buttons::Ok, msg::Icon::Exclamation, signin::kTitle);
+        return;
+    }
     signin::SignIn s(m_companyFolder);
     const auto outcome = s.signIn({ui->txtUserName->text(), ui->txtPassword->text(), m_companyId,
         ui->txtTime->text(), ui->txtDate->text()});
     if (outcome == signin::SignIn::Outcome::Refused) {
+        throttle.recordFailure();
         msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical, signin::kTitle);
         return;
     }
     if (s.passwordAccepted()) {
+        throttle.recordSuccess();
         // The clock and the time-out stop once the password is accepted.
         Timer1->stop();
         Timer2->stop();

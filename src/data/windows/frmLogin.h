@@ -1,7 +1,9 @@
 #pragma once
 // The sign-in window: user name and password for the chosen company, a clock,
 // a countdown caption and a time-out that ends the program when nobody signs
-// in within about a minute. The hidden company list shows with F11.
+// in within about a minute. The hidden company list shows with F11. After
+// three refusals in a row each next try waits a growing time (the shared
+// sign-in throttle); a try made during the wait is refused with a message.
 
 #include "ui/ChildWindow.h"
 
