@@ -29,6 +29,13 @@ QList<OpenWindow>& opened()
     static QList<OpenWindow> o;
     return o;
 }
+// Counts the windows opened, so that a close can tell whether a window
+// opened while it went (that one stays in front).
+quint64& openCount()
+{
+    static quint64 n = 0;
+    return n;
+}
 QPointer<QMdiArea>& hostArea()
 {
     static QPointer<QMdiArea> h;
@@ -141,8 +148,6 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
             msg::Icon::Information);
         return nullptr;
     }
-    // A window already open (the users window after a company creation, say)
-    // is brought to the front whoever asks.
     // The window in front now, which this one answers or stands over.
     ChildWindow* opener = childWindowOf(request.caller);
     if (!opener)
@@ -150,6 +155,8 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
     if (!opener)
         if (QMdiArea* area = hostArea(); area && area->currentSubWindow())
             opener = childWindowOf(area->currentSubWindow()->widget());
+    // A window already open (the users window after a company creation, say)
+    // is brought to the front whoever asks.
     if (!it->traits.multiInstance && !alwaysNew) {
         if (ChildWindow* w = find(name)) {
             rememberOpener(w, opener);
@@ -163,6 +170,7 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
         return nullptr;
     }
     ChildWindow* w = it->factory();
+    ++openCount();
     w->setObjectName(name);
     opened().append(OpenWindow{name, w});
     rememberOpener(w, opener);
@@ -212,13 +220,16 @@ void WindowRegistry::noteClosing(ChildWindow* w)
     // The window that opened it may be in front already: a pick list's answer
     // can move the focus into it (a name that leaves one account in a lookup).
     w->m_closingInFront = inFront(w) || (w->m_opener && inFront(w->m_opener));
+    w->m_openCountAtClose = openCount();
 }
 
 void WindowRegistry::closed(ChildWindow* w)
 {
     // Hidden after its close was accepted; the main window's area has just
     // put another window in front (the oldest, often the home screen).
-    if (!w->m_closeAccepted || !w->m_closingInFront)
+    // A window opened by the close itself (the sign-in after the users
+    // window, say) stays in front.
+    if (!w->m_closeAccepted || !w->m_closingInFront || w->m_openCountAtClose != openCount())
         return;
     w->m_closingInFront = false;
     ChildWindow* back = w->m_opener;

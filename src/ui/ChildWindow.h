@@ -66,4 +66,5 @@ private:
     QPointer<ChildWindow> m_opener;
     QPointer<QWidget> m_openerFocus;
     bool m_closingInFront = false;
+    quint64 m_openCountAtClose = 0;
 };

@@ -59,26 +59,26 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Delete edits the box without being a typed character (some keyboards
+        // still send it with the text 127); Backspace is the filter's code 8.
+        if (key->key() == Qt::Key_Delete)
+            return false;
+        if (key->key() == Qt::Key_Backspace)
+            return m_filter(8) == 0;
         if (key->matches(QKeySequence::Paste))
             return refusesClipboard(false);
         if (isEditingShortcut(key))
             return false;
         const QString text = key->text();
-        // Delete edits the box without being a typed character (some keyboards
-        // still send it with the text 127).
-        if (key->key() == Qt::Key_Delete)
-            return false;
         int code = 0;
-        if (key->key() == Qt::Key_Backspace)
-            code = 8;
-        else if (text.size() == 1)
+        if (text.size() == 1)
             code = text.at(0).unicode();
         else
             return false; // navigation and function keys carry no character
         if (code == 13 || code == 27 || code == 9)
             return false;
         // Other control characters are commands, not text the box takes.
-        if (code != 8 && (code < 32 || code == 127))
+        if (code < 32 || code == 127)
             return false;
         return m_filter(code) == 0;
     }
