@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -38,15 +39,19 @@ char32_t asciiFolded(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? char32_t(c + ('a' - 'A')) : char32_t(c);
 }
 
-// The code points of a UTF-8 text, each folded.
-std::vector<char32_t> foldedCodePoints(const unsigned char* text, int bytes)
+// The code points of a UTF-8 text, each folded, into out (whose storage is
+// reused). A run of ASCII is folded without leaving UTF-8.
+void foldInto(const unsigned char* text, int bytes, std::vector<char32_t>& out)
 {
-    const QList<uint> points = QString::fromUtf8(reinterpret_cast<const char*>(text), bytes).toUcs4();
-    std::vector<char32_t> out;
-    out.reserve(points.size());
+    out.clear();
+    int i = 0;
+    for (; i < bytes && !(text[i] & 0x80); ++i)
+        out.push_back(asciiFolded(text[i]));
+    if (i == bytes)
+        return;
+    const QList<uint> points = QString::fromUtf8(reinterpret_cast<const char*>(text + i), bytes - i).toUcs4();
     for (const uint p : points)
         out.push_back(QChar::toCaseFolded(char32_t(p)));
-    return out;
 }
 
 int sign(qint64 v)
@@ -70,8 +75,9 @@ int foldedCompare(void*, int bytesA, const void* textA, int bytesB, const void* 
     if (i == common)
         return sign(qint64(bytesA) - qint64(bytesB));
     // Everything before i is ASCII and equal: the rest decides.
-    const std::vector<char32_t> ra = foldedCodePoints(a + i, bytesA - i);
-    const std::vector<char32_t> rb = foldedCodePoints(b + i, bytesB - i);
+    std::vector<char32_t> ra, rb;
+    foldInto(a + i, bytesA - i, ra);
+    foldInto(b + i, bytesB - i, rb);
     const auto order = std::lexicographical_compare_three_way(ra.begin(), ra.end(), rb.begin(), rb.end());
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
@@ -81,6 +87,65 @@ struct PatternPart {
     enum Kind { Literal, AnyOne, AnyRun } kind;
     char32_t point;
 };
+
+// A pattern taken apart, kept by SQLite between the rows of one statement.
+struct ParsedPattern {
+    bool hasEscape = false;
+    char32_t escape = 0;
+    bool endsInEscape = false; // matches nothing
+    std::vector<PatternPart> parts;
+};
+
+std::unique_ptr<ParsedPattern> parsePattern(const unsigned char* pattern, int bytes, bool hasEscape, char32_t escape)
+{
+    auto parsed = std::make_unique<ParsedPattern>();
+    parsed->hasEscape = hasEscape;
+    parsed->escape = escape;
+    const QList<uint> raw = QString::fromUtf8(reinterpret_cast<const char*>(pattern), bytes).toUcs4();
+    parsed->parts.reserve(raw.size());
+    // The escape character is tested before the wildcards, as SQLite does.
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char32_t c = char32_t(raw.at(i));
+        if (hasEscape && c == escape) {
+            if (++i == raw.size()) {
+                parsed->endsInEscape = true;
+                break;
+            }
+            parsed->parts.push_back({PatternPart::Literal, QChar::toCaseFolded(char32_t(raw.at(i)))});
+        } else if (c == U'%') {
+            parsed->parts.push_back({PatternPart::AnyRun, 0});
+        } else if (c == U'_') {
+            parsed->parts.push_back({PatternPart::AnyOne, 0});
+        } else {
+            parsed->parts.push_back({PatternPart::Literal, QChar::toCaseFolded(c)});
+        }
+    }
+    return parsed;
+}
+
+// Greedy match, going back to the last "%" on a mismatch.
+bool matches(const std::vector<PatternPart>& parts, const std::vector<char32_t>& s)
+{
+    size_t p = 0, t = 0;
+    size_t runPart = size_t(-1), runText = 0;
+    while (t < s.size()) {
+        if (p < parts.size() && parts[p].kind == PatternPart::AnyRun) {
+            runPart = p++;
+            runText = t;
+        } else if (p < parts.size() && (parts[p].kind == PatternPart::AnyOne || parts[p].point == s[t])) {
+            ++p;
+            ++t;
+        } else if (runPart != size_t(-1)) {
+            p = runPart + 1;
+            t = ++runText;
+        } else {
+            return false;
+        }
+    }
+    while (p < parts.size() && parts[p].kind == PatternPart::AnyRun)
+        ++p;
+    return p == parts.size();
+}
 
 // x LIKE pattern [ESCAPE e]: "%" any run, "_" any one character, the escape
 // character makes the next one literal; letters compare folded. A Null
@@ -114,52 +179,23 @@ void foldedLike(sqlite3_context* context, int argc, sqlite3_value** argv)
         escape = char32_t(points.first());
     }
 
-    // The escape character is tested before the wildcards, as SQLite does.
-    const QList<uint> raw =
-        QString::fromUtf8(reinterpret_cast<const char*>(pattern), patternBytes).toUcs4();
-    std::vector<PatternPart> parts;
-    parts.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char32_t c = char32_t(raw.at(i));
-        if (hasEscape && c == escape) {
-            if (++i == raw.size()) {
-                // An escape at the end of the pattern matches nothing.
-                sqlite3_result_int(context, 0);
-                return;
-            }
-            parts.push_back({PatternPart::Literal, QChar::toCaseFolded(char32_t(raw.at(i)))});
-        } else if (c == U'%') {
-            parts.push_back({PatternPart::AnyRun, 0});
-        } else if (c == U'_') {
-            parts.push_back({PatternPart::AnyOne, 0});
-        } else {
-            parts.push_back({PatternPart::Literal, QChar::toCaseFolded(c)});
-        }
+    // The pattern of a statement is taken apart once, not on every row.
+    std::unique_ptr<ParsedPattern> fresh;
+    const auto* parsed = static_cast<const ParsedPattern*>(sqlite3_get_auxdata(context, 0));
+    if (!parsed || parsed->hasEscape != hasEscape || parsed->escape != escape) {
+        fresh = parsePattern(pattern, patternBytes, hasEscape, escape);
+        parsed = fresh.get();
     }
-    const std::vector<char32_t> s = foldedCodePoints(text, textBytes);
-
-    // Greedy match, going back to the last "%" on a mismatch.
-    size_t p = 0, t = 0;
-    size_t runPart = size_t(-1), runText = 0;
-    while (t < s.size()) {
-        if (p < parts.size() && parts[p].kind == PatternPart::AnyRun) {
-            runPart = p++;
-            runText = t;
-        } else if (p < parts.size()
-            && (parts[p].kind == PatternPart::AnyOne || parts[p].point == s[t])) {
-            ++p;
-            ++t;
-        } else if (runPart != size_t(-1)) {
-            p = runPart + 1;
-            t = ++runText;
-        } else {
-            sqlite3_result_int(context, 0);
-            return;
-        }
+    bool hit = false;
+    if (!parsed->endsInEscape) {
+        thread_local std::vector<char32_t> folded;
+        foldInto(text, textBytes, folded);
+        hit = matches(parsed->parts, folded);
     }
-    while (p < parts.size() && parts[p].kind == PatternPart::AnyRun)
-        ++p;
-    sqlite3_result_int(context, p == parts.size() ? 1 : 0);
+    sqlite3_result_int(context, hit ? 1 : 0);
+    // SQLite may free it at once: not used after this.
+    if (fresh)
+        sqlite3_set_auxdata(context, 0, fresh.release(), [](void* p) { delete static_cast<ParsedPattern*>(p); });
 }
 
 // The engine's handle behind a Qt connection. The QSQLITE driver links the
