@@ -214,6 +214,16 @@ void registerNameFolding(const QSqlDatabase& d, const QString& path)
     sqlite3* h = engineHandle(d);
     if (!h)
         throw SqlError(3000, QStringLiteral("%1: not an SQLite connection").arg(path));
+    // A driver built with an SQLite of its own would hand over a handle this
+    // library must not touch; its version tells.
+    QSqlQuery version(d);
+    const QString ours = QString::fromLatin1(sqlite3_libversion());
+    if (!version.exec(QStringLiteral("SELECT sqlite_version()")) || !version.next()
+        || version.value(0).toString() != ours)
+        throw SqlError(3000,
+            QStringLiteral("%1: the SQLite driver uses SQLite %2, the program %3")
+                .arg(path, version.value(0).toString(), ours));
+    version.finish();
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_collation(h, "NOCASE", SQLITE_UTF8, nullptr, foldedCompare);
     if (rc == SQLITE_OK)
