@@ -1,5 +1,6 @@
 #include "app/HomeScreen.h"
 
+#include "data/GroupTotals.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
@@ -44,7 +45,10 @@ QString typeName(const QString& table, const QVariant& id)
     return plain(db::scalar(db::CompanyDatabase, sql, {id}));
 }
 
-constexpr const char* kGroupsOfBalances = "11,12,16,17,28";
+// The groups of the balance lists and of the party search; their sub-groups
+// count at any depth.
+const QList<qint64> kGroupsOfBalances = {11, 12, 16, 17, 28};
+const QList<qint64> kPartyGroups = {16, 17};
 
 } // namespace
 
@@ -58,18 +62,23 @@ QList<Column> balanceColumns()
 void fillAccountBalances(Rows& debit, Rows& credit, const BalanceFunction& balance)
 {
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (%1) "
-                       "OR AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (%1)) "
-                       "ORDER BY AccountName")
-            .arg(QLatin1StringView(kGroupsOfBalances)));
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
+        GroupTreeWith(kGroupsOfBalances)
+            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree "
+                             "ORDER BY AccountName"),
+        GroupTreeValues(kGroupsOfBalances));
+    // The accounts are read first: a failing balance shows its box with no
+    // read of the file left open.
+    QList<std::pair<qint64, QString>> accounts;
+    while (q.next())
+        accounts.append({q.value(0).toLongLong(), plain(q.value(1))});
+    q.finish();
+    for (const auto& [id, name] : accounts) {
         const Figure b = balance(id);
         if (!b.isPositive() && !b.isNegative())
             continue;
         const QString text = rounding::formatGrouped(b.abs().rounded(2).value())
             + (b.isPositive() ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
-        (b.isPositive() ? debit : credit) << QStringList{QString::number(id), plain(q.value(1)), text};
+        (b.isPositive() ? debit : credit) << QStringList{QString::number(id), name, text};
     }
 }
 
@@ -142,31 +151,40 @@ void searchParties(const QString& column, const QString& text, Rows& rows, const
     // The column comes from the fixed list only; the text is bound.
     if (!searchColumns().contains(column))
         throw ProgramError(QStringLiteral("searchParties"), QStringLiteral("Unknown search column: ") + column);
-    // Inside the group query the name of the group itself is tested for
-    // "AccountsGroupName", the account's own column for every other.
+    // Accounts of 16 and 17 test their own column; accounts of the groups
+    // below them (at any depth) are tested inside the group query, where
+    // "AccountsGroupName" is the name of the account's own group and every
+    // other column the account's.
     const QString outer = QStringLiteral("Account.") + column;
     const QString inner = column == QLatin1StringView("AccountsGroupName")
         ? QStringLiteral("AccountsGroup.AccountsGroupName")
         : outer;
     const QString pattern = db::likeFromStart(text);
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT AccountID, AccountName, Address, City, Phone, TINNo, AccountsGroupName FROM Account "
-                       "WHERE %1 LIKE ? ESCAPE '\\' AND AccountsGroupID IN (16,17) "
-                       "OR AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                       "WHERE UnderGroupID IN (16,17) AND %2 LIKE ? ESCAPE '\\') "
-                       "ORDER BY AccountName")
-            .arg(outer, inner),
-        {pattern, pattern});
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        const Figure b = balance(id);
+        GroupTreeWith(kPartyGroups)
+            + QStringLiteral("SELECT AccountID, AccountName, Address, City, Phone, TINNo, AccountsGroupName FROM Account "
+                             "WHERE %1 LIKE ? ESCAPE '\\' AND AccountsGroupID IN (16,17) "
+                             "OR AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
+                             "WHERE AccountsGroupID IN tree AND AccountsGroupID NOT IN (16,17) "
+                             "AND %2 LIKE ? ESCAPE '\\') "
+                             "ORDER BY AccountName")
+                  .arg(outer, inner),
+        GroupTreeValues(kPartyGroups) << pattern << pattern);
+    // The rows are read first: a failing balance shows its box with no read
+    // of the file left open.
+    const qsizetype first = rows.size();
+    while (q.next())
+        rows << QStringList{QString::number(q.value(0).toLongLong()), plain(q.value(1)), plain(q.value(2)),
+            plain(q.value(3)), plain(q.value(4)), plain(q.value(5)), plain(q.value(6))};
+    q.finish();
+    for (qsizetype i = first; i < rows.size(); ++i) {
+        const Figure b = balance(rows[i].first().toLongLong());
         QString text;
         if (!b.isNull()) {
             const double v = b.rounded(2).value();
             text = rounding::formatGrouped(v) + (v >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
         }
-        rows << QStringList{QString::number(id), plain(q.value(1)), plain(q.value(2)), plain(q.value(3)),
-            plain(q.value(4)), plain(q.value(5)), plain(q.value(6)), text};
+        rows[i] << text;
     }
 }
 

@@ -32,7 +32,7 @@ struct Column {
 };
 
 // "Nutshell": accounts of the groups 11, 12, 28 (cash and bank), 16 (debtors)
-// and 17 (sundry creditors) and of the groups directly under them, by name;
+// and 17 (sundry creditors) and of every group below them, by name;
 // a debit balance in the first list, a credit balance in the second, as the
 // absolute amount followed by " Dr." or " Cr.". Zero, Null and failed
 // balances show in neither.
@@ -48,8 +48,8 @@ QList<Column> dayBookColumns();
 
 // The columns a party search may look in, the first chosen at the start.
 QStringList searchColumns();
-// "Party Search": accounts of the groups 16 and 17 and of the groups directly
-// under them whose column begins with the typed text (without regard to case;
+// "Party Search": accounts of the groups 16 and 17 and of every group below
+// them whose column begins with the typed text (without regard to case;
 // * and ? keep their wildcard meaning), by name. The balance keeps its sign:
 // "-1,234.50 Cr.", "0.00 Dr."; a Null balance shows empty. A column that is
 // not one of searchColumns() throws ProgramError.

@@ -7,15 +7,12 @@
 
 #include <QSqlQuery>
 
+#include <array>
+
 using figures::Box;
 
 namespace {
 
-// The groups of a tree: the root and every group below it. UNION (not UNION
-// ALL) stops at a group met twice, so a damaged tree cannot loop.
-const QString kTreeOf = QStringLiteral(
-    "WITH RECURSIVE tree(id) AS (SELECT ? UNION "
-    "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) ");
 
 QList<qint64> accountIds(const QString& sql, const QVariantList& values)
 {
@@ -53,25 +50,27 @@ TwoSides sidesAsOn(const QString& with, const QString& accountCondition, const Q
         with + QStringLiteral("SELECT ") + figures::balanceColumns(range) + QStringLiteral(" FROM Account a WHERE ")
             + accountCondition,
         values + figures::balanceValues(range, figures::sqlDate(date)));
+    // Read to the end first: a failing account shows its box with no read
+    // of the file left open.
+    QList<std::array<QVariant, 4>> rows;
+    while (q.next())
+        rows.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+    q.finish();
     TwoSides s;
-    while (q.next()) {
-        const QVariant opBal = q.value(0), dc = q.value(1), debits = q.value(2), credits = q.value(3);
+    for (const auto& [opBal, dc, debits, credits] : rows)
         s.add(figures::trapped(Box::Standard, [&] { return figures::balanceRule(opBal, dc, debits, credits); }));
-    }
     return s;
 }
 
 TwoSides treeSidesAsOn(qint64 groupId, const QDate& date, bool withoutAccount2 = false)
 {
-    return sidesAsOn(kTreeOf,
+    return sidesAsOn(GroupTreeWith({groupId}),
         withoutAccount2 ? QStringLiteral("a.AccountsGroupID IN tree AND a.AccountID <> 2")
                         : QStringLiteral("a.AccountsGroupID IN tree"),
         {groupId}, date);
 }
 
-const QString kProfitAndLossTree = QStringLiteral(
-    "WITH RECURSIVE tree(id) AS (VALUES (22), (23), (24), (26) UNION "
-    "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) ");
+const QList<qint64> kProfitAndLossGroups = {22, 23, 24, 26};
 const QString kGroup9Tree = QStringLiteral(
     "WITH RECURSIVE tree(id) AS (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = 9 "
     "AND AccountsGroupID NOT IN (9,22,23,24,26) UNION "
@@ -90,9 +89,29 @@ Figure treeBalance(qint64 groupId, const QDate& date, const QString& side, bool 
 
 } // namespace
 
+// The groups of the trees: the roots and every group below them. UNION (not
+// UNION ALL) stops at a group met twice, so a damaged tree cannot loop.
+QString GroupTreeWith(const QList<qint64>& groups)
+{
+    QStringList roots;
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        roots << QStringLiteral("(?)");
+    return QStringLiteral("WITH RECURSIVE tree(id) AS (VALUES %1 UNION "
+                          "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) ")
+        .arg(roots.join(QStringLiteral(", ")));
+}
+
+QVariantList GroupTreeValues(const QList<qint64>& groups)
+{
+    QVariantList values;
+    for (const qint64 g : groups)
+        values << g;
+    return values;
+}
+
 QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2)
 {
-    QString sql = kTreeOf + QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN tree");
+    QString sql = GroupTreeWith({groupId}) + QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN tree");
     if (withoutAccount2)
         sql += QStringLiteral(" AND AccountID <> 2");
     return accountIds(sql + QStringLiteral(" ORDER BY AccountID"), {groupId});
@@ -100,9 +119,9 @@ QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2)
 
 QList<qint64> AccountsOfProfitAndLossSet()
 {
-    return accountIds(kProfitAndLossTree
+    return accountIds(GroupTreeWith(kProfitAndLossGroups)
             + QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN tree ORDER BY AccountID"),
-        {});
+        GroupTreeValues(kProfitAndLossGroups));
 }
 
 QList<qint64> AccountsOfGroup9Set()
@@ -134,7 +153,8 @@ Figure GetGroupTreeCreditBalances(qint64 groupId, const QDate& date, const QStri
 Figure GetNetProfitAsOn(const QDate& date)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
-        const TwoSides s = sidesAsOn(kProfitAndLossTree, QStringLiteral("a.AccountsGroupID IN tree"), {}, date);
+        const TwoSides s = sidesAsOn(GroupTreeWith(kProfitAndLossGroups), QStringLiteral("a.AccountsGroupID IN tree"),
+            GroupTreeValues(kProfitAndLossGroups), date);
         const Figure opening = GetOpeningStockValue();
         const Figure closing = GetClosingStockValueAsOn(date);
         return (s.credit + closing) - (s.debit + opening);

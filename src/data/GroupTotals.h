@@ -14,7 +14,9 @@
 #include "data/Figure.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 // Side "L": credit side minus debit side; any other letter: debit minus credit.
 Figure GetGroupTreeBalance(qint64 groupId, const QDate& date, const QString& side);
@@ -31,6 +33,14 @@ Figure GetNetProfitAsOn(const QDate& date);
 Figure GetGroup9BalanceWithProfitAsOn(const QDate& date);
 // Debit opening balances minus credit opening balances over all accounts.
 Figure GetOpeningBalanceDifference();
+
+// The one recursive group query, for the lists and finders that take groups
+// with their sub-groups: "WITH RECURSIVE tree(id) AS (...) " holding the
+// given groups and every group below them at any depth, to be followed by a
+// statement that tests "AccountsGroupID IN tree". The groups are bound: put
+// GroupTreeValues(groups) first in the statement's values.
+QString GroupTreeWith(const QList<qint64>& groups);
+QVariantList GroupTreeValues(const QList<qint64>& groups);
 
 // The accounts of each set, in key order (the reports list them too).
 QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2 = false);

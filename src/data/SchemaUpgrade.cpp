@@ -44,6 +44,21 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        RebuildNameIndexes(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void RebuildNameIndexes(const QString& connection)
+{
+    db::Transaction t(connection);
+    if (db::scalar(connection, QStringLiteral("PRAGMA user_version")).toLongLong() >= kNamesFoldedVersion)
+        return;
+    db::exec(connection, QStringLiteral("REINDEX NOCASE"));
+    db::exec(connection, QStringLiteral("PRAGMA user_version = %1").arg(kNamesFoldedVersion));
+    t.commit();
 }
 
 void AddVoucherPersonColumns(const QString& connection)

@@ -2,7 +2,8 @@
 // Brings a company database made from an older template up to the schema the
 // program expects: the personal columns of a case on Voucher (in the company
 // database and in the company list's Voucher copy) and the account group 98
-// "Salesman". Each step tests the schema first, so on an up-to-date database
+// "Salesman", and rebuilds the indexes on name columns once under the
+// collation that folds case in every alphabet. Each step tests the schema first, so on an up-to-date database
 // nothing changes. Failures are shown in a box and passed over; the upgrade
 // never stops the caller.
 
@@ -23,5 +24,14 @@ void AddVoucherPersonColumns(const QString& connection);
 
 // Adds group 98 "Salesman" when the check for it succeeded and found no row.
 void EnsureSalesmanGroup(const QString& connection);
+
+// The database's PRAGMA user_version from which its name indexes are ordered
+// by the NOCASE of the database layer (every alphabet); company.sql sets it.
+// Files made before hold indexes ordered by SQLite's ASCII-only NOCASE.
+inline constexpr int kNamesFoldedVersion = 1;
+
+// Below kNamesFoldedVersion: REINDEX NOCASE and the version set, in one
+// transaction. A database already at it is left alone.
+void RebuildNameIndexes(const QString& connection);
 
 } // namespace schemaupgrade

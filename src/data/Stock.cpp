@@ -224,10 +224,16 @@ Figure GetClosingStockAtCost(const QDate& date)
                  .isValid())
             figures::throwNoCurrentRecord();
         const Figure account2 = GetAccountBalanceAsOn(2, date);
-        Figure items;
+        // The items are read first: an item's failing stock shows its box with
+        // no read of the file left open.
+        QList<std::pair<qint64, QVariant>> rows;
         QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT ItemId, SelfVal FROM Items ORDER BY ItemId"));
         while (q.next())
-            items += GetItemStockAsOn(q.value(0).toLongLong(), date) * Figure::fromVariant(q.value(1));
+            rows.append({q.value(0).toLongLong(), q.value(1)});
+        q.finish();
+        Figure items;
+        for (const auto& [itemId, selfVal] : rows)
+            items += GetItemStockAsOn(itemId, date) * Figure::fromVariant(selfVal);
         return items + account2;
     });
 }

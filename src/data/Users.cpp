@@ -150,19 +150,27 @@ Outcome addUser(const UserEntry& e, qint64* newUserId)
     const QString exists = QStringLiteral("User Name: ") + e.userName + QStringLiteral(" already exists.");
     try {
         const QString hash = hashPassword(e.password);
-        db::Transaction t(db::CompanyDatabase);
-        if (nameTakenByAnother(e.userName, 0)) {
+        bool taken = false;
+        {
+            // Refusals are shown after the transaction has ended, so that no
+            // lock is held while the box waits for the user.
+            db::Transaction t(db::CompanyDatabase);
+            taken = nameTakenByAnother(e.userName, 0);
+            if (!taken) {
+                const qint64 id = db::nextKey(db::CompanyDatabase, QStringLiteral("Users"), QStringLiteral("UserID"));
+                db::exec(db::CompanyDatabase,
+                    QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {id, e.userName, e.fullName, e.position, hash});
+                t.commit();
+                if (newUserId)
+                    *newUserId = id;
+            }
+        }
+        if (taken) {
             info(exists);
             return Outcome::NameInUse;
         }
-        const qint64 id = db::nextKey(db::CompanyDatabase, QStringLiteral("Users"), QStringLiteral("UserID"));
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {id, e.userName, e.fullName, e.position, hash});
-        t.commit();
-        if (newUserId)
-            *newUserId = id;
     } catch (const db::SqlError& err) {
         if (isDuplicateError(err)) {
             info(exists);
@@ -191,22 +199,29 @@ Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& e)
     const QString exists = QStringLiteral("User Name: ") + e.userName + QStringLiteral(" already exists!");
     try {
         const QString hash = e.password.isEmpty() ? QString() : hashPassword(e.password);
-        db::Transaction t(db::CompanyDatabase);
-        if (e.userName != foundName && nameTakenByAnother(e.userName, userId)) {
+        bool taken = false;
+        {
+            db::Transaction t(db::CompanyDatabase);
+            taken = e.userName != foundName && nameTakenByAnother(e.userName, userId);
+            if (!taken) {
+                QSqlQuery q = hash.isEmpty()
+                    ? db::exec(db::CompanyDatabase,
+                          QStringLiteral(
+                              "UPDATE Users SET UserName = ?, UserFullName = ?, UserPosition = ? WHERE UserID = ?"),
+                          {e.userName, e.fullName, e.position, userId})
+                    : db::exec(db::CompanyDatabase,
+                          QStringLiteral("UPDATE Users SET UserName = ?, UserFullName = ?, UserPosition = ?, "
+                                         "Password = ? WHERE UserID = ?"),
+                          {e.userName, e.fullName, e.position, hash, userId});
+                if (q.numRowsAffected() < 1)
+                    throw noCurrentRecord();
+                t.commit();
+            }
+        }
+        if (taken) {
             info(exists);
             return Outcome::NameInUse;
         }
-        QSqlQuery q = hash.isEmpty()
-            ? db::exec(db::CompanyDatabase,
-                  QStringLiteral("UPDATE Users SET UserName = ?, UserFullName = ?, UserPosition = ? WHERE UserID = ?"),
-                  {e.userName, e.fullName, e.position, userId})
-            : db::exec(db::CompanyDatabase,
-                  QStringLiteral("UPDATE Users SET UserName = ?, UserFullName = ?, UserPosition = ?, Password = ? "
-                                 "WHERE UserID = ?"),
-                  {e.userName, e.fullName, e.position, hash, userId});
-        if (q.numRowsAffected() < 1)
-            throw noCurrentRecord();
-        t.commit();
     } catch (const db::SqlError& err) {
         if (isDuplicateError(err)) {
             info(exists);
@@ -243,13 +258,19 @@ Outcome deleteUser(const QString& userName)
             + QStringLiteral("Are you sure you want to Delete this user?");
         if (!msg::askYesNo(question, kTitle))
             return Outcome::Declined;
-        db::Transaction t(db::CompanyDatabase);
-        if (userCount() <= 1) {
+        bool last = false;
+        {
+            db::Transaction t(db::CompanyDatabase);
+            last = userCount() <= 1;
+            if (!last) {
+                db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {user->userId});
+                t.commit();
+            }
+        }
+        if (last) {
             info(lastUser);
             return Outcome::LastUser;
         }
-        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {user->userId});
-        t.commit();
     } catch (const std::exception& err) {
         msg::standardError(err);
         return Outcome::Failed;

@@ -6,9 +6,234 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace db {
 
 namespace {
+
+// How long a statement waits for another connection's lock (another user's
+// write or long read) before it fails with "database is locked".
+constexpr int kBusyTimeoutMs = 30000;
+
+// --- Names without regard to case, in every alphabet ------------------------
+//
+// SQLite's own NOCASE and LIKE fold only A-Z. Every connection gets a NOCASE
+// collation and a LIKE that fold each character by Unicode's simple case
+// folding (one character to one character, as QChar::toCaseFolded does), so
+// "Ārya" = "ārya", "МОСКВА" = "москва", "ΣΟΦΙΑ" = "σοφια", "WEIẞ" = "weiß"
+// ("ß" stays distinct from "ss"). The schema files keep "COLLATE NOCASE", so
+// a company file stays readable by any SQLite tool; the order of an index
+// built under ASCII folding can differ for other letters, so the schema
+// upgrade rebuilds such indexes once (REINDEX NOCASE).
+//
+// Order: the folded texts compared code point by code point. Texts made of
+// A-Z and other ASCII compare without leaving UTF-8.
+
+char32_t asciiFolded(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char32_t(c + ('a' - 'A')) : char32_t(c);
+}
+
+// The code points of a UTF-8 text, each folded, into out (whose storage is
+// reused). A run of ASCII is folded without leaving UTF-8.
+void foldInto(const unsigned char* text, int bytes, std::vector<char32_t>& out)
+{
+    out.clear();
+    int i = 0;
+    for (; i < bytes && !(text[i] & 0x80); ++i)
+        out.push_back(asciiFolded(text[i]));
+    if (i == bytes)
+        return;
+    const QList<uint> points = QString::fromUtf8(reinterpret_cast<const char*>(text + i), bytes - i).toUcs4();
+    for (const uint p : points)
+        out.push_back(QChar::toCaseFolded(char32_t(p)));
+}
+
+int sign(qint64 v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+int foldedCompare(void*, int bytesA, const void* textA, int bytesB, const void* textB)
+{
+    const auto* a = static_cast<const unsigned char*>(textA);
+    const auto* b = static_cast<const unsigned char*>(textB);
+    const int common = std::min(bytesA, bytesB);
+    int i = 0;
+    for (; i < common; ++i) {
+        if ((a[i] | b[i]) & 0x80)
+            break;
+        const char32_t ca = asciiFolded(a[i]), cb = asciiFolded(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i == common)
+        return sign(qint64(bytesA) - qint64(bytesB));
+    // Everything before i is ASCII and equal: the rest decides.
+    std::vector<char32_t> ra, rb;
+    foldInto(a + i, bytesA - i, ra);
+    foldInto(b + i, bytesB - i, rb);
+    const auto order = std::lexicographical_compare_three_way(ra.begin(), ra.end(), rb.begin(), rb.end());
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// One element of a LIKE pattern.
+struct PatternPart {
+    enum Kind { Literal, AnyOne, AnyRun } kind;
+    char32_t point;
+};
+
+// A pattern taken apart, kept by SQLite between the rows of one statement.
+struct ParsedPattern {
+    bool hasEscape = false;
+    char32_t escape = 0;
+    bool endsInEscape = false; // matches nothing
+    std::vector<PatternPart> parts;
+};
+
+std::unique_ptr<ParsedPattern> parsePattern(const unsigned char* pattern, int bytes, bool hasEscape, char32_t escape)
+{
+    auto parsed = std::make_unique<ParsedPattern>();
+    parsed->hasEscape = hasEscape;
+    parsed->escape = escape;
+    const QList<uint> raw = QString::fromUtf8(reinterpret_cast<const char*>(pattern), bytes).toUcs4();
+    parsed->parts.reserve(raw.size());
+    // The escape character is tested before the wildcards, as SQLite does.
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char32_t c = char32_t(raw.at(i));
+        if (hasEscape && c == escape) {
+            if (++i == raw.size()) {
+                parsed->endsInEscape = true;
+                break;
+            }
+            parsed->parts.push_back({PatternPart::Literal, QChar::toCaseFolded(char32_t(raw.at(i)))});
+        } else if (c == U'%') {
+            parsed->parts.push_back({PatternPart::AnyRun, 0});
+        } else if (c == U'_') {
+            parsed->parts.push_back({PatternPart::AnyOne, 0});
+        } else {
+            parsed->parts.push_back({PatternPart::Literal, QChar::toCaseFolded(c)});
+        }
+    }
+    return parsed;
+}
+
+// Greedy match, going back to the last "%" on a mismatch.
+bool matches(const std::vector<PatternPart>& parts, const std::vector<char32_t>& s)
+{
+    size_t p = 0, t = 0;
+    size_t runPart = size_t(-1), runText = 0;
+    while (t < s.size()) {
+        if (p < parts.size() && parts[p].kind == PatternPart::AnyRun) {
+            runPart = p++;
+            runText = t;
+        } else if (p < parts.size() && (parts[p].kind == PatternPart::AnyOne || parts[p].point == s[t])) {
+            ++p;
+            ++t;
+        } else if (runPart != size_t(-1)) {
+            p = runPart + 1;
+            t = ++runText;
+        } else {
+            return false;
+        }
+    }
+    while (p < parts.size() && parts[p].kind == PatternPart::AnyRun)
+        ++p;
+    return p == parts.size();
+}
+
+// x LIKE pattern [ESCAPE e]: "%" any run, "_" any one character, the escape
+// character makes the next one literal; letters compare folded. A Null
+// argument gives Null, as the built-in LIKE does.
+void foldedLike(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const auto* pattern = sqlite3_value_text(argv[0]);
+    const int patternBytes = sqlite3_value_bytes(argv[0]);
+    const auto* text = sqlite3_value_text(argv[1]);
+    const int textBytes = sqlite3_value_bytes(argv[1]);
+    if (!pattern || !text)
+        return;
+    const int limit = sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    if (patternBytes > limit) {
+        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    bool hasEscape = false;
+    char32_t escape = 0;
+    if (argc == 3) {
+        const auto* e = sqlite3_value_text(argv[2]);
+        if (!e)
+            return;
+        const QList<uint> points =
+            QString::fromUtf8(reinterpret_cast<const char*>(e), sqlite3_value_bytes(argv[2])).toUcs4();
+        if (points.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        hasEscape = true;
+        escape = char32_t(points.first());
+    }
+
+    // The pattern of a statement is taken apart once, not on every row.
+    std::unique_ptr<ParsedPattern> fresh;
+    const auto* parsed = static_cast<const ParsedPattern*>(sqlite3_get_auxdata(context, 0));
+    if (!parsed || parsed->hasEscape != hasEscape || parsed->escape != escape) {
+        fresh = parsePattern(pattern, patternBytes, hasEscape, escape);
+        parsed = fresh.get();
+    }
+    bool hit = false;
+    if (!parsed->endsInEscape) {
+        thread_local std::vector<char32_t> folded;
+        foldInto(text, textBytes, folded);
+        hit = matches(parsed->parts, folded);
+    }
+    sqlite3_result_int(context, hit ? 1 : 0);
+    // SQLite may free it at once: not used after this.
+    if (fresh)
+        sqlite3_set_auxdata(context, 0, fresh.release(), [](void* p) { delete static_cast<ParsedPattern*>(p); });
+}
+
+// The engine's handle behind a Qt connection. The QSQLITE driver links the
+// system's libsqlite3, the library this file links, so the handle is valid here.
+sqlite3* engineHandle(const QSqlDatabase& d)
+{
+    const QVariant v = d.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// Installs the folding NOCASE and LIKE on a newly opened connection.
+void registerNameFolding(const QSqlDatabase& d, const QString& path)
+{
+    sqlite3* h = engineHandle(d);
+    if (!h)
+        throw SqlError(3000, QStringLiteral("%1: not an SQLite connection").arg(path));
+    // A driver built with an SQLite of its own would hand over a handle this
+    // library must not touch; its version tells.
+    QSqlQuery version(d);
+    const QString ours = QString::fromLatin1(sqlite3_libversion());
+    if (!version.exec(QStringLiteral("SELECT sqlite_version()")) || !version.next()
+        || version.value(0).toString() != ours)
+        throw SqlError(3000,
+            QStringLiteral("%1: the SQLite driver uses SQLite %2, the program %3")
+                .arg(path, version.value(0).toString(), ours));
+    version.finish();
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_collation(h, "NOCASE", SQLITE_UTF8, nullptr, foldedCompare);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "like", 2, flags, nullptr, foldedLike, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "like", 3, flags, nullptr, foldedLike, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw SqlError(rc, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(h))));
+}
+
 // Depth of open transaction guards per connection.
 QHash<QString, int>& depths()
 {
@@ -44,12 +269,22 @@ void open(const QString& connection, const QString& path, bool create)
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         d.setDatabaseName(path);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // Another user's write or long read holds the file for a while:
+        // wait for it rather than fail.
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         if (!d.open()) {
             SqlError err = fromQt(d.lastError(), path);
             d = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
             throw err;
+        }
+        try {
+            registerNameFolding(d, path);
+        } catch (const SqlError&) {
+            d.close();
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+            throw;
         }
         // A file that is not a database only shows itself on the first read.
         QSqlQuery probe(d);

@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
+#include "data/GroupTotals.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "ui/PickTarget.h"
@@ -218,14 +219,14 @@ QDate receiptDate(QWidget* caller, const QVariant& handed)
 
 QList<PartyRow> searchParties(const QString& typed)
 {
-    // The five groups and the groups directly under them; one level only.
+    // The five groups and every group below them, at any depth.
+    const QList<qint64> groups = {11, 12, 16, 17, 28};
     QSqlQuery q = db::exec(companyDb(),
-        QStringLiteral("SELECT AccountID, AccountName, Address, City, TINNo FROM Account "
-                       "WHERE (AccountsGroupID IN (11, 12, 16, 17, 28) OR AccountsGroupID IN "
-                       "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 16, 17, 28))) "
-                       "AND AccountName LIKE ?%1 ORDER BY AccountName")
-            .arg(kLikeEscape),
-        {db::likeFromStart(typed)});
+        GroupTreeWith(groups)
+            + QStringLiteral("SELECT AccountID, AccountName, Address, City, TINNo FROM Account "
+                             "WHERE AccountsGroupID IN tree AND AccountName LIKE ?%1 ORDER BY AccountName")
+                  .arg(kLikeEscape),
+        GroupTreeValues(groups) << db::likeFromStart(typed));
     QList<PartyRow> rows;
     while (q.next()) {
         PartyRow r;

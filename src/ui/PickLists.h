@@ -6,8 +6,8 @@
 //   number, and hands the case, its party, its salesman and four balance
 //   figures to the receipt window that asked (caller code 101).
 // - The party finder (frmAccountViewer) lists the accounts of the cash, bank,
-//   debtor and creditor groups (11, 12, 16, 17, 28) and of the groups directly
-//   under them by the start of the name, and hands the name and AccountID to
+//   debtor and creditor groups (11, 12, 16, 17, 28) and of every group below
+//   them (any depth) by the start of the name, and hands the name and AccountID to
 //   the voucher window (code 1), its modification window (7) or the purchase
 //   window (11, whose name box is txtParty).
 // - The narration viewer (frmStdNarrationViewer) lists the distinct long

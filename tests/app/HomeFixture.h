@@ -1,6 +1,7 @@
 #pragma once
 // A small company for the home-screen tests: parties in the debtor and
-// creditor groups and in groups one and two levels below them, a bank
+// creditor groups and in groups one and two levels below them (Deep: 16 >
+// 30 > 31), a bank
 // account, a day of vouchers of several kinds, and cases with document dates.
 
 #include "platform/Database.h"

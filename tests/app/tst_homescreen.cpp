@@ -37,14 +37,15 @@ private slots:
     void cleanupTestCase() { m_company.reset(); }
 
     // Debit balances on one side, credit balances on the other, by name;
-    // zero and Null balances and accounts two levels down in neither.
+    // zero and Null balances in neither; accounts of groups below the named
+    // ones at any depth (Deep, two groups down) as the figures count them.
     void nutshellSides()
     {
         testing::MessageRecorder boxes;
         Rows debit, credit;
         home::fillAccountBalances(debit, credit, balance);
         QCOMPARE(debit, (Rows{{"100", "Asha Motors", "1,234.50 Dr."}, {"102", "Chetan", "300.00 Dr."},
-                            {"105", "Farid Bank", "2,000.00 Dr."}}));
+                            {"103", "Deep", "100.00 Dr."}, {"105", "Farid Bank", "2,000.00 Dr."}}));
         QCOMPARE(credit, (Rows{{"101", "Bina Traders", "1,234.50 Cr."}, {"1", "Cash", "300.00 Cr."}}));
         QVERIFY(boxes.shown().isEmpty());
     }
@@ -54,8 +55,9 @@ private slots:
     {
         Rows rows;
         home::searchParties(QStringLiteral("AccountName"), QString(), rows, balance);
-        QCOMPARE(column(rows, 1), (QStringList{"Asha Motors", "Bina Traders", "Chetan", "Esha", "Gita"}));
-        QCOMPARE(column(rows, 7), (QStringList{"1,234.50 Dr.", "-1,234.50 Cr.", "300.00 Dr.", "0.00 Dr.", ""}));
+        QCOMPARE(column(rows, 1), (QStringList{"Asha Motors", "Bina Traders", "Chetan", "Deep", "Esha", "Gita"}));
+        QCOMPARE(column(rows, 7),
+            (QStringList{"1,234.50 Dr.", "-1,234.50 Cr.", "300.00 Dr.", "100.00 Dr.", "0.00 Dr.", ""}));
         QCOMPARE(rows.first(), (QStringList{"100", "Asha Motors", "Asha Motors Road", "Pune", "555-100", "TIN100",
                                    "Sundry Debtors", "1,234.50 Dr."}));
     }
@@ -70,14 +72,17 @@ private slots:
         QTest::newRow("typed wildcard") << "AccountName" << "a*s" << QStringList{"Asha Motors"};
         QTest::newRow("percent is literal") << "AccountName" << "%" << QStringList{};
         QTest::newRow("quote is plain text") << "AccountName" << "O'Neil" << QStringList{};
-        QTest::newRow("city") << "City" << "pu" << QStringList{"Asha Motors", "Chetan"};
+        QTest::newRow("city") << "City" << "pu" << QStringList{"Asha Motors", "Chetan", "Deep"};
         QTest::newRow("a Null column is never found") << "City" << "" << QStringList{"Asha Motors", "Bina Traders",
-                                                                         "Chetan", "Esha"};
-        QTest::newRow("group name of a group below") << "AccountsGroupName" << "Hirers" << QStringList{"Chetan"};
+                                                                         "Chetan", "Deep", "Esha"};
+        QTest::newRow("group name of a group below") << "AccountsGroupName" << "Hirers"
+                                                     << QStringList{"Chetan", "Deep"};
+        QTest::newRow("group name two groups down") << "AccountsGroupName" << "hirers far"
+                                                    << QStringList{"Deep"};
         QTest::newRow("group name of the account") << "AccountsGroupName" << "Sundry D"
                                                    << QStringList{"Asha Motors", "Esha"};
-        QTest::newRow("phone") << "Phone" << "555-10" << QStringList{"Asha Motors", "Bina Traders", "Chetan", "Esha",
-                                                          "Gita"};
+        QTest::newRow("phone") << "Phone" << "555-10" << QStringList{"Asha Motors", "Bina Traders", "Chetan", "Deep",
+                                                          "Esha", "Gita"};
     }
     void partySearch()
     {

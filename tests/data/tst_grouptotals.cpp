@@ -4,10 +4,35 @@
 #include "data/Balances.h"
 #include "data/GroupTotals.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
 using namespace fixture;
+
+namespace {
+// True when another connection can take the file for itself at once: no
+// other connection holds a read or a write on it.
+bool fileFree(const QString& path)
+{
+    bool free = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        d.setDatabaseName(path);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (d.open()) {
+            QSqlQuery q(d);
+            free = q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            if (free)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return free;
+}
+} // namespace
 
 class tst_GroupTotals : public QObject {
     Q_OBJECT
@@ -27,6 +52,7 @@ private slots:
     void openingBalanceDifference_data();
     void openingBalanceDifference();
     void failingAccountAddsNothing();
+    void noReadHeldWhileABoxShows();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -213,6 +239,25 @@ void tst_GroupTotals::failingAccountAddsNothing()
         oneByOne += GetAccountBalanceAsOn(id, date("2025-03-31"));
     QCOMPARE(oneByOne, Figure(460));
     QCOMPARE(boxes.shown().size(), 4);
+}
+
+// A failing account's box shows after the tree's rows have been read: no
+// read of the file stays open while the box waits for the user.
+void tst_GroupTotals::noReadHeldWhileABoxShows()
+{
+    group(100, 2);
+    account(501, 100, 500.0, QStringLiteral("D"));
+    account(502, 100, 80.0, QVariant()); // its balance fails
+    account(503, 100, 20.0, QStringLiteral("D"));
+    QList<bool> free;
+    msg::setResponder([&](const msg::Shown&) {
+        free << fileFree(db::filePath(db::CompanyDatabase));
+        return msg::Answer::Ok;
+    });
+    const Figure total = GetGroupTreeBalance(100, date("2025-03-31"), QStringLiteral("A"));
+    msg::setResponder({});
+    QCOMPARE(total, Figure(520));
+    QCOMPARE(free, QList<bool>{true});
 }
 
 QTEST_MAIN(tst_GroupTotals)

@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "data/GroupTotals.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
 
@@ -64,14 +65,11 @@ QStringList printingLayout()
 }
 
 // Whether group g lies in the tree of group root as the figures follow it:
-// the group itself, its children and its grandchildren.
+// the group itself and every group below it, at any depth.
 bool inTreeOf(const QString& c, int g, int root)
 {
-    return count(c,
-               QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = ? AND "
-                              "(AccountsGroupID = ? OR UnderGroupID = ? OR UnderGroupID IN "
-                              "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = ?))"),
-               {g, root, root, root})
+    return count(c, GroupTreeWith({root}) + QStringLiteral("SELECT count(*) FROM tree WHERE id = ?"),
+               GroupTreeValues({root}) << g)
         == 1;
 }
 

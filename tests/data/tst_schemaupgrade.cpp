@@ -2,8 +2,11 @@
 #include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString C = db::CompanyDatabase;
@@ -183,6 +186,57 @@ private slots:
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(OldDatabases::columns(C), expectedAfter({}));
         QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 98")).toInt(), 1);
+    }
+    // A company file written before names folded in every alphabet has its
+    // NOCASE indexes ordered by A-Z folding only: rebuilt once, after which
+    // every case of a name is found through the index.
+    void rebuildsNameIndexesOnce()
+    {
+        testing::TempEnvironment env;
+        const QString file = env.path(QStringLiteral("old.db"));
+        const QStringList names = {u"Ω-1"_s, u"α-1"_s, u"ω-1"_s, u"Α-1"_s, u"b-1"_s, u"ā-1"_s, u"Ā-1"_s};
+        {
+            // Written as an older program did: SQLite's own NOCASE.
+            QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            old.setDatabaseName(file);
+            QVERIFY(old.open());
+            QSqlQuery q(old);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Voucher (VoucherID INTEGER PRIMARY KEY, CaseNo TEXT COLLATE NOCASE)")));
+            QVERIFY(q.exec(QStringLiteral("CREATE INDEX idxVoucherCaseNo ON Voucher (CaseNo)")));
+            for (int i = 0; i < 30; ++i)
+                for (const QString& n : names) {
+                    QVERIFY(q.prepare(QStringLiteral("INSERT INTO Voucher (CaseNo) VALUES (?)")));
+                    q.addBindValue(n + QString::number(i));
+                    QVERIFY(q.exec());
+                }
+            q = QSqlQuery();
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+        testing::MessageRecorder boxes;
+        db::open(C, file);
+        QCOMPARE(db::scalar(C, QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        schemaupgrade::RebuildNameIndexes(C);
+        QCOMPARE(db::scalar(C, QStringLiteral("PRAGMA user_version")).toInt(), schemaupgrade::kNamesFoldedVersion);
+        QCOMPARE(db::scalar(C, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        for (const QString& n : {u"ω-17"_s, u"α-17"_s, u"ā-17"_s})
+            QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM Voucher INDEXED BY idxVoucherCaseNo "
+                                                  "WHERE CaseNo = ?"),
+                         {n})
+                         .toInt(),
+                2);
+        schemaupgrade::RebuildNameIndexes(C);
+        QCOMPARE(db::scalar(C, QStringLiteral("PRAGMA user_version")).toInt(), schemaupgrade::kNamesFoldedVersion);
+        QVERIFY(boxes.shown().isEmpty());
+        db::close(C);
+    }
+
+    // A new company is made with its name indexes already in order.
+    void newCompanyNeedsNoRebuild()
+    {
+        testing::TempCompany co;
+        QCOMPARE(db::scalar(C, QStringLiteral("PRAGMA user_version")).toInt(), schemaupgrade::kNamesFoldedVersion);
     }
 };
 

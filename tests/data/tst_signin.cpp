@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QString C = db::CompanyDatabase;
 
@@ -354,11 +356,28 @@ private slots:
         db::close(C);
     }
 
+    void userNameMatchesWithoutCase_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("A-Z") << "Admin" << "aDMIN";
+        QTest::newRow("macron") << u"Ārya"_s << u"āRYA"_s;
+        QTest::newRow("umlaut") << u"Jürgen"_s << u"JÜRGEN"_s;
+        QTest::newRow("sharp s") << u"Groß"_s << u"GROẞ"_s;
+        QTest::newRow("Cyrillic") << u"Светлана"_s << u"СВЕТЛАНА"_s;
+        QTest::newRow("Greek") << u"Σοφία"_s << u"ΣΟΦΊΑ"_s;
+    }
     void userNameMatchesWithoutCase()
     {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
         Company co;
-        QCOMPARE(co.signIn(QStringLiteral("aDMIN"), QStringLiteral("Secret1")), signin::SignIn::Outcome::SignedIn);
-        QCOMPARE(shared::CurrentUserID, 1.0);
+        if (stored != QLatin1String("Admin"))
+            co.addUser(2, stored, QStringLiteral("Secret2"));
+        const double expected = stored == QLatin1String("Admin") ? 1.0 : 2.0;
+        const QString password = expected == 1.0 ? QStringLiteral("Secret1") : QStringLiteral("Secret2");
+        QCOMPARE(co.signIn(typed, password), signin::SignIn::Outcome::SignedIn);
+        QCOMPARE(shared::CurrentUserID, expected);
     }
 
     void emptyPasswordSignsIn()

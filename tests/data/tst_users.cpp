@@ -12,11 +12,35 @@
 #include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
 
 namespace {
 const QString C = db::CompanyDatabase;
+
+// True when another connection can take the file for itself at once: no
+// other connection holds a read or a write on it.
+bool fileFree(const QString& path)
+{
+    bool free = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        d.setDatabaseName(path);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (d.open()) {
+            QSqlQuery q(d);
+            free = q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            if (free)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return free;
+}
+
 
 void insertUser(qint64 id, const QString& name, const QString& password = QStringLiteral("pw"))
 {
@@ -193,6 +217,31 @@ private slots:
         QCOMPARE(found->userId, 1);
         QVERIFY(!users::findUser(QString()));
         QVERIFY(!users::findUser(QStringLiteral("o'brien")));
+    }
+
+    // A refusal found inside the saving transaction is shown after the
+    // transaction has ended: no lock waits on the user.
+    void refusalsHoldNoLock()
+    {
+        testing::TempCompany co;
+        insertUser(1, QStringLiteral("admin"));
+        insertUser(2, QStringLiteral("clerk"));
+        QStringList shown;
+        QList<bool> free;
+        msg::setResponder([&](const msg::Shown& s) {
+            shown << s.text;
+            free << fileFree(db::filePath(C));
+            return msg::Answer::Ok;
+        });
+        QCOMPARE(users::addUser(entry(QStringLiteral("ADMIN"))), users::Outcome::NameInUse);
+        QCOMPARE(users::updateUser(2, QStringLiteral("clerk"), entry(QStringLiteral("Admin"))),
+            users::Outcome::NameInUse);
+        db::exec(C, QStringLiteral("DELETE FROM Users WHERE UserID = 2"));
+        QCOMPARE(users::deleteUser(QStringLiteral("admin")), users::Outcome::LastUser);
+        msg::setResponder({});
+        QCOMPARE(shown, (QStringList{"User Name: ADMIN already exists.", "User Name: Admin already exists!",
+                            "The last user of the company cannot be deleted."}));
+        QCOMPARE(free, (QList<bool>{true, true, true}));
     }
 
     void deleteRules()

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
 using masters::FrameState;
 using masters::SimpleMaster;
 using masters::SimpleMasterDef;
@@ -145,6 +146,14 @@ private slots:
         QTest::newRow("same name") << "Alpha" << true;
         QTest::newRow("other case") << "ALPHA" << true;
         QTest::newRow("new name") << "Alphabet" << false;
+        // Every alphabet folds case, not A-Z only.
+        QTest::newRow("macron") << u"state bank ārya_1"_s << true;
+        QTest::newRow("umlaut") << u"ÄPFEL"_s << true;
+        QTest::newRow("capital sharp s") << u"STRAẞE"_s << true;
+        QTest::newRow("Cyrillic") << u"москва"_s << true;
+        QTest::newRow("Greek") << u"ΣΟΦΊΑ"_s << true;
+        QTest::newRow("sharp s is not ss") << u"STRASSE"_s << false;
+        QTest::newRow("another number") << u"state bank ārya_2"_s << false;
     }
     void uniqueNameTestWhileAdding()
     {
@@ -152,7 +161,8 @@ private slots:
         QFETCH(bool, refused);
         testing::TempCompany company;
         testing::MessageRecorder boxes;
-        insertPayees({QStringLiteral("Alpha")});
+        insertPayees({QStringLiteral("Alpha"), u"State Bank Ārya_1"_s, u"Äpfel"_s, u"Straße"_s, u"Москва"_s,
+            u"Σοφία"_s});
         SimpleMaster f(masters::payeeMaster());
         f.open();
         f.addClicked();
@@ -439,13 +449,16 @@ private slots:
         QTest::addColumn<QList<qint64>>("keys");
         QTest::newRow("one letter") << "b" << QList<qint64>{2, 3};
         QTest::newRow("capital") << "B" << QList<qint64>{2, 3};
-        QTest::newRow("asterisk") << "*" << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("empty") << "" << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("asterisk") << "*" << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("empty") << "" << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8};
         QTest::newRow("question mark") << "b?t" << QList<qint64>{2};
         QTest::newRow("percent is literal") << "%" << QList<qint64>{4};
         QTest::newRow("underscore is literal") << "a_" << QList<qint64>{5};
-        QTest::newRow("inner asterisk") << "*ta" << QList<qint64>{2};
+        QTest::newRow("inner asterisk") << "*ta" << QList<qint64>{2, 6};
         QTest::newRow("no match") << "q" << QList<qint64>{};
+        QTest::newRow("macron, lower case") << u"state bank ā"_s << QList<qint64>{6};
+        QTest::newRow("Cyrillic, upper case") << u"МОС"_s << QList<qint64>{7};
+        QTest::newRow("Greek, wildcard") << u"*ΦΊ"_s << QList<qint64>{8};
     }
     void search()
     {
@@ -454,14 +467,14 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("bravo"),
-            QStringLiteral("%off"), QStringLiteral("a_b")});
+            QStringLiteral("%off"), QStringLiteral("a_b"), u"State Bank Ārya"_s, u"Москва"_s, u"Σοφία"_s});
         SimpleMaster f(masters::payeeMaster());
         f.open();
         f.setSearchText(QStringLiteral("x"));
         f.setSearchText(text);
         QCOMPARE(f.listKeys(), keys);
         f.refreshClicked();
-        QCOMPARE(f.listKeys().size(), 5);
+        QCOMPARE(f.listKeys().size(), 8);
         QVERIFY(boxes.shown().isEmpty());
     }
 

@@ -2,7 +2,12 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 
+#include <QSemaphore>
+#include <QSqlError>
+#include <QThread>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 class tst_Database : public QObject {
     Q_OBJECT
@@ -42,6 +47,196 @@ private slots:
         QCOMPARE(count(QStringLiteral("R_m")), 1);
         QCOMPARE(count(QStringLiteral("R?m")), 4); // Ramesh, ramlal, R_m, Rxm
         db::close(QStringLiteral("t"));
+    }
+
+    // Names in every alphabet compare without regard to case: "=" on a NOCASE
+    // column, a UNIQUE NOCASE column and a prefix LIKE.
+    void unicodeNamesWithoutCase_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("same");
+        QTest::addColumn<bool>("found"); // by the typed name less its last letter, in lower case
+        QTest::newRow("macron") << u"State Bank Ārya_1"_s << u"state bank ārya_1"_s << true << true;
+        QTest::newRow("umlaut") << u"Äpfel Haus"_s << u"äPFEL HAUS"_s << true << true;
+        QTest::newRow("capital sharp s") << u"Straße"_s << u"STRAẞE"_s << true << true;
+        QTest::newRow("Cyrillic") << u"Москва Трейд"_s << u"МОСКВА ТРЕЙД"_s << true << true;
+        QTest::newRow("Greek with final sigma") << u"Ὀδός Αθηνάς"_s << u"ὈΔΌΣ ΑΘΗΝΆΣ"_s << true << true;
+        QTest::newRow("sharp s is not ss") << u"Straße"_s << u"STRASSE"_s << false << false;
+        QTest::newRow("accents are not dropped") << u"Ārya"_s << u"Arya"_s << false << false;
+        QTest::newRow("other number") << u"State Bank Ārya_1"_s << u"state bank ārya_2"_s << false << true;
+    }
+    void unicodeNamesWithoutCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, same);
+        QFETCH(bool, found);
+        testing::TempEnvironment env;
+        const QString c = QStringLiteral("t");
+        db::open(c, env.path(QStringLiteral("t.db")), true);
+        db::exec(c, QStringLiteral("CREATE TABLE a (Id INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE NOT NULL UNIQUE)"));
+        db::exec(c, QStringLiteral("INSERT INTO a (Name) VALUES (?)"), {stored});
+        db::exec(c, QStringLiteral("INSERT INTO a (Name) VALUES ('Other')"));
+
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM a WHERE Name = ?"), {typed}).toInt(), same ? 1 : 0);
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {stored, typed}).toInt(), same ? 1 : 0);
+        // The unique index refuses the other case of a stored name.
+        bool refused = false;
+        try {
+            db::exec(c, QStringLiteral("INSERT INTO a (Name) VALUES (?)"), {typed});
+        } catch (const db::SqlError&) {
+            refused = true;
+        }
+        QCOMPARE(refused, same);
+        // A lower-case prefix finds the stored name.
+        const QString prefix = typed.left(typed.size() - 1).toLower();
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM a WHERE Name LIKE ? ESCAPE '\\' AND Id = 1"),
+                     {db::likeFromStart(prefix)})
+                     .toInt(),
+            found ? 1 : 0);
+        db::close(c);
+    }
+
+    // LIKE keeps its wildcards and its escape character, and folds by Unicode.
+    void likeWildcardsAndEscapes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QVariant>("escape"); // invalid: no ESCAPE clause
+        QTest::addColumn<int>("expected");    // 1, 0, or -1 for Null
+        const QVariant bs = QStringLiteral("\\");
+        QTest::newRow("percent: any run") << u"Ārya Motors"_s << u"ā%s"_s << bs << 1;
+        QTest::newRow("percent: empty run") << u"Ārya"_s << u"ārya%"_s << bs << 1;
+        QTest::newRow("percent: empty text") << QStringLiteral("") << u"%"_s << bs << 1;
+        QTest::newRow("underscore: one letter of two bytes") << u"Ārya"_s << u"_RYA"_s << bs << 1;
+        QTest::newRow("underscore: not none") << u"rya"_s << u"_rya"_s << bs << 0;
+        QTest::newRow("underscore: not two") << u"ĀĀrya"_s << u"_rya"_s << bs << 0;
+        QTest::newRow("going back over percent") << u"ααβαβγ"_s << u"%ΑΒΓ"_s << bs << 1;
+        QTest::newRow("two runs") << u"Москва и Тверь"_s << u"%ква%ТВЕР_"_s << bs << 1;
+        QTest::newRow("escaped underscore is literal") << u"A_b"_s << u"a\\_B"_s << bs << 1;
+        QTest::newRow("escaped underscore refuses another") << u"Axb"_s << u"a\\_b"_s << bs << 0;
+        QTest::newRow("escaped percent is literal") << u"10% off"_s << u"10\\%%"_s << bs << 1;
+        QTest::newRow("escaped percent refuses another") << u"100 off"_s << u"10\\%%"_s << bs << 0;
+        QTest::newRow("escaped escape") << u"a\\b"_s << u"A\\\\B"_s << bs << 1;
+        QTest::newRow("escape at the end") << u"ab"_s << u"ab\\"_s << bs << 0;
+        QTest::newRow("other escape character") << u"a%b"_s << u"a!%b"_s << QVariant(u"!"_s) << 1;
+        QTest::newRow("escape letter folds after it") << u"Äb"_s << u"!äb"_s << QVariant(u"!"_s) << 1;
+        QTest::newRow("no escape: backslash literal") << u"a\\xb"_s << u"A\\_B"_s << QVariant() << 1;
+        QTest::newRow("no escape: wildcards") << u"Straße 5"_s << u"STRAẞE _"_s << QVariant() << 1;
+        QTest::newRow("Null text") << u"<null>"_s << u"%"_s << bs << -1;
+        QTest::newRow("number as text") << u"<123>"_s << u"12%"_s << bs << 1;
+    }
+    void likeWildcardsAndEscapes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QVariant, escape);
+        QFETCH(int, expected);
+        testing::TempEnvironment env;
+        const QString c = QStringLiteral("t");
+        db::open(c, env.path(QStringLiteral("t.db")), true);
+        QVariant value = text;
+        if (text == u"<null>"_s)
+            value = QVariant(QMetaType::fromType<QString>());
+        else if (text == u"<123>"_s)
+            value = 123;
+        const QVariant r = escape.isValid()
+            ? db::scalar(c, QStringLiteral("SELECT ? LIKE ? ESCAPE ?"), {value, pattern, escape})
+            : db::scalar(c, QStringLiteral("SELECT ? LIKE ?"), {value, pattern});
+        if (expected < 0)
+            QVERIFY(r.isNull());
+        else
+            QCOMPARE(r.toInt(), expected);
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT ? NOT LIKE ? ESCAPE '\\'"), {u"Ā"_s, u"ā"_s}).toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, db::scalar(c, QStringLiteral("SELECT 'a' LIKE 'a' ESCAPE 'xy'")));
+        db::close(c);
+    }
+
+    // An index on a NOCASE column is used and finds every case of a name.
+    void nameIndexFindsEveryCase()
+    {
+        testing::TempEnvironment env;
+        const QString c = QStringLiteral("t");
+        db::open(c, env.path(QStringLiteral("t.db")), true);
+        db::exec(c, QStringLiteral("CREATE TABLE a (Name TEXT COLLATE NOCASE)"));
+        db::exec(c, QStringLiteral("CREATE INDEX idxName ON a (Name)"));
+        const QStringList names = {u"Ω"_s, u"ω"_s, u"α"_s, u"Α"_s, u"ārya"_s, u"ĀRYA"_s, u"b"_s, u"B"_s,
+            u"москва"_s, u"МОСКВА"_s, u"weiß"_s, u"WEIẞ"_s, u"z"_s, u"Z"_s, u"É"_s, u"é"_s};
+        {
+            db::Transaction t(c);
+            for (int i = 0; i < 40; ++i)
+                for (const QString& n : names)
+                    db::exec(c, QStringLiteral("INSERT INTO a VALUES (?)"), {n + QString::number(i % 5)});
+            t.commit();
+        }
+        for (const QString& n : names)
+            QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM a INDEXED BY idxName WHERE Name = ?"),
+                         {n.toLower() + QStringLiteral("3")})
+                         .toInt(),
+                16);
+        QCOMPARE(db::scalar(c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        db::close(c);
+    }
+
+    // Every connection waits up to 30 s for another one's lock.
+    void connectionsWaitForLocks()
+    {
+        testing::TempEnvironment env;
+        const QString path = env.path(QStringLiteral("t.db"));
+        for (const QString& c : {db::CompanyDatabase, db::CompaniesDatabase, db::TargetCompanyDatabase,
+                 db::CakeConnection, QStringLiteral("t")}) {
+            db::open(c, path, true);
+            QCOMPARE(db::scalar(c, QStringLiteral("PRAGMA busy_timeout")).toInt(), 30000);
+            db::close(c);
+        }
+    }
+
+    // A second connection that finds the file locked waits and then writes.
+    void secondConnectionWaitsForTheLock()
+    {
+        testing::TempEnvironment env;
+        const QString path = env.path(QStringLiteral("t.db"));
+        const QString first = QStringLiteral("first");
+        db::open(first, path, true);
+        db::exec(first, QStringLiteral("CREATE TABLE a (Id INTEGER)"));
+
+        QSemaphore started;
+        QSemaphore mayClose;
+        QString failure = QStringLiteral("not run");
+        QThread* second = QThread::create([&] {
+            const QString c = QStringLiteral("second");
+            try {
+                db::open(c, path);
+                started.release();
+                // Blocks while the first connection holds its write.
+                db::exec(c, QStringLiteral("INSERT INTO a VALUES (2)"));
+                failure.clear();
+            } catch (const db::SqlError& e) {
+                failure = e.description();
+                started.release();
+            }
+            // Closed only when the first connection's guard is gone (the guards'
+            // bookkeeping is not shared between threads).
+            mayClose.acquire();
+            db::close(c);
+        });
+        {
+            db::Transaction t(first);
+            db::exec(first, QStringLiteral("INSERT INTO a VALUES (1)"));
+            second->start();
+            started.acquire();
+            // The second connection is still waiting, not failed.
+            QVERIFY(!second->wait(300));
+            t.commit();
+        }
+        mayClose.release();
+        QVERIFY(second->wait(30000));
+        delete second;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(db::scalar(first, QStringLiteral("SELECT group_concat(Id) FROM (SELECT Id FROM a ORDER BY Id)")).toString(),
+            QStringLiteral("1,2"));
+        db::close(first);
     }
 
     void transactionRollsBackUnlessCommitted()

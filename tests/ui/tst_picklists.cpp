@@ -11,6 +11,7 @@
 
 using namespace picklists;
 using namespace fixtures;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -166,14 +167,18 @@ void TestPickLists::partySearch_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("names");
-    // Groups 11, 12, 16, 17, 28 and the groups directly under them; a group two
-    // levels down and any other group never.
-    QTest::newRow("all") << "" << QStringList{"Cash", "Raj Creditor", "Ram Traders", "Ranjit OD", "Sri Ram"};
-    QTest::newRow("prefix") << "Ra" << QStringList{"Raj Creditor", "Ram Traders", "Ranjit OD"};
+    // Groups 11, 12, 16, 17, 28 and every group below them, at any depth; any
+    // other group never.
+    QTest::newRow("all") << "" << QStringList{"Cash", "Rahul Deep", "Raj Creditor", "Ram Traders", "Ranjit OD",
+                                    "Rohan Hamlet", "Sri Ram", u"Śrī Ārya"_s, u"Иван Петров"_s};
+    QTest::newRow("prefix") << "Ra" << QStringList{"Rahul Deep", "Raj Creditor", "Ram Traders", "Ranjit OD"};
     QTest::newRow("without case") << "rAM" << QStringList{"Ram Traders"};
     QTest::newRow("star wildcard") << "ra*od" << QStringList{"Ranjit OD"};
     QTest::newRow("question wildcard") << "R?m" << QStringList{"Ram Traders"};
-    QTest::newRow("two levels down") << "Rahul" << QStringList{};
+    QTest::newRow("two levels down") << "Rahul" << QStringList{"Rahul Deep"};
+    QTest::newRow("three levels down") << "ro" << QStringList{"Rohan Hamlet"};
+    QTest::newRow("Unicode, lower case") << u"śrī ā"_s << QStringList{u"Śrī Ārya"_s};
+    QTest::newRow("Cyrillic, upper case") << u"ИВАН"_s << QStringList{u"Иван Петров"_s};
     QTest::newRow("sales account") << "Ravi" << QStringList{};
     QTest::newRow("quote") << "Sri'" << QStringList{};
 }
@@ -189,8 +194,12 @@ void TestPickLists::partySearch()
     addAccount(302, QStringLiteral("Sri Ram"), 40);
     addAccount(303, QStringLiteral("Raj Creditor"), 17);
     addAccount(304, QStringLiteral("Ranjit OD"), 50);
+    addGroup(42, QStringLiteral("Agra Lanes"), 41);
     addAccount(305, QStringLiteral("Rahul Deep"), 41);
     addAccount(306, QStringLiteral("Ravi Sales"), 23);
+    addAccount(307, QStringLiteral("Rohan Hamlet"), 42);
+    addAccount(308, u"Śrī Ārya"_s, 16);
+    addAccount(309, u"Иван Петров"_s, 42);
     QCOMPARE(partyNames(searchParties(typed)), names);
 }
 

@@ -3,7 +3,10 @@
 -- Keys are INTEGER PRIMARY KEY without AUTOINCREMENT: the program takes the
 -- largest key plus 1 inside the saving transaction. Dates are 'yyyy-MM-dd'
 -- text, amounts REAL, Y/N and D/C flags text compared exactly (BINARY); names
--- and searched texts compare without regard to case (NOCASE).
+-- and searched texts compare without regard to case (NOCASE). The database
+-- layer gives every connection a NOCASE (and a LIKE) that folds case in every
+-- alphabet, in place of SQLite's A-Z only; the file keeps the built-in name,
+-- so any SQLite tool still reads it.
 -- Statements end with ";" at the end of a line.
 
 -- ---------------------------------------------------------------------------
@@ -676,3 +679,7 @@ CREATE INDEX idxTranDate ON Tran (Date);
 CREATE INDEX idxVoucherCaseTypeDate ON Voucher (CaseID, TransactionType, Date, TotalAmount);
 CREATE INDEX idxVoucherSessionDate ON Voucher (SessionID, Date);
 CREATE INDEX idxInstallmentsCaseNo ON Installments (CaseNo, InstallmentDate);
+
+-- Schema version: from 1 the indexes on name columns are ordered by the
+-- database layer's NOCASE (the schema upgrade rebuilds older files once).
+PRAGMA user_version = 1;

@@ -9,8 +9,8 @@
 -- and 5 assets (4 fixed assets); 3, 6 and 7 liabilities; 9 profit and loss;
 -- 11 cash, 12 and 28 bank; 15 stock; 16 debtors (the hirers); 17 creditors;
 -- 22, 23, 24 and 26 the trading groups under 9. The other rows are ordinary
--- pre-defined groups. Figures follow a group tree three levels deep, so every
--- group here sits at most one level below its primary group.
+-- pre-defined groups. Figures, lists and finders follow a group tree to any
+-- depth.
 -- ---------------------------------------------------------------------------
 
 INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup, DC, Tag) VALUES

@@ -87,13 +87,14 @@ private slots:
         QVERIFY(frame->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(frame->pos(), QPoint(0, 1));
         QCOMPARE(home->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex(), 0);
+        // Deep sits two groups below the debtors and is listed too.
         QCOMPARE(texts(home->findChild<QTreeWidget*>(QStringLiteral("lv2")), 1),
-            (QStringList{"Asha Motors", "Chetan", "Farid Bank"}));
+            (QStringList{"Asha Motors", "Chetan", "Deep", "Farid Bank"}));
         QCOMPARE(texts(home->findChild<QTreeWidget*>(QStringLiteral("lv5")), 2),
             (QStringList{"1,234.50 Cr.", "300.00 Cr."}));
         QCOMPARE(home->findChild<QComboBox*>(QStringLiteral("cboSearch2"))->currentText(),
             QStringLiteral("AccountName"));
-        QCOMPARE(texts(home->findChild<QTreeWidget*>(QStringLiteral("lv12")), 1).size(), 5);
+        QCOMPARE(texts(home->findChild<QTreeWidget*>(QStringLiteral("lv12")), 1).size(), 6);
         for (const char* name : {"dtpDayBook", "dtpFromDate", "dtpToDate"}) {
             auto* picker = home->findChild<QDateEdit*>(QString::fromLatin1(name));
             QCOMPARE(picker->date(), QDate(2024, 4, 12));
@@ -321,12 +322,12 @@ private slots:
         m_main->runMenuItem(QStringLiteral("mnuShowHomeScreen"));
         auto* home = qobject_cast<frmHome*>(WindowRegistry::find(QStringLiteral("frmHome")));
         auto* lv2 = home->findChild<QTreeWidget*>(QStringLiteral("lv2"));
-        QCOMPARE(lv2->topLevelItemCount(), 3);
+        QCOMPARE(lv2->topLevelItemCount(), 4);
         homefixture::tran(9, 104, QStringLiteral("Esha"), QStringLiteral("D"), 10, QStringLiteral("2024-04-12"));
         WindowRegistry::open(QStringLiteral("frmOther"));
-        QCOMPARE(lv2->topLevelItemCount(), 3);
+        QCOMPARE(lv2->topLevelItemCount(), 4);
         m_main->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(home->parentWidget()));
-        QCOMPARE(texts(lv2, 1), (QStringList{"Asha Motors", "Chetan", "Esha", "Farid Bank"}));
+        QCOMPARE(texts(lv2, 1), (QStringList{"Asha Motors", "Chetan", "Deep", "Esha", "Farid Bank"}));
 
         // Hidden and shown again: filled again.
         homefixture::tran(9, 101, QStringLiteral("Bina Traders"), QStringLiteral("D"), 1234.5,
