@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "data/PickerDefaults.h"
 #include "platform/Database.h"
+#include "platform/DateText.h"
 #include "platform/MessageBox.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
@@ -67,7 +68,7 @@ private:
 
 QString dmy(const QDate& d)
 {
-    return d.toString(QStringLiteral("dd-MM-yyyy"));
+    return dates::text(d);
 }
 
 } // namespace
