@@ -6,7 +6,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(cmake g++ make pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libxlsxwriter-dev libsodium-dev libsqlite3-dev)
+  libxlsxwriter-dev libsodium-dev libsqlite3-dev
+  tango-icon-theme)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

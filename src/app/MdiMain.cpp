@@ -516,7 +516,7 @@ void MdiMain::toggleHomeScreen()
 
 void MdiMain::startCalculator()
 {
-    QSettings settings;
+    QSettings settings(paths::settingsOrganization(), QCoreApplication::applicationName());
     const QString program = settings.value(QStringLiteral("Calculator/Program")).toString().trimmed();
     if (program.isEmpty()) {
         msg::show(QStringLiteral("No calculator is set up. Give its program in the setting Calculator/Program "

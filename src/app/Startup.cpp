@@ -6,6 +6,7 @@
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/Users.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -40,8 +41,7 @@ QWidget* loadMainWindow()
 int runQuillary(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillary"));
-    QApplication::setOrganizationName(QStringLiteral("Quillary"));
+    paths::setProgramNames();
     // The company list first: the chooser and the company windows use it.
     OpenCompaniesDatabase();
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace paths {
@@ -36,11 +37,31 @@ QString programFolder()
 QString userDataFolder()
 {
     QString f = dataOverride();
-    if (f.isEmpty())
-        f = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (f.isEmpty()) {
+        f = clean(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        // The folder of earlier versions, one level deeper, when it is the
+        // only thing the folder holds: its company list and companies stay.
+        const QString earlier = join(f, QCoreApplication::applicationName());
+        const QStringList held = QDir(f).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (!QCoreApplication::applicationName().isEmpty() && held == QStringList{QCoreApplication::applicationName()}
+            && QFileInfo(earlier).isDir() && !QDir(earlier).isEmpty())
+            return earlier;
+    }
     f = clean(f);
     QDir().mkpath(f);
     return f;
+}
+
+void setProgramNames()
+{
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("Quillary"));
+}
+
+QString settingsOrganization()
+{
+    const QString organization = QCoreApplication::organizationName();
+    return organization.isEmpty() ? QCoreApplication::applicationName() : organization;
 }
 
 QString join(const QString& folder, const QString& name)

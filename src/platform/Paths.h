@@ -8,8 +8,18 @@ namespace paths {
 
 // The folder of the executable, without a trailing separator.
 QString programFolder();
-// The user's data folder (created when missing), without a trailing separator.
+// The user's data folder (created when missing), without a trailing separator:
+// the program's own folder in the desktop's data folder (~/.local/share/Quillary).
+// Earlier versions kept their files one level deeper (Quillary/Quillary); where
+// that folder is all the new one holds, it stays in use.
 QString userDataFolder();
+
+// Gives the application its name and no organisation, so the user's data
+// folder has one level. Called once at start, after the application object.
+void setProgramNames();
+// The organisation under which the settings are kept: the organisation name
+// where one is set (tests set their own), else the application's name.
+QString settingsOrganization();
 
 // Joins folder and name with "/".
 QString join(const QString& folder, const QString& name);

@@ -98,10 +98,9 @@ QString layoutPath(const ReportRequest& request)
 report::Layout loadReportLayout(const ReportRequest& request)
 {
     report::Layout layout = report::loadLayout(layoutPath(request));
-    if (layout.title.isEmpty() || layout.name == kGenericLayout)
-        layout.title = request.file.isEmpty() ? designName(request.number) : request.file;
-    if (layout.title.isEmpty())
-        layout.title = QStringLiteral("Report");
+    // The generic list's own title names no report: the rows give it.
+    if (layout.name == kGenericLayout)
+        layout.title.clear();
     return layout;
 }
 
@@ -158,14 +157,33 @@ report::DataSet readRows(const QString& connection, const QString& table)
     return data;
 }
 
+QString reportTitle(const report::Layout& layout, const report::DataSet& rows)
+{
+    QString title = layout.title.simplified();
+    if (title.isEmpty() && rows.rowCount() > 0) {
+        const auto heading = [&](const QString& column) {
+            return rows.column(column) >= 0 ? rows.value(0, column).toString() : QString();
+        };
+        title = (heading(QStringLiteral("T16")) + QLatin1Char(' ') + heading(QStringLiteral("T17"))).simplified();
+    }
+    return title.isEmpty() ? QStringLiteral("Report") : title;
+}
+
+report::Document layOut(const report::Layout& layout, const report::DataSet& rows, const ReportRequest& request)
+{
+    report::RenderContext context;
+    context.params = request.params;
+    context.pictureFolder = paths::programFolder();
+    report::Document document = report::paginate(layout, rows, context);
+    document.title = reportTitle(layout, rows);
+    return document;
+}
+
 report::Document buildReport(const ReportRequest& request)
 {
     const report::Layout layout = loadReportLayout(request);
     const QString connection = connectionFor(layout, request);
-    report::RenderContext context;
-    context.params = request.params;
-    context.pictureFolder = paths::programFolder();
-    return report::paginate(layout, readRows(connection, layout.source.table), context);
+    return layOut(layout, readRows(connection, layout.source.table), request);
 }
 
 OpenRequest viewerRequest(const ReportRequest& request)

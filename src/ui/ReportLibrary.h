@@ -62,6 +62,14 @@ bool ensureOpen(const QString& connection);
 // another and db::SqlError when it cannot be read.
 report::DataSet readRows(const QString& connection, const QString& table);
 
+// The report's title (the document's title, the name Save as PDF proposes):
+// the title of the report's own layout; for a report drawn by the generic
+// list, the heading its rows carry (T16 and T17), else "Report".
+QString reportTitle(const report::Layout& layout, const report::DataSet& rows);
+
+// Lays the rows out with the layout under the report's title.
+report::Document layOut(const report::Layout& layout, const report::DataSet& rows, const ReportRequest& request);
+
 // Loads the layout, reads its rows and lays the report out.
 report::Document buildReport(const ReportRequest& request);
 

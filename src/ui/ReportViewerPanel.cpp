@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QStyle>
 
 namespace {
 
@@ -88,6 +89,46 @@ ReportPageView* ReportViewerPanel::view() const
     return ui->CRViewer1;
 }
 
+int ReportViewerPanel::viewWidthFor(int percent) const
+{
+    const QSize page = ui->CRViewer1->pageSizeAt(percent);
+    if (page.isEmpty())
+        return 0;
+    const int scrollBar = ui->CRViewer1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->CRViewer1);
+    return page.width() + 2 * ui->CRViewer1->frameWidth() + scrollBar;
+}
+
+int ReportViewerPanel::zoomForWidth(int viewWidth) const
+{
+    if (!document() || viewWidthFor(m_startZoom) <= viewWidth)
+        return m_startZoom;
+    int best = kZooms[0];
+    for (int z : kZooms)
+        if (z <= m_startZoom && viewWidthFor(z) <= viewWidth)
+            best = z;
+    return best;
+}
+
+QString ReportViewerPanel::fileNameFor(const QString& title)
+{
+    QString name;
+    for (const QChar c : title.simplified())
+        name += (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) ? QLatin1Char('-') : c;
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return name.trimmed();
+}
+
+QString ReportViewerPanel::proposedPdfPath() const
+{
+    const auto doc = document();
+    QString name = fileNameFor(doc ? doc->title : QString());
+    if (name.isEmpty())
+        name = fileNameFor(m_pdfName);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 void ReportViewerPanel::addToolWidget(QWidget* widget)
 {
     // Tab reaches it after the row's other controls, before the page.
@@ -153,11 +194,8 @@ void ReportViewerPanel::pdfClicked()
     const auto doc = document();
     if (!doc)
         return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested =
-        QDir(folder).filePath((doc->title.isEmpty() ? m_pdfName : doc->title) + QStringLiteral(".pdf"));
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save as PDF"), suggested, QStringLiteral("PDF files (*.pdf)"));
+        this, QStringLiteral("Save as PDF"), proposedPdfPath(), QStringLiteral("PDF files (*.pdf)"));
     if (!path.isEmpty())
         saveAsPdf(path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
 }

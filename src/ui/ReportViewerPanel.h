@@ -42,6 +42,20 @@ public:
     std::shared_ptr<const report::Document> document() const;
     ReportPageView* view() const;
 
+    // The zoom at which a whole page width shows in a view of the given width:
+    // the start zoom when it fits, else the largest zoom of the list that
+    // does (at least the smallest); the start zoom without a document.
+    int zoomForWidth(int viewWidth) const;
+    // The width of a view that shows a whole page width at the zoom (the page,
+    // the view's frame and its vertical scroll bar); 0 without a document.
+    int viewWidthFor(int percent) const;
+
+    // The file Save as PDF proposes: the report's title, made a valid file
+    // name, in the user's documents folder.
+    QString proposedPdfPath() const;
+    // The title as a file name: characters no file name may hold become "-".
+    static QString fileNameFor(const QString& title);
+
     // Puts a control of the window at the end of the tool row (and of the
     // row's tab order).
     void addToolWidget(QWidget* widget);

@@ -1,6 +1,7 @@
 #include "vouchers/StoredVoucherActions.h"
 
 #include "platform/Database.h"
+#include "platform/DateText.h"
 #include "platform/MessageBox.h"
 
 namespace vouchers {
@@ -26,9 +27,9 @@ std::optional<StoredVoucher> ReadVoucherOrReport(qint64 voucherId)
     return std::nullopt;
 }
 
-bool AskAndDeleteVoucher(qint64 voucherId, const QString& dateText, const QString& type)
+bool AskAndDeleteVoucher(qint64 voucherId, const QDate& date, const QString& type)
 {
-    const QString question = QStringLiteral("Date: ") + dateText + QStringLiteral("\rType: ") + type
+    const QString question = QStringLiteral("Date: ") + dates::text(date) + QStringLiteral("\rType: ") + type
         + QStringLiteral("\rAre you sure you want to Delete this Voucher?");
     if (!msg::askYesNo(question))
         return false;

@@ -5,6 +5,7 @@
 
 #include "vouchers/VoucherPosting.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -14,10 +15,10 @@ namespace vouchers {
 // or cannot be read; either failure is shown in the standard error box.
 std::optional<StoredVoucher> ReadVoucherOrReport(qint64 voucherId);
 
-// Asks "Date: <dateText>\rType: <type>\rAre you sure you want to Delete this
-// Voucher?" and on Yes deletes the voucher in one transaction. True once it
+// Asks "Date: <date as dd-MM-yyyy>\rType: <type>\rAre you sure you want to
+// Delete this Voucher?" and on Yes deletes the voucher in one transaction. True once it
 // is deleted; false when the user says No or the delete fails (the failure,
 // a missing voucher too, shown in the standard error box).
-bool AskAndDeleteVoucher(qint64 voucherId, const QString& dateText, const QString& type);
+bool AskAndDeleteVoucher(qint64 voucherId, const QDate& date, const QString& type);
 
 } // namespace vouchers

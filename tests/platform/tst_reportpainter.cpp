@@ -5,11 +5,16 @@
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Painter.h"
 #include "platform/report/ReportPageView.h"
+#include "platform/report/Units.h"
 
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <climits>
 #include <map>
 #include <QtTest>
@@ -123,6 +128,8 @@ private slots:
     void pageImage();
     void pdf();
     void pdfToAnUnwritablePlace();
+    void textKeepsItsLetters_data();
+    void textKeepsItsLetters();
     void printer();
     void printerFailingAtTheEnd();
     void pageView();
@@ -184,6 +191,51 @@ void TestReportPainter::pdf()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray all = f.readAll();
     QCOMPARE(all.count("/Type /Page\n") + all.count("/Type /Page\r") + all.count("/Type /Page "), 2);
+}
+
+void TestReportPainter::textKeepsItsLetters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ffi") << QStringLiteral("Office");
+    QTest::newRow("fi and fl") << QStringLiteral("Profit flow");
+    QTest::newRow("ff") << QStringLiteral("Staff");
+}
+
+// The report fonts draw every letter as its own glyph: a ligature ("ffi" as
+// one glyph) leaves a PDF whose text no search finds as typed.
+void TestReportPainter::textKeepsItsLetters()
+{
+    QFETCH(QString, text);
+    for (bool bold : {false, true}) {
+        FontSpec spec;
+        spec.size = 9;
+        spec.bold = bold;
+        QTextLayout layout(text, toQFont(spec));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            glyphs += run.glyphIndexes().size();
+        QCOMPARE(glyphs, text.size());
+    }
+
+    // Where pdftotext is at hand, the saved page gives the text back as typed.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return;
+    const Layout l = parseLayout(R"({"detail": {"height": 10, "elements": [
+        {"type": "field", "field": "T1", "rect": [0, 0, 150, 10]}]}})", QStringLiteral("Words"));
+    DataSet set(QStringList{"T1"});
+    set.addRow({text});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
+    writePdf(paginate(l, set), pdf);
+    QProcess p;
+    p.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString extracted = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(extracted.contains(text), qPrintable(extracted));
 }
 
 void TestReportPainter::pdfToAnUnwritablePlace()

@@ -11,6 +11,7 @@
 #include "ui/ReportLibrary.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -53,6 +54,8 @@ private slots:
     void printing2DateOrder();
     void shippedLayoutsDrawOverPrinting();
     void reportNumbersFindTheirLayouts();
+    void listsWithALayoutOfTheirOwn_data();
+    void listsWithALayoutOfTheirOwn();
 };
 
 void TestPrinting::columnOrderMatchesTheTables()
@@ -342,6 +345,88 @@ void TestPrinting::reportNumbersFindTheirLayouts()
     QCOMPARE(connectionFor(generic_, ReportRequest{9, {}, {}}), db::CompanyDatabase);
     QCOMPARE(connectionFor(generic_, ReportRequest{0, QStringLiteral("NOC1"), {}}), db::CompaniesDatabase);
     QVERIFY_THROWS_EXCEPTION(ProgramError, readRows(db::CompanyDatabase, QStringLiteral("Users")));
+}
+
+using Cells = QList<QPair<QString, QString>>;
+
+void TestPrinting::listsWithALayoutOfTheirOwn_data()
+{
+    // The columns each list's print writes (every row), and the texts its page
+    // must show: the values, the captions, the heading and the totals.
+    QTest::addColumn<int>("number");
+    QTest::addColumn<Cells>("cells");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("17 inventory day book")
+        << 17
+        << Cells{{"T16", "31-03-2025"}, {"T17", "31-03-2025"}, {"T1", "Purchase"}, {"T2", "02-04-2024"},
+               {"T3", "Ram Traders"}, {"T4", "Tyre 10x20"}, {"T5", "2.5"}, {"T6", "Nos"}, {"T7", "12.00"},
+               {"T8", "30.00"}}
+        << QStringList{"INVENTORY DAY BOOK", "Up to 31-03-2025", "Type", "Date", "Party", "Item", "Qty", "Unit",
+               "Price", "Amount", "Purchase", "02-04-2024", "Ram Traders", "Tyre 10x20", "2.5", "Nos", "12.00",
+               "30.00", "60.00"};
+    QTest::newRow("21 rate list")
+        << 21
+        << Cells{{"T16", "RATE LIST AS ON "}, {"T17", "12-04-2024"}, {"T23", "Item Name"}, {"T24", "Price"},
+               {"T25", "Unit"}, {"T1", "Brake Shoe"}, {"T2", "125.5"}, {"T3", "Pair"}}
+        << QStringList{"RATE LIST AS ON 12-04-2024", "Item Name", "Price", "Unit", "Brake Shoe", "125.5", "Pair"};
+    QTest::newRow("39 receivable register")
+        << 39
+        << Cells{{"T16", "OUTSTANDING RECEIVABLE REGISTER AS ON "}, {"T17", "10-05-2024 FOR 7 DAYS BACK"},
+               {"T20", "ID"}, {"T21", "Name"}, {"T22", "Op. Bal"}, {"T23", "03-05"}, {"T29", "09-05"}, {"T30", "10-05"},
+               {"T31", "Total"}, {"T32", "Receipts"}, {"T33", "Cl .Bal."}, {"T1", "Hirer Ram"}, {"T2", "1000.00"},
+               {"T3", "11.00"}, {"T9", "17.00"}, {"T10", "18.00"}, {"T11", "1500.00"}, {"T12", "200.00"},
+               {"T13", "1300.00"}}
+        << QStringList{"OUTSTANDING RECEIVABLE REGISTER AS ON 10-05-2024 FOR 7 DAYS BACK", "Name", "Op. Bal",
+               "03-05", "09-05", "10-05", "Total", "Receipts", "Cl .Bal.", "Hirer Ram", "1000.00", "11.00", "17.00",
+               "18.00", "1500.00", "200.00", "1300.00"};
+    QTest::newRow("48 simple interest")
+        << 48
+        << Cells{{"T16", "Account of Hirer Ram From "}, {"T17", "01-04-2024 To 31-03-2025"}, {"T23", "Date"},
+               {"T24", "Type"}, {"T25", "Account"}, {"T26", "Dr. Amount"}, {"T27", "Cr. Amount"}, {"T28", "Days"},
+               {"T29", "Dr. Int."}, {"T30", "Cr. Int."}, {"T1", "01-04-2024"}, {"T2", ""},
+               {"T3", "Opening Balance"}, {"T4", "5000.00"}, {"T5", ""}, {"T6", "365"}, {"T7", "600.00"},
+               {"T8", ""}, {"T11", "5000.00"}, {"T12", "0.00"}, {"T13", "600.00"}, {"T14", "0.00"},
+               {"T15", "Net Interst : 600.00 Dr."}}
+        << QStringList{"Account of Hirer Ram From 01-04-2024 To 31-03-2025", "Date", "Type", "Account",
+               "Dr. Amount", "Cr. Amount", "Days", "Dr. Int.", "Cr. Int.", "01-04-2024", "Opening Balance",
+               "5000.00", "365", "600.00", "0.00", "Net Interst : 600.00 Dr."};
+    QTest::newRow("87 opening stock")
+        << 87
+        << Cells{{"T16", "OPENING STOCK REPORT"}, {"T1", "Engine Oil"}, {"T2", "12.5"}, {"T5", "Ltr"},
+               {"T3", "2500"}, {"T11", "5,000.00"}}
+        << QStringList{"OPENING STOCK REPORT", "Item Name", "Qty", "Unit", "Value", "Engine Oil", "12.5", "Ltr",
+               "2500", "Total", "5,000.00"};
+}
+
+// The lists that once went through the generic list have a layout of their own
+// over the columns their print writes, the company block at the head.
+void TestPrinting::listsWithALayoutOfTheirOwn()
+{
+    QFETCH(int, number);
+    QFETCH(Cells, cells);
+    QFETCH(QStringList, shown);
+    testing::TempCompany company;
+    writeCompany();
+    PrintJob job;
+    job.setCompanyBlock(readCompanyBlock());
+    for (int i = 1; i <= 2; ++i) {
+        Row& row = job.addRow();
+        row.setOrderKey(i);
+        for (const auto& [column, value] : cells)
+            row.set(column, value);
+    }
+    QVERIFY(job.write());
+    const ReportRequest request{number, {}, {}};
+    QVERIFY(!designName(number).isEmpty());
+    QCOMPARE(QFileInfo(layoutPath(request)).fileName(), designName(number) + QStringLiteral(".json"));
+    const report::Document document = buildReport(request);
+    QCOMPARE(document.pages.size(), 1);
+    const QStringList texts = document.pageTexts(0);
+    QVERIFY2(texts.contains(QStringLiteral("Acme Finance")), qPrintable(texts.join('|')));
+    for (const QString& text : shown)
+        QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" not in ") + texts.join('|')));
+    QVERIFY(!document.title.isEmpty());
+    QVERIFY(!document.title.startsWith(QStringLiteral("crt")));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <algorithm>
 
 REGISTER_WINDOW(frmHome);
 
@@ -105,7 +107,8 @@ void frmHome::setUpList(QTreeWidget* list, const QList<home::Column>& columns, c
     list->header()->setStretchLastSection(false);
     for (int i = 0; i < columns.size(); ++i) {
         const int pixels = columns.at(i).twips / 15;
-        list->setColumnWidth(i, pixels);
+        // Never narrower than its caption, at any font and scaling.
+        list->setColumnWidth(i, pixels == 0 ? 0 : std::max(pixels, list->header()->sectionSizeHint(i)));
         // The key column is there, not seen.
         list->setColumnHidden(i, pixels == 0);
         list->headerItem()->setTextAlignment(i, Qt::Alignment(alignments.at(i).toInt()));
@@ -128,6 +131,18 @@ void frmHome::showRows(QTreeWidget* list, const home::Rows& rows)
     list->addTopLevelItems(items);
     if (!items.isEmpty())
         list->setCurrentItem(items.first());
+    // A figure is never cut (a balance keeps its Dr. or Cr.): its column
+    // widens to the widest figure, and never narrows below its own width.
+    for (int i = 0; i < alignments.size() && i < list->columnCount(); ++i) {
+        if (list->isColumnHidden(i) || !(Qt::Alignment(alignments.at(i).toInt()) & Qt::AlignRight))
+            continue;
+        int widest = 0;
+        for (const QTreeWidgetItem* item : std::as_const(items))
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(item->text(i)));
+        const int needed = widest + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+        if (needed > list->columnWidth(i))
+            list->setColumnWidth(i, needed);
+    }
 }
 
 QTreeWidget* frmHome::alertList(home::Alert alert) const

@@ -5,6 +5,7 @@
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 
 REGISTER_WINDOW(frmAccounts);
@@ -57,7 +58,9 @@ frmAccounts::frmAccounts(QWidget* parent)
     lv->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     lv->headerItem()->setTextAlignment(6, Qt::AlignCenter);
     ui->lvwTemp->setColumnHidden(0, true);
-    ui->lvwTemp->setColumnWidth(1, 280);
+    // Beside the entry boxes, below the calendar: it covers none of them.
+    ui->lvwTemp->header()->setStretchLastSection(false);
+    ui->lvwTemp->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui->lvwTemp->setColumnHidden(2, true);
 
     setupFrame(m_accounts, standardControls(ui->fraCreateAccount),

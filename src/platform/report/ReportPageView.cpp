@@ -29,6 +29,14 @@ int ReportPageView::pageCount() const
     return m_document ? static_cast<int>(m_document->pages.size()) : 0;
 }
 
+QSize ReportPageView::pageSizeAt(int percent) const
+{
+    if (!m_document)
+        return {};
+    const double dpi = logicalDpiX() * percent / 100.0;
+    return QSize(qRound(m_document->page.size.width() / 25.4 * dpi), qRound(m_document->page.size.height() / 25.4 * dpi));
+}
+
 void ReportPageView::setCurrentPage(int page)
 {
     const int n = pageCount();

@@ -20,6 +20,8 @@ public:
     int pageCount() const;
     int currentPage() const { return m_page; }  // from 0; -1 without pages
     int zoom() const { return m_zoom; }         // per cent
+    // The size a page takes on the screen at the zoom; empty without a document.
+    QSize pageSizeAt(int percent) const;
 
 public slots:
     void setCurrentPage(int page);

@@ -12,7 +12,10 @@ QFont toQFont(const FontSpec& spec)
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(true);
+    // Drawn without ligatures, letter by letter: the text of a saved PDF
+    // stays searchable ("Office" is found as typed, not as "O" + "ffi" + "ce").
+    // Scripts that need shaping to be legible are still shaped.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -2,13 +2,17 @@
 
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 #include "platform/report/LayoutLoader.h"
+#include "platform/report/ReportPageView.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui_frmCRViewer.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <algorithm>
 
 REGISTER_WINDOW(frmCRViewer);
 
@@ -70,13 +74,9 @@ void frmCRViewer::load(const printing::ReportRequest& request)
         const QString connection = printing::connectionFor(layout, request);
         // The rows are read afresh on every load; the connection is opened
         // only when it is not open (a failure has shown its own box).
-        if (printing::ensureOpen(connection)) {
-            report::RenderContext context;
-            context.params = request.params;
-            context.pictureFolder = paths::programFolder();
+        if (printing::ensureOpen(connection))
             document = std::make_shared<report::Document>(
-                report::paginate(layout, printing::readRows(connection, layout.source.table), context));
-        }
+                printing::layOut(layout, printing::readRows(connection, layout.source.table), request));
     } catch (const std::exception& e) {
         wait.restore();
         ui->panel->setDocument(nullptr);
@@ -85,6 +85,46 @@ void frmCRViewer::load(const printing::ReportRequest& request)
     }
     wait.restore();
     ui->panel->setDocument(document);
+}
+
+void frmCRViewer::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToPageWidth();
+    }
+}
+
+void frmCRViewer::fitToPageWidth()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* top = frame ? static_cast<QWidget*>(frame) : this;
+    QSize room;
+    if (frame && frame->mdiArea())
+        room = frame->mdiArea()->viewport()->size();
+    else if (const QScreen* s = screen())
+        room = s->availableGeometry().size();
+    if (room.isEmpty())
+        return;
+    // What the window puts around the page view: frame, tool row, margins.
+    ReportPageView* view = ui->panel->view();
+    const QSize around = top->size() - view->size();
+    // Within the main window the zoom comes down where the area is too narrow.
+    const int zoom = frame ? ui->panel->zoomForWidth(room.width() - around.width()) : ui->panel->startZoom();
+    if (zoom != ui->panel->startZoom())
+        ui->panel->setStartZoom(zoom);
+    const int pageWidth = ui->panel->viewWidthFor(zoom);
+    const int width = pageWidth > 0 ? std::min(room.width(), pageWidth + around.width()) : top->width();
+    const QSize size(std::max(width, top->minimumSizeHint().width()), room.height());
+    top->resize(size.boundedTo(room));
+    if (frame) {
+        // Wholly inside the area.
+        QPoint at = frame->pos();
+        at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - frame->width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - frame->height())));
+        frame->move(at);
+    }
 }
 
 void frmCRViewer::keyPressEvent(QKeyEvent* event)

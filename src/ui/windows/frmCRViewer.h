@@ -34,10 +34,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The first showing sizes the window to a whole page width.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void load(const printing::ReportRequest& request);
+    // Makes the window wide enough for a whole page width at the start zoom,
+    // within the main window's area (the screen for a window of its own);
+    // where the area is narrower, the zoom comes down until the page width
+    // fits. As tall as the area allows.
+    void fitToPageWidth();
 
     Ui::frmCRViewer* ui;
     printing::ReportRequest m_report;
+    bool m_fitted = false;
 };

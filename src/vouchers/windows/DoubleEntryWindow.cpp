@@ -304,9 +304,11 @@ void DoubleEntryWindow::FillAccountList(const QList<AccountRow>& rows)
     c.lvwTemp->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Account"),
         balances ? QStringLiteral("Balance") : QString()});
     c.lvwTemp->setColumnHidden(0, true);
-    c.lvwTemp->setColumnWidth(1, balances ? 133 : 233);
     c.lvwTemp->setColumnHidden(2, !balances);
-    c.lvwTemp->setColumnWidth(2, 100);
+    // The balance is shown whole, its Dr or Cr included; the name takes the rest.
+    c.lvwTemp->header()->setStretchLastSection(false);
+    c.lvwTemp->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    c.lvwTemp->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     for (const AccountRow& r : rows) {
         auto* item = new QTreeWidgetItem(c.lvwTemp);
         item->setText(0, QString::number(r.accountId));

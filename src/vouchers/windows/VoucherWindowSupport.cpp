@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "data/PickerDefaults.h"
 #include "platform/Database.h"
+#include "platform/DateText.h"
 #include "platform/MessageBox.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
@@ -68,7 +69,7 @@ private:
 
 QString dmy(const QDate& d)
 {
-    return d.toString(QStringLiteral("dd-MM-yyyy"));
+    return dates::text(d);
 }
 
 } // namespace

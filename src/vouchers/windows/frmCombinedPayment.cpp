@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 
 REGISTER_WINDOW(frmCombinedPayment);
@@ -42,7 +43,10 @@ bool isEnter(const QKeyEvent* key)
 frmCombinedPayment::frmCombinedPayment(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmCombinedPayment)
 {
     ui->setupUi(this);
-    ui->LVDr->setColumnWidth(2, 500);
+    // The account name takes what the amount leaves: the amount is always
+    // in sight, whatever the width of the window.
+    ui->LVDr->header()->setStretchLastSection(false);
+    ui->LVDr->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     ui->LVDr->setColumnWidth(3, 167);
     for (int col : {0, 1, 4, 5})
         ui->LVDr->setColumnHidden(col, true);
@@ -397,7 +401,8 @@ void frmCombinedPayment::FillAccountList(const QList<AccountRow>& rows)
     ui->lvwTemp->clear();
     ui->lvwTemp->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Account")});
     ui->lvwTemp->setColumnHidden(0, true);
-    ui->lvwTemp->setColumnWidth(1, 233);
+    ui->lvwTemp->header()->setStretchLastSection(false);
+    ui->lvwTemp->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (const AccountRow& r : rows) {
         auto* item = new QTreeWidgetItem(ui->lvwTemp);
         item->setText(0, QString::number(r.accountId));
@@ -633,8 +638,7 @@ void frmCombinedPayment::DeleteClicked()
 {
     if (m_entryMode != 1 || m_voucherId == 0)
         return;
-    if (!AskAndDeleteVoucher(
-            m_voucherId, ui->dtpDate->date().toString(QStringLiteral("dd-MM-yyyy")), ui->txtTranType->text()))
+    if (!AskAndDeleteVoucher(m_voucherId, ui->dtpDate->date(), ui->txtTranType->text()))
         return;
     setVoucherLoaded(0, QString());
     ClearEntryBoxes();

@@ -13,7 +13,6 @@
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
-#include <QLocale>
 
 REGISTER_WINDOW(frmPaymentModify);
 
@@ -156,8 +155,7 @@ void frmPaymentModify::DeleteClicked()
 {
     if (m_voucherId == 0)
         return;
-    if (!AskAndDeleteVoucher(m_voucherId,
-            QLocale::system().toString(ui->dtpDate->date(), QLocale::ShortFormat), ui->txtTranType->text()))
+    if (!AskAndDeleteVoucher(m_voucherId, ui->dtpDate->date(), ui->txtTranType->text()))
         return;
     setVoucherLoaded(0);
     ClearEntryBoxes();

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -105,6 +106,21 @@ private slots:
         QCOMPARE(home->findChild<QTreeWidget*>(QStringLiteral("lv21"))->topLevelItemCount(), 0);
         // The key column is there, not seen.
         QVERIFY(home->findChild<QTreeWidget*>(QStringLiteral("lv11"))->isColumnHidden(0));
+        // Every caption whole, and no figure cut (a balance keeps its Dr. or Cr.).
+        for (QTreeWidget* list : home->findChildren<QTreeWidget*>()) {
+            for (int c = 0; c < list->columnCount(); ++c) {
+                if (list->isColumnHidden(c))
+                    continue;
+                const QString where = list->objectName() + QLatin1Char(' ') + list->headerItem()->text(c);
+                QVERIFY2(list->columnWidth(c) >= list->header()->sectionSizeHint(c), qPrintable(where));
+                for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                    const QTreeWidgetItem* item = list->topLevelItem(r);
+                    if (item->textAlignment(c) & Qt::AlignRight)
+                        QVERIFY2(list->columnWidth(c) > list->fontMetrics().horizontalAdvance(item->text(c)),
+                            qPrintable(where + QLatin1Char(' ') + item->text(c)));
+                }
+            }
+        }
         QVERIFY(boxes.shown().isEmpty());
     }
 

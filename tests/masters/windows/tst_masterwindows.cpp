@@ -9,6 +9,7 @@
 #include "masters/windows/MasterWindow.h"
 #include "platform/Database.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -353,6 +354,14 @@ private slots:
         auto* pick = control<QTreeWidget>(w, "lvwTemp");
         QCOMPARE(focused(), group);
         QVERIFY(pick->isVisible());
+        // The list covers no entry box, no button and not the calendar.
+        const QRect shown(pick->mapTo(w, QPoint(0, 0)), pick->size());
+        for (QWidget* other : w->findChildren<QWidget*>())
+            if (other->isVisible() && other != pick && !pick->isAncestorOf(other) && !other->isAncestorOf(pick)
+                && (qobject_cast<QLineEdit*>(other) || qobject_cast<QAbstractButton*>(other)
+                    || qobject_cast<QComboBox*>(other) || qobject_cast<QCalendarWidget*>(other)))
+                QVERIFY2(!shown.intersects(QRect(other->mapTo(w, QPoint(0, 0)), other->size())),
+                    qPrintable(other->objectName()));
 
         // Enter in the empty box lists every group and keeps the focus.
         QTest::keyClick(group, Qt::Key_Return);

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,6 +78,10 @@ private slots:
     void faultyLayoutShowsTheErrorBox_data();
     void faultyLayoutShowsTheErrorBox();
     void pdfAndPrint();
+    void opensAtAWholePageWidth_data();
+    void opensAtAWholePageWidth();
+    void pdfNameIsTheTitle_data();
+    void pdfNameIsTheTitle();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -252,6 +258,73 @@ void TestFrmCRViewer::pdfAndPrint()
     QVERIFY(!viewer->panel()->saveAsPdf(QStringLiteral("/nonexistent/folder/report.pdf")));
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(boxes.lastText().contains(QStringLiteral("could not be written")));
+}
+
+void TestFrmCRViewer::opensAtAWholePageWidth_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<bool>("startZoom");  // the page width fits at the start zoom
+    QTest::newRow("wide") << QSize(1400, 900) << true;
+    QTest::newRow("narrow") << QSize(640, 480) << false;
+}
+
+// Within the main window the viewer opens as wide as a whole page width needs,
+// at the start zoom where the area holds it, else at the largest zoom that fits.
+void TestFrmCRViewer::opensAtAWholePageWidth()
+{
+    QFETCH(QSize, area);
+    QFETCH(bool, startZoom);
+    QMdiArea host;
+    host.resize(area);
+    host.show();
+    WindowRegistry::setHost(&host);
+    print(3, QStringLiteral("Cash"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    WindowRegistry::setHost(nullptr);
+    QVERIFY(viewer);
+    ReportPageView* view = viewer->panel()->view();
+    const int zoom = view->zoom();
+    QCOMPARE(zoom == 115, startZoom);
+    QVERIFY(zoom >= 25);
+    const int pageWidth = view->pageSizeAt(zoom).width();
+    QVERIFY2(view->viewport()->width() >= pageWidth,
+        qPrintable(QStringLiteral("%1 < %2").arg(view->viewport()->width()).arg(pageWidth)));
+    auto* frame = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
+    QVERIFY(frame);
+    QVERIFY(host.viewport()->rect().contains(frame->geometry()));
+    if (startZoom)  // no wider than the page needs
+        QVERIFY(view->viewport()->width() < pageWidth + 40);
+    closeWindow(frame);
+}
+
+void TestFrmCRViewer::pdfNameIsTheTitle_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("heading2");
+    QTest::addColumn<QString>("fileName");
+    // The report's own layout gives its title; the generic list the heading
+    // its rows carry, never the name of a layout file.
+    QTest::newRow("own layout") << 21 << "RATE LIST AS ON " << "12-04-2024" << "Rate List.pdf";
+    QTest::newRow("generic list") << 9 << "DAY BOOK FROM 01-04-2024" << "TO 31-03-2025"
+                                  << "DAY BOOK FROM 01-04-2024 TO 31-03-2025.pdf";
+    QTest::newRow("no file name characters") << 9 << "LEDGER OF A/B: C?" << "" << "LEDGER OF A-B- C-.pdf";
+    QTest::newRow("no heading") << 9 << "" << "" << "Report.pdf";
+}
+
+void TestFrmCRViewer::pdfNameIsTheTitle()
+{
+    QFETCH(int, number);
+    QFETCH(QString, heading);
+    QFETCH(QString, heading2);
+    QFETCH(QString, fileName);
+    PrintJob job;
+    job.setHeading(heading, heading2);
+    job.addRow().setOrderKey(1).set(QStringLiteral("T1"), QStringLiteral("Line"));
+    QVERIFY(job.write());
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(number));
+    QVERIFY(viewer);
+    QCOMPARE(QFileInfo(viewer->panel()->proposedPdfPath()).fileName(), fileName);
 }
 
 QTEST_MAIN(TestFrmCRViewer)

@@ -8,6 +8,7 @@
 #include "ui/windows/frmStdNarrationViewer.h"
 #include "vouchers/windows/frmCombinedPayment.h"
 
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace wfix;
@@ -81,6 +82,7 @@ private slots:
     void storedVoucherChangedAndSaved();
     void storedVoucherWithoutLinesIsKept();
     void storedVoucherDeleted();
+    void amountsStayInSight();
     void storedVoucherOutsideTheSession();
     void dispatcherReloadsTheOpenWindow();
     void missingVoucherLeavesNothingToDelete();
@@ -648,6 +650,28 @@ void TestFrmCombinedPayment::closeAsksWhileLinesAreUnsaved()
     QTest::keyClick(f->txtShortNarration, Qt::Key_Escape);
     flush();
     QVERIFY(!w);
+}
+
+// The lines list shows the amount column whole at any width of the window;
+// the account name takes what is left.
+void TestFrmCombinedPayment::amountsStayInSight()
+{
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form form(w);
+    chooseMode(&form, Bank, QStringLiteral("Bank of Baroda"));
+    addLine(&form, Rent, QStringLiteral("Rent"), QStringLiteral("12345678.5"));
+    QCOMPARE(form.LVDr->topLevelItemCount(), 1);
+    for (int width : {w->minimumSizeHint().width(), 990, 1400}) {
+        w->resize(width, 600);
+        QCoreApplication::processEvents();
+        QHeaderView* header = form.LVDr->header();
+        const QTreeWidgetItem* line = form.LVDr->topLevelItem(0);
+        QVERIFY(header->sectionSize(3) > form.LVDr->fontMetrics().horizontalAdvance(line->text(3)));
+        QVERIFY2(header->sectionViewportPosition(3) + header->sectionSize(3) <= form.LVDr->viewport()->width(),
+            qPrintable(QString::number(width)));
+        QVERIFY(header->sectionSize(2) > 100);
+    }
 }
 
 QTEST_MAIN(TestFrmCombinedPayment)

@@ -8,7 +8,7 @@
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/windows/frmPaymentModify.h"
 
-#include <QLocale>
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace wfix;
@@ -194,8 +194,9 @@ void TestFrmPaymentModify::deleteAsksAndRemoves()
     Form f(w);
     boxes.answer(msg::Answer::No);
     f.cmdDelete->click();
-    const QString question = QStringLiteral("Date: ") + QLocale::system().toString(QDate(2024, 5, 10), QLocale::ShortFormat)
-        + QStringLiteral("\rType: Payment\rAre you sure you want to Delete this Voucher?");
+    // The program's one date format, whatever the desktop's locale.
+    const QString question =
+        QStringLiteral("Date: 10-05-2024\rType: Payment\rAre you sure you want to Delete this Voucher?");
     QCOMPARE(boxes.lastText(), question);
     QCOMPARE(boxes.shown().last().icon, msg::Icon::Question);
     QCOMPARE(vfix::tranRows(id).size(), 2);
@@ -358,6 +359,11 @@ void TestFrmPaymentModify::lookupOfTheModificationWindow()
     QVERIFY(!f.lvwTemp->isColumnHidden(2));
     f.txtAccountName->setText(QString());
     QCOMPARE(listColumn(f.lvwTemp, 2), (QStringList{QStringLiteral("5,000.00 Dr."), QStringLiteral("1,000.00 Cr.")}));
+    // The balances show whole, Dr. and Cr. in sight.
+    QHeaderView* header = f.lvwTemp->header();
+    for (int i = 0; i < f.lvwTemp->topLevelItemCount(); ++i)
+        QVERIFY(header->sectionSize(2) > f.lvwTemp->fontMetrics().horizontalAdvance(f.lvwTemp->topLevelItem(i)->text(2)));
+    QVERIFY(header->sectionViewportPosition(2) + header->sectionSize(2) <= f.lvwTemp->viewport()->width());
     // Choosing leaves the list hidden.
     f.lvwTemp->setFocus();
     f.lvwTemp->setCurrentItem(f.lvwTemp->topLevelItem(1));
