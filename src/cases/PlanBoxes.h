@@ -42,7 +42,7 @@ enum class PlanField { LoanAmount, Installments, InterestRate, HireCharges, Firs
 
 struct PlanRefusal {
     QString message;
-    QString title;    // empty: the application's name
+    QString title;    // shown with the information icon and an OK button
     PlanField focus = PlanField::Installments;
 };
 

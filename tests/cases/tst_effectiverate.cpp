@@ -2,6 +2,8 @@
 // (plain bisection on the present value summed payment by payment, in long
 // double), and the interest parts against the balance carried month by month.
 #include "cases/EffectiveRate.h"
+#include "cases/InstallmentSchedule.h"
+#include "platform/Rounding.h"
 
 #include <QtTest>
 #include <cmath>
@@ -57,6 +59,8 @@ private slots:
     void noRate();
     void interestParts_data();
     void interestParts();
+    void scheduleCells_data();
+    void scheduleCells();
 };
 
 void tst_EffectiveRate::againstReference_data()
@@ -175,6 +179,59 @@ void tst_EffectiveRate::interestParts()
     // add up to the hire charges.
     QVERIFY(std::fabs(double(balance)) < 1e-4);
     QVERIFY(std::fabs(double(interestTotal) - (payment * periods - loan)) < 1e-4);
+}
+
+void tst_EffectiveRate::scheduleCells_data()
+{
+    QTest::addColumn<double>("loan");
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<double>("flatRate");
+    QTest::addColumn<double>("installment"); // the rounded installment of the boxes
+
+    QTest::newRow("5,000,000 over 360 at 6 %") << 5000000.0 << 360 << 6.0 << 38888.89;
+    QTest::newRow("5,000,000 over 360 at 0.5 %") << 5000000.0 << 360 << 0.5 << 15972.22;
+    QTest::newRow("737,500 over 180 at 9.75 %") << 737500.0 << 180 << 9.75 << 10089.41;
+}
+
+void tst_EffectiveRate::scheduleCells()
+{
+    // Every cell of the effective-rate schedule against the same rows worked
+    // in long double from the second solver's rate: a rate off by a few
+    // 1e-13 already moves cells on these plans.
+    QFETCH(double, loan);
+    QFETCH(int, periods);
+    QFETCH(double, flatRate);
+    QFETCH(double, installment);
+
+    cases::PlanBoxes boxes;
+    boxes.method = cases::CalculationMethod::EffectiveRate;
+    boxes.loanAmount = loan;
+    boxes.installments = periods;
+    boxes.interestRate = flatRate;
+    boxes.firstInstallment = boxes.restInstallment = installment;
+    boxes.firstDueDate = QDate(2025, 4, 15);
+    const QList<cases::ScheduleRow> rows = cases::BuildSchedule(boxes).rows;
+    QCOMPARE(rows.size(), periods);
+
+    const long double payment = (loan + loan * flatRate * (periods / 12.0L) / 100) / periods;
+    const long double r = referenceRate(periods, payment, loan);
+    long double annuity = loan; // balance of the level annuity
+    long double balance = loan; // balance of the schedule
+    const auto cell = [](long double v) { return rounding::roundHalfEven(double(v), 2); };
+    for (int k = 1; k <= periods; ++k) {
+        const long double interest = annuity * r;
+        annuity = annuity + interest - payment;
+        const cases::ScheduleRow& row = rows[k - 1];
+        QCOMPARE(row.hireCharges, cell(interest));
+        if (k < periods) {
+            const long double principal = installment - interest;
+            balance -= principal;
+            QCOMPARE(row.principal, cell(principal));
+            QCOMPARE(row.balance, cell(balance));
+        } else {
+            QCOMPARE(row.principal, cell(balance));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_EffectiveRate)
