@@ -580,7 +580,7 @@ void throwIfRefused(const std::optional<CaseRefusal>& r)
 vouchers::VoucherHeader headerOf(const CaseRecord& r, const QString& caseNo)
 {
     vouchers::VoucherHeader h;
-    h.transactionType = r.transactionType.isEmpty() ? kNewCase : r.transactionType;
+    h.transactionType = kNewCase;
     h.vchNo = vouchers::NumericValue(caseNo);
     h.date = r.date;
     h.session = vouchers::VoucherSession::current();
@@ -781,9 +781,10 @@ SaveResult UpdateCase(const CaseRecord& record)
     const qint64 id = record.voucherId;
     QVariant sessionId, sessionName;
     {
-        QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
-            {id});
-        if (id == 0 || !q.next())
+        QSqlQuery q = db::exec(conn(),
+            QStringLiteral("SELECT SessionID, SessionName, TransactionType FROM Voucher WHERE VoucherID = ?"), {id});
+        // Only a stored new case is written again here.
+        if (id == 0 || !q.next() || q.value(2).toString() != kNewCase)
             throw db::SqlError(3021, QStringLiteral("No current record."));
         sessionId = q.value(0);
         sessionName = q.value(1);

@@ -113,7 +113,7 @@ PlanTotals PlanTotalsOf(const QList<InstallmentRow>& rows);
 struct CaseRecord {
     // Key and header ------------------------------------------------------
     qint64 voucherId = 0;                // txtVoucherID: 0 for a case not yet stored
-    QString transactionType = kNewCase;  // txtTransactionType
+    QString transactionType = kNewCase;  // txtTransactionType (a save always stores "New Case")
     QString caseNo;                      // txtCaseNo -> CaseNo (text) and VchNo (its leading number)
     // The number ProposeCaseNumber gave the box, as text (empty when none).
     // When caseNo still equals it and another user has saved a case with
@@ -306,7 +306,8 @@ private:
 // hire charges (exact comparisons). Then the checks this system adds: every
 // installment row has a due date that reads as a date, and the opening
 // entries balance at 2 decimals. The session row is read here; a missing one
-// throws db::SqlError.
+// throws db::SqlError. The case number is tested by the save itself, inside
+// its transaction (CaseNumberTaken may be called while typing).
 std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals& totals);
 
 // ---------------------------------------------------------------------------
@@ -373,7 +374,8 @@ SaveResult SaveNewCase(const CaseRecord& record);
 // voucher names the case (tested inside the transaction) the installments
 // are not touched at all. PDC, papers and attachments are written anew; the
 // opening entries are posted again. New rows carry the case's stored
-// session. Throws db::SqlError 3021 when the case is no longer there.
+// session. Throws db::SqlError 3021 when the case is no longer there (or
+// the row is no 'New Case').
 SaveResult UpdateCase(const CaseRecord& record);
 
 // Why the case may not be deleted: a voucher of another type names it in

@@ -416,6 +416,14 @@ void TestCaseRecord::updateOfAMissingCaseChangesNothing()
     }
     QCOMPARE(count(QStringLiteral("PDC"), id + 100), 0);
     QCOMPARE(count(QStringLiteral("Installments"), id), 12);
+
+    // Nor is a voucher of another type written over as a case.
+    casefix::addCaseVoucher(700, QStringLiteral("Payment"), 0);
+    r.voucherId = 700;
+    QVERIFY_THROWS_EXCEPTION(db::SqlError, UpdateCase(r));
+    QCOMPARE(value(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = 700")).toString(),
+        QStringLiteral("Payment"));
+    QCOMPARE(count(QStringLiteral("PDC"), 700), 0);
 }
 
 void TestCaseRecord::refusals_data()

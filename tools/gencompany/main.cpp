@@ -2,7 +2,8 @@
 //
 // Writes a large, consistent company database for one financial year
 // (1 April 2024 to 31 March 2025): about a thousand accounts in a nested group
-// tree, hire-purchase cases with their installments, installment receipts
+// tree, hire-purchase cases with their installments (12 to 60 of them) and
+// their side tables (post-dated cheques, papers, attachments), installment receipts
 // with their 'HP Charges' vouchers and Receipt rows, overdue-charge expense
 // vouchers, and double-entry vouchers up to the asked number of Tran rows.
 // Rows are stored as the entry windows store them; every voucher balances and
@@ -12,6 +13,7 @@
 // The file is made under a temporary name in one transaction and put in place
 // only when complete.
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -287,7 +290,7 @@ struct Generator {
             c.party = rng.pick(parties);
             c.bank = rng.chance(0.2) ? 1 : rng.pick(banks);
             c.rate = double(rng.between(10, 18));
-            const int n = int(std::vector<int>{12, 18, 24, 36}[size_t(rng.between(0, 3))]);
+            const int n = int(std::vector<int>{12, 18, 24, 36, 60}[size_t(rng.between(0, 4))]);
             c.disbursement = rng.between(40, 1000) * 500 * 100;
             c.hire = qint64(double(c.disbursement) * c.rate / 100.0 * n / 12.0 / 100.0) * 100;
             c.contingency = rng.chance(0.5) ? (c.disbursement / 50 / 100) * 100 : 0;
@@ -486,7 +489,8 @@ void write(Generator& g)
              "NoOfInstallments InterestRate ContingencyRate Disbursment HireCharges FileCharges ServiceTax Advance FOS "
              "InsurancePrepaid ContingencyDeposit AgreedValue InstallmentDueDate ExpiryDate InstallmentFirst "
              "InstallmentRest HireChargesFirst HireChargesRest FOSFirst FOSRest SessionID SessionName CalculationMethod "
-             "GraceDays ON1 OT1 ON2"));
+             "GraceDays ON1 OT1 ON2 ArticleName Make Model VehicleNo EngineNo ChasisNo GName1 GName2 FullName "
+             "FatherName ResiAddress OM1 OM4 OM5"));
     Insert receipt(QStringLiteral("Voucher"),
         cols("VoucherID CaseID TransactionType VchNo GRRRNo Date LongNarration AccountID AccountName AccountID1 "
              "AccountName1 CaseNo TotalAmount ItemsAmount BillSundryAmount SessionID SessionName ON1 OT1 PurchaseTypeID"));
@@ -501,6 +505,21 @@ void write(Generator& g)
     Insert receiptRow(QStringLiteral("Receipt"),
         cols("VoucherID CaseID TransactionType VchNo Date AccountID AccountName ON1 OT1 CaseNo SessionID SessionName "
              "InstallmentID InstallmentNo InstallmentDate InstallmentAmt ReceiptAmt BalanceAmt ON2"));
+    Insert paper(QStringLiteral("Paper"), cols("PaperID PaperName"));
+    Insert pdc(QStringLiteral("PDC"),
+        cols("VoucherID TransactionType CaseNo AccountID AccountName PDCNo PDCDate OD1 SessionID SessionName"));
+    Insert attachment(QStringLiteral("Attachments"),
+        cols("VoucherID TransactionType CaseNo AccountID AccountName DocumentName Description Path SessionID SessionName"));
+    const QStringList paperTables{QStringLiteral("PaperHirer"), QStringLiteral("PaperG1"), QStringLiteral("PaperG2")};
+    std::vector<std::unique_ptr<Insert>> paperRows;
+    for (const QString& t : paperTables)
+        paperRows.push_back(std::make_unique<Insert>(t,
+            cols("VoucherID TransactionType CaseNo AccountID AccountName PaperName PaperID Received SessionID SessionName")));
+    const QStringList paperNames{QStringLiteral("Affidavit"), QStringLiteral("Bank Statement"),
+        QStringLiteral("Driving Licence"), QStringLiteral("Photo"), QStringLiteral("Ration Card"),
+        QStringLiteral("Voter Card")};
+    for (int i = 0; i < paperNames.size(); ++i)
+        paper.run({i + 1, paperNames.at(i)});
     Insert installment(QStringLiteral("Installments"),
         cols("InstallmentID VoucherID TransactionType CaseNo AccountID AccountName InstallmentNo InstallmentDate "
              "InstallmentAmt HireChargesAmt ContingencyAmt CapitalAmt CapitalBalance SessionID SessionName ON1 ON2 ON3"));
@@ -545,7 +564,30 @@ void write(Generator& g)
                 rupees(c.insurance), rupees(c.contingency), rupees(c.agreed), iso(c.inst.front().due),
                 iso(c.inst.back().due), rupees(c.inst.front().amount), rupees(c.inst.back().amount),
                 rupees(c.inst.front().hire), rupees(c.inst.back().hire), 0.0, 0.0, kSessionID, kSessionName,
-                QStringLiteral("Flat"), 0.0, 0.0, QStringLiteral("N.A."), 0.0});
+                QStringLiteral("Flat"), 0.0, 0.0, QStringLiteral("N.A."), 0.0, QStringLiteral("Tractor"),
+                QStringLiteral("Mahindra"), QStringLiteral("575 DI"), QStringLiteral("RJ-14-%1").arg(c.voucherId),
+                QStringLiteral("E%1").arg(c.voucherId), QStringLiteral("C%1").arg(c.voucherId),
+                QStringLiteral("Guarantor %1").arg(c.voucherId), QStringLiteral("Second Guarantor %1").arg(c.voucherId),
+                accountName(g, c.party), QStringLiteral("Father of %1").arg(c.voucherId),
+                QStringLiteral("House %1, Jaipur").arg(c.voucherId), QStringLiteral("/photos/%1.jpg").arg(c.voucherId),
+                QStringLiteral("Agreement\rInsurance\r"), QStringLiteral("Signed\rCopy\r")});
+            // Side tables: a post-dated cheque per installment, every paper
+            // for the hirer and both guarantors, two attachments.
+            for (const Installment& in : c.inst)
+                pdc.run({c.voucherId, newCase, c.caseNo, c.party, accountName(g, c.party),
+                    QString::number(200000 + in.id), in.due.toString(QStringLiteral("dd-MM-yyyy")), iso(in.due),
+                    kSessionID, kSessionName});
+            for (size_t t = 0; t < paperRows.size(); ++t)
+                for (int i = 0; i < paperNames.size(); ++i)
+                    paperRows[t]->run({c.voucherId, newCase, c.caseNo, c.party, accountName(g, c.party),
+                        paperNames.at(i), i + 1, (i + int(t)) % 2 ? QStringLiteral("Y") : QStringLiteral("N"),
+                        kSessionID, kSessionName});
+            attachment.run({c.voucherId, newCase, c.caseNo, c.party, accountName(g, c.party), QStringLiteral("Agreement"),
+                QStringLiteral("Signed"), QStringLiteral("/docs/%1-agreement.pdf").arg(c.voucherId), kSessionID,
+                kSessionName});
+            attachment.run({c.voucherId, newCase, c.caseNo, c.party, accountName(g, c.party), QStringLiteral("Insurance"),
+                QStringLiteral("Copy"), QStringLiteral("/docs/%1-insurance.pdf").arg(c.voucherId), kSessionID,
+                kSessionName});
             tranLine(c.voucherId, date, newCase, c.party, 'D', c.agreed + c.fileCharges + c.insurance);
             tranLine(c.voucherId, date, newCase, c.bank, 'C', c.disbursement);
             tranLine(c.voucherId, date, newCase, 26, 'C', c.hire);
@@ -697,6 +739,8 @@ int main(int argc, char* argv[])
         db::exec(kConn, QStringLiteral("PRAGMA synchronous = OFF"));
         db::exec(kConn, QStringLiteral("PRAGMA cache_size = -200000"));
         schema::createTemplateCompany(kConn);
+        // The columns a sign-in adds, so the company is as a user finds it.
+        schemaupgrade::AddVoucherPersonColumns(kConn);
 
         Generator g(seed, cases, tranRows);
         g.planMasters();
