@@ -957,13 +957,13 @@ void frmNewCase::SetupPlanGrid()
     RudoDura* g = ui->Grid;
     g->setRedraw(false);
     g->ClearAll();
-    g->AddColumn(QStringLiteral("EMI No."), 800, 4);
-    g->AddColumn(QStringLiteral("Due Date"), 1200, 4);
-    g->AddColumn(QStringLiteral("EMI Amount"), 1300, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Hire Charges"), 1300, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Contingency"), 1300, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Principle Amt."), 1300, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Investment Bal."), 1400, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("EMI No."), 1000, 4);
+    g->AddColumn(QStringLiteral("Due Date"), 1500, 4);
+    g->AddColumn(QStringLiteral("EMI Amount"), 1700, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Hire Charges"), 1700, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Contingency"), 1700, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Principle Amt."), 1700, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Investment Bal."), 1800, 6, 0, QStringLiteral("0.00"));
     g->AddColumn(QStringLiteral("InstallmentID"), 0, 4, 0, {}, {}, 4, false, 0, false);
     g->setRedraw(true);
 }
