@@ -119,6 +119,9 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
     ui->txtX4->hide();
     m_placeholder = style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48);
     ui->Image1->setPixmap(m_placeholder);
+    // A photo whose file cannot be shown leaves the box as it opened.
+    for (QLabel* photo : {ui->imgPhoto1, ui->imgPhoto2, ui->imgPhoto3})
+        photo->setPixmap(m_placeholder);
 
     // Key filters.
     for (QWidget* w : std::initializer_list<QWidget*>{ui->txtCaseNo, ui->cboAccountName, ui->cboAccountName1,
