@@ -119,6 +119,9 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
     ui->txtX4->hide();
     m_placeholder = style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48);
     ui->Image1->setPixmap(m_placeholder);
+    // A photo whose file cannot be shown leaves the box as it opened.
+    for (QLabel* photo : {ui->imgPhoto1, ui->imgPhoto2, ui->imgPhoto3})
+        photo->setPixmap(m_placeholder);
 
     // Key filters.
     for (QWidget* w : std::initializer_list<QWidget*>{ui->txtCaseNo, ui->cboAccountName, ui->cboAccountName1,
@@ -957,13 +960,13 @@ void frmNewCase::SetupPlanGrid()
     RudoDura* g = ui->Grid;
     g->setRedraw(false);
     g->ClearAll();
-    g->AddColumn(QStringLiteral("EMI No."), 800, 4);
-    g->AddColumn(QStringLiteral("Due Date"), 1200, 4);
-    g->AddColumn(QStringLiteral("EMI Amount"), 1300, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Hire Charges"), 1300, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Contingency"), 1300, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Principle Amt."), 1300, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Investment Bal."), 1400, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("EMI No."), 1000, 4);
+    g->AddColumn(QStringLiteral("Due Date"), 1500, 4);
+    g->AddColumn(QStringLiteral("EMI Amount"), 1700, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Hire Charges"), 1700, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Contingency"), 1700, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Principle Amt."), 1700, 6, 0, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Investment Bal."), 1800, 6, 0, QStringLiteral("0.00"));
     g->AddColumn(QStringLiteral("InstallmentID"), 0, 4, 0, {}, {}, 4, false, 0, false);
     g->setRedraw(true);
 }
