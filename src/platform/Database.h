@@ -35,7 +35,9 @@ private:
 // Opens (or re-opens) the named connection on the file. An existing file is
 // required unless create is true. On failure the connection is removed, so no
 // usable handle of an earlier database stays behind under that name, and
-// SqlError is thrown.
+// SqlError is thrown. Every connection waits up to 30 s for another one's
+// lock, and its NOCASE collation and LIKE fold case in every alphabet
+// (SQLite's own fold A-Z only).
 void open(const QString& connection, const QString& path, bool create = false);
 
 // Closes and forgets the named connection; harmless when it is not open.
