@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -178,6 +180,27 @@ private slots:
         city->setFocus();
         QTest::keyClick(city, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), phone);
+    }
+
+    // At its smallest the window still shows every tab caption whole.
+    void tabCaptionsWhole()
+    {
+        testing::TempCompany co;
+        insertCompanyRow();
+        frmCompany w;
+        w.openWith({});
+        w.show();
+        w.resize(w.minimumSizeHint());
+        QCoreApplication::processEvents();
+        auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        QVERIFY(tabs);
+        QTabBar* bar = tabs->tabBar();
+        QCOMPARE(bar->count(), 3);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            QVERIFY2(bar->rect().contains(r), qPrintable(bar->tabText(i)));
+            QVERIFY2(r.width() > bar->fontMetrics().horizontalAdvance(bar->tabText(i)), qPrintable(bar->tabText(i)));
+        }
     }
 };
 
