@@ -1,4 +1,4 @@
-// quillary-bench-printouts [--repeat N]
+// quillary-bench-printouts [--repeat N] [--pdf-folder DIR]
 //
 // Times the printouts of a stored case of 60 installments in a company made
 // for the run in a temporary folder (the layouts come from the program
@@ -10,7 +10,9 @@
 //   file;
 // - the customer profile: the copies into the company list and the scratch
 //   database.
-// Each timing is the best of the repeats, after one untimed pass.
+// Each timing is the best of the repeats, after one untimed pass. With
+// --pdf-folder every case document is also written there, with the case's
+// details and blank, for looking the layouts over.
 #include "cases/CasePrintouts.h"
 #include "cases/CaseRecord.h"
 #include "data/DbModule.h"
@@ -120,9 +122,12 @@ int main(int argc, char* argv[])
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments().mid(1);
     int repeats = 10;
+    QString pdfFolder;
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--repeat") && i + 1 < args.size())
             repeats = std::max(1, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--pdf-folder") && i + 1 < args.size())
+            pdfFolder = args.at(++i);
     }
     msg::setResponder([](const msg::Shown& s) {
         std::fprintf(stderr, "box: %s\n", qPrintable(s.text));
@@ -187,6 +192,24 @@ int main(int argc, char* argv[])
             }
         }
         std::printf("slowest document to PDF: %s %.2f ms (limit 500 ms)\n", qPrintable(worstName), worst);
+
+        if (!pdfFolder.isEmpty()) {
+            QDir().mkpath(pdfFolder);
+            for (const cases::CaseDocument& d : cases::CaseDocuments()) {
+                for (cases::DocumentMode mode : {cases::DocumentMode::CaseDetails, cases::DocumentMode::Blank}) {
+                    const cases::PrintOutcome o = cases::PrintCaseDocument(d.index, mode, id, {});
+                    check(o);
+                    if (o.show != cases::PrintShow::ReportFile)
+                        continue;
+                    printing::ReportRequest r;
+                    r.file = o.reportFile;
+                    r.params = o.params;
+                    const QString suffix = mode == cases::DocumentMode::Blank ? QStringLiteral("-blank") : QString();
+                    report::writePdf(printing::buildReport(r), QDir(pdfFolder).filePath(d.layout + suffix + QStringLiteral(".pdf")));
+                }
+            }
+            std::printf("documents written to %s\n", qPrintable(pdfFolder));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
         return 1;
