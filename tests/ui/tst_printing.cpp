@@ -4,6 +4,7 @@
 // shipped layouts drawn over the table's columns.
 
 #include "common/TestSupport.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/report/LayoutLoader.h"
@@ -311,6 +312,9 @@ void TestPrinting::shippedLayoutsDrawOverPrinting()
         r.set(QStringLiteral("M1"), QStringLiteral("ONE HUNDRED ONLY"));
     }
     QVERIFY(job.write());
+    // The case documents read the hirer's personal columns, which the sign-in
+    // upgrade adds to the company list's Voucher copy.
+    schemaupgrade::AddVoucherPersonColumns(db::CompaniesDatabase);
     const QDir folder(layoutFolder());
     const QStringList files = folder.entryList({QStringLiteral("*.json")}, QDir::Files);
     QVERIFY(files.contains(QStringLiteral("GenericList.json")));
