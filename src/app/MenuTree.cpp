@@ -113,7 +113,7 @@ constexpr Item kItems[] = {
     {"mnuInstallmentDuesListDetailed", "mnuDisplay", "Installment List - Detailed", "", Kind::Command, Command::OpenWindow, "frmInstallmentDuesListDetailed", "", "", 0},
     {"mnuCaseStatement", "mnuDisplay", "Case Statement", "", Kind::Command, Command::OpenWindow, "frmCaseStatement", "", "", 0},
     {"mnuCaseReport", "mnuDisplay", "Case Report", "", Kind::Command, Command::OpenWindow, "frmCaseReport", "", "", 0},
-    {"mnuInstallmentPlan", "mnuDisplay", "Installment Plan", "", Kind::Command, Command::NoWindow, "", "", "", 0},
+    {"mnuInstallmentPlan", "mnuDisplay", "Installment Plan", "", Kind::Command, Command::OpenWindow, "frmInstallmentPlan1", "", "", 0},
     {"mnuExpenseVoucherRegister", "mnuDisplay", "Expense Voucher Register", "", Kind::Command, Command::OpenWindow, "frmExpenseVoucherRegister", "", "", 0},
     {"mnuServiceTaxReport", "mnuDisplay", "Service Tax Report", "", Kind::Command, Command::OpenWindow, "frmServiceTaxReport", "", "", 0},
     {"mnuDuesList", "mnuDisplay", "Dues List", "", Kind::Command, Command::OpenWindow, "frmDuesList", "", "", 0},

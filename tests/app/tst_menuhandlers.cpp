@@ -79,7 +79,7 @@ const Row kRows[] = {
     {"mnuInstallmentDuesListDetailed", "Installment List - Detailed", "", "frmInstallmentDuesListDetailed", "", "", ""},
     {"mnuCaseStatement", "Case Statement", "", "frmCaseStatement", "", "", ""},
     {"mnuCaseReport", "Case Report", "", "frmCaseReport", "", "", ""},
-    {"mnuInstallmentPlan", "Installment Plan", "", "", "", "", ""},
+    {"mnuInstallmentPlan", "Installment Plan", "", "frmInstallmentPlan1", "", "", ""},
     {"mnuExpenseVoucherRegister", "Expense Voucher Register", "", "frmExpenseVoucherRegister", "", "", ""},
     {"mnuServiceTaxReport", "Service Tax Report", "", "frmServiceTaxReport", "", "", ""},
     {"mnuDuesList", "Dues List", "", "frmDuesList", "", "", ""},

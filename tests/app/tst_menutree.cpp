@@ -51,7 +51,7 @@ private slots:
         row("mnuCreditNote", "mnuTransaction", "{IMG:60}Credit &Note", "", true, true, "frmPayment");
         row("mnuTrialBalanceOpening", "mnuTrialBalance", "&Opening Trial - Alphabeical", "", true, true,
             "frmTrialBalanceOpening");
-        row("mnuInstallmentPlan", "mnuDisplay", "Installment Plan", "", true, true, "");
+        row("mnuInstallmentPlan", "mnuDisplay", "Installment Plan", "", true, true, "frmInstallmentPlan1");
         row("mnuRunningStockDetails", "mnuDisplay", "Running Stock Details", "", true, true,
             "frmRuuningStockDetails");
         row("mnuSep21", "mnuAccountBooks", "-Inventory", "", false, true, "");
@@ -162,7 +162,7 @@ private slots:
         expectedLive.sort();
         QCOMPARE(hiddenLive, expectedLive);
         QCOMPARE(noHandler, QStringList{"mnuOutstandingRecievableRegisterClassical"});
-        QCOMPARE(visibleNoWindow, QStringList{"mnuInstallmentPlan"});
+        QVERIFY(visibleNoWindow.isEmpty());
     }
 
     // What the window-opening items hand to their window.

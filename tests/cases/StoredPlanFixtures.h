@@ -1,0 +1,74 @@
+#pragma once
+// Stored cases for the installment plan tests: a 'New Case' or 'Old Case'
+// row with its Installments rows, the rows made by the schedule builders from
+// the worked figures (loan 100000, 12 installments, rate 12, hire charges
+// 12000, first installment on 15 April 2025), and the company row.
+
+#include "cases/FinanceCalculation.h"
+#include "cases/InstallmentSchedule.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QtTest>
+
+namespace planfix {
+
+inline void exec(const QString& sql, const QVariantList& values = {})
+{
+    db::exec(db::CompanyDatabase, sql, values);
+}
+
+inline void writeCompany()
+{
+    exec(QStringLiteral("DELETE FROM Company"));
+    exec(QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, City, Phone, Mobile, Email, TINNo, "
+                        "CSTNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {"Sunrise Finance", "12 Mall Road", "Near Bus Stand", "Ludhiana", "0161-222333", "98140 00000",
+            "sunrise@example.com", "TIN-7", "CST-8"});
+}
+
+inline void addCase(qint64 voucherId, const QString& type, const QString& caseNo, const QString& name,
+    const QString& isoDate, double disbursment, double agreedValue)
+{
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date, AccountID, "
+                        "AccountName, Disbursment, AgreedValue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {voucherId, type, caseNo.toDouble(), caseNo, isoDate, 500 + voucherId, name, disbursment, agreedValue});
+}
+
+inline void addInstallment(qint64 installmentId, qint64 voucherId, const cases::ScheduleRow& row)
+{
+    exec(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, InstallmentNo, "
+                        "InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, CapitalAmt, "
+                        "CapitalBalance) VALUES (?, ?, 'New Case', ?, ?, ?, ?, ?, ?, ?)"),
+        {installmentId, voucherId, row.number, row.dueDate.toString(Qt::ISODate), row.installment, row.hireCharges,
+            row.contingency, row.principal, row.balance});
+}
+
+// The schedule of the worked figures under the method, as the case window
+// stores it (the cells rounded as the grid shows them).
+inline QList<cases::ScheduleRow> workedSchedule(cases::CalculationMethod method, double contingency = 0)
+{
+    cases::PlanBoxes in;
+    in.method = method;
+    in.loanAmount = 100000;
+    in.installments = 12;
+    in.interestRate = 12;
+    in.contingency = contingency;
+    in.firstDueDate = QDate(2025, 4, 15);
+    const cases::PlanCalculation out = cases::CalculateInstallmentPlan(in);
+    if (out.refusal || !out.scheduleBuilt)
+        qFatal("worked plan refused");
+    return out.schedule;
+}
+
+// Stores the rows under the case, with installment ids from firstId on, in
+// the order given (which need not be the installments' order).
+inline void storeSchedule(qint64 voucherId, const QList<cases::ScheduleRow>& rows, qint64 firstId)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        addInstallment(firstId + i, voucherId, rows.at(i));
+}
+
+} // namespace planfix

@@ -1,0 +1,233 @@
+// The stored installment plan of a case: the case found by its number, its
+// installments listed in order with the amounts as the list shows them, the
+// totals rounded to whole units, and the printing rows of the plan.
+#include "StoredPlanFixtures.h"
+#include "cases/StoredInstallmentPlan.h"
+#include "common/TestSupport.h"
+#include "ui/PrintingTables.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using cases::CalculationMethod;
+using cases::PlanLine;
+
+namespace {
+
+QStringList joined(const QList<PlanLine>& lines)
+{
+    QStringList out;
+    for (const PlanLine& l : lines)
+        out << l.join(QLatin1Char(' '));
+    return out;
+}
+
+} // namespace
+
+class tst_StoredInstallmentPlan : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void findsNewAndOldCasesByNumber_data();
+    void findsNewAndOldCasesByNumber();
+    void caseDetailsAsShown();
+    void flatPlanInInstallmentOrder();
+    void effectiveRatePlan();
+    void emptyStoredValues();
+    void totalsRoundHalvesToEven_data();
+    void totalsRoundHalvesToEven();
+    void printRowsCarryLineCaseTotalsAndCompany();
+    void printingNothingKeepsTheLastPrint();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_StoredInstallmentPlan::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    planfix::addCase(10, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Ram"),
+        QStringLiteral("2025-03-15"), 100000, 112000);
+    planfix::addCase(11, QStringLiteral("Old Case"), QStringLiteral("OC-7"), QStringLiteral("Hirer Shyam"),
+        QStringLiteral("2024-01-10"), 50000, 56000);
+    planfix::addCase(12, QStringLiteral("Installment Receipt"), QStringLiteral("102"), QStringLiteral("Hirer Ram"),
+        QStringLiteral("2025-05-15"), 0, 0);
+    // A second case carrying number 101: the first stored wins.
+    planfix::addCase(13, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Later"),
+        QStringLiteral("2025-06-01"), 1, 1);
+}
+
+void tst_StoredInstallmentPlan::cleanup()
+{
+    m_company.reset();
+}
+
+void tst_StoredInstallmentPlan::findsNewAndOldCasesByNumber_data()
+{
+    QTest::addColumn<QString>("caseNo");
+    QTest::addColumn<qint64>("voucherId");
+    QTest::newRow("new case") << "101" << qint64(10);
+    QTest::newRow("old case") << "OC-7" << qint64(11);
+    QTest::newRow("other letter case") << "oc-7" << qint64(11);
+    QTest::newRow("another voucher type") << "102" << qint64(0);
+    QTest::newRow("no such number") << "999" << qint64(0);
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("part of a number") << "10" << qint64(0);
+    QTest::newRow("quote in the number") << "101' OR '1'='1" << qint64(0);
+}
+
+void tst_StoredInstallmentPlan::findsNewAndOldCasesByNumber()
+{
+    QFETCH(QString, caseNo);
+    QFETCH(qint64, voucherId);
+    const auto found = cases::FindPlanCase(caseNo);
+    QCOMPARE(found ? found->voucherId : 0, voucherId);
+}
+
+void tst_StoredInstallmentPlan::caseDetailsAsShown()
+{
+    const auto found = cases::FindPlanCase(QStringLiteral("101"));
+    QVERIFY(found);
+    QCOMPARE(found->caseNo, QStringLiteral("101"));
+    QCOMPARE(found->accountName, QStringLiteral("Hirer Ram"));
+    QCOMPARE(found->date, QStringLiteral("15-03-2025"));
+    QCOMPARE(found->disbursment, QStringLiteral("100000.00"));
+    QCOMPARE(found->agreedValue, QStringLiteral("112000.00"));
+
+    // Empty stored values show empty.
+    planfix::exec(QStringLiteral("UPDATE Voucher SET Date = NULL, Disbursment = NULL, AgreedValue = NULL, "
+                                 "AccountName = NULL WHERE VoucherID = 11"));
+    const auto bare = cases::FindPlanCase(QStringLiteral("OC-7"));
+    QVERIFY(bare);
+    QCOMPARE(bare->accountName, QString());
+    QCOMPARE(bare->date, QString());
+    QCOMPARE(bare->disbursment, QString());
+    QCOMPARE(bare->agreedValue, QString());
+}
+
+void tst_StoredInstallmentPlan::flatPlanInInstallmentOrder()
+{
+    QList<cases::ScheduleRow> rows = planfix::workedSchedule(CalculationMethod::Flat);
+    std::reverse(rows.begin(), rows.end()); // stored last installment first
+    planfix::storeSchedule(10, rows, 1);
+    planfix::storeSchedule(11, planfix::workedSchedule(CalculationMethod::Flat).mid(0, 2), 100);
+
+    const cases::StoredPlan plan = cases::ReadStoredPlan(10);
+    QCOMPARE(plan.lines.size(), 12);
+    const QStringList lines = joined(plan.lines);
+    QCOMPARE(lines.at(0), QStringLiteral("1 15-04-2025 9333.33 1000.00 0.00 8333.33 91666.67"));
+    QCOMPARE(lines.at(1), QStringLiteral("2 15-05-2025 9333.33 1000.00 0.00 8333.33 83333.34"));
+    QCOMPARE(lines.at(2), QStringLiteral("3 15-06-2025 9333.33 1000.00 0.00 8333.33 75000.01"));
+    QCOMPARE(lines.at(10), QStringLiteral("11 15-02-2026 9333.33 1000.00 0.00 8333.33 8333.37"));
+    QCOMPARE(lines.at(11), QStringLiteral("12 15-03-2026 9333.33 1000.00 0.00 8333.37 0.00"));
+
+    const cases::PlanTotalTexts totals = cases::PlanTotalsText(plan.sums);
+    QCOMPARE(totals.installments, QStringLiteral("112000.00")); // 111999.96
+    QCOMPARE(totals.hireCharges, QStringLiteral("12000.00"));
+    QCOMPARE(totals.contingency, QStringLiteral("0.00"));
+    QCOMPARE(totals.capital, QStringLiteral("100000.00"));
+
+    QCOMPARE(cases::ReadStoredPlan(11).lines.size(), 2);
+    QVERIFY(cases::ReadStoredPlan(12).lines.isEmpty());
+}
+
+void tst_StoredInstallmentPlan::effectiveRatePlan()
+{
+    planfix::storeSchedule(10, planfix::workedSchedule(CalculationMethod::EffectiveRate, 1200), 1);
+    const cases::StoredPlan plan = cases::ReadStoredPlan(10);
+    QCOMPARE(plan.lines.size(), 12);
+    const QStringList lines = joined(plan.lines);
+    // A contingency of 1200 takes 100 from every principal but the last.
+    QCOMPARE(lines.at(0), QStringLiteral("1 15-04-2025 9333.33 1788.10 100.00 7445.23 92554.77"));
+    QCOMPARE(plan.lines.at(11).at(3), QStringLiteral("163.96"));
+    QCOMPARE(plan.lines.at(11).at(6), QStringLiteral("0.00"));
+    const cases::PlanTotalTexts totals = cases::PlanTotalsText(plan.sums);
+    QCOMPARE(totals.hireCharges, QStringLiteral("12000.00"));
+    QCOMPARE(totals.contingency, QStringLiteral("1200.00"));
+    QCOMPARE(totals.capital, QStringLiteral("100000.00"));
+}
+
+void tst_StoredInstallmentPlan::emptyStoredValues()
+{
+    planfix::exec(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, "
+                                 "InstallmentAmt) VALUES (1, 10, 1, 500.5)"));
+    planfix::exec(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo) "
+                                 "VALUES (2, 10, 2)"));
+    const cases::StoredPlan plan = cases::ReadStoredPlan(10);
+    QCOMPARE(joined(plan.lines), (QStringList{"1  500.50    ", "2      "}));
+    QCOMPARE(plan.sums.installments, 500.5);
+    QCOMPARE(plan.sums.hireCharges, 0.0);
+}
+
+void tst_StoredInstallmentPlan::totalsRoundHalvesToEven_data()
+{
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("12.5") << 12.5 << "12.00";
+    QTest::newRow("13.5") << 13.5 << "14.00";
+    QTest::newRow("12.51") << 12.51 << "13.00";
+    QTest::newRow("111999.96") << 111999.96 << "112000.00";
+    QTest::newRow("nothing") << 0.0 << "0.00";
+}
+
+void tst_StoredInstallmentPlan::totalsRoundHalvesToEven()
+{
+    QFETCH(double, sum);
+    QFETCH(QString, shown);
+    const cases::PlanTotalTexts t = cases::PlanTotalsText(cases::PlanTotals{sum, sum, sum, sum});
+    QCOMPARE(t.installments, shown);
+    QCOMPARE(t.hireCharges, shown);
+    QCOMPARE(t.contingency, shown);
+    QCOMPARE(t.capital, shown);
+}
+
+void tst_StoredInstallmentPlan::printRowsCarryLineCaseTotalsAndCompany()
+{
+    planfix::writeCompany();
+    const QList<PlanLine> lines{
+        PlanLine{"1", "15-04-2025", "9333.33", "1000.00", "0.00", "8333.33", "91666.67"},
+        PlanLine{"12", "15-03-2026", "9333.33", "1000.00", "100.00", "8333.37", "0.00"},
+    };
+    cases::PlanPrintHeader header;
+    header.caseNo = QStringLiteral("101");
+    header.name = QStringLiteral("Hirer Ram");
+    header.disbursment = QStringLiteral("100000.00");
+    header.agreedValue = QStringLiteral("112000.00");
+    header.date = QStringLiteral("15-03-2025");
+    header.totals = {QStringLiteral("18667.00"), QStringLiteral("2000.00"), QStringLiteral("100.00"),
+        QStringLiteral("16667.00")};
+    QVERIFY(cases::PrintStoredPlan(lines, header));
+
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    QStringList got;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList cells;
+        for (const char* c : {"T1", "T2", "N3", "N4", "N5", "N6", "N7", "T8", "T9", "T10", "T11", "T16", "T17",
+                 "T18", "T19", "T20", "C1", "C4", "C9"})
+            cells << r.value(QLatin1String(c)).toString();
+        QVERIFY(r.value(QStringLiteral("N1")).isNull());
+        QVERIFY(r.value(QStringLiteral("T3")).isNull());
+        got << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(got,
+        (QStringList{
+            "1|15-04-2025|9333.33|1000|0|8333.33|91666.67|18667.00|2000.00|100.00|16667.00|101|Hirer Ram|"
+            "100000.00|112000.00|15-03-2025|Sunrise Finance|Ludhiana|CST-8",
+            "12|15-03-2026|9333.33|1000|100|8333.37|0|18667.00|2000.00|100.00|16667.00|101|Hirer Ram|"
+            "100000.00|112000.00|15-03-2025|Sunrise Finance|Ludhiana|CST-8",
+        }));
+}
+
+void tst_StoredInstallmentPlan::printingNothingKeepsTheLastPrint()
+{
+    const QList<PlanLine> one{PlanLine{"1", "15-04-2025", "1.00", "0.00", "0.00", "1.00", "0.00"}};
+    QVERIFY(cases::PrintStoredPlan(one, {}));
+    QVERIFY(!cases::PrintStoredPlan({}, {}));
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_StoredInstallmentPlan)
+#include "tst_storedinstallmentplan.moc"
