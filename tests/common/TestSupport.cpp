@@ -6,6 +6,8 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace testing {
 
@@ -71,6 +73,25 @@ TempCompany::~TempCompany() = default;
 QString TempCompany::folder() const
 {
     return path(QStringLiteral("Data 1"));
+}
+
+bool fileFree(const QString& path)
+{
+    bool free = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        d.setDatabaseName(path);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (d.open()) {
+            QSqlQuery q(d);
+            free = q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            if (free)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return free;
 }
 
 } // namespace testing

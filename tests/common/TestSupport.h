@@ -51,4 +51,8 @@ public:
     QString folder() const;
 };
 
+// True when another connection can take the file for itself at once: no
+// other connection holds a read or a write on it.
+bool fileFree(const QString& path);
+
 } // namespace testing

@@ -20,26 +20,7 @@
 namespace {
 const QString C = db::CompanyDatabase;
 
-// True when another connection can take the file for itself at once: no
-// other connection holds a read or a write on it.
-bool fileFree(const QString& path)
-{
-    bool free = false;
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        d.setDatabaseName(path);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        if (d.open()) {
-            QSqlQuery q(d);
-            free = q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-            if (free)
-                q.exec(QStringLiteral("ROLLBACK"));
-        }
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return free;
-}
+using testing::fileFree;
 
 
 void insertUser(qint64 id, const QString& name, const QString& password = QStringLiteral("pw"))

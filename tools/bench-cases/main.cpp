@@ -21,26 +21,14 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include "common/BenchTiming.h"
+
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-// Best time of the repeats, in milliseconds, after one untimed pass.
-double best(int repeats, const std::function<void()>& work)
-{
-    work();
-    double fastest = 0;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (i == 0 || ms < fastest)
-            fastest = ms;
-    }
-    return fastest;
-}
+using bench::best;
 
 int usage()
 {
