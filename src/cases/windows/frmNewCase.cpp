@@ -1323,14 +1323,28 @@ void frmNewCase::cmdLoanCardClick()
         showRefusal(*refusal);
         return;
     }
-    showPrintOutcome(PrintLoanCard(in));
+    PrintOutcome out;
+    try {
+        out = PrintLoanCard(in);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    showPrintOutcome(out);
 }
 
 void frmNewCase::cmdPrintClick(int index)
 {
     const DocumentMode mode = ui->optBlank->isChecked() ? DocumentMode::Blank : DocumentMode::CaseDetails;
     const qint64 voucherId = qint64(NumericValue(ui->txtVoucherID->text()));
-    showPrintOutcome(PrintCaseDocument(index, mode, voucherId, ui->txtPhoto1->text()));
+    PrintOutcome out;
+    try {
+        out = PrintCaseDocument(index, mode, voucherId, ui->txtPhoto1->text());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    showPrintOutcome(out);
 }
 
 void frmNewCase::Timer1Tick()

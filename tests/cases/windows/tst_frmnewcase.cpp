@@ -1416,6 +1416,13 @@ void TestFrmNewCase::loanCardFillsPrintingAndOpensOnTheTimer()
     QMetaObject::invokeMethod(w->timer2(), "timeout");
     flush();
     QCOMPARE(WindowRegistry::openWindows().size(), windows);
+
+    // A failure shows the standard error box and opens nothing.
+    boxes.clear();
+    db::exec(db::CompaniesDatabase, QStringLiteral("DROP TABLE Printing"));
+    child<QPushButton>(w, "cmdLoanCard")->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+    QVERIFY(!w->timer2()->isActive());
 }
 
 void TestFrmNewCase::caseDocumentsFillTheCompaniesCopy()
