@@ -324,16 +324,9 @@ std::optional<CaseRefusal> checkRecord(const CaseRecord& r, bool withPlan, const
                 + dmy(s.start) + QStringLiteral(" and ") + dmy(s.end),
             msg::Icon::Critical, CaseField::Date);
     if (withPlan) {
-        if (r.disbursment + r.hireCharges != totals.installments)
-            return refusal(QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges"),
-                msg::Icon::Critical, CaseField::None);
-        if (r.hireCharges != totals.hireCharges)
-            return refusal(QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges"),
-                msg::Icon::Critical, CaseField::None);
-        if (r.disbursment != totals.principal)
-            return refusal(
-                QStringLiteral("Installment Plan Principle Amount does not match with total Disbursement Amount"),
-                msg::Icon::Critical, CaseField::None);
+        const PlanCheck plan = CheckPlanTotals(PlanBoxesOf(r), totals);
+        if (!plan.passed)
+            return refusal(plan.message, msg::Icon::Critical, CaseField::None);
     }
     for (int i = 0; i < r.installments.size(); ++i) {
         const InstallmentRow& row = r.installments.at(i);
@@ -606,15 +599,35 @@ CaseRefused::CaseRefused(CaseRefusal refusal)
 
 PlanTotals PlanTotalsOf(const QList<InstallmentRow>& rows)
 {
-    double a = 0, h = 0, c = 0, p = 0;
+    QList<ScheduleRow> amounts;
+    amounts.reserve(rows.size());
     for (const InstallmentRow& r : rows) {
-        a += r.installmentAmt;
-        h += r.hireChargesAmt;
-        c += r.contingencyAmt;
-        p += r.capitalAmt;
+        ScheduleRow a;
+        a.installment = r.installmentAmt;
+        a.hireCharges = r.hireChargesAmt;
+        a.contingency = r.contingencyAmt;
+        a.principal = r.capitalAmt;
+        amounts << a;
     }
-    return {rounding::roundHalfEven(a, 0), rounding::roundHalfEven(h, 0), rounding::roundHalfEven(c, 0),
-        rounding::roundHalfEven(p, 0)};
+    return SumPlanColumns(amounts);
+}
+
+PlanBoxes PlanBoxesOf(const CaseRecord& record)
+{
+    PlanBoxes b;
+    b.loanAmount = record.disbursment;
+    b.installments = record.noOfInstallments;
+    b.interestRate = record.interestRate;
+    b.hireCharges = record.hireCharges;
+    b.contingency = record.contingencyDeposit;
+    b.firstInstallment = record.installmentFirst;
+    b.restInstallment = record.installmentRest;
+    b.advanceEmi = record.advanceEMI;
+    b.agreedValue = record.agreedValue;
+    b.firstDueDate = record.installmentDueDate;
+    b.method = MethodFromText(record.calculationMethod);
+    b.newCase = record.voucherId == 0;
+    return b;
 }
 
 std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals& totals)

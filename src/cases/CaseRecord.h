@@ -24,6 +24,8 @@
 // Field names follow the columns of Voucher (in lower camel case) and the
 // controls named beside them; the generic columns are named by their use.
 
+#include "cases/InstallmentSchedule.h"
+#include "cases/PlanBoxes.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramError.h"
 #include "vouchers/VoucherPosting.h"
@@ -94,16 +96,8 @@ struct PaperRow {
     bool received = false; // tick:        Received 'Y' / 'N'
 };
 
-// The plan totals the window's hidden boxes hold (`txtX1`..`txtX4`, written
-// by the plan totals from the grid): sums of the grid's columns 2 to 5, each
-// rounded to whole units.
-struct PlanTotals {
-    double installments = 0; // txtX1: "EMI Amount"
-    double hireCharges = 0;  // txtX2: "Hire Charges"
-    double contingency = 0;  // txtX3: "Contingency" (not checked)
-    double principal = 0;    // txtX4: "Principle Amt."
-};
-// The totals of the rows, as the plan totals work them out.
+// The sums of the grid's columns 2 to 5 over the rows, unrounded, as the
+// plan check of the save compares them (SumPlanColumns of the schedule).
 PlanTotals PlanTotalsOf(const QList<InstallmentRow>& rows);
 
 // ---------------------------------------------------------------------------
@@ -302,13 +296,18 @@ private:
 // The six checks of the Save/Update button, first failure returned:
 // party chosen ("Account Name is not Valid"), payment mode chosen ("Please
 // Choose a Valid Payment Mode"), date inside the session CurrentSessionID
-// (both ends included), then the plan totals against the loan amount and
-// hire charges (exact comparisons). Then the checks this system adds: every
+// (both ends included), then the plan check CheckPlanTotals of the grid's
+// column sums (PlanTotalsOf) against the plan the case's figures build
+// (PlanBoxesOf). Then the checks this system adds: every
 // installment row has a due date that reads as a date, and the opening
 // entries balance at 2 decimals. The session row is read here; a missing one
 // throws db::SqlError. The case number is tested by the save itself, inside
 // its transaction (CaseNumberTaken may be called while typing).
 std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals& totals);
+
+// The plan figures of the case as its boxes hold them (the rate box counted
+// as filled; the window sets interestRateEmpty from the box itself).
+PlanBoxes PlanBoxesOf(const CaseRecord& record);
 
 // ---------------------------------------------------------------------------
 // Numbers

@@ -5,14 +5,18 @@
 #include "app/WindowRegistry.h"
 #include "cases/CaseDates.h"
 #include "cases/CaseFiles.h"
+#include "cases/CasePrintouts.h"
+#include "cases/FinanceCalculation.h"
 #include "cases/SchemeTotals.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Rounding.h"
+#include "ui/CatalogueReport.h"
 #include "ui/ComboFill.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
+#include "ui/ReportLibrary.h"
 #include "ui/WindowKeys.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
@@ -27,6 +31,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
 
 REGISTER_WINDOW(frmNewCase);
@@ -169,10 +174,43 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
         if (item)
             ShowAttachmentPreview(item->text(2));
     });
-    // "Next>>" shows the next tab.
-    for (QPushButton* next : {ui->cmdNext1, ui->cmdNext2, ui->cmdNext3, ui->cmdNext4, ui->cmdNext5})
-        connect(next, &QPushButton::clicked, this,
-            [this] { ui->SSTab1->setCurrentIndex((ui->SSTab1->currentIndex() + 1) % ui->SSTab1->count()); });
+    // "Next>>" leads from tab to tab.
+    const std::pair<QPushButton*, int> nexts[] = {
+        {ui->cmdNext1, 1}, {ui->cmdNext2, 2}, {ui->cmdNext3, 3}, {ui->cmdNext4, 4}, {ui->cmdNext5, 5}};
+    for (const auto& [next, tab] : nexts) {
+        const int t = tab;
+        connect(next, &QPushButton::clicked, this, [this, t] { nextClicked(t); });
+    }
+
+    // The schedule grid: Enter commits a cell and updates the totals.
+    connect(ui->Grid, &RudoDura::KeyDown, this, [this](int& keyCode, int&) { gridKeyDown(keyCode); });
+    connect(ui->Grid, &RudoDura::BeforeEdit, this, [this](int row, int col, bool&) {
+        if (col == ColDueDate)
+            m_dueDateBefore = {row, ui->Grid->CellText(row, ColDueDate)};
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inGrid = [this](QWidget* w) { return w && (w == ui->Grid || ui->Grid->isAncestorOf(w)); };
+        if (inGrid(now) && !inGrid(old))
+            setGridKeyPreview(false);
+        else if (!inGrid(now) && inGrid(old))
+            setGridKeyPreview(true);
+    });
+
+    // Printing: the loan card, the case documents and their report timers.
+    connect(ui->cmdLoanCard, &QPushButton::clicked, this, [this] { cmdLoanCardClick(); });
+    for (int i = 0; i < kCaseDocumentCount; ++i)
+        if (auto* button = findChild<QPushButton*>(QStringLiteral("cmdPrint_%1").arg(i)))
+            connect(button, &QPushButton::clicked, this, [this, i] { cmdPrintClick(i); });
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer2 = new QTimer(this);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    for (QTimer* timer : {m_timer1, m_timer2}) {
+        timer->setSingleShot(true);
+        timer->setInterval(2000);
+    }
+    connect(m_timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
+    connect(m_timer2, &QTimer::timeout, this, [this] { Timer2Tick(); });
 
     ui->LV3->setColumnWidth(0, 110);
     ui->LV2->setColumnWidth(0, 150);
@@ -193,6 +231,8 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
         QObject* watched = QApplication::focusWidget();
         return previewKey(watched ? watched : this, key);
     });
+    const QList<KeyPreview*> previews = findChildren<KeyPreview*>(Qt::FindDirectChildrenOnly);
+    m_keyPreview = previews.isEmpty() ? nullptr : previews.last();
     voucherwindows::OnActivation(this, [this] { windowActivated(); });
     SetupPlanGrid();
 }
@@ -514,8 +554,8 @@ void frmNewCase::showRefusal(const CaseRefusal& refusal, const QString& title)
 void frmNewCase::SaveCase()
 {
     const CaseRecord record = readRecord();
-    const PlanTotals totals{NumericValue(ui->txtX1->text()), NumericValue(ui->txtX2->text()),
-        NumericValue(ui->txtX3->text()), NumericValue(ui->txtX4->text())};
+    // The plan check compares the grid's column sums as the cells read.
+    const PlanTotals totals = PlanTotalsOf(record.installments);
     const bool isNew = m_state == State::NewCase;
     try {
         if (const std::optional<CaseRefusal> refusal = CheckCase(record, totals)) {
@@ -958,17 +998,29 @@ void frmNewCase::cmdDeleteClick()
 void frmNewCase::SetupPlanGrid()
 {
     RudoDura* g = ui->Grid;
-    g->setRedraw(false);
-    g->ClearAll();
-    g->AddColumn(QStringLiteral("EMI No."), 1000, 4);
-    g->AddColumn(QStringLiteral("Due Date"), 1500, 4);
-    g->AddColumn(QStringLiteral("EMI Amount"), 1700, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Hire Charges"), 1700, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Contingency"), 1700, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Principle Amt."), 1700, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("Investment Bal."), 1800, 6, 0, QStringLiteral("0.00"));
-    g->AddColumn(QStringLiteral("InstallmentID"), 0, 4, 0, {}, {}, 4, false, 0, false);
-    g->setRedraw(true);
+    try {
+        g->setRedraw(false);
+        g->ClearAll();
+        g->setEditMove(1);
+        g->setEditTrigger(62);
+        g->setMinRowHeight(250);
+        g->AddColumn(QStringLiteral("EMI No."), 1000, 5, 1, {}, {}, 4, false, 0, true, true);
+        g->AddColumn(QStringLiteral("Due Date"), 1500, 5, 0, {}, {}, 4, false, 0, true, true);
+        g->AddColumn(QStringLiteral("EMI Amount"), 1500, 5, 1, QStringLiteral("0.00"));
+        g->AddColumn(QStringLiteral("Hire Charges"), 1500, 6, 1, QStringLiteral("0.00"));
+        g->AddColumn(QStringLiteral("Contingency"), 1500, 6, 1, QStringLiteral("0.00"));
+        g->AddColumn(QStringLiteral("Principle Amt."), 1500, 6, 1, QStringLiteral("0.00"));
+        g->AddColumn(QStringLiteral("Investment Bal."), 1500, 6, 1, QStringLiteral("0.00"));
+        g->AddColumn(QStringLiteral("InstallmentID"), 0, 5, 1, {}, {}, 4, false, 0, false, true);
+        g->setAllowEdit(true);
+        g->ColForceFit();
+        g->setScrollBars(1);
+        g->setThemeStyle(5);
+        g->ColForceFit();
+        g->setRedraw(true);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 void frmNewCase::showInstallments(const QList<InstallmentRow>& rows)
@@ -982,7 +1034,28 @@ void frmNewCase::showInstallments(const QList<InstallmentRow>& rows)
             + PlainNumber(r.hireChargesAmt) + tab + PlainNumber(r.contingencyAmt) + tab + PlainNumber(r.capitalAmt)
             + tab + PlainNumber(r.capitalBalance) + tab + QString::number(r.installmentId));
     g->setRedraw(true);
+    rememberDueDates();
     UpdatePlanTotals();
+}
+
+void frmNewCase::showSchedule(const QList<ScheduleRow>& rows)
+{
+    RudoDura* g = ui->Grid;
+    g->setRedraw(false);
+    g->Clear();
+    for (const ScheduleRow& r : rows)
+        g->AddItem(ScheduleRowTexts(r).join(QLatin1Char('\t')));
+    g->setRedraw(true);
+    rememberDueDates();
+    UpdatePlanTotals();
+}
+
+void frmNewCase::rememberDueDates()
+{
+    m_dueDates.clear();
+    for (int row = 0; row < ui->Grid->Rows(); ++row)
+        m_dueDates << ui->Grid->CellText(row, ColDueDate);
+    m_dueDateBefore = {-1, {}};
 }
 
 QList<InstallmentRow> frmNewCase::readInstallments() const
@@ -1006,17 +1079,298 @@ QList<InstallmentRow> frmNewCase::readInstallments() const
 
 void frmNewCase::UpdatePlanTotals()
 {
-    const PlanTotals t = PlanTotalsOf(readInstallments());
+    const PlanTotals t = RoundPlanTotals(PlanTotalsOf(readInstallments()));
     ui->txtX1->setText(rounding::formatPlain(t.installments, 2));
     ui->txtX2->setText(rounding::formatPlain(t.hireCharges, 2));
     ui->txtX3->setText(rounding::formatPlain(t.contingency, 2));
     ui->txtX4->setText(rounding::formatPlain(t.principal, 2));
 }
 
+PlanBoxes frmNewCase::readPlanBoxes() const
+{
+    PlanBoxes b = PlanBoxesOf(readRecord());
+    b.interestRateEmpty = ui->txtInterestRate->text().isEmpty();
+    b.newCase = ui->cmdNew->text() == kSave;
+    return b;
+}
+
+void frmNewCase::showPlanRefusal(const PlanRefusal& refusal)
+{
+    msg::show(refusal.message, msg::Buttons::Ok, msg::Icon::Information, refusal.title);
+    QLineEdit* box = nullptr;
+    switch (refusal.focus) {
+    case PlanField::LoanAmount: box = ui->txtDisbursment; break;
+    case PlanField::Installments: box = ui->txtNoOfInstallments; break;
+    case PlanField::InterestRate: box = ui->txtInterestRate; break;
+    case PlanField::HireCharges: box = ui->txtHireCharges; break;
+    case PlanField::FirstInstallment: box = ui->txtInstallmentFirst; break;
+    }
+    ui->SSTab1->setCurrentIndex(0);
+    box->setFocus();
+}
+
 void frmNewCase::CalculateInstallmentPlan()
 {
-    // The finance calculation fills the schedule; until it is in place the
-    // button and the keys that run it leave the schedule as it is.
+    // A refused plan leaves every box as it was, the scheme's included.
+    const PlanCalculation c = cases::CalculateInstallmentPlan(readPlanBoxes());
+    if (c.refusal) {
+        showPlanRefusal(*c.refusal);
+        return;
+    }
+    // The scheme takes the cost of the vehicle and the loan amount.
+    ui->txtProductValue->setText(PlainNumber(NumericValue(ui->txtCostOfVehicle->text())));
+    ui->txtLoanAmount->setText(PlainNumber(NumericValue(ui->txtDisbursment->text())));
+    UpdateSchemeTotals();
+    const auto write = [](QLineEdit* box, const QString& text) {
+        if (!text.isEmpty())
+            box->setText(text);
+    };
+    write(ui->txtInterestRate, c.interestRate);
+    write(ui->txtHireCharges, c.hireCharges);
+    write(ui->txtContingencyRate, c.contingencyRate);
+    write(ui->txtAgreedValue, c.agreedValue);
+    write(ui->txtIRR, c.effectiveRate);
+    write(ui->txtInstallmentFirst, c.firstInstallment);
+    write(ui->txtInstallmentRest, c.restInstallment);
+    write(ui->txtHireChargesFirst, c.hireChargesPerInstallment);
+    write(ui->txtHireChargesRest, c.hireChargesPerInstallment);
+    if (c.scheduleBuilt)
+        showSchedule(c.schedule);
+    if (c.expiryDate.isValid())
+        setPickerDate(ui->dtpExpiryDate, c.expiryDate);
+}
+
+void frmNewCase::RecomputeRestInstallment()
+{
+    // Runs key by key: a refusal is not shown, the boxes stay as they are.
+    const RestInstallment r = cases::RecomputeRestInstallment(readPlanBoxes());
+    if (!r.ran || r.refusal)
+        return;
+    ui->txtInstallmentRest->setText(r.restInstallment);
+    ui->txtHireChargesFirst->setText(r.hireChargesPerInstallment);
+    ui->txtHireChargesRest->setText(r.hireChargesPerInstallment);
+    if (r.scheduleBuilt)
+        showSchedule(r.schedule);
+}
+
+void frmNewCase::setGridKeyPreview(bool on)
+{
+    // While the grid has the focus Enter is the grid's own key.
+    if (!m_keyPreview)
+        return;
+    QList<QWidget*> controls = ui->Grid->findChildren<QWidget*>();
+    controls.prepend(ui->Grid);
+    for (QWidget* w : controls) {
+        if (on)
+            w->installEventFilter(m_keyPreview);
+        else
+            w->removeEventFilter(m_keyPreview);
+    }
+}
+
+void frmNewCase::gridKeyDown(int keyCode)
+{
+    if (keyCode != 13)
+        return;
+    RudoDura* g = ui->Grid;
+    const int row = g->Row();
+    const int col = g->Col();
+    if (row < 0)
+        return;
+    switch (col) {
+    case ColDueDate: {
+        g->UpdateCell();
+        const QString text = g->CellText(row, ColDueDate);
+        const QString before = m_dueDateBefore.first == row ? m_dueDateBefore.second
+                                                             : m_dueDates.value(row);
+        // The picker starts from the cell's last valid date, so a text that
+        // makes no date, or an emptied cell, keeps that date.
+        QDate previous = QDate::fromString(before, QStringLiteral("dd-MM-yyyy"));
+        if (previous.isValid())
+            setPickerDate(ui->dtpInstallmentDate, previous);
+        QDate date;
+        if (!text.isEmpty() && text != QLatin1String("12:00:00 AM")) {
+            try {
+                date = SetPickerFromDateText(text, ui->dtpInstallmentDate);
+            } catch (const std::exception&) {
+                date = previous;
+            }
+        } else {
+            date = previous;
+        }
+        g->setCellText(row, ColDueDate, date.isValid() ? dmy(date) : QString());
+        m_dueDateBefore = {row, g->CellText(row, ColDueDate)};
+        if (row < m_dueDates.size())
+            m_dueDates[row] = m_dueDateBefore.second;
+        break;
+    }
+    case ColAmount:
+    case ColHireCharges:
+    case ColContingency:
+    case ColPrincipal:
+        g->UpdateCell();
+        UpdatePlanTotals();
+        break;
+    case ColBalance:
+        g->UpdateCell();
+        UpdatePlanTotals();
+        if (row < g->Rows() - 1) {
+            g->setRow(row + 1);
+            g->setCol(ColDueDate);
+            g->setFocus();
+        } else {
+            setGridKeyPreview(true);
+        }
+        break;
+    default: break;
+    }
+}
+
+void frmNewCase::nextClicked(int tab)
+{
+    ui->SSTab1->setCurrentIndex(tab);
+    switch (tab) {
+    case 1: ui->cboArticleName->setFocus(); break;
+    case 2: ui->txtGName1->setFocus(); break;
+    case 3:
+        if (ui->Grid->Rows() > 0) {
+            ui->Grid->setRow(0);
+            ui->Grid->setCol(ColDueDate);
+            ui->Grid->setFocus();
+        } else {
+            ui->cmdNext4->setFocus();
+        }
+        break;
+    case 4: ui->txtProductValue->setFocus(); break;
+    case 5: ui->txtDocumentName->setFocus(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+// ---------------------------------------------------------------------------
+
+void frmNewCase::showPrintOutcome(const PrintOutcome& out)
+{
+    if (out.refusal) {
+        showRefusal(*out.refusal);
+        return;
+    }
+    if (out.failure) {
+        msg::standardError(out.failure->number, out.failure->description, out.failure->tail);
+        return;
+    }
+    if (out.casePhotoPath)
+        m_casePhotoPath = *out.casePhotoPath;
+    try {
+        switch (out.show) {
+        case PrintShow::ReportFile: printing::showReportFile(out.reportFile, out.params); break;
+        case PrintShow::LoanCard:
+            m_loanCardPending = true;
+            m_timer2->start();
+            break;
+        case PrintShow::Catalogue:
+            m_cataloguePending = true;
+            m_timer1->start();
+            break;
+        case PrintShow::Nothing: break;
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+LoanCardInput frmNewCase::loanCardInput() const
+{
+    LoanCardInput in;
+    in.caseNo = ui->txtCaseNo->text();
+    in.partyId = GetComboItemData(ui->cboAccountName);
+    in.partyName = ui->cboAccountName->currentText();
+    in.commenceDate = ui->dtpDate->date();
+    in.loanAmount = ui->txtDisbursment->text();
+    in.installments = ui->txtNoOfInstallments->text();
+    in.interestRate = ui->txtInterestRate->text();
+    in.salesman = ui->cboSalesmanName->currentText();
+    in.make = ui->cboMake->currentText();
+    in.model = ui->cboModel->currentText();
+    in.engineNo = ui->txtEngineNo->text();
+    in.chasisNo = ui->txtChasisNo->text();
+    in.article = ui->cboArticleName->currentText();
+    in.photo1 = ui->txtPhoto1->text();
+    in.gName1 = ui->txtGName1->text();
+    in.gAddress1 = ui->txtGAddress1->text();
+    in.gCity1 = ui->cboGCity1->currentText();
+    in.gMobile1 = ui->txtGMobile1->text();
+    in.gName2 = ui->txtGname2->text();
+    in.gAddress2 = ui->txtGAddress2->text();
+    in.gCity2 = ui->cboGCity2->currentText();
+    in.gMobile2 = ui->txtGMobile2->text();
+    const RudoDura* g = ui->Grid;
+    for (int row = 0; row < g->Rows(); ++row) {
+        QStringList cells;
+        for (int col = ColNo; col <= ColBalance; ++col)
+            cells << g->CellText(row, col);
+        in.grid << cells;
+    }
+    return in;
+}
+
+void frmNewCase::cmdLoanCardClick()
+{
+    const LoanCardInput in = loanCardInput();
+    if (const std::optional<CaseRefusal> refusal = LoanCardRefusal(in)) {
+        showRefusal(*refusal);
+        return;
+    }
+    PrintOutcome out;
+    try {
+        out = PrintLoanCard(in);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    showPrintOutcome(out);
+}
+
+void frmNewCase::cmdPrintClick(int index)
+{
+    const DocumentMode mode = ui->optBlank->isChecked() ? DocumentMode::Blank : DocumentMode::CaseDetails;
+    const qint64 voucherId = qint64(NumericValue(ui->txtVoucherID->text()));
+    PrintOutcome out;
+    try {
+        out = PrintCaseDocument(index, mode, voucherId, ui->txtPhoto1->text());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    showPrintOutcome(out);
+}
+
+void frmNewCase::Timer1Tick()
+{
+    if (!m_cataloguePending)
+        return;
+    m_cataloguePending = false;
+    m_timer1->stop();
+    try {
+        catalogue::show(catalogue::Kind::Catalogue, m_casePhotoPath);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmNewCase::Timer2Tick()
+{
+    if (!m_loanCardPending)
+        return;
+    m_loanCardPending = false;
+    m_timer2->stop();
+    try {
+        catalogue::show(catalogue::Kind::LoanCard, m_casePhotoPath);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1222,6 +1576,11 @@ bool frmNewCase::eventFilter(QObject* watched, QEvent* event)
             if (!voucherwindows::FromOtherWindow(focus->reason()))
                 ui->lblDay->setText(WeekdayLabel(ui->dtpDate->date()));
         }
+        break;
+    case QEvent::KeyRelease:
+        if (watched == ui->txtInstallmentFirst && !static_cast<QKeyEvent*>(event)->isAutoRepeat()
+            && !ui->txtInterestRate->text().isEmpty())
+            RecomputeRestInstallment();
         break;
     case QEvent::MouseButtonDblClick:
         for (int n = 1; n <= 3; ++n)

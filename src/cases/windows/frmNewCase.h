@@ -30,6 +30,7 @@
 // is refilled and its chosen account chosen again.
 
 #include "cases/CaseLists.h"
+#include "cases/CasePrintouts.h"
 #include "cases/CaseRecord.h"
 #include "ui/ChildWindow.h"
 
@@ -45,6 +46,7 @@ class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QTreeWidget;
 
 class frmNewCase : public ChildWindow {
@@ -79,6 +81,14 @@ public:
     void cmdDeleteClick();
     void cmdAddItem2Click();
     void cmdAddItemClick();
+    void cmdLoanCardClick();
+    void cmdPrintClick(int index);
+
+    // The report timers: Timer1 opens the catalogue (customer profile), Timer2
+    // the loan card, about two seconds after the request. Tests fire them.
+    QTimer* timer1() const { return m_timer1; }
+    QTimer* timer2() const { return m_timer2; }
+    const QString& casePhotoPath() const { return m_casePhotoPath; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,8 +123,22 @@ private:
     void SetupPlanGrid();
     void showInstallments(const QList<cases::InstallmentRow>& rows);
     QList<cases::InstallmentRow> readInstallments() const;
+    void showSchedule(const QList<cases::ScheduleRow>& rows);
+    void rememberDueDates();
     void UpdatePlanTotals();
+    cases::PlanBoxes readPlanBoxes() const;
+    void showPlanRefusal(const cases::PlanRefusal& refusal);
     void CalculateInstallmentPlan();
+    void RecomputeRestInstallment();
+    void setGridKeyPreview(bool on);
+    void gridKeyDown(int keyCode);
+    void nextClicked(int tab);
+
+    // Printing
+    cases::LoanCardInput loanCardInput() const;
+    void showPrintOutcome(const cases::PrintOutcome& out);
+    void Timer1Tick();
+    void Timer2Tick();
 
     // Scheme, dates
     void UpdateSchemeTotals();
@@ -157,4 +181,14 @@ private:
     cases::AttachmentList m_attachments;
     QPixmap m_placeholder;
     FileChooser m_chooseFile;
+    QObject* m_keyPreview = nullptr;
+    // The due dates a cell falls back on when it is emptied: the text before
+    // the edit in progress, else the date the row was last shown with.
+    std::pair<int, QString> m_dueDateBefore{-1, {}};
+    QStringList m_dueDates;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
+    bool m_cataloguePending = false;
+    bool m_loanCardPending = false;
+    QString m_casePhotoPath;
 };

@@ -11,6 +11,9 @@
 #include "cases/windows/frmNewCase.h"
 #include "common/TestSupport.h"
 #include "ui/ComboFill.h"
+#include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
+#include "platform/Database.h"
 #include "ui/grid/RudoDura.h"
 
 #include <QApplication>
@@ -20,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -265,8 +270,20 @@ private slots:
     void caseThatCannotBeReadLeavesNothingToUpdate();
     void deleteRefusedWhileVouchersNameTheCase();
     void deleteAsksAndEmpties();
+    void calculateFillsTheGridAndTheSavePasses_data();
+    void calculateFillsTheGridAndTheSavePasses();
+    void refusedPlanLeavesTheBoxes_data();
+    void refusedPlanLeavesTheBoxes();
+    void firstInstallmentFollowsKeyByKey();
+    void gridEnterUpdatesTotalsAndKeepsDueDates();
+    void nextButtonsLeadFromTabToTab();
+    void loanCardWithoutPartyOpensNothing();
+    void loanCardFillsPrintingAndOpensOnTheTimer();
+    void caseDocumentsFillTheCompaniesCopy();
 
 private:
+    void typePlan(frmNewCase* w, const QString& method, const QString& loan, const QString& count,
+        const QString& rate, const QString& first = {});
     frmNewCase* openMenuWindow();
     frmNewCase* openStored(qint64 id);
     qint64 storeFullCase();
@@ -1042,3 +1059,405 @@ void TestFrmNewCase::deleteAsksAndEmpties()
 
 QTEST_MAIN(TestFrmNewCase)
 #include "tst_frmnewcase.moc"
+
+// ---------------------------------------------------------------------------
+// Installment plan
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString gridRow(RudoDura* g, int row)
+{
+    QStringList cells;
+    for (int col = 0; col <= 6; ++col)
+        cells << g->CellText(row, col);
+    return cells.join(QLatin1Char(' '));
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+QString box(QWidget* w, const char* name)
+{
+    return child<QLineEdit>(w, name)->text();
+}
+
+} // namespace
+
+void TestFrmNewCase::typePlan(frmNewCase* w, const QString& method, const QString& loan, const QString& count,
+    const QString& rate, const QString& first)
+{
+    Form f(w);
+    f.cboCalculationMethod->setCurrentText(method);
+    f.txtDisbursment->setText(loan);
+    f.txtNoOfInstallments->setText(count);
+    child<QLineEdit>(w, "txtInterestRate")->setText(rate);
+    f.txtInstallmentFirst->setText(first);
+    f.dtpDueDate->setDateRange(QDate(2000, 1, 1), QDate(2100, 12, 31));
+    f.dtpDueDate->setDate(QDate(2025, 4, 15));
+}
+
+void TestFrmNewCase::calculateFillsTheGridAndTheSavePasses_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("hireTotal");
+    QTest::newRow("flat") << "Flat" << "1 15-04-2025 9333.33 1000 0 8333.33 91666.67"
+                          << "12 15-03-2026 9333.33 1000 0 8333.37 0" << "12000.00";
+    QTest::newRow("effective rate") << "IRR" << "1 15-04-2025 9333.33 1788.1 0 7545.23 92454.77"
+                                    << "12 15-03-2026 9333.33 163.96 0 9169.41 0" << "12000.00";
+}
+
+void TestFrmNewCase::calculateFillsTheGridAndTheSavePasses()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, hireTotal);
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    choose(f.cboAccountName, casefix::kParty);
+    choose(f.cboAccountName1, casefix::kBank);
+    typePlan(w, method, QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+    QVERIFY(boxes.shown().isEmpty());
+
+    QCOMPARE(box(w, "txtHireCharges"), QStringLiteral("12000.00"));
+    QCOMPARE(box(w, "txtInterestRate"), QStringLiteral("12"));
+    QCOMPARE(box(w, "txtContingencyRate"), QStringLiteral("0.000"));
+    QCOMPARE(box(w, "txtAgreedValue"), QStringLiteral("112000"));
+    QCOMPARE(box(w, "txtIRR"), QStringLiteral("21.46"));
+    QCOMPARE(box(w, "txtInstallmentFirst"), QStringLiteral("9333.33"));
+    QCOMPARE(box(w, "txtInstallmentRest"), QStringLiteral("9333.33"));
+    QCOMPARE(box(w, "txtHireChargesFirst"), QStringLiteral("1000"));
+    QCOMPARE(box(w, "txtHireChargesRest"), QStringLiteral("1000"));
+    QCOMPARE(box(w, "txtLoanAmount"), QStringLiteral("100000"));
+    QCOMPARE(f.dtpExpiryDate->date(), QDate(2026, 3, 15));
+    QCOMPARE(f.Grid->Rows(), 12);
+    QCOMPARE(gridRow(f.Grid, 0), first);
+    QCOMPARE(gridRow(f.Grid, 11), last);
+    QCOMPARE(f.Grid->CellText(0, 7), QString());
+    QCOMPARE(box(w, "txtX1"), QStringLiteral("112000.00"));
+    QCOMPARE(box(w, "txtX2"), hireTotal);
+    QCOMPARE(box(w, "txtX4"), QStringLiteral("100000.00"));
+
+    // The computed plan passes the save's plan check (its installments add up
+    // to 111999.96) and is stored row by row.
+    f.cmdNew->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved"));
+    const qint64 id = casefix::value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case'"))
+                          .toLongLong();
+    const std::optional<CaseRecord> stored = LoadCase(id);
+    QVERIFY(stored);
+    QCOMPARE(stored->installments.size(), 12);
+    QCOMPARE(stored->installments.last().dueDate, QStringLiteral("15-03-2026"));
+
+    // A plan edited away from the boxes by a whole unit is still refused.
+    f.cmdNew->click();
+    choose(f.cboAccountName, casefix::kParty);
+    choose(f.cboAccountName1, casefix::kBank);
+    typePlan(w, method, QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+    f.Grid->setCellText(3, 2, QStringLiteral("9334.33"));
+    f.cmdNew->click();
+    QCOMPARE(boxes.lastText(),
+        QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges"));
+    QCOMPARE(f.cmdNew->text(), QStringLiteral("&Save"));
+}
+
+void TestFrmNewCase::refusedPlanLeavesTheBoxes_data()
+{
+    QTest::addColumn<QString>("loan");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no installments") << "100000" << "0" << "12" << "" << "Please enter a valid no. of installments"
+                                     << "txtNoOfInstallments";
+    QTest::newRow("part installments") << "100000" << "1.5" << "12" << "" << "Please enter a valid no. of installments"
+                                       << "txtNoOfInstallments";
+    QTest::newRow("no rate nor hire") << "100000" << "12" << "" << "" << "Please enter Hire charges Amt or Percentage (%)"
+                                      << "txtInterestRate";
+    QTest::newRow("no loan") << "" << "12" << "12" << "" << "Please enter a valid loan amount" << "txtDisbursment";
+    QTest::newRow("first with one installment")
+        << "100000" << "1" << "12" << "5000"
+        << "A plan of one installment has no further installments: leave the first installment empty"
+        << "txtInstallmentFirst";
+}
+
+void TestFrmNewCase::refusedPlanLeavesTheBoxes()
+{
+    QFETCH(QString, loan);
+    QFETCH(QString, count);
+    QFETCH(QString, rate);
+    QFETCH(QString, first);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    typePlan(w, QStringLiteral("Flat"), QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+    QCOMPARE(f.Grid->Rows(), 12);
+
+    // New figures that the calculation refuses: the message, the focus, and
+    // every box and the grid as the last calculation left them.
+    child<QLineEdit>(w, "txtHireCharges")->setText(QString());
+    f.txtProductValue->setText(QStringLiteral("7"));
+    f.txtLoanAmount->setText(QStringLiteral("7"));
+    typePlan(w, QStringLiteral("Flat"), loan, count, rate, first);
+    const QStringList names{QStringLiteral("txtContingencyRate"), QStringLiteral("txtAgreedValue"),
+        QStringLiteral("txtIRR"), QStringLiteral("txtInstallmentRest"), QStringLiteral("txtHireChargesFirst"),
+        QStringLiteral("txtProductValue"), QStringLiteral("txtLoanAmount"), QStringLiteral("txtX1")};
+    QStringList before;
+    for (const QString& n : names)
+        before << w->findChild<QLineEdit*>(n)->text();
+    const QDate expiry = f.dtpExpiryDate->date();
+    boxes.clear();
+    child<QPushButton>(w, "cmdCalculate")->click();
+    QCOMPARE(boxes.lastText(), message);
+    QCOMPARE(focusName(), focus);
+    QStringList after;
+    for (const QString& n : names)
+        after << w->findChild<QLineEdit*>(n)->text();
+    QCOMPARE(after, before);
+    QCOMPARE(f.dtpExpiryDate->date(), expiry);
+    QCOMPARE(f.Grid->Rows(), 12);
+    QCOMPARE(gridRow(f.Grid, 0), QStringLiteral("1 15-04-2025 9333.33 1000 0 8333.33 91666.67"));
+}
+
+void TestFrmNewCase::firstInstallmentFollowsKeyByKey()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    typePlan(w, QStringLiteral("Flat"), QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+
+    f.txtInstallmentFirst->clear();
+    f.txtInstallmentFirst->setFocus();
+    QTest::keyClicks(f.txtInstallmentFirst, QStringLiteral("100"));
+    QCOMPARE(f.Grid->CellText(0, 2), QStringLiteral("100"));
+    QTest::keyClicks(f.txtInstallmentFirst, QStringLiteral("00"));
+    QCOMPARE(box(w, "txtInstallmentRest"), QStringLiteral("9272.73"));
+    QCOMPARE(box(w, "txtHireChargesFirst"), QStringLiteral("1000"));
+    QCOMPARE(f.Grid->Rows(), 12);
+    QCOMPARE(f.Grid->CellText(0, 2), QStringLiteral("10000"));
+    QCOMPARE(f.Grid->CellText(1, 2), QStringLiteral("9272.73"));
+
+    // The agreed value as the box holds it, the contingency included.
+    f.txtAgreedValue->setText(QStringLiteral("118000"));
+    f.txtInstallmentFirst->setFocus();
+    QTest::keyClick(f.txtInstallmentFirst, Qt::Key_End);
+    QCOMPARE(box(w, "txtInstallmentRest"), QStringLiteral("9818.18"));
+
+    // With the rate box empty nothing follows.
+    child<QLineEdit>(w, "txtInterestRate")->clear();
+    QTest::keyClick(f.txtInstallmentFirst, Qt::Key_1);
+    QCOMPARE(box(w, "txtInstallmentRest"), QStringLiteral("9818.18"));
+    QCOMPARE(f.Grid->CellText(0, 2), QStringLiteral("10000"));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestFrmNewCase::gridEnterUpdatesTotalsAndKeepsDueDates()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    typePlan(w, QStringLiteral("Flat"), QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+    f.SSTab1->setCurrentIndex(3);
+    f.Grid->setFocus();
+    flush();
+
+    // Types a text into a cell's edit box and presses Enter there.
+    RudoDura* g = f.Grid;
+    const auto typeInto = [g](int row, int col, const QString& text) {
+        g->setRow(row);
+        g->setCol(col);
+        if (!g->EditPending())
+            QTest::keyClick(g, Qt::Key_F2);
+        if (!g->EditPending())
+            return false;
+        g->editBox()->setText(text);
+        QTest::keyClick(g->editBox(), Qt::Key_Return);
+        return true;
+    };
+
+    // A hire-charge cell changed: Enter updates its total at once.
+    QVERIFY(typeInto(2, 3, QStringLiteral("1500")));
+    QCOMPARE(g->CellText(2, 3), QStringLiteral("1500"));
+    QCOMPARE(box(w, "txtX2"), QStringLiteral("12500.00"));
+    QVERIFY(f.Grid->hasFocus() || f.Grid->isAncestorOf(focused()));
+
+    // An emptied due-date cell keeps its date; a date typed is written back
+    // as dd-MM-yyyy, day first; a text that makes no date keeps the old one.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } dates[] = {{"", "15-06-2025"}, {"12:00:00 AM", "15-06-2025"}, {"05-03-2025", "05-03-2025"},
+        {"5/3/2025", "05-03-2025"}, {"xx-yy", "05-03-2025"}, {"31-02-2025", "05-03-2025"}};
+    for (const auto& d : dates) {
+        QVERIFY(typeInto(2, 1, QString::fromLatin1(d.typed)));
+        QCOMPARE(f.Grid->CellText(2, 1), QString::fromLatin1(d.shown));
+    }
+
+    // Enter on the balance moves to the next row's due date; on the last row
+    // it stays, and the next Enter leaves the grid.
+    f.Grid->setRow(4);
+    f.Grid->setCol(6);
+    QTest::keyClick(f.Grid, Qt::Key_Return);
+    QCOMPARE(f.Grid->Row(), 5);
+    QCOMPARE(f.Grid->Col(), 1);
+    f.Grid->setRow(11);
+    f.Grid->setCol(6);
+    QTest::keyClick(f.Grid, Qt::Key_Return);
+    QCOMPARE(f.Grid->Row(), 11);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QVERIFY(!(f.Grid->hasFocus() || f.Grid->isAncestorOf(focused())));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestFrmNewCase::nextButtonsLeadFromTabToTab()
+{
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    const struct {
+        const char* button;
+        int tab;
+        const char* focus;
+    } steps[] = {{"cmdNext1", 1, "cboArticleName"}, {"cmdNext2", 2, "txtGName1"}, {"cmdNext3", 3, "cmdNext4"},
+        {"cmdNext4", 4, "txtProductValue"}, {"cmdNext5", 5, "txtDocumentName"}};
+    for (const auto& s : steps) {
+        child<QPushButton>(w, s.button)->click();
+        flush();
+        child<QComboBox>(w, "cboArticleName")->hidePopup();
+        QCOMPARE(f.SSTab1->currentIndex(), s.tab);
+        QCOMPARE(focusName(), QString::fromLatin1(s.focus));
+    }
+    // With a schedule the grid takes the focus at its first due date.
+    f.SSTab1->setCurrentIndex(0);
+    typePlan(w, QStringLiteral("Flat"), QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+    child<QPushButton>(w, "cmdNext3")->click();
+    QCOMPARE(f.SSTab1->currentIndex(), 3);
+    QVERIFY(f.Grid->hasFocus() || f.Grid->isAncestorOf(focused()));
+    QCOMPARE(f.Grid->Row(), 0);
+    QCOMPARE(f.Grid->Col(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+// ---------------------------------------------------------------------------
+
+void TestFrmNewCase::loanCardWithoutPartyOpensNothing()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    typePlan(w, QStringLiteral("Flat"), QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+    db::exec(db::CompaniesDatabase, QStringLiteral("DELETE FROM Printing"));
+    db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier')"));
+    child<QPushButton>(w, "cmdLoanCard")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Account Name is not Valid"));
+    QCOMPARE(focusName(), QStringLiteral("cboAccountName"));
+    QVERIFY(!w->timer2()->isActive());
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 1);
+    QMetaObject::invokeMethod(w->timer2(), "timeout");
+    flush();
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmReport1")));
+}
+
+void TestFrmNewCase::loanCardFillsPrintingAndOpensOnTheTimer()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    choose(f.cboAccountName, casefix::kParty);
+    typePlan(w, QStringLiteral("Flat"), QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+    f.txtPhoto1->setText(QStringLiteral("party.jpg"));
+    child<QPushButton>(w, "cmdLoanCard")->click();
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 12);
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T21 FROM Printing WHERE N2 = 12")).toString(),
+        QStringLiteral("15-03-2026"));
+    QCOMPARE(w->casePhotoPath(), QStringLiteral("party.jpg"));
+    QVERIFY(w->timer2()->isActive());
+    QCOMPARE(w->timer2()->interval(), 2000);
+
+    // The tick opens the loan-card window once and stops the timer.
+    QMetaObject::invokeMethod(w->timer2(), "timeout");
+    flush();
+    QVERIFY(!w->timer2()->isActive());
+    QVERIFY(WindowRegistry::find(QStringLiteral("frmReport1")) || !boxes.shown().isEmpty());
+    const int windows = WindowRegistry::openWindows().size();
+    QMetaObject::invokeMethod(w->timer2(), "timeout");
+    flush();
+    QCOMPARE(WindowRegistry::openWindows().size(), windows);
+
+    // A failure shows the standard error box and opens nothing.
+    boxes.clear();
+    db::exec(db::CompaniesDatabase, QStringLiteral("DROP TABLE Printing"));
+    child<QPushButton>(w, "cmdLoanCard")->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+    QVERIFY(!w->timer2()->isActive());
+}
+
+void TestFrmNewCase::caseDocumentsFillTheCompaniesCopy()
+{
+    testing::MessageRecorder boxes;
+    schemaupgrade::AddVoucherPersonColumns(db::CompaniesDatabase);
+    const qint64 id = storeFullCase();
+    frmNewCase* w = openStored(id);
+    QVERIFY(w);
+    auto* details = child<QRadioButton>(w, "optCaseDetails");
+    auto* blank = child<QRadioButton>(w, "optBlank");
+    QVERIFY(details->isChecked());
+    const auto copies = [] {
+        return db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+    };
+
+    // With details the stored case is copied; a blank form empties the copy.
+    child<QPushButton>(w, "cmdPrint_16")->click();
+    QCOMPARE(copies(), 1);
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT CaseNo FROM Voucher")).toString(),
+        casefix::fullCase().caseNo);
+    QVERIFY(!boxes.any(QStringLiteral("Account Name is not Valid")));
+    blank->setChecked(true);
+    child<QPushButton>(w, "cmdPrint_16")->click();
+    QCOMPARE(copies(), 0);
+
+    // The customer profile with details: the copy, the scratch row with the
+    // photo on the screen, and the catalogue on Timer1's tick.
+    details->setChecked(true);
+    child<QLineEdit>(w, "txtPhoto1")->setText(QStringLiteral("shown.jpg"));
+    child<QPushButton>(w, "cmdPrint_20")->click();
+    QCOMPARE(copies(), 1);
+    QCOMPARE(w->casePhotoPath(), QStringLiteral("shown.jpg"));
+    QVERIFY(w->timer1()->isActive());
+    QMetaObject::invokeMethod(w->timer1(), "timeout");
+    flush();
+    QVERIFY(!w->timer1()->isActive());
+}
