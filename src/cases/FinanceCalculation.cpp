@@ -38,11 +38,6 @@ bool allFinite(std::initializer_list<double> values)
 
 } // namespace
 
-QDate ExpiryDate(const QDate& firstDueDate, int installments)
-{
-    return firstDueDate.addMonths(installments - 1);
-}
-
 PlanCalculation CalculateInstallmentPlan(const PlanBoxes& in)
 {
     PlanCalculation out;

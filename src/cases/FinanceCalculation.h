@@ -32,6 +32,7 @@
 // Copying the cost of the vehicle and the loan amount into the scheme and
 // recomputing the scheme totals stay with the window, before it calls this.
 
+#include "cases/CaseDates.h"
 #include "cases/InstallmentSchedule.h"
 #include "cases/PlanBoxes.h"
 
@@ -86,8 +87,6 @@ struct RestInstallment {
 
 RestInstallment RecomputeRestInstallment(const PlanBoxes& boxes);
 
-// The expiry date of a plan: the first due date plus installments - 1
-// calendar months (the same day, or the last day of a shorter month).
-QDate ExpiryDate(const QDate& firstDueDate, int installments);
+// The expiry date of a plan is ExpiryDate of cases/CaseDates.
 
 } // namespace cases

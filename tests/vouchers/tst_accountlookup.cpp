@@ -91,7 +91,7 @@ void TestAccountLookup::restrictedMatrix_data()
         {"CREDIT NOTE", L::OutsideStock, L::DebtorsCreditors, L::OutsideStock},
     };
     for (const auto& r : rows) {
-        for (const QString suffix : {QString(), QStringLiteral(" MODIFY")}) {
+        for (const QString& suffix : {QString(), QStringLiteral(" MODIFY")}) {
             const QString h = QString::fromLatin1(r.header) + suffix;
             QTest::addRow("%s D", qPrintable(h)) << h << "D" << r.d;
             QTest::addRow("%s C", qPrintable(h)) << h << "C" << r.c;

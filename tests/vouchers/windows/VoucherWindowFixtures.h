@@ -190,7 +190,7 @@ public:
             box.setWindowTitle(shown.title);
             box.show();
             box.activateWindow();
-            QTest::qWaitForWindowActive(&box);
+            (void)QTest::qWaitForWindowActive(&box);
             box.close();
             return shown.buttons == msg::Buttons::YesNo ? msg::Answer::Yes : msg::Answer::Ok;
         });
