@@ -1411,7 +1411,8 @@ void TestFrmNewCase::loanCardFillsPrintingAndOpensOnTheTimer()
     QMetaObject::invokeMethod(w->timer2(), "timeout");
     flush();
     QVERIFY(!w->timer2()->isActive());
-    QVERIFY(WindowRegistry::find(QStringLiteral("frmReport1")) || !boxes.shown().isEmpty());
+    QVERIFY2(WindowRegistry::find(QStringLiteral("frmReport1")), qPrintable(boxes.lastText()));
+    QVERIFY(boxes.shown().isEmpty());
     const int windows = WindowRegistry::openWindows().size();
     QMetaObject::invokeMethod(w->timer2(), "timeout");
     flush();
