@@ -39,14 +39,14 @@ bool MessageRecorder::any(const QString& text) const
     return false;
 }
 
-bool companyFree()
+bool databaseFree(const QString& connection)
 {
     // A second connection that does not wait: EXCLUSIVE needs every other
     // connection's read and write locks to be gone.
     const QString probe = QStringLiteral("LockProbe");
     bool free = false;
     try {
-        db::open(probe, db::filePath(db::CompanyDatabase));
+        db::open(probe, db::filePath(connection));
         db::exec(probe, QStringLiteral("PRAGMA busy_timeout = 0"));
         db::exec(probe, QStringLiteral("BEGIN EXCLUSIVE"));
         db::exec(probe, QStringLiteral("ROLLBACK"));
@@ -55,6 +55,11 @@ bool companyFree()
     }
     db::close(probe);
     return free;
+}
+
+bool companyFree()
+{
+    return databaseFree(db::CompanyDatabase);
 }
 
 TempEnvironment::TempEnvironment()

@@ -32,9 +32,11 @@ private:
     std::function<void(const msg::Shown&)> m_onShown;
 };
 
-// True when another connection can lock the company database at once: the
-// program's own connection holds no transaction on it, neither a write nor a
-// read.
+// True when another connection can lock the named connection's database at
+// once: the program's own connection holds no transaction on it, neither a
+// write nor a read.
+bool databaseFree(const QString& connection);
+// The same for the company database.
 bool companyFree();
 
 // A temporary user-data folder (company list, scratch database) and program
