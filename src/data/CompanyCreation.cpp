@@ -155,11 +155,14 @@ Result create(const NewCompany& in)
         return r;
 
     bool folderMade = false;
-    auto fail = [&](Status status, const std::exception* e) {
+    // Shows nothing: the window shows the error once the list's transaction
+    // has ended, so that no lock is held while the box waits for the user.
+    auto fail = [&](Status status, const std::exception* e, msg::Tail tail = msg::Tail::TrailingBlank) {
         r.status = status;
         if (e) {
             r.errorNumber = msg::errorNumber(*e);
             r.errorText = msg::errorDescription(*e);
+            r.errorTail = tail;
         }
         if (folderMade) {
             closeIfInside(db::CompanyDatabase, r.folder);
@@ -204,15 +207,31 @@ Result create(const NewCompany& in)
 
         insertListRow(in, r.companyId, r.folder);
 
-        if (!OpenCompanyDatabase())
-            return fail(Status::Failed, nullptr);
+        // The opens and the copy show no box of their own here (see fail);
+        // an open's error keeps the standard last sentence.
+        try {
+            db::open(db::CompanyDatabase, companyDatabasePath());
+        } catch (const std::exception& e) {
+            return fail(Status::Failed, &e, msg::Tail::Standard);
+        }
         writeFirstRows(in);
 
         if (in.copyMasters) {
-            const bool copied = copymasters::CopyMastersFromCompany(in.sourceFolder, r.folder);
+            // From the source company (CompanyDatabase) into the new one
+            // (TargetCompanyDatabase).
+            shared::CompanyFolder = in.sourceFolder;
+            shared::TargetCompanyFolder = r.folder;
+            msg::Tail tail = msg::Tail::Standard;
+            try {
+                db::open(db::CompanyDatabase, companyDatabasePath());
+                db::open(db::TargetCompanyDatabase, targetCompanyDatabasePath());
+                tail = msg::Tail::TrailingBlank;
+                copymasters::copyMasters(db::CompanyDatabase, db::TargetCompanyDatabase);
+            } catch (const std::exception& e) {
+                db::close(db::TargetCompanyDatabase);
+                return fail(Status::CopyFailed, &e, tail);
+            }
             db::close(db::TargetCompanyDatabase);
-            if (!copied)
-                return fail(Status::CopyFailed, nullptr);
         }
 
         listTx.commit();

@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/MessageBox.h"
+
 namespace companycreation {
 
 // What the creation window hands over at save.
@@ -54,6 +56,7 @@ struct Result {
     QString folder;            // the new company's folder
     long errorNumber = 0;      // of the failure, when an error box is still to be shown
     QString errorText;         // empty when the failing step showed its own box
+    msg::Tail errorTail = msg::Tail::TrailingBlank; // the last sentence of that box
     bool cleanedUp = true;     // false when the folder could not be removed
     bool created() const { return status == Status::Created; }
 };

@@ -177,19 +177,17 @@ bool AccountsGroupMaster::validate(bool adding)
     return true;
 }
 
-bool AccountsGroupMaster::checkBeforeUpdate()
+std::optional<Refusal> AccountsGroupMaster::checkBeforeUpdate()
 {
     // Runs inside the update's transaction, so the tree cannot change
     // between this walk and the write. A primary group is stored without a
     // parent and makes no cycle.
     if (m_boxes.value(kPrimary) != QLatin1String("N"))
-        return true;
+        return std::nullopt;
     const qint64 parentId = qint64(leadingNumber(m_boxes.value(kParentID)));
     if (!wouldMakeCycle(keyValue(), parentId))
-        return true;
-    msg::info(kCycle);
-    requestFocus(kParent);
-    return false;
+        return std::nullopt;
+    return Refusal{kCycle, {}, msg::Icon::Information, kParent};
 }
 
 Row AccountsGroupMaster::rowToUpdate() const

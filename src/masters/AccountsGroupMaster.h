@@ -41,7 +41,7 @@ protected:
     QList<Row> allRows() override;
     bool validate(bool adding) override;
     // The cycle test, made inside the update's transaction.
-    bool checkBeforeUpdate() override;
+    std::optional<Refusal> checkBeforeUpdate() override;
     Row rowToInsert(qint64 key) const override;
     Row rowToUpdate() const override;
     bool refusePreDefined() override;

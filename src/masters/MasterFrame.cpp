@@ -236,15 +236,16 @@ void MasterFrame::save()
     if (!validate(true))
         return;
     qint64 key = 0;
-    bool taken = false;
+    std::optional<Refusal> refusal;
     try {
         db::Transaction t(db::CompanyDatabase);
         // The name box's test, repeated where no other user can store the
         // name between the test and the write (the box may have been left
         // before another user saved it, or not left at all). A taken name
         // writes nothing: the guard rolls back.
-        taken = nameTaken(m_boxes.value(m_nameColumn));
-        if (!taken) {
+        if (nameTaken(m_boxes.value(m_nameColumn)))
+            refusal = Refusal{kMasterExists, m_texts.createTitle, msg::Icon::Information, m_nameColumn};
+        else {
             key = db::nextKey(db::CompanyDatabase, m_table, m_keyColumn);
             const Row row = rowToInsert(key);
             QStringList columns;
@@ -266,10 +267,9 @@ void MasterFrame::save()
         msg::standardError(e);
         return;
     }
-    if (taken) {
+    if (refusal) {
         // The addition stays open with its boxes, as after the name box's test.
-        msg::info(kMasterExists, m_texts.createTitle);
-        requestFocus(m_nameColumn);
+        showRefusal(*refusal);
         return;
     }
     m_boxes[m_keyColumn] = QString::number(key);
@@ -312,27 +312,35 @@ void MasterFrame::updateClicked()
     }
     if (!validate(false))
         return;
+    std::optional<Refusal> refusal;
     try {
         db::Transaction t(db::CompanyDatabase);
-        if (!checkBeforeUpdate())
-            return;
-        const Row row = rowToUpdate();
-        QStringList sets;
-        QVariantList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            sets << it.key() + QStringLiteral(" = ?");
-            values << boundValue(it.value());
+        // A refusal writes nothing: the guard rolls back.
+        refusal = checkBeforeUpdate();
+        if (!refusal) {
+            const Row row = rowToUpdate();
+            QStringList sets;
+            QVariantList values;
+            for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                sets << it.key() + QStringLiteral(" = ?");
+                values << boundValue(it.value());
+            }
+            values << keyValue();
+            const QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(m_table, sets.join(QStringLiteral(", ")), m_keyColumn),
+                values);
+            if (q.numRowsAffected() == 0)
+                throw rowGone();
+            t.commit();
         }
-        values << keyValue();
-        const QSqlQuery q = db::exec(db::CompanyDatabase,
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyColumn),
-            values);
-        if (q.numRowsAffected() == 0)
-            throw rowGone();
-        t.commit();
     } catch (const std::exception& e) {
         // Nothing was changed: the edit stays open with its boxes.
         msg::standardError(e);
+        return;
+    }
+    if (refusal) {
+        showRefusal(*refusal);
         return;
     }
     try {
@@ -346,18 +354,23 @@ void MasterFrame::updateClicked()
     msg::info(m_texts.updated);
 }
 
-bool MasterFrame::refuseUsedIn(qint64 key) const
+std::optional<Refusal> MasterFrame::usedInRefusal(qint64 key) const
 {
     for (const UsedInTest& test : usedInTests()) {
         QVariantList values;
         for (int i = int(test.sql.count(QLatin1Char('?'))); i > 0; --i)
             values << key;
-        if (db::scalar(db::CompanyDatabase, test.sql, values).isValid()) {
-            msg::show(test.message, msg::Buttons::Ok, msg::Icon::Critical, kCanNotDelete);
-            return true;
-        }
+        if (db::scalar(db::CompanyDatabase, test.sql, values).isValid())
+            return Refusal{test.message, kCanNotDelete, msg::Icon::Critical, {}};
     }
-    return false;
+    return std::nullopt;
+}
+
+void MasterFrame::showRefusal(const Refusal& refusal)
+{
+    msg::show(refusal.text, msg::Buttons::Ok, refusal.icon, refusal.title);
+    if (!refusal.focus.isEmpty())
+        requestFocus(refusal.focus);
 }
 
 QString MasterFrame::confirmText(const Row& stored) const
@@ -379,8 +392,10 @@ void MasterFrame::deleteClicked()
     try {
         if (refusePreDefined())
             return;
-        if (refuseUsedIn(key))
+        if (const std::optional<Refusal> used = usedInRefusal(key)) {
+            showRefusal(*used);
             return;
+        }
         QList<Row> rows = rowByKey(key);
         if (rows.isEmpty())
             throw rowGone();
@@ -392,19 +407,26 @@ void MasterFrame::deleteClicked()
     }
     if (!msg::askYesNo(confirmText(stored)))
         return;
+    std::optional<Refusal> refusal;
     try {
         db::Transaction t(db::CompanyDatabase);
         // Tested again together with the delete, so that nothing written
-        // since the question slips through.
-        if (refuseUsedIn(key))
-            return;
-        const QSqlQuery q = db::exec(
-            db::CompanyDatabase, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
-        if (q.numRowsAffected() == 0)
-            throw rowGone();
-        t.commit();
+        // since the question slips through. A refusal deletes nothing: the
+        // guard rolls back.
+        refusal = usedInRefusal(key);
+        if (!refusal) {
+            const QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
+            if (q.numRowsAffected() == 0)
+                throw rowGone();
+            t.commit();
+        }
     } catch (const std::exception& e) {
         msg::standardError(e);
+        return;
+    }
+    if (refusal) {
+        showRefusal(*refusal);
         return;
     }
     clearBoxes();

@@ -21,6 +21,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "platform/MessageBox.h"
+
+#include <optional>
+
 namespace masters {
 
 enum class FrameState { Idle, Adding, Editing };
@@ -35,6 +39,17 @@ using Boxes = QMap<QString, QString>;
 struct UsedInTest {
     QString sql;
     QString message;
+};
+
+// A refusal decided inside a transaction: the box it shows and the box that
+// gets the focus (none when empty). The frame shows it only once the
+// transaction has ended, so that no lock is held while the box waits for the
+// user.
+struct Refusal {
+    QString text;
+    QString title;
+    msg::Icon icon = msg::Icon::Information;
+    QString focus;
 };
 
 // The texts of one master window (those that differ between windows).
@@ -132,9 +147,10 @@ protected:
     // The columns written for a new row under the key, and for an update.
     virtual Row rowToInsert(qint64 key) const;
     virtual Row rowToUpdate() const;
-    // Checks made inside the update's transaction, before it writes; a
-    // refusal shows its message and returns false.
-    virtual bool checkBeforeUpdate() { return true; }
+    // Checks made inside the update's transaction, before it writes; they
+    // show nothing and return the refusal, which the frame shows after the
+    // rollback.
+    virtual std::optional<Refusal> checkBeforeUpdate() { return std::nullopt; }
     // True when the loaded row is pre-defined; shows the refusal itself.
     virtual bool refusePreDefined() { return false; }
     virtual QList<UsedInTest> usedInTests() const { return {}; }
@@ -158,8 +174,10 @@ protected:
     void setState(FrameState state);
     void fillMasterList();
     void requestFocus(const QString& column, bool select = false);
-    // Shows the first used-in refusal that applies; true when one did.
-    bool refuseUsedIn(qint64 key) const;
+    // The first used-in refusal that applies; shows nothing.
+    std::optional<Refusal> usedInRefusal(qint64 key) const;
+    // Shows the refusal and asks for its focus.
+    void showRefusal(const Refusal& refusal);
     qint64 keyValue() const { return m_boxes.value(m_keyColumn).toLongLong(); }
     void setWorking(QList<Row> rows) { m_working = std::move(rows); }
     void appendWorking(const Row& row) { m_working.append(row); }

@@ -15,6 +15,8 @@ MessageRecorder::MessageRecorder()
 {
     msg::setResponder([this](const msg::Shown& s) {
         m_shown.append(s);
+        if (m_onShown)
+            m_onShown(s);
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
         switch (s.buttons) {
@@ -37,6 +39,29 @@ bool MessageRecorder::any(const QString& text) const
         if (s.text.contains(text))
             return true;
     return false;
+}
+
+bool databaseFree(const QString& connection)
+{
+    // A second connection that does not wait: EXCLUSIVE needs every other
+    // connection's read and write locks to be gone.
+    const QString probe = QStringLiteral("LockProbe");
+    bool free = false;
+    try {
+        db::open(probe, db::filePath(connection));
+        db::exec(probe, QStringLiteral("PRAGMA busy_timeout = 0"));
+        db::exec(probe, QStringLiteral("BEGIN EXCLUSIVE"));
+        db::exec(probe, QStringLiteral("ROLLBACK"));
+        free = true;
+    } catch (const db::SqlError&) {
+    }
+    db::close(probe);
+    return free;
+}
+
+bool companyFree()
+{
+    return databaseFree(db::CompanyDatabase);
 }
 
 TempEnvironment::TempEnvironment()

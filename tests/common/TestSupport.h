@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace testing {
@@ -18,6 +19,8 @@ public:
     MessageRecorder();
     ~MessageRecorder();
     void answer(msg::Answer a) { m_answers.append(a); }
+    // Runs at the moment each box is shown, before it is answered.
+    void onShown(std::function<void(const msg::Shown&)> hook) { m_onShown = std::move(hook); }
     const QList<msg::Shown>& shown() const { return m_shown; }
     QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
     bool any(const QString& text) const;
@@ -26,7 +29,15 @@ public:
 private:
     QList<msg::Shown> m_shown;
     QList<msg::Answer> m_answers;
+    std::function<void(const msg::Shown&)> m_onShown;
 };
+
+// True when another connection can lock the named connection's database at
+// once: the program's own connection holds no transaction on it, neither a
+// write nor a read.
+bool databaseFree(const QString& connection);
+// The same for the company database.
+bool companyFree();
 
 // A temporary user-data folder (company list, scratch database) and program
 // folder pointing at the build's bin folder. Restores the defaults on exit.

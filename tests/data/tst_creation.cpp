@@ -7,6 +7,7 @@
 #include "data/DataFolder.h"
 #include "data/Huffman.h"
 #include "data/windows/frmCreateCompany.h"
+#include "platform/Database.h"
 #include "platform/ProgramError.h"
 
 #include <QFile>
@@ -633,12 +634,26 @@ private slots:
         w->cmdAdd_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Source Company Not Selected"));
 
-        // As the chooser writes it: a company whose database is gone.
+        // As the chooser writes it: a company whose database is gone. The
+        // open's error and the failure are shown once the company list is
+        // no longer locked by the creation.
         fixtures::control<QLineEdit>(w, "txtCompany")->setText(env.path(QStringLiteral("Gone")));
         boxes.clear();
+        QStringList shownLocked;
+        boxes.onShown([&](const msg::Shown& s) {
+            if (!testing::databaseFree(db::CompaniesDatabase))
+                shownLocked << s.text;
+        });
         w->cmdAdd_Click();
+        boxes.onShown({});
         QVERIFY(!boxes.any(QStringLiteral("successflly")));
+        QCOMPARE(boxes.shown().size(), 2);
+        QVERIFY(boxes.shown().first().text.startsWith(QStringLiteral("Error No. : ")));
+        // The open's box keeps its standard last sentence.
+        const QString standard = msg::standardErrorText(1, QStringLiteral("x"));
+        QVERIFY(boxes.shown().first().text.endsWith(standard.mid(standard.indexOf(QLatin1Char('x')) + 1)));
         QVERIFY(boxes.lastText().startsWith(QStringLiteral("The masters could not be copied")));
+        QVERIFY2(shownLocked.isEmpty(), qPrintable(shownLocked.join(QStringLiteral(" | "))));
         QCOMPARE(FakeUsers::opened, 0);
         QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
         QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);

@@ -1,8 +1,11 @@
 // The master frame on the four small masters: keys, the two-press Add, the
 // unique-name test (on leaving the name box and again at save), Update, Delete with its used-in tests, the search and
-// what the list shows after each event.
+// what the list shows after each event; no lock is held while a refusal of
+// the account and group masters (or of the small ones) waits for the user.
 
 #include "common/TestSupport.h"
+#include "masters/AccountMaster.h"
+#include "masters/AccountsGroupMaster.h"
 #include "masters/MasterFrame.h"
 #include "platform/Database.h"
 
@@ -42,6 +45,15 @@ void addThrough(SimpleMaster& f, const QString& name)
     f.addClicked();
     f.setBox(f.nameColumn(), name);
     f.addClicked();
+}
+
+// A write made by another user's connection on the same company file.
+void otherUserWrites(const QString& sql, const QVariantList& values = {})
+{
+    const QString other = QStringLiteral("OtherUser");
+    db::open(other, db::filePath(db::CompanyDatabase));
+    db::exec(other, sql, values);
+    db::close(other);
 }
 
 void insertPayees(const QStringList& names)
@@ -649,6 +661,79 @@ private slots:
         // Nothing was committed: the stand-in delete ran inside the frame's
         // transaction and was rolled back with it.
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 1);
+    }
+
+    // A refusal decided inside the write's transaction is shown after the
+    // rollback: while the box waits for the user, other users can write.
+    void noLockWhileARefusalIsShown_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("update: group under its own sub-group")
+            << "update" << "A group can not be placed under itself or under one of its own sub-groups.";
+        QTest::newRow("delete: account used since the question")
+            << "delete" << "This master has been used in transaction and can not be deleted";
+        QTest::newRow("save: name stored by another user") << "save" << "Master Already Exists";
+    }
+    void noLockWhileARefusalIsShown()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, refusal);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        QStringList shownLocked;
+        bool questionAnswered = false;
+        boxes.onShown([&](const msg::Shown& s) {
+            if (!testing::companyFree())
+                shownLocked << s.text;
+            // Another user posts to the account while the delete's question
+            // is open.
+            if (s.buttons == msg::Buttons::YesNo && write == QLatin1String("delete")) {
+                otherUserWrites(QStringLiteral("INSERT INTO Tran (VoucherID, AccountID, DC, Amount) VALUES (1, 100, 'D', 5)"));
+                questionAnswered = true;
+            }
+        });
+        if (write == QLatin1String("update")) {
+            exec(QStringLiteral("INSERT INTO AccountsGroup VALUES (30, 'Petty Cash', 'N', 11, 'Cash-in-Hand', 'D', 'N')"));
+            masters::AccountsGroupMaster f;
+            f.open();
+            f.listActivated(QStringLiteral("2"));
+            f.setPrimary(QStringLiteral("N"));
+            f.setBox(QStringLiteral("UnderGroupID"), QStringLiteral("30"));
+            f.setBox(QStringLiteral("UnderGroup"), QStringLiteral("Petty Cash"));
+            f.takeFocusRequest();
+            f.updateClicked();
+            QCOMPARE(f.state(), FrameState::Editing);
+            QCOMPARE(f.takeFocusRequest(), QStringLiteral("UnderGroup"));
+            QCOMPARE(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = 2")), 0);
+        } else if (write == QLatin1String("delete")) {
+            exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, Tag) "
+                                "VALUES (100, 'Ram Lal', 16, 'Y')"));
+            masters::AccountMaster f;
+            f.open();
+            f.listActivated(QStringLiteral("100"));
+            f.deleteClicked();
+            QVERIFY(questionAnswered);
+            QCOMPARE(boxes.shown().last().title, masters::kCanNotDelete);
+            QCOMPARE(boxes.shown().last().icon, msg::Icon::Critical);
+            QCOMPARE(f.state(), FrameState::Editing);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Account WHERE AccountID = 100")), 1);
+        } else {
+            SimpleMaster f(masters::payeeMaster());
+            f.open();
+            f.addClicked();
+            f.takeFocusRequest();
+            f.setBox(f.nameColumn(), QStringLiteral("o'brien"));
+            otherUserWrites(QStringLiteral("INSERT INTO Payee (PayeeID, PayeeName) VALUES (1, ?)"),
+                {QStringLiteral("O'Brien")});
+            f.addClicked();
+            QCOMPARE(boxes.shown().last().title, f.texts().createTitle);
+            QCOMPARE(f.takeFocusRequest(), f.nameColumn());
+            QCOMPARE(f.state(), FrameState::Adding);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 1);
+        }
+        QCOMPARE(boxes.lastText(), refusal);
+        QVERIFY2(shownLocked.isEmpty(), qPrintable(u"shown while the company was locked: "_s + shownLocked.join(u" | "_s)));
     }
 
     void leadingNumber_data()

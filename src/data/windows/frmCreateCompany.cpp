@@ -192,7 +192,7 @@ void frmCreateCompany::save()
     case Status::Failed:
     case Status::CopyFailed:
         if (!r.errorText.isEmpty())
-            msg::standardError(r.errorNumber, r.errorText, msg::Tail::TrailingBlank);
+            msg::standardError(r.errorNumber, r.errorText, r.errorTail);
         msg::show(companycreation::failureText(r), msg::Buttons::Ok, msg::Icon::Exclamation, kCaption);
         return;
     }
