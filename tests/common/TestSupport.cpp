@@ -43,20 +43,7 @@ bool MessageRecorder::any(const QString& text) const
 
 bool databaseFree(const QString& connection)
 {
-    // A second connection that does not wait: EXCLUSIVE needs every other
-    // connection's read and write locks to be gone.
-    const QString probe = QStringLiteral("LockProbe");
-    bool free = false;
-    try {
-        db::open(probe, db::filePath(connection));
-        db::exec(probe, QStringLiteral("PRAGMA busy_timeout = 0"));
-        db::exec(probe, QStringLiteral("BEGIN EXCLUSIVE"));
-        db::exec(probe, QStringLiteral("ROLLBACK"));
-        free = true;
-    } catch (const db::SqlError&) {
-    }
-    db::close(probe);
-    return free;
+    return fileFree(db::filePath(connection));
 }
 
 bool companyFree()

@@ -32,6 +32,9 @@ private:
     std::function<void(const msg::Shown&)> m_onShown;
 };
 
+// True when another connection can take the file for itself at once: no
+// other connection holds a read or a write on it.
+bool fileFree(const QString& path);
 // True when another connection can lock the named connection's database at
 // once: the program's own connection holds no transaction on it, neither a
 // write nor a read.
@@ -61,9 +64,5 @@ public:
     ~TempCompany();
     QString folder() const;
 };
-
-// True when another connection can take the file for itself at once: no
-// other connection holds a read or a write on it.
-bool fileFree(const QString& path);
 
 } // namespace testing
