@@ -35,17 +35,6 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-// The column names of a table in their order.
-QStringList columnsOf(const QString& connection, const QString& table)
-{
-    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
-    const QSqlRecord r = q.record();
-    QStringList out;
-    for (int i = 0; i < r.count(); ++i)
-        out.append(r.fieldName(i));
-    return out;
-}
-
 // Copies the stored case row into the Voucher table of the connection, by
 // position from 1 (the first column keeps the copy's default); extra columns
 // of the copy beyond the stored row get the given values by name. The caller
@@ -55,7 +44,7 @@ int copyCaseRow(const QString& connection, qint64 voucherId, const QList<QPair<Q
     QSqlQuery stored
         = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     const QSqlRecord record = stored.record();
-    const QStringList copy = columnsOf(connection, QStringLiteral("Voucher"));
+    const QStringList copy = db::columnNames(connection, QStringLiteral("Voucher"));
     const int n = record.count();
     if (copy.size() < n)
         throw ProgramError(kSource,

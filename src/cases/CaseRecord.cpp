@@ -226,9 +226,8 @@ const ReminderColumn kReminders[] = {
 QSet<QString> voucherColumnSet()
 {
     QSet<QString> names;
-    QSqlQuery q = db::exec(conn(), QStringLiteral("PRAGMA table_info(Voucher)"));
-    while (q.next())
-        names.insert(q.value(1).toString().toLower());
+    for (const QString& name : db::columnNames(conn(), QStringLiteral("Voucher")))
+        names.insert(name.toLower());
     return names;
 }
 

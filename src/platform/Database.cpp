@@ -353,6 +353,15 @@ QVariant scalar(const QString& connection, const QString& sql, const QVariantLis
     return {};
 }
 
+QStringList columnNames(const QString& connection, const QString& table)
+{
+    QStringList names;
+    QSqlQuery q = exec(connection, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 qint64 nextKey(const QString& connection, const QString& table, const QString& keyColumn)
 {
     const QVariant v = scalar(connection,

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
@@ -58,6 +59,9 @@ QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList
 
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QString& connection, const QString& sql, const QVariantList& values = {});
+// The column names of a table, in their order (empty when there is no such
+// table).
+QStringList columnNames(const QString& connection, const QString& table);
 
 // Largest value of the key column plus 1 (1 for an empty table). Call it inside
 // the transaction that inserts the row. Table and column are code constants.

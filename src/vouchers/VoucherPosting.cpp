@@ -25,11 +25,7 @@ bool isPostedSide(const QString& dc)
 // The columns of Voucher, as the schema made them.
 QStringList voucherColumns()
 {
-    QStringList names;
-    QSqlQuery q = db::exec(conn(), QStringLiteral("PRAGMA table_info(Voucher)"));
-    while (q.next())
-        names << q.value(1).toString();
-    return names;
+    return db::columnNames(conn(), QStringLiteral("Voucher"));
 }
 
 // The further columns, each checked against the table; their canonical names.
