@@ -1,0 +1,40 @@
+#pragma once
+// Sections of quillary-bench-reports. Each report area registers its sections
+// from its own source file:
+//
+//   BENCH_REPORT_SECTION(ledgers, [](const benchreports::Context& c) { ... });
+//
+// A section times its work with bench::best and prints one line per timing
+// through benchreports::line, which sets it beside the bare aggregate.
+
+#include "common/BenchTiming.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace benchreports {
+
+struct Context {
+    QDate from;        // first day of the session
+    QDate to;          // last day of the session
+    QDate lastVoucher; // date of the last voucher
+    int repeats = 3;
+    double bareMs = 0; // the bare aggregate of this run
+};
+
+using Section = std::function<void(const Context&)>;
+
+bool add(const char* name, Section section);
+
+// Prints "what  ms  (ratio to the bare aggregate; note)".
+void line(const Context& c, const QString& what, double ms, const QString& note = {});
+
+// The account with the most Tran rows of the session.
+qint64 busiestAccount(const Context& c);
+
+} // namespace benchreports
+
+#define BENCH_REPORT_SECTION(name, fn) \
+    static const bool benchSection_##name = benchreports::add(#name, fn)

@@ -1,0 +1,137 @@
+// quillary-bench-reports [--only SECTION] [--repeat N] COMPANY.db
+//
+// Times the reports on a large company (made by quillary-gencompany) beside
+// one bare SQLite aggregate over Tran in the same run. The sections are the
+// report areas (see BenchReports.h); --only runs one of them. Each timing is
+// the best of the repeats, after one warming pass.
+#include "BenchReports.h"
+
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace benchreports {
+
+namespace {
+std::map<std::string, Section>& sections()
+{
+    static std::map<std::string, Section> all;
+    return all;
+}
+} // namespace
+
+bool add(const char* name, Section section)
+{
+    sections()[name] = std::move(section);
+    return true;
+}
+
+void line(const Context& c, const QString& what, double ms, const QString& note)
+{
+    std::printf("  %-60s %9.1f ms  (%.2fx%s%s)\n", qPrintable(what), ms, c.bareMs > 0 ? ms / c.bareMs : 0.0,
+        note.isEmpty() ? "" : "; ", qPrintable(note));
+}
+
+qint64 busiestAccount(const Context& c)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT AccountID FROM Tran WHERE Date BETWEEN ? AND ? GROUP BY AccountID "
+                       "ORDER BY COUNT(*) DESC, AccountID LIMIT 1"),
+        {c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate)});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+} // namespace benchreports
+
+namespace {
+int usage()
+{
+    std::fprintf(stderr, "usage: quillary-bench-reports [--only SECTION] [--repeat N] COMPANY.db\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList args = app.arguments().mid(1);
+    benchreports::Context c;
+    QString path, only;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
+            c.repeats = args[++i].toInt();
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
+        else if (!args[i].startsWith(QLatin1Char('-')) && path.isEmpty())
+            path = args[i];
+        else
+            return usage();
+    }
+    if (path.isEmpty() || c.repeats < 1)
+        return usage();
+    if (!only.isEmpty() && !benchreports::sections().count(only.toStdString())) {
+        std::fprintf(stderr, "quillary-bench-reports: no section '%s'\n", qPrintable(only));
+        return 2;
+    }
+
+    long boxes = 0;
+    msg::setResponder([&](const msg::Shown& s) {
+        if (++boxes <= 3)
+            std::fprintf(stderr, "box: %s\n", qPrintable(QString(s.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        return msg::Answer::Ok;
+    });
+
+    try {
+        db::open(db::CompanyDatabase, QFileInfo(path).absoluteFilePath());
+        {
+            QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT MIN(Date), MAX(Date) FROM Tran"));
+            if (q.next()) {
+                c.from = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+                c.lastVoucher = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+            }
+            QSqlQuery s = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT StartDate, EndDate FROM Session ORDER BY StartDate DESC LIMIT 1"));
+            if (s.next()) {
+                c.from = QDate::fromString(s.value(0).toString().left(10), Qt::ISODate);
+                c.to = QDate::fromString(s.value(1).toString().left(10), Qt::ISODate);
+            }
+            if (!c.to.isValid())
+                c.to = c.lastVoucher;
+        }
+        const qint64 tranRows = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Tran")).toLongLong();
+        std::printf("company: %s\n  %lld Tran rows; session %s to %s; last voucher %s; best of %d\n\n", qPrintable(path),
+            tranRows, qPrintable(c.from.toString(Qt::ISODate)), qPrintable(c.to.toString(Qt::ISODate)),
+            qPrintable(c.lastVoucher.toString(Qt::ISODate)), c.repeats);
+
+        c.bareMs = bench::best(c.repeats, [&] {
+            QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT AccountID, SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran "
+                               "GROUP BY AccountID"));
+            while (q.next()) {
+            }
+        });
+        std::printf("%-62s %9.1f ms\n", "bare SELECT AccountID, SUM(...) FROM Tran GROUP BY AccountID", c.bareMs);
+
+        for (const auto& [name, section] : benchreports::sections()) {
+            if (!only.isEmpty() && only.toStdString() != name)
+                continue;
+            std::printf("\n%s\n", name.c_str());
+            section(c);
+        }
+
+        std::printf("\nerror boxes: %ld\n", boxes);
+        db::close(db::CompanyDatabase);
+    } catch (const db::SqlError& e) {
+        std::fprintf(stderr, "quillary-bench-reports: %ld %s\n", e.number(), qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}
