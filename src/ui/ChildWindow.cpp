@@ -13,6 +13,13 @@ ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &ChildWindow::focusChanged);
 }
 
+ChildWindow::~ChildWindow()
+{
+    // The boxes are deleted after this destructor (by QWidget's), and the focus
+    // leaving them must not reach a window that is no longer one.
+    disconnect(qApp, &QApplication::focusChanged, this, &ChildWindow::focusChanged);
+}
+
 bool ChildWindow::confirmClose()
 {
     if (m_closeConfirmed || !hasEntryInProgress())

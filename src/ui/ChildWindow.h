@@ -22,6 +22,7 @@ class ChildWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ChildWindow(QWidget* parent = nullptr);
+    ~ChildWindow() override;
 
     // Called once, right after construction and before the window first shows.
     virtual void openWith(const OpenRequest& request) { m_request = request; }
