@@ -163,16 +163,6 @@ QString SignedAmountText(const Figure& figure)
     return roundedText(figure.value());
 }
 
-LookupView ViewAfterLookup()
-{
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT ItemValuationPrice, BillFooter4 FROM Options ORDER BY rowid LIMIT 1"));
-    if (!q.next() || q.value(0).toString() != QLatin1String("Y"))
-        return LookupView::InstallmentList;
-    return q.value(1).toString() == QLatin1String("Y") ? LookupView::OverdueGridOnArrears
-                                                        : LookupView::OverdueGridByPeriod;
-}
-
 // ---------------------------------------------------------------------------
 // Split
 // ---------------------------------------------------------------------------

@@ -105,12 +105,9 @@ QString BalanceLine(const QString& label, const Figure& figure);
 // The text of txtBalance: the figure rounded, with its sign, "0.00".
 QString SignedAmountText(const Figure& figure);
 
-// What the lookup shows after the balances, by the Options row:
-// ItemValuationPrice 'Y' builds the overdue-charge grid (BillFooter4 'Y':
-// the grid on arrears, else the grid by period); otherwise the installment
-// list. Throws db::SqlError.
-enum class LookupView { InstallmentList, OverdueGridByPeriod, OverdueGridOnArrears };
-LookupView ViewAfterLookup();
+// What the lookup shows after the balances (the installment list or one of
+// the overdue-charge grids) is chosen by cases::LoadOverdueGridChoice
+// (cases/OverdueCharges.h).
 
 // ---------------------------------------------------------------------------
 // Split of the amount received

@@ -2,6 +2,8 @@
 #include "ui_frmInstallmentReceiptWithInterest.h"
 
 #include "app/WindowRegistry.h"
+#include "cases/OverdueExpenses.h"
+#include "cases/windows/OverdueGridView.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -11,6 +13,8 @@
 #include "ui/PickLists.h"
 #include "ui/ReportLibrary.h"
 #include "ui/WindowKeys.h"
+#include "ui/grid/RudoDura.h"
+#include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
@@ -52,6 +56,10 @@ frmInstallmentReceiptWithInterest::frmInstallmentReceiptWithInterest(QWidget* pa
     ui->lv1->setColumnHidden(6, true);
     for (int c = 3; c <= 5; ++c)
         ui->lv1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    m_grid = new RudoDura(ui->fraGrid);
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->setMinimumHeight(200);
+    ui->gridHost->addWidget(m_grid);
     ui->fraChequeDetails->hide();
     ui->fraReceipt->hide();
     ui->fraGrid->hide();
@@ -72,6 +80,8 @@ frmInstallmentReceiptWithInterest::frmInstallmentReceiptWithInterest(QWidget* pa
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { CloseClicked(); });
     connect(ui->cmdCancel1, &QPushButton::clicked, this, [this] { leaveOverdueGrid(); });
+    connect(ui->cmdSave1, &QPushButton::clicked, this, [this] { SaveExpenseVouchersClicked(); });
+    connect(m_grid, &RudoDura::KeyDown, this, [this](int& keyCode, int&) { gridKeyDown(keyCode); });
     connect(ui->lv1, &QTreeWidget::itemChanged, this,
         [this](QTreeWidgetItem* item, int column) { lineTicked(item, column); });
     ui->txtVchNo->installEventFilter(this);
@@ -298,7 +308,7 @@ void frmInstallmentReceiptWithInterest::dateBoxEntered()
 bool frmInstallmentReceiptWithInterest::LookUpCase()
 {
     std::optional<CaseFound> found;
-    LookupView view = LookupView::InstallmentList;
+    cases::OverdueGridChoice choice = cases::OverdueGridChoice::InstallmentList;
     try {
         found = receipts::LookUpCase(ui->txtCaseNo->text());
         if (!found) {
@@ -314,15 +324,15 @@ bool frmInstallmentReceiptWithInterest::LookUpCase()
         ui->txtAccountID->setText(QString::number(found->accountId));
         ui->txtAccountName->setText(found->accountName);
         ShowCaseBalances();
-        view = ViewAfterLookup();
+        choice = cases::LoadOverdueGridChoice();
     } catch (const std::exception& e) {
         msg::standardError(e);
         return false;
     }
-    if (view == LookupView::InstallmentList)
+    if (choice == cases::OverdueGridChoice::InstallmentList)
         ListOutstandingInstallments();
     else
-        showOverdueGrid(view);
+        showOverdueGrid(choice);
     return true;
 }
 
@@ -361,14 +371,78 @@ void frmInstallmentReceiptWithInterest::ListOutstandingInstallments()
     }
 }
 
-void frmInstallmentReceiptWithInterest::showOverdueGrid(LookupView view)
+void frmInstallmentReceiptWithInterest::showOverdueGrid(cases::OverdueGridChoice choice)
 {
-    Q_UNUSED(view);
-    // The overdue-charge grid builders are hooked in here; until then the
-    // panel shows its totals and "<<<&Back" lists the installments.
+    const cases::OverdueGridForm form = choice == cases::OverdueGridChoice::OnArrears
+        ? cases::OverdueGridForm::OnArrears
+        : cases::OverdueGridForm::ByPeriod;
     ui->fraGrid->show();
+    cases::ApplyOverdueGridSetup(*m_grid, cases::OverdueGridSetupFor(form));
+    try {
+        cases::ShowOverdueGridRows(
+            *m_grid, cases::BuildOverdueGridForCase(form, idOf(ui->txtCaseID), ui->dtpDate->date()));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    m_grid->setFocus();
     m_enterMovesFocus = false;
-    ui->cmdCancel1->setFocus();
+    UpdateGridTotals();
+}
+
+void frmInstallmentReceiptWithInterest::UpdateGridTotals()
+{
+    ShowCaseBalances();
+    const cases::OverdueGridTotals t =
+        cases::UpdateOverdueGridTotals(cases::ReadOverdueGridRows(*m_grid), NumericValue(ui->txtBalance->text()));
+    ui->txtV1->setText(rounding::formatPlain(t.installmentAmt, 2));
+    ui->txtV2->setText(rounding::formatPlain(t.totalExpenses, 2));
+    ui->txtV3->setText(rounding::formatPlain(t.total, 2));
+    ui->txtNetAmt->setText(rounding::formatPlain(t.netReceivable, 2));
+}
+
+void frmInstallmentReceiptWithInterest::gridKeyDown(int keyCode)
+{
+    // Enter in "Coll. Chrges": the payable amounts are chained again.
+    constexpr int kVirtualReturn = 13;
+    if (keyCode != kVirtualReturn || m_grid->Col() != cases::OverdueColCollection)
+        return;
+    try {
+        m_grid->UpdateCell(true);
+        cases::OverdueGrid rows = cases::ReadOverdueGridRows(*m_grid);
+        cases::RechainOverduePayable(rows, 0);
+        cases::WriteOverdueGridRows(*m_grid, rows);
+        UpdateGridTotals();
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmInstallmentReceiptWithInterest::SaveExpenseVouchersClicked()
+{
+    cases::OverdueExpenseEntry entry;
+    entry.caseId = idOf(ui->txtCaseID);
+    entry.caseNo = ui->txtCaseNo->text();
+    entry.accountId = idOf(ui->txtAccountID);
+    entry.accountName = ui->txtAccountName->text();
+    entry.date = ui->dtpDate->date();
+    entry.vchNo = NumericValue(ui->txtVchNo->text());
+    entry.longNarration = ui->txtLongNarration->text();
+    cases::ExpenseVoucherSave saved;
+    try {
+        m_grid->UpdateCell(false);
+        saved = cases::SaveExpenseVouchers(entry, cases::ReadOverdueGridRows(*m_grid));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    if (saved.refusal) {
+        msg::show(saved.refusal->message, msg::Buttons::Ok, msg::Icon::Information, saved.refusal->title);
+        m_grid->RowColSet(saved.refusal->row, saved.refusal->column);
+        m_grid->setFocus();
+        return;
+    }
+    msg::show(cases::kExpenseVouchersSaved, msg::Buttons::Ok, msg::Icon::Information);
+    leaveOverdueGrid();
 }
 
 void frmInstallmentReceiptWithInterest::leaveOverdueGrid()

@@ -20,12 +20,14 @@
 // the party name opens the account master; F4 in the narration opens the
 // narration pick list.
 
+#include "cases/OverdueCharges.h"
 #include "cases/ReceiptEngine.h"
 #include "ui/ChildWindow.h"
 
 #include <memory>
 
 class QKeyEvent;
+class RudoDura;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -59,6 +61,10 @@ public:
     void PrintClicked();
     void CloseClicked();
     void ShowChequeDetailsForAccount();
+    // The overdue-charge panel.
+    void UpdateGridTotals();
+    void SaveExpenseVouchersClicked();
+    RudoDura* overdueGrid() const { return m_grid; }
 
     bool entryBegun() const { return m_entryBegun; }
     bool enterMovesFocus() const { return m_enterMovesFocus; }
@@ -79,7 +85,8 @@ private:
     receipts::ReceiptEntry entryShown() const;
     receipts::ReceiptPrint printShown() const;
     void focusField(receipts::ReceiptField field);
-    void showOverdueGrid(receipts::LookupView view);
+    void showOverdueGrid(cases::OverdueGridChoice choice);
+    void gridKeyDown(int keyCode);
     void leaveOverdueGrid();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,4 +95,5 @@ private:
     bool m_entryBegun = false;      // EntryBegun
     bool m_enterMovesFocus = true;  // EnterMovesFocus
     bool m_filling = false;         // the list is being written by the window
+    RudoDura* m_grid = nullptr;     // Grid: the overdue charges
 };

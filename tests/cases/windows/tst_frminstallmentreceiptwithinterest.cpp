@@ -6,6 +6,7 @@
 #include "../../vouchers/windows/VoucherWindowFixtures.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
+#include "ui/grid/RudoDura.h"
 
 #include <QtTest>
 
@@ -285,6 +286,38 @@ private slots:
         f->lv1->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(listColumn(f->lv1, 4).mid(0, 2), (QStringList{"110", "110"}));
         QCOMPARE(f->lv1->topLevelItem(1)->text(5), QStringLiteral("0"));
+    }
+
+    void overdueGridThenBackToTheInstallments()
+    {
+        // The automatic expense vouchers: the lookup builds the grid of the
+        // installments due by the receipt date.
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QVERIFY(activate(w));
+        RForm form(w);
+        RForm* f = &form;
+        f->dtpDate->setDate(QDate(2024, 9, 1));
+        f->txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QVERIFY(boxes.shown().isEmpty());
+        RudoDura* grid = w->overdueGrid();
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
+        QCOMPARE(grid->Rows(), 3); // June, July and August
+        QCOMPARE(f->lv1->topLevelItemCount(), 0);
+        QVERIFY(!w->enterMovesFocus());
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtV1"))->text(), QStringLiteral("330.00"));
+
+        // Save Expense Vouchers: one per ticked row; then the installments.
+        w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Vouchers Saved Successfully"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Expense Voucher'")), 3);
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
+        QVERIFY(w->enterMovesFocus());
+        QCOMPARE(f->lv1->topLevelItemCount(), 12);
     }
 
     void closeAsksOnlyAfterAnEnter()
