@@ -1,0 +1,617 @@
+#include "cases/ReceiptEngine.h"
+
+#include "data/Balances.h"
+#include "data/CaseFigures.h"
+#include "data/DbModule.h"
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "platform/Rounding.h"
+#include "ui/AmountInWords.h"
+#include "ui/PrintingTables.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
+#include "vouchers/VoucherPosting.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace receipts {
+
+namespace {
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+QString plain(double value)
+{
+    return vouchers::PlainNumber(value);
+}
+
+double number(const QString& text)
+{
+    return vouchers::NumericValue(text);
+}
+
+// "0.00" of a figure rounded first with the rounding function (halves to even).
+QString roundedText(double value)
+{
+    return rounding::formatPlain(rounding::roundHalfEven(value, 2), 2);
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A stored number as plain text; empty for Null.
+QString plainOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : plain(v.toDouble());
+}
+
+QDate storedDate(const QVariant& v)
+{
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QVariant dateFromLineText(const QString& text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd-MM-yyyy"));
+    return vouchers::StoredDate(d);
+}
+
+// A text as written: empty, never Null.
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+bool accountExists(qint64 accountId)
+{
+    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {accountId}).isValid();
+}
+
+QString accountName(qint64 accountId)
+{
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
+    if (!q.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    return textOf(q.value(0));
+}
+
+// ON1, ON2, ON3 of one installment from its received total.
+void writeTotals(qint64 installmentId, double received, const QVariant& hireCharges)
+{
+    double hirePart = received;
+    double capitalPart = 0;
+    if (!hireCharges.isNull() && received > hireCharges.toDouble()) {
+        hirePart = hireCharges.toDouble();
+        capitalPart = received - hirePart;
+    }
+    db::exec(conn(), QStringLiteral("UPDATE Installments SET ON1 = ?, ON2 = ?, ON3 = ? WHERE InstallmentID = ?"),
+        {received, capitalPart, hirePart, installmentId});
+}
+
+InstallmentLine storedLine(const QSqlQuery& q, int first)
+{
+    InstallmentLine l;
+    const QDate d = storedDate(q.value(first));
+    l.dueDate = d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    l.installmentNo = plainOf(q.value(first + 1));
+    l.installmentId = plainOf(q.value(first + 2));
+    l.outstanding = roundedText(q.value(first + 3).toDouble());
+    l.allocated = roundedText(q.value(first + 4).toDouble());
+    l.balance = roundedText(q.value(first + 5).toDouble());
+    l.hireCharges = roundedText(q.value(first + 6).toDouble());
+    l.ticked = true;
+    return l;
+}
+
+} // namespace
+
+QString DuplicateCaseNoText(const QString& caseNo)
+{
+    return QStringLiteral("Case No. %1 is stored for more than one case; the first of them is shown.").arg(caseNo);
+}
+
+// ---------------------------------------------------------------------------
+// Case lookup and balances
+// ---------------------------------------------------------------------------
+
+std::optional<CaseFound> LookUpCase(const QString& caseNo)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT VoucherID, AccountID, AccountName, ON1, OT1 FROM Voucher "
+                       "WHERE TransactionType IN ('New Case','Old Case') AND CaseNo = ? ORDER BY VoucherID"),
+        {caseNo});
+    if (!q.next())
+        return std::nullopt;
+    CaseFound c;
+    c.caseId = q.value(0).toLongLong();
+    c.accountId = q.value(1).toLongLong();
+    c.accountName = textOf(q.value(2));
+    c.salesmanId = q.value(3).isNull() ? 0 : q.value(3).toDouble();
+    c.salesmanName = textOf(q.value(4));
+    c.casesWithNumber = 1;
+    while (q.next())
+        ++c.casesWithNumber;
+    return c;
+}
+
+CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date)
+{
+    CaseBalances b;
+    b.caseBalance = GetCaseBalance(caseId);
+    b.ledgerBalance = GetAccountBalance(accountId);
+    b.installmentDue = GetCaseOverdueBefore(caseId, date);
+    b.ledgerDues = GetAccountBalanceAsOn(accountId, date) - GetCaseBalance(caseId);
+    return b;
+}
+
+QString BalanceLine(const QString& label, const Figure& figure)
+{
+    if (figure.isNull())
+        return label;
+    const double v = figure.value();
+    return label + roundedText(std::fabs(v)) + (v >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
+QString SignedAmountText(const Figure& figure)
+{
+    return roundedText(figure.value());
+}
+
+// ---------------------------------------------------------------------------
+// Split
+// ---------------------------------------------------------------------------
+
+Split SplitReceivedAmount(double received, double dues)
+{
+    Split s;
+    if (dues >= 0) {
+        if (received >= dues) {
+            s.ledgerPart = rounding::formatPlain(dues, 2);
+            s.installmentPart = rounding::formatPlain(received - dues, 2);
+        } else {
+            s.ledgerPart = rounding::formatPlain(received, 2);
+            s.installmentPart = rounding::formatPlain(0, 2);
+        }
+    } else {
+        s.installmentPart = rounding::formatPlain(received, 2);
+    }
+    return s;
+}
+
+double DuesBeyondCase(qint64 caseId, qint64 accountId, const QDate& date)
+{
+    return (GetAccountBalanceAsOn(accountId, date) - GetCaseBalance(caseId)).value();
+}
+
+// ---------------------------------------------------------------------------
+// Installment list and allocation
+// ---------------------------------------------------------------------------
+
+QList<InstallmentLine> ListOutstandingInstallments(qint64 caseId)
+{
+    QList<InstallmentLine> out;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentDate, InstallmentNo, InstallmentID, "
+                       "IFNULL(InstallmentAmt, 0) - IFNULL(ON1, 0), IFNULL(HireChargesAmt, 0) - IFNULL(ON3, 0) "
+                       "FROM Installments WHERE VoucherID = ? ORDER BY InstallmentDate, InstallmentNo, InstallmentID"),
+        {caseId});
+    while (q.next()) {
+        const double due = q.value(3).toDouble();
+        // Compared in whole paise: a total received that differs from the
+        // installment by a rounding residue leaves nothing due.
+        if (amounts::Paise(due) <= 0)
+            continue;
+        InstallmentLine l;
+        const QDate d = storedDate(q.value(0));
+        l.dueDate = d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+        l.installmentNo = plainOf(q.value(1));
+        l.installmentId = plainOf(q.value(2));
+        l.outstanding = plain(due);
+        l.hireCharges = plain(q.value(4).toDouble());
+        out << l;
+    }
+    return out;
+}
+
+QList<InstallmentLine> StoredReceiptLines(qint64 receiptId)
+{
+    QList<InstallmentLine> out;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentDate, InstallmentNo, InstallmentID, InstallmentAmt, ReceiptAmt, BalanceAmt, ON2 "
+                       "FROM Receipt WHERE VoucherID = ? ORDER BY InstallmentDate, InstallmentNo, InstallmentID"),
+        {receiptId});
+    while (q.next())
+        out << storedLine(q, 0);
+    return out;
+}
+
+bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount)
+{
+    if (amount == 0) {
+        for (InstallmentLine& l : lines)
+            l.ticked = false;
+        return false;
+    }
+    double remaining = amount;
+    double allocated = 0;
+    for (InstallmentLine& l : lines) {
+        const double due = number(l.outstanding);
+        if (remaining - due >= 0) {
+            l.allocated = l.outstanding;
+            allocated += due;
+            remaining -= due;
+        } else {
+            const double part = amount - allocated;
+            l.allocated = roundedText(part);
+            allocated += part;
+            remaining = 0;
+        }
+    }
+    for (InstallmentLine& l : lines) {
+        const double balance = number(l.outstanding) - number(l.allocated);
+        l.balance = plain(balance);
+        if (balance == 0 || number(l.allocated) != 0)
+            l.ticked = true;
+    }
+    return true;
+}
+
+bool AllocateOverTickedInstallments(QList<InstallmentLine>& lines, double amount)
+{
+    if (amount == 0) {
+        for (InstallmentLine& l : lines)
+            l.ticked = false;
+        return false;
+    }
+    double remaining = amount;
+    double allocated = 0;
+    for (InstallmentLine& l : lines) {
+        if (!l.ticked)
+            continue;
+        const double due = number(l.outstanding);
+        if (remaining - due >= 0) {
+            l.allocated = l.outstanding;
+            allocated += due;
+            remaining -= due;
+        } else {
+            const double part = amount - allocated;
+            l.allocated = plain(part);
+            allocated += part;
+            remaining = 0;
+        }
+        l.balance = plain(due - number(l.allocated));
+    }
+    return true;
+}
+
+double LineHireCharges(const InstallmentLine& line)
+{
+    return std::min(number(line.hireCharges), number(line.allocated));
+}
+
+double ReceiptHireCharges(const QList<InstallmentLine>& lines)
+{
+    double total = 0;
+    for (const InstallmentLine& l : lines)
+        if (l.ticked)
+            total += LineHireCharges(l);
+    return total;
+}
+
+// ---------------------------------------------------------------------------
+// Receipt number, payment mode
+// ---------------------------------------------------------------------------
+
+std::optional<qint64> ProposeReceiptNumber()
+{
+    if (numbering::ReadScheme(kNumberingColumn) != numbering::kAutomatic)
+        return std::nullopt;
+    return numbering::NextAutomaticNumber(kInstallmentReceipt);
+}
+
+bool ReceiptNumberTaken(const QString& numberText, qint64 exceptVoucherId)
+{
+    if (numberText.isEmpty() || numbering::ReadScheme(kNumberingColumn) != numbering::kManual)
+        return false;
+    return db::scalar(conn(),
+        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? AND VoucherID <> ? LIMIT 1"),
+        {kInstallmentReceipt, number(numberText), exceptVoucherId})
+        .isValid();
+}
+
+bool ReceiptNumberNotRequired()
+{
+    return numbering::ReadScheme(kNumberingColumn) == numbering::kNotRequired;
+}
+
+bool ShowsChequeDetails(qint64 paymentAccountId)
+{
+    if (paymentAccountId == 0)
+        return false;
+    const QVariant group = db::scalar(conn(),
+        QStringLiteral("SELECT AccountsGroupID FROM Account WHERE AccountID = ?"), {paymentAccountId});
+    if (!group.isValid() || group.isNull())
+        return false;
+    static const QList<qint64> kChequeGroups{12, 28, 99, 100, 16, 17};
+    return kChequeGroups.contains(group.toLongLong());
+}
+
+QString PaymentModeSql()
+{
+    return QStringLiteral(
+        "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11,12,28) OR AccountsGroupID IN "
+        "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12,28)) ORDER BY AccountName");
+}
+
+// ---------------------------------------------------------------------------
+// Save
+// ---------------------------------------------------------------------------
+
+ReceiptRefused::ReceiptRefused(const QString& text, ReceiptField field)
+    : ProgramError(QStringLiteral("Receipt"), text), m_field(field)
+{
+}
+
+std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
+{
+    if (entry.amountReceived() == 0)
+        return ReceiptRefused(kEnterReceiptAmount, ReceiptField::Amount);
+    if (entry.caseId == 0)
+        return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);
+    if (!db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND CaseNo = ?"),
+            {entry.caseId, entry.caseNo})
+             .isValid())
+        return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);
+    if (entry.paymentAccountId == 0 || !accountExists(entry.paymentAccountId))
+        return ReceiptRefused(kChooseValidPaymentMode, ReceiptField::PaymentMode);
+    return std::nullopt;
+}
+
+SavedReceipt SaveReceipt(const ReceiptEntry& entry)
+{
+    using vouchers::PostingLine;
+    db::Transaction tx(conn());
+    if (auto refusal = CheckReceipt(entry))
+        throw *refusal;
+
+    SavedReceipt saved;
+    saved.hireCharges = entry.postHireCharges ? ReceiptHireCharges(entry.lines) : 0;
+    // The hire-charges account is tested before anything is written.
+    QString hireChargesName;
+    if (saved.hireCharges != 0)
+        hireChargesName = accountName(kHireChargesAccount);
+
+    const double total = entry.amountReceived();
+    const auto session = vouchers::VoucherSession::current();
+
+    vouchers::VoucherHeader header;
+    header.transactionType = kInstallmentReceipt;
+    header.vchNo = number(entry.vchNo);
+    header.date = entry.date;
+    header.longNarration = entry.longNarration;
+    header.session = session;
+    header.columns = {
+        {QStringLiteral("CaseID"), entry.caseId},
+        {QStringLiteral("GRRRNo"), text(entry.receiptNo)},
+        {QStringLiteral("AccountID"), entry.accountId},
+        {QStringLiteral("AccountName"), text(entry.accountName)},
+        {QStringLiteral("AccountID1"), entry.paymentAccountId},
+        {QStringLiteral("AccountName1"), text(entry.paymentAccountName)},
+        {QStringLiteral("CaseNo"), text(entry.caseNo)},
+        {QStringLiteral("TotalAmount"), entry.installmentPart},
+        {QStringLiteral("ItemsAmount"), entry.ledgerPart},
+        {QStringLiteral("BillSundryAmount"), entry.overduePart},
+        {QStringLiteral("PurchaseBillNo"), text(entry.chequeNo)},
+        {QStringLiteral("PurchaseBillDate"), text(entry.chequeDate)},
+        {QStringLiteral("DescriptionOfItems"), text(entry.bankName)},
+        {QStringLiteral("ON1"), entry.salesmanId},
+        {QStringLiteral("OT1"), text(entry.salesmanName)},
+    };
+    PostingLine credit{entry.accountId, entry.accountName, QStringLiteral("C"), total, QString()};
+    PostingLine debit{entry.paymentAccountId, entry.paymentAccountName, QStringLiteral("D"), total, std::nullopt};
+
+    vouchers::PostedVoucher posted;
+    try {
+        posted = vouchers::PostNumberedVoucher(kNumberingColumn, header, {credit, debit}, /*allowDaily*/ false);
+    } catch (const numbering::DuplicateVoucherNumber&) {
+        throw ReceiptRefused(kVchNoExists, ReceiptField::VchNo);
+    }
+    saved.voucherId = posted.voucherId;
+    saved.vchNo = posted.vchNo;
+
+    for (const InstallmentLine& l : entry.lines) {
+        if (!l.ticked)
+            continue;
+        const qint64 installmentId = qint64(number(l.installmentId));
+        db::exec(conn(),
+            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, "
+                           "AccountName, ON1, OT1, CaseNo, SessionID, SessionName, InstallmentID, InstallmentNo, "
+                           "InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt, ON2) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {saved.voucherId, entry.caseId, kInstallmentReceipt, saved.vchNo, vouchers::StoredDate(entry.date),
+                entry.accountId, text(entry.accountName), entry.salesmanId, text(entry.salesmanName),
+                text(entry.caseNo), session.id, session.name, installmentId, number(l.installmentNo),
+                dateFromLineText(l.dueDate), number(l.outstanding), number(l.allocated), number(l.balance),
+                entry.postHireCharges ? LineHireCharges(l) : 0.0});
+        UpdateInstallmentTotals(installmentId);
+    }
+
+    if (saved.hireCharges != 0) {
+        vouchers::VoucherHeader hp;
+        hp.transactionType = kHPCharges;
+        hp.vchNo = saved.vchNo;
+        hp.date = entry.date;
+        hp.session = session;
+        hp.columns = {
+            {QStringLiteral("CaseID"), entry.caseId},
+            {QStringLiteral("GRRRNo"), text(entry.receiptNo)},
+            {QStringLiteral("AccountID"), entry.accountId},
+            {QStringLiteral("AccountName"), text(entry.accountName)},
+            {QStringLiteral("AccountID1"), entry.paymentAccountId},
+            {QStringLiteral("AccountName1"), text(entry.paymentAccountName)},
+            {QStringLiteral("CaseNo"), text(entry.caseNo)},
+            {QStringLiteral("TotalAmount"), saved.hireCharges},
+            {QStringLiteral("PurchaseTypeID"), saved.voucherId},
+        };
+        PostingLine partyDebit{entry.accountId, entry.accountName, QStringLiteral("D"), saved.hireCharges, std::nullopt};
+        PostingLine hireCredit{kHireChargesAccount, hireChargesName, QStringLiteral("C"), saved.hireCharges, std::nullopt};
+        saved.hpChargesId = vouchers::PostVoucher(hp, {partyDebit, hireCredit});
+    }
+    db::exec(conn(), QStringLiteral("UPDATE Voucher SET PurchaseTypeID = ? WHERE VoucherID = ?"),
+        {saved.hpChargesId, saved.voucherId});
+    tx.commit();
+    return saved;
+}
+
+void UpdateInstallmentTotals(qint64 installmentId)
+{
+    const QVariant received =
+        db::scalar(conn(), QStringLiteral("SELECT SUM(ReceiptAmt) FROM Receipt WHERE InstallmentID = ?"), {installmentId});
+    if (!received.isValid() || received.isNull() || received.toDouble() == 0)
+        return;
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT HireChargesAmt FROM Installments WHERE InstallmentID = ?"),
+        {installmentId});
+    if (!q.next())
+        return;
+    const QVariant hireCharges = q.value(0);
+    q = QSqlQuery();
+    writeTotals(installmentId, received.toDouble(), hireCharges);
+}
+
+void RecomputeCaseInstallmentTotals(qint64 caseId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT i.InstallmentID, i.HireChargesAmt, "
+                       "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.CaseID = i.VoucherID "
+                       "AND r.InstallmentID = i.InstallmentID) "
+                       "FROM Installments i WHERE i.VoucherID = ?"),
+        {caseId});
+    struct Row {
+        qint64 id;
+        QVariant hire;
+        double received;
+    };
+    QList<Row> rows;
+    while (q.next())
+        rows << Row{q.value(0).toLongLong(), q.value(1), q.value(2).toDouble()};
+    q = QSqlQuery();
+    for (const Row& r : rows)
+        writeTotals(r.id, r.received, r.hire);
+}
+
+// ---------------------------------------------------------------------------
+// Stored receipt
+// ---------------------------------------------------------------------------
+
+std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, AccountID, AccountName, "
+                       "AccountID1, CaseID, CaseNo, TotalAmount, ItemsAmount, BillSundryAmount, PurchaseBillNo, "
+                       "PurchaseBillDate, DescriptionOfItems, GRRRNo, ON1, OT1, PurchaseTypeID "
+                       "FROM Voucher WHERE VoucherID = ?"),
+        {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    StoredReceipt r;
+    r.voucherId = q.value(0).toLongLong();
+    r.transactionType = textOf(q.value(1));
+    r.vchNo = plainOf(q.value(2));
+    r.date = storedDate(q.value(3));
+    r.longNarration = textOf(q.value(4));
+    r.accountId = q.value(5).toLongLong();
+    r.accountName = textOf(q.value(6));
+    r.paymentAccountId = q.value(7).toLongLong();
+    r.caseId = q.value(8).toLongLong();
+    r.caseNo = textOf(q.value(9));
+    r.receiptAmount = plain(q.value(10).toDouble() + q.value(11).toDouble());
+    r.installmentPart = plainOf(q.value(10));
+    r.ledgerPart = plainOf(q.value(11));
+    r.overduePart = plainOf(q.value(12));
+    r.chequeNo = textOf(q.value(13));
+    r.chequeDate = textOf(q.value(14));
+    r.bankName = textOf(q.value(15));
+    r.receiptNo = textOf(q.value(16));
+    r.salesmanId = plainOf(q.value(17));
+    r.salesmanName = textOf(q.value(18));
+    if (!q.value(19).isNull() && q.value(19).toDouble() != 0)
+        r.hpChargesId = plain(q.value(19).toDouble());
+    q = QSqlQuery();
+    r.lines = StoredReceiptLines(voucherId);
+    return r;
+}
+
+void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId)
+{
+    db::Transaction tx(conn());
+    db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {receiptId});
+    db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {receiptId});
+    db::exec(conn(), QStringLiteral("DELETE FROM Receipt WHERE VoucherID = ?"), {receiptId});
+    if (linkedId != 0) {
+        db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {linkedId});
+        db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {linkedId});
+    }
+    RecomputeCaseInstallmentTotals(caseId);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------------------
+// Printed receipt
+// ---------------------------------------------------------------------------
+
+QList<std::pair<QString, QVariant>> ReceiptPrintingCells(const ReceiptPrint& p)
+{
+    QList<std::pair<QString, QVariant>> cells{
+        {QStringLiteral("T1"), p.date.toString(QStringLiteral("dd-MM-yyyy"))},
+        {QStringLiteral("T2"), p.vchNo},
+        {QStringLiteral("T3"), p.receiptNo},
+        {QStringLiteral("T4"), p.caseNo},
+        {QStringLiteral("T5"), p.accountName},
+        {QStringLiteral("T6"), p.paymentAccountName},
+        {QStringLiteral("T7"), p.receiptAmount},
+        {QStringLiteral("T8"), p.installmentPart},
+        {QStringLiteral("T9"), p.ledgerPart},
+        {QStringLiteral("N2"), number(p.receiptAmount)},
+        {QStringLiteral("N3"), number(p.installmentPart)},
+        {QStringLiteral("N4"), number(p.ledgerPart)},
+        {QStringLiteral("M1"), AmountInWords(p.receiptAmount)},
+    };
+    // The case's vehicle; a case that is not there leaves the cells empty.
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT EngineNo, ChasisNo, KeyNo, VehicleNo, Make, Model FROM Voucher WHERE VoucherID = ?"),
+        {p.caseId});
+    const bool found = q.next();
+    for (int i = 0; i < 6; ++i)
+        cells.append({QStringLiteral("T%1").arg(11 + i), found ? q.value(i) : QVariant()});
+    q = QSqlQuery();
+    const printing::CompanyBlock block = printing::readCompanyBlock();
+    for (const auto& [column, value] : block.columns)
+        cells.append({column, value});
+    return cells;
+}
+
+bool FillReceiptPrintingRow(const ReceiptPrint& print)
+{
+    printing::Row row;
+    for (const auto& [column, value] : ReceiptPrintingCells(print))
+        row.set(column, value);
+    if (!OpenCompaniesDatabase())
+        return false;
+    printing::fill(db::CompaniesDatabase, printing::Table::Printing, {row});
+    return true;
+}
+
+bool AskToPrintReceipt()
+{
+    const QVariant v =
+        db::scalar(conn(), QStringLiteral("SELECT AskForBillPrinting FROM Options ORDER BY rowid LIMIT 1"));
+    return v.isValid() && v.toString().toUpper() == QLatin1String("Y");
+}
+
+} // namespace receipts

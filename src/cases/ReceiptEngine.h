@@ -1,0 +1,332 @@
+#pragma once
+// The installment receipt engine: everything a receipt window does with the
+// books, as plain code that no widget type enters. The receipt windows
+// (frmInstallmentReceiptWithInterest and its two earlier forms) are thin
+// forms over it: they copy their boxes into the structures below, call the
+// routines and show what comes back.
+//
+// The road of a receipt:
+//   LookUpCase        the case row of a typed case number, its party and
+//                     salesman (and whether the number is stored twice);
+//   ReadCaseBalances  the four balance figures of the case and its party;
+//   SplitReceivedAmount  the amount received, divided between the party's
+//                     dues beyond the case and the installments;
+//   ListOutstandingInstallments / AllocateOverInstallments /
+//   AllocateOverTickedInstallments  the installments still due, oldest first,
+//                     and the installment part spread over them;
+//   SaveReceipt       the receipt voucher, its two lines, one Receipt row per
+//                     ticked installment with the installment's running
+//                     totals, the 'HP Charges' voucher and the link, in one
+//                     transaction;
+//   DeleteReceipt     the receipt and its 'HP Charges' voucher removed and the
+//                     running totals of the whole case recomputed, in one
+//                     transaction;
+//   ReceiptPrintingRow  the printed receipt's row of the work table.
+//
+// Lines of the installment list are held as the list shows them: texts. The
+// allocation writes texts as the list shows them ("400.00" after the
+// allocation over all lines, the plain "400" after the one over the ticked
+// lines) and the save reads every cell by its leading number.
+//
+// Hire charges. Each installment carries HireChargesAmt; its running totals
+// are ON1 (received), ON3 (hire-charge part, at most HireChargesAmt, filled
+// first) and ON2 (capital part). A line's hire-charge figure is the part of
+// the installment's hire charges not yet covered (HireChargesAmt - ON3); what
+// a receipt books for a line as hire charges (Receipt.ON2) is that figure, but
+// at most the amount the receipt allocates to the line, so that an
+// installment paid in several receipts never books more hire charges than it
+// carries. The 'HP Charges' voucher of a receipt is the sum of those amounts.
+
+#include "data/Figure.h"
+#include "platform/ProgramError.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace receipts {
+
+inline const QString kInstallmentReceipt = QStringLiteral("Installment Receipt");
+inline const QString kHPCharges = QStringLiteral("HP Charges");
+// The hire-charges account credited by every 'HP Charges' voucher.
+inline constexpr qint64 kHireChargesAccount = 26;
+// The VoucherNumbering column that numbers installment receipts.
+inline const QString kNumberingColumn = QStringLiteral("Receipt");
+
+// Messages of the engine's refusals and of the windows over it.
+inline const QString kCaseDoesNotExist = QStringLiteral("Case does not exist");
+inline const QString kInvalidCaseNoTitle = QStringLiteral("Invalid Case No.");
+inline const QString kEnterReceiptAmount = QStringLiteral("Please Enter Receipt Amount");
+inline const QString kEnterValidCaseNo = QStringLiteral("Please Enter a Valid Case No.");
+inline const QString kChooseValidPaymentMode = QStringLiteral("Please Choose a Valid Payment Mode");
+inline const QString kEnterAmountFirst =
+    QStringLiteral("Please Enter Amount Received before adjusting in installments");
+inline const QString kAmountNotValidTitle = QStringLiteral("Amount is not valid");
+inline const QString kVchNoExists = QStringLiteral("Vch No. Already exists");
+inline const QString kDeleteQuestion = QStringLiteral("Are you sure you want to Delete this Voucher?");
+inline const QString kVoucherDeleted = QStringLiteral("Voucher Deleted.");
+inline const QString kPrintQuestion = QStringLiteral("Do you want to Print..?");
+inline const QString kPrintTitle = QStringLiteral("Print Receipt");
+// The warning of a case number that two cases carry.
+QString DuplicateCaseNoText(const QString& caseNo);
+
+// ---------------------------------------------------------------------------
+// Case lookup and balances
+// ---------------------------------------------------------------------------
+
+struct CaseFound {
+    qint64 caseId = 0;        // txtCaseID: the case's VoucherID
+    qint64 accountId = 0;     // txtAccountID
+    QString accountName;      // txtAccountName
+    double salesmanId = 0;    // txtSalesmanID (ON1; 0 when empty)
+    QString salesmanName;     // txtSalesmanName (OT1; empty when empty)
+    int casesWithNumber = 1;  // how many 'New Case'/'Old Case' rows carry the number
+};
+
+// The first 'New Case' or 'Old Case' row (lowest VoucherID) whose CaseNo is
+// the text, compared as stored; nothing when there is none. Throws
+// db::SqlError.
+std::optional<CaseFound> LookUpCase(const QString& caseNo);
+
+// The four figures of the balance lines. A positive figure is a debit.
+struct CaseBalances {
+    Figure caseBalance;      // lblCaseBalance "Case Balance: "
+    Figure ledgerBalance;    // txtBalance: the party's balance over all dates
+    Figure installmentDue;   // lblInstallmentDue "Inst. Due: "
+    Figure ledgerDues;       // lblLedgerBal "Ledger Bal: ": ledger as on the date less the case balance
+};
+// Each figure shows its own failure in the standard error box and counts as 0.
+CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date);
+// "label" + absolute amount rounded to 2 decimals (halves to even) "0.00" +
+// " Dr." for 0 and more, " Cr." below 0 (on the unrounded figure).
+QString BalanceLine(const QString& label, const Figure& figure);
+// The text of txtBalance: the figure rounded, with its sign, "0.00".
+QString SignedAmountText(const Figure& figure);
+
+// What the lookup shows after the balances (the installment list or one of
+// the overdue-charge grids) is chosen by cases::LoadOverdueGridChoice
+// (cases/OverdueCharges.h).
+
+// ---------------------------------------------------------------------------
+// Split of the amount received
+// ---------------------------------------------------------------------------
+
+struct Split {
+    // The text for txtLedgerAmt, or nothing: the box keeps what it held.
+    std::optional<QString> ledgerPart;
+    QString installmentPart; // txtAmount
+};
+// dues: the party's dues beyond the case (ledger as on the receipt date less
+// the case balance); received: the amount received. Parts "0.00".
+Split SplitReceivedAmount(double received, double dues);
+// The dues beyond the case, unrounded (an empty figure counts as 0).
+double DuesBeyondCase(qint64 caseId, qint64 accountId, const QDate& date);
+
+// ---------------------------------------------------------------------------
+// Installment list and allocation
+// ---------------------------------------------------------------------------
+
+// One line of the installment list lv1, cell by cell.
+struct InstallmentLine {
+    QString dueDate;        // line text "dd-MM-yyyy"
+    QString installmentNo;  // sub-item 1
+    QString installmentId;  // sub-item 2 (hidden)
+    QString outstanding;    // sub-item 3 "Ins. Balance": due before this receipt
+    QString allocated;      // sub-item 4 "Adjusted Amt."
+    QString balance;        // sub-item 5 "Balance Amt."
+    QString hireCharges;    // sub-item 6 (hidden): hire charges not yet covered
+    bool ticked = false;
+};
+
+// The case's installments with something still due (InstallmentAmt - ON1
+// above 0; an empty ON1 counts as 0), ordered by InstallmentDate,
+// InstallmentNo, InstallmentID. Throws db::SqlError.
+QList<InstallmentLine> ListOutstandingInstallments(qint64 caseId);
+
+// The stored receipt's lines (Receipt rows, every figure "0.00", all ticked).
+// Throws db::SqlError.
+QList<InstallmentLine> StoredReceiptLines(qint64 receiptId);
+
+// Allocation of the installment part over all lines, oldest first; a line
+// paid in full takes its outstanding text, the first line not covered the
+// rest rounded "0.00", the lines after it "0.00"; lines that receive
+// something (or are paid off) are ticked, none is unticked. False, with
+// nothing changed but every tick taken off, when the amount is 0.
+bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount);
+// The same over the ticked lines only, the partial amount unrounded; ticks
+// stay as they are. False (and every tick taken off) when the amount is 0.
+bool AllocateOverTickedInstallments(QList<InstallmentLine>& lines, double amount);
+
+// What the receipt books as hire charges for a line: its hire-charge figure,
+// but at most the amount allocated to it.
+double LineHireCharges(const InstallmentLine& line);
+// The 'HP Charges' total of the ticked lines (unrounded).
+double ReceiptHireCharges(const QList<InstallmentLine>& lines);
+
+// ---------------------------------------------------------------------------
+// Receipt number, payment mode
+// ---------------------------------------------------------------------------
+
+// The number proposed when the number box is entered for a new receipt:
+// under "Automatic" the largest VchNo of the installment receipts plus 1.
+// Throws db::SqlError.
+std::optional<qint64> ProposeReceiptNumber();
+// Under "Manual": a non-empty number another installment receipt (other
+// than exceptVoucherId) carries. Throws db::SqlError.
+bool ReceiptNumberTaken(const QString& numberText, qint64 exceptVoucherId = 0);
+// The scheme is "Not Required": the number box is greyed.
+bool ReceiptNumberNotRequired();
+// The payment mode's own group is one that pays by cheque (12, 28, 99, 100,
+// 16, 17). False for 0 and for an account that is not there.
+bool ShowsChequeDetails(qint64 paymentAccountId);
+// The payment modes: the accounts of the cash and bank groups 11, 12, 28 and
+// of the groups directly under them, by name.
+QString PaymentModeSql();
+
+// ---------------------------------------------------------------------------
+// Save
+// ---------------------------------------------------------------------------
+
+// Everything the save reads from a receipt window.
+struct ReceiptEntry {
+    qint64 caseId = 0;            // txtCaseID
+    QString caseNo;               // txtCaseNo
+    qint64 accountId = 0;         // txtAccountID (the party)
+    QString accountName;          // txtAccountName
+    double salesmanId = 0;        // txtSalesmanID
+    QString salesmanName;         // txtSalesmanName
+    qint64 paymentAccountId = 0;  // cboAccountName1's item data
+    QString paymentAccountName;   // cboAccountName1's text
+    QDate date;                   // dtpDate
+    QString vchNo;                // txtVchNo as typed (0 when empty)
+    QString receiptNo;            // txtReceiptNo -> GRRRNo
+    QString longNarration;        // txtLongNarration
+    double installmentPart = 0;   // txtAmount -> TotalAmount
+    double ledgerPart = 0;        // txtLedgerAmt -> ItemsAmount
+    double overduePart = 0;       // txtOverdueAmt -> BillSundryAmount
+    QString chequeNo;             // txtChequeNo -> PurchaseBillNo
+    QString chequeDate;           // txtDated -> PurchaseBillDate
+    QString bankName;             // txtBankName -> DescriptionOfItems
+    QList<InstallmentLine> lines; // lv1; the ticked lines are paid
+    // The earliest receipt window books no hire charges.
+    bool postHireCharges = true;
+
+    double amountReceived() const { return installmentPart + ledgerPart + overduePart; }
+};
+
+// Where the window puts the focus after a refusal.
+enum class ReceiptField { None, Amount, CaseNo, PaymentMode, VchNo };
+
+// A refusal: nothing was written; the window shows the text (information
+// icon) and puts the focus on the field.
+class ReceiptRefused : public ProgramError {
+public:
+    ReceiptRefused(const QString& text, ReceiptField field);
+    QString text() const { return description(); }
+    ReceiptField field() const { return m_field; }
+
+private:
+    ReceiptField m_field;
+};
+
+struct SavedReceipt {
+    qint64 voucherId = 0;   // the receipt's VoucherID
+    qint64 hpChargesId = 0; // the 'HP Charges' voucher's, 0 when none was written
+    double vchNo = 0;       // the number stored
+    double hireCharges = 0; // its amount
+};
+
+// The checks of the save before anything is written, first refusal: amount
+// received 0, no case id, the case id and number not belonging together,
+// no payment mode or one that is not an account. Throws db::SqlError.
+std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
+
+// Saves a new receipt in one transaction: the checks again, the number
+// (taken afresh under "Automatic"; a number used meanwhile under "Manual"
+// throws ReceiptRefused with kVchNoExists), the hire-charges account tested
+// when the receipt books hire charges, then the receipt voucher with its
+// credit (party) and debit (payment mode) lines of the amount received, one
+// Receipt row per ticked line each followed by its installment's totals, the
+// 'HP Charges' voucher (party debited, account 26 credited) when the hire
+// charges are not 0, and the link. Throws ReceiptRefused, db::SqlError or a
+// posting refusal; nothing is kept then.
+SavedReceipt SaveReceipt(const ReceiptEntry& entry);
+
+// Recomputes ON1, ON2 and ON3 of the installment from all its Receipt rows:
+// ON1 the total received, ON3 that total up to HireChargesAmt, ON2 the rest.
+// An installment without receipts is left alone (used after a new receipt).
+void UpdateInstallmentTotals(qint64 installmentId);
+// The same rule for every installment of the case, those without receipts
+// returning to 0 (used after a deletion).
+void RecomputeCaseInstallmentTotals(qint64 caseId);
+
+// ---------------------------------------------------------------------------
+// Stored receipt: load and delete
+// ---------------------------------------------------------------------------
+
+struct StoredReceipt {
+    qint64 voucherId = 0;
+    QString transactionType;
+    QString vchNo;            // plain
+    QDate date;
+    QString longNarration;
+    qint64 accountId = 0;
+    QString accountName;
+    qint64 paymentAccountId = 0;
+    qint64 caseId = 0;
+    QString caseNo;
+    QString receiptAmount;    // TotalAmount + ItemsAmount, plain
+    QString installmentPart;  // TotalAmount, plain
+    QString ledgerPart;       // ItemsAmount, plain
+    QString overduePart;      // BillSundryAmount, plain
+    QString chequeNo;
+    QString chequeDate;
+    QString bankName;
+    QString receiptNo;        // GRRRNo
+    QString salesmanId;       // empty when Null
+    QString salesmanName;
+    QString hpChargesId;      // PurchaseTypeID; empty when Null or 0
+    QList<InstallmentLine> lines;
+};
+// The stored 'Installment Receipt' voucher; nothing when there is none.
+// Throws db::SqlError.
+std::optional<StoredReceipt> LoadReceipt(qint64 voucherId);
+
+// Deletes the receipt (its Tran, Voucher and Receipt rows) and the linked
+// voucher (its Voucher and Tran rows), then recomputes the totals of every
+// installment of the case, in one transaction. Throws db::SqlError.
+void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId);
+
+// ---------------------------------------------------------------------------
+// Printed receipt
+// ---------------------------------------------------------------------------
+
+// What the printed receipt takes from the window, as shown.
+struct ReceiptPrint {
+    QDate date;
+    QString vchNo;
+    QString receiptNo;
+    QString caseNo;
+    QString accountName;
+    QString paymentAccountName;
+    QString receiptAmount; // txtReceiptAmount
+    QString installmentPart;
+    QString ledgerPart;
+    qint64 caseId = 0;
+};
+// The layout the printed receipt is drawn by (reports/<name>.json), over
+// Printing of the company list.
+inline const QString kReceiptLayout = QStringLiteral("InstallmentReceipt");
+// The cells of the one row (T1-T9, N2-N4, M1, the case's vehicle T11-T16 and
+// the company block c1-C9). Reads the company database. Throws db::SqlError.
+QList<std::pair<QString, QVariant>> ReceiptPrintingCells(const ReceiptPrint& print);
+// Opens the company list afresh and replaces the rows of its Printing with
+// the one row, in one transaction. False when the company list could not be
+// opened (its opener has shown the error). Throws db::SqlError.
+bool FillReceiptPrintingRow(const ReceiptPrint& print);
+// AskForBillPrinting is "Y" (in any case). Throws db::SqlError.
+bool AskToPrintReceipt();
+
+} // namespace receipts

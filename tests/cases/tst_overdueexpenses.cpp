@@ -1,0 +1,289 @@
+// "Save Expense Vouchers": one balanced 'Expense Voucher' per ticked row, all
+// in one transaction, the hirer debited with the sum of the rounded credits,
+// bad charges refused before anything is written, and charged installments
+// left out of the next grid.
+
+#include "common/TestSupport.h"
+#include "cases/OverdueExpenses.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+using namespace cases;
+
+namespace {
+
+constexpr qint64 kCase = 10;
+constexpr qint64 kParty = 5000;
+
+QVariant value(const QString& sql, const QVariantList& values = {})
+{
+    return db::scalar(db::CompanyDatabase, sql, values);
+}
+
+int voucherCount()
+{
+    return value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Expense Voucher'")).toInt();
+}
+
+int tranCount()
+{
+    return value(QStringLiteral("SELECT count(*) FROM Tran")).toInt();
+}
+
+OverdueGridRow row(qint64 id, double no, const QString& penal, const QString& bounce, const QString& collection,
+    const QString& interest = {}, bool ticked = true)
+{
+    OverdueGridRow r;
+    r.setNumber(OverdueColID, double(id));
+    r.setNumber(OverdueColEmiNo, no);
+    r.setNumber(OverdueColEmiAmt, 1000);
+    r.cells[OverdueColPenal] = penal;
+    r.cells[OverdueColBounce] = bounce;
+    r.cells[OverdueColCollection] = collection;
+    r.cells[OverdueColBiaInterest] = interest;
+    r.ticked = ticked;
+    return r;
+}
+
+OverdueExpenseEntry entry(double vchNo = 14)
+{
+    OverdueExpenseEntry e;
+    e.caseId = kCase;
+    e.caseNo = QStringLiteral("7");
+    e.accountId = kParty;
+    e.accountName = QStringLiteral("Ramesh Kumar");
+    e.date = QDate(2024, 6, 20);
+    e.vchNo = vchNo;
+    e.longNarration = QStringLiteral("June charges");
+    return e;
+}
+
+// The lines of a voucher: "D 5000 150" style texts in line order.
+QStringList linesOf(qint64 voucherId)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT DC, AccountID, Amount, AccountName, ShortNarration IS NULL FROM Tran "
+                       "WHERE VoucherID = ? ORDER BY rowid"),
+        {voucherId});
+    while (q.next())
+        out << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    return out;
+}
+
+} // namespace
+
+class TestOverdueExpenses : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void linesOfOneRow_data();
+    void linesOfOneRow();
+    void batchOfTickedRowsInGridOrder();
+    void refusesBadCharges_data();
+    void refusesBadCharges();
+    void noTickedRowWritesNothing();
+    void missingAccountKeepsNothing();
+    void chargedInstallmentsLeaveTheGrid();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void TestOverdueExpenses::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    const QString c = db::CompanyDatabase;
+    db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                               "VALUES (?, 'Ramesh Kumar', 16, 0, 'D')"),
+        {kParty});
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, GraceDays, "
+                               "OverdueHireMoney) VALUES (?, 'New Case', '7', ?, 0, 2)"),
+        {kCase, kParty});
+    for (int i = 1; i <= 3; ++i)
+        db::exec(c, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
+                                   "InstallmentAmt) VALUES (?, ?, ?, ?, 1000)"),
+            {100 + i, kCase, i, QDate(2024, 2 + i, 5).toString(QStringLiteral("yyyy-MM-dd"))});
+    shared::CurrentSessionID = 3;
+    shared::CurrentSessionName = QStringLiteral("2024-2025");
+}
+
+void TestOverdueExpenses::cleanup()
+{
+    m_company.reset();
+}
+
+void TestOverdueExpenses::linesOfOneRow_data()
+{
+    QTest::addColumn<QStringList>("charges"); // penal, bounce, collection, B.I.A. interest
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<double>>("stored"); // the four charge columns
+    QTest::newRow("collection only")
+        << QStringList{"", "0", "150", ""} << QStringList{"D 5000 150", "C 21 150"}
+        << QList<double>{0, 0, 150, 0};
+    QTest::newRow("all four")
+        << QStringList{"20", "100", "50", "7.5"}
+        << QStringList{"D 5000 177.5", "C 19 20", "C 20 100", "C 21 50", "C 22 7.5"}
+        << QList<double>{20, 100, 50, 7.5};
+    QTest::newRow("all zero: no lines") << QStringList{"0", "0", "", ""} << QStringList{}
+                                        << QList<double>{0, 0, 0, 0};
+    QTest::newRow("below a paisa: no lines") << QStringList{"0.004", "", "", ""} << QStringList{}
+                                             << QList<double>{0, 0, 0, 0};
+    // 0.125 + 0.125 rounds to 0.2 as a sum, but the credits are 0.12 each.
+    QTest::newRow("debit is the sum of the rounded credits")
+        << QStringList{"0.125", "", "0.125", ""} << QStringList{"D 5000 0.24", "C 19 0.12", "C 21 0.12"}
+        << QList<double>{0.12, 0, 0.12, 0};
+    QTest::newRow("halves to even") << QStringList{"10.135", "", "", ""}
+                                    << QStringList{"D 5000 10.14", "C 19 10.14"} << QList<double>{10.14, 0, 0, 0};
+    QTest::newRow("blanks around a number") << QStringList{" 30 ", "", "", ""}
+                                            << QStringList{"D 5000 30", "C 19 30"} << QList<double>{30, 0, 0, 0};
+}
+
+void TestOverdueExpenses::linesOfOneRow()
+{
+    QFETCH(QStringList, charges);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<double>, stored);
+    const ExpenseVoucherSave saved
+        = SaveExpenseVouchers(entry(), {row(102, 2, charges.at(0), charges.at(1), charges.at(2), charges.at(3))});
+    QVERIFY(!saved.refusal);
+    QCOMPARE(saved.voucherIds.size(), 1);
+    const qint64 id = saved.voucherIds.first();
+    QCOMPARE(linesOf(id), lines);
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT PenalCharges, BounceCharges, CollectionCharges, BIAInterest FROM Voucher "
+                       "WHERE VoucherID = ?"),
+        {id});
+    QVERIFY(q.next());
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(q.value(i).toDouble(), stored.at(i));
+    // Debits equal credits.
+    QCOMPARE(value(QStringLiteral("SELECT round(coalesce(sum(CASE DC WHEN 'D' THEN Amount ELSE -Amount END), 0), 6) "
+                                  "FROM Tran WHERE VoucherID = ?"),
+                 {id})
+                 .toDouble(),
+        0.0);
+}
+
+void TestOverdueExpenses::batchOfTickedRowsInGridOrder()
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (40, 'Payment')"));
+    const ExpenseVoucherSave saved = SaveExpenseVouchers(entry(),
+        {row(101, 1, "10", "", "", ""), row(102, 2, "abc", "", "", "", false), row(102, 2, "0", "", "5", ""),
+            row(103, 3, "", "100", "", "")});
+    QVERIFY(!saved.refusal); // the unticked row's text is not read
+    QCOMPARE(saved.voucherIds, (QList<qint64>{41, 42, 43}));
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID, CaseID, VchNo, Date, LongNarration, AccountID, AccountName, CaseNo, "
+                       "InstallmentID, InstallmentNo, SessionID, SessionName FROM Voucher "
+                       "WHERE TransactionType = 'Expense Voucher' ORDER BY VoucherID"));
+    QList<qint64> installments;
+    while (q.next()) {
+        QCOMPARE(q.value(1).toLongLong(), kCase);
+        QCOMPARE(q.value(2).toDouble(), 14.0);
+        QCOMPARE(q.value(3).toString(), QStringLiteral("2024-06-20"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("June charges"));
+        QCOMPARE(q.value(5).toLongLong(), kParty);
+        QCOMPARE(q.value(6).toString(), QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(q.value(7).toString(), QStringLiteral("7"));
+        QCOMPARE(q.value(10).toLongLong(), qint64(3));
+        installments << q.value(8).toLongLong();
+    }
+    QCOMPARE(installments, (QList<qint64>{101, 102, 103}));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE TranType = 'Expense Voucher' AND SessionID = 3 "
+                                  "AND Date = '2024-06-20'"))
+                 .toInt(),
+        6);
+    QCOMPARE(linesOf(42), (QStringList{"D 5000 5", "C 21 5"}));
+    // The party line carries an empty short narration, the credits none.
+    QCOMPARE(value(QStringLiteral("SELECT ShortNarration FROM Tran WHERE VoucherID = 41 AND DC = 'D'")).toString(),
+        QString(""));
+    QVERIFY(value(QStringLiteral("SELECT ShortNarration FROM Tran WHERE VoucherID = 41 AND DC = 'C'")).isNull());
+}
+
+void TestOverdueExpenses::refusesBadCharges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("column");
+    QTest::newRow("negative collection") << "-5" << int(OverdueColCollection);
+    QTest::newRow("negative penal") << "-30.2" << int(OverdueColPenal);
+    QTest::newRow("not a number") << "abc" << int(OverdueColBounce);
+    QTest::newRow("number with text after it") << "12abc" << int(OverdueColCollection);
+    QTest::newRow("thousands separator") << "1,000" << int(OverdueColCollection);
+    QTest::newRow("too large for the books") << "1e13" << int(OverdueColBiaInterest);
+}
+
+void TestOverdueExpenses::refusesBadCharges()
+{
+    QFETCH(QString, text);
+    QFETCH(int, column);
+    OverdueGridRow bad = row(102, 2, "10", "", "", "");
+    bad.cells[column] = text;
+    const ExpenseVoucherSave saved = SaveExpenseVouchers(entry(), {row(101, 1, "10", "", "", ""), bad});
+    QVERIFY(saved.refusal);
+    QCOMPARE(saved.refusal->row, 1);
+    QCOMPARE(saved.refusal->column, column);
+    QCOMPARE(saved.refusal->message, QStringLiteral("Please Enter a Valid Charge"));
+    QVERIFY(saved.voucherIds.isEmpty());
+    QCOMPARE(voucherCount(), 0);
+    QCOMPARE(tranCount(), 0);
+}
+
+void TestOverdueExpenses::noTickedRowWritesNothing()
+{
+    const ExpenseVoucherSave saved = SaveExpenseVouchers(entry(), {row(101, 1, "10", "", "", "", false)});
+    QVERIFY(!saved.refusal);
+    QVERIFY(saved.voucherIds.isEmpty());
+    QVERIFY(SaveExpenseVouchers(entry(), {}).voucherIds.isEmpty());
+    QCOMPARE(voucherCount(), 0);
+}
+
+void TestOverdueExpenses::missingAccountKeepsNothing()
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = 21"));
+    bool thrown = false;
+    try {
+        // The first row posts before the second needs account 21.
+        SaveExpenseVouchers(entry(), {row(101, 1, "10", "", "", ""), row(102, 2, "", "", "50", "")});
+    } catch (const db::SqlError& e) {
+        thrown = true;
+        QCOMPARE(e.number(), 3021L);
+    } catch (const std::exception&) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(voucherCount(), 0);
+    QCOMPARE(tranCount(), 0);
+    QVERIFY(testing::companyFree());
+}
+
+void TestOverdueExpenses::chargedInstallmentsLeaveTheGrid()
+{
+    const QDate receipt(2024, 6, 20);
+    OverdueGrid grid = BuildOverdueGridForCase(OverdueGridForm::ByPeriod, kCase, receipt);
+    QCOMPARE(grid.size(), 3);
+    grid[1].ticked = false;
+    const ExpenseVoucherSave saved = SaveExpenseVouchers(entry(0), grid);
+    QCOMPARE(saved.voucherIds.size(), 2);
+    QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {saved.voucherIds.first()}).toDouble(),
+        0.0);
+
+    const OverdueGrid again = BuildOverdueGridForCase(OverdueGridForm::ByPeriod, kCase, receipt);
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again.at(0).number(OverdueColID), 102.0);
+    // Its arrears now carry the penal charge raised on the first installment.
+    QCOMPARE(again.at(0).number(OverdueColBia), 1000.0 + grid.at(0).number(OverdueColPenal));
+    // The books balance over the batch.
+    QCOMPARE(value(QStringLiteral("SELECT round(sum(CASE DC WHEN 'D' THEN Amount ELSE -Amount END), 6) FROM Tran"))
+                 .toDouble(),
+        0.0);
+}
+
+QTEST_GUILESS_MAIN(TestOverdueExpenses)
+#include "tst_overdueexpenses.moc"

@@ -1,0 +1,687 @@
+// The installment receipt engine: allocation, split, the installment list,
+// the save's rows, deletion and the books after a run of receipts.
+
+#include "cases/CaseFixtures.h"
+#include "cases/ReceiptEngine.h"
+#include "common/TestSupport.h"
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace receipts;
+
+namespace {
+
+QVariant value(const QString& sql, const QVariantList& values = {})
+{
+    return db::scalar(db::CompanyDatabase, sql, values);
+}
+
+InstallmentLine line(const QString& outstanding, const QString& hire = QStringLiteral("0"), bool ticked = false)
+{
+    InstallmentLine l;
+    l.dueDate = QStringLiteral("05-06-2024");
+    l.installmentNo = QStringLiteral("1");
+    l.installmentId = QStringLiteral("1");
+    l.outstanding = outstanding;
+    l.hireCharges = hire;
+    l.ticked = ticked;
+    return l;
+}
+
+QStringList cells(const QList<InstallmentLine>& lines)
+{
+    QStringList out;
+    for (const InstallmentLine& l : lines)
+        out << QStringLiteral("%1|%2|%3").arg(l.allocated, l.balance, l.ticked ? QStringLiteral("x") : QStringLiteral("-"));
+    return out;
+}
+
+struct Totals {
+    double on1, on2, on3;
+};
+
+Totals totals(qint64 installmentId)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT ON1, ON2, ON3 FROM Installments WHERE InstallmentID = ?"), {installmentId});
+    q.next();
+    return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()};
+}
+
+} // namespace
+
+class TestReceiptEngine : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testing::TempCompany> company;
+    std::unique_ptr<testing::MessageRecorder> boxes;
+    qint64 caseId = 0;
+    QList<qint64> installmentIds;
+
+    // A receipt of the amount over the case's outstanding installments,
+    // allocated oldest first.
+    ReceiptEntry entry(double amount)
+    {
+        ReceiptEntry e;
+        e.caseId = caseId;
+        e.caseNo = QStringLiteral("12A");
+        e.accountId = casefix::kParty;
+        e.accountName = QStringLiteral("Ramesh Kumar");
+        e.salesmanId = casefix::kSalesman;
+        e.salesmanName = QStringLiteral("Suresh");
+        e.paymentAccountId = casefix::kBank;
+        e.paymentAccountName = QStringLiteral("State Bank");
+        e.date = QDate(2024, 9, 1);
+        e.receiptNo = QStringLiteral("R-7");
+        e.installmentPart = amount;
+        e.lines = ListOutstandingInstallments(caseId);
+        AllocateOverInstallments(e.lines, amount);
+        return e;
+    }
+
+    // Installment 1 of 1000 with hire charges 300 (the rest stay 110 / 10).
+    void bigFirstInstallment()
+    {
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Installments SET InstallmentAmt = 1000, HireChargesAmt = 300 WHERE InstallmentID = ?"),
+            {installmentIds.first()});
+    }
+
+    int voucherCount() { return value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(); }
+    int tranCount() { return value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(); }
+
+private slots:
+    void init()
+    {
+        company = std::make_unique<testing::TempCompany>();
+        boxes = std::make_unique<testing::MessageRecorder>();
+        casefix::prepareCompany();
+        caseId = cases::SaveNewCase(casefix::fullCase()).voucherId;
+        installmentIds.clear();
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"), {caseId});
+        while (q.next())
+            installmentIds << q.value(0).toLongLong();
+        QCOMPARE(installmentIds.size(), 12);
+    }
+    void cleanup()
+    {
+        boxes.reset();
+        company.reset();
+    }
+
+    // ---------------------------------------------------------------------
+    // Allocation
+    // ---------------------------------------------------------------------
+
+    void allocateOverAll_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("part of the second") << 1000.0
+                                            << QStringList{"600|0|x", "400.00|200|x", "0.00|600|-"};
+        QTest::newRow("exactly two") << 1200.0 << QStringList{"600|0|x", "600|0|x", "0.00|600|-"};
+        QTest::newRow("more than all") << 2500.0 << QStringList{"600|0|x", "600|0|x", "600|0|x"};
+        QTest::newRow("half paisa to even") << 600.125 << QStringList{"600|0|x", "0.12|599.88|x", "0.00|600|-"};
+    }
+    void allocateOverAll()
+    {
+        QFETCH(double, amount);
+        QFETCH(QStringList, expected);
+        QList<InstallmentLine> lines{line("600"), line("600"), line("600")};
+        QVERIFY(AllocateOverInstallments(lines, amount));
+        QCOMPARE(cells(lines), expected);
+    }
+
+    void allocateKeepsHandTicks()
+    {
+        // A hand-ticked line that now receives nothing stays ticked.
+        QList<InstallmentLine> lines{line("600"), line("600"), line("600", "0", true)};
+        AllocateOverInstallments(lines, 700);
+        QCOMPARE(cells(lines), (QStringList{"600|0|x", "100.00|500|x", "0.00|600|x"}));
+    }
+
+    void allocateZeroUnticksAll()
+    {
+        QList<InstallmentLine> lines{line("600", "0", true), line("600", "0", true)};
+        QVERIFY(!AllocateOverInstallments(lines, 0));
+        QVERIFY(!lines[0].ticked && !lines[1].ticked);
+        lines[0].ticked = true;
+        QVERIFY(!AllocateOverTickedInstallments(lines, 0));
+        QVERIFY(!lines[0].ticked);
+    }
+
+    void allocateOverTicked()
+    {
+        // Ticked lines 1 and 3: the part is written plain; line 2 keeps its cells.
+        QList<InstallmentLine> lines{line("600", "0", true), line("600"), line("600", "0", true)};
+        lines[1].allocated = QStringLiteral("9");
+        lines[1].balance = QStringLiteral("591");
+        QVERIFY(AllocateOverTickedInstallments(lines, 1000));
+        QCOMPARE(cells(lines), (QStringList{"600|0|x", "9|591|-", "400|200|x"}));
+    }
+
+    // ---------------------------------------------------------------------
+    // Split
+    // ---------------------------------------------------------------------
+
+    void split_data()
+    {
+        QTest::addColumn<double>("dues");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<QString>("ledger"); // "keep": the box is not touched
+        QTest::addColumn<QString>("installments");
+        QTest::newRow("dues covered") << 250.0 << 1000.0 << "250.00" << "750.00";
+        QTest::newRow("dues not covered") << 250.0 << 100.0 << "100.00" << "0.00";
+        QTest::newRow("dues exactly") << 250.0 << 250.0 << "250.00" << "0.00";
+        QTest::newRow("no dues") << 0.0 << 900.0 << "0.00" << "900.00";
+        QTest::newRow("advance on the ledger") << -40.0 << 500.0 << "keep" << "500.00";
+        QTest::newRow("nothing received") << 0.0 << 0.0 << "0.00" << "0.00";
+    }
+    void split()
+    {
+        QFETCH(double, dues);
+        QFETCH(double, received);
+        QFETCH(QString, ledger);
+        QFETCH(QString, installments);
+        const Split s = SplitReceivedAmount(received, dues);
+        QCOMPARE(s.ledgerPart.value_or(QStringLiteral("keep")), ledger);
+        QCOMPARE(s.installmentPart, installments);
+    }
+
+    void duesBeyondCase()
+    {
+        // The party owes the case's opening entries plus a charge of 75 on
+        // its ledger: the dues beyond the case are that charge.
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, DC, Amount) "
+                           "VALUES (900, '2024-08-01', 'Journal', ?, 'D', 75)"),
+            {casefix::kParty});
+        const double before = DuesBeyondCase(caseId, casefix::kParty, QDate(2024, 7, 31));
+        const double after = DuesBeyondCase(caseId, casefix::kParty, QDate(2024, 8, 1));
+        QCOMPARE(after - before, 75.0);
+    }
+
+    // ---------------------------------------------------------------------
+    // Lookup, balances, list
+    // ---------------------------------------------------------------------
+
+    void lookUp()
+    {
+        const auto found = LookUpCase(QStringLiteral("12A"));
+        QVERIFY(found);
+        QCOMPARE(found->caseId, caseId);
+        QCOMPARE(found->accountId, casefix::kParty);
+        QCOMPARE(found->accountName, QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(found->salesmanId, double(casefix::kSalesman));
+        QCOMPARE(found->salesmanName, QStringLiteral("Suresh"));
+        QCOMPARE(found->casesWithNumber, 1);
+        QVERIFY(!LookUpCase(QStringLiteral("12B")));
+        QVERIFY(!LookUpCase(QStringLiteral("12a' OR '1'='1")));
+
+        // A second case under the same number: the first is found and the
+        // lookup tells that the number is stored twice.
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
+                           "VALUES (?, 'Old Case', '12A', 1)"),
+            {caseId + 100});
+        const auto twice = LookUpCase(QStringLiteral("12A"));
+        QCOMPARE(twice->caseId, caseId);
+        QCOMPARE(twice->casesWithNumber, 2);
+    }
+
+    void balanceLines_data()
+    {
+        QTest::addColumn<Figure>("figure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("debit") << Figure(1250.5) << "Case Balance: 1250.50 Dr.";
+        QTest::newRow("zero") << Figure(0.0) << "Case Balance: 0.00 Dr.";
+        QTest::newRow("tiny credit") << Figure(-0.004) << "Case Balance: 0.00 Cr.";
+        QTest::newRow("credit") << Figure(-40.0) << "Case Balance: 40.00 Cr.";
+        QTest::newRow("half to even") << Figure(0.125) << "Case Balance: 0.12 Dr.";
+        QTest::newRow("empty") << Figure::empty() << "Case Balance: 0.00 Dr.";
+    }
+    void balanceLines()
+    {
+        QFETCH(Figure, figure);
+        QFETCH(QString, text);
+        QCOMPARE(BalanceLine(QStringLiteral("Case Balance: "), figure), text);
+    }
+
+    void balancesAfterReceipt()
+    {
+        const CaseBalances before = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 1));
+        QCOMPARE(before.caseBalance.value(), 1350.0);
+        const SavedReceipt saved = SaveReceipt(entry(220));
+        const CaseBalances after = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 2));
+        QCOMPARE(after.caseBalance.value(), 1130.0);
+        // The party is credited with the receipt and debited with the hire
+        // charges of the two installments it pays.
+        QCOMPARE(saved.hireCharges, 20.0);
+        QCOMPARE(after.ledgerBalance.value(), before.ledgerBalance.value() - 220 + 20);
+        // Installments of June, July, August due before the date, 220 paid.
+        QCOMPARE(after.installmentDue.value(), 3 * 110.0 - 220);
+    }
+
+    void outstandingList()
+    {
+        QList<InstallmentLine> lines = ListOutstandingInstallments(caseId);
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(lines[0].dueDate, QStringLiteral("05-06-2024"));
+        QCOMPARE(lines[0].installmentNo, QStringLiteral("1"));
+        QCOMPARE(lines[0].installmentId, QString::number(installmentIds[0]));
+        QCOMPARE(lines[0].outstanding, QStringLiteral("110"));
+        QCOMPARE(lines[0].hireCharges, QStringLiteral("10"));
+        QVERIFY(lines[0].allocated.isEmpty() && !lines[0].ticked);
+
+        // Paid off, part paid, and two on the same date (lower number first).
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET ON1 = 110, ON3 = 10, ON2 = 100 "
+                                                     "WHERE InstallmentID = ?"), {installmentIds[0]});
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET ON1 = 4, ON3 = 4 WHERE InstallmentID = ?"),
+            {installmentIds[1]});
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET InstallmentDate = '2024-08-05', "
+                                                     "InstallmentNo = 2 WHERE InstallmentID = ?"), {installmentIds[3]});
+        lines = ListOutstandingInstallments(caseId);
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[0].outstanding, QStringLiteral("106"));
+        QCOMPARE(lines[0].hireCharges, QStringLiteral("6"));
+        QCOMPARE(lines[1].installmentId, QString::number(installmentIds[3]));
+        QCOMPARE(lines[2].installmentId, QString::number(installmentIds[2]));
+    }
+
+    // ---------------------------------------------------------------------
+    // Save
+    // ---------------------------------------------------------------------
+
+    void saveWritesRows()
+    {
+        bigFirstInstallment();
+        // 1000 pays installment 1 (1000, hire 300) and 2 (110, hire 10) in
+        // full, 3 in part (40 of 110, hire 10).
+        ReceiptEntry e = entry(1150);
+        e.ledgerPart = 25;
+        e.vchNo = QStringLiteral("7");
+        e.longNarration = QStringLiteral("cash at counter");
+        e.chequeNo = QStringLiteral("CH-1");
+        e.chequeDate = QStringLiteral("01/09/2024");
+        e.bankName = QStringLiteral("PNB");
+        QCOMPARE(cells(e.lines).mid(0, 4),
+            (QStringList{"1000|0|x", "110|0|x", "40.00|70|x", "0.00|110|-"}));
+        const SavedReceipt saved = SaveReceipt(e);
+        QVERIFY(saved.voucherId > caseId);
+        QCOMPARE(saved.hireCharges, 320.0);
+
+        QSqlQuery v = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, AccountName, AccountID1, "
+                           "AccountName1, TotalAmount, ItemsAmount, BillSundryAmount, GRRRNo, LongNarration, "
+                           "PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, ON1, OT1, PurchaseTypeID, "
+                           "SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
+            {saved.voucherId});
+        QVERIFY(v.next());
+        QStringList got;
+        for (int i = 0; i < 22; ++i)
+            got << v.value(i).toString();
+        QCOMPARE(got, (QStringList{"Installment Receipt", "7", "2024-09-01", QString::number(caseId), "12A", "5000",
+                           "Ramesh Kumar", "5001", "State Bank", "1150", "25", "0", "R-7", "cash at counter", "CH-1",
+                           "01/09/2024", "PNB", "5002", "Suresh", QString::number(saved.hpChargesId), "1",
+                           "2024-2025"}));
+
+        // Receipt lines: the party credited and the bank debited with 1175.
+        QSqlQuery t = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT AccountID, DC, Amount, TranType, Date FROM Tran WHERE VoucherID = ? ORDER BY rowid"),
+            {saved.voucherId});
+        QStringList lines;
+        while (t.next())
+            lines << QStringLiteral("%1 %2 %3 %4 %5").arg(t.value(0).toString(), t.value(1).toString(),
+                t.value(2).toString(), t.value(3).toString(), t.value(4).toString());
+        QCOMPARE(lines, (QStringList{"5000 C 1175 Installment Receipt 2024-09-01",
+                            "5001 D 1175 Installment Receipt 2024-09-01"}));
+
+        // One Receipt row per ticked line, in list order.
+        QSqlQuery r = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, ReceiptAmt, "
+                           "BalanceAmt, ON2, CaseID, VchNo, ON1, OT1, CaseNo FROM Receipt WHERE VoucherID = ? "
+                           "ORDER BY rowid"),
+            {saved.voucherId});
+        QStringList rows;
+        while (r.next()) {
+            QStringList row;
+            for (int i = 0; i < 12; ++i)
+                row << r.value(i).toString();
+            rows << row.join(QLatin1Char(' '));
+        }
+        const QString c = QString::number(caseId);
+        QCOMPARE(rows, (QStringList{
+                           QStringLiteral("%1 1 2024-06-05 1000 1000 0 300 %2 7 5002 Suresh 12A").arg(installmentIds[0]).arg(c),
+                           QStringLiteral("%1 2 2024-07-05 110 110 0 10 %2 7 5002 Suresh 12A").arg(installmentIds[1]).arg(c),
+                           QStringLiteral("%1 3 2024-08-05 110 40 70 10 %2 7 5002 Suresh 12A").arg(installmentIds[2]).arg(c)}));
+
+        // The 'HP Charges' voucher and the link both ways.
+        QSqlQuery hp = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT TransactionType, VchNo, GRRRNo, Date, TotalAmount, PurchaseTypeID, CaseID, AccountID "
+                           "FROM Voucher WHERE VoucherID = ?"),
+            {saved.hpChargesId});
+        QVERIFY(hp.next());
+        QCOMPARE(hp.value(0).toString(), kHPCharges);
+        QCOMPARE(hp.value(1).toDouble(), 7.0);
+        QCOMPARE(hp.value(2).toString(), QStringLiteral("R-7"));
+        QCOMPARE(hp.value(3).toString(), QStringLiteral("2024-09-01"));
+        QCOMPARE(hp.value(4).toDouble(), 320.0);
+        QCOMPARE(hp.value(5).toLongLong(), saved.voucherId);
+        QCOMPARE(hp.value(6).toLongLong(), caseId);
+        QCOMPARE(hp.value(7).toLongLong(), casefix::kParty);
+        QSqlQuery hpLines = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT AccountID, AccountName, DC, Amount FROM Tran WHERE VoucherID = ? ORDER BY rowid"),
+            {saved.hpChargesId});
+        QStringList hl;
+        while (hpLines.next())
+            hl << QStringLiteral("%1 %2 %3 %4").arg(hpLines.value(0).toString(), hpLines.value(1).toString(),
+                hpLines.value(2).toString(), hpLines.value(3).toString());
+        QCOMPARE(hl, (QStringList{"5000 Ramesh Kumar D 320", "26 Hire Charges C 320"}));
+
+        // Installment totals: hire charges first, then capital.
+        const Totals t1 = totals(installmentIds[0]);
+        QCOMPARE(t1.on1, 1000.0);
+        QCOMPARE(t1.on3, 300.0);
+        QCOMPARE(t1.on2, 700.0);
+        const Totals t3 = totals(installmentIds[2]);
+        QCOMPARE(t3.on1, 40.0);
+        QCOMPARE(t3.on3, 10.0);
+        QCOMPARE(t3.on2, 30.0);
+        QCOMPARE(totals(installmentIds[3]).on1, 0.0);
+    }
+
+    void ledgerOnlyReceipt()
+    {
+        // Nothing for the installments: the voucher and its two lines only.
+        ReceiptEntry e = entry(0);
+        e.ledgerPart = 300;
+        const SavedReceipt saved = SaveReceipt(e);
+        QCOMPARE(saved.hpChargesId, 0);
+        QCOMPARE(value(QStringLiteral("SELECT PurchaseTypeID FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toInt(), 0);
+        QCOMPARE(casefix::count(QStringLiteral("Receipt"), saved.voucherId), 0);
+        QCOMPARE(casefix::count(QStringLiteral("Tran"), saved.voucherId), 2);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges'")).toInt(), 0);
+    }
+
+    void severalPaymentsNeverOverbook_data()
+    {
+        QTest::addColumn<QList<double>>("payments");
+        QTest::newRow("200 then 800") << QList<double>{200, 800};
+        QTest::newRow("100, 150, 750") << QList<double>{100, 150, 750};
+        QTest::newRow("299.99 then the rest") << QList<double>{299.99, 700.01};
+        QTest::newRow("exactly the hire charges") << QList<double>{300, 700};
+    }
+    void severalPaymentsNeverOverbook()
+    {
+        QFETCH(QList<double>, payments);
+        bigFirstInstallment();
+        double booked = 0;
+        for (double p : payments) {
+            const SavedReceipt s = SaveReceipt(entry(p));
+            booked += s.hireCharges;
+            const Totals t = totals(installmentIds[0]);
+            // ON3 rises by what the receipt booked as hire charges.
+            QVERIFY(qAbs(t.on3 - booked) < 1e-9);
+            QVERIFY(qAbs(t.on1 - t.on2 - t.on3) < 1e-9);
+        }
+        QCOMPARE(amounts::Paise(booked), amounts::Paise(300));
+        const Totals t = totals(installmentIds[0]);
+        QCOMPARE(amounts::Paise(t.on1), amounts::Paise(1000));
+        QCOMPARE(amounts::Paise(t.on3), amounts::Paise(300));
+        QCOMPARE(amounts::Paise(t.on2), amounts::Paise(700));
+        QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT SUM(ON2) FROM Receipt WHERE InstallmentID = ?"),
+                                    {installmentIds[0]}).toDouble()),
+            amounts::Paise(300));
+        // The installment is off the list once paid.
+        QCOMPARE(ListOutstandingInstallments(caseId).size(), 11);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("field");
+        QTest::newRow("no amount") << "amount" << kEnterReceiptAmount << int(ReceiptField::Amount);
+        QTest::newRow("no case") << "case" << kEnterValidCaseNo << int(ReceiptField::CaseNo);
+        QTest::newRow("case no changed") << "caseno" << kEnterValidCaseNo << int(ReceiptField::CaseNo);
+        QTest::newRow("no payment mode") << "nomode" << kChooseValidPaymentMode << int(ReceiptField::PaymentMode);
+        QTest::newRow("payment mode gone") << "gonemode" << kChooseValidPaymentMode << int(ReceiptField::PaymentMode);
+    }
+    void refusals()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, text);
+        QFETCH(int, field);
+        ReceiptEntry e = entry(220);
+        if (what == QLatin1String("amount"))
+            e.installmentPart = 0;
+        else if (what == QLatin1String("case"))
+            e.caseId = 0;
+        else if (what == QLatin1String("caseno"))
+            e.caseNo = QStringLiteral("12B");
+        else if (what == QLatin1String("nomode"))
+            e.paymentAccountId = 0;
+        else
+            e.paymentAccountId = 777;
+        const int vouchers = voucherCount();
+        const int lines = tranCount();
+        try {
+            SaveReceipt(e);
+            QFAIL("the receipt was saved");
+        } catch (const ReceiptRefused& r) {
+            QCOMPARE(r.text(), text);
+            QCOMPARE(int(r.field()), field);
+        }
+        QCOMPARE(voucherCount(), vouchers);
+        QCOMPARE(tranCount(), lines);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt")).toInt(), 0);
+    }
+
+    void noHireChargesAccountWritesNothing()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = 26"));
+        const int vouchers = voucherCount();
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, SaveReceipt(entry(220)));
+        QCOMPARE(voucherCount(), vouchers);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt")).toInt(), 0);
+        QCOMPARE(totals(installmentIds[0]).on1, 0.0);
+        QVERIFY(testing::companyFree());
+        // A receipt without hire charges does not need the account.
+        ReceiptEntry ledgerOnly = entry(0);
+        ledgerOnly.ledgerPart = 50;
+        QVERIFY(SaveReceipt(ledgerOnly).voucherId > 0);
+    }
+
+    void numbers()
+    {
+        QCOMPARE(ProposeReceiptNumber().value_or(-1), 1);
+        ReceiptEntry e = entry(110);
+        e.vchNo = QStringLiteral("57");
+        const SavedReceipt first = SaveReceipt(e);
+        QCOMPARE(ProposeReceiptNumber().value_or(-1), 58);
+
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Manual'"));
+        QVERIFY(!ProposeReceiptNumber());
+        QVERIFY(ReceiptNumberTaken(QStringLiteral("57")));
+        QVERIFY(!ReceiptNumberTaken(QStringLiteral("57"), first.voucherId)); // its own number
+        QVERIFY(!ReceiptNumberTaken(QStringLiteral("58")));
+        QVERIFY(!ReceiptNumberTaken(QString()));
+        ReceiptEntry again = entry(110);
+        again.vchNo = QStringLiteral("57");
+        try {
+            SaveReceipt(again);
+            QFAIL("a number used twice was saved");
+        } catch (const ReceiptRefused& r) {
+            QCOMPARE(r.text(), kVchNoExists);
+            QCOMPARE(r.field(), ReceiptField::VchNo);
+        }
+        QVERIFY(!ReceiptNumberNotRequired());
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Not Required'"));
+        QVERIFY(ReceiptNumberNotRequired());
+    }
+
+    void chequeDetails_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("bank 12") << 12 << true;
+        QTest::newRow("28") << 28 << true;
+        QTest::newRow("100") << 100 << true;
+        QTest::newRow("cash 11") << 11 << false;
+    }
+    void chequeDetails()
+    {
+        QFETCH(int, group);
+        QFETCH(bool, shown);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET AccountsGroupID = ? WHERE AccountID = ?"),
+            {group, casefix::kBank});
+        QCOMPARE(ShowsChequeDetails(casefix::kBank), shown);
+        QVERIFY(!ShowsChequeDetails(0));
+        QVERIFY(!ShowsChequeDetails(777));
+    }
+
+    // ---------------------------------------------------------------------
+    // Load and delete
+    // ---------------------------------------------------------------------
+
+    void loadStored()
+    {
+        ReceiptEntry e = entry(250);
+        e.ledgerPart = 30;
+        e.vchNo = QStringLiteral("3");
+        const SavedReceipt saved = SaveReceipt(e);
+        const auto r = LoadReceipt(saved.voucherId);
+        QVERIFY(r);
+        QCOMPARE(r->transactionType, kInstallmentReceipt);
+        QCOMPARE(r->vchNo, QStringLiteral("3"));
+        QCOMPARE(r->receiptAmount, QStringLiteral("280"));
+        QCOMPARE(r->installmentPart, QStringLiteral("250"));
+        QCOMPARE(r->ledgerPart, QStringLiteral("30"));
+        QCOMPARE(r->paymentAccountId, casefix::kBank);
+        QCOMPARE(r->caseId, caseId);
+        QCOMPARE(r->hpChargesId, QString::number(saved.hpChargesId));
+        QCOMPARE(cells(r->lines), (QStringList{"110.00|0.00|x", "110.00|0.00|x", "30.00|80.00|x"}));
+        QCOMPARE(r->lines[2].hireCharges, QStringLiteral("10.00"));
+        QCOMPARE(r->lines[2].outstanding, QStringLiteral("110.00"));
+        QVERIFY(!LoadReceipt(saved.voucherId + 50));
+    }
+
+    void deleteRestoresTotals()
+    {
+        bigFirstInstallment();
+        const SavedReceipt a = SaveReceipt(entry(200));
+        const Totals afterA = totals(installmentIds[0]);
+        const SavedReceipt b = SaveReceipt(entry(1020)); // 800 on installment 1, 110 on 2, 110 on 3
+        QCOMPARE(totals(installmentIds[2]).on1, 110.0);
+
+        DeleteReceipt(b.voucherId, b.hpChargesId, caseId);
+        QVERIFY(testing::companyFree());
+        const Totals t = totals(installmentIds[0]);
+        QCOMPARE(t.on1, afterA.on1);
+        QCOMPARE(t.on2, afterA.on2);
+        QCOMPARE(t.on3, afterA.on3);
+        QCOMPARE(totals(installmentIds[1]).on1, 0.0);
+        QCOMPARE(totals(installmentIds[2]).on3, 0.0);
+        for (qint64 id : {b.voucherId, b.hpChargesId}) {
+            QCOMPARE(casefix::count(QStringLiteral("Voucher"), id), 0);
+            QCOMPARE(casefix::count(QStringLiteral("Tran"), id), 0);
+        }
+        QCOMPARE(casefix::count(QStringLiteral("Receipt"), b.voucherId), 0);
+        QCOMPARE(casefix::count(QStringLiteral("Receipt"), a.voucherId), 1);
+
+        DeleteReceipt(a.voucherId, a.hpChargesId, caseId);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments WHERE VoucherID = ? AND "
+                                      "(ON1 <> 0 OR ON2 <> 0 OR ON3 <> 0)"), {caseId}).toInt(), 0);
+        QCOMPARE(ListOutstandingInstallments(caseId).size(), 12);
+    }
+
+    void booksBalanceThroughReceiptsAndDeletions()
+    {
+        bigFirstInstallment();
+        QList<SavedReceipt> kept;
+        const QList<double> amounts{150.5, 333.33, 0.01, 716.16, 220, 57.25, 500};
+        for (int i = 0; i < amounts.size(); ++i) {
+            ReceiptEntry e = entry(amounts[i]);
+            e.ledgerPart = i % 2 ? 12.5 : 0;
+            kept << SaveReceipt(e);
+            if (i == 2 || i == 5) {
+                const SavedReceipt gone = kept.takeAt(1);
+                DeleteReceipt(gone.voucherId, gone.hpChargesId, caseId);
+            }
+        }
+        // Every voucher balances, and so do the books.
+        QSqlQuery v = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, TOTAL(CASE DC WHEN 'D' THEN Amount END), "
+                           "TOTAL(CASE DC WHEN 'C' THEN Amount END) FROM Tran GROUP BY VoucherID"));
+        while (v.next())
+            QCOMPARE(amounts::Paise(v.value(1).toDouble()), amounts::Paise(v.value(2).toDouble()));
+        // Installment totals agree with the receipts that remain, hire
+        // charges first, and never book more hire charges than an
+        // installment carries.
+        QSqlQuery i = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT i.InstallmentID, i.HireChargesAmt, i.ON1, i.ON2, i.ON3, "
+                           "(SELECT TOTAL(ReceiptAmt) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID), "
+                           "(SELECT TOTAL(ON2) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID) "
+                           "FROM Installments i WHERE i.VoucherID = ?"),
+            {caseId});
+        while (i.next()) {
+            const double hire = i.value(1).toDouble(), on1 = i.value(2).toDouble(), on2 = i.value(3).toDouble(),
+                         on3 = i.value(4).toDouble(), received = i.value(5).toDouble(), booked = i.value(6).toDouble();
+            QCOMPARE(amounts::Paise(on1), amounts::Paise(received));
+            QCOMPARE(amounts::Paise(on2 + on3), amounts::Paise(on1));
+            QCOMPARE(amounts::Paise(on3), amounts::Paise(qMin(received, hire)));
+            QVERIFY(amounts::Paise(booked) <= amounts::Paise(on3));
+        }
+        // The hire charges booked agree with the HP Charges vouchers.
+        QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT TOTAL(ON2) FROM Receipt")).toDouble()),
+            amounts::Paise(value(QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = "
+                                                "'HP Charges'")).toDouble()));
+    }
+
+    // ---------------------------------------------------------------------
+    // Printed receipt
+    // ---------------------------------------------------------------------
+
+    void printingRow()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Company"));
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES ('Acme Finance', 'Ludhiana')"));
+        ReceiptPrint p;
+        p.date = QDate(2024, 9, 1);
+        p.vchNo = QStringLiteral("7");
+        p.receiptNo = QStringLiteral("R-7");
+        p.caseNo = QStringLiteral("12A");
+        p.accountName = QStringLiteral("Ramesh Kumar");
+        p.paymentAccountName = QStringLiteral("State Bank");
+        p.receiptAmount = QStringLiteral("1500");
+        p.installmentPart = QStringLiteral("1250.00");
+        p.ledgerPart = QStringLiteral("250.00");
+        p.caseId = caseId;
+        QVERIFY(FillReceiptPrintingRow(p));
+        QVERIFY(FillReceiptPrintingRow(p)); // two prints leave one row
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 1);
+        QSqlQuery q = db::exec(db::CompaniesDatabase,
+            QStringLiteral("SELECT T1, T2, T3, T4, T5, T6, T7, T8, T9, N2, N3, N4, M1, T11, T12, T13, T14, T15, T16, "
+                           "C1, C4, T10 FROM Printing"));
+        QVERIFY(q.next());
+        QStringList got;
+        for (int i = 0; i < 22; ++i)
+            got << q.value(i).toString();
+        QCOMPARE(got, (QStringList{"01-09-2024", "7", "R-7", "12A", "Ramesh Kumar", "State Bank", "1500", "1250.00",
+                           "250.00", "1500", "1250", "250", "ONE THOUSAND FIVE HUNDRED ONLY", "ENG-1", "CH-2", "K-3",
+                           "PB-10-1234", "Mahindra", "575 DI", "Acme Finance", "Ludhiana", ""}));
+
+        // A case that is not there prints empty vehicle cells.
+        p.caseId = 0;
+        QVERIFY(FillReceiptPrintingRow(p));
+        QVERIFY(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T11 FROM Printing")).toString().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReceiptEngine)
+#include "tst_receiptengine.moc"

@@ -1,0 +1,353 @@
+// The installment receipt window driven with keys: from the date to a saved
+// receipt, a stored receipt opened view-only and deleted, the tick that
+// re-allocates, the lookup of a case that is not there, and closing.
+
+#include "../CaseFixtures.h"
+#include "../../vouchers/windows/VoucherWindowFixtures.h"
+#include "cases/ReceiptEngine.h"
+#include "cases/windows/frmInstallmentReceiptWithInterest.h"
+#include "ui/grid/RudoDura.h"
+
+#include <QtTest>
+
+using namespace wfix;
+
+namespace {
+
+class ReceiptCompany : public testing::TempCompany {
+public:
+    ReceiptCompany()
+    {
+        casefix::prepareCompany();
+        vfix::addUser(1, QStringLiteral("admin"), QStringLiteral("Asha Rao"), QStringLiteral("Accountant"));
+        shared::CurrentUserID = 1;
+        shared::SignedIn = true;
+        // No print question after a save.
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+        caseId = cases::SaveNewCase(casefix::fullCase()).voucherId;
+    }
+    ~ReceiptCompany()
+    {
+        {
+            testing::MessageRecorder boxes;
+            for (ChildWindow* w : WindowRegistry::openWindows())
+                if (w)
+                    w->close();
+            flush();
+        }
+        shared::CurrentUserID = 0;
+        shared::CurrentSessionID = 0;
+        shared::SignedIn = false;
+    }
+    qint64 caseId = 0;
+};
+
+// The controls the tests use, found by name.
+struct RForm {
+    explicit RForm(QWidget* w)
+    {
+        cboAccountName1 = w->findChild<QComboBox*>(QStringLiteral("cboAccountName1"));
+        cmdDelete = w->findChild<QPushButton*>(QStringLiteral("cmdDelete"));
+        cmdSave = w->findChild<QPushButton*>(QStringLiteral("cmdSave"));
+        dtpDate = w->findChild<QDateEdit*>(QStringLiteral("dtpDate"));
+        fraChequeDetails = w->findChild<QWidget*>(QStringLiteral("fraChequeDetails"));
+        fraReceipt = w->findChild<QWidget*>(QStringLiteral("fraReceipt"));
+        lblCaseBalance = w->findChild<QLabel*>(QStringLiteral("lblCaseBalance"));
+        lblUserFullName = w->findChild<QLabel*>(QStringLiteral("lblUserFullName"));
+        lv1 = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
+        txtAccountName = w->findChild<QLineEdit*>(QStringLiteral("txtAccountName"));
+        txtAmount = w->findChild<QLineEdit*>(QStringLiteral("txtAmount"));
+        txtCaseID = w->findChild<QLineEdit*>(QStringLiteral("txtCaseID"));
+        txtCaseNo = w->findChild<QLineEdit*>(QStringLiteral("txtCaseNo"));
+        txtLongNarration = w->findChild<QLineEdit*>(QStringLiteral("txtLongNarration"));
+        txtReceiptAmount = w->findChild<QLineEdit*>(QStringLiteral("txtReceiptAmount"));
+        txtReceiptNo = w->findChild<QLineEdit*>(QStringLiteral("txtReceiptNo"));
+        txtSalesmanName = w->findChild<QLineEdit*>(QStringLiteral("txtSalesmanName"));
+        txtVchNo = w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"));
+        txtVoucherID2 = w->findChild<QLineEdit*>(QStringLiteral("txtVoucherID2"));
+        cmdClose = w->findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    }
+    QComboBox* cboAccountName1;
+    QPushButton* cmdDelete;
+    QPushButton* cmdSave;
+    QDateEdit* dtpDate;
+    QWidget* fraChequeDetails;
+    QWidget* fraReceipt;
+    QLabel* lblCaseBalance;
+    QLabel* lblUserFullName;
+    QTreeWidget* lv1;
+    QLineEdit* txtAccountName;
+    QLineEdit* txtAmount;
+    QLineEdit* txtCaseID;
+    QLineEdit* txtCaseNo;
+    QLineEdit* txtLongNarration;
+    QLineEdit* txtReceiptAmount;
+    QLineEdit* txtReceiptNo;
+    QLineEdit* txtSalesmanName;
+    QLineEdit* txtVchNo;
+    QLineEdit* txtVoucherID2;
+    QPushButton* cmdClose;
+};
+
+frmInstallmentReceiptWithInterest* openReceipt(int entryMode = 0, qint64 id = 0)
+{
+    OpenRequest r;
+    r.entryMode = entryMode;
+    r.recordId = id;
+    return qobject_cast<frmInstallmentReceiptWithInterest*>(
+        WindowRegistry::open(QStringLiteral("frmInstallmentReceiptWithInterest"), r));
+}
+
+int count(const QString& sql)
+{
+    return db::scalar(db::CompanyDatabase, sql).toInt();
+}
+
+} // namespace
+
+class TestFrmInstallmentReceipt : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_company = std::make_unique<ReceiptCompany>(); }
+    void cleanup() { m_company.reset(); }
+
+    void receiptWithKeysFromDateToSave()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        RForm form(w);
+        RForm* f = &form;
+        QVERIFY(f->cmdSave->isEnabled());
+        QVERIFY(!f->cmdDelete->isEnabled());
+        QCOMPARE(f->lblUserFullName->text(), QStringLiteral("Asha Rao"));
+        f->dtpDate->setFocus();
+        f->dtpDate->setDate(QDate(2024, 9, 1));
+
+        press(Qt::Key_Return); // date -> number, proposed
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+        QCOMPARE(f->txtVchNo->text(), QStringLiteral("1"));
+        QVERIFY(w->entryBegun());
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtReceiptNo"));
+        type(QStringLiteral("R-'9")); // the quote is dropped
+        QCOMPARE(f->txtReceiptNo->text(), QStringLiteral("R-9"));
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return); // the lookup; the party box is passed over
+        QCOMPARE(f->txtAccountName->text(), QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(f->txtCaseID->text(), QString::number(m_company->caseId));
+        QCOMPARE(f->txtSalesmanName->text(), QStringLiteral("Suresh"));
+        QCOMPARE(f->lblCaseBalance->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(f->lv1->topLevelItemCount(), 12);
+        QCOMPARE(focusName(), QStringLiteral("cboAccountName1"));
+        QVERIFY(!f->fraReceipt->isVisible());
+        f->cboAccountName1->setCurrentIndex(f->cboAccountName1->findText(QStringLiteral("State Bank")));
+        QVERIFY(!f->fraChequeDetails->isVisible()); // choosing does not show the cheque boxes
+        press(Qt::Key_Return); // the amount box shows and takes the focus
+        QVERIFY(f->fraReceipt->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("txtReceiptAmount"));
+        type(QStringLiteral("2a50"));
+        QCOMPARE(f->txtReceiptAmount->text(), QStringLiteral("250"));
+        const double dues = receipts::DuesBeyondCase(m_company->caseId, casefix::kParty, QDate(2024, 9, 1));
+        press(Qt::Key_Return); // split and allocation
+        QVERIFY(!f->fraReceipt->isVisible());
+        const double installments = dues >= 0 ? 250 - qMin(dues, 250.0) : 250;
+        QCOMPARE(f->txtAmount->text(), QString::number(installments, 'f', 2));
+        QVERIFY(f->txtAmount->isReadOnly());
+        QCOMPARE(f->lv1->topLevelItem(0)->text(4), QStringLiteral("110"));
+        QCOMPARE(f->lv1->topLevelItem(0)->checkState(0), Qt::Checked);
+        QVERIFY(boxes.shown().isEmpty());
+
+        f->txtLongNarration->setFocus();
+        type(QStringLiteral("at the counter"));
+        press(Qt::Key_F2);
+        QCOMPARE(focusName(), QStringLiteral("cmdSave"));
+        press(Qt::Key_F2); // saves
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+                                      "AND VchNo = 1 AND GRRRNo = 'R-9' AND LongNarration = 'at the counter'")),
+            1);
+        QVERIFY(count(QStringLiteral("SELECT count(*) FROM Receipt")) >= 2);
+        // Cleared for the next receipt; the date and payment mode stay.
+        QCOMPARE(f->txtCaseNo->text(), QString());
+        QCOMPARE(f->txtAmount->text(), QString());
+        QVERIFY(!f->txtAmount->isReadOnly());
+        QCOMPARE(f->lv1->topLevelItemCount(), 0);
+        QCOMPARE(f->dtpDate->date(), QDate(2024, 9, 1));
+        QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+        QVERIFY(!w->entryBegun());
+        QVERIFY(f->fraChequeDetails->isVisible()); // the bank is in group 12
+        // The printed receipt's row is in the work table.
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T3 FROM Printing")).toString(),
+            QStringLiteral("R-9"));
+    }
+
+    void storedReceiptOpensViewOnlyAndDeletes()
+    {
+        receipts::ReceiptEntry e;
+        e.caseId = m_company->caseId;
+        e.caseNo = QStringLiteral("12A");
+        e.accountId = casefix::kParty;
+        e.accountName = QStringLiteral("Ramesh Kumar");
+        e.paymentAccountId = casefix::kBank;
+        e.paymentAccountName = QStringLiteral("State Bank");
+        e.date = QDate(2024, 9, 1);
+        e.installmentPart = 165;
+        e.lines = receipts::ListOutstandingInstallments(m_company->caseId);
+        receipts::AllocateOverInstallments(e.lines, 165);
+        const receipts::SavedReceipt saved = receipts::SaveReceipt(e);
+
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt(1, saved.voucherId);
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        RForm form(w);
+        RForm* f = &form;
+        QVERIFY(!f->cmdSave->isEnabled());
+        QVERIFY(f->cmdDelete->isEnabled());
+        QCOMPARE(f->txtVoucherID2->text(), QString::number(saved.hpChargesId));
+        QCOMPARE(f->txtAmount->text(), QStringLiteral("165"));
+        QCOMPARE(f->cboAccountName1->currentText(), QStringLiteral("State Bank"));
+        QCOMPARE(listColumn(f->lv1, 4), (QStringList{"110.00", "55.00"}));
+        QCOMPARE(f->lv1->topLevelItem(1)->checkState(0), Qt::Checked);
+        // F2 on Save does nothing: a stored receipt is not written again.
+        f->txtLongNarration->setFocus();
+        press(Qt::Key_F2);
+        press(Qt::Key_F2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 1);
+
+        f->cmdDelete->click();
+        QCOMPARE(boxes.shown().at(0).text,
+            QStringLiteral("Date: 01-09-2024\rType: Installment Receipt\rAre you sure you want to Delete this Voucher?"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Deleted."));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType IN ('Installment Receipt', "
+                                      "'HP Charges')")),
+            0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Installments WHERE ON1 <> 0")), 0);
+        flush();
+        QVERIFY(!w); // closed: no entry was begun
+    }
+
+    void saveIsDisabledEvenWhenTheLoadFindsNothing()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt(1, 9999);
+        QVERIFY(w);
+        QVERIFY(!RForm(w).cmdSave->isEnabled());
+    }
+
+    void unknownCaseKeepsTheFocus()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QVERIFY(activate(w));
+        RForm form(w);
+        RForm* f = &form;
+        f->txtCaseNo->setFocus();
+        type(QStringLiteral("99"));
+        press(Qt::Key_Return);
+        QCOMPARE(boxes.lastText(), receipts::kCaseDoesNotExist);
+        QCOMPARE(boxes.shown().last().title, receipts::kInvalidCaseNoTitle);
+        QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+        QCOMPARE(f->txtCaseID->text(), QString());
+        // A split with no case looked up is refused.
+        f->cboAccountName1->setFocus();
+        press(Qt::Key_Return);
+        type(QStringLiteral("100"));
+        press(Qt::Key_Return);
+        QCOMPARE(boxes.lastText(), receipts::kEnterValidCaseNo);
+        QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    }
+
+    void tickWithoutAmountUnticks()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QVERIFY(activate(w));
+        RForm form(w);
+        RForm* f = &form;
+        f->txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QCOMPARE(f->lv1->topLevelItemCount(), 12);
+        f->lv1->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        QCOMPARE(boxes.lastText(), receipts::kEnterAmountFirst);
+        QCOMPARE(boxes.shown().last().title, receipts::kAmountNotValidTitle);
+        QCOMPARE(f->lv1->topLevelItem(2)->checkState(0), Qt::Unchecked);
+        QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+
+        // With an amount, ticking re-allocates over the ticked rows only.
+        type(QStringLiteral("150"));
+        press(Qt::Key_Return);
+        QCOMPARE(listColumn(f->lv1, 4).mid(0, 3), (QStringList{"110", "40.00", "0.00"}));
+        f->lv1->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(listColumn(f->lv1, 4).mid(0, 2), (QStringList{"110", "110"}));
+        QCOMPARE(f->lv1->topLevelItem(1)->text(5), QStringLiteral("0"));
+    }
+
+    void overdueGridThenBackToTheInstallments()
+    {
+        // The automatic expense vouchers: the lookup builds the grid of the
+        // installments due by the receipt date.
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QVERIFY(activate(w));
+        RForm form(w);
+        RForm* f = &form;
+        f->dtpDate->setDate(QDate(2024, 9, 1));
+        f->txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QVERIFY(boxes.shown().isEmpty());
+        RudoDura* grid = w->overdueGrid();
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
+        QCOMPARE(grid->Rows(), 3); // June, July and August
+        QCOMPARE(f->lv1->topLevelItemCount(), 0);
+        QVERIFY(!w->enterMovesFocus());
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtV1"))->text(), QStringLiteral("330.00"));
+
+        // Save Expense Vouchers: one per ticked row; then the installments.
+        w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Vouchers Saved Successfully"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Expense Voucher'")), 3);
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
+        QVERIFY(w->enterMovesFocus());
+        QCOMPARE(f->lv1->topLevelItemCount(), 12);
+    }
+
+    void closeAsksOnlyAfterAnEnter()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QVERIFY(activate(w));
+        RForm(w).dtpDate->setFocus();
+        press(Qt::Key_Return);
+        boxes.answer(msg::Answer::No);
+        RForm(w).cmdClose->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+        flush();
+        QVERIFY(w);
+        RForm(w).cmdClose->click(); // Yes
+        flush();
+        QVERIFY(!w);
+
+        boxes.clear();
+        QPointer<frmInstallmentReceiptWithInterest> again = openReceipt();
+        QVERIFY(again);
+        RForm(again).cmdClose->click();
+        flush();
+        QVERIFY(!again);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+private:
+    std::unique_ptr<ReceiptCompany> m_company;
+};
+
+QTEST_MAIN(TestFrmInstallmentReceipt)
+#include "tst_frminstallmentreceiptwithinterest.moc"

@@ -1,0 +1,151 @@
+// quillary-bench-receipts [--repeat N] COMPANY.db
+//
+// Times the installment receipt engine on a large company (made by
+// quillary-gencompany), on a copy of the file so that the company itself is
+// not changed:
+// - the case lookup with its four balance figures (LookUpCase,
+//   ReadCaseBalances) of a case of 60 installments;
+// - the list of its outstanding installments (ListOutstandingInstallments);
+// - the save of a receipt paying three installments, with its Receipt rows,
+//   installment totals and 'HP Charges' voucher, committed (SaveReceipt);
+// - the deletion of such a receipt with the case's totals recomputed.
+// Each timing is the best of the repeats, after one warming pass.
+#include "cases/ReceiptEngine.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "vouchers/NumberText.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include "common/BenchTiming.h"
+
+#include <cstdio>
+
+namespace {
+
+using bench::best;
+
+int usage()
+{
+    std::fprintf(stderr, "usage: quillary-bench-receipts [--repeat N] COMPANY.db\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList args = app.arguments().mid(1);
+    int repeats = 5;
+    QString path;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
+            repeats = args[++i].toInt();
+        else if (!args[i].startsWith(QLatin1Char('-')) && path.isEmpty())
+            path = args[i];
+        else
+            return usage();
+    }
+    if (path.isEmpty() || repeats < 1)
+        return usage();
+
+    msg::setResponder([](const msg::Shown& s) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(QString(s.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        return msg::Answer::Ok;
+    });
+
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Quillary12.db"));
+    if (!dir.isValid() || !QFile::copy(path, copy)) {
+        std::fprintf(stderr, "quillary-bench-receipts: cannot copy %s\n", qPrintable(path));
+        return 1;
+    }
+
+    try {
+        db::open(db::CompanyDatabase, copy);
+        QSqlQuery s = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT SessionID, SessionName FROM Session WHERE Active = 'Y' LIMIT 1"));
+        if (s.next()) {
+            shared::CurrentSessionID = s.value(0).toLongLong();
+            shared::CurrentSessionName = s.value(1).toString();
+        }
+        s = QSqlQuery();
+        const QVariant sample = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID FROM Installments GROUP BY VoucherID HAVING COUNT(*) = 60 "
+                           "ORDER BY VoucherID LIMIT 1"));
+        if (!sample.isValid()) {
+            std::fprintf(stderr, "quillary-bench-receipts: no case of 60 installments in %s\n", qPrintable(path));
+            return 1;
+        }
+        const qint64 caseId = sample.toLongLong();
+        const QString caseNo =
+            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {caseId})
+                .toString();
+        const QVariant bank = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN (11,12,28) ORDER BY AccountID LIMIT 1"));
+        auto rows = [](const QString& table) {
+            return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+        };
+        std::printf("company: %s (work on a copy)\n  %lld vouchers, %lld installments, %lld Receipt rows, "
+                    "%lld Tran rows; case %lld (%s); best of %d\n\n",
+            qPrintable(path), rows(QStringLiteral("Voucher")), rows(QStringLiteral("Installments")),
+            rows(QStringLiteral("Receipt")), rows(QStringLiteral("Tran")), caseId, qPrintable(caseNo), repeats);
+
+        const QDate date = QDate::fromString(
+            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT MAX(Date) FROM Voucher")).toString().left(10),
+            QStringLiteral("yyyy-MM-dd"));
+
+        std::optional<receipts::CaseFound> found;
+        receipts::CaseBalances balances;
+        const double lookup = best(repeats, [&] {
+            found = receipts::LookUpCase(caseNo);
+            balances = receipts::ReadCaseBalances(found->caseId, found->accountId, date);
+        });
+        std::printf("%-62s %9.2f ms  (case balance %.2f)\n", "case lookup with its four balance figures", lookup,
+            balances.caseBalance.value());
+
+        QList<receipts::InstallmentLine> lines;
+        const double list = best(repeats, [&] { lines = receipts::ListOutstandingInstallments(caseId); });
+        std::printf("%-62s %9.2f ms  (%lld lines)\n", "outstanding installments of the case of 60", list,
+            qint64(lines.size()));
+
+        receipts::ReceiptEntry entry;
+        entry.caseId = caseId;
+        entry.caseNo = caseNo;
+        entry.accountId = found->accountId;
+        entry.accountName = found->accountName;
+        entry.paymentAccountId = bank.toLongLong();
+        entry.paymentAccountName = QStringLiteral("Bank");
+        entry.date = date;
+        QList<receipts::SavedReceipt> saved;
+        const double save = best(repeats, [&] {
+            entry.lines = receipts::ListOutstandingInstallments(caseId);
+            double amount = 0;
+            for (int i = 0; i < 3 && i < entry.lines.size(); ++i)
+                amount += vouchers::NumericValue(entry.lines[i].outstanding);
+            entry.installmentPart = amount - 1; // the third installment in part
+            receipts::AllocateOverInstallments(entry.lines, entry.installmentPart);
+            saved << receipts::SaveReceipt(entry);
+        });
+        std::printf("%-62s %9.2f ms  (HP Charges %.2f)\n",
+            "save a receipt of 3 installments, HP Charges and totals", save, saved.last().hireCharges);
+
+        int next = 0;
+        const double remove = best(repeats, [&] {
+            const receipts::SavedReceipt r = saved.at(next++ % saved.size());
+            receipts::DeleteReceipt(r.voucherId, r.hpChargesId, caseId);
+        });
+        std::printf("%-62s %9.2f ms\n", "delete a receipt, recomputing the case's totals", remove);
+        db::close(db::CompanyDatabase);
+    } catch (const std::exception& e) {
+        db::close(db::CompanyDatabase);
+        std::fprintf(stderr, "quillary-bench-receipts: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
