@@ -59,6 +59,13 @@ QString dateCell(const QVariant& v)
     if (v.isNull())
         return {};
     const QString stored = v.toString();
+    // The stored "yyyy-MM-dd" turned round without parsing (a year's receipts
+    // are listed at once); anything else goes through the date parser.
+    if (stored.size() == 10 && stored.at(4) == QLatin1Char('-') && stored.at(7) == QLatin1Char('-')) {
+        const QChar* c = stored.constData();
+        const QChar out[10] = {c[8], c[9], u'-', c[5], c[6], u'-', c[0], c[1], c[2], c[3]};
+        return QString(out, 10);
+    }
     const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
     return d.isValid() ? dates::text(d) : stored;
 }
@@ -264,7 +271,9 @@ Statement BuildStatement(const Definition& def, const Query& query)
                 .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     s.values << isoDate(query.from) << isoDate(query.to);
     if (def.session == SessionRule::CurrentSession) {
-        s.sql += QStringLiteral(" AND SessionID = ?");
+        // Every voucher of a year shares its session: the type and date index
+        // narrows far better than the session's, so the session is only tested.
+        s.sql += QStringLiteral(" AND +SessionID = ?");
         s.values << query.sessionId;
     }
     for (const Search& search : query.searches) {

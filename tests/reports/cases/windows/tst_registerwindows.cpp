@@ -141,7 +141,11 @@ void tst_RegisterWindows::pagesTurnOverTheKeptRows()
     flush();
     QCOMPARE(lv1->topLevelItemCount(), 18);
     QCOMPARE(keys(lv1).first(), QStringLiteral("119"));
-    QVERIFY(boxes.shown().isEmpty());
+    // Print takes the page shown.
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 18);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT N2 FROM Printing ORDER BY rowid")).toDouble(), 19.0);
 }
 
 void tst_RegisterWindows::withoutFastSearchEveryRowAndNoPageBar()
