@@ -111,8 +111,9 @@ SheetCells readSheet(const QString& path)
 class tst_CaseRegisters : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    // The tests only read the vouchers: one company serves them all.
+    void initTestCase();
+    void cleanupTestCase();
     void listedRows_data();
     void listedRows();
     void caseChoiceOfTheBoxes();
@@ -131,13 +132,13 @@ private:
     std::unique_ptr<testing::TempCompany> m_company;
 };
 
-void tst_CaseRegisters::init()
+void tst_CaseRegisters::initTestCase()
 {
     m_company = std::make_unique<testing::TempCompany>();
     regfix::writeVouchers();
 }
 
-void tst_CaseRegisters::cleanup()
+void tst_CaseRegisters::cleanupTestCase()
 {
     m_company.reset();
 }
