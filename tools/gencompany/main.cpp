@@ -500,6 +500,11 @@ void write(Generator& g)
     Insert expense(QStringLiteral("Voucher"),
         cols("VoucherID CaseID TransactionType VchNo Date LongNarration AccountID AccountName CaseNo InstallmentID "
              "InstallmentNo PenalCharges BounceCharges CollectionCharges BIAInterest SessionID SessionName"));
+    Insert closure(QStringLiteral("Voucher"),
+        cols("VoucherID CaseID TransactionType VchNo Date AccountID AccountName CaseNo ItemName AccountName1 "
+             "FormIssuableAmount UnitName TransactionAccountName FormReceivableAmount SessionID SessionName"));
+    Insert salesmanBill(QStringLiteral("Voucher"),
+        cols("VoucherID TransactionType VchNo Date AccountID AccountName OD1 OD2 TotalAmount"));
     Insert tran(QStringLiteral("Tran"),
         cols("VoucherID Date TranType AccountID AccountName DC Amount ShortNarration SessionID SessionName"));
     Insert receiptRow(QStringLiteral("Receipt"),
@@ -661,6 +666,31 @@ void write(Generator& g)
                 tranLine(v, date, e.type, l.account, l.dc, l.paise, QString());
             break;
         }
+        }
+    }
+
+    // Every tenth case closed half a year after it opened (within the year),
+    // without refund or rebate, as the closure window stores it; and a monthly
+    // commission bill for five salesmen, which carries no session.
+    const QString closeCase = QStringLiteral("Close Case");
+    for (size_t i = 9; i < g.cases.size(); i += 10) {
+        const Case& c = g.cases[i];
+        const QString date = iso(std::min(c.date.addDays(180), kYearEnd));
+        closure.run({nextVoucher++, c.voucherId, closeCase, ++vchNo[closeCase], date, c.party, accountName(g, c.party),
+            c.caseNo, QStringLiteral("N"), QString(), 0.0, QStringLiteral("N"), QString(), 0.0, kSessionID, kSessionName});
+    }
+    const QString bill = QStringLiteral("Salesman Bill");
+    for (int m = 0; m < 12; ++m) {
+        const QDate first = kYearStart.addMonths(m);
+        const QDate last = first.addMonths(1).addDays(-1);
+        for (size_t s = 0; s < 5 && s < g.creditors.size(); ++s) {
+            const qint64 v = nextVoucher++;
+            const qint64 a = g.amount();
+            const qint64 salesman = g.creditors[s];
+            salesmanBill.run({v, bill, ++vchNo[bill], iso(last), salesman, accountName(g, salesman), iso(first),
+                iso(last), rupees(a)});
+            tranLine(v, iso(last), bill, g.rng.pick(g.expenses), 'D', a, QString());
+            tranLine(v, iso(last), bill, salesman, 'C', a, QString());
         }
     }
 

@@ -1,0 +1,106 @@
+#include "platform/Spreadsheet.h"
+
+#include "platform/ProgramError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace spreadsheet {
+
+namespace {
+const QString kSource = QStringLiteral("Spreadsheet");
+
+void check(lxw_error error, const char* step)
+{
+    if (error != LXW_NO_ERROR)
+        throw ProgramError(kSource,
+            QStringLiteral("The spreadsheet could not be written (%1: %2).")
+                .arg(QString::fromLatin1(step), QString::fromUtf8(lxw_strerror(error))));
+}
+
+int shownWidth(const Cell& c)
+{
+    if (c.value.typeId() == QMetaType::QString)
+        return static_cast<int>(c.value.toString().size());
+    return static_cast<int>(QString::number(c.value.toDouble(), 'f', 2).size());
+}
+} // namespace
+
+void Sheet::text(int row, int column, const QString& value, bool bold)
+{
+    m_cells.append({row, column, QVariant(value), bold});
+}
+
+void Sheet::number(int row, int column, double value, bool bold)
+{
+    m_cells.append({row, column, QVariant(value), bold});
+}
+
+QVariant Sheet::value(int row, int column) const
+{
+    for (const Cell& c : m_cells)
+        if (c.row == row && c.column == column)
+            return c.value;
+    return {};
+}
+
+QString writeTemporaryWorkbook(const Sheet& sheet, const QString& baseName)
+{
+    QString path;
+    {
+        // A unique name that stays: the workbook is left for the user.
+        QTemporaryFile reserve(QDir(QDir::tempPath()).filePath(baseName + QStringLiteral("-XXXXXX.xlsx")));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            throw ProgramError(kSource, QStringLiteral("The spreadsheet file could not be created in %1.").arg(QDir::tempPath()));
+        path = reserve.fileName();
+    }
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new(file.constData());
+    if (!book) {
+        QFile::remove(path);
+        throw ProgramError(kSource, QStringLiteral("The spreadsheet file %1 could not be created.").arg(path));
+    }
+    try {
+        lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+        if (!ws)
+            throw ProgramError(kSource, QStringLiteral("The spreadsheet could not be written."));
+        lxw_format* bold = workbook_add_format(book);
+        format_set_bold(bold);
+        QHash<int, int> widths;
+        int lastColumn = -1;
+        for (const Cell& c : sheet.cells()) {
+            lxw_format* f = (c.bold || sheet.allBold()) ? bold : nullptr;
+            if (c.value.typeId() == QMetaType::QString) {
+                const QByteArray text = c.value.toString().toUtf8();
+                check(worksheet_write_string(ws, c.row, c.column, text.constData(), f), "text");
+            } else {
+                check(worksheet_write_number(ws, c.row, c.column, c.value.toDouble(), f), "number");
+            }
+            widths[c.column] = std::max(widths.value(c.column), shownWidth(c));
+            lastColumn = std::max(lastColumn, c.column);
+        }
+        for (int col = 0; col <= lastColumn; ++col)
+            check(worksheet_set_column(ws, col, col, std::max(widths.value(col), 4) + 2.0,
+                      sheet.allBold() ? bold : nullptr),
+                "width");
+    } catch (...) {
+        workbook_close(book);
+        QFile::remove(path);
+        throw;
+    }
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(path);
+        check(closed, "save");
+    }
+    return path;
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,41 @@
+#pragma once
+// The one spreadsheet writer: a sheet of cells (texts and numbers, bold or
+// not) written as a new .xlsx workbook of one sheet in the temporary folder,
+// its columns as wide as their contents. Opening it is left to the caller
+// (the desktop's default program).
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace spreadsheet {
+
+struct Cell {
+    int row = 0;    // from 0 (row 1 of the sheet)
+    int column = 0; // from 0 (column A)
+    QVariant value; // a QString is written as text, a double as a number
+    bool bold = false;
+};
+
+class Sheet {
+public:
+    void text(int row, int column, const QString& value, bool bold = false);
+    void number(int row, int column, double value, bool bold = false);
+    // Every cell of the sheet in bold type, empty cells included.
+    void setAllBold(bool bold) { m_allBold = bold; }
+    bool allBold() const { return m_allBold; }
+    const QList<Cell>& cells() const { return m_cells; }
+    // The text or number of a cell; invalid when it was not written.
+    QVariant value(int row, int column) const;
+
+private:
+    QList<Cell> m_cells;
+    bool m_allBold = false;
+};
+
+// Writes the sheet into a new file "<baseName>-<unique>.xlsx" in the
+// temporary folder and returns its path. Throws ProgramError on failure (the
+// file is then removed).
+QString writeTemporaryWorkbook(const Sheet& sheet, const QString& baseName);
+
+} // namespace spreadsheet

@@ -1,0 +1,131 @@
+#pragma once
+// The case and voucher registers: the new-case, old-case, installment
+// receipt, closed-case, expense voucher and salesman bill registers.
+//
+// Each register is a definition (voucher types, session rule, search
+// entries, list columns and their formats, totals, order, print columns,
+// report number). One routine turns a definition and the values of a window
+// (period, searches, case choice) into one statement with every value bound,
+// selecting only the listed columns, and reads its rows. The totals are
+// Figures: a Null stored amount shows an empty cell and leaves its column's
+// total empty.
+
+#include "data/Figure.h"
+#include "ui/PrintingTables.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+namespace registers {
+
+enum class CellFormat {
+    Text,   // as stored
+    Date,   // "dd-MM-yyyy"
+    Amount, // rounded to 2 decimals, "0.00"; empty for a Null value
+};
+
+struct ListColumn {
+    QString caption;
+    int widthTwips = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QString source; // the Voucher column
+    CellFormat format = CellFormat::Text;
+    QString printColumn; // the Printing column of the cell ("T1", "N2"); empty: not printed
+};
+
+enum class SessionRule { CurrentSession, EverySession };
+enum class TotalsFormat { Grouped, Plain }; // "#,##0.00" after rounding, or the plain sum "0.00"
+enum class PrintStyle {
+    None,       // the register exports instead
+    Columns,    // each cell into its own printColumn
+    Positional, // cells into T1 on and the captions from T20 on (report 105)
+};
+
+struct Total {
+    QString source; // the Voucher column summed
+    QString box;    // the window's totals box
+};
+
+struct Definition {
+    QString header;        // "NEW CASE REGISTER"
+    QString keyCaption;    // caption of the hidden key column
+    QStringList types;     // TransactionType values listed
+    SessionRule session = SessionRule::CurrentSession;
+    QStringList searchEntries; // the fixed entries of the search combos
+    int searchPairs = 1;
+    QStringList defaultSearch; // the entry each pair stands on when the window opens
+    QList<ListColumn> columns;
+    QList<Total> totals;
+    QString orderBy;       // a fixed order of the statement
+    TotalsFormat totalsFormat = TotalsFormat::Grouped;
+    PrintStyle print = PrintStyle::None;
+    int reportNumber = 0;
+    bool readsCaseId = false; // the row carries the closure's CaseID (closed-case register)
+};
+
+const Definition& NewCaseRegister();
+const Definition& OldCaseRegister();
+const Definition& InstallmentReceiptRegister();
+const Definition& ClosedCaseRegister();
+const Definition& ExpenseVoucherRegister();
+const Definition& BillRegister();
+
+// Which cases the new-case register lists.
+enum class CaseChoice { All, Present, Closed };
+// The two check boxes: both ticked or both cleared mean all cases.
+CaseChoice CaseChoiceOf(bool presentCases, bool closedCases);
+
+struct Search {
+    QString column; // one of the definition's search entries
+    QString text;   // as typed; empty adds no condition
+};
+
+struct Query {
+    QDate from;
+    QDate to;
+    QList<Search> searches;
+    CaseChoice choice = CaseChoice::All;
+    qint64 sessionId = 0;
+};
+
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+// The bound statement. Throws ProgramError for a search column that is not
+// one of the definition's entries.
+Statement BuildStatement(const Definition& def, const Query& query);
+
+struct Row {
+    qint64 voucherId = 0;
+    qint64 caseId = 0;     // the closed case (closed-case register), else the row's own key
+    QStringList cells;     // the visible cells, in column order
+    QList<Figure> amounts; // the stored values of the totals, in their order
+};
+
+// Runs the statement and builds the rows. Throws db::SqlError or ProgramError.
+QList<Row> ReadRegister(const Definition& def, const Query& query);
+
+// The totals of rows [first, first + count) (count < 0: to the end).
+QList<Figure> Totals(const Definition& def, const QList<Row>& rows, int first = 0, int count = -1);
+// A total as its box shows it: empty for a Null total.
+QString TotalText(const Definition& def, const Figure& total);
+// A stored amount as its cell shows it.
+QString AmountCell(const QVariant& stored);
+
+// "<HEADER> FROM dd-MM-yyyy TO dd-MM-yyyy".
+QString PrintTitle(const Definition& def, const QDate& from, const QDate& to);
+
+// The print of the rows listed: T16 with the listing's dates, n1 the key, the
+// columns of the definition and the company block in every row.
+printing::PrintJob BuildPrint(const Definition& def, const QList<Row>& rows, const QDate& from, const QDate& to,
+    const printing::CompanyBlock& company);
+
+// "Closed On : dd-MM-yyyy" for a case with a 'Close Case' voucher, else empty.
+QString ClosedOnText(qint64 caseId);
+
+} // namespace registers

@@ -1,0 +1,261 @@
+#include "reports/cases/windows/RegisterWindow.h"
+
+#include "app/Dispatcher.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
+#include "ui/PageBar.h"
+#include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+// Twips of the column widths to pixels of a 96 dpi screen.
+int pixels(int twips)
+{
+    return twips / 15;
+}
+} // namespace
+
+RegisterWindow::RegisterWindow(const registers::Definition& def, QWidget* parent) : ChildWindow(parent), m_def(def)
+{
+}
+
+void RegisterWindow::bindFrame(bool listFollowsTyping)
+{
+    m_from = findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
+    m_to = findChild<QDateEdit*>(QStringLiteral("dtpToDate"));
+    m_search = findChild<QComboBox*>(QStringLiteral("cboSearch"));
+    m_searchText = findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    m_search1 = findChild<QComboBox*>(QStringLiteral("cboSearch1"));
+    m_searchText1 = findChild<QLineEdit*>(QStringLiteral("txtSearch1"));
+    m_list = findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    m_closed = findChild<QLabel*>(QStringLiteral("lblClosed"));
+    m_fastSearch = findChild<QCheckBox*>(QStringLiteral("chkFastSearch"));
+    m_pageBar = findChild<PageBar*>(QStringLiteral("fraWindow"));
+    m_close = findChild<QPushButton*>(QStringLiteral("cmdClose"));
+
+    if (auto* header = findChild<QLabel*>(QStringLiteral("lblHeader")))
+        header->setText(m_def.header);
+    for (QComboBox* combo : {m_search, m_search1})
+        if (combo) {
+            combo->setEditable(false);
+            combo->addItems(m_def.searchEntries);
+        }
+
+    // The list: the hidden key, then the register's columns.
+    QStringList captions{m_def.keyCaption};
+    for (const registers::ListColumn& c : m_def.columns)
+        captions << c.caption;
+    m_list->setColumnCount(static_cast<int>(captions.size()));
+    m_list->setHeaderLabels(captions);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->header()->setStretchLastSection(false);
+    m_list->setColumnHidden(0, true);
+    for (int c = 0; c < m_def.columns.size(); ++c) {
+        m_list->setColumnWidth(c + 1, pixels(m_def.columns.at(c).widthTwips));
+        m_list->headerItem()->setTextAlignment(c + 1, m_def.columns.at(c).alignment);
+    }
+    for (const registers::Total& t : m_def.totals)
+        if (auto* box = findChild<QLineEdit*>(t.box))
+            box->setReadOnly(true);
+    if (m_pageBar) {
+        m_pageBar->clearPages();
+        connect(m_pageBar, &PageBar::pageRequested, this, [this](int page) { ShowResultPage(page); });
+    }
+    if (m_fastSearch)
+        m_fastSearch->setChecked(true);
+
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK")))
+        connect(ok, &QPushButton::clicked, this, [this] { LoadResults(); });
+    if (auto* print = findChild<QPushButton*>(QStringLiteral("cmdPrint")))
+        connect(print, &QPushButton::clicked, this, [this] { PrintRegister(); });
+    if (m_close)
+        connect(m_close, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    if (auto* refresh = findChild<QPushButton*>(QStringLiteral("cmdRefresh")))
+        connect(refresh, &QPushButton::clicked, this, [this] { m_searchText->clear(); });
+    if (listFollowsTyping && m_searchText)
+        connect(m_searchText, &QLineEdit::textChanged, this, [this] { LoadResults(); });
+
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelectedVoucher(); });
+    if (m_closed) {
+        // The label follows the selected row, however it was selected.
+        connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { ShowCaseClosedOn(); });
+        connect(m_list, &QTreeWidget::itemClicked, this, [this] { ShowCaseClosedOn(); });
+    }
+    KeyPreview::install(this, m_close, [this](QKeyEvent* key) { return ownKey(key); });
+}
+
+void RegisterWindow::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    if (!db::isOpen(db::CompanyDatabase))
+        OpenCompanyDatabase();
+    if (m_from)
+        m_from->setDate(SetPickerToFirstVoucherDate(m_from));
+    if (m_to)
+        m_to->setDate(SetPickerToLastVoucherDate(m_to));
+    if (m_search)
+        m_search->setCurrentIndex(qMax(0, m_def.searchEntries.indexOf(m_def.defaultSearch.value(0))));
+    if (m_search1)
+        m_search1->setCurrentIndex(qMax(0, m_def.searchEntries.indexOf(m_def.defaultSearch.value(1))));
+}
+
+void RegisterWindow::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+registers::Query RegisterWindow::currentQuery() const
+{
+    registers::Query q;
+    q.from = m_from->date();
+    q.to = m_to->date();
+    q.sessionId = shared::CurrentSessionID;
+    if (m_searchText)
+        q.searches.append({m_search ? m_search->currentText() : m_def.defaultSearch.value(0), m_searchText->text()});
+    if (m_searchText1)
+        q.searches.append({m_search1 ? m_search1->currentText() : m_def.defaultSearch.value(1), m_searchText1->text()});
+    return q;
+}
+
+QList<registers::Row> RegisterWindow::shownRows() const
+{
+    return m_rows.mid(m_shownFirst, m_shownCount);
+}
+
+void RegisterWindow::LoadResults()
+{
+    try {
+        const registers::Query q = currentQuery();
+        QList<registers::Row> rows = registers::ReadRegister(m_def, q);
+        m_rows = std::move(rows);
+        m_listedFrom = q.from;
+        m_listedTo = q.to;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    if (m_pageBar && m_fastSearch && m_fastSearch->isChecked())
+        ShowResultPage(0);
+    else
+        ShowAllResults();
+}
+
+void RegisterWindow::ShowResultPage(int pageIndex)
+{
+    const paging::Page page = paging::PageOf(static_cast<int>(m_rows.size()), pageIndex, kPageSize);
+    if (m_pageBar) {
+        m_pageBar->setVisible(true);
+        m_pageBar->showPage(page);
+    }
+    fillList(page.first, page.count);
+}
+
+void RegisterWindow::ShowAllResults()
+{
+    if (m_pageBar)
+        m_pageBar->setVisible(false);
+    fillList(0, static_cast<int>(m_rows.size()));
+}
+
+void RegisterWindow::fillList(int first, int count)
+{
+    m_list->setUpdatesEnabled(false);
+    m_list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(count);
+    for (int r = first; r < first + count; ++r) {
+        const registers::Row& row = m_rows.at(r);
+        auto* item = new QTreeWidgetItem(QStringList{QString::number(row.voucherId)} + row.cells);
+        for (int c = 0; c < m_def.columns.size(); ++c)
+            item->setTextAlignment(c + 1, m_def.columns.at(c).alignment);
+        items.append(item);
+    }
+    // One call for the whole list: a receipt register of a year fills in one go.
+    m_list->addTopLevelItems(items);
+    m_list->setUpdatesEnabled(true);
+    m_shownFirst = first;
+    m_shownCount = count;
+
+    const QList<Figure> totals = registers::Totals(m_def, m_rows, first, count);
+    for (int i = 0; i < m_def.totals.size(); ++i)
+        if (auto* box = findChild<QLineEdit*>(m_def.totals.at(i).box))
+            box->setText(registers::TotalText(m_def, totals.at(i)));
+}
+
+void RegisterWindow::PrintRegister()
+{
+    if (m_def.print == registers::PrintStyle::None) {
+        if (m_list->topLevelItemCount() > 0)
+            exportList();
+        return;
+    }
+    if (m_list->topLevelItemCount() == 0)
+        return;
+    try {
+        const printing::PrintJob job =
+            registers::BuildPrint(m_def, shownRows(), m_listedFrom, m_listedTo, printing::readCompanyBlock());
+        if (job.write())
+            printing::showReport(m_def.reportNumber);
+    } catch (const std::exception& e) {
+        msg::standardError(e, printErrorHasTrailingBlank() ? msg::Tail::TrailingBlank : msg::Tail::Standard);
+    }
+}
+
+void RegisterWindow::OpenSelectedVoucher()
+{
+    if (m_list->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* item = m_list->currentItem();
+    if (!item)
+        return;
+    OpenVoucherForModify(QVariant(item->text(0)));
+}
+
+void RegisterWindow::ShowCaseClosedOn()
+{
+    if (!m_closed || m_list->topLevelItemCount() == 0)
+        return;
+    const int index = m_list->indexOfTopLevelItem(m_list->currentItem());
+    if (index < 0)
+        return;
+    m_closed->setText(registers::ClosedOnText(m_rows.value(m_shownFirst + index).caseId));
+}
+
+bool RegisterWindow::ownKey(QKeyEvent* key)
+{
+    if (QApplication::focusWidget() != m_list || key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter moves on as everywhere, and opens the row's voucher as well.
+        MoveFocusOn(this);
+        OpenSelectedVoucher();
+        return true;
+    case Qt::Key_Space:
+        OpenSelectedVoucher();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The frame of the register and list windows: period pickers, search pairs,
+// the list with its hidden key column, the totals boxes, OK, Refresh, Print
+// and Close, the drill-down to the stored voucher, and (where the form has a
+// page bar) the paged list.
+//
+// A window's form carries the frame's controls under their names (lblHeader,
+// dtpFromDate, dtpToDate, cmdOK, cmdPrint, cmdClose, cboSearch, txtSearch,
+// cboSearch1, txtSearch1, cmdRefresh, lv1, lblClosed, chkFastSearch,
+// fraWindow and the totals boxes of its definition); the frame finds them
+// after setupUi. A control the form does not have is simply not used.
+//
+// OK reads the rows of the register once and keeps them with the dates of
+// the listing: a page turn fills the list from the kept rows, and a print or
+// an export uses them and those dates. A statement that fails shows one error
+// box and leaves the list and the totals as they were.
+
+#include "reports/cases/CaseRegisters.h"
+#include "ui/ChildWindow.h"
+
+class PageBar;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+class RegisterWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    void openWith(const OpenRequest& request) override;
+
+    const registers::Definition& definition() const { return m_def; }
+    // The rows of the last OK, the rows in the list, and the listing's dates.
+    const QList<registers::Row>& resultRows() const { return m_rows; }
+    QList<registers::Row> shownRows() const;
+    QDate listedFrom() const { return m_listedFrom; }
+    QDate listedTo() const { return m_listedTo; }
+    PageBar* pageBar() const { return m_pageBar; }
+
+    // OK: reads the register and shows page 1 (paged) or every row.
+    void LoadResults();
+    // Shows the page of the kept rows.
+    void ShowResultPage(int pageIndex);
+    void ShowAllResults();
+    // Print: the report of the rows in the list (nothing when it is empty).
+    void PrintRegister();
+    // Opens the selected row's voucher through the window registry.
+    void OpenSelectedVoucher();
+    // lblClosed: the closing date of the selected row's case.
+    void ShowCaseClosedOn();
+
+    static constexpr int kPageSize = 18;
+
+protected:
+    RegisterWindow(const registers::Definition& def, QWidget* parent = nullptr);
+    // Finds the frame's controls on the form and wires them. Call it from
+    // the window's constructor after setupUi.
+    void bindFrame(bool listFollowsTyping);
+
+    // The values of the window's statement, read from its controls now.
+    virtual registers::Query currentQuery() const;
+    // Print for a window whose Print is an export.
+    virtual void exportList() {}
+    // The error box tail of Print.
+    virtual bool printErrorHasTrailingBlank() const { return true; }
+
+    void showEvent(QShowEvent* event) override;
+
+    QDateEdit* m_from = nullptr;
+    QDateEdit* m_to = nullptr;
+    QComboBox* m_search = nullptr;
+    QLineEdit* m_searchText = nullptr;
+    QComboBox* m_search1 = nullptr;
+    QLineEdit* m_searchText1 = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QLabel* m_closed = nullptr;
+    QCheckBox* m_fastSearch = nullptr;
+    QPushButton* m_close = nullptr;
+
+private:
+    bool ownKey(QKeyEvent* key);
+    void fillList(int first, int count);
+
+    const registers::Definition& m_def;
+    PageBar* m_pageBar = nullptr;
+    QList<registers::Row> m_rows;
+    QDate m_listedFrom;
+    QDate m_listedTo;
+    int m_shownFirst = 0;
+    int m_shownCount = 0;
+    bool m_placed = false;
+};

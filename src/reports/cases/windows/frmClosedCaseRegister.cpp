@@ -1,0 +1,17 @@
+#include "reports/cases/windows/frmClosedCaseRegister.h"
+#include "ui_frmClosedCaseRegister.h"
+
+#include "app/WindowRegistry.h"
+
+REGISTER_WINDOW(frmClosedCaseRegister);
+
+frmClosedCaseRegister::frmClosedCaseRegister(QWidget* parent) : RegisterWindow(registers::ClosedCaseRegister(), parent), ui(new Ui::frmClosedCaseRegister)
+{
+    ui->setupUi(this);
+    bindFrame(true);
+}
+
+frmClosedCaseRegister::~frmClosedCaseRegister()
+{
+    delete ui;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// Fixture vouchers for the register tests: cases, closures, receipts,
+// expense vouchers and salesman bills of April 2024 in session 1, with
+// neighbours just outside the period, in session 2, of other types, with a
+// Null amount and with an empty searched column.
+
+#include "../../cases/CaseFixtures.h"
+
+#include <QVariantMap>
+
+namespace regfix {
+
+inline const QDate kFrom(2024, 4, 1);
+inline const QDate kTo(2024, 4, 30);
+
+inline void voucher(const QVariantMap& columns)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        names << it.key();
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        values);
+}
+
+inline QVariant null()
+{
+    return QVariant();
+}
+
+inline void caseRow(qint64 id, const char* type, const char* date, const char* caseNo, const QVariant& party,
+    const QVariant& disb, const QVariant& hire, const QVariant& agreed, int session = 1)
+{
+    voucher({{"VoucherID", id}, {"TransactionType", QString::fromLatin1(type)}, {"Date", QString::fromLatin1(date)},
+        {"CaseNo", QString::fromLatin1(caseNo)}, {"AccountName", party}, {"Disbursment", disb}, {"HireCharges", hire},
+        {"AgreedValue", agreed}, {"ArticleName", QStringLiteral("Bike %1").arg(id)},
+        {"VehicleNo", QStringLiteral("PB-%1").arg(id)}, {"DealerName", QStringLiteral("Dealer %1").arg(id)},
+        {"GName1", QStringLiteral("Guarantor %1").arg(id)}, {"SessionID", session}});
+}
+
+inline void closure(qint64 id, const char* date, const QVariant& caseId, const char* caseNo, const char* party,
+    const QVariant& refund, const QVariant& rebate, int session = 1, const char* type = "Close Case")
+{
+    voucher({{"VoucherID", id}, {"TransactionType", QString::fromLatin1(type)}, {"Date", QString::fromLatin1(date)},
+        {"CaseID", caseId}, {"CaseNo", QString::fromLatin1(caseNo)}, {"AccountName", QString::fromLatin1(party)},
+        {"ItemName", refund.isNull() ? QStringLiteral("N") : QStringLiteral("Y")},
+        {"AccountName1", refund.isNull() ? QString() : QStringLiteral("Contingency A/c")},
+        {"FormIssuableAmount", refund}, {"UnitName", QStringLiteral("Y")},
+        {"TransactionAccountName", QStringLiteral("Rebate A/c")}, {"FormReceivableAmount", rebate},
+        {"SessionID", session}});
+}
+
+inline void receipt(qint64 id, const char* date, int vchNo, const char* caseNo, const char* party,
+    const QVariant& inst, const QVariant& overdue, const QVariant& ledger, int session = 1)
+{
+    voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Installment Receipt")},
+        {"Date", QString::fromLatin1(date)}, {"VchNo", vchNo}, {"CaseNo", QString::fromLatin1(caseNo)},
+        {"GRRRNo", QStringLiteral("R%1").arg(id)}, {"AccountName", QString::fromLatin1(party)},
+        {"TotalAmount", inst}, {"BillSundryAmount", overdue}, {"ItemsAmount", ledger}, {"SessionID", session}});
+}
+
+inline void expense(qint64 id, const char* date, const char* caseNo, int installment, const QVariant& penal,
+    const QVariant& bounce, int session = 1)
+{
+    voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Expense Voucher")},
+        {"Date", QString::fromLatin1(date)}, {"CaseNo", QString::fromLatin1(caseNo)}, {"InstallmentNo", installment},
+        {"AccountName", QStringLiteral("Ram Lal")}, {"PenalCharges", penal}, {"BounceCharges", bounce},
+        {"CollectionCharges", 0}, {"BIAInterest", 0}, {"LongNarration", QStringLiteral("Charge %1").arg(id)},
+        {"SessionID", session}});
+}
+
+inline void bill(qint64 id, const char* date, int vchNo, const char* salesman, const QVariant& amount,
+    const QVariant& session = QVariant())
+{
+    voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Salesman Bill")},
+        {"Date", QString::fromLatin1(date)}, {"VchNo", vchNo}, {"AccountName", QString::fromLatin1(salesman)},
+        {"OD1", QStringLiteral("2024-03-01")}, {"OD2", QStringLiteral("2024-03-31")}, {"TotalAmount", amount},
+        {"SessionID", session}});
+}
+
+// The vouchers every register test reads.
+inline void writeVouchers()
+{
+    casefix::prepareCompany();
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Company"));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES ('Sunrise Finance', 'Ludhiana')"));
+    caseRow(1, "New Case", "2024-04-01", "9", QStringLiteral("Ram Lal"), 1000, 100, 1100);
+    caseRow(2, "New Case", "2024-04-30", "10", QStringLiteral("RAJU"), 2500.5, null(), 2600);
+    caseRow(3, "Old Case", "2024-04-15", "12", QStringLiteral("Shri Ram"), 100, 10, 110);
+    caseRow(4, "New Case", "2024-05-01", "1", QStringLiteral("Ram Outside"), 1, 1, 1);
+    caseRow(5, "New Case", "2024-04-10", "1", QStringLiteral("Ram Other Session"), 1, 1, 1, 2);
+    caseRow(6, "Old Case", "2024-04-30", "9", QStringLiteral("C7 Party"), 200, 20, 220);
+    caseRow(7, "New Case", "2024-04-20", "1", null(), 0, 0, 0);
+    // Case 1 closed after the period in another session; case 3 in the
+    // period; case 6 in another session; a closure naming no case.
+    closure(20, "2024-06-05", 1, "9", "Ram Lal", 40, 4, 2);
+    closure(21, "2024-04-05", null(), "99", "Ram Lal", null(), 5);
+    closure(22, "2024-04-30", 3, "12", "Shri Ram", 50, null());
+    closure(23, "2024-04-10", 6, "9", "C7 Party", 60, 6, 2);
+    closure(24, "2024-04-10", 2, "10", "RAJU", 70, 7, 1, "Refund");
+    receipt(31, "2024-04-02", 12, "9", "Ram Lal", 100, 10, 5);
+    receipt(32, "2024-04-02", 3, "10", "RAJU", 200, 0, 0);
+    receipt(33, "2024-04-30", 120, "9", "Ram Lal", 300.25, null(), 1);
+    receipt(34, "2024-04-10", 121, "9", "Ram Lal", 1, 1, 1, 2);
+    receipt(35, "2024-05-01", 122, "9", "Ram Lal", 1, 1, 1);
+    expense(40, "2024-04-01", "10", 2, 10, 0);
+    expense(41, "2024-04-01", "1", 1, 0, 20);
+    expense(42, "2024-04-01", "1", 1, 1, 1, 2);
+    expense(43, "2024-04-30", "12", 3, null(), 5);
+    bill(50, "2024-04-05", 10, "Suresh", 500);
+    bill(51, "2024-04-05", 2, "suraj", 300.5, 2);
+    bill(52, "2024-05-02", 1, "Suresh", 9);
+    bill(53, "2024-04-05", 2, "Mahesh", 0.25);
+    bill(54, "2024-04-30", 100, "Mahesh", 1000, 1);
+}
+
+} // namespace regfix

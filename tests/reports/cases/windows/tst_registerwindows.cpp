@@ -1,0 +1,324 @@
+// The register frame driven as a user drives it: OK, the page bar turning
+// pages of the rows kept, the whole list, Enter and Space opening the row's
+// voucher, the closing-date label following the selected row, the search
+// box relisting as it is typed, a failing statement and Print.
+#include "../RegisterFixtures.h"
+#include "app/WindowRegistry.h"
+#include "common/TestSupport.h"
+#include "reports/cases/windows/frmInstallmentReceiptRegister.h"
+#include "reports/cases/windows/frmNewCaseRegister.h"
+#include "reports/cases/windows/frmOldCaseRegister.h"
+#include "ui/PageBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+void flush()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <class W>
+W* openWindow(const char* name)
+{
+    auto* w = qobject_cast<W*>(WindowRegistry::open(QString::fromLatin1(name)));
+    if (!w)
+        return nullptr;
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    return w;
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+void setPeriod(QWidget* w)
+{
+    child<QDateEdit>(w, "dtpFromDate")->setDate(regfix::kFrom);
+    child<QDateEdit>(w, "dtpToDate")->setDate(regfix::kTo);
+}
+
+QStringList keys(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(0);
+    return out;
+}
+
+// Receipts 101 to 140 of April, one a day or so, installment part = its number.
+void writeReceipts()
+{
+    casefix::prepareCompany();
+    for (int i = 1; i <= 40; ++i)
+        regfix::receipt(100 + i, qPrintable(QDate(2024, 4, 1).addDays((i - 1) / 2).toString(Qt::ISODate)), i, "9",
+            "Ram Lal", i, 0, 0);
+}
+
+} // namespace
+
+class tst_RegisterWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pagesTurnOverTheKeptRows();
+    void withoutFastSearchEveryRowAndNoPageBar();
+    void enterMovesOnAndOpensTheRowSpaceOnlyOpens();
+    void emptyListOpensNothing();
+    void escapeCloses();
+    void closedLabelFollowsClicksAndArrows();
+    void searchBoxRelistsAsItIsTyped();
+    void failingStatementLeavesTheList();
+    void printUsesTheListingDates();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_RegisterWindows::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    shared::SignedIn = true;
+}
+
+void tst_RegisterWindows::cleanup()
+{
+    {
+        testing::MessageRecorder boxes;
+        for (ChildWindow* w : WindowRegistry::openWindows())
+            if (w)
+                w->close();
+        flush();
+    }
+    shared::SignedIn = false;
+    m_company.reset();
+}
+
+void tst_RegisterWindows::pagesTurnOverTheKeptRows()
+{
+    writeReceipts();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentReceiptRegister>("frmInstallmentReceiptRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    PageBar* bar = w->pageBar();
+    QVERIFY(bar);
+    QVERIFY(child<QCheckBox>(w, "chkFastSearch")->isChecked());
+    QCOMPARE(bar->results(), QString());
+
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(lv1->topLevelItemCount(), 18);
+    QCOMPARE(bar->results(), QStringLiteral("40"));
+    QCOMPARE(bar->showing(), QStringLiteral("1 - 18"));
+    QCOMPARE(bar->pageCaptions(), QStringList({"1", "2", "3"}));
+    QCOMPARE(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("171.00")); // 1 + ... + 18
+
+    // The rows are kept: pages turn although the receipts are gone.
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher"));
+    QTest::mouseClick(bar->pageLabel(QStringLiteral("3")), Qt::LeftButton);
+    flush();
+    QCOMPARE(keys(lv1), QStringList({"137", "138", "139", "140"}));
+    QCOMPARE(bar->showing(), QStringLiteral("37 - 40"));
+    QCOMPARE(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("154.00"));
+    QTest::mouseClick(bar->pageLabel(QStringLiteral("2")), Qt::LeftButton);
+    flush();
+    QCOMPARE(lv1->topLevelItemCount(), 18);
+    QCOMPARE(keys(lv1).first(), QStringLiteral("119"));
+    // Print takes the page shown.
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 18);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT N2 FROM Printing ORDER BY rowid")).toDouble(), 19.0);
+}
+
+void tst_RegisterWindows::withoutFastSearchEveryRowAndNoPageBar()
+{
+    writeReceipts();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentReceiptRegister>("frmInstallmentReceiptRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 40);
+    QVERIFY(!w->pageBar()->isVisible());
+    QCOMPARE(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("820.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("0.00"));
+}
+
+void tst_RegisterWindows::enterMovesOnAndOpensTheRowSpaceOnlyOpens()
+{
+    writeReceipts();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentReceiptRegister>("frmInstallmentReceiptRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    lv1->setFocus();
+    lv1->setCurrentItem(lv1->topLevelItem(2));
+    const auto opened = [&] {
+        // The receipt window opened, or the registry said it is not available yet.
+        return WindowRegistry::find(QStringLiteral("frmInstallmentReceiptWithInterest")) || !boxes.shown().isEmpty();
+    };
+    QTest::keyClick(lv1, Qt::Key_Space);
+    QVERIFY(opened());
+    QCOMPARE(QApplication::focusWidget(), lv1);
+
+    boxes.clear();
+    if (ChildWindow* r = WindowRegistry::find(QStringLiteral("frmInstallmentReceiptWithInterest")))
+        r->close();
+    flush();
+    w->activateWindow();
+    lv1->setFocus();
+    QTest::keyClick(lv1, Qt::Key_Return);
+    QVERIFY(opened());
+    QVERIFY(QApplication::focusWidget() != lv1);
+}
+
+void tst_RegisterWindows::emptyListOpensNothing()
+{
+    casefix::prepareCompany();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentReceiptRegister>("frmInstallmentReceiptRegister");
+    QVERIFY(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 0);
+    QCOMPARE(w->pageBar()->showing(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(w, "txtV3")->text(), QStringLiteral("0.00"));
+    lv1->setFocus();
+    QTest::keyClick(lv1, Qt::Key_Space);
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+}
+
+void tst_RegisterWindows::escapeCloses()
+{
+    casefix::prepareCompany();
+    auto* w = openWindow<frmOldCaseRegister>("frmOldCaseRegister");
+    QVERIFY(w);
+    QTest::keyClick(child<QLineEdit>(w, "txtSearch"), Qt::Key_Escape);
+    flush();
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmOldCaseRegister")));
+}
+
+void tst_RegisterWindows::closedLabelFollowsClicksAndArrows()
+{
+    regfix::writeVouchers();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmNewCaseRegister>("frmNewCaseRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    auto* label = child<QLabel>(w, "lblClosed");
+    QCOMPARE(keys(lv1), QStringList({"1", "3", "7", "2", "6"}));
+
+    const QRect first = lv1->visualItemRect(lv1->topLevelItem(0));
+    QTest::mouseClick(lv1->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(label->text(), QStringLiteral("Closed On : 05-06-2024"));
+    QTest::keyClick(lv1, Qt::Key_Down);
+    QCOMPARE(label->text(), QStringLiteral("Closed On : 30-04-2024"));
+    QTest::keyClick(lv1, Qt::Key_Down);
+    QCOMPARE(label->text(), QString());
+    QTest::keyClick(lv1, Qt::Key_Up);
+    QCOMPARE(label->text(), QStringLiteral("Closed On : 30-04-2024"));
+    // A new listing leaves the label as it was.
+    child<QCheckBox>(w, "chkClosedCases")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(keys(lv1), QStringList({"7", "2"}));
+    QCOMPARE(label->text(), QStringLiteral("Closed On : 30-04-2024"));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void tst_RegisterWindows::searchBoxRelistsAsItIsTyped()
+{
+    regfix::writeVouchers();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmOldCaseRegister>("frmOldCaseRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    auto* search = child<QLineEdit>(w, "txtSearch");
+    QTest::keyClicks(search, QStringLiteral("s"));
+    QCOMPARE(keys(lv1), QStringList({"3"}));
+    QTest::keyClicks(search, QStringLiteral("'"));
+    QCOMPARE(keys(lv1), QStringList());
+    QTest::mouseClick(child<QPushButton>(w, "cmdRefresh"), Qt::LeftButton);
+    QCOMPARE(keys(lv1), QStringList({"3", "6"}));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("300.00"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+
+    // In the new-case register typing changes nothing until OK; Refresh only empties the box.
+    auto* n = openWindow<frmNewCaseRegister>("frmNewCaseRegister");
+    QVERIFY(n);
+    setPeriod(n);
+    QTest::mouseClick(child<QPushButton>(n, "cmdOK"), Qt::LeftButton);
+    auto* nlv = child<QTreeWidget>(n, "lv1");
+    QTest::keyClicks(child<QLineEdit>(n, "txtSearch"), QStringLiteral("ra"));
+    QCOMPARE(nlv->topLevelItemCount(), 5);
+    QTest::mouseClick(child<QPushButton>(n, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(keys(nlv), QStringList({"1", "2"}));
+    QTest::mouseClick(child<QPushButton>(n, "cmdRefresh"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(n, "txtSearch")->text(), QString());
+    QCOMPARE(keys(nlv), QStringList({"1", "2"}));
+}
+
+void tst_RegisterWindows::failingStatementLeavesTheList()
+{
+    regfix::writeVouchers();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmOldCaseRegister>("frmOldCaseRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(keys(child<QTreeWidget>(w, "lv1")), QStringList({"3", "6"}));
+    db::exec(db::CompanyDatabase, QStringLiteral("ALTER TABLE Voucher RENAME TO VoucherGone"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(keys(child<QTreeWidget>(w, "lv1")), QStringList({"3", "6"}));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("300.00"));
+    db::exec(db::CompanyDatabase, QStringLiteral("ALTER TABLE VoucherGone RENAME TO Voucher"));
+}
+
+void tst_RegisterWindows::printUsesTheListingDates()
+{
+    regfix::writeVouchers();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmOldCaseRegister>("frmOldCaseRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 20));
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T16, N1, T2 FROM Printing ORDER BY rowid"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    QCOMPARE(rows, QStringList({"OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|3|12",
+                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|6|9"}));
+    QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+}
+
+QTEST_MAIN(tst_RegisterWindows)
+#include "tst_registerwindows.moc"
