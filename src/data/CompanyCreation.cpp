@@ -98,6 +98,34 @@ void insertListRow(const NewCompany& in, qint64 id, const QString& folder)
             in.cstNo, in.itPan, in.tinNo, folder, companies::dateToStored(in.startDate),
             companies::dateToStored(in.endDate)});
 }
+
+// The steps every new company takes, inside the company list's transaction:
+// the id, its "Data N" folder (owner only) and the checked template as its
+// database. folderMade tells the caller's clean-up what to remove.
+void makeFolderAndDatabase(Result& r, bool& folderMade, const QString& defaultFolder, const QString& source)
+{
+    const QString base = datafolder::canonicalFolder(defaultFolder);
+    if (!QDir().mkpath(base))
+        throw ProgramError(source, QStringLiteral("The default data folder '%1' could not be created.").arg(base), 76);
+    // An existing "Data N" folder (left over, or put there by hand) is not
+    // reused: the id moves on past it.
+    r.companyId = firstFreeId(base, companies::proposedNextId());
+    const QString name = folderName(r.companyId);
+    const QString folder = paths::join(base, name);
+    if (!companyfiles::createCompanyFolder(base, name))
+        throw ProgramError(source, QStringLiteral("The folder '%1' could not be created.").arg(folder), 76);
+    folderMade = true;
+    r.folder = folder;
+
+    // The template is unpacked beside the database and becomes the
+    // database only once it has passed the check.
+    const QString database = paths::join(r.folder, kCompanyDbName);
+    const QString unpackedFile = companyfiles::unpackedPathFor(database);
+    expandTemplate(templatePath(), unpackedFile);
+    if (!QFileInfo(unpackedFile).isFile())
+        throw ProgramError(source, QStringLiteral("The template did not give a database in '%1'.").arg(r.folder), 53);
+    companyfiles::installCompanyDatabase(unpackedFile, database);
+}
 } // namespace
 
 void setTemplateExpander(TemplateExpander expander)
@@ -180,30 +208,8 @@ Result create(const NewCompany& in)
         // The list stays locked from taking the id to the commit, so no other
         // creation can take the same id; a failure rolls the row back.
         db::Transaction listTx(db::CompaniesDatabase);
-        const QString base = datafolder::canonicalFolder(defaultFolder);
-        if (!QDir().mkpath(base))
-            throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
-                QStringLiteral("The default data folder '%1' could not be created.").arg(base), 76);
-        // An existing "Data N" folder (left over, or put there by hand) is not
-        // reused: the id moves on past it.
-        r.companyId = firstFreeId(base, companies::proposedNextId());
-        const QString name = folderName(r.companyId);
-        const QString folder = paths::join(base, name);
-        if (!companyfiles::createCompanyFolder(base, name))
-            throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
-                QStringLiteral("The folder '%1' could not be created.").arg(folder), 76);
-        folderMade = true;
-        r.folder = folder;
+        makeFolderAndDatabase(r, folderMade, defaultFolder, QStringLiteral("frmCreateCompany.Save"));
         shared::CompanyFolder = r.folder;
-
-        // The template is unpacked beside the database and becomes the
-        // database only once it has passed the check.
-        const QString unpackedFile = companyfiles::unpackedPathFor(companyDatabasePath());
-        expandTemplate(templatePath(), unpackedFile);
-        if (!QFileInfo(unpackedFile).isFile())
-            throw ProgramError(QStringLiteral("frmCreateCompany.Save"),
-                QStringLiteral("The template did not give a database in '%1'.").arg(r.folder), 53);
-        companyfiles::installCompanyDatabase(unpackedFile, companyDatabasePath());
 
         insertListRow(in, r.companyId, r.folder);
 
@@ -254,6 +260,43 @@ Result create(const NewCompany& in)
     shared::CurrentSessionID = 1;
     shared::CurrentSessionName = in.sessionName;
     r.status = Status::Created;
+    return r;
+}
+
+Result createWith(const Plan& plan)
+{
+    Result r;
+    bool folderMade = false;
+    try {
+        const QString defaultFolder = datafolder::defaultDataFolder();
+        if (defaultFolder.trimmed().isEmpty()) {
+            r.status = Status::PathEmpty;
+            return r;
+        }
+        db::Transaction listTx(db::CompaniesDatabase);
+        makeFolderAndDatabase(r, folderMade, defaultFolder, plan.errorSource);
+        plan.writeListRow(r.companyId, r.folder);
+        db::open(db::TargetCompanyDatabase, paths::join(r.folder, kCompanyDbName));
+        {
+            db::Transaction t(db::TargetCompanyDatabase);
+            if (plan.writeFirstRows)
+                plan.writeFirstRows(db::TargetCompanyDatabase);
+            if (plan.copyMasters)
+                plan.copyMasters(db::TargetCompanyDatabase);
+            t.commit();
+        }
+        db::close(db::TargetCompanyDatabase);
+        listTx.commit();
+        r.status = Status::Created;
+    } catch (const std::exception& e) {
+        r.status = Status::Failed;
+        r.errorNumber = msg::errorNumber(e);
+        r.errorText = msg::errorDescription(e);
+        if (folderMade) {
+            closeIfInside(db::TargetCompanyDatabase, r.folder);
+            r.cleanedUp = QDir(r.folder).removeRecursively();
+        }
+    }
     return r;
 }
 

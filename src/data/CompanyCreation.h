@@ -78,6 +78,20 @@ qint64 proposedCompanyId(const QString& defaultFolder);
 // the removed folder.
 Result create(const NewCompany& input);
 
+// A company made with other inputs (the financial-year change): the same
+// folder, template, id and clean-up as create(), with the list row, the first
+// rows and the masters given by the caller. Nothing is opened for the user:
+// the new database is filled on TargetCompanyDatabase, which is closed again.
+// CompanyFolder is not changed. A hook failing (throwing) removes the folder
+// and the list row, and the result carries its error (status Failed).
+struct Plan {
+    QString errorSource;  // the procedure named in error texts
+    std::function<void(qint64 id, const QString& folder)> writeListRow;  // on CompaniesDatabase
+    std::function<void(const QString& connection)> writeFirstRows;       // on the new database
+    std::function<void(const QString& connection)> copyMasters;          // on the new database
+};
+Result createWith(const Plan& plan);
+
 // The text the window shows after a failure (what failed, what was removed).
 QString failureText(const Result& result);
 // "New Company has been successflly created." ...

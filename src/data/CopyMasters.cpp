@@ -78,10 +78,39 @@ const QList<TableCopy>& tables()
     return list;
 }
 
+const QList<TableCopy>& yearChangeTables()
+{
+    static const QList<TableCopy> list = [] {
+        QList<TableCopy> t = tables();
+        // The side of the balance is carried with it.
+        for (TableCopy& tc : t)
+            if (tc.table == QLatin1String("Account")) {
+                tc.columns.removeAll(QStringLiteral("DC"));
+                tc.fixed.append({QStringLiteral("DC"), QVariant(QStringLiteral("D"))});
+            }
+        for (const char* table : {"ByProducts", "Process", "RawMaterial"})
+            t.append({QString::fromLatin1(table), words("ProcessID ProcessName ItemId ItemName Qty UnitName"), {}});
+        return t;
+    }();
+    return list;
+}
+
 void copyMasters(const QString& sourceConnection, const QString& targetConnection)
 {
+    copyTables(sourceConnection, targetConnection, tables());
+}
+
+void copyTables(const QString& sourceConnection, const QString& targetConnection, const QList<TableCopy>& list,
+    const RowValues* carried, const std::function<void(int)>& progress)
+{
     db::Transaction t(targetConnection);
-    for (const TableCopy& tc : tables()) {
+    int done = 0;
+    for (const TableCopy& tc : list) {
+        const QHash<qint64, QVariantList>* perRow = nullptr;
+        if (carried && tc.table == QLatin1String("Account"))
+            perRow = &carried->accounts;
+        else if (carried && tc.table == QLatin1String("Items"))
+            perRow = &carried->items;
         // Table and column names are the fixed constants above, never input.
         QStringList selectCols;
         for (const QString& c : tc.columns)
@@ -104,9 +133,15 @@ void copyMasters(const QString& sourceConnection, const QString& targetConnectio
             values.reserve(insertCols.size());
             for (int i = 0; i < tc.columns.size(); ++i)
                 values << source.value(i);
-            values << fixedValues;
+            const auto row = perRow ? perRow->constFind(source.value(0).toLongLong()) : QHash<qint64, QVariantList>::const_iterator();
+            if (perRow && row != perRow->cend())
+                values << *row;
+            else
+                values << fixedValues;
             db::exec(targetConnection, insert, values);
         }
+        if (progress)
+            progress(++done);
     }
     t.commit();
 }

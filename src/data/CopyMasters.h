@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QHash>
 #include <QList>
+#include <functional>
 #include <utility>
 
 namespace copymasters {
@@ -20,6 +22,24 @@ struct TableCopy {
 
 // The tables in the order they are copied, with their columns.
 const QList<TableCopy>& tables();
+
+// The tables a financial-year change carries: those above and the three
+// process tables (ByProducts, Process, RawMaterial), carried whole.
+const QList<TableCopy>& yearChangeTables();
+
+// The values of a table's fixed columns for one row, by the row's key (its
+// first copied column); rows without an entry take the fixed values.
+struct RowValues {
+    QHash<qint64, QVariantList> accounts; // OpBal, DC
+    QHash<qint64, QVariantList> items;    // OpStock, OPStockValue
+};
+
+// Copies the tables of the list from source into target, in one transaction
+// on the target. The fixed columns of Account and Items take the row's values
+// from carried when it holds them. progress is called after each table with
+// the number of tables done. Throws db::SqlError on failure (target unchanged).
+void copyTables(const QString& sourceConnection, const QString& targetConnection, const QList<TableCopy>& list,
+    const RowValues* carried = nullptr, const std::function<void(int)>& progress = {});
 
 // Copies every table from the source connection into the target connection,
 // in one transaction on the target: either all fifteen tables are replaced or

@@ -1,0 +1,236 @@
+#include "data/Repair.h"
+
+#include "data/PickerDefaults.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramError.h"
+
+#include <QSqlQuery>
+
+namespace repair {
+
+namespace {
+const QString kSource = QStringLiteral("frmRemoveNull");
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+struct ColumnInfo {
+    QString name;
+    QString type;
+};
+
+QList<ColumnInfo> columnsOf(const QString& c, const QString& table)
+{
+    QList<ColumnInfo> list;
+    QSqlQuery q = db::exec(c, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+    while (q.next())
+        list.append({q.value(1).toString(), q.value(2).toString().toUpper()});
+    return list;
+}
+
+// The value an empty cell of the column takes.
+QVariant emptyValue(const QString& table, const ColumnInfo& col)
+{
+    if (dateColumns(table).contains(col.name, Qt::CaseInsensitive))
+        return kZeroDate;
+    if (col.type.contains(QLatin1String("INT")))
+        return 0;
+    if (col.type.contains(QLatin1String("REAL")) || col.type.contains(QLatin1String("DOUB"))
+        || col.type.contains(QLatin1String("FLOA")) || col.type.contains(QLatin1String("NUM")))
+        return 0.0;
+    return QString(QLatin1String(""));
+}
+
+[[noreturn]] void failed(const QString& table, const QString& column, const QString& why)
+{
+    throw ProgramError(kSource, QStringLiteral("Table %1, column %2: %3").arg(table, column, why), 3265);
+}
+
+const ColumnInfo* findColumn(const QList<ColumnInfo>& cols, const QString& name)
+{
+    for (const ColumnInfo& c : cols)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+// One UPDATE over the table: the fixed columns by their rule, then (when
+// allColumns) every other column but the first by its kind.
+void fillTable(const QString& c, const QString& table, const QStringList& fixedText, const QStringList& oneToo,
+    const QStringList& fixedByKind, bool allColumns)
+{
+    const QList<ColumnInfo> cols = columnsOf(c, table);
+    if (cols.isEmpty())
+        failed(table, QStringLiteral("(none)"), QStringLiteral("the table does not exist"));
+    QStringList sets;
+    QVariantList values;
+    QStringList done;
+    auto need = [&](const QString& name) -> const ColumnInfo& {
+        const ColumnInfo* col = findColumn(cols, name);
+        if (!col)
+            failed(table, name, QStringLiteral("the column does not exist"));
+        return *col;
+    };
+    for (const QString& name : fixedText) {
+        const ColumnInfo& col = need(name);
+        const QString q = quoted(col.name);
+        if (oneToo.contains(name))
+            sets << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR %1 = '1' THEN ? ELSE %1 END").arg(q);
+        else
+            sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(q);
+        values << QString(QLatin1String(""));
+        done << col.name.toLower();
+    }
+    for (const QString& name : fixedByKind) {
+        const ColumnInfo& col = need(name);
+        sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(quoted(col.name));
+        values << emptyValue(table, col);
+        done << col.name.toLower();
+    }
+    if (allColumns)
+        for (int i = 1; i < cols.size(); ++i) {
+            if (done.contains(cols[i].name.toLower()))
+                continue;
+            sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(quoted(cols[i].name));
+            values << emptyValue(table, cols[i]);
+        }
+    if (sets.isEmpty())
+        return;
+    try {
+        db::exec(c, QStringLiteral("UPDATE %1 SET %2").arg(quoted(table), sets.join(QStringLiteral(", "))), values);
+    } catch (const db::SqlError& e) {
+        failed(table, QStringLiteral("(all)"), e.description());
+    }
+}
+
+QStringList words(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+} // namespace
+
+const QStringList& dateColumns(const QString& table)
+{
+    static const QStringList voucher = words(
+        "Date InstallmentDueDate ExpiryDate RemindClearanceDate ClearanceDate RemindEndorsedDate EndorsedDate "
+        "RemindReposessionDate ReposessionDate RemindReleaseDate ReleaseDate RemindRenewalDate RenewalDate "
+        "AccidentDate ClaimReceivedOn BillDate ClosedOn PurchaseBillDate ChequeDate");
+    static const QStringList none;
+    if (table.compare(QLatin1String("Voucher"), Qt::CaseInsensitive) == 0)
+        return voucher;
+    return none;
+}
+
+void RemoveNull(const QString& c)
+{
+    db::Transaction t(c);
+    fillTable(c, QStringLiteral("Voucher"),
+        words("PurchaseBillNo PurchaseBillDate CashDetails1 CashDetails2 CashDetails3 LongNarration"), {}, {}, true);
+    const QStringList oneToo = words("Address City Address2 State Phone ITPAN TINNo CSTNo");
+    fillTable(c, QStringLiteral("Account"), oneToo + words("TDSCategoryName PayeeName"), oneToo,
+        words("TDSCategoryID PayeeID HalfYearlyDR AnnualDR"), true);
+    fillTable(c, QStringLiteral("SaleType"), {}, {},
+        words("TaxationType InputTaxCredit Region TypeOfCentralTransaction IssueSTForm FormIssuableID FormIssuable "
+              "ReceiveSTForm FormReceivableID FormReceivable TaxPercentage BillSundryID BillsundryName Tag"),
+        false);
+    t.commit();
+}
+
+QList<Column> upgradeColumns(const QString& button)
+{
+    const QString real = QStringLiteral("REAL");
+    const QString text = QStringLiteral("TEXT");
+    if (button == QLatin1String("cmdUpdate"))
+        return {{QStringLiteral("ExpiryDate"), text}, {QStringLiteral("Advance"), text}};
+    if (button == QLatin1String("Command1"))
+        return {{QStringLiteral("ActualBalance"), real}, {QStringLiteral("ActualDC"), text},
+            {QStringLiteral("CaseBalance"), real}, {QStringLiteral("CaseDC"), text},
+            {QStringLiteral("BalanceInstallments"), QStringLiteral("INTEGER")}};
+    if (button == QLatin1String("Command2"))
+        return {{QStringLiteral("GraceDays"), real}};
+    if (button == QLatin1String("Command3"))
+        return {{QStringLiteral("ClosedOn"), text}, {QStringLiteral("Closed"), text}};
+    if (button == QLatin1String("Command4"))
+        return {{QStringLiteral("DifferenceAmt"), real}, {QStringLiteral("DifferenceDC"), text}};
+    return {};
+}
+
+int AddVoucherColumns(const QString& c, const QList<Column>& columns)
+{
+    db::Transaction t(c);
+    int added = 0;
+    for (const auto& [name, type] : columns) {
+        if (db::hasColumn(c, QStringLiteral("Voucher"), name))
+            continue;
+        try {
+            db::exec(c, QStringLiteral("ALTER TABLE Voucher ADD COLUMN %1 %2").arg(quoted(name), type));
+        } catch (const db::SqlError& e) {
+            failed(QStringLiteral("Voucher"), name, e.description());
+        }
+        ++added;
+    }
+    t.commit();
+    return added;
+}
+
+void CheckWideIds(const QString& c)
+{
+    const QList<std::pair<const char*, const char*>> ids{{"Voucher", "VoucherID"}, {"Voucher", "VchNo"},
+        {"Voucher", "InstallmentID"}, {"Installments", "VoucherID"}, {"Installments", "CaseID"},
+        {"Installments", "VchNo"}, {"Installments", "InstallmentID"}, {"Tran", "VoucherID"}, {"Receipt", "VoucherID"},
+        {"Receipt", "CaseID"}, {"Receipt", "InstallmentID"}};
+    for (const auto& [table, column] : ids) {
+        const QString t = QString::fromLatin1(table);
+        const ColumnInfo* col = nullptr;
+        const QList<ColumnInfo> cols = columnsOf(c, t);
+        col = findColumn(cols, QString::fromLatin1(column));
+        // A column the table lacks is passed over, as an old database may.
+        if (col && !col->type.contains(QLatin1String("INT")) && !col->type.contains(QLatin1String("REAL")))
+            failed(t, col->name, QStringLiteral("the column is of type %1, not a number").arg(col->type));
+    }
+}
+
+std::pair<int, int> UpdatePdcDates(const QString& c)
+{
+    db::Transaction t(c);
+    QList<std::pair<qint64, QString>> rows;
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT rowid, PDCDate FROM PDC WHERE OD1 IS NULL AND PDCDate <> ''"));
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString()});
+    q.finish();
+    int filled = 0;
+    int notDates = 0;
+    for (const auto& [rowid, text] : rows) {
+        std::optional<QDate> date;
+        try {
+            date = DateFromDayMonthYearText(text);
+        } catch (const std::exception&) {
+            date.reset();
+        }
+        if (!date || !date->isValid()) {
+            ++notDates;
+            continue;
+        }
+        try {
+            db::exec(c, QStringLiteral("UPDATE PDC SET OD1 = ? WHERE rowid = ?"),
+                {date->toString(QStringLiteral("yyyy-MM-dd")), rowid});
+        } catch (const db::SqlError& e) {
+            failed(QStringLiteral("PDC"), QStringLiteral("OD1"), e.description());
+        }
+        ++filled;
+    }
+    t.commit();
+    return {filled, notDates};
+}
+
+QString notDatesText(int notDates)
+{
+    if (notDates == 0)
+        return {};
+    return QStringLiteral("%1 cheque date(s) could not be read as a date and were left empty.").arg(notDates);
+}
+
+} // namespace repair

@@ -1,0 +1,100 @@
+#include "data/Sessions.h"
+
+#include "data/Companies.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace sessions {
+
+namespace {
+const QString kColumns = QStringLiteral("SessionID, SessionName, StartDate, EndDate, Active");
+
+QList<SessionRow> read(const QString& where, const QVariantList& values)
+{
+    QList<SessionRow> rows;
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Session%2").arg(kColumns, where), values);
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString(), companies::dateFromStored(q.value(2)),
+            companies::dateFromStored(q.value(3)), q.value(4).toString()});
+    return rows;
+}
+
+void markOthersInactive()
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Session SET Active = 'N'"));
+}
+} // namespace
+
+QList<SessionRow> list(const QString& search)
+{
+    if (search.isEmpty())
+        return read(QString(), {});
+    return read(QStringLiteral(" WHERE SessionName LIKE ? ESCAPE '\\'"), {db::likeFromStart(search)});
+}
+
+std::optional<SessionRow> find(qint64 id)
+{
+    const QList<SessionRow> rows = read(QStringLiteral(" WHERE SessionID = ?"), {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+bool nameExists(const QString& name)
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Session WHERE SessionName = ?"), {name})
+        .isValid();
+}
+
+qint64 nextKey()
+{
+    return db::scalar(db::CompanyDatabase,
+               QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(SessionID) FROM Session), 0), "
+                              "COALESCE((SELECT MAX(SessionID) FROM Voucher), 0), "
+                              "COALESCE((SELECT MAX(SessionID) FROM Tran), 0)) + 1"))
+        .toLongLong();
+}
+
+QString storedActive(const QString& typed)
+{
+    return typed.toUpper();
+}
+
+bool asksToMakeActive(const QString& typed)
+{
+    return typed.toUpper() == QLatin1String("Y");
+}
+
+qint64 add(const SessionRow& row, bool makeOnlyActive)
+{
+    db::Transaction t(db::CompanyDatabase);
+    const qint64 key = nextKey();
+    if (makeOnlyActive)
+        markOthersInactive();
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Session (%1) VALUES (?, ?, ?, ?, ?)").arg(kColumns),
+        {key, row.name, companies::dateToStored(row.startDate), companies::dateToStored(row.endDate),
+            storedActive(row.active)});
+    t.commit();
+    return key;
+}
+
+void update(const SessionRow& row, bool makeOnlyActive)
+{
+    db::Transaction t(db::CompanyDatabase);
+    if (makeOnlyActive)
+        markOthersInactive();
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Session SET SessionName = ?, StartDate = ?, EndDate = ?, Active = ? WHERE SessionID = ?"),
+        {row.name, companies::dateToStored(row.startDate), companies::dateToStored(row.endDate),
+            storedActive(row.active), row.id});
+    t.commit();
+}
+
+void remove(qint64 id)
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Session WHERE SessionID = ?"), {id});
+}
+
+} // namespace sessions

@@ -1,0 +1,44 @@
+#pragma once
+// The accounting periods of the open company (table Session): listing,
+// searching by the start of the name, adding, changing, deleting and moving
+// the active mark. Works on CompanyDatabase; failures throw db::SqlError.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace sessions {
+
+struct SessionRow {
+    qint64 id = 0;
+    QString name;
+    QDate startDate;
+    QDate endDate;
+    QString active;  // as stored
+};
+
+// Every session (an empty search), or those whose name starts with the typed
+// text (without regard to case; * and ? keep their wildcard meaning).
+QList<SessionRow> list(const QString& search = {});
+std::optional<SessionRow> find(qint64 id);
+bool nameExists(const QString& name);
+
+// The key a new session takes: the largest SessionID of Session, Voucher and
+// Tran plus 1, so that no stored entry already carries it.
+qint64 nextKey();
+
+// The active mark as stored: the box's text upper-cased.
+QString storedActive(const QString& typed);
+// True when saving asks whether this becomes the only active session: the
+// text upper-cased is exactly "Y".
+bool asksToMakeActive(const QString& typed);
+
+// Adds the session in one transaction: on makeOnlyActive every other row is
+// marked "N" first; the key is taken inside. Returns the new key.
+qint64 add(const SessionRow& row, bool makeOnlyActive);
+// Writes the session back under its key, in one transaction with the marking.
+void update(const SessionRow& row, bool makeOnlyActive);
+void remove(qint64 id);
+
+} // namespace sessions

@@ -1,0 +1,304 @@
+#include "data/YearChange.h"
+
+#include "data/BalanceRule.h"
+#include "data/Companies.h"
+#include "data/CompanyCreation.h"
+#include "data/DbModule.h"
+#include "data/Stock.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+#include "platform/ProgramError.h"
+#include "platform/Rounding.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace yearchange {
+
+namespace {
+const QString kSource = QStringLiteral("frmChangeFinancialYear.ChangeFinancialYear()");
+
+// The company's own row: the list row takes the first eleven, the new
+// database's Company row all of them.
+const QStringList& companyColumns()
+{
+    static const QStringList c = [] {
+        QStringList l = QString::fromLatin1("CompanyName DealsIn Address Address2 City Phone Mobile Email CSTNo ITPAN "
+                                            "TINNo TANNo TDSCircle TypeOfDeductor")
+                            .split(QLatin1Char(' '));
+        for (int i = 1; i <= 30; ++i)
+            l << QStringLiteral("Add%1").arg(i);
+        return l;
+    }();
+    return c;
+}
+constexpr int kListColumns = 11;
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString quotedList(const QStringList& names)
+{
+    QStringList q;
+    for (const QString& n : names)
+        q << quoted(n);
+    return q.join(QStringLiteral(", "));
+}
+
+QString placeholders(int n)
+{
+    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+// The price columns a valuation setting may name.
+bool isPriceColumn(const QString& method)
+{
+    for (const char* c : {"SelfVal", "PurchasePrice", "SalePrice", "MRP", "MinimumSale"})
+        if (method == QLatin1String(c))
+            return true;
+    return false;
+}
+
+const QString kInward = QStringLiteral(
+    "('Purchase','Sale Return','Production','Milling Prod','Unassemble Prod','Items Received',"
+    "'Items Receive','Party Prod')");
+const QString kOutward = QStringLiteral(
+    "('Sale','Purchase Return','Consumption','Milling Cons','Unassemble Cons','Items Issued',"
+    "'Items Issue','Party Cons')");
+
+// Closes the source when the change ends, however it ends.
+struct SourceGuard {
+    ~SourceGuard() { db::close(db::CompanyDatabase); }
+};
+} // namespace
+
+QDate endDateAfterStartChange(const QDate& newStart, const QDate& currentEnd)
+{
+    const int year = newStart.year() + 1;
+    int day = currentEnd.day();
+    if (currentEnd.month() == 2 && day == 29 && !QDate::isLeapYear(year))
+        day = 28;
+    return QDate(year, currentEnd.month(), day);
+}
+
+QString sessionNameFor(const QDate& start, const QDate& end)
+{
+    return QStringLiteral("%1-%2").arg(start.year()).arg(end.year());
+}
+
+CarriedFigures carriedFigures()
+{
+    const QString c = db::CompanyDatabase;
+    CarriedFigures out;
+
+    // Every account's balance in one statement, by the shared balance rule.
+    QSqlQuery a = db::exec(c,
+        QStringLiteral("SELECT a.AccountID, a.AccountName, ") + figures::balanceColumns(figures::Range::All)
+            + QStringLiteral(" FROM Account a ORDER BY a.AccountID"),
+        figures::balanceValues(figures::Range::All, QString()));
+    while (a.next()) {
+        const qint64 id = a.value(0).toLongLong();
+        Figure balance = Figure::null();
+        try {
+            balance = figures::balanceRule(a.value(2), a.value(3), a.value(4), a.value(5));
+        } catch (const std::exception&) {
+            balance = Figure::null();
+        }
+        if (balance.isNull()) {
+            out.nullRecords << QStringLiteral("Account %1 (%2)").arg(a.value(1).toString()).arg(id);
+            continue;
+        }
+        const double b = balance.value();
+        const double opBal = std::abs(rounding::roundHalfEven(b, 2));
+        out.rows.accounts.insert(id, {opBal, b >= 0 ? QStringLiteral("D") : QStringLiteral("C")});
+    }
+
+    const QVariant methodValue = db::scalar(c, QStringLiteral("SELECT ItemValuationPrice FROM Options"));
+    const QString method = methodValue.toString();
+
+    // Every item's stock in one statement: the opening stock plus inward less
+    // outward quantities of every date; a side whose lines all lack a quantity
+    // is Null, as GetItemStock has it.
+    const QString side = QStringLiteral(
+        "(SELECT CASE WHEN COUNT(*) = 0 THEN 0 WHEN COUNT(t.Qty) = 0 THEN NULL ELSE TOTAL(t.Qty) END "
+        "FROM [Transaction] t WHERE t.ItemId = i.ItemId AND t.TransactionType IN %1)");
+    QString priceColumn = QStringLiteral("NULL");
+    if (isPriceColumn(method))
+        priceColumn = QStringLiteral("i.") + quoted(method);
+    QSqlQuery s = db::exec(c,
+        QStringLiteral("SELECT i.ItemId, i.ItemName, i.OpStock, %1, %2, %3 FROM Items i ORDER BY i.ItemId")
+            .arg(side.arg(kInward), side.arg(kOutward), priceColumn));
+    struct ItemRow {
+        qint64 id;
+        QString name;
+        Figure stock;
+        QVariant price;
+    };
+    QList<ItemRow> items;
+    while (s.next()) {
+        const Figure stock = Figure::fromVariant(s.value(2)) + Figure::fromVariant(s.value(3))
+            - Figure::fromVariant(s.value(4));
+        items.append({s.value(0).toLongLong(), s.value(1).toString(), stock, s.value(5)});
+    }
+    s.finish();
+    for (const ItemRow& item : items) {
+        if (item.stock.isNull()) {
+            out.nullRecords << QStringLiteral("Item %1 (%2)").arg(item.name).arg(item.id);
+            continue;
+        }
+        double price = 0;
+        if (isPriceColumn(method)) {
+            if (item.price.isNull()) {
+                out.nullRecords << QStringLiteral("Item %1 (%2): %3").arg(item.name).arg(item.id).arg(method);
+                continue;
+            }
+            price = item.price.toDouble();
+        } else if (method == QLatin1String("Average") || method == QLatin1String("FIFO")) {
+            // Lines without a price or quantity would fail the rate.
+            const QVariant missing = db::scalar(c,
+                QStringLiteral("SELECT COUNT(*) FROM [Transaction] WHERE ItemId = ? AND TransactionType IN "
+                               "('Purchase','Sale Return','Sale','Purchase Return') "
+                               "AND (Price IS NULL OR Qty IS NULL OR Subtotal IS NULL)"),
+                {item.id});
+            if (missing.toLongLong() > 0) {
+                out.nullRecords << QStringLiteral("Item %1 (%2): bill lines").arg(item.name).arg(item.id);
+                continue;
+            }
+            const Figure p = method == QLatin1String("FIFO")
+                ? GetItemValuationPriceAsOn(item.id, QDate(9999, 12, 31))
+                : GetItemValuationPrice(item.id);
+            if (p.isNull()) {
+                out.nullRecords << QStringLiteral("Item %1 (%2): %3").arg(item.name).arg(item.id).arg(method);
+                continue;
+            }
+            price = p.value();
+        }
+        out.rows.items.insert(item.id, {item.stock.value(), price * item.stock.value()});
+    }
+    return out;
+}
+
+int stepCount()
+{
+    // The list row, the first rows, one per table carried.
+    return 2 + copymasters::yearChangeTables().size();
+}
+
+QString nullText(const QStringList& records)
+{
+    return QStringLiteral("The Financial Year can not be changed: these records have no value:\r")
+        + records.join(QStringLiteral("\r"));
+}
+
+Result changeYear(const QString& sourceFolder, const QDate& start, const QDate& end,
+    const std::function<void(int, int)>& progress)
+{
+    Result r;
+    if (sourceFolder.trimmed().isEmpty()) {
+        r.status = Status::NoCompany;
+        return r;
+    }
+    if (shared::SignedIn) {
+        r.status = Status::CompanyOpen;
+        return r;
+    }
+    const int steps = stepCount();
+    int step = 0;
+    auto advance = [&] {
+        if (progress)
+            progress(++step, steps);
+    };
+
+    QVariantList companyRow;
+    CarriedFigures carried;
+    try {
+        const QString sourceFile = paths::join(sourceFolder, kCompanyDbName);
+        if (!QFileInfo(sourceFile).isFile())
+            throw ProgramError(kSource, QStringLiteral("The company database '%1' does not exist.").arg(sourceFile), 53);
+        db::open(db::CompanyDatabase, sourceFile);
+    } catch (const std::exception& e) {
+        r.status = Status::Failed;
+        r.errorNumber = msg::errorNumber(e);
+        r.errorText = msg::errorDescription(e);
+        return r;
+    }
+    SourceGuard guard;
+    try {
+        // The source is only read.
+        db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA query_only = ON"));
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT %1 FROM Company ORDER BY rowid LIMIT 1").arg(quotedList(companyColumns())));
+        if (!q.next())
+            throw ProgramError(kSource, QStringLiteral("The selected company has no Company row."), 3021);
+        for (int i = 0; i < companyColumns().size(); ++i)
+            companyRow << q.value(i);
+        q.finish();
+        carried = carriedFigures();
+    } catch (const std::exception& e) {
+        r.status = Status::Failed;
+        r.errorNumber = msg::errorNumber(e);
+        r.errorText = msg::errorDescription(e);
+        return r;
+    }
+    if (!carried.nullRecords.isEmpty()) {
+        r.status = Status::NullFigures;
+        r.nullRecords = carried.nullRecords;
+        return r;
+    }
+
+    const QString startText = companies::dateToStored(start);
+    const QString endText = companies::dateToStored(end);
+    const QString sessionName = sessionNameFor(start, end);
+
+    companycreation::Plan plan;
+    plan.errorSource = kSource;
+    plan.writeListRow = [&](qint64 id, const QString& folder) {
+        const QStringList listColumns = companyColumns().mid(0, kListColumns);
+        QVariantList values{id};
+        values << companyRow.mid(0, kListColumns);
+        values << folder << startText << endText;
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, %1, Path, StartDate, EndDate) VALUES (%2)")
+                .arg(quotedList(listColumns), placeholders(values.size())),
+            values);
+        advance();
+    };
+    plan.writeFirstRows = [&](const QString& target) {
+        QVariantList values = companyRow;
+        values << 1 << sessionName;
+        db::exec(target,
+            QStringLiteral("INSERT INTO Company (%1, SessionID, SessionName) VALUES (%2)")
+                .arg(quotedList(companyColumns()), placeholders(values.size())),
+            values);
+        db::exec(target, QStringLiteral("DELETE FROM FinancialYear"));
+        db::exec(target, QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+            {startText, endText});
+        db::exec(target, QStringLiteral("DELETE FROM Session"));
+        db::exec(target,
+            QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                           "VALUES (1, ?, ?, ?, 'Y')"),
+            {sessionName, startText, endText});
+        advance();
+    };
+    plan.copyMasters = [&](const QString& target) {
+        copymasters::copyTables(db::CompanyDatabase, target, copymasters::yearChangeTables(), &carried.rows,
+            [&](int) { advance(); });
+    };
+    const companycreation::Result made = companycreation::createWith(plan);
+    r.companyId = made.companyId;
+    r.folder = made.folder;
+    if (!made.created()) {
+        r.status = Status::Failed;
+        r.errorNumber = made.errorNumber;
+        r.errorText = made.errorText;
+        if (made.status == companycreation::Status::PathEmpty)
+            r.errorText = QStringLiteral("The default data folder is not set.");
+        return r;
+    }
+    r.status = Status::Changed;
+    return r;
+}
+
+} // namespace yearchange

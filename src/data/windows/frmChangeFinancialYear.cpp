@@ -1,0 +1,107 @@
+#include "data/windows/frmChangeFinancialYear.h"
+
+#include "ui_frmChangeFinancialYear.h"
+
+#include "app/WindowRegistry.h"
+#include "data/Companies.h"
+#include "data/DataFolder.h"
+#include "data/DbModule.h"
+#include "data/YearChange.h"
+#include "platform/MessageBox.h"
+#include "ui/WindowKeys.h"
+
+REGISTER_WINDOW_TRAITS(frmChangeFinancialYear, (WindowTraits{false, false}));
+
+frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmChangeFinancialYear)
+{
+    ui->setupUi(this);
+    ui->fra->hide();
+    ui->ProgressBar1->hide();
+    ui->dtpStartDate->setDate(QDate(2009, 4, 1));
+    ui->dtpEndDate->setDate(QDate(2010, 3, 31));
+    KeyPreview::install(this, ui->cmdClose);
+    connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
+    connect(ui->cmdCreateCompany, &QPushButton::clicked, this, [this] { ChangeFinancialYear(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(ui->dtpStartDate, &QDateEdit::dateChanged, this, [this] { dtpStartDate_Change(); });
+}
+
+frmChangeFinancialYear::~frmChangeFinancialYear() = default;
+
+void frmChangeFinancialYear::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    OpenCompaniesDatabase();
+}
+
+void frmChangeFinancialYear::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+void frmChangeFinancialYear::cmdSelectCompany_Click()
+{
+    OpenRequest r;
+    r.caller = this;
+    r.callerCode = companies::kCallerYearChange;
+    WindowRegistry::open(QStringLiteral("frmSelectCompany"), r);
+}
+
+void frmChangeFinancialYear::dtpStartDate_Change()
+{
+    ui->dtpEndDate->setDate(yearchange::endDateAfterStartChange(ui->dtpStartDate->date(), ui->dtpEndDate->date()));
+}
+
+void frmChangeFinancialYear::ChangeFinancialYear()
+{
+    if (ui->txtCompany->text().isEmpty()) {
+        msg::show(yearchange::kNoCompany);
+        return;
+    }
+    if (shared::SignedIn) {
+        msg::show(QStringLiteral("First Close the Company"), msg::Buttons::Ok, msg::Icon::Critical);
+        return;
+    }
+    if (!OpenCompaniesDatabase())
+        return;
+    try {
+        ui->txtPath->setText(datafolder::defaultDataFolder());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    ui->ProgressBar1->setValue(0);
+    ui->ProgressBar1->show();
+    ui->cmdCreateCompany->setEnabled(false);
+    ui->cmdClose->setEnabled(false);
+    const yearchange::Result r = yearchange::changeYear(ui->txtCompany->text(), ui->dtpStartDate->date(),
+        ui->dtpEndDate->date(), [this](int step, int steps) {
+            ui->ProgressBar1->setMaximum(steps);
+            ui->ProgressBar1->setValue(step);
+            ui->ProgressBar1->repaint();
+        });
+    ui->cmdCreateCompany->setEnabled(true);
+    ui->cmdClose->setEnabled(true);
+    switch (r.status) {
+    case yearchange::Status::Changed:
+        ui->txtCompanyID->setText(QString::number(r.companyId));
+        ui->txtPath->setText(r.folder);
+        msg::show(yearchange::kSuccess);
+        closeChildWindow(this);
+        return;
+    case yearchange::Status::NoCompany: msg::show(yearchange::kNoCompany); break;
+    case yearchange::Status::CompanyOpen:
+        msg::show(QStringLiteral("First Close the Company"), msg::Buttons::Ok, msg::Icon::Critical);
+        break;
+    case yearchange::Status::NullFigures:
+        msg::show(yearchange::nullText(r.nullRecords), msg::Buttons::Ok, msg::Icon::Exclamation);
+        break;
+    case yearchange::Status::Failed: msg::standardError(r.errorNumber, r.errorText); break;
+    }
+    ui->ProgressBar1->hide();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The financial-year change window: the chosen company's next year becomes a
+// further company with its masters and closing figures (yearchange).
+
+#include "ui/ChildWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class frmChangeFinancialYear;
+}
+
+class frmChangeFinancialYear : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmChangeFinancialYear(QWidget* parent = nullptr);
+    ~frmChangeFinancialYear() override;
+
+    void openWith(const OpenRequest& request) override;
+    bool isCompanyWindow() const override { return false; }
+
+    void cmdSelectCompany_Click();
+    void dtpStartDate_Change();
+    void ChangeFinancialYear();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::frmChangeFinancialYear> ui;
+    bool m_placed = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The maintenance window of the open company: fills empty values, adds the
+// Voucher columns of older databases and fills the post-dated cheques' date
+// values (repair::). Each button runs in one transaction.
+
+#include "ui/ChildWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class frmRemoveNull;
+}
+
+class frmRemoveNull : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmRemoveNull(QWidget* parent = nullptr);
+    ~frmRemoveNull() override;
+
+    void cmdRemoveNull_Click();
+    void upgrade(const QString& button);
+    void Command5_Click();
+    void cmdUpdatePDCDates_Click();
+
+private:
+    std::unique_ptr<Ui::frmRemoveNull> ui;
+};

@@ -1,0 +1,145 @@
+#include "common/TestSupport.h"
+#include "FigureFixtures.h"
+
+#include "data/Repair.h"
+#include "platform/Database.h"
+#include "platform/ProgramError.h"
+
+#include <QtTest>
+
+using namespace fixture;
+
+namespace {
+QVariant value(const QString& sql, const QVariantList& values = {})
+{
+    return db::scalar(db::CompanyDatabase, sql, values);
+}
+} // namespace
+
+class tst_Repair : public QObject {
+    Q_OBJECT
+private slots:
+    void nullsByKind_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant none;
+        QTest::newRow("voucher text") << "Voucher" << "CaseNo" << none << QVariant(QString(""));
+        QTest::newRow("voucher fixed text") << "Voucher" << "LongNarration" << none << QVariant(QString(""));
+        QTest::newRow("voucher date") << "Voucher" << "Date" << none << QVariant(QStringLiteral("1899-12-30"));
+        QTest::newRow("voucher real") << "Voucher" << "GraceDays" << none << QVariant(0.0);
+        QTest::newRow("voucher integer") << "Voucher" << "AccountID" << none << QVariant(0);
+        QTest::newRow("voucher empty text kept") << "Voucher" << "CaseNo" << QVariant(QString("")) << QVariant(QString(""));
+        QTest::newRow("account city 1") << "Account" << "City" << QVariant(QStringLiteral("1")) << QVariant(QString(""));
+        QTest::newRow("account city 10") << "Account" << "City" << QVariant(QStringLiteral("10")) << QVariant(QStringLiteral("10"));
+        QTest::newRow("account city ' 1'") << "Account" << "City" << QVariant(QStringLiteral(" 1")) << QVariant(QStringLiteral(" 1"));
+        QTest::newRow("account TDSCategoryID") << "Account" << "TDSCategoryID" << none << QVariant(0);
+        QTest::newRow("account DC") << "Account" << "DC" << none << QVariant(QString(""));
+        QTest::newRow("account OpBal") << "Account" << "OpBal" << none << QVariant(0.0);
+        QTest::newRow("sale type BillSundryID") << "SaleType" << "BillSundryID" << none << QVariant(0);
+        QTest::newRow("sale type Tag") << "SaleType" << "Tag" << none << QVariant(QString(""));
+    }
+    void nullsByKind()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, expected);
+        testing::TempCompany company;
+        const QString key = table == QLatin1String("Voucher") ? QStringLiteral("VoucherID")
+            : table == QLatin1String("Account")               ? QStringLiteral("AccountID")
+                                                              : QStringLiteral("SaleTypeID");
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (7000)").arg(table, key));
+        exec(QStringLiteral("UPDATE %1 SET \"%2\" = ? WHERE %3 = 7000").arg(table, column, key), {stored});
+        repair::RemoveNull(db::CompanyDatabase);
+        const QVariant got = value(QStringLiteral("SELECT \"%1\" FROM %2 WHERE %3 = 7000").arg(column, table, key));
+        QVERIFY(!got.isNull());
+        QCOMPARE(got.toString(), expected.toString());
+        QCOMPARE(got.typeId() == QMetaType::QString, expected.typeId() == QMetaType::QString);
+        // Nothing Null is left but in the first column.
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE Date IS NULL")).toInt(), 0);
+    }
+
+    void firstColumnUntouched()
+    {
+        testing::TempCompany company;
+        exec(QStringLiteral("CREATE TABLE Scratch (a)"));
+        // The key of a rowid table is never Null; a table whose first column
+        // is no key keeps its Null there.
+        exec(QStringLiteral("DROP TABLE SaleType"));
+        exec(QStringLiteral("CREATE TABLE SaleType (Tag TEXT, SaleTypeID INTEGER, TaxationType TEXT, InputTaxCredit "
+                            "TEXT, Region TEXT, TypeOfCentralTransaction TEXT, IssueSTForm TEXT, FormIssuableID INTEGER, "
+                            "FormIssuable TEXT, ReceiveSTForm TEXT, FormReceivableID INTEGER, FormReceivable TEXT, "
+                            "TaxPercentage REAL, BillSundryID INTEGER, BillsundryName TEXT)"));
+        exec(QStringLiteral("INSERT INTO SaleType (SaleTypeID) VALUES (1)"));
+        repair::RemoveNull(db::CompanyDatabase);
+        QCOMPARE(value(QStringLiteral("SELECT Tag FROM SaleType")).toString(), QString());
+        QVERIFY(!value(QStringLiteral("SELECT Tag FROM SaleType")).isNull()); // fixed column, filled
+        QCOMPARE(value(QStringLiteral("SELECT TaxPercentage FROM SaleType")).toDouble(), 0.0);
+    }
+
+    void failureChangesNothing()
+    {
+        testing::TempCompany company;
+        voucher(1, QStringLiteral("Journal"), nullptr);
+        account(500, 1, QVariant(), QStringLiteral("D"));
+        exec(QStringLiteral("ALTER TABLE SaleType DROP COLUMN Region"));
+        try {
+            repair::RemoveNull(db::CompanyDatabase);
+            QFAIL("the repair passed over a missing column");
+        } catch (const ProgramError& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("SaleType")));
+            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("Region")));
+        }
+        // Voucher and Account came first and are as they were.
+        QVERIFY(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = 1")).isNull());
+        QVERIFY(value(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = 500")).isNull());
+    }
+
+    void pdcDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("od1");
+        QTest::addColumn<int>("notDates");
+        QTest::newRow("day first") << "05-03-2014" << "2014-03-05" << 0;
+        QTest::newRow("year end") << "31-12-2013" << "2013-12-31" << 0;
+        QTest::newRow("no such day") << "31-02-2014" << "" << 1;
+        QTest::newRow("letters") << "ab-03-2014" << "" << 1;
+    }
+    void pdcDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, od1);
+        QFETCH(int, notDates);
+        testing::TempCompany company;
+        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCDate) VALUES (1, ?)"), {text});
+        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCDate, OD1) VALUES (2, '01-01-2014', '2000-01-01')"));
+        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCDate) VALUES (3, '')"));
+        const auto [filled, bad] = repair::UpdatePdcDates(db::CompanyDatabase);
+        QCOMPARE(bad, notDates);
+        QCOMPARE(filled, 1 - notDates);
+        QCOMPARE(value(QStringLiteral("SELECT OD1 FROM PDC WHERE VoucherID = 1")).toString(), od1);
+        QCOMPARE(value(QStringLiteral("SELECT OD1 FROM PDC WHERE VoucherID = 2")).toString(), QStringLiteral("2000-01-01"));
+        QVERIFY(value(QStringLiteral("SELECT OD1 FROM PDC WHERE VoucherID = 3")).isNull());
+        QCOMPARE(repair::notDatesText(bad).isEmpty(), notDates == 0);
+    }
+
+    void upgradesAddOnlyMissingColumns()
+    {
+        testing::TempCompany company;
+        exec(QStringLiteral("ALTER TABLE Voucher DROP COLUMN GraceDays"));
+        exec(QStringLiteral("ALTER TABLE Voucher DROP COLUMN DifferenceDC"));
+        QCOMPARE(repair::AddVoucherColumns(db::CompanyDatabase, repair::upgradeColumns(QStringLiteral("Command2"))), 1);
+        QCOMPARE(repair::AddVoucherColumns(db::CompanyDatabase, repair::upgradeColumns(QStringLiteral("Command2"))), 0);
+        QCOMPARE(repair::AddVoucherColumns(db::CompanyDatabase, repair::upgradeColumns(QStringLiteral("Command4"))), 1);
+        QVERIFY(db::hasColumn(db::CompanyDatabase, QStringLiteral("Voucher"), QStringLiteral("DifferenceDC")));
+        for (const char* b : {"cmdUpdate", "Command1", "Command2", "Command3", "Command4"})
+            QCOMPARE(repair::AddVoucherColumns(db::CompanyDatabase, repair::upgradeColumns(QString::fromLatin1(b))), 0);
+        repair::CheckWideIds(db::CompanyDatabase);
+    }
+};
+
+QTEST_MAIN(tst_Repair)
+#include "tst_repair.moc"

@@ -1,0 +1,129 @@
+#include "common/TestSupport.h"
+#include "FigureFixtures.h"
+
+#include "data/Sessions.h"
+#include "platform/Database.h"
+
+#include <QtTest>
+
+using namespace fixture;
+
+namespace {
+sessions::SessionRow row(const QString& name, const QString& active)
+{
+    return {0, name, QDate(2012, 4, 1), QDate(2013, 3, 31), active};
+}
+
+QStringList marks()
+{
+    QStringList m;
+    for (const auto& s : sessions::list())
+        m << QStringLiteral("%1=%2").arg(s.id).arg(s.active);
+    return m;
+}
+} // namespace
+
+class tst_Sessions : public QObject {
+    Q_OBJECT
+private slots:
+    void keyIsNeverOneStillCarried()
+    {
+        testing::TempCompany company;
+        QCOMPARE(sessions::nextKey(), 1);
+        const qint64 first = sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
+        const qint64 second = sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false);
+        QCOMPARE(first, 1);
+        QCOMPARE(second, 2);
+        voucher(10, QStringLiteral("Journal"), "2013-05-01", {{QStringLiteral("SessionID"), 2}});
+        tran(10, "2013-05-01", 1, "D", 5.0);
+        exec(QStringLiteral("UPDATE Tran SET SessionID = 3"));
+        sessions::remove(second);
+        // Vouchers still carry 2 and lines 3: the next key passes both.
+        QCOMPARE(sessions::add(row(QStringLiteral("2014-15"), QStringLiteral("N")), false), 4);
+    }
+
+    void activeMark_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Y") << "Y" << true << "Y";
+        QTest::newRow("y") << "y" << true << "Y";
+        QTest::newRow("yy") << "yy" << false << "YY";
+        QTest::newRow("N") << "n" << false << "N";
+    }
+    void activeMark()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, asks);
+        QFETCH(QString, stored);
+        testing::TempCompany company;
+        sessions::add(row(QStringLiteral("old"), QStringLiteral("Y")), false);
+        QCOMPARE(sessions::asksToMakeActive(typed), asks);
+        const qint64 key = sessions::add(row(QStringLiteral("new"), typed), asks);
+        QCOMPARE(sessions::find(key)->active, stored);
+        QCOMPARE(sessions::find(1)->active, asks ? QStringLiteral("N") : QStringLiteral("Y"));
+    }
+
+    void answeringNoKeepsOtherMarks()
+    {
+        testing::TempCompany company;
+        sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
+        sessions::add(row(QStringLiteral("b"), QStringLiteral("Y")), false);
+        QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=Y")}));
+    }
+
+    void failedUpdateKeepsMarks()
+    {
+        testing::TempCompany company;
+        sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
+        sessions::add(row(QStringLiteral("b"), QStringLiteral("N")), false);
+        exec(QStringLiteral("CREATE TRIGGER nope BEFORE UPDATE OF SessionName ON Session "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        sessions::SessionRow r = *sessions::find(2);
+        r.active = QStringLiteral("Y");
+        r.name = QStringLiteral("changed");
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, sessions::update(r, true));
+        QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=N")}));
+        QCOMPARE(sessions::find(2)->name, QStringLiteral("b"));
+    }
+
+    void updateWritesDatesAndName()
+    {
+        testing::TempCompany company;
+        sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
+        sessions::SessionRow r = *sessions::find(1);
+        r.name = QStringLiteral("renamed");
+        r.startDate = QDate(2020, 1, 31);
+        r.active = QStringLiteral("n");
+        sessions::update(r, false);
+        const auto back = sessions::find(1);
+        QCOMPARE(back->name, QStringLiteral("renamed"));
+        QCOMPARE(back->startDate, QDate(2020, 1, 31));
+        QCOMPARE(back->active, QStringLiteral("N"));
+    }
+
+    void searchFromStart_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("found");
+        QTest::newRow("empty") << "" << 3;
+        QTest::newRow("two letters") << "20" << 2;
+        QTest::newRow("case") << "SP" << 1;
+        QTest::newRow("percent literal") << "%" << 0;
+        QTest::newRow("wildcard") << "*-13" << 1;
+    }
+    void searchFromStart()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, found);
+        testing::TempCompany company;
+        sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("N")), false);
+        sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false);
+        sessions::add(row(QStringLiteral("special"), QStringLiteral("N")), false);
+        QCOMPARE(sessions::list(typed).size(), found);
+    }
+};
+
+QTEST_MAIN(tst_Sessions)
+#include "tst_sessions.moc"

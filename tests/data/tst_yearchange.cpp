@@ -1,0 +1,335 @@
+#include "common/TestSupport.h"
+#include "CompanyFixtures.h"
+#include "FigureFixtures.h"
+
+#include "data/Balances.h"
+#include "data/Companies.h"
+#include "data/CompanyCreation.h"
+#include "data/DataFolder.h"
+#include "data/Stock.h"
+#include "data/YearChange.h"
+#include "platform/Database.h"
+#include "platform/ProgramError.h"
+
+#include <QCryptographicHash>
+#include <QSqlRecord>
+#include <QFile>
+#include <QtTest>
+
+using namespace fixture;
+using yearchange::Status;
+
+namespace {
+struct SchemaTemplate {
+    SchemaTemplate() { companycreation::setTemplateExpander(fixtures::schemaExpander); }
+    ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
+};
+
+QByteArray digest(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void listRow(qint64 id, const QString& path)
+{
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) VALUES (?, ?, ?, ?, ?)"),
+        {id, QStringLiteral("Company %1").arg(id), path, QStringLiteral("2010-04-01"), QStringLiteral("2011-03-31")});
+}
+
+void sourceCompanyRow()
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyName, City, TANNo, Add30, Website) VALUES (?, ?, ?, ?, ?)"),
+        {QStringLiteral("Star Finance"), QStringLiteral("Pune"), QStringLiteral("TAN9"), QStringLiteral("last"),
+            QStringLiteral("www")});
+}
+
+void item(qint64 id, const QVariant& opStock, const QVariant& purchasePrice, const QString& name = {})
+{
+    insert(QStringLiteral("Items"),
+        {{QStringLiteral("ItemId"), id}, {QStringLiteral("ItemName"), name.isEmpty() ? QStringLiteral("Item %1").arg(id) : name},
+            {QStringLiteral("OpStock"), opStock}, {QStringLiteral("PurchasePrice"), purchasePrice},
+            {QStringLiteral("SelfVal"), 7.0}});
+}
+
+void itemLine(qint64 voucherId, qint64 itemId, const char* type, const char* isoDate, double qty, double price)
+{
+    insert(QStringLiteral("[Transaction]"),
+        {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("ItemId"), itemId},
+            {QStringLiteral("TransactionType"), QString::fromLatin1(type)}, {QStringLiteral("Date"), d(isoDate)},
+            {QStringLiteral("Qty"), qty}, {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
+}
+
+void setValuation(const QVariant& method)
+{
+    exec(QStringLiteral("UPDATE Options SET ItemValuationPrice = ?"), {method});
+}
+
+QVariantList targetRow(const QString& folder, const QString& sql, const QVariantList& values = {})
+{
+    const QString c = QStringLiteral("yearcheck");
+    db::open(c, paths::join(folder, kCompanyDbName));
+    QVariantList out;
+    {
+        QSqlQuery q = db::exec(c, sql, values);
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                out << q.value(i);
+    }
+    db::close(c);
+    return out;
+}
+
+const QDate kStart(2011, 4, 1);
+const QDate kEnd(2012, 3, 31);
+} // namespace
+
+class tst_YearChange : public QObject {
+    Q_OBJECT
+private slots:
+    void toDateFollowsFromDate_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("year") << QDate(2011, 6, 15) << QDate(2010, 3, 31) << QDate(2012, 3, 31);
+        QTest::newRow("leap day to common year") << QDate(2014, 4, 1) << QDate(2012, 2, 29) << QDate(2015, 2, 28);
+        QTest::newRow("leap day kept") << QDate(2015, 4, 1) << QDate(2012, 2, 29) << QDate(2016, 2, 29);
+    }
+    void toDateFollowsFromDate()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QDate, expected);
+        QCOMPARE(yearchange::endDateAfterStartChange(from, to), expected);
+    }
+
+    void balancesCarried_data()
+    {
+        QTest::addColumn<double>("opBal");
+        QTest::addColumn<QString>("dc");
+        QTest::addColumn<double>("debits");
+        QTest::addColumn<double>("credits");
+        QTest::addColumn<double>("carried");
+        QTest::addColumn<QString>("side");
+        QTest::newRow("credit 1000, dr 300, cr 50") << 1000.0 << "C" << 300.0 << 50.0 << 750.0 << "C";
+        QTest::newRow("zero") << 0.0 << "D" << 0.0 << 0.0 << 0.0 << "D";
+        QTest::newRow("-0.004") << 0.004 << "C" << 0.0 << 0.0 << 0.0 << "C";
+        QTest::newRow("-250.456") << 250.456 << "C" << 0.0 << 0.0 << 250.46 << "C";
+        QTest::newRow("income 5000") << 0.0 << "C" << 0.0 << 5000.0 << 5000.0 << "C";
+    }
+    void balancesCarried()
+    {
+        QFETCH(double, opBal);
+        QFETCH(QString, dc);
+        QFETCH(double, debits);
+        QFETCH(double, credits);
+        QFETCH(double, carried);
+        QFETCH(QString, side);
+        testing::TempCompany company;
+        account(500, 1, opBal, dc);
+        if (debits != 0)
+            tran(1, "2011-01-10", 500, "D", debits);
+        if (credits != 0)
+            tran(2, "2011-02-10", 500, "C", credits);
+        const yearchange::CarriedFigures f = yearchange::carriedFigures();
+        QVERIFY(f.nullRecords.isEmpty());
+        const QVariantList row = f.rows.accounts.value(500);
+        QCOMPARE(row.value(0).toDouble(), carried);
+        QCOMPARE(row.value(1).toString(), side);
+        // The same figure as the shared balance, rounded.
+        QCOMPARE(row.value(0).toDouble(), std::abs(GetAccountBalance(500).rounded().value()));
+    }
+
+    void laterEntriesCountAndEveryAccountAgrees()
+    {
+        testing::TempCompany company;
+        account(500, 1, 100.0, QStringLiteral("D"));
+        tran(1, "2011-03-01", 500, "D", 40.0);
+        tran(2, "2013-05-01", 500, "C", 15.0); // after the year's end
+        const yearchange::CarriedFigures f = yearchange::carriedFigures();
+        QCOMPARE(f.rows.accounts.value(500).value(0).toDouble(), 125.0);
+        QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Account"));
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            const Figure b = GetAccountBalance(id);
+            QCOMPARE(f.rows.accounts.value(id).value(0).toDouble(), std::abs(b.rounded().value()));
+            QCOMPARE(f.rows.accounts.value(id).value(1).toString(), b.value() >= 0 ? QStringLiteral("D") : QStringLiteral("C"));
+        }
+    }
+
+    void stockCarried_data()
+    {
+        QTest::addColumn<QVariant>("method");
+        QTest::addColumn<double>("value");
+        QTest::newRow("PurchasePrice") << QVariant(QStringLiteral("PurchasePrice")) << 240.0;
+        QTest::newRow("empty setting") << QVariant(QString()) << 0.0;
+        QTest::newRow("Null setting") << QVariant() << 0.0;
+        QTest::newRow("Average") << QVariant(QStringLiteral("Average")) << 12 * 18.0;
+        // The newest purchases covering the 12 in stock: the one at 16.
+        QTest::newRow("FIFO") << QVariant(QStringLiteral("FIFO")) << 12 * 16.0;
+    }
+    void stockCarried()
+    {
+        QFETCH(QVariant, method);
+        QFETCH(double, value);
+        testing::TempCompany company;
+        setValuation(method);
+        item(1, 10.0, 20.0);
+        itemLine(1, 1, "Purchase", "2011-01-05", 5, 20.0);
+        itemLine(2, 1, "Sale", "2011-01-06", 3, 20.0);
+        itemLine(3, 1, "Purchase", "2011-02-05", 20, 16.0);
+        itemLine(4, 1, "Sale", "2011-02-06", 20, 16.0);
+        const yearchange::CarriedFigures f = yearchange::carriedFigures();
+        QVERIFY2(f.nullRecords.isEmpty(), qPrintable(f.nullRecords.join(QLatin1Char(','))));
+        QCOMPARE(f.rows.items.value(1).value(0).toDouble(), 12.0);
+        QCOMPARE(f.rows.items.value(1).value(0).toDouble(), GetItemStock(1).value());
+        QCOMPARE(f.rows.items.value(1).value(1).toDouble(), value);
+    }
+
+    void nullFiguresStopBeforeAnythingIsMade()
+    {
+        testing::TempCompany company;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        account(500, 1, QVariant(), QStringLiteral("D"), QStringLiteral("Cash Box"));
+        item(9, QVariant(), 1.0, QStringLiteral("Bolt"));
+        const QByteArray before = digest(companyDatabasePath());
+        const qint64 rows = fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company"));
+        const yearchange::Result r = yearchange::changeYear(company.folder(), kStart, kEnd);
+        QCOMPARE(r.status, Status::NullFigures);
+        QVERIFY(r.nullRecords.join(QLatin1Char(' ')).contains(QStringLiteral("Cash Box")));
+        QVERIFY(r.nullRecords.join(QLatin1Char(' ')).contains(QStringLiteral("Bolt")));
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), rows);
+        QVERIFY(r.folder.isEmpty());
+        QCOMPARE(digest(companyDatabasePath()), before);
+    }
+
+    void refusals()
+    {
+        testing::TempCompany company;
+        QCOMPARE(yearchange::changeYear(QString(), kStart, kEnd).status, Status::NoCompany);
+        shared::SignedIn = true;
+        const Status s = yearchange::changeYear(company.folder(), kStart, kEnd).status;
+        shared::SignedIn = false;
+        QCOMPARE(s, Status::CompanyOpen);
+    }
+
+    void makesTheNewYear()
+    {
+        testing::TempCompany company;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        account(500, 1, 1000.0, QStringLiteral("C"));
+        tran(1, "2011-01-10", 500, "D", 300.0);
+        tran(2, "2011-02-10", 500, "C", 50.0);
+        setValuation(QStringLiteral("PurchasePrice"));
+        item(1, 10.0, 20.0);
+        itemLine(1, 1, "Purchase", "2011-01-05", 5, 20.0);
+        itemLine(2, 1, "Sale", "2011-01-06", 3, 20.0);
+        exec(QStringLiteral("INSERT INTO Options (ItemValuationPrice) VALUES ('PurchasePrice')"));
+        exec(QStringLiteral("INSERT INTO Process (ProcessID, ProcessName, ItemId, Qty) VALUES (1, 'Mix', 1, 2)"));
+        exec(QStringLiteral("INSERT INTO Session (SessionID, SessionName, Active) VALUES (4, 'old', 'Y')"));
+        listRow(1, company.folder());
+        listRow(2, QStringLiteral("/nowhere/2"));
+        listRow(5, QStringLiteral("/nowhere/5"));
+        const QByteArray before = digest(companyDatabasePath());
+
+        QList<int> steps;
+        const yearchange::Result r = yearchange::changeYear(company.folder(), kStart, kEnd,
+            [&](int step, int total) {
+                QCOMPARE(total, yearchange::stepCount());
+                steps << step;
+            });
+        QVERIFY2(r.status == Status::Changed, qPrintable(r.errorText));
+        QCOMPARE(r.companyId, 6);
+        QVERIFY(r.folder.endsWith(QStringLiteral("/Data 6")));
+        QCOMPARE(steps.size(), yearchange::stepCount());
+        QCOMPARE(steps.last(), yearchange::stepCount());
+        // No connection stays open; the source is unchanged.
+        QVERIFY(!db::isOpen(db::CompanyDatabase));
+        QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
+        QCOMPARE(digest(paths::join(company.folder(), kCompanyDbName)), before);
+
+        const auto list = companies::find(6);
+        QVERIFY(list);
+        QCOMPARE(list->name, QStringLiteral("Star Finance"));
+        QCOMPARE(list->startDate, kStart);
+        QCOMPARE(list->endDate, kEnd);
+
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = 500")),
+            (QVariantList{750.0, QStringLiteral("C")}));
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT OpStock, OPStockValue FROM Items WHERE ItemId = 1")),
+            (QVariantList{12.0, 240.0}));
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT COUNT(*) FROM Options")), QVariantList{2});
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT COUNT(*) FROM Process")), QVariantList{1});
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT COUNT(*) FROM Tran")), QVariantList{0});
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT CompanyName, TANNo, Add30, Website FROM Company")),
+            (QVariantList{QStringLiteral("Star Finance"), QStringLiteral("TAN9"), QStringLiteral("last"), QString()}));
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear")),
+            (QVariantList{QStringLiteral("2011-04-01"), QStringLiteral("2012-03-31")}));
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT SessionID, SessionName, Active, StartDate FROM Session")),
+            (QVariantList{1, QStringLiteral("2011-2012"), QStringLiteral("Y"), QStringLiteral("2011-04-01")}));
+        QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT COUNT(*) FROM Session")), QVariantList{1});
+    }
+
+    // A failure at each step leaves no folder, no list row and the source as it was.
+    void failureLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("breaker");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("template") << QString() << QString();
+        QTest::newRow("list row") << QStringLiteral("list") << QString();
+        QTest::newRow("first rows") << QStringLiteral("Session") << QStringLiteral("SessionName");
+        for (const auto& t : copymasters::yearChangeTables())
+            QTest::newRow(qPrintable(t.table)) << t.table << t.columns.first();
+    }
+    void failureLeavesNothing()
+    {
+        QFETCH(QString, breaker);
+        QFETCH(QString, column);
+        testing::TempCompany company;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        // Every table has a row to copy.
+        for (const auto& t : copymasters::yearChangeTables())
+            if (fixtures::count(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t.table)) == 0)
+                exec(t.table == QLatin1String("Items")
+                        ? QStringLiteral("INSERT INTO Items (ItemId, OpStock) VALUES (1, 0)")
+                        : t.table == QLatin1String("Users")
+                        ? QStringLiteral("INSERT INTO Users (UserID, UserName) VALUES (1, 'admin')")
+                        : QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (1)").arg(t.table, t.columns.first()));
+        // A column of the new database's table is renamed (or the template
+        // fails), so that step fails.
+        companycreation::setTemplateExpander([breaker, column](const QString& a, const QString& dest) {
+            if (breaker.isEmpty())
+                throw ProgramError(QStringLiteral("test"), QStringLiteral("template damaged"));
+            fixtures::schemaExpander(a, dest);
+            if (breaker != QLatin1String("list")) {
+                const QString c = QStringLiteral("breaker");
+                db::open(c, dest);
+                db::exec(c, QStringLiteral("ALTER TABLE \"%1\" RENAME COLUMN \"%2\" TO Broken").arg(breaker, column));
+                db::close(c);
+            }
+        });
+        if (breaker == QLatin1String("list"))
+            db::exec(db::CompaniesDatabase, QStringLiteral("CREATE TRIGGER nope BEFORE INSERT ON Company "
+                                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const QByteArray before = digest(companyDatabasePath());
+        const QStringList foldersBefore = QDir(datafolder::defaultDataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const yearchange::Result r = yearchange::changeYear(company.folder(), kStart, kEnd);
+        companycreation::setTemplateExpander({});
+        QCOMPARE(r.status, Status::Failed);
+        QVERIFY(!r.errorText.isEmpty());
+        QCOMPARE(QDir(datafolder::defaultDataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), foldersBefore);
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), 1);
+        QCOMPARE(digest(paths::join(company.folder(), kCompanyDbName)), before);
+        QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
+    }
+};
+
+QTEST_MAIN(tst_YearChange)
+#include "tst_yearchange.moc"
