@@ -10,12 +10,7 @@
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        // While the QWidget part of a window whose own destructor has run
-        // closes, the focus moves once more: that window is left alone.
-        if (qobject_cast<ChildWindow*>(static_cast<QObject*>(this)))
-            focusChanged(old, now);
-    });
+    connect(qApp, &QApplication::focusChanged, this, &ChildWindow::focusChanged);
 }
 
 ChildWindow::~ChildWindow()
