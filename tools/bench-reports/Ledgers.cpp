@@ -13,6 +13,9 @@
 
 BENCH_REPORT_SECTION(ledgers, [](const benchreports::Context& c) {
     const qint64 busiest = benchreports::busiestAccount(c);
+    QList<ledger::LedgerPosting> postings;
+    const double readMs = bench::best(c.repeats, [&] { postings = ledger::ReadLedgerPostings(busiest, c.from, c.to); });
+    benchreports::line(c, QStringLiteral("its postings statement alone"), readMs);
     ledger::Ledger l;
     const double ledgerMs = bench::best(c.repeats, [&] {
         l = ledger::BuildLedger(busiest, c.from, c.to, ledger::LedgerWindowOptions());

@@ -29,6 +29,21 @@ QDate isoDate(const QVariant& v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
+// "yyyy-MM-dd" as "dd-MM-yyyy" without a date parse (the long ledgers show
+// a hundred thousand of them); anything else through QDate.
+QString dayMonthYear(const QString& iso, const QDate& date)
+{
+    if (iso.size() >= 10 && iso.at(4) == QLatin1Char('-') && iso.at(7) == QLatin1Char('-')) {
+        QString out(10, Qt::Uninitialized);
+        QChar* o = out.data();
+        const QChar* i = iso.constData();
+        o[0] = i[8]; o[1] = i[9]; o[2] = QLatin1Char('-'); o[3] = i[5]; o[4] = i[6]; o[5] = QLatin1Char('-');
+        o[6] = i[0]; o[7] = i[1]; o[8] = i[2]; o[9] = i[3];
+        return out;
+    }
+    return dates::text(date);
+}
+
 // Removes the binary noise of a sum of amounts of a few decimals.
 double clean(double v)
 {
@@ -126,7 +141,9 @@ QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, con
     q.setForwardOnly(true);
     while (q.next()) {
         LedgerPosting p;
-        p.date = isoDate(q.value(0));
+        const QString iso = q.value(0).toString();
+        p.date = QDate::fromString(iso.left(10), Qt::ISODate);
+        p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
         p.tranType = q.value(1).toString();
         p.voucherId = q.value(2).toLongLong();
         p.dc = q.value(3).toString();
@@ -251,7 +268,7 @@ Ledger BuildLedger(const Figure& openingIn, const QList<LedgerPosting>& postings
     l.lines.reserve(l.lines.size() + postings.size());
     for (const LedgerPosting& p : postings) {
         LedgerLine line;
-        line.date = dates::text(p.date);
+        line.date = p.dateText.isEmpty() ? dates::text(p.date) : p.dateText;
         line.type = p.tranType;
         line.voucherId = QString::number(p.voucherId);
         line.name = p.contra;

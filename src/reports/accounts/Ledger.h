@@ -30,6 +30,7 @@ namespace ledger {
 // One Tran row of the account with what the ledger shows of its voucher.
 struct LedgerPosting {
     QDate date;
+    QString dateText; // "dd-MM-yyyy"
     QString tranType;
     qint64 voucherId = 0;
     QString dc;

@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "reports/accounts/ContinuousLedger.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
+#include "ui/ReportLibrary.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -160,6 +161,30 @@ private slots:
         QCOMPARE(rows.at(0).value("T26").toString(), QStringLiteral("Balance"));
     }
 
+    // The layouts draw the rows: report 91 starts every account on a new page.
+    void layoutsDraw()
+    {
+        const auto built = BuildContinuousLedger({{A, "Alpha Traders"}, {B, "Bravo Bank"}}, kFrom, kTo, false);
+        QVERIFY(PrintContinuousLedger(built, kFrom, kTo));
+        const printing::ReportRequest onePage{kContinuousLedgerReport, {}, {}};
+        QCOMPARE(printing::buildReport(onePage).pages.size(), 1);
+        const report::Document newPages = printing::buildReport({kContinuousLedgerNewPageReport, {}, {}});
+        QCOMPARE(newPages.pages.size(), 2);
+        QVERIFY2(newPages.pageTexts(1).join('|').contains(QStringLiteral("Account Of Bravo Bank")),
+            qPrintable(newPages.pageTexts(1).join('|')));
+
+        const Ledger l = BuildLedger(A, kFrom, kTo, LedgerWindowOptions());
+        QVERIFY(PrintLedger(shown(l, QStringLiteral("Alpha Traders")), kClosingLabel));
+        const QStringList ledgerTexts = printing::buildReport({kLedgerReport, {}, {}}).pageTexts(0);
+        QVERIFY2(ledgerTexts.contains(QStringLiteral("Cl. Bal.: 1,300.00 Dr.")), qPrintable(ledgerTexts.join('|')));
+        QVERIFY(ledgerTexts.contains(QStringLiteral("Quill Finance")));
+
+        QVERIFY(PrintMonthlySummary(QStringLiteral("Alpha Traders"), {{2024, 5, "May", "100.00", "34.50", "1300.00 Dr."}}));
+        const QStringList monthTexts = printing::buildReport({kMonthlySummaryReport, {}, {}}).pageTexts(0);
+        QVERIFY2(monthTexts.contains(QStringLiteral("Monthly Summary of Alpha Traders")), qPrintable(monthTexts.join('|')));
+        QVERIFY(monthTexts.contains(QStringLiteral("1300.00 Dr.")));
+    }
+
     // An empty list writes nothing: the last print's rows stay.
     void emptyWritesNothing()
     {
@@ -176,5 +201,5 @@ private:
     std::unique_ptr<testing::MessageRecorder> m_boxes;
 };
 
-QTEST_GUILESS_MAIN(TestLedgerPrinting)
+QTEST_MAIN(TestLedgerPrinting)
 #include "tst_ledgerprinting.moc"
