@@ -9,6 +9,13 @@
 #include "reports/accounts/windows/LedgerTableModel.h"
 #include "reports/accounts/windows/frmAccountMonthlySummary.h"
 #include "reports/accounts/windows/frmLedger2.h"
+#include "reports/accounts/windows/frmLedgerContinous.h"
+#include "reports/accounts/windows/LedgerPrinting.h"
+#include "ui/ReportLibrary.h"
+#include "ui/windows/frmCRViewer.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 #include "reports/accounts/windows/frmLedgerModify2.h"
 
 #include <QTableView>
@@ -242,6 +249,45 @@ private slots:
         ui->txtAccountName->setText(QStringLiteral("Ren"));
         QCOMPARE(ui->months->topLevelItemCount(), 0);
         QCOMPARE(ui->txtBalance->text(), QStringLiteral("1,650.00 Dr."));
+    }
+
+    // Go lists the accounts unticked; select all with the zero filter unticks
+    // the accounts without balance and entries; OK builds the ticked ones;
+    // Print shows report 91 when every account goes on a new page.
+    void continuousLedger()
+    {
+        payment(70, "2024-06-10", Rent, QStringLiteral("Rent"), 400);
+        auto* w = qobject_cast<frmLedgerContinous*>(WindowRegistry::open(QStringLiteral("frmLedgerContinous")));
+        QVERIFY(w);
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwTemp"));
+        w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QVERIFY(w->built().isEmpty()); // before Go nothing is built
+        w->GoClicked();
+        QCOMPARE(w->kind(), ledger::ChoiceKind::Accounts);
+        QVERIFY(list->topLevelItemCount() > 5);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            QCOMPARE(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
+        w->findChild<QCheckBox*>(QStringLiteral("chkRemove"))->setChecked(true);
+        auto* all = w->findChild<QCheckBox*>(QStringLiteral("chkSelectAll"));
+        all->setChecked(true);
+        w->SelectAllClicked();
+        QCOMPARE(all->text(), QStringLiteral("Unselect All"));
+        QStringList ticked;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+                ticked << list->topLevelItem(i)->text(0);
+        // Wages and the template's accounts have neither balance nor entries.
+        QCOMPARE(ticked, (QStringList{"Bank of Baroda", "Cash", "Rent", "Supplier Shah"}));
+        w->OkClicked();
+        QCOMPARE(w->built().size(), 4);
+        QCOMPARE(w->built().at(2).accountName, QStringLiteral("Rent"));
+        QCOMPARE(w->built().at(2).ledger.balanceText, QStringLiteral("1650"));
+        w->findChild<QCheckBox*>(QStringLiteral("chkNewPage"))->setChecked(true);
+        w->PrintClicked();
+        auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->reportRequest().number, ledger::kContinuousLedgerNewPageReport);
+        QVERIFY(m_boxes->shown().isEmpty());
     }
 
 private:
