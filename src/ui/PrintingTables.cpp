@@ -175,18 +175,34 @@ bool fill(const QString& connection, Table table, const QList<Row>& rows)
     const QString name = tableName(table);
     db::Transaction transaction(connection);
     db::exec(connection, QStringLiteral("DELETE FROM %1").arg(name));
+    // Only the columns that some row writes are bound: the others stay Null
+    // either way, and a long printout binds a few columns instead of all.
+    QList<int> used;
+    for (int i = 0; i < kColumnCount; ++i) {
+        for (const Row& row : rows) {
+            if (!row.at(i).isNull()) {
+                used.append(i);
+                break;
+            }
+        }
+    }
+    if (used.isEmpty())
+        used.append(0);
+    QStringList names;
     QStringList marks;
-    for (int i = 0; i < kColumnCount; ++i)
+    for (int i : used) {
+        names.append(columns().at(i));
         marks.append(QStringLiteral("?"));
+    }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(name, columns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                            .arg(name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     QSqlQuery insert(db::database(connection));
     if (!insert.prepare(sql))
         raise(insert, sql);
     for (const Row& row : rows) {
         const QVariantList& values = row.values();
-        for (int i = 0; i < kColumnCount; ++i)
-            insert.bindValue(i, values.at(i));
+        for (int k = 0; k < used.size(); ++k)
+            insert.bindValue(k, values.at(used.at(k)));
         if (!insert.exec())
             raise(insert, sql);
     }

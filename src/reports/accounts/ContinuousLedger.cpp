@@ -1,0 +1,69 @@
+#include "reports/accounts/ContinuousLedger.h"
+
+#include "data/Balances.h"
+#include "platform/Database.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace ledger {
+
+QList<ChoiceRow> ChoiceRows(ChoiceKind kind)
+{
+    QList<ChoiceRow> out;
+    if (kind == ChoiceKind::None)
+        return out;
+    const QString sql = kind == ChoiceKind::Accounts
+        ? QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName, AccountID")
+        : QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup "
+                         "ORDER BY AccountsGroupName, AccountsGroupID");
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql);
+    while (q.next())
+        out.append(ChoiceRow{q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+QList<ChoiceRow> AccountsOfGroups(const QList<qint64>& groupIds)
+{
+    QList<ChoiceRow> out;
+    QSet<qint64> seen;
+    for (qint64 group : groupIds) {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? ORDER BY AccountID"),
+            {group});
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            out.append(ChoiceRow{id, q.value(1).toString()});
+        }
+    }
+    return out;
+}
+
+bool HasNoBalanceNorEntries(qint64 accountId, const QDate& from, const QDate& to)
+{
+    const Figure before = GetAccountBalanceBefore(accountId, from);
+    if (!before.isAmount() || before.value() != 0)
+        return false;
+    return !db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT 1 FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? LIMIT 1"),
+        {accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate)})
+                .isValid();
+}
+
+QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, const QDate& from, const QDate& to,
+    bool skipZero)
+{
+    QList<AccountLedger> out;
+    const LedgerOptions options = ContinuousLedgerOptions();
+    for (const ChoiceRow& a : accounts) {
+        if (skipZero && HasNoBalanceNorEntries(a.id, from, to))
+            continue;
+        out.append(AccountLedger{a.id, a.name, BuildLedger(a.id, from, to, options)});
+    }
+    return out;
+}
+
+} // namespace ledger

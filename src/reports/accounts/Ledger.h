@@ -1,0 +1,152 @@
+#pragma once
+// The ledger of one account between two dates: the postings of the period
+// read by one statement, and the lines a ledger window shows built from them
+// with the running balance, the totals and the closing text.
+//
+// The ledger windows differ only in a few rules, which LedgerOptions names:
+// - the opening balance as the first line ("Opening Balance") or in a box of
+//   its own above the list;
+// - a posting's amount rounded half to even before it is formatted, or
+//   formatted alone (halves away from zero); the opening line always rounds;
+// - the format of the amounts, "#,##0.00" or "0.00";
+// - what the narration column reads (cheque details, by voucher type, bill
+//   number with or without the number of a 'Sale').
+//
+// The running totals are numbers: each posting adds the amount as its cell
+// shows it. A Null amount leaves its cell empty and makes the balance and the
+// totals after it Null (empty cells); an opening balance that could not be
+// read (empty figure) counts as 0.
+
+#include "data/Figure.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace ledger {
+
+// One Tran row of the account with what the ledger shows of its voucher.
+struct LedgerPosting {
+    QDate date;
+    QString dateText; // "dd-MM-yyyy"
+    QString tranType;
+    qint64 voucherId = 0;
+    QString dc;
+    Figure amount;
+    // The first line of the same voucher, in stored order, of another account
+    // on the other side; empty when there is none.
+    QString contra;
+    // The voucher row; hasVoucher is false when it is missing.
+    bool hasVoucher = false;
+    QString transactionType;
+    QString vchNo;
+    QDate voucherDate;
+    QString longNarration;
+    QString purchaseBillNo;
+    QString purchaseBillDate;
+    QString descriptionOfItems;
+    QString chequeNo;
+    QString chequeDate;
+    QString bankName;
+};
+
+// The account's postings dated from..to (both included), by date, voucher id
+// and side ('C' before 'D'). One statement. Throws db::SqlError.
+QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, const QDate& to);
+
+enum class OpeningStyle {
+    Line, // the first line "Opening Balance", dated the from-date
+    Box,  // no line: the opening goes to the box and is preset into the totals
+};
+
+enum class PostingRounding {
+    HalfEvenThenFormat, // Round(amount, 2), then the format
+    FormatOnly,         // the format alone rounds (halves away from zero)
+};
+
+enum class AmountFormat {
+    Grouped, // "#,##0.00"
+    Plain,   // "0.00"
+};
+
+enum class NarrationRule {
+    ChequeDetails,     // "Chq No. ... Dated: ... Bank: ..." from the bill number, else the narration
+    ByVoucherType,     // purchase bill, sale bill, cash cheque, other bill, narration
+    BillNumberAndSale, // "Bill No. ... Dated: ...", a 'Sale''s "Bill No. " VchNo, the narration
+    BillNumber,        // "Bill No. ... Dated: ...", the narration
+};
+
+struct LedgerOptions {
+    OpeningStyle opening = OpeningStyle::Line;
+    PostingRounding rounding = PostingRounding::HalfEvenThenFormat;
+    AmountFormat format = AmountFormat::Grouped;
+    NarrationRule narration = NarrationRule::ChequeDetails;
+    // The totals and the balance formatted "#,##0.00" at the end (with the
+    // closing side), or left as plain numbers.
+    bool formatTotals = true;
+};
+
+// The ledger window (frmLedger2), the ledger of one account (frmLedgerModify2),
+// the continuous ledger, and the two first versions.
+LedgerOptions LedgerWindowOptions();
+LedgerOptions LedgerOfAccountOptions();
+LedgerOptions ContinuousLedgerOptions();
+LedgerOptions FirstLedgerWindowOptions();
+LedgerOptions FirstLedgerOfAccountOptions();
+
+// One line as the list shows it.
+struct LedgerLine {
+    bool opening = false;
+    QString date;      // "dd-MM-yyyy"
+    QString type;
+    QString voucherId; // empty on the opening line
+    QString name;
+    QString debit;
+    QString credit;
+    QString balance;   // with " Dr." or " Cr."
+    QString narration;
+    qint64 voucherKey() const { return voucherId.toLongLong(); }
+};
+
+struct Ledger {
+    Figure opening;              // the balance before the from-date, debit positive
+    QString openingText;         // Box: its absolute value as plain number text
+    QString openingSide;         // Box: "Dr." above 0, else "Cr."
+    QList<LedgerLine> lines;
+    Figure totalDr;              // the sums of the amounts as shown, the opening included
+    Figure totalCr;
+    Figure balance;              // totalDr - totalCr
+    QString closingSide;         // " Dr.", " Cr." or empty (Box with a zero opening and no line)
+    QString totalDrText;         // as the boxes show them after the build
+    QString totalCrText;
+    QString balanceText;         // with the closing side
+};
+
+// The ledger from the opening balance and the postings.
+Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, const QDate& from,
+    const LedgerOptions& options);
+// The ledger of the account: GetAccountBalanceBefore (which shows its own box
+// on a failure and counts as 0), then the postings. Throws db::SqlError.
+Ledger BuildLedger(qint64 accountId, const QDate& from, const QDate& to, const LedgerOptions& options);
+
+// The narration cell of a posting under the rule.
+QString NarrationText(const LedgerPosting& posting, NarrationRule rule);
+
+// The party of the case with that number ('New Case' or 'Old Case', the
+// first stored); nothing when no case has it. The typed text is bound as it
+// is. Throws db::SqlError.
+struct CaseParty {
+    qint64 accountId = 0;
+    QString accountName;
+};
+std::optional<CaseParty> FindCaseParty(const QString& caseNo);
+
+inline const QString kInvalidCaseText = QStringLiteral("Case does not exist\rPlease Enter a Valid Case No. Again");
+inline const QString kInvalidCaseTitle = QStringLiteral("Invalid Case No.");
+
+// A number as plain text: no grouping, no trailing zeros ("1234.5", "0").
+QString PlainNumber(double value);
+
+} // namespace ledger

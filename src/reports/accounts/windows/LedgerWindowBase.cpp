@@ -1,0 +1,154 @@
+#include "reports/accounts/windows/LedgerWindowBase.h"
+
+#include "app/Dispatcher.h"
+#include "platform/MessageBox.h"
+#include "reports/accounts/windows/LedgerPrinting.h"
+#include "reports/accounts/windows/LedgerTableModel.h"
+#include "ui/DatePickers.h"
+#include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+LedgerWindowBase::LedgerWindowBase(QWidget* parent) : ChildWindow(parent), m_model(new LedgerTableModel(this)) {}
+
+void LedgerWindowBase::setUp(const Controls& c, const ledger::LedgerOptions& options, const QString& closingLabel,
+    bool datesEnablePrint)
+{
+    m_c = c;
+    m_options = options;
+    m_closingLabel = closingLabel;
+    m_datesEnablePrint = datesEnablePrint;
+    m_model->attachTo(c.lv1);
+    for (QLineEdit* box : {c.txtTotalDr, c.txtTotalCr, c.txtBalance}) {
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+    }
+    // The account is set by the window (finder, case number or opener) only.
+    c.txtAccountID->setReadOnly(true);
+    c.txtAccountID->setFocusPolicy(Qt::ClickFocus);
+
+    c.dtpFromDate->setDate(SetPickerToFirstVoucherDate(c.dtpFromDate));
+    c.dtpToDate->setDate(SetPickerToLastVoucherDate(c.dtpToDate));
+    for (QDateEdit* d : {c.dtpFromDate, c.dtpToDate}) {
+        d->setToolTip(QStringLiteral("Click to Choose End Date"));
+        connect(d, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
+    }
+    connect(c.cmdOK, &QPushButton::clicked, this, [this] { OkClicked(); });
+    connect(c.cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
+    connect(c.cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(c.lv1, &QTableView::doubleClicked, this, [this] { DrillDown(); });
+    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return ownKey(key) || sharedKey(key); });
+    voucherwindows::OnActivation(this, [this] { Activated(); });
+}
+
+bool LedgerWindowBase::ownKey(QKeyEvent*)
+{
+    return false;
+}
+
+bool LedgerWindowBase::sharedKey(QKeyEvent* key)
+{
+    if (QApplication::focusWidget() != m_c.lv1)
+        return false;
+    if (key->key() == Qt::Key_Space) {
+        DrillDown();
+        return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        DrillDown(); // the window's Enter then moves on
+    return false;
+}
+
+void LedgerWindowBase::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+void LedgerWindowBase::datesChanged()
+{
+    if (m_c.txtAccountID->text().isEmpty())
+        return;
+    m_model->clear();
+    m_c.cmdOK->setEnabled(true);
+    if (m_datesEnablePrint)
+        m_c.cmdPrint->setEnabled(true);
+}
+
+void LedgerWindowBase::Activated()
+{
+    if (m_busy || m_c.txtAccountID->text().isEmpty())
+        return;
+    OkClicked();
+}
+
+void LedgerWindowBase::OkClicked()
+{
+    if (m_busy)
+        return;
+    m_c.txtTotalDr->clear();
+    m_c.txtTotalCr->clear();
+    m_c.txtBalance->clear();
+    BuildLedgerList();
+    m_c.cmdOK->setEnabled(false);
+}
+
+void LedgerWindowBase::BuildLedgerList()
+{
+    m_busy = true;
+    m_model->clear();
+    try {
+        const qint64 id = m_c.txtAccountID->text().toLongLong();
+        ledger::Ledger l = ledger::BuildLedger(id, m_c.dtpFromDate->date(), m_c.dtpToDate->date(), m_options);
+        m_model->setLines(std::move(l.lines));
+        m_c.txtTotalDr->setText(l.totalDrText);
+        m_c.txtTotalCr->setText(l.totalCrText);
+        m_c.txtBalance->setText(l.balanceText);
+        ++m_builds;
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+    m_busy = false;
+}
+
+void LedgerWindowBase::PrintClicked()
+{
+    if (m_model->lines().isEmpty())
+        return;
+    m_busy = true;
+    try {
+        ledger::ShownLedger s;
+        s.accountName = m_c.txtAccountName->text();
+        s.from = m_c.dtpFromDate->date();
+        s.to = m_c.dtpToDate->date();
+        s.lines = m_model->lines();
+        s.totalDr = m_c.txtTotalDr->text();
+        s.totalCr = m_c.txtTotalCr->text();
+        s.balance = m_c.txtBalance->text();
+        if (ledger::PrintLedger(s, m_closingLabel))
+            printing::showReport(ledger::kLedgerReport);
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+    m_busy = false;
+}
+
+void LedgerWindowBase::DrillDown()
+{
+    const QModelIndex current = m_c.lv1->currentIndex();
+    if (m_model->lines().isEmpty() || !current.isValid())
+        return;
+    const qint64 key = m_model->lines().at(current.row()).voucherKey();
+    if (key != 0)
+        OpenVoucherForModify(key);
+}

@@ -1,0 +1,181 @@
+#include "reports/accounts/windows/frmLedgerContinous.h"
+#include "ui_frmLedgerContinous.h"
+
+#include "app/WindowRegistry.h"
+#include "data/DbModule.h"
+#include "platform/MessageBox.h"
+#include "reports/accounts/windows/LedgerPrinting.h"
+#include "ui/DatePickers.h"
+#include "ui/KeyFilter.h"
+#include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+REGISTER_WINDOW(frmLedgerContinous);
+
+frmLedgerContinous::frmLedgerContinous(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmLedgerContinous)
+{
+    ui->setupUi(this);
+    ui->lvwTemp->setColumnWidth(0, 6200 / 15);
+    ui->lvwTemp->setColumnHidden(1, true);
+    ui->optSelectAccounts->setChecked(true);
+    KeyFilter::install(ui->txtAccountName, FilterQuoteKey);
+    ui->dtpFromDate->setDate(SetPickerToFirstVoucherDate(ui->dtpFromDate));
+    ui->dtpToDate->setDate(SetPickerToLastVoucherDate(ui->dtpToDate));
+
+    connect(ui->cmdOK1, &QPushButton::clicked, this, [this] { GoClicked(); });
+    connect(ui->chkSelectAll, &QCheckBox::clicked, this, [this] { SelectAllClicked(); });
+    connect(ui->chkRemove, &QCheckBox::clicked, this, [this] { RemoveZeroAccounts(); });
+    connect(ui->lvwTemp, &QTreeWidget::itemClicked, this, [this] { invalidate(); });
+    connect(ui->dtpFromDate, &QDateEdit::dateChanged, this, [this] { invalidate(); });
+    connect(ui->dtpToDate, &QDateEdit::dateChanged, this, [this] { invalidate(); });
+    connect(ui->cmdOK, &QPushButton::clicked, this, [this] { OkClicked(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    KeyPreview::install(this, nullptr);
+    voucherwindows::OnActivation(this, [this] { Activated(); });
+}
+
+frmLedgerContinous::~frmLedgerContinous()
+{
+    delete ui;
+}
+
+void frmLedgerContinous::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+        ui->optSelectAccounts->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmLedgerContinous::GoClicked()
+{
+    m_kind = ui->optSelectGroups->isChecked() ? ledger::ChoiceKind::Groups : ledger::ChoiceKind::Accounts;
+    FillChoiceList();
+}
+
+void frmLedgerContinous::FillChoiceList()
+{
+    ui->lvwTemp->clear();
+    try {
+        QList<QTreeWidgetItem*> items;
+        for (const ledger::ChoiceRow& r : ledger::ChoiceRows(m_kind)) {
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, r.name);
+            item->setText(1, QString::number(r.id));
+            item->setCheckState(0, Qt::Unchecked);
+            items.append(item);
+        }
+        ui->lvwTemp->addTopLevelItems(items);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmLedgerContinous::SelectAllClicked()
+{
+    const bool all = ui->chkSelectAll->isChecked();
+    for (int i = 0; i < ui->lvwTemp->topLevelItemCount(); ++i)
+        ui->lvwTemp->topLevelItem(i)->setCheckState(0, all ? Qt::Checked : Qt::Unchecked);
+    ui->chkSelectAll->setText(all ? QStringLiteral("Unselect All") : QStringLiteral("Select All"));
+    invalidate();
+    RemoveZeroAccounts();
+}
+
+void frmLedgerContinous::RemoveZeroAccounts()
+{
+    // The list's rows are accounts only when Go filled it with accounts.
+    if (!ui->chkRemove->isChecked() || m_kind != ledger::ChoiceKind::Accounts)
+        return;
+    try {
+        for (int i = 0; i < ui->lvwTemp->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = ui->lvwTemp->topLevelItem(i);
+            if (ledger::HasNoBalanceNorEntries(item->text(1).toLongLong(), ui->dtpFromDate->date(),
+                    ui->dtpToDate->date()))
+                item->setCheckState(0, Qt::Unchecked);
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmLedgerContinous::invalidate()
+{
+    if (ui->txtAccountID->text().isEmpty())
+        return;
+    m_built.clear();
+    ui->cmdOK->setEnabled(true);
+    ui->cmdPrint->setEnabled(true);
+}
+
+QList<qint64> frmLedgerContinous::tickedIds() const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < ui->lvwTemp->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ui->lvwTemp->topLevelItem(i);
+        if (item->checkState(0) != Qt::Unchecked)
+            ids.append(item->text(1).toLongLong());
+    }
+    return ids;
+}
+
+void frmLedgerContinous::OkClicked()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_built.clear();
+    try {
+        QList<ledger::ChoiceRow> accounts;
+        bool skipZero = false;
+        if (m_kind == ledger::ChoiceKind::Accounts) {
+            for (int i = 0; i < ui->lvwTemp->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = ui->lvwTemp->topLevelItem(i);
+                if (item->checkState(0) != Qt::Unchecked)
+                    accounts.append(ledger::ChoiceRow{item->text(1).toLongLong(), item->text(0)});
+            }
+        } else if (m_kind == ledger::ChoiceKind::Groups) {
+            accounts = ledger::AccountsOfGroups(tickedIds());
+            skipZero = ui->chkRemove->checkState() != Qt::Unchecked;
+        }
+        m_built = ledger::BuildContinuousLedger(accounts, ui->dtpFromDate->date(), ui->dtpToDate->date(), skipZero);
+        if (!m_built.isEmpty()) {
+            const ledger::AccountLedger& last = m_built.last();
+            ui->txtAccountID->setText(QString::number(last.accountId));
+            ui->txtAccountName->setText(last.accountName);
+            ui->txtTotalDr->setText(last.ledger.totalDrText);
+            ui->txtTotalCr->setText(last.ledger.totalCrText);
+            ui->txtBalance->setText(last.ledger.balanceText);
+        }
+        ui->cmdOK->setEnabled(false);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    m_busy = false;
+}
+
+void frmLedgerContinous::PrintClicked()
+{
+    if (m_built.isEmpty())
+        return;
+    m_busy = true;
+    try {
+        if (ledger::PrintContinuousLedger(m_built, ui->dtpFromDate->date(), ui->dtpToDate->date()))
+            printing::showReport(ui->chkNewPage->checkState() == Qt::Unchecked
+                    ? ledger::kContinuousLedgerReport
+                    : ledger::kContinuousLedgerNewPageReport);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    m_busy = false;
+}
+
+void frmLedgerContinous::Activated()
+{
+    if (m_busy || ui->txtAccountID->text().isEmpty())
+        return;
+    OkClicked();
+}

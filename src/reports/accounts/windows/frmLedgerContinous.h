@@ -1,0 +1,45 @@
+#pragma once
+// The continuous ledger: the ledgers of chosen accounts, or of the accounts
+// of chosen groups, for one period, printed as report 38 (one after another)
+// or 91 (every account on a new page). The ledgers it builds are not shown in
+// the window; the report viewer shows them.
+
+#include "reports/accounts/ContinuousLedger.h"
+#include "ui/ChildWindow.h"
+
+namespace Ui {
+class frmLedgerContinous;
+}
+
+class frmLedgerContinous : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmLedgerContinous(QWidget* parent = nullptr);
+    ~frmLedgerContinous() override;
+
+    Ui::frmLedgerContinous* form() const { return ui; }
+
+    void GoClicked();
+    void SelectAllClicked();
+    void RemoveZeroAccounts();
+    void OkClicked();
+    void PrintClicked();
+    void Activated();
+
+    ledger::ChoiceKind kind() const { return m_kind; }
+    const QList<ledger::AccountLedger>& built() const { return m_built; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillChoiceList();
+    void invalidate();
+    QList<qint64> tickedIds() const;
+
+    Ui::frmLedgerContinous* ui;
+    ledger::ChoiceKind m_kind = ledger::ChoiceKind::None;
+    QList<ledger::AccountLedger> m_built;
+    bool m_busy = false;
+    bool m_placed = false;
+};

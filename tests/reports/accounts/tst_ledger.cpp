@@ -1,0 +1,447 @@
+// The ledger routine: the postings of an account, the lines of each ledger
+// variant, the case-number lookup, the continuous ledger's accounts and the
+// monthly summary.
+#include "LedgerFixtures.h"
+
+#include "common/TestSupport.h"
+#include "data/Balances.h"
+#include "platform/Rounding.h"
+#include "reports/accounts/ContinuousLedger.h"
+#include "reports/accounts/Ledger.h"
+#include "reports/accounts/MonthlySummary.h"
+
+#include <QtTest>
+
+using namespace ledger;
+using ledgerfixture::account;
+using ledgerfixture::line;
+using ledgerfixture::posting;
+
+namespace {
+const QDate kFrom(2024, 4, 1);
+const QDate kTo(2025, 3, 31);
+constexpr qint64 A = 1001; // the account listed
+constexpr qint64 B = 1002; // the other side
+constexpr qint64 C = 1003;
+
+enum Variant { Window, OfAccount, Continuous, FirstWindow, FirstOfAccount };
+
+LedgerOptions options(int v)
+{
+    switch (v) {
+    case Window: return LedgerWindowOptions();
+    case OfAccount: return LedgerOfAccountOptions();
+    case Continuous: return ContinuousLedgerOptions();
+    case FirstWindow: return FirstLedgerWindowOptions();
+    default: return FirstLedgerOfAccountOptions();
+    }
+}
+
+bool boxStyle(int v)
+{
+    return v == FirstWindow || v == FirstOfAccount;
+}
+
+// The first posting line (after the opening line when there is one).
+const LedgerLine& firstPosting(const Ledger& l, int v)
+{
+    return l.lines.at(boxStyle(v) ? 0 : 1);
+}
+} // namespace
+
+class TestLedger : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        m_boxes = std::make_unique<testing::MessageRecorder>();
+        account(A, QStringLiteral("Alpha Traders"));
+        account(B, QStringLiteral("Bravo Bank"), 12);
+        account(C, QStringLiteral("Charlie"));
+    }
+    void cleanup()
+    {
+        m_boxes.reset();
+        m_company.reset();
+    }
+
+    void zeroOpening_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("ledger window") << int(Window);
+        QTest::newRow("ledger of account") << int(OfAccount);
+        QTest::newRow("continuous") << int(Continuous);
+        QTest::newRow("first window") << int(FirstWindow);
+        QTest::newRow("first of account") << int(FirstOfAccount);
+    }
+    void zeroOpening()
+    {
+        QFETCH(int, variant);
+        const Ledger l = BuildLedger(A, kFrom, kTo, options(variant));
+        if (boxStyle(variant)) {
+            QVERIFY(l.lines.isEmpty());
+            QCOMPARE(l.openingText, QStringLiteral("0"));
+            QCOMPARE(l.openingSide, QStringLiteral("Cr."));
+            QCOMPARE(l.totalDrText, QStringLiteral("0.00"));
+            QCOMPARE(l.totalCrText, QStringLiteral("0.00"));
+            QCOMPARE(l.balanceText, QStringLiteral("0.00"));
+        } else {
+            QCOMPARE(l.lines.size(), 1);
+            const LedgerLine& o = l.lines.first();
+            QVERIFY(o.opening);
+            QCOMPARE(o.date, QStringLiteral("01-04-2024"));
+            QCOMPARE(o.name, QStringLiteral("Opening Balance"));
+            QCOMPARE(o.debit, QStringLiteral("0.00"));
+            QVERIFY(o.credit.isEmpty());
+            QCOMPARE(o.balance, QStringLiteral("0.00 Dr."));
+            QCOMPARE(o.voucherKey(), qint64(0));
+        }
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    // A posted 10.125 shows by each variant's rounding; as an opening every
+    // line-style ledger rounds it half to even.
+    void halfCent_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<QString>("asOpening");
+        QTest::newRow("ledger window") << int(Window) << "10.12" << "10.12";
+        QTest::newRow("ledger of account") << int(OfAccount) << "10.13" << "10.12";
+        QTest::newRow("continuous") << int(Continuous) << "10.12" << "10.12";
+        QTest::newRow("first window") << int(FirstWindow) << "10.12" << "10.125";
+        QTest::newRow("first of account") << int(FirstOfAccount) << "10.13" << "10.125";
+    }
+    void halfCent()
+    {
+        QFETCH(int, variant);
+        QFETCH(QString, posted);
+        QFETCH(QString, asOpening);
+        posting(1, "2024-05-01", A, "D", 10.125, B);
+        const Ledger l = BuildLedger(A, kFrom, kTo, options(variant));
+        QCOMPARE(firstPosting(l, variant).debit, posted);
+        QCOMPARE(firstPosting(l, variant).balance, posted + QStringLiteral(" Dr."));
+
+        const Ledger o = BuildLedger(A, QDate(2024, 6, 1), kTo, options(variant));
+        if (boxStyle(variant))
+            QCOMPARE(o.openingText, asOpening);
+        else
+            QCOMPARE(o.lines.first().debit, asOpening);
+    }
+
+    // Credit before debit in one voucher, a balance back to 0, and totals over
+    // a thousand counted as numbers.
+    void runningBalance_data()
+    {
+        zeroOpening_data();
+    }
+    void runningBalance()
+    {
+        QFETCH(int, variant);
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 600, DC = 'D' WHERE AccountID = ?"), {A});
+        posting(1, "2024-05-01", A, "D", 700.25, B);
+        // One voucher posting A on both sides, against B and C.
+        fixture::voucher(2, QStringLiteral("Journal"), "2024-05-02");
+        line(2, "2024-05-02", A, "D", 50.0);
+        line(2, "2024-05-02", B, "C", 50.0);
+        line(2, "2024-05-02", C, "D", 1350.25);
+        line(2, "2024-05-02", A, "C", 1350.25);
+        const Ledger l = BuildLedger(A, kFrom, kTo, options(variant));
+        const int first = boxStyle(variant) ? 0 : 1;
+        QCOMPARE(l.lines.size(), first + 3);
+        const bool plain = variant == Continuous;
+        QCOMPARE(l.lines.at(first).balance, QString(plain ? "1300.25 Dr." : "1,300.25 Dr."));
+        QCOMPARE(l.lines.at(first + 1).credit, QString(plain ? "1350.25" : "1,350.25"));
+        QCOMPARE(l.lines.at(first + 1).name, QStringLiteral("Charlie"));
+        QCOMPARE(l.lines.at(first + 1).balance, QStringLiteral("50.00 Cr."));
+        QCOMPARE(l.lines.at(first + 2).debit, QStringLiteral("50.00"));
+        QCOMPARE(l.lines.at(first + 2).name, QStringLiteral("Bravo Bank"));
+        QCOMPARE(l.lines.at(first + 2).balance, QStringLiteral("0.00 Dr."));
+        QCOMPARE(l.totalDr.value(), 1350.25);
+        QCOMPARE(l.totalCr.value(), 1350.25);
+        if (plain) {
+            QCOMPARE(l.totalDrText, QStringLiteral("1350.25"));
+            QCOMPARE(l.balanceText, QStringLiteral("0"));
+        } else {
+            QCOMPARE(l.totalDrText, QStringLiteral("1,350.25"));
+            QCOMPARE(l.totalCrText, QStringLiteral("1,350.25"));
+            QCOMPARE(l.balanceText, QStringLiteral("0.00 Dr."));
+        }
+    }
+
+    void narration_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariantMap>("columns");
+        QTest::addColumn<QString>("expected");
+        const QVariantMap cheque{{"PurchaseBillNo", "445566"}, {"PurchaseBillDate", "2024-05-03"},
+            {"DescriptionOfItems", "State Bank"}, {"LongNarration", "by cheque"}};
+        const QVariantMap sale{{"VchNo", 17}, {"LongNarration", "sold"}};
+        const QVariantMap cash{{"ChequeNo", "9001"}, {"ChequeDate", "2024-05-04"}, {"BankName", "City Bank"},
+            {"LongNarration", "paid"}};
+        const QVariantMap bill{{"PurchaseBillNo", "B-7"}, {"PurchaseBillDate", "2024-05-01"}, {"LongNarration", "bought"}};
+        const QVariantMap note{{"LongNarration", "just a note"}};
+        const QString receipt = QStringLiteral("Installment Receipt");
+        QTest::newRow("window: cheque receipt") << int(NarrationRule::ChequeDetails) << receipt << cheque
+                                                << "Chq No. 445566 Dated: 2024-05-03 Bank: State Bank";
+        QTest::newRow("window: sale") << int(NarrationRule::ChequeDetails) << "Sale" << sale << "sold";
+        QTest::newRow("window: none") << int(NarrationRule::ChequeDetails) << "Journal" << QVariantMap{} << "";
+        QTest::newRow("by type: cheque receipt") << int(NarrationRule::ByVoucherType) << receipt << cheque
+                                                 << "Bill No. 445566 Dated: 2024-05-03";
+        QTest::newRow("by type: sale") << int(NarrationRule::ByVoucherType) << "Sale" << sale
+                                       << "Bill No. 17 Dated: 01-05-2024";
+        QTest::newRow("by type: cash payment") << int(NarrationRule::ByVoucherType) << "Cash Payment" << cash
+                                               << "Chq No. 9001 Dated: 2024-05-04 Bank: City Bank";
+        QTest::newRow("by type: cash receipt, no cheque") << int(NarrationRule::ByVoucherType) << "Cash Receipt"
+                                                          << note << "just a note";
+        QTest::newRow("by type: purchase") << int(NarrationRule::ByVoucherType) << "Purchase" << bill
+                                           << "Bill No. B-7 Dated: 2024-05-01";
+        QTest::newRow("by type: none") << int(NarrationRule::ByVoucherType) << "Payment" << QVariantMap{} << "";
+        QTest::newRow("bill and sale: sale") << int(NarrationRule::BillNumberAndSale) << "Sale" << sale << "Bill No. 17";
+        QTest::newRow("bill and sale: purchase") << int(NarrationRule::BillNumberAndSale) << "Purchase" << bill
+                                                 << "Bill No. B-7 Dated: 2024-05-01";
+        QTest::newRow("bill: sale reads its narration") << int(NarrationRule::BillNumber) << "Sale" << sale << "sold";
+        QTest::newRow("bill: cash cheque not read") << int(NarrationRule::BillNumber) << "Cash Payment" << cash << "paid";
+    }
+    void narration()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, type);
+        QFETCH(QVariantMap, columns);
+        QFETCH(QString, expected);
+        posting(1, "2024-05-01", A, "C", 25.0, B, type, columns);
+        const QList<LedgerPosting> p = ReadLedgerPostings(A, kFrom, kTo);
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(NarrationText(p.first(), NarrationRule(rule)), expected);
+    }
+
+    // A posting without an other-side line of another account, or without
+    // its voucher row, shows empty cells and the build goes on.
+    void missingContraOrVoucher()
+    {
+        fixture::voucher(1, QStringLiteral("Journal"), "2024-05-01", {{"LongNarration", "self"}});
+        line(1, "2024-05-01", A, "D", 40.0);
+        line(1, "2024-05-01", A, "C", 10.0);
+        line(2, "2024-05-02", A, "D", 5.0); // no Voucher row
+        line(2, "2024-05-02", C, "C", 5.0);
+        posting(3, "2024-05-03", A, "D", 1.0, B);
+        const Ledger l = BuildLedger(A, kFrom, kTo, LedgerWindowOptions());
+        QCOMPARE(l.lines.size(), 5);
+        QCOMPARE(l.lines.at(1).name, QString());
+        QCOMPARE(l.lines.at(1).narration, QStringLiteral("self"));
+        QCOMPARE(l.lines.at(3).name, QStringLiteral("Charlie"));
+        QCOMPARE(l.lines.at(3).narration, QString());
+        QCOMPARE(l.lines.at(4).name, QStringLiteral("Bravo Bank"));
+        QCOMPARE(l.balanceText, QStringLiteral("36.00 Dr."));
+    }
+
+    // A Null amount: empty cell, the balance and the totals after it empty.
+    void nullAmount()
+    {
+        posting(1, "2024-05-01", A, "D", 10.0, B);
+        posting(2, "2024-05-02", A, "C", QVariant(), B);
+        posting(3, "2024-05-03", A, "D", 3.0, B);
+        const Ledger l = BuildLedger(A, kFrom, kTo, LedgerWindowOptions());
+        QCOMPARE(l.lines.size(), 4);
+        QCOMPARE(l.lines.at(1).balance, QStringLiteral("10.00 Dr."));
+        QVERIFY(l.lines.at(2).credit.isEmpty());
+        QVERIFY(l.lines.at(2).balance.isEmpty());
+        QCOMPARE(l.lines.at(3).debit, QStringLiteral("3.00"));
+        QVERIFY(l.lines.at(3).balance.isEmpty());
+        QCOMPARE(l.totalDrText, QStringLiteral("13.00"));
+        QVERIFY(l.totalCrText.isEmpty());
+        QVERIFY(l.balanceText.isEmpty());
+    }
+
+    // An opening that could not be read counts as 0 (its box has been shown).
+    void missingAccountOpening()
+    {
+        const Ledger l = BuildLedger(4242, kFrom, kTo, LedgerWindowOptions());
+        QCOMPARE(l.lines.size(), 1);
+        QCOMPARE(l.lines.first().debit, QStringLiteral("0.00"));
+        QCOMPARE(l.balanceText, QStringLiteral("0.00 Dr."));
+    }
+
+    void continuousNumbers()
+    {
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 250.50, DC = 'C' WHERE AccountID = ?"), {A});
+        posting(1, "2024-05-01", A, "D", 100.0, B);
+        const Ledger l = BuildLedger(A, kFrom, kTo, ContinuousLedgerOptions());
+        QCOMPARE(l.lines.size(), 2);
+        QCOMPARE(l.lines.at(0).credit, QStringLiteral("250.50"));
+        QCOMPARE(l.lines.at(0).balance, QStringLiteral("250.50 Cr."));
+        QCOMPARE(l.lines.at(1).debit, QStringLiteral("100.00"));
+        QCOMPARE(l.lines.at(1).balance, QStringLiteral("150.50 Cr."));
+        QCOMPARE(l.totalDrText, QStringLiteral("100"));
+        QCOMPARE(l.totalCrText, QStringLiteral("250.5"));
+        QCOMPARE(l.balanceText, QStringLiteral("150.5"));
+    }
+
+    void firstVersionOpening_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("first window") << int(FirstWindow);
+        QTest::newRow("first of account") << int(FirstOfAccount);
+    }
+    void firstVersionOpening()
+    {
+        QFETCH(int, variant);
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 1234.5, DC = 'D' WHERE AccountID = ?"), {A});
+        const Ledger l = BuildLedger(A, kFrom, kTo, options(variant));
+        QVERIFY(l.lines.isEmpty());
+        QCOMPARE(l.openingText, QStringLiteral("1234.5"));
+        QCOMPARE(l.openingSide, QStringLiteral("Dr."));
+        QCOMPARE(l.totalDrText, QStringLiteral("1,234.50"));
+        QCOMPARE(l.totalCrText, QStringLiteral("0.00"));
+        QCOMPARE(l.balanceText, QStringLiteral("1,234.50 Dr."));
+
+        // A credit opening is preset into the credit total.
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 80, DC = 'C' WHERE AccountID = ?"), {A});
+        posting(1, "2024-05-01", A, "D", 100.0, B);
+        const Ledger c = BuildLedger(A, kFrom, kTo, options(variant));
+        QCOMPARE(c.openingSide, QStringLiteral("Cr."));
+        QCOMPARE(c.lines.first().balance, QStringLiteral("20.00 Dr."));
+        QCOMPARE(c.totalCrText, QStringLiteral("80.00"));
+    }
+
+    // Lines of one date by voucher id; the period includes both ends.
+    void orderAndPeriod()
+    {
+        posting(9, "2024-05-01", A, "D", 9.0, B);
+        posting(3, "2024-05-01", A, "D", 3.0, B);
+        posting(1, "2024-05-02", A, "D", 1.0, B);
+        posting(4, "2024-04-01", A, "D", 4.0, B);
+        posting(5, "2025-03-31", A, "D", 5.0, B);
+        posting(6, "2025-04-01", A, "D", 6.0, B);
+        const Ledger l = BuildLedger(A, kFrom, kTo, LedgerWindowOptions());
+        QStringList ids;
+        for (const LedgerLine& x : l.lines)
+            ids << x.voucherId;
+        QCOMPARE(ids, (QStringList{"", "4", "3", "9", "1", "5"}));
+    }
+
+    void caseLookup_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("account");
+        QTest::newRow("found") << "C-12" << qint64(C);
+        QTest::newRow("quote") << "O'12" << qint64(A);
+        QTest::newRow("unknown") << "C-99" << qint64(0);
+        QTest::newRow("not a case") << "R-1" << qint64(0);
+    }
+    void caseLookup()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, account);
+        fixture::voucher(50, QStringLiteral("New Case"), "2024-05-01",
+            {{"CaseNo", "C-12"}, {"AccountID", C}, {"AccountName", "Charlie"}});
+        fixture::voucher(51, QStringLiteral("Old Case"), "2024-05-01",
+            {{"CaseNo", "O'12"}, {"AccountID", A}, {"AccountName", ""}});
+        fixture::voucher(52, QStringLiteral("Installment Receipt"), "2024-05-01",
+            {{"CaseNo", "R-1"}, {"AccountID", B}});
+        const auto party = FindCaseParty(typed);
+        QCOMPARE(party.has_value(), account != 0);
+        if (party)
+            QCOMPARE(party->accountId, account);
+    }
+
+    // A ticked group brings in its own accounts only, each once; an account
+    // three groups deep comes in through its own group.
+    void accountsOfGroups()
+    {
+        fixture::group(901, 16, QStringLiteral("Level One"));
+        fixture::group(902, 901, QStringLiteral("Level Two"));
+        fixture::group(903, 902, QStringLiteral("Level Three"));
+        account(1010, QStringLiteral("Deep"), 903);
+        account(1011, QStringLiteral("Upper"), 901);
+        const QList<ChoiceRow> rows = AccountsOfGroups({901, 903, 902, 903});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).id, qint64(1011));
+        QCOMPARE(rows.at(1).id, qint64(1010));
+
+        const QList<ChoiceRow> groups = ChoiceRows(ChoiceKind::Groups);
+        int seen = 0;
+        for (const ChoiceRow& g : groups)
+            seen += g.id == 903;
+        QCOMPARE(seen, 1);
+    }
+
+    void zeroAccountsSkipped()
+    {
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 5, DC = 'D' WHERE AccountID = ?"), {B});
+        posting(1, "2024-05-01", C, "D", 7.0, B);
+        QVERIFY(HasNoBalanceNorEntries(A, kFrom, kTo));
+        QVERIFY(!HasNoBalanceNorEntries(B, kFrom, kTo));
+        QVERIFY(!HasNoBalanceNorEntries(C, kFrom, kTo));
+        const QList<ChoiceRow> accounts{{A, "Alpha Traders"}, {B, "Bravo Bank"}, {C, "Charlie"}};
+        const auto built = BuildContinuousLedger(accounts, kFrom, kTo, true);
+        QCOMPARE(built.size(), 2);
+        QCOMPARE(built.at(0).accountId, B);
+        QCOMPARE(BuildContinuousLedger(accounts, kFrom, kTo, false).size(), 3);
+    }
+
+    // April to March: months in date order, each balance the month-end's,
+    // the closing equal to the account's balance.
+    void monthlySummaryAprilToMarch()
+    {
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 100, DC = 'C' WHERE AccountID = ?"), {A});
+        posting(1, "2024-04-10", A, "D", 300.0, B);
+        posting(2, "2024-04-20", A, "C", 50.125, B);
+        posting(3, "2024-05-01", A, "C", 400.0, B);
+        posting(4, "2025-01-15", A, "D", 1000.0, B);
+        posting(5, "2025-03-31", A, "C", 20.0, B);
+        posting(6, "2025-04-02", A, "D", 1.0, B);
+        const MonthlySummary s = BuildMonthlySummary(A);
+        QCOMPARE(s.opBalText, QStringLiteral("100"));
+        QCOMPARE(s.side, QStringLiteral("Cr."));
+        QStringList names, balances;
+        for (const MonthRow& r : s.rows) {
+            names << r.name;
+            balances << r.balance;
+        }
+        QCOMPARE(names, (QStringList{"April 2024", "May", "January", "March", "April 2025"}));
+        QCOMPARE(balances, (QStringList{"149.88 Dr.", "250.12 Cr.", "749.88 Dr.", "729.88 Dr.", "730.88 Dr."}));
+        QCOMPARE(s.rows.first().credit, QStringLiteral("50.12"));
+        QCOMPARE(s.rows.at(1).debit, QStringLiteral("0.00"));
+        QCOMPARE(s.totalDrText, QStringLiteral("1,301.00"));
+        QCOMPARE(s.totalCrText, QStringLiteral("570.12"));
+        QCOMPARE(s.balanceText, QStringLiteral("730.88 Dr."));
+        QCOMPARE(rounding::formatGrouped(GetAccountBalance(A).value()) + QStringLiteral(" Dr."), s.balanceText);
+    }
+
+    void monthlySummaryEmpty_data()
+    {
+        QTest::addColumn<double>("opBal");
+        QTest::addColumn<QString>("dc");
+        QTest::addColumn<QString>("dr");
+        QTest::addColumn<QString>("cr");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("debit") << 5000.0 << "D" << "5,000.00" << "0.00" << "5,000.00 Dr.";
+        QTest::newRow("credit") << 12.5 << "C" << "0.00" << "12.50" << "12.50 Cr.";
+        QTest::newRow("zero") << 0.0 << "D" << "0.00" << "0.00" << "0.00";
+    }
+    void monthlySummaryEmpty()
+    {
+        QFETCH(double, opBal);
+        QFETCH(QString, dc);
+        QFETCH(QString, dr);
+        QFETCH(QString, cr);
+        QFETCH(QString, balance);
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"), {opBal, dc, A});
+        const MonthlySummary s = BuildMonthlySummary(A);
+        QVERIFY(s.rows.isEmpty());
+        QCOMPARE(s.totalDrText, dr);
+        QCOMPARE(s.totalCrText, cr);
+        QCOMPARE(s.balanceText, balance);
+    }
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+    std::unique_ptr<testing::MessageRecorder> m_boxes;
+};
+
+QTEST_GUILESS_MAIN(TestLedger)
+#include "tst_ledger.moc"

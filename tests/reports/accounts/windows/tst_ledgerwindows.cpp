@@ -1,0 +1,299 @@
+// The ledger windows where the behaviour lives in the window: the account
+// finder, the case-number lookup, a date change emptying the list, the
+// rebuild on return from a voucher opened from the list, and the opener of
+// the one-account ledger.
+#include "../../../vouchers/windows/VoucherWindowFixtures.h"
+
+#include "app/DrillDown.h"
+#include "reports/accounts/windows/AccountFinder.h"
+#include "reports/accounts/windows/LedgerTableModel.h"
+#include "reports/accounts/windows/frmAccountMonthlySummary.h"
+#include "reports/accounts/windows/frmLedger2.h"
+#include "reports/accounts/windows/frmLedgerContinous.h"
+#include "reports/accounts/windows/LedgerPrinting.h"
+#include "ui/ReportLibrary.h"
+#include "ui/windows/frmCRViewer.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include "reports/accounts/windows/frmLedgerModify2.h"
+
+#include <QTableView>
+#include <QTreeWidget>
+
+using namespace wfix;
+
+namespace {
+
+// The window's controls, found by their names (null where the window has
+// no such control).
+struct Ctl {
+    explicit Ctl(QWidget* w) : w(w) {}
+    template <class T> T* get(const char* name) const { return w->findChild<T*>(QString::fromLatin1(name)); }
+    Ctl* operator->() { return this; }
+    QWidget* w;
+    AccountFinder* lvwTemp = get<AccountFinder>("lvwTemp");
+    QLineEdit* txtAccountName = get<QLineEdit>("txtAccountName");
+    QLineEdit* txtAccountID = get<QLineEdit>("txtAccountID");
+    QLineEdit* txtCaseNo = get<QLineEdit>("txtCaseNo");
+    QLineEdit* txtBalance = get<QLineEdit>("txtBalance");
+    QLineEdit* txtOpBal = get<QLineEdit>("txtOpBal");
+    QLabel* lblHeader = get<QLabel>("lblHeader");
+    QLabel* lblDC = get<QLabel>("lblDC");
+    QDateEdit* dtpToDate = get<QDateEdit>("dtpToDate");
+    QPushButton* cmdOK = get<QPushButton>("cmdOK");
+    QPushButton* cmdPrint = get<QPushButton>("cmdPrint");
+    QTableView* lv1 = get<QTableView>("lv1");
+    QTreeWidget* months = get<QTreeWidget>("lv1");
+};
+
+void closeAll()
+{
+    for (ChildWindow* w : WindowRegistry::openWindows())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList finderNames(const AccountFinder* f)
+{
+    QStringList out;
+    for (int i = 0; i < f->topLevelItemCount(); ++i)
+        out << f->topLevelItem(i)->text(1);
+    return out;
+}
+
+void payment(qint64 id, const char* date, qint64 debit, const QString& debitName, double amount)
+{
+    vfix::addVoucher(id, QStringLiteral("Payment"), id, QString::fromLatin1(date));
+    vfix::addTran(id, QStringLiteral("Payment"), QString::fromLatin1(date), debit, debitName, QStringLiteral("D"), amount);
+    vfix::addTran(id, QStringLiteral("Payment"), QString::fromLatin1(date), Cash, QStringLiteral("Cash"),
+        QStringLiteral("C"), amount);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET SessionID = 1 WHERE VoucherID = ?"), {id});
+}
+
+} // namespace
+
+class TestLedgerWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<SignedInCompany>();
+        m_boxes = std::make_unique<testing::MessageRecorder>();
+        vfix::addAccount(306, QStringLiteral("O'Brien"), 16);
+        vfix::addAccount(307, QStringLiteral("Stockist"), 15);
+        vfix::addAccount(308, QStringLiteral("Rent Deposit"), 16);
+    }
+    void cleanup()
+    {
+        closeAll();
+        m_boxes.reset();
+        m_company.reset();
+    }
+
+    void finderLists_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("first letters") << "su" << QStringList{"Supplier Shah"};
+        QTest::newRow("prefix") << "Rent" << QStringList{"Rent", "Rent Deposit"};
+        QTest::newRow("star") << "R*nt" << QStringList{"Rent", "Rent Deposit"};
+        QTest::newRow("question mark") << "Re?t D" << QStringList{"Rent Deposit"};
+        QTest::newRow("pasted quote") << "O'B" << QStringList{"O'Brien"};
+        QTest::newRow("nothing matches") << "Zz" << QStringList{};
+    }
+    void finderLists()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        auto* w = qobject_cast<frmLedger2*>(WindowRegistry::open(QStringLiteral("frmLedger2")));
+        QVERIFY(w);
+        auto* f = Ctl(w).lvwTemp;
+        QVERIFY(!f->isVisibleTo(w));
+        Ctl(w).txtAccountName->setText(typed);
+        QVERIFY(f->isVisibleTo(w));
+        QCOMPARE(finderNames(f), names);
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    // Enter in the empty name box lists every account outside the stock
+    // group; Enter in the list takes the account and enables OK and Print.
+    void finderChoice()
+    {
+        auto* w = qobject_cast<frmLedger2*>(WindowRegistry::open(QStringLiteral("frmLedger2")));
+        w->show();
+        QApplication::setActiveWindow(w);
+        Ctl ui(w);
+        QVERIFY(!ui->cmdOK->isEnabled());
+        ui->txtAccountName->setFocus();
+        QTest::keyClick(ui->txtAccountName, Qt::Key_Return);
+        const QStringList all = finderNames(ui->lvwTemp);
+        QVERIFY(all.contains(QStringLiteral("Cash")));
+        QVERIFY(!all.contains(QStringLiteral("Stock")));
+        QVERIFY(!all.contains(QStringLiteral("Stockist")));
+
+        ui->txtAccountName->setFocus();
+        QTest::keyClicks(ui->txtAccountName, QStringLiteral("Wag"));
+        QTest::keyClick(ui->txtAccountName, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui->lvwTemp));
+        QTest::keyClick(ui->lvwTemp, Qt::Key_Return);
+        QCOMPARE(ui->txtAccountID->text(), QString::number(Wages));
+        QCOMPARE(ui->txtAccountName->text(), QStringLiteral("Wages"));
+        QVERIFY(!ui->lvwTemp->isVisibleTo(w));
+        QVERIFY(ui->cmdOK->isEnabled());
+        QVERIFY(ui->cmdPrint->isEnabled());
+
+        // A choice from an empty list.
+        ui->txtAccountName->setText(QStringLiteral("Zz"));
+        ui->lvwTemp->choose();
+        QCOMPARE(m_boxes->lastText(), AccountFinder::kNoItemMessage);
+        QVERIFY(!ui->lvwTemp->isVisibleTo(w));
+        QCOMPARE(ui->txtAccountID->text(), QString::number(Wages));
+    }
+
+    void caseLookup()
+    {
+        vfix::addVoucher(60, QStringLiteral("New Case"), 1, QStringLiteral("2024-05-01"));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Voucher SET CaseNo = 'K-1', AccountID = ?, AccountName = 'Hirer Ram' WHERE VoucherID = 60"),
+            {Hirer});
+        auto* w = qobject_cast<frmLedger2*>(WindowRegistry::open(QStringLiteral("frmLedger2")));
+        w->show();
+        QApplication::setActiveWindow(w);
+        Ctl ui(w);
+        ui->txtCaseNo->setFocus();
+        QTest::keyClicks(ui->txtCaseNo, QStringLiteral("K-'9"));
+        QTest::keyClick(ui->txtCaseNo, Qt::Key_Return);
+        QCOMPARE(m_boxes->lastText(), QStringLiteral("Case does not exist\rPlease Enter a Valid Case No. Again"));
+        QCOMPARE(m_boxes->shown().last().title, QStringLiteral("Invalid Case No."));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui->txtCaseNo));
+        QVERIFY(ui->txtAccountID->text().isEmpty());
+
+        ui->txtCaseNo->setText(QStringLiteral("K-1"));
+        QTest::keyClick(ui->txtCaseNo, Qt::Key_Tab);
+        QCOMPARE(ui->txtAccountID->text(), QString::number(Hirer));
+        QCOMPARE(ui->txtAccountName->text(), QStringLiteral("Hirer Ram"));
+        QVERIFY(ui->cmdOK->isEnabled());
+        QCOMPARE(m_boxes->shown().size(), 1);
+    }
+
+    // Build, a date change empties the list, the voucher of a line opens
+    // through the dispatcher, and coming back rebuilds the list.
+    void dateChangeAndRebuild()
+    {
+        payment(70, "2024-06-10", Rent, QStringLiteral("Rent"), 400);
+        payment(71, "2024-07-10", Rent, QStringLiteral("Rent"), 600);
+        QVERIFY(OpenLedgerOfAccount(Rent));
+        auto* w = qobject_cast<frmLedgerModify2*>(WindowRegistry::find(QStringLiteral("frmLedgerModify2")));
+        QVERIFY(w);
+        Ctl ui(w);
+        QCOMPARE(ui->lblHeader->text(), QStringLiteral("RENT"));
+        QCOMPARE(ui->txtAccountName->text(), QStringLiteral("Rent"));
+        QTRY_COMPARE(w->ledgerModel()->rowCount(), 3); // opening 1,250.00 and two payments
+        const int builds = w->buildCount();
+        QCOMPARE(ui->txtBalance->text(), QStringLiteral("2,250.00 Dr."));
+        QVERIFY(!ui->cmdOK->isEnabled());
+
+        ui->dtpToDate->setDate(QDate(2024, 6, 30));
+        QCOMPARE(w->ledgerModel()->rowCount(), 0);
+        QVERIFY(ui->cmdOK->isEnabled());
+        QCOMPARE(ui->txtBalance->text(), QStringLiteral("2,250.00 Dr.")); // the old totals stay
+        ui->cmdOK->click();
+        QCOMPARE(w->ledgerModel()->rowCount(), 2);
+        QCOMPARE(ui->txtBalance->text(), QStringLiteral("1,650.00 Dr."));
+
+        // The opening line opens nothing; a payment line opens its voucher.
+        ui->lv1->setCurrentIndex(w->ledgerModel()->index(0, 0));
+        w->DrillDown();
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmPaymentModify")));
+        ui->lv1->setCurrentIndex(w->ledgerModel()->index(1, 0));
+        w->DrillDown();
+        ChildWindow* voucher = WindowRegistry::find(QStringLiteral("frmPaymentModify"));
+        QVERIFY(voucher);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Tran SET Amount = 450 WHERE VoucherID = 70"));
+        voucher->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w->Activated();
+        QVERIFY(w->buildCount() >= builds + 2);
+        QCOMPARE(w->ledgerModel()->lines().at(1).debit, QStringLiteral("450.00"));
+        QCOMPARE(ui->txtBalance->text(), QStringLiteral("1,700.00 Dr."));
+
+        // A second opening replaces the account and keeps the dates.
+        QVERIFY(OpenLedgerOfAccount(Supplier));
+        QCOMPARE(ui->lblHeader->text(), QStringLiteral("SUPPLIER SHAH"));
+        QCOMPARE(ui->dtpToDate->date(), QDate(2024, 6, 30));
+        QTRY_COMPARE(ui->txtBalance->text(), QStringLiteral("80.00 Cr."));
+    }
+
+    void monthlySummaryWindow()
+    {
+        payment(70, "2024-06-10", Rent, QStringLiteral("Rent"), 400);
+        auto* w = qobject_cast<frmAccountMonthlySummary*>(WindowRegistry::open(QStringLiteral("frmAccountMonthlySummary")));
+        QVERIFY(w);
+        Ctl ui(w);
+        QVERIFY(!ui->cmdOK->isEnabled());
+        ui->txtAccountName->setText(QStringLiteral("Rent"));
+        ui->lvwTemp->choose();
+        QVERIFY(ui->cmdOK->isEnabled());
+        ui->cmdOK->click();
+        QCOMPARE(ui->txtOpBal->text(), QStringLiteral("1250"));
+        QCOMPARE(ui->lblDC->text(), QStringLiteral("Dr."));
+        QCOMPARE(ui->months->topLevelItemCount(), 1);
+        QCOMPARE(ui->months->topLevelItem(0)->text(0), QStringLiteral("June"));
+        QCOMPARE(ui->txtBalance->text(), QStringLiteral("1,650.00 Dr."));
+        QVERIFY(!ui->cmdOK->isEnabled());
+        w->OpenLedger();
+        QVERIFY(WindowRegistry::find(QStringLiteral("frmLedgerModify2")));
+        // Typing in the name box empties the list and keeps the totals.
+        ui->txtAccountName->setText(QStringLiteral("Ren"));
+        QCOMPARE(ui->months->topLevelItemCount(), 0);
+        QCOMPARE(ui->txtBalance->text(), QStringLiteral("1,650.00 Dr."));
+    }
+
+    // Go lists the accounts unticked; select all with the zero filter unticks
+    // the accounts without balance and entries; OK builds the ticked ones;
+    // Print shows report 91 when every account goes on a new page.
+    void continuousLedger()
+    {
+        payment(70, "2024-06-10", Rent, QStringLiteral("Rent"), 400);
+        auto* w = qobject_cast<frmLedgerContinous*>(WindowRegistry::open(QStringLiteral("frmLedgerContinous")));
+        QVERIFY(w);
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwTemp"));
+        w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QVERIFY(w->built().isEmpty()); // before Go nothing is built
+        w->GoClicked();
+        QCOMPARE(w->kind(), ledger::ChoiceKind::Accounts);
+        QVERIFY(list->topLevelItemCount() > 5);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            QCOMPARE(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
+        w->findChild<QCheckBox*>(QStringLiteral("chkRemove"))->setChecked(true);
+        auto* all = w->findChild<QCheckBox*>(QStringLiteral("chkSelectAll"));
+        all->setChecked(true);
+        w->SelectAllClicked();
+        QCOMPARE(all->text(), QStringLiteral("Unselect All"));
+        QStringList ticked;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+                ticked << list->topLevelItem(i)->text(0);
+        // Wages and the template's accounts have neither balance nor entries.
+        QCOMPARE(ticked, (QStringList{"Bank of Baroda", "Cash", "Rent", "Supplier Shah"}));
+        w->OkClicked();
+        QCOMPARE(w->built().size(), 4);
+        QCOMPARE(w->built().at(2).accountName, QStringLiteral("Rent"));
+        QCOMPARE(w->built().at(2).ledger.balanceText, QStringLiteral("1650"));
+        w->findChild<QCheckBox*>(QStringLiteral("chkNewPage"))->setChecked(true);
+        w->PrintClicked();
+        auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->reportRequest().number, ledger::kContinuousLedgerNewPageReport);
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+private:
+    std::unique_ptr<SignedInCompany> m_company;
+    std::unique_ptr<testing::MessageRecorder> m_boxes;
+};
+
+QTEST_MAIN(TestLedgerWindows)
+#include "tst_ledgerwindows.moc"
