@@ -12,7 +12,9 @@
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +24,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <utility>
 
 using trialbalance::Report;
 
@@ -81,6 +85,25 @@ QStringList totalsOf(const trialbalance::Rows& rows)
         totals << trialbalance::TotalText(t);
     return totals;
 }
+
+// Notes whether a dialog (a message box) shows while it lives.
+class DialogWatch : public QObject {
+public:
+    DialogWatch() { qApp->installEventFilter(this); }
+    ~DialogWatch() override { qApp->removeEventFilter(this); }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
+            m_seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
 
 QList<QStringList> linesOf(const groupdetails::Rows& rows, bool withCity)
 {
@@ -197,10 +220,7 @@ void TrialBalanceWindow::bindControls()
     }, KeyPreview::Enter::MoveOnOrClick);
 
     if (isGroupWindow())
-        voucherwindows::OnActivation(this, [this] {
-            if (!m_groupId->text().isEmpty())
-                OK();
-        });
+        voucherwindows::OnActivation(this, [this] { activated(); });
 }
 
 void TrialBalanceWindow::openWith(const OpenRequest& request)
@@ -267,6 +287,17 @@ void TrialBalanceWindow::showEvent(QShowEvent* event)
         m_placed = true;
         showAsFixedPanel(this, kFormSize, kPlace);
     }
+}
+
+void TrialBalanceWindow::activated()
+{
+    // The window comes back to the front when a box that the last build
+    // showed closes: that is no reason to build (and show it) again.
+    if (std::exchange(m_boxOfLastBuild, false) || m_groupId->text().isEmpty())
+        return;
+    DialogWatch boxes;
+    OK();
+    m_boxOfLastBuild = boxes.seen();
 }
 
 void TrialBalanceWindow::OK()

@@ -17,7 +17,8 @@
 // for the dates of the pickers. The group windows take their group (and
 // date and side) from the opener (OpenRequest::recordId, extra "ToDate" and
 // "DC"), build at every activation while a group is set, and disable OK
-// after their first build; the show-zero box rebuilds. A build that fails
+// after their first build; the show-zero box rebuilds (an activation that
+// follows a box shown by the build it made builds nothing). A build that fails
 // shows one error box and leaves an empty list with empty totals, OK
 // enabled. Print and the drill-downs take the date(s) of the last build.
 
@@ -65,6 +66,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void activated();
     bool isGroupWindow() const;
     bool hasDate() const;
     void build();
@@ -90,6 +92,7 @@ private:
     QLineEdit* m_groupName = nullptr;
     QCheckBox* m_showZero = nullptr;
     bool m_placed = false;
+    bool m_boxOfLastBuild = false;
     QDate m_builtFrom;
     QDate m_builtTo;
     QString m_builtHeader;
