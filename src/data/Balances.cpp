@@ -26,6 +26,34 @@ Figure balance(qint64 accountId, Range range, const QDate& date)
     });
 }
 
+QHash<qint64, Figure> balances(Range range, const QDate& date, const AccountSet& accounts)
+{
+    QString sql = accounts.with + QStringLiteral("SELECT a.AccountID, ") + figures::balanceColumns(range)
+        + QStringLiteral(" FROM Account a");
+    if (!accounts.condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + accounts.condition;
+    // The WITH clause comes first in the text, then the balance columns, then the condition.
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql,
+        accounts.withValues + figures::balanceValues(range, figures::sqlDate(date)) + accounts.values);
+    // Read to the end first: a failing account shows its box with no read of
+    // the file left open.
+    struct Read {
+        qint64 id;
+        QVariant opBal, dc, debits, credits;
+    };
+    QList<Read> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3), q.value(4)});
+    q.finish();
+    QHash<qint64, Figure> result;
+    result.reserve(rows.size());
+    for (const Read& r : rows)
+        result.insert(r.id, figures::trapped(Box::Standard, [&] {
+            return figures::balanceRule(r.opBal, r.dc, r.debits, r.credits);
+        }));
+    return result;
+}
+
 Figure between(qint64 accountId, const QString& side, const QDate& from, const QDate& to)
 {
     return figures::trapped(Box::StandardInformation, [&]() -> Figure {
@@ -154,6 +182,16 @@ Figure GetAccountBalanceAsOn(qint64 accountId, const QDate& date)
 Figure GetAccountBalanceBefore(qint64 accountId, const QDate& date)
 {
     return balance(accountId, Range::Before, date);
+}
+
+QHash<qint64, Figure> GetAccountBalancesAsOn(const QDate& date, const AccountSet& accounts)
+{
+    return balances(Range::UpTo, date, accounts);
+}
+
+QHash<qint64, Figure> GetAccountBalancesBefore(const QDate& date, const AccountSet& accounts)
+{
+    return balances(Range::Before, date, accounts);
 }
 
 Figure GetAccountDebitsBetween(qint64 accountId, const QDate& from, const QDate& to)

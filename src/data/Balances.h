@@ -10,8 +10,10 @@
 #include "data/Figure.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 // Balance over all lines.
 Figure GetAccountBalance(qint64 accountId);
@@ -20,6 +22,24 @@ Figure GetAccountBalanceAsOn(qint64 accountId, const QDate& date);
 // Balance with the lines dated before the date (the opening of a period
 // starting on the date).
 Figure GetAccountBalanceBefore(qint64 accountId, const QDate& date);
+
+// The set forms: the balances of many accounts read in one statement, each
+// by the rule of the single balance above (the same columns and the same
+// rule), keyed by AccountID. The set is every account, or the accounts
+// meeting a condition of the program over the Account row aliased `a` (for
+// instance "a.AccountsGroupID IN tree" after the WITH clause of GroupTreeWith)
+// with its values bound; a WITH clause, when given, leads the statement.
+// An account whose balance fails shows the standard error box and is empty;
+// a statement that cannot be read throws db::SqlError to the caller.
+struct AccountSet {
+    QString with;            // program text, or empty
+    QVariantList withValues; // the values of its placeholders
+    QString condition;       // program text over `a`; empty: every account
+    QVariantList values;     // the values of the condition's placeholders
+};
+QHash<qint64, Figure> GetAccountBalancesAsOn(const QDate& date, const AccountSet& accounts = {});
+QHash<qint64, Figure> GetAccountBalancesBefore(const QDate& date, const AccountSet& accounts = {});
+
 // The account's debit (credit) lines dated from..to, both included, without
 // the opening balance; 0 when there is none. Errors show with the
 // information icon.

@@ -42,9 +42,9 @@ struct TwoSides {
 // text over the tree of `with`, whose values come first), read in one pass and
 // put to their sides. Each account follows the balance rule of
 // GetAccountBalanceAsOn: one whose balance fails shows its box and adds nothing.
-TwoSides sidesAsOn(const QString& with, const QString& accountCondition, const QVariantList& values, const QDate& date)
+TwoSides sidesAsOn(const QString& with, const QString& accountCondition, const QVariantList& values, const QDate& date,
+    figures::Range range = figures::Range::UpTo)
 {
-    const figures::Range range = figures::Range::UpTo;
     // The tree's values come first in the text, then the balance columns' dates.
     QSqlQuery q = db::exec(db::CompanyDatabase,
         with + QStringLiteral("SELECT ") + figures::balanceColumns(range) + QStringLiteral(" FROM Account a WHERE ")
@@ -62,12 +62,13 @@ TwoSides sidesAsOn(const QString& with, const QString& accountCondition, const Q
     return s;
 }
 
-TwoSides treeSidesAsOn(qint64 groupId, const QDate& date, bool withoutAccount2 = false)
+TwoSides treeSidesAsOn(qint64 groupId, const QDate& date, bool withoutAccount2 = false,
+    figures::Range range = figures::Range::UpTo)
 {
     return sidesAsOn(GroupTreeWith({groupId}),
         withoutAccount2 ? QStringLiteral("a.AccountsGroupID IN tree AND a.AccountID <> 2")
                         : QStringLiteral("a.AccountsGroupID IN tree"),
-        {groupId}, date);
+        {groupId}, date, range);
 }
 
 const QList<qint64> kProfitAndLossGroups = {22, 23, 24, 26};
@@ -77,10 +78,11 @@ const QString kGroup9Tree = QStringLiteral(
     "SELECT g.AccountsGroupID FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id "
     "WHERE g.AccountsGroupID NOT IN (9,22,23,24,26)) ");
 
-Figure treeBalance(qint64 groupId, const QDate& date, const QString& side, bool withoutAccount2)
+Figure treeBalance(qint64 groupId, const QDate& date, const QString& side, bool withoutAccount2,
+    figures::Range range = figures::Range::UpTo)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
-        const TwoSides s = treeSidesAsOn(groupId, date, withoutAccount2);
+        const TwoSides s = treeSidesAsOn(groupId, date, withoutAccount2, range);
         if (side == QLatin1String("L"))
             return s.credit - s.debit;
         return s.debit - s.credit;
@@ -117,6 +119,19 @@ QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2)
     return accountIds(sql + QStringLiteral(" ORDER BY AccountID"), {groupId});
 }
 
+QList<TreeGroup> GroupsOfGroupTree(qint64 groupId)
+{
+    QList<TreeGroup> groups;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        GroupTreeWith({groupId})
+            + QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID IN tree "
+                             "ORDER BY AccountsGroupName, AccountsGroupID"),
+        {groupId});
+    while (q.next())
+        groups.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return groups;
+}
+
 QList<qint64> AccountsOfProfitAndLossSet()
 {
     return accountIds(GroupTreeWith(kProfitAndLossGroups)
@@ -130,9 +145,9 @@ QList<qint64> AccountsOfGroup9Set()
         kGroup9Tree + QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN tree ORDER BY AccountID"), {});
 }
 
-Figure GetGroupTreeBalance(qint64 groupId, const QDate& date, const QString& side)
+Figure GetGroupTreeBalance(qint64 groupId, const QDate& date, const QString& side, figures::Range range)
 {
-    return treeBalance(groupId, date, side, false);
+    return treeBalance(groupId, date, side, false, range);
 }
 
 Figure GetGroupTreeBalanceExceptAccount2(qint64 groupId, const QDate& date, const QString& side)

@@ -11,6 +11,7 @@
 // Each account's balance as on the date goes to the debit side when positive
 // and, as an absolute amount, to the credit side when negative.
 
+#include "data/BalanceRule.h"
 #include "data/Figure.h"
 
 #include <QDate>
@@ -19,7 +20,10 @@
 #include <QVariantList>
 
 // Side "L": credit side minus debit side; any other letter: debit minus credit.
-Figure GetGroupTreeBalance(qint64 groupId, const QDate& date, const QString& side);
+// The range takes the balances as on the date (the default) or before it (the
+// opening of a period starting on the date).
+Figure GetGroupTreeBalance(qint64 groupId, const QDate& date, const QString& side,
+    figures::Range range = figures::Range::UpTo);
 // As GetGroupTreeBalance, leaving out account 2 (the stock account).
 Figure GetGroupTreeBalanceExceptAccount2(qint64 groupId, const QDate& date, const QString& side);
 // The debit (credit) side of the tree, a positive amount; empty when no account
@@ -44,5 +48,12 @@ QVariantList GroupTreeValues(const QList<qint64>& groups);
 
 // The accounts of each set, in key order (the reports list them too).
 QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2 = false);
+// The groups of the tree of a group (the group and every group below it) that
+// have their AccountsGroup row, by AccountsGroupName, then AccountsGroupID.
+struct TreeGroup {
+    qint64 groupId = 0;
+    QString name;
+};
+QList<TreeGroup> GroupsOfGroupTree(qint64 groupId);
 QList<qint64> AccountsOfProfitAndLossSet();
 QList<qint64> AccountsOfGroup9Set();

@@ -1,0 +1,43 @@
+#include "reports/accounts/windows/GroupDetailsWindows.h"
+
+#include "ui_frmAccountsGroupDetails.h"
+#include "ui_frmPrimaryGroupDetails.h"
+#include "ui_frmAccountsGroupOpening.h"
+#include "ui_frmPrimaryGroupOpening.h"
+
+#include "app/WindowRegistry.h"
+
+using trialbalance::Report;
+
+REGISTER_WINDOW(frmAccountsGroupDetails);
+REGISTER_WINDOW(frmPrimaryGroupDetails);
+REGISTER_WINDOW(frmAccountsGroupOpening);
+REGISTER_WINDOW(frmPrimaryGroupOpening);
+
+frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : TrialBalanceWindow(Report::GroupDetails, parent)
+{
+    Ui::frmAccountsGroupDetails form;
+    form.setupUi(this);
+    bindControls();
+}
+
+frmPrimaryGroupDetails::frmPrimaryGroupDetails(QWidget* parent) : TrialBalanceWindow(Report::PrimaryGroupDetails, parent)
+{
+    Ui::frmPrimaryGroupDetails form;
+    form.setupUi(this);
+    bindControls();
+}
+
+frmAccountsGroupOpening::frmAccountsGroupOpening(QWidget* parent) : TrialBalanceWindow(Report::GroupOpening, parent)
+{
+    Ui::frmAccountsGroupOpening form;
+    form.setupUi(this);
+    bindControls();
+}
+
+frmPrimaryGroupOpening::frmPrimaryGroupOpening(QWidget* parent) : TrialBalanceWindow(Report::PrimaryGroupOpening, parent)
+{
+    Ui::frmPrimaryGroupOpening form;
+    form.setupUi(this);
+    bindControls();
+}
