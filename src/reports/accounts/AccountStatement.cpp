@@ -133,7 +133,6 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
                            "AND ? AND TranType IN (%1)) ORDER BY i.VoucherID, i.rowid")
                 .arg(placeholders(trading.size())),
             values);
-        q.setForwardOnly(true);
         while (q.next()) {
             Items& it = items[q.value(0).toLongLong()];
             it.names += q.value(1).toString() + kReturn;
@@ -159,7 +158,6 @@ Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& t
             "ORDER BY t.Date, t.VoucherID, t.DC, t.rowid")
             .arg(placeholders(accounting.size() + trading.size())),
         values);
-    q.setForwardOnly(true);
     while (q.next()) {
         const qint64 voucherId = q.value(0).toLongLong();
         const QString type = q.value(2).toString();

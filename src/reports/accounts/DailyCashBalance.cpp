@@ -33,7 +33,6 @@ Rows ListCashBalances(CashBalanceShow show, const QDate& from, const QDate& to)
     QVariantList values = figures::balanceValues(figures::Range::Before, f);
     values << f << t << f << t;
     QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
-    q.setForwardOnly(true);
 
     Rows rows;
     bool first = true;

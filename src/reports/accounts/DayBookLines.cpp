@@ -43,7 +43,6 @@ LineList ListVoucherLines(const LineQuery& query)
 
     LineList list;
     QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
-    q.setForwardOnly(true);
     bool havePrevious = false;
     qint64 previous = 0;
     const int cellCount = static_cast<int>(query.cells.size());

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTableView>
-#include <QTimer>
+#include <QWindow>
 
 namespace accountreports {
 
@@ -101,12 +101,37 @@ bool ListKeyOpensVoucher(QKeyEvent* key, const QTableView* view, const DayBookRo
     return false;
 }
 
+OwnHandlers::OwnHandlers(QWidget* window) : QObject(window), m_window(window)
+{
+    // The focus going to another window of the program (not to a dialog box)
+    // outside a handler: the next activation is a return.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_depth == 0 && now && !m_window->isAncestorOf(now) && now != m_window
+            && now->window()->windowType() != Qt::Dialog)
+            m_boxShown = false;
+    });
+}
+
 void OwnHandlers::run(const std::function<void()>& handler)
 {
     ++m_depth;
+    const QMetaObject::Connection watch =
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (now && now != m_window->window()->windowHandle())
+                m_boxShown = true;
+        });
     handler();
-    // Counted down once the events the handler's boxes left behind have run.
-    QTimer::singleShot(0, m_window, [this] { --m_depth; });
+    disconnect(watch);
+    --m_depth;
+}
+
+bool OwnHandlers::isReturn()
+{
+    if (m_depth > 0 || m_boxShown) {
+        m_boxShown = false;
+        return false;
+    }
+    return true;
 }
 
 } // namespace accountreports

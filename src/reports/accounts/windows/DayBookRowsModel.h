@@ -9,6 +9,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QWidget;
 class QTableView;
 
 namespace accountreports {
@@ -45,18 +46,21 @@ void OpenSelectedVoucher(const QTableView* view, const DayBookRowsModel* model);
 // Space that was used (Enter goes on to the window's Enter rule).
 bool ListKeyOpensVoucher(QKeyEvent* key, const QTableView* view, const DayBookRowsModel* model);
 
-// The window's own handlers, during which (and until the events they leave
-// behind have run) an activation of the window comes from its own message
-// box, not from the user coming back from another window.
-class OwnHandlers {
+// The window's own handlers and the activations their message boxes cause:
+// when a box of the window's own takes the activation, the window's coming
+// back to the front after it is not the user returning from another window.
+class OwnHandlers : public QObject {
 public:
-    explicit OwnHandlers(QObject* window) : m_window(window) {}
+    explicit OwnHandlers(QWidget* window);
     void run(const std::function<void()>& handler);
-    bool running() const { return m_depth > 0; }
+    // True when an activation of the window is the user coming back from
+    // another window (not from a box of the window's own handlers).
+    bool isReturn();
 
 private:
-    QObject* m_window;
+    QWidget* m_window;
     int m_depth = 0;
+    bool m_boxShown = false;
 };
 
 } // namespace accountreports

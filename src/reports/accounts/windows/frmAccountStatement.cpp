@@ -40,7 +40,9 @@ frmAccountStatement::frmAccountStatement(QWidget* parent)
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(ui->lv1, &QTableView::doubleClicked, this, [this] { OpenSelectedVoucher(ui->lv1, m_model); });
     KeyPreview::install(this, nullptr, [this](QKeyEvent* key) {
-        return m_search->handleKey(key) || ListKeyOpensVoucher(key, ui->lv1, m_model);
+        bool used = false;
+        m_own->run([&] { used = m_search->handleKey(key); });
+        return used || ListKeyOpensVoucher(key, ui->lv1, m_model);
     });
     voucherwindows::OnActivation(this, [this] { activated(); });
 }
@@ -73,7 +75,8 @@ void frmAccountStatement::showEvent(QShowEvent* event)
 
 void frmAccountStatement::activated()
 {
-    if (m_search->hasAccount() && !m_own->running())
+    const bool back = m_own->isReturn();
+    if (back && m_search->hasAccount())
         m_own->run([this] { OK(); });
 }
 

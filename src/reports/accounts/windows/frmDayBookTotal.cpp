@@ -63,7 +63,8 @@ void frmDayBookTotal::showEvent(QShowEvent* event)
 void frmDayBookTotal::activated()
 {
     // After the first build the list follows the books whenever the user comes back.
-    if (!ui->cmdOK->isEnabled() && !m_own->running())
+    const bool back = m_own->isReturn();
+    if (back && !ui->cmdOK->isEnabled())
         m_own->run([this] { BuildDayBook(); });
 }
 

@@ -73,9 +73,11 @@ private slots:
 
     void registerTitleComesFromTheMenu();
     void dayBookOkOnceThenSearch();
+    void dayBookRebuiltOnReturn();
     void statementSearchPicksAndKeepsTheId();
     void statementNameWrittenBackAtOk();
     void statementDateOrder();
+    void ownBoxIsNoReturn();
     void noItemToSelect();
 
 private:
@@ -129,12 +131,33 @@ void TestAccountReportWindows::dayBookOkOnceThenSearch()
     QVERIFY(boxes.shown().isEmpty());
 }
 
+void TestAccountReportWindows::dayBookRebuiltOnReturn()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    QVERIFY(activate(w));
+    QWidget other;
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QCOMPARE(rows(w), 0); // not built before the first OK
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    // A voucher saved in another window shows when the user comes back.
+    store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 50);
+    QVERIFY(activate(&other));
+    QCOMPARE(rows(w), 4);
+    QVERIFY(activate(w));
+    QCOMPARE(rows(w), 6);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
 void TestAccountReportWindows::statementSearchPicksAndKeepsTheId()
 {
     testing::MessageRecorder boxes;
     auto* w = open<frmAccountStatement>(QStringLiteral("frmAccountStatement"));
     QVERIFY(w);
-    w->show();
+    QVERIFY(activate(w));
     auto* name = child<QLineEdit>(w, "txtAccountName");
     auto* id = child<QLineEdit>(w, "txtAccountID");
     auto* popup = child<QTreeWidget>(w, "lvwTemp");
@@ -210,6 +233,29 @@ void TestAccountReportWindows::statementDateOrder()
     QCOMPARE(boxes.shown().last().title, QStringLiteral("Invalid Date Selection"));
     QCOMPARE(rows(w), 0);
     QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+}
+
+void TestAccountReportWindows::ownBoxIsNoReturn()
+{
+    ActivatingBoxes boxes;
+    auto* w = open<frmAccountStatement>(QStringLiteral("frmAccountStatement"));
+    QVERIFY(activate(w));
+    child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("Hirer"));
+    w->searchBox()->pick();
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 3);
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 2));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"Start Date Can not be greater than end Date"});
+    // Back from its own box: OK does not run again (nor shows the box again).
+    QVERIFY(activate(w));
+    QCOMPARE(boxes.texts.size(), 1);
+    // Back from another window: it does.
+    QWidget other;
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QCOMPARE(boxes.texts.size(), 2);
 }
 
 void TestAccountReportWindows::noItemToSelect()
