@@ -49,6 +49,18 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureTranTypeIndex(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void EnsureTranTypeIndex(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Tran")))
+        return;
+    db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS idxTranTypeDate ON Tran (TranType, Date)"));
 }
 
 void RebuildNameIndexes(const QString& connection)

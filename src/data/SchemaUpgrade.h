@@ -34,4 +34,7 @@ inline constexpr int kNamesFoldedVersion = 1;
 // transaction. A database already at it is left alone.
 void RebuildNameIndexes(const QString& connection);
 
+// The index of the voucher registers, Tran (TranType, Date), when it is missing.
+void EnsureTranTypeIndex(const QString& connection);
+
 } // namespace schemaupgrade

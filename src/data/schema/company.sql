@@ -242,6 +242,7 @@ CREATE TABLE Tran (
 
 CREATE INDEX idxTranVoucher ON Tran (VoucherID);
 CREATE INDEX idxTranAccountDate ON Tran (AccountID, Date);
+CREATE INDEX idxTranTypeDate ON Tran (TranType, Date);
 
 -- The installment schedule of a case. InstallmentID is unique over all
 -- cases; within a case a lower id is an earlier installment. ON1 is the total

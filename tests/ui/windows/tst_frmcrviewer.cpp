@@ -104,7 +104,7 @@ void TestFrmCRViewer::showsTheRowsJustPrinted()
 {
     testing::MessageRecorder boxes;
     print(3, QStringLiteral("Cash"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Report"));
     QCOMPARE(viewer->panel()->view()->zoom(), 115);
@@ -121,20 +121,20 @@ void TestFrmCRViewer::reloadsOnASecondPrint()
 {
     testing::MessageRecorder boxes;
     print(2, QStringLiteral("Cash"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
     QVERIFY(viewer);
     viewer->panel()->view()->setZoom(200);
     // A second print while the viewer is open: the same viewer shows the new rows.
     print(2, QStringLiteral("Bank"));
-    QCOMPARE(showReport(12), viewer);
-    QCOMPARE(viewer->reportRequest().number, 12);
+    QCOMPARE(showReport(701), viewer);
+    QCOMPARE(viewer->reportRequest().number, 701);
     QStringList texts = allTexts(viewer);
     QVERIFY2(texts.contains(QStringLiteral("Bank 2")), qPrintable(texts.join('|')));
     QVERIFY(!texts.contains(QStringLiteral("Cash 1")));
     QCOMPARE(viewer->panel()->view()->zoom(), 115);
     // The same number again, too.
     print(1, QStringLiteral("Party"));
-    QCOMPARE(showReport(12), viewer);
+    QCOMPARE(showReport(701), viewer);
     texts = allTexts(viewer);
     QVERIFY(texts.contains(QStringLiteral("Party 1")));
     QVERIFY(!texts.contains(QStringLiteral("Bank 2")));
@@ -142,7 +142,7 @@ void TestFrmCRViewer::reloadsOnASecondPrint()
     closeWindow(viewer);
     QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
     print(1, QStringLiteral("Journal"));
-    auto* again = qobject_cast<frmCRViewer*>(showReport(12));
+    auto* again = qobject_cast<frmCRViewer*>(showReport(701));
     QVERIFY(again);
     QVERIFY(allTexts(again).contains(QStringLiteral("Journal 1")));
     QVERIFY(boxes.shown().isEmpty());
@@ -151,7 +151,7 @@ void TestFrmCRViewer::reloadsOnASecondPrint()
 void TestFrmCRViewer::pagesTurn()
 {
     print(120, QStringLiteral("Line"));  // three A4 pages of the generic list
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
     QVERIFY(viewer);
     const int pages = viewer->panel()->view()->pageCount();
     QVERIFY(pages >= 3);
@@ -180,11 +180,11 @@ void TestFrmCRViewer::ownLayoutBeforeTheGenericOne()
     QVERIFY(QDir(program.path()).mkpath(QStringLiteral("reports")));
     QFile::copy(QDir(QStringLiteral(QUILLARY_BIN_DIR)).filePath(QStringLiteral("reports/GenericList.json")),
         program.filePath(QStringLiteral("reports/GenericList.json")));
-    writeFile(program.filePath(QStringLiteral("reports/crtDayBook.json")), R"({
+    writeFile(program.filePath(QStringLiteral("reports/crtSaleGroupWise.json")), R"({
       "detail": {"height": 5, "elements": [{"type": "text", "text": "Day book: {T1}", "rect": [0, 0, 100, 5]}]}})");
     paths::setProgramFolder(program.path());
     print(1, QStringLiteral("Cash"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
     QCOMPARE(allTexts(viewer), QStringList{"Day book: Cash 1"});
     QVERIFY(allTexts(qobject_cast<frmCRViewer*>(showReport(10))).contains(QStringLiteral("Cash 1")));
     QVERIFY(boxes.shown().isEmpty());
@@ -203,9 +203,9 @@ void TestFrmCRViewer::reportFileReadsTheCompanyList()
 
 void TestFrmCRViewer::faultyLayoutShowsTheErrorBox_data()
 {
-    QTest::addColumn<QByteArray>("layout");  // crtDayBook.json; empty: no layout at all
+    QTest::addColumn<QByteArray>("layout");  // crtSaleGroupWise.json; empty: no layout at all
     QTest::addColumn<QString>("fault");
-    QTest::newRow("broken file") << QByteArray("{ \"detail\": ") << "crtDayBook";
+    QTest::newRow("broken file") << QByteArray("{ \"detail\": ") << "crtSaleGroupWise";
     QTest::newRow("column the table lacks")
         << QByteArray(R"({"detail": {"height": 5, "elements": [{"type": "field", "field": "X9", "rect": [0,0,9,5]}]}})")
         << "X9";
@@ -220,10 +220,10 @@ void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
     QTemporaryDir program;
     QVERIFY(QDir(program.path()).mkpath(QStringLiteral("reports")));
     if (!layout.isEmpty())
-        writeFile(program.filePath(QStringLiteral("reports/crtDayBook.json")), layout);
+        writeFile(program.filePath(QStringLiteral("reports/crtSaleGroupWise.json")), layout);
     paths::setProgramFolder(program.path());
     print(1, QStringLiteral("Cash"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
     QVERIFY(viewer);
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
@@ -232,7 +232,7 @@ void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
     QVERIFY(!viewer->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
     // Once the layout is mended, the next print shows.
     paths::setProgramFolder(QStringLiteral(QUILLARY_BIN_DIR));
-    QCOMPARE(showReport(9), viewer);
+    QCOMPARE(showReport(46), viewer);
     QVERIFY(viewer->panel()->document());
 }
 
@@ -240,7 +240,7 @@ void TestFrmCRViewer::pdfAndPrint()
 {
     testing::MessageRecorder boxes;
     print(60, QStringLiteral("Line"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
     QVERIFY(viewer);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("report.pdf"));
@@ -279,7 +279,7 @@ void TestFrmCRViewer::opensAtAWholePageWidth()
     host.show();
     WindowRegistry::setHost(&host);
     print(3, QStringLiteral("Cash"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
     WindowRegistry::setHost(nullptr);
     QVERIFY(viewer);
     ReportPageView* view = viewer->panel()->view();
@@ -306,10 +306,10 @@ void TestFrmCRViewer::pdfNameIsTheTitle_data()
     // The report's own layout gives its title; the generic list the heading
     // its rows carry, never the name of a layout file.
     QTest::newRow("own layout") << 21 << "RATE LIST AS ON " << "12-04-2024" << "Rate List.pdf";
-    QTest::newRow("generic list") << 9 << "DAY BOOK FROM 01-04-2024" << "TO 31-03-2025"
+    QTest::newRow("generic list") << 46 << "DAY BOOK FROM 01-04-2024" << "TO 31-03-2025"
                                   << "DAY BOOK FROM 01-04-2024 TO 31-03-2025.pdf";
-    QTest::newRow("no file name characters") << 9 << "LEDGER OF A/B: C?" << "" << "LEDGER OF A-B- C-.pdf";
-    QTest::newRow("no heading") << 9 << "" << "" << "Report.pdf";
+    QTest::newRow("no file name characters") << 46 << "LEDGER OF A/B: C?" << "" << "LEDGER OF A-B- C-.pdf";
+    QTest::newRow("no heading") << 46 << "" << "" << "Report.pdf";
 }
 
 void TestFrmCRViewer::pdfNameIsTheTitle()

@@ -1,0 +1,77 @@
+#include "reports/accounts/VoucherRegister.h"
+
+#include "platform/Database.h"
+#include "platform/DateText.h"
+
+namespace accountreports {
+
+std::optional<QString> RegisterTranType(const QString& title)
+{
+    static const QList<QPair<QString, QString>> registers = {
+        {QStringLiteral("PAYMENT REGISTER"), QStringLiteral("Payment")},
+        {QStringLiteral("RECEIPT REGISTER"), QStringLiteral("Receipt")},
+        {QStringLiteral("JOURNAL REGISTER"), QStringLiteral("Journal")},
+        {QStringLiteral("CONTRA REGISTER"), QStringLiteral("Contra")},
+        {QStringLiteral("DEBIT NOTE REGISTER"), QStringLiteral("Debit Note")},
+        {QStringLiteral("CREDIT NOTE REGISTER"), QStringLiteral("Credit Note")},
+        {QStringLiteral("COMBINED PAYMENT REGISTER"), QStringLiteral("Combined Payment")},
+        {QStringLiteral("COMBINED RECEIPT REGISTER"), QStringLiteral("Combined Receipt")},
+    };
+    for (const auto& [caption, type] : registers)
+        if (caption == title)
+            return type;
+    return std::nullopt;
+}
+
+LineList BuildVoucherRegister(const QString& title, const QDate& from, const QDate& to, const QString& search)
+{
+    const std::optional<QString> type = RegisterTranType(title);
+    if (!type)
+        return {};
+    LineQuery query;
+    query.from = from;
+    query.to = to;
+    query.condition = QStringLiteral("t.TranType = ?");
+    query.values = {*type};
+    if (!search.isEmpty()) {
+        query.condition += QStringLiteral(
+            " AND t.VoucherID IN (SELECT s.VoucherID FROM Tran s WHERE s.AccountName LIKE ? ESCAPE '\\')");
+        query.values << db::likeFromStart(search);
+    }
+    query.cells = {LineCell::Key, LineCell::Date, LineCell::Account, LineCell::Debit, LineCell::Credit,
+        LineCell::Narration};
+    query.narration = NarrationOn::EveryRow;
+    query.amounts = AmountFormat::Plain;
+    return ListVoucherLines(query);
+}
+
+QList<Column> VoucherRegisterColumns()
+{
+    return {
+        {QStringLiteral("VoucherID"), 0, Qt::AlignLeft},
+        {QStringLiteral("Date"), 1500, Qt::AlignLeft},
+        {QStringLiteral("Account"), 4500, Qt::AlignLeft},
+        {QStringLiteral("Debit"), 2000, Qt::AlignRight},
+        {QStringLiteral("Credit"), 2000, Qt::AlignRight},
+        {QStringLiteral("Long Narration"), 4000, Qt::AlignLeft},
+    };
+}
+
+printing::PrintJob VoucherRegisterPrint(const Rows& rows, const QString& title, const QDate& from, const QDate& to)
+{
+    printing::PrintJob job;
+    job.setHeading(title + QStringLiteral(" FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
+    job.setCompanyBlock(printing::readCompanyBlock());
+    for (const QStringList& r : rows) {
+        printing::Row& p = job.addRow();
+        p.set(QStringLiteral("N1"), printing::cellNumber(r.value(0)));
+        p.set(QStringLiteral("T1"), r.value(1));
+        p.set(QStringLiteral("T3"), r.value(2));
+        p.set(QStringLiteral("T4"), r.value(3));
+        p.set(QStringLiteral("T5"), r.value(4));
+        p.set(QStringLiteral("T6"), r.value(5));
+    }
+    return job;
+}
+
+} // namespace accountreports

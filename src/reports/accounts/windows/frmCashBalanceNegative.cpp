@@ -1,0 +1,67 @@
+#include "reports/accounts/windows/frmCashBalanceNegative.h"
+#include "ui_frmCashBalanceNegative.h"
+
+#include "app/WindowRegistry.h"
+#include "platform/MessageBox.h"
+#include "reports/accounts/DailyCashBalance.h"
+#include "ui/DatePickers.h"
+#include "ui/WindowKeys.h"
+
+using namespace accountreports;
+
+REGISTER_WINDOW(frmCashBalanceNegative);
+
+frmCashBalanceNegative::frmCashBalanceNegative(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmCashBalanceNegative)
+{
+    ui->setupUi(this);
+    ui->cboShow->addItems(CashBalanceShowItems());
+    const QList<Column> columns = CashBalanceColumns();
+    for (int i = 0; i < columns.size(); ++i) {
+        ui->lv1->setColumnWidth(i, columns[i].twips / 15);
+        ui->lv1->headerItem()->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
+    }
+    connect(ui->cmdOK, &QPushButton::clicked, this, [this] { ListCashBalances(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    KeyPreview::install(this, nullptr);
+}
+
+frmCashBalanceNegative::~frmCashBalanceNegative()
+{
+    delete ui;
+}
+
+void frmCashBalanceNegative::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    ui->dtpFromDate->setDate(SetPickerToFirstVoucherDate(ui->dtpFromDate));
+    ui->dtpToDate->setDate(SetPickerToLastVoucherDate(ui->dtpToDate));
+    ui->cboShow->setCurrentIndex(0);
+}
+
+void frmCashBalanceNegative::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+void frmCashBalanceNegative::ListCashBalances()
+{
+    ui->lv1->clear();
+    try {
+        const Rows rows = accountreports::ListCashBalances(CashBalanceShow(ui->cboShow->currentIndex()),
+            ui->dtpFromDate->date(), ui->dtpToDate->date());
+        QList<QTreeWidgetItem*> items;
+        for (const QStringList& r : rows) {
+            auto* item = new QTreeWidgetItem(r);
+            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+            items << item;
+        }
+        ui->lv1->addTopLevelItems(items);
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+}

@@ -1,0 +1,101 @@
+#include "reports/accounts/windows/frmPaymentRegister.h"
+#include "ui_frmPaymentRegister.h"
+
+#include "app/WindowRegistry.h"
+#include "platform/MessageBox.h"
+#include "reports/accounts/VoucherRegister.h"
+#include "reports/accounts/windows/DayBookRowsModel.h"
+#include "ui/DatePickers.h"
+#include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+
+#include <QKeyEvent>
+
+using namespace accountreports;
+
+REGISTER_WINDOW(frmPaymentRegister);
+
+frmPaymentRegister::frmPaymentRegister(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmPaymentRegister), m_own(std::make_unique<OwnHandlers>(this))
+{
+    ui->setupUi(this);
+    m_model = new DayBookRowsModel(VoucherRegisterColumns(), this);
+    m_model->attach(ui->lv1);
+
+    connect(ui->cmdOK, &QPushButton::clicked, this, [this] { m_own->run([this] { QueryVoucherRegister(); }); });
+    connect(ui->txtSearch, &QLineEdit::textChanged, this, [this] { m_own->run([this] { QueryVoucherRegister(); }); });
+    connect(ui->cmdRefresh, &QPushButton::clicked, this, [this] { ui->txtSearch->clear(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { m_own->run([this] { Print(); }); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(ui->lv1, &QTableView::doubleClicked, this, [this] { OpenSelectedVoucher(ui->lv1, m_model); });
+    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return ListKeyOpensVoucher(key, ui->lv1, m_model); });
+}
+
+frmPaymentRegister::~frmPaymentRegister()
+{
+    delete ui;
+}
+
+void frmPaymentRegister::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    if (!request.header.isEmpty())
+        ui->lblHeader->setText(request.header);
+    ui->dtpFromDate->setDate(SetPickerToFirstVoucherDate(ui->dtpFromDate));
+    ui->dtpToDate->setDate(SetPickerToLastVoucherDate(ui->dtpToDate));
+}
+
+void frmPaymentRegister::reopenWith(const OpenRequest& request)
+{
+    if (request.header.isEmpty() || request.header == ui->lblHeader->text())
+        return;
+    setTitle(request.header);
+}
+
+void frmPaymentRegister::setTitle(const QString& title)
+{
+    // No header over another type's lines.
+    ui->lblHeader->setText(title);
+    m_model->clear();
+    ui->txtTotalDr->clear();
+    ui->txtTotalCr->clear();
+}
+
+void frmPaymentRegister::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+void frmPaymentRegister::QueryVoucherRegister()
+{
+    try {
+        const QString title = ui->lblHeader->text();
+        const QDate from = ui->dtpFromDate->date();
+        const QDate to = ui->dtpToDate->date();
+        LineList list = BuildVoucherRegister(title, from, to, ui->txtSearch->text());
+        m_model->setRows(std::move(list.rows));
+        ui->txtTotalDr->setText(GroupedTotal(list.debit));
+        ui->txtTotalCr->setText(GroupedTotal(list.credit));
+        m_builtTitle = title;
+        m_builtFrom = from;
+        m_builtTo = to;
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+}
+
+void frmPaymentRegister::Print()
+{
+    if (m_model->isEmpty())
+        return;
+    try {
+        if (VoucherRegisterPrint(m_model->rows(), m_builtTitle, m_builtFrom, m_builtTo).write())
+            printing::showReport(12);
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+}

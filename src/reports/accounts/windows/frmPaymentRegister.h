@@ -1,0 +1,48 @@
+#pragma once
+// The voucher registers: one window for every register, the register's
+// title (and with it the voucher type) taken from the open request's header.
+// OK lists the lines of that type between the dates; the search box narrows
+// the register to the vouchers with a line of an account whose name begins
+// with its text. Print is report 12.
+
+#include "ui/ChildWindow.h"
+
+#include <QDate>
+#include <memory>
+
+namespace Ui {
+class frmPaymentRegister;
+}
+
+namespace accountreports {
+class DayBookRowsModel;
+class OwnHandlers;
+} // namespace accountreports
+
+class frmPaymentRegister : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmPaymentRegister(QWidget* parent = nullptr);
+    ~frmPaymentRegister() override;
+
+    void openWith(const OpenRequest& request) override;
+    // Another register chosen from the menu: the new title, an empty list.
+    void reopenWith(const OpenRequest& request) override;
+
+    void QueryVoucherRegister();
+    void Print();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setTitle(const QString& title);
+
+    Ui::frmPaymentRegister* ui;
+    accountreports::DayBookRowsModel* m_model;
+    std::unique_ptr<accountreports::OwnHandlers> m_own;
+    QString m_builtTitle;
+    QDate m_builtFrom;
+    QDate m_builtTo;
+    bool m_placed = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Small books for the account report tests: voucher lines with their type
+// and account name, the voucher rows, and the company row.
+
+#include "data/FigureFixtures.h"
+
+namespace fixture {
+
+// A Tran line of a voucher, with its type and the account's name.
+inline void line(qint64 voucherId, const char* isoDate, const QString& type, qint64 accountId, const QString& name,
+    const char* dc, const QVariant& amount)
+{
+    insert(QStringLiteral("Tran"),
+        {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("Date"), d(isoDate)},
+            {QStringLiteral("TranType"), type}, {QStringLiteral("AccountID"), accountId},
+            {QStringLiteral("AccountName"), name}, {QStringLiteral("DC"), QString::fromLatin1(dc)},
+            {QStringLiteral("Amount"), amount}});
+}
+
+// A two-line voucher: Voucher row with its narration, credit line first.
+inline void simpleVoucher(qint64 id, const char* isoDate, const QString& type, qint64 debitId,
+    const QString& debitName, qint64 creditId, const QString& creditName, double amount,
+    const QString& narration = {})
+{
+    voucher(id, type, isoDate, {{QStringLiteral("LongNarration"), narration}});
+    line(id, isoDate, type, debitId, debitName, "D", amount);
+    line(id, isoDate, type, creditId, creditName, "C", amount);
+}
+
+inline void company(const QString& name = QStringLiteral("Acme Finance"))
+{
+    exec(QStringLiteral("DELETE FROM Company"));
+    insert(QStringLiteral("Company"), {{QStringLiteral("CompanyName"), name}, {QStringLiteral("City"), QStringLiteral("Pune")}});
+}
+
+} // namespace fixture

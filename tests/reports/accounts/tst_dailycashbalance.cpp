@@ -1,0 +1,85 @@
+// The daily cash balance over a small cash book.
+#include "common/TestSupport.h"
+#include "reports/accounts/AccountReportFixtures.h"
+
+#include "data/Balances.h"
+#include "reports/accounts/DailyCashBalance.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace fixture;
+using namespace accountreports;
+
+namespace {
+// Cash opens with 1000 Dr.
+// 01-04 cash pays 3500 (-2500), before the period
+// 02-04 only other accounts (-2500 carried)
+// 03-04 cash receives 3734.50 (1234.5)
+// 04-04 cash pays 1234.50 (0)
+void books()
+{
+    exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D' WHERE AccountID = 1"));
+    account(101, 18, 0.0, QStringLiteral("D"), QStringLiteral("Rent"));
+    account(104, 12, 0.0, QStringLiteral("D"), QStringLiteral("Bank"));
+    simpleVoucher(1, "2024-04-01", QStringLiteral("Payment"), 101, QStringLiteral("Rent"), 1, QStringLiteral("Cash"), 3500);
+    simpleVoucher(2, "2024-04-02", QStringLiteral("Payment"), 101, QStringLiteral("Rent"), 104, QStringLiteral("Bank"), 10);
+    simpleVoucher(3, "2024-04-03", QStringLiteral("Contra"), 1, QStringLiteral("Cash"), 104, QStringLiteral("Bank"), 3734.5);
+    simpleVoucher(4, "2024-04-04", QStringLiteral("Contra"), 104, QStringLiteral("Bank"), 1, QStringLiteral("Cash"), 1234.5);
+}
+} // namespace
+
+class TestDailyCashBalance : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        books();
+    }
+    void cleanup() { m_company.reset(); }
+
+    void modes_data();
+    void modes();
+    void equalsTheSingleFigureEachDay();
+    void emptyPeriod();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void TestDailyCashBalance::modes_data()
+{
+    QTest::addColumn<int>("show");
+    QTest::addColumn<Rows>("rows");
+    QTest::newRow("negative") << 0 << Rows{{"02-04-2024", "-2500"}};
+    QTest::newRow("positive") << 1 << Rows{{"03-04-2024", "1234.5"}};
+    QTest::newRow("both: zero too") << 2
+                                    << Rows{{"02-04-2024", "-2500"}, {"03-04-2024", "1234.5"}, {"04-04-2024", "0"}};
+}
+
+void TestDailyCashBalance::modes()
+{
+    QFETCH(int, show);
+    QFETCH(Rows, rows);
+    QCOMPARE(ListCashBalances(CashBalanceShow(show), date("2024-04-02"), date("2024-04-04")), rows);
+    QCOMPARE(CashBalanceShowItems().size(), 3);
+}
+
+void TestDailyCashBalance::equalsTheSingleFigureEachDay()
+{
+    const Rows rows = ListCashBalances(CashBalanceShow::Both, date("2024-04-01"), date("2024-04-30"));
+    QCOMPARE(rows.size(), 4);
+    for (const QStringList& r : rows) {
+        const QDate day = QDate::fromString(r[0], QStringLiteral("dd-MM-yyyy"));
+        QCOMPARE(Figure(r[1].toDouble()), GetAccountBalanceAsOn(1, day));
+    }
+}
+
+void TestDailyCashBalance::emptyPeriod()
+{
+    QVERIFY(ListCashBalances(CashBalanceShow::Both, date("2024-05-01"), date("2024-05-31")).isEmpty());
+}
+
+QTEST_MAIN(TestDailyCashBalance)
+#include "tst_dailycashbalance.moc"

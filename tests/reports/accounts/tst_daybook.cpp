@@ -1,0 +1,319 @@
+// The day book and the voucher registers over a small book of five vouchers.
+#include "common/TestSupport.h"
+#include "reports/accounts/AccountReportFixtures.h"
+
+#include "platform/Database.h"
+#include "reports/accounts/DayBook.h"
+#include "reports/accounts/VoucherRegister.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+using namespace fixture;
+using namespace accountreports;
+
+namespace {
+const QString kCash = QStringLiteral("Cash");
+const QString kBank = QStringLiteral("State Bank");
+const QString kRent = QStringLiteral("Rent");
+const QString kRavi = QStringLiteral("Ravi Traders");
+const QString kSales = QStringLiteral("Sales");
+
+// Period 01-05-2024 to 03-05-2024:
+// 1 Payment 01-05: Dr Rent 1500.50, Cr Cash 1500.50
+// 2 Combined Payment 01-05: Dr Ravi 700, Dr Rent 300, Cr Cash 1000 (credit stored last)
+// 3 Journal 02-05: Dr Ravi 1, Cr Sales 1
+// 4 Receipt 03-05: Dr Cash 0.375, Dr Bank 0.375, Cr Ravi 0.75
+// 5 Payment 30-04 (before the period): Dr Rent 50, Cr Cash 50
+void books()
+{
+    for (const auto& [id, group, name] : {std::tuple{101, 18, kRent}, std::tuple{102, 16, kRavi},
+             std::tuple{103, 23, kSales}, std::tuple{104, 12, kBank}})
+        account(id, group, 0.0, QStringLiteral("D"), name);
+    simpleVoucher(1, "2024-05-01", QStringLiteral("Payment"), 101, kRent, 1, kCash, 1500.50, QStringLiteral("rent of May"));
+    voucher(2, QStringLiteral("Combined Payment"), "2024-05-01", {{QStringLiteral("LongNarration"), QStringLiteral("two bills")}});
+    line(2, "2024-05-01", QStringLiteral("Combined Payment"), 102, kRavi, "D", 700.0);
+    line(2, "2024-05-01", QStringLiteral("Combined Payment"), 101, kRent, "D", 300.0);
+    line(2, "2024-05-01", QStringLiteral("Combined Payment"), 1, kCash, "C", 1000.0);
+    simpleVoucher(3, "2024-05-02", QStringLiteral("Journal"), 102, kRavi, 103, kSales, 1.0);
+    voucher(4, QStringLiteral("Receipt"), "2024-05-03");
+    line(4, "2024-05-03", QStringLiteral("Receipt"), 1, kCash, "D", 0.375);
+    line(4, "2024-05-03", QStringLiteral("Receipt"), 104, kBank, "D", 0.375);
+    line(4, "2024-05-03", QStringLiteral("Receipt"), 102, kRavi, "C", 0.75);
+    simpleVoucher(5, "2024-04-30", QStringLiteral("Payment"), 101, kRent, 1, kCash, 50.0);
+}
+
+// The vouchers of the rows, each once, in list order.
+QList<int> vouchersOf(const Rows& rows)
+{
+    QList<int> ids;
+    for (const QStringList& r : rows)
+        if (ids.isEmpty() || ids.last() != r.value(0).toInt())
+            ids << r.value(0).toInt();
+    return ids;
+}
+
+DayBookSearch period()
+{
+    DayBookSearch s;
+    s.from = date("2024-05-01");
+    s.to = date("2024-05-03");
+    return s;
+}
+} // namespace
+
+class TestDayBook : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        books();
+    }
+    void cleanup() { m_company.reset(); }
+
+    void search_data();
+    void search();
+    void firstRowCellsAndOrder();
+    void totalsOfRoundedAmounts();
+    void nullAmountLeavesItsTotalEmpty();
+    void unknownFieldIsRefused();
+    void printRows();
+
+    void registerType_data();
+    void registerType();
+    void registerLines();
+    void registerAmounts();
+    void registerSearch();
+    void registerPrintRows();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void TestDayBook::search_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QList<int>>("vouchers");
+    const QString name = QStringLiteral("AccountName");
+    const QString type = QStringLiteral("TransactionType");
+    QTest::newRow("no search: every line of the period") << name << "" << 0 << "" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("name: whole vouchers") << name << "Rent" << 0 << "" << QList<int>{1, 2};
+    QTest::newRow("name: without regard to case") << name << "ravi" << 0 << "" << QList<int>{2, 3, 4};
+    QTest::newRow("name: a quote is literal") << name << "Ravi'" << 0 << "" << QList<int>{};
+    QTest::newRow("type Pay: not Combined Payment") << type << "Pay" << 0 << "" << QList<int>{1};
+    QTest::newRow("type Comb") << type << "Comb" << 0 << "" << QList<int>{2};
+    QTest::newRow("= 1500.50") << name << "" << 0 << "1500.50" << QList<int>{1};
+    QTest::newRow("name and amount on two lines") << name << "Rent" << 0 << "1000" << QList<int>{};
+    QTest::newRow("name and amount on one line") << name << "Rent" << 0 << "300" << QList<int>{2};
+    QTest::newRow("> 700") << name << "" << 1 << "700" << QList<int>{1, 2};
+    QTest::newRow("< 1") << name << "" << 2 << "1" << QList<int>{4};
+    QTest::newRow(">= 1000") << name << "" << 3 << "1000" << QList<int>{1, 2};
+    QTest::newRow("<= 1") << name << "" << 4 << "1" << QList<int>{3, 4};
+    QTest::newRow("<> 1500.5 on Rent") << name << "Rent" << 5 << "1500.5" << QList<int>{2};
+    QTest::newRow("1,500 reads 1") << name << "" << 0 << "1,500" << QList<int>{3};
+    QTest::newRow("abc reads 0") << name << "" << 1 << "abc" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("abc = 0") << name << "" << 0 << "abc" << QList<int>{};
+    QTest::newRow("a blank is not empty") << name << "" << 0 << " " << QList<int>{};
+    QTest::newRow("type and amount") << type << "Receipt" << 0 << "0.75" << QList<int>{4};
+}
+
+void TestDayBook::search()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, op);
+    QFETCH(QString, amount);
+    QFETCH(QList<int>, vouchers);
+    DayBookSearch s = period();
+    s.field = field;
+    s.text = text;
+    s.op = op;
+    s.amount = amount;
+    QCOMPARE(vouchersOf(BuildDayBook(s).rows), vouchers);
+}
+
+void TestDayBook::firstRowCellsAndOrder()
+{
+    const Rows rows = BuildDayBook(period()).rows;
+    QCOMPARE(rows.size(), 10);
+    // Voucher 1: credit line first; date, type, id and narration on it only.
+    QCOMPARE(rows[0], (QStringList{"1", "01-05-2024", "Payment", "1", kCash, "", "1,500.50", "rent of May"}));
+    QCOMPARE(rows[1], (QStringList{"1", "", "", "", kRent, "1,500.50", "", ""}));
+    // Voucher 2: its credit line, stored last, comes first; debits in stored order.
+    QCOMPARE(rows[2], (QStringList{"2", "01-05-2024", "Combined Payment", "2", kCash, "", "1,000.00", "two bills"}));
+    QCOMPARE(rows[3], (QStringList{"2", "", "", "", kRavi, "700.00", "", ""}));
+    QCOMPARE(rows[4], (QStringList{"2", "", "", "", kRent, "300.00", "", ""}));
+    // Voucher 3 has no narration.
+    QCOMPARE(rows[5].value(7), QString());
+    QCOMPARE(DayBookColumns().size(), rows[0].size());
+}
+
+void TestDayBook::totalsOfRoundedAmounts()
+{
+    // 0.375 shows 0.38 twice: the debit total is 0.76, the credit total of 0.75 stays 0.75.
+    DayBookSearch s = period();
+    s.from = s.to = date("2024-05-03");
+    const LineList list = BuildDayBook(s);
+    QCOMPARE(list.rows[1].value(5), QStringLiteral("0.38"));
+    QCOMPARE(GroupedTotal(list.debit), QStringLiteral("0.76"));
+    QCOMPARE(GroupedTotal(list.credit), QStringLiteral("0.75"));
+    const LineList all = BuildDayBook(period());
+    QCOMPARE(GroupedTotal(all.debit), QStringLiteral("2,502.26"));
+    QCOMPARE(GroupedTotal(all.credit), QStringLiteral("2,502.25"));
+    // A period without lines totals 0.00.
+    s.from = s.to = date("2024-06-01");
+    const LineList none = BuildDayBook(s);
+    QVERIFY(none.rows.isEmpty());
+    QCOMPARE(GroupedTotal(none.debit), QStringLiteral("0.00"));
+}
+
+void TestDayBook::nullAmountLeavesItsTotalEmpty()
+{
+    voucher(9, QStringLiteral("Journal"), "2024-05-02");
+    line(9, "2024-05-02", QStringLiteral("Journal"), 101, kRent, "D", QVariant());
+    line(9, "2024-05-02", QStringLiteral("Journal"), 103, kSales, "C", 5.0);
+    const LineList list = BuildDayBook(period());
+    const QList<int> ids = vouchersOf(list.rows);
+    QVERIFY(ids.contains(9));
+    QCOMPARE(GroupedTotal(list.debit), QString());
+    QCOMPARE(GroupedTotal(list.credit), QStringLiteral("2,507.25"));
+    for (const QStringList& r : list.rows)
+        if (r.value(0) == QLatin1String("9") && r.value(4) == kRent)
+            QCOMPARE(r.value(5), QString());
+}
+
+void TestDayBook::unknownFieldIsRefused()
+{
+    DayBookSearch s = period();
+    s.field = QStringLiteral("Amount; DROP TABLE Tran");
+    QVERIFY_THROWS_EXCEPTION(std::exception, BuildDayBook(s));
+    s.field = QStringLiteral("AccountName");
+    s.op = 6;
+    QVERIFY_THROWS_EXCEPTION(std::exception, BuildDayBook(s));
+}
+
+void TestDayBook::printRows()
+{
+    company();
+    const LineList list = BuildDayBook(period());
+    const printing::PrintJob job = DayBookPrint(list.rows, date("2024-05-01"), date("2024-05-03"),
+        GroupedTotal(list.debit), GroupedTotal(list.credit));
+    QVERIFY(job.write());
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12, C1 FROM Printing ORDER BY rowid"));
+    int n = 0;
+    while (q.next()) {
+        const QStringList& r = list.rows[n++];
+        QCOMPARE(q.value(0).toString(), QStringLiteral("01-05-2024"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("03-05-2024"));
+        QCOMPARE(q.value(2).toInt(), r[0].toInt());
+        QCOMPARE(q.value(3).toString(), r[1]);
+        QCOMPARE(q.value(4).toString(), r[2]);
+        QCOMPARE(q.value(5).toString(), r[4]);
+        QCOMPARE(q.value(6).toString(), r[5]);
+        QCOMPARE(q.value(7).toString(), r[6]);
+        QCOMPARE(q.value(8).toString(), r[7]);
+        QCOMPARE(q.value(9).toString(), QStringLiteral("2,502.26"));
+        QCOMPARE(q.value(10).toString(), QStringLiteral("2,502.25"));
+        QCOMPARE(q.value(11).toString(), QStringLiteral("Acme Finance"));
+    }
+    QCOMPARE(n, list.rows.size());
+}
+
+void TestDayBook::registerType_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("payment") << "PAYMENT REGISTER" << "Payment";
+    QTest::newRow("receipt") << "RECEIPT REGISTER" << "Receipt";
+    QTest::newRow("journal") << "JOURNAL REGISTER" << "Journal";
+    QTest::newRow("contra") << "CONTRA REGISTER" << "Contra";
+    QTest::newRow("debit note") << "DEBIT NOTE REGISTER" << "Debit Note";
+    QTest::newRow("credit note") << "CREDIT NOTE REGISTER" << "Credit Note";
+    QTest::newRow("combined payment") << "COMBINED PAYMENT REGISTER" << "Combined Payment";
+    QTest::newRow("combined receipt") << "COMBINED RECEIPT REGISTER" << "Combined Receipt";
+    QTest::newRow("case matters") << "Payment Register" << "";
+    QTest::newRow("whole caption") << "PAYMENT REGISTER " << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestDayBook::registerType()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, type);
+    QCOMPARE(RegisterTranType(title).value_or(QString()), type);
+}
+
+void TestDayBook::registerLines()
+{
+    const Rows rows = BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
+        date("2024-05-31")).rows;
+    // Date once, narration on each line, the credit line first.
+    QCOMPARE(rows, (Rows{{"2", "01-05-2024", kCash, "", "1000.00", "two bills"},
+                       {"2", "", kRavi, "700.00", "", "two bills"}, {"2", "", kRent, "300.00", "", "two bills"}}));
+    QCOMPARE(VoucherRegisterColumns().size(), rows[0].size());
+    // Every session: the payment before the period of the day book is listed too.
+    QCOMPARE(vouchersOf(BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), date("2024-04-01"),
+                 date("2024-05-31")).rows),
+        (QList<int>{5, 1}));
+    QVERIFY(BuildVoucherRegister(QStringLiteral("SALE REGISTER"), date("2024-04-01"), date("2024-05-31")).rows.isEmpty());
+}
+
+void TestDayBook::registerAmounts()
+{
+    simpleVoucher(7, "2024-05-02", QStringLiteral("Contra"), 104, kBank, 1, kCash, 1234.5);
+    const LineList list =
+        BuildVoucherRegister(QStringLiteral("CONTRA REGISTER"), date("2024-05-01"), date("2024-05-31"));
+    QCOMPARE(list.rows.size(), 2);
+    QCOMPARE(list.rows[0].value(4), QStringLiteral("1234.50"));
+    QCOMPARE(list.rows[1].value(3), QStringLiteral("1234.50"));
+    QCOMPARE(GroupedTotal(list.debit), QStringLiteral("1,234.50"));
+    QCOMPARE(GroupedTotal(list.credit), QStringLiteral("1,234.50"));
+}
+
+void TestDayBook::registerSearch()
+{
+    const auto ids = [](const QString& text) {
+        return vouchersOf(BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), date("2024-04-01"),
+            date("2024-05-31"), text).rows);
+    };
+    QCOMPARE(ids(QString()), (QList<int>{5, 1}));
+    QCOMPARE(ids(QStringLiteral("re")), (QList<int>{5, 1}));
+    QCOMPARE(ids(QStringLiteral("Ravi")), QList<int>{});
+    QCOMPARE(vouchersOf(BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
+                 date("2024-05-31"), QStringLiteral("ravi")).rows),
+        QList<int>{2});
+}
+
+void TestDayBook::registerPrintRows()
+{
+    company();
+    const Rows rows = BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
+        date("2024-05-31")).rows;
+    QVERIFY(VoucherRegisterPrint(rows, QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
+        date("2024-05-31")).write());
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT T16, N1, T1, T2, T3, T4, T5, T6, T11, C1 FROM Printing ORDER BY rowid"));
+    QStringList dates;
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        QCOMPARE(q.value(0).toString(), QStringLiteral("COMBINED PAYMENT REGISTER FROM 01-04-2024 TO 31-05-2024"));
+        QCOMPARE(q.value(1).toInt(), 2);
+        dates << q.value(2).toString();
+        QCOMPARE(q.value(3).toString(), QString());
+        QCOMPARE(q.value(7).toString(), QStringLiteral("two bills"));
+        QCOMPARE(q.value(8).toString(), QString()); // no totals
+        QCOMPARE(q.value(9).toString(), QStringLiteral("Acme Finance"));
+    }
+    QCOMPARE(n, 3);
+    QCOMPARE(dates, (QStringList{"01-05-2024", "", ""}));
+}
+
+QTEST_MAIN(TestDayBook)
+#include "tst_daybook.moc"

@@ -1,0 +1,276 @@
+// The account report windows driven as a user drives them: the register's
+// title from the menu's request, the statement's account search (pick, typing
+// after a pick, the name written back at OK, the printout's heading), the
+// day book's OK and its rebuild on activation.
+
+#include "vouchers/windows/VoucherWindowFixtures.h"
+
+#include "reports/accounts/AccountStatement.h"
+#include "reports/accounts/windows/AccountSearchBox.h"
+#include "reports/accounts/windows/frmAccountStatement.h"
+#include "reports/accounts/windows/frmDayBookTotal.h"
+#include "reports/accounts/windows/frmPaymentRegister.h"
+#include "ui/ReportLibrary.h"
+
+#include <QTableView>
+#include <QtTest>
+
+using namespace wfix;
+
+namespace {
+
+void store(qint64 id, const QString& type, const QString& date, qint64 debit, const QString& debitName,
+    qint64 credit, const QString& creditName, double amount)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration, SessionID) "
+                       "VALUES (?, ?, ?, ?, '', 1)"),
+        {id, type, id, date});
+    vfix::addTran(id, type, date, debit, debitName, QStringLiteral("D"), amount);
+    vfix::addTran(id, type, date, credit, creditName, QStringLiteral("C"), amount);
+}
+
+void books()
+{
+    store(1, QStringLiteral("Payment"), QStringLiteral("2024-05-10"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 1000);
+    store(2, QStringLiteral("Receipt"), QStringLiteral("2024-05-11"), Cash, QStringLiteral("Cash"), Hirer,
+        QStringLiteral("Hirer Ram"), 300);
+    store(3, QStringLiteral("Receipt"), QStringLiteral("2024-05-11"), Bank, QStringLiteral("Bank of Baroda"), Hirer,
+        QStringLiteral("Hirer Ram"), 200);
+}
+
+template <class W>
+W* open(const QString& name, const QString& header = {})
+{
+    OpenRequest r;
+    r.header = header;
+    return qobject_cast<W*>(WindowRegistry::open(name, r));
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+int rows(QWidget* w)
+{
+    return child<QTableView>(w, "lv1")->model()->rowCount();
+}
+
+} // namespace
+
+class TestAccountReportWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<WindowTestCompany>();
+        books();
+    }
+    void cleanup() { m_company.reset(); }
+
+    void registerTitleComesFromTheMenu();
+    void dayBookOkOnceThenSearch();
+    void dayBookRebuiltOnReturn();
+    void statementSearchPicksAndKeepsTheId();
+    void statementNameWrittenBackAtOk();
+    void statementDateOrder();
+    void ownBoxIsNoReturn();
+    void noItemToSelect();
+
+private:
+    std::unique_ptr<WindowTestCompany> m_company;
+};
+
+void TestAccountReportWindows::registerTitleComesFromTheMenu()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"), QStringLiteral("RECEIPT REGISTER"));
+    QVERIFY(w);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("500.00"));
+    // The search narrows to the vouchers with a line of an account beginning with the text.
+    QTest::keyClicks(child<QLineEdit>(w, "txtSearch"), QStringLiteral("bank"));
+    QCOMPARE(rows(w), 2);
+    QTest::mouseClick(child<QPushButton>(w, "cmdRefresh"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    // Another register from the menu: its title, and no lines of the other type under it.
+    QCOMPARE(open<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"), QStringLiteral("CONTRA REGISTER")), w);
+    QCOMPARE(child<QLabel>(w, "lblHeader")->text(), QStringLiteral("CONTRA REGISTER"));
+    QCOMPARE(rows(w), 0);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QString());
+    open<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"), QStringLiteral("PAYMENT REGISTER"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 2);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestAccountReportWindows::dayBookOkOnceThenSearch()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    QVERIFY(w);
+    // Both dates on the last voucher date.
+    QCOMPARE(child<QDateEdit>(w, "dtpFromDate")->date(), QDate(2024, 5, 11));
+    QCOMPARE(child<QDateEdit>(w, "dtpToDate")->date(), QDate(2024, 5, 11));
+    QCOMPARE(rows(w), 0);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    QVERIFY(!child<QPushButton>(w, "cmdOK")->isEnabled());
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 10));
+    QCOMPARE(rows(w), 4); // a date change alone does nothing
+    QTest::keyClicks(child<QLineEdit>(w, "txtSearch"), QStringLiteral("Rent"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdSearch"), Qt::LeftButton);
+    QCOMPARE(rows(w), 2);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("1,000.00"));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestAccountReportWindows::dayBookRebuiltOnReturn()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    QVERIFY(activate(w));
+    QWidget other;
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QCOMPARE(rows(w), 0); // not built before the first OK
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    // A voucher saved in another window shows when the user comes back.
+    store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 50);
+    QVERIFY(activate(&other));
+    QCOMPARE(rows(w), 4);
+    QVERIFY(activate(w));
+    QCOMPARE(rows(w), 6);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestAccountReportWindows::statementSearchPicksAndKeepsTheId()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmAccountStatement>(QStringLiteral("frmAccountStatement"));
+    QVERIFY(w);
+    QVERIFY(activate(w));
+    auto* name = child<QLineEdit>(w, "txtAccountName");
+    auto* id = child<QLineEdit>(w, "txtAccountID");
+    auto* popup = child<QTreeWidget>(w, "lvwTemp");
+    auto* ok = child<QPushButton>(w, "cmdOK");
+    QVERIFY(!ok->isEnabled());
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("hi'r"));
+    QCOMPARE(name->text(), QStringLiteral("hir")); // the quote is never typed
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->topLevelItemCount(), 1);
+    QTest::keyClick(name, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), popup);
+    QTest::keyClick(popup, Qt::Key_Backspace); // inert here
+    QCOMPARE(QApplication::focusWidget(), popup);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(id->text(), QString::number(Hirer));
+    QCOMPARE(name->text(), QStringLiteral("Hirer Ram"));
+    QVERIFY(!popup->isVisible());
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(rows(w), 3); // opening and two receipts
+    QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("500.00 Cr."));
+    // Typing afterwards empties the list and keeps the account picked last.
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("x"));
+    QCOMPARE(rows(w), 0);
+    QCOMPARE(id->text(), QString::number(Hirer));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestAccountReportWindows::statementNameWrittenBackAtOk()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmAccountStatement>(QStringLiteral("frmAccountStatement"));
+    w->show();
+    auto* name = child<QLineEdit>(w, "txtAccountName");
+    auto* popup = child<QTreeWidget>(w, "lvwTemp");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Hirer"));
+    popup->setCurrentItem(popup->topLevelItem(0));
+    w->searchBox()->pick();
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Somebody"));
+    QCOMPARE(rows(w), 0);
+    // A date change enables OK again; OK builds the account picked last and writes its name back.
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 11));
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(name->text(), QStringLiteral("Hirer Ram"));
+    QCOMPARE(rows(w), 3);
+    boxes.answer(msg::Answer::No);
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY(boxes.any(accountreports::kItemDetailsQuestion));
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM Printing LIMIT 1")).toString(),
+        QStringLiteral("Account Statement of Hirer Ram From "));
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T17 FROM Printing LIMIT 1")).toString(),
+        QStringLiteral("11-05-2024 To 11-05-2024"));
+}
+
+void TestAccountReportWindows::statementDateOrder()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmAccountStatement>(QStringLiteral("frmAccountStatement"));
+    auto* name = child<QLineEdit>(w, "txtAccountName");
+    name->setText(QStringLiteral("Cash"));
+    w->searchBox()->pick();
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 2));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Start Date Can not be greater than end Date"));
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Invalid Date Selection"));
+    QCOMPARE(rows(w), 0);
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+}
+
+void TestAccountReportWindows::ownBoxIsNoReturn()
+{
+    ActivatingBoxes boxes;
+    auto* w = open<frmAccountStatement>(QStringLiteral("frmAccountStatement"));
+    QVERIFY(activate(w));
+    child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("Hirer"));
+    w->searchBox()->pick();
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 3);
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 2));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"Start Date Can not be greater than end Date"});
+    // Back from its own box: OK does not run again (nor shows the box again).
+    QVERIFY(activate(w));
+    QCOMPARE(boxes.texts.size(), 1);
+    // Back from another window: it does.
+    QWidget other;
+    QVERIFY(activate(&other));
+    (void)activate(w); // the box of the rebuild takes the activation again
+    QCOMPARE(boxes.texts.size(), 2);
+}
+
+void TestAccountReportWindows::noItemToSelect()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmAccountStatement>(QStringLiteral("frmAccountStatement"));
+    w->show();
+    auto* name = child<QLineEdit>(w, "txtAccountName");
+    name->setText(QStringLiteral("Rent")); // not a cash, bank or party account
+    QCOMPARE(child<QTreeWidget>(w, "lvwTemp")->topLevelItemCount(), 0);
+    w->searchBox()->pick();
+    QCOMPARE(boxes.lastText(), QStringLiteral("No Item to Select...!"));
+    QVERIFY(!child<QTreeWidget>(w, "lvwTemp")->isVisible());
+    QVERIFY(child<QLineEdit>(w, "txtAccountID")->text().isEmpty());
+}
+
+QTEST_MAIN(TestAccountReportWindows)
+#include "tst_accountreportwindows.moc"
