@@ -24,6 +24,12 @@ bool activate(QWidget* w)
     return QTest::qWaitForWindowActive(w);
 }
 
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
 void flush()
 {
     QCoreApplication::processEvents();
@@ -56,12 +62,12 @@ void tst_DeskWindows::calendarOpensOnTodayMarked()
     QVERIFY(w);
     QVERIFY(activate(w));
     const QDate today = QDate::currentDate();
-    QCOMPARE(w->form()->MonthList->currentText(), QString::number(today.month()));
-    QCOMPARE(w->form()->YearList->currentText(), QString::number(today.year()));
-    QCOMPARE(w->form()->YearList->count(), 203);
+    QCOMPARE(child<QComboBox>(w, "MonthList")->currentText(), QString::number(today.month()));
+    QCOMPARE(child<QComboBox>(w, "YearList")->currentText(), QString::number(today.year()));
+    QCOMPARE(child<QComboBox>(w, "YearList")->count(), 203);
     QVERIFY(w->todayCell() >= 0);
     QCOMPARE(w->markedCell(), w->todayCell());
-    QVERIFY(w->form()->MonthYearLabel->text().endsWith(QStringLiteral("  ") + QString::number(today.year())));
+    QVERIFY(child<QLabel>(w, "MonthYearLabel")->text().endsWith(QStringLiteral("  ") + QString::number(today.year())));
 }
 
 void tst_DeskWindows::calendarButtonsAndClicks()
@@ -69,31 +75,31 @@ void tst_DeskWindows::calendarButtonsAndClicks()
     auto* w = qobject_cast<frmCalendar*>(WindowRegistry::open(QStringLiteral("frmCalendar")));
     QVERIFY(w);
     QVERIFY(activate(w));
-    w->form()->YearList->setCurrentIndex(2023 - 1899);
-    w->form()->MonthList->setCurrentIndex(11);
-    QTest::mouseClick(w->form()->Monthup, Qt::LeftButton);
-    QCOMPARE(w->form()->MonthList->currentText(), QStringLiteral("1"));
-    QCOMPARE(w->form()->YearList->currentText(), QStringLiteral("2024"));
-    QCOMPARE(QApplication::focusWidget(), w->form()->MonthList);
-    QCOMPARE(w->form()->MonthYearLabel->text(), QStringLiteral("January  2024"));
+    child<QComboBox>(w, "YearList")->setCurrentIndex(2023 - 1899);
+    child<QComboBox>(w, "MonthList")->setCurrentIndex(11);
+    QTest::mouseClick(child<QToolButton>(w, "Monthup"), Qt::LeftButton);
+    QCOMPARE(child<QComboBox>(w, "MonthList")->currentText(), QStringLiteral("1"));
+    QCOMPARE(child<QComboBox>(w, "YearList")->currentText(), QStringLiteral("2024"));
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(w, "MonthList"));
+    QCOMPARE(child<QLabel>(w, "MonthYearLabel")->text(), QStringLiteral("January  2024"));
     // Click the 31st (January 2024 starts on a Monday: cell 31), then go on
     // to February: no 31st, no mark; March marks its 31st again.
     QTest::mouseClick(w->dateLabel(31), Qt::LeftButton);
     QCOMPARE(w->markedCell(), 31);
-    QTest::mouseClick(w->form()->Monthup, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(w, "Monthup"), Qt::LeftButton);
     QCOMPARE(w->markedCell(), -1);
     QVERIFY(!w->dateLabel(33)->isVisible()); // 29 days from cell 4
     QVERIFY(w->dateLabel(32)->isVisible());
-    QTest::mouseClick(w->form()->Monthup, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(w, "Monthup"), Qt::LeftButton);
     QCOMPARE(w->markedCell(), 35);
     // The bounds.
-    w->form()->YearList->setCurrentIndex(0);
-    w->form()->MonthList->setCurrentIndex(0);
-    QTest::mouseClick(w->form()->MonthDn, Qt::LeftButton);
-    QTest::mouseClick(w->form()->YearDn, Qt::LeftButton);
-    QCOMPARE(w->form()->YearList->currentText(), QStringLiteral("1899"));
-    QCOMPARE(w->form()->MonthList->currentText(), QStringLiteral("1"));
-    QCOMPARE(QApplication::focusWidget(), w->form()->YearList);
+    child<QComboBox>(w, "YearList")->setCurrentIndex(0);
+    child<QComboBox>(w, "MonthList")->setCurrentIndex(0);
+    QTest::mouseClick(child<QToolButton>(w, "MonthDn"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(w, "YearDn"), Qt::LeftButton);
+    QCOMPARE(child<QComboBox>(w, "YearList")->currentText(), QStringLiteral("1899"));
+    QCOMPARE(child<QComboBox>(w, "MonthList")->currentText(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(w, "YearList"));
 }
 
 void tst_DeskWindows::enterConvertsWithAnyModifier()
@@ -143,18 +149,18 @@ void tst_DeskWindows::copyPutsTheShowingTabsSummary()
     QVERIFY(activate(w));
     w->box(Pint)->setText(QStringLiteral("1"));
     w->ConvertFromBox(Pint);
-    w->form()->SSTab1->setCurrentIndex(4);
-    QTest::mouseClick(w->form()->Command2, Qt::LeftButton);
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(4);
+    QTest::mouseClick(child<QPushButton>(w, "Command2"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), Summary(Kind::Volume, w->BoxValues()));
     QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("0.125 gal")));
     QCOMPARE(w->statusText(), QStringLiteral("Copying to clipboard..."));
-    w->form()->SSTab1->setCurrentIndex(3);
-    QTest::mouseClick(w->form()->Command2, Qt::LeftButton);
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
+    QTest::mouseClick(child<QPushButton>(w, "Command2"), Qt::LeftButton);
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Conversion for mass...\r\n")));
     // The hint of the converter program and of the buttons.
     w->ShowCurrencyProgramHint(0, 0, 1, 2);
     QVERIFY(w->statusText().startsWith(QStringLiteral("Loads conversions parter, ")));
-    QTest::mouseMove(w->form()->Command1);
+    QTest::mouseMove(child<QPushButton>(w, "Command1"));
     QCOMPARE(w->statusText(), QStringLiteral("Quits conversions"));
 }
 

@@ -193,7 +193,10 @@ void tst_InterestWindows::enterInTheEmptyNameBoxListsEveryAccountButStock()
     const QStringList names = visibleSearchNames(w->searchList());
     QVERIFY(names.contains(QStringLiteral("Zulu Party")));
     QVERIFY(!names.contains(QStringLiteral("Zulu Stock")));
-    QVERIFY(focusName() != QStringLiteral("txtAccountName"));
+    // The focus went to the id box and Enter moved it on from there: back to
+    // the name box, the next control after the id box.
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    QVERIFY(w->searchList()->isVisible());
 
     // The calculators list every account.
     auto* c = open<InterestCalculatorWindow>("frmIntrestCalculationOnBalance");
@@ -397,6 +400,8 @@ void tst_InterestWindows::depreciationChartFromTheRegistry()
     testing::MessageRecorder boxes;
     QVERIFY(WindowRegistry::exists(QStringLiteral("frmDepriciationChart")));
     exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 4"));
+    exec(QStringLiteral("DELETE FROM FinancialYear"));
+    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2013-04-01', '2014-03-31')"));
     account(950, 4, 1010.0, QStringLiteral("D"), QStringLiteral("Machinery"));
     exec(QStringLiteral("UPDATE Account SET AnnualDR = 15 WHERE AccountID = 950"));
     auto* w = open<frmDepriciationChart>("frmDepriciationChart");
