@@ -18,17 +18,6 @@ BENCH_REPORT_SECTION(calculators, [](const benchreports::Context& c) {
     });
     benchreports::line(c, QStringLiteral("simple interest, busiest account"), simple,
         QStringLiteral("%1 rows; budget 1000 ms").arg(rows));
-    // The rows as the window hands them to its list model.
-    const double listRows = bench::best(c.repeats, [&] {
-        const auto r = interest::CalculateSimpleInterest(
-            {account, c.from, c.to, 2, QStringLiteral("Monthly"), 365, 0});
-        QList<QStringList> texts;
-        texts.reserve(r.rows.size());
-        for (const auto& row : r.rows)
-            texts << QStringList{row.date, row.type, QString::number(row.voucherId), row.name, row.debit, row.credit,
-                row.days, row.drInterest, row.crInterest};
-    });
-    benchreports::line(c, QStringLiteral("simple interest with the list's rows"), listRows);
     const double cumulative = bench::best(c.repeats, [&] {
         const auto r = interest::CalculateCumulativeInterest({account, c.from, c.to, 12, QStringLiteral("Monthly")});
         rows = int(r.rows.size());
@@ -44,3 +33,4 @@ BENCH_REPORT_SECTION(calculators, [](const benchreports::Context& c) {
     const double chart = bench::best(c.repeats, [&] { rows = int(depreciation::FillDepreciationList().size()); });
     benchreports::line(c, QStringLiteral("depreciation chart"), chart, QStringLiteral("%1 rows; budget 100 ms").arg(rows));
 });
+

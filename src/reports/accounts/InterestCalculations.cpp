@@ -34,6 +34,15 @@ Figure balanceBefore(qint64 accountId, const QDate& date)
     return figures::balanceRule(q.value(0), q.value(1), q.value(2), q.value(3));
 }
 
+// Days as a plain number; whole days (the usual case) without the general
+// number writer.
+QString dayText(double days)
+{
+    if (days == std::floor(days) && days < 1e9)
+        return QString::number(static_cast<qint64>(days));
+    return vouchers::PlainNumber(days);
+}
+
 void checkDates(const QDate& from, const QDate& to)
 {
     if (!from.isValid() || !to.isValid())
@@ -102,7 +111,7 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
         row.name = QStringLiteral("Opening Balance");
         const QString amount = rounding::formatGrouped(rounding::roundHalfEven(std::fabs(b), 2));
         const double days = daysFrom(in.fromDate);
-        row.days = vouchers::PlainNumber(days);
+        row.days = dayText(days);
         const double i = SimpleInterestOf(in.ratePercent, std::fabs(b), days, periodLength);
         if (b > 0) {
             row.debit = amount;
@@ -113,7 +122,7 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
             row.crInterest = vouchers::PlainNumber(i);
             crInterest += i;
         }
-        r.rows << row;
+        r.rows << std::move(row);
     }
 
     // The period's lines with the name of the first line of the voucher on
@@ -125,10 +134,20 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
                        "FROM Tran t WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? "
                        "ORDER BY t.Date, t.VoucherID, t.DC"),
         {in.accountId, figures::sqlDate(in.fromDate), figures::sqlDate(in.toDate)});
+    // A busy account has many lines a day: each stored date is read and
+    // written once.
+    QString lastStored;
+    QDate date;
+    QString dateText;
     while (q.next()) {
         SimpleInterestRow row;
-        const QDate date = figures::dateFromSql(q.value(0));
-        row.date = date.toString(kDateFormat);
+        const QString stored = q.value(0).toString();
+        if (stored != lastStored) {
+            lastStored = stored;
+            date = figures::dateFromSql(stored);
+            dateText = date.toString(kDateFormat);
+        }
+        row.date = dateText;
         row.type = q.value(1).toString();
         row.voucherId = q.value(2).toLongLong();
         row.name = q.value(5).toString();
@@ -140,20 +159,20 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
             const double shown = rounding::roundHalfEven(amount, 2);
             const double days = daysFrom(date);
             const double i = SimpleInterestOf(in.ratePercent, amount, days, periodLength);
-            row.days = vouchers::PlainNumber(days);
+            row.days = dayText(days);
             if (dc == QLatin1String("D")) {
                 row.debit = rounding::formatGrouped(shown);
-                totalDr += printing::cellNumber(row.debit);
+                totalDr += shown; // the amount as the cell shows it
                 row.drInterest = vouchers::PlainNumber(i);
                 drInterest += i;
             } else {
                 row.credit = rounding::formatGrouped(shown);
-                totalCr += printing::cellNumber(row.credit);
+                totalCr += shown;
                 row.crInterest = vouchers::PlainNumber(i);
                 crInterest += i;
             }
         }
-        r.rows << row;
+        r.rows << std::move(row);
     }
 
     r.totalDr = rounding::formatGrouped(totalDr);
@@ -291,7 +310,7 @@ BalanceInterestResult<CumulativeRow> CalculateCumulativeInterest(const BalanceIn
                 Q += std::fabs(i);
             b += i;
             row.netAmount = rounding::formatGrouped(b);
-            r.rows << row;
+            r.rows << std::move(row);
         };
         int remaining = daysToNext(entries, k, in.toDate);
         while (remaining > p) {
@@ -324,7 +343,7 @@ BalanceInterestResult<OnBalanceRow> CalculateInterestOnBalance(const BalanceInte
             row.payable = rounding::formatGrouped(std::fabs(i));
             r.payableValue += std::fabs(i);
         }
-        r.rows << row;
+        r.rows << std::move(row);
     }
     finish(r);
     return r;

@@ -148,3 +148,8 @@ BalanceInterestResult<CumulativeRow> CalculateCumulativeInterest(const BalanceIn
 BalanceInterestResult<OnBalanceRow> CalculateInterestOnBalance(const BalanceInterestInput& input);
 
 } // namespace interest
+
+// The rows are moved, not copied, when their lists grow.
+Q_DECLARE_TYPEINFO(interest::SimpleInterestRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(interest::CumulativeRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(interest::OnBalanceRow, Q_RELOCATABLE_TYPE);

@@ -10,7 +10,7 @@ TextRowsModel::TextRowsModel(QList<Column> columns, QObject* parent)
 
 int TextRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_count;
 }
 
 int TextRowsModel::columnCount(const QModelIndex& parent) const
@@ -44,13 +44,26 @@ void TextRowsModel::setRows(QList<QStringList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_count = int(m_rows.size());
+    m_cell = nullptr;
+    endResetModel();
+}
+
+void TextRowsModel::setRows(int count, CellText cell)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_count = count;
+    m_cell = std::move(cell);
     endResetModel();
 }
 
 QString TextRowsModel::text(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_count)
         return {};
+    if (m_cell)
+        return m_cell(row, column);
     return m_rows.at(row).value(column);
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class TextRowsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -24,6 +25,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void setRows(QList<QStringList> rows);
+    // Rows kept by the caller: the model asks for each cell's text as it is
+    // drawn, so a long list is not copied into texts first.
+    using CellText = std::function<QString(int row, int column)>;
+    void setRows(int count, CellText cell);
     void clear() { setRows({}); }
     QString text(int row, int column) const;
     const QList<Column>& columns() const { return m_columns; }
@@ -31,6 +36,8 @@ public:
 private:
     QList<Column> m_columns;
     QList<QStringList> m_rows;
+    int m_count = 0;
+    CellText m_cell;
 };
 
 class QTreeView;

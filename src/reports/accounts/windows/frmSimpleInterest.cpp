@@ -75,8 +75,9 @@ void frmSimpleInterest::CalculateSimpleInterest()
     in.period = ui->cboPeriod->currentText();
     in.yearDays = vouchers::NumericValue(ui->cboYearDays->currentText());
     in.graceDays = vouchers::NumericValue(ui->txtGraceDays->text());
+    interest::SimpleInterestResult result;
     try {
-        m_result = interest::CalculateSimpleInterest(in);
+        result = interest::CalculateSimpleInterest(in);
     } catch (const interest::InvalidInput& e) {
         clearResult();
         msg::show(e.text(), msg::Buttons::Ok, msg::Icon::Critical);
@@ -86,12 +87,24 @@ void frmSimpleInterest::CalculateSimpleInterest()
         msg::standardError(e);
         return;
     }
-    QList<QStringList> rows;
-    rows.reserve(m_result.rows.size());
-    for (const interest::SimpleInterestRow& r : m_result.rows)
-        rows << QStringList{r.date, r.type, QString::number(r.voucherId), r.name, r.debit, r.credit, r.days,
-            r.drInterest, r.crInterest};
-    m_model->setRows(std::move(rows));
+    // The model reads the rows of the result it is given.
+    m_model->clear();
+    m_result = std::move(result);
+    m_model->setRows(int(m_result.rows.size()), [this](int row, int column) -> QString {
+        const interest::SimpleInterestRow& r = m_result.rows.at(row);
+        switch (column) {
+        case 0: return r.date;
+        case 1: return r.type;
+        case 2: return QString::number(r.voucherId);
+        case 3: return r.name;
+        case 4: return r.debit;
+        case 5: return r.credit;
+        case 6: return r.days;
+        case 7: return r.drInterest;
+        case 8: return r.crInterest;
+        default: return {};
+        }
+    });
     ui->txtTotalDr->setText(m_result.totalDr);
     ui->txtTotalCr->setText(m_result.totalCr);
     ui->txtIntDr->setText(m_result.intDr);
@@ -102,8 +115,8 @@ void frmSimpleInterest::CalculateSimpleInterest()
 
 void frmSimpleInterest::clearResult()
 {
-    m_result = {};
     m_model->clear();
+    m_result = {};
     for (QLineEdit* box : {ui->txtTotalDr, ui->txtTotalCr, ui->txtIntDr, ui->txtIntCr, ui->txtNetInterest})
         box->clear();
     ui->cmdOK->setEnabled(true);
