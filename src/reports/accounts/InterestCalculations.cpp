@@ -43,6 +43,35 @@ QString dayText(double days)
     return vouchers::PlainNumber(days);
 }
 
+// "#,##0.00" of an amount already rounded to 2 decimals: the text
+// rounding::formatGrouped gives, written straight from the whole paise
+// (a long list writes one per line).
+QString amountText(double rounded)
+{
+    const long long paise = std::llround(rounded * 100.0);
+    if (std::fabs(rounded) >= 1e13)
+        return rounding::formatGrouped(rounded);
+    unsigned long long v = paise < 0 ? 0ULL - static_cast<unsigned long long>(paise) : static_cast<unsigned long long>(paise);
+    char buffer[40];
+    int at = sizeof(buffer);
+    buffer[--at] = char('0' + v % 10);
+    v /= 10;
+    buffer[--at] = char('0' + v % 10);
+    v /= 10;
+    buffer[--at] = '.';
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            buffer[--at] = ',';
+        buffer[--at] = char('0' + v % 10);
+        v /= 10;
+        ++digits;
+    } while (v > 0);
+    if (paise < 0)
+        buffer[--at] = '-';
+    return QString::fromLatin1(buffer + at, int(sizeof(buffer)) - at);
+}
+
 void checkDates(const QDate& from, const QDate& to)
 {
     if (!from.isValid() || !to.isValid())
@@ -161,12 +190,12 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
             const double i = SimpleInterestOf(in.ratePercent, amount, days, periodLength);
             row.days = dayText(days);
             if (dc == QLatin1String("D")) {
-                row.debit = rounding::formatGrouped(shown);
+                row.debit = amountText(shown);
                 totalDr += shown; // the amount as the cell shows it
                 row.drInterest = vouchers::PlainNumber(i);
                 drInterest += i;
             } else {
-                row.credit = rounding::formatGrouped(shown);
+                row.credit = amountText(shown);
                 totalCr += shown;
                 row.crInterest = vouchers::PlainNumber(i);
                 crInterest += i;

@@ -166,11 +166,13 @@ void tst_InterestCalculations::simpleInterestTotalsAndContraNames()
     entry(1, "2013-04-10", "D", 500.0);
     entry(3, "2013-04-20", "D", 0.125);
     entry(4, "2013-03-31", "D", 99999.0); // before the period: only in the opening
+    entry(5, "2013-04-25", "C", 1234567.5);
     nameContraLines();
 
     const SimpleInterestResult r
         = CalculateSimpleInterest({kAccount, QDate(2013, 4, 1), QDate(2013, 4, 30), 2, QStringLiteral("Monthly"), 365, 0});
-    QCOMPARE(r.rows.size(), 4);
+    QCOMPARE(r.rows.size(), 5);
+    QCOMPARE(r.rows[4].credit, QStringLiteral("1,234,567.50"));
     QCOMPARE(r.rows[0].name, QStringLiteral("Opening Balance"));
     QCOMPARE(r.rows[0].debit, QStringLiteral("100,999.00"));
     // Date, then voucher: voucher 1 before 2 on the same day.
@@ -180,7 +182,7 @@ void tst_InterestCalculations::simpleInterestTotalsAndContraNames()
     QCOMPARE(r.rows[2].credit, QStringLiteral("1,234.56")); // halves to even
     QCOMPARE(r.rows[3].debit, QStringLiteral("0.12"));
     QCOMPARE(r.totalDr, QStringLiteral("500.12"));
-    QCOMPARE(r.totalCr, QStringLiteral("1,234.56"));
+    QCOMPARE(r.totalCr, QStringLiteral("1,235,802.06"));
     QCOMPARE(r.rows[3].date, QStringLiteral("20-04-2013"));
 }
 
