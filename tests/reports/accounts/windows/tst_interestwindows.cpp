@@ -2,6 +2,7 @@
 // them: the account search list under the name box, Enter moving on, OK
 // filling the list, input changes emptying it, the recompute on activation,
 // refusals, the printout and the drill-downs.
+#include "app/MdiMain.h"
 #include "app/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -88,6 +91,7 @@ private slots:
     void enterInTheEmptyNameBoxListsEveryAccountButStock();
     void okFillsAndInputChangesEmpty();
     void activationWorksTheListOutAgain();
+    void menuOpensAndAreaActivationRecomputes();
     void refusalsLeaveOkEnabled();
     void printFillsPrintingInOneGo();
     void drillDownOnTheOpeningRowOpensNothing();
@@ -270,6 +274,36 @@ void tst_InterestWindows::activationWorksTheListOutAgain()
     child<QLineEdit>(w, "txtAccountID")->setText(QStringLiteral("4242"));
     w->Form_Activate();
     QCOMPARE(computations, 1);
+}
+
+void tst_InterestWindows::menuOpensAndAreaActivationRecomputes()
+{
+    testing::MessageRecorder boxes;
+    MdiMain main;
+    main.onSignedIn(QStringLiteral("Sunrise Finance"));
+    main.runMenuItem(QStringLiteral("mnuSimpleInterest"));
+    auto* w = qobject_cast<frmSimpleInterest*>(WindowRegistry::find(QStringLiteral("frmSimpleInterest")));
+    QVERIFY(w);
+    child<QLineEdit>(w, "txtAccountID")->setText(QString::number(kParty));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2013, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2013, 4, 30));
+    QCOMPARE(w->resultModel()->rowCount(), 0);
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(frame);
+    QMdiArea* area = frame->mdiArea();
+    // Another window in front, then back to this one: worked out again.
+    main.runMenuItem(QStringLiteral("mnuInterestCalculationOnBalance"));
+    QVERIFY(area->activeSubWindow() != frame);
+    area->setActiveSubWindow(frame);
+    QCOMPARE(w->resultModel()->rowCount(), 2);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    // The menu item again brings the open window forward.
+    main.runMenuItem(QStringLiteral("mnuSimpleInterest"));
+    QCOMPARE(area->activeSubWindow(), frame);
+    for (ChildWindow* open : WindowRegistry::openWindows())
+        if (open)
+            open->close();
+    flush();
 }
 
 void tst_InterestWindows::refusalsLeaveOkEnabled()
