@@ -63,6 +63,18 @@ QString formatGrouped(double value, int decimals)
     return (negative ? QStringLiteral("-") : QString()) + whole + frac;
 }
 
+QString formatGroupedNoLeadingZero(double value, int decimals)
+{
+    QString text = formatGrouped(value, decimals);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const int digitAt = negative ? 1 : 0;
+    if (text.mid(digitAt).startsWith(QLatin1String("0.")))
+        text.remove(digitAt, 1);
+    else if (text.mid(digitAt) == QLatin1String("0"))
+        text = negative ? QStringLiteral("-0") : QStringLiteral("0");
+    return text;
+}
+
 QString formatBalance(double value)
 {
     return formatGrouped(std::fabs(value)) + (value >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));

@@ -1,0 +1,85 @@
+#include "reports/accounts/windows/TextRowsModel.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+
+TextRowsModel::TextRowsModel(QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
+
+int TextRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+int TextRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TextRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return text(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns.at(section).alignment | Qt::AlignVCenter);
+    return {};
+}
+
+void TextRowsModel::setRows(QList<QStringList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_count = int(m_rows.size());
+    m_cell = nullptr;
+    endResetModel();
+}
+
+void TextRowsModel::setRows(int count, CellText cell)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_count = count;
+    m_cell = std::move(cell);
+    endResetModel();
+}
+
+QString TextRowsModel::text(int row, int column) const
+{
+    if (row < 0 || row >= m_count)
+        return {};
+    if (m_cell)
+        return m_cell(row, column);
+    return m_rows.at(row).value(column);
+}
+
+void showRowsModel(QTreeView* view, TextRowsModel* model)
+{
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setStretchLastSection(false);
+    for (int c = 0; c < model->columns().size(); ++c) {
+        const int w = model->columns().at(c).width;
+        view->setColumnHidden(c, w == 0);
+        if (w > 0)
+            view->setColumnWidth(c, w);
+    }
+}

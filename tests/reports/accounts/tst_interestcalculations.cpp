@@ -1,0 +1,398 @@
+#include "common/TestSupport.h"
+#include "data/FigureFixtures.h"
+
+#include "data/Balances.h"
+#include "platform/Rounding.h"
+#include "reports/accounts/InterestCalculations.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace fixture;
+using namespace interest;
+
+namespace {
+const qint64 kAccount = 900;
+const qint64 kContra = 901;
+
+// A voucher of two lines: the account on its side, the contra on the other.
+void entry(qint64 voucherId, const char* isoDate, const char* dc, double amount)
+{
+    tran(voucherId, isoDate, kAccount, dc, amount);
+    tran(voucherId, isoDate, kContra, QByteArray(dc) == "D" ? "C" : "D", amount);
+}
+
+void accounts(double opBal = 0, const char* dc = "D")
+{
+    account(kAccount, 1, opBal, QString::fromLatin1(dc), QStringLiteral("Interest Party"));
+    account(kContra, 1, 0.0, QStringLiteral("D"), QStringLiteral("Cash Book"));
+    exec(QStringLiteral("UPDATE Tran SET AccountName = 'Cash Book' WHERE AccountID = ?"), {kContra});
+}
+
+void nameContraLines()
+{
+    exec(QStringLiteral("UPDATE Tran SET AccountName = (SELECT AccountName FROM Account a WHERE a.AccountID = Tran.AccountID)"));
+}
+} // namespace
+
+class tst_InterestCalculations : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_company = std::make_unique<testing::TempCompany>(); }
+    void cleanup() { m_company.reset(); }
+
+    void zeroShowsNoDigitBeforeThePoint_data();
+    void zeroShowsNoDigitBeforeThePoint();
+
+    void simpleInterest_data();
+    void simpleInterest();
+    void simpleInterestTotalsAndContraNames();
+    void voucherWithoutContraLineHasAnEmptyName();
+    void unknownAccountAndYearDaysAreRefused();
+    void printRows();
+
+    void cumulativeWorkedExample();
+    void cumulativeRests_data();
+    void cumulativeRests();
+    void onBalance_data();
+    void onBalance();
+    void runningBalancesEqualTheBalanceAsOn();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_InterestCalculations::zeroShowsNoDigitBeforeThePoint_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << ".00";
+    QTest::newRow("half") << 0.5 << ".50";
+    QTest::newRow("minus half") << -0.5 << "-.50";
+    QTest::newRow("grouped") << 10147.13 << "10,147.13";
+    QTest::newRow("one") << 1.0 << "1.00";
+}
+
+void tst_InterestCalculations::zeroShowsNoDigitBeforeThePoint()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(rounding::formatGroupedNoLeadingZero(value), text);
+}
+
+void tst_InterestCalculations::simpleInterest_data()
+{
+    QTest::addColumn<double>("opBal");
+    QTest::addColumn<QString>("opDc");
+    QTest::addColumn<QString>("line");   // "" for none, else the date of a debit of 10,000.00
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<double>("yearDays");
+    QTest::addColumn<double>("grace");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("drInterest");
+    QTest::addColumn<QString>("crInterest");
+    QTest::addColumn<QString>("net");
+
+    const QDate from(2013, 4, 1);
+    const QDate to(2013, 4, 30);
+    QTest::newRow("monthly 365") << 0.0 << "D" << "2013-04-15" << from << to << 2.0 << "Monthly" << 365.0 << 0.0
+                                 << "15" << "98.63" << "" << "98.63 Dr.";
+    QTest::newRow("monthly 360") << 0.0 << "D" << "2013-04-15" << from << to << 2.0 << "Monthly" << 360.0 << 0.0
+                                 << "15" << "100" << "" << "100.00 Dr.";
+    QTest::newRow("grace 5") << 0.0 << "D" << "2013-04-15" << from << to << 2.0 << "Monthly" << 365.0 << 5.0
+                             << "10" << "65.75" << "" << "65.75 Dr.";
+    QTest::newRow("yearly 24") << 0.0 << "D" << "2013-04-15" << from << to << 24.0 << "Yearly" << 365.0 << 0.0
+                               << "15" << "98.63" << "" << "98.63 Dr.";
+    QTest::newRow("grace above days") << 0.0 << "D" << "2013-04-15" << from << to << 2.0 << "Monthly" << 365.0
+                                      << 20.0 << "0" << "0" << "" << "0.00 Dr.";
+    QTest::newRow("grace with decimals") << 0.0 << "D" << "2013-04-15" << from << to << 2.0 << "Monthly" << 365.0
+                                         << 0.5 << "14.5" << "95.34" << "" << "95.34 Dr.";
+    QTest::newRow("on the to-date") << 0.0 << "D" << "2013-04-30" << from << to << 2.0 << "Monthly" << 365.0 << 0.0
+                                    << "0" << "0" << "" << "0.00 Dr.";
+    QTest::newRow("empty rate") << 0.0 << "D" << "2013-04-15" << from << to << 0.0 << "Monthly" << 365.0 << 0.0
+                                << "15" << "0" << "" << "0.00 Dr.";
+    // Opening 25,000.00 credit over 29 days at 1 per month.
+    QTest::newRow("opening credit") << 25000.0 << "C" << "" << from << to << 1.0 << "Monthly" << 365.0 << 0.0
+                                    << "29" << "" << "238.36" << "238.36 Cr.";
+    // 366 year days: a month of 30.5 days; 10,000.00 * 2% * 30.5 / 30.5.
+    QTest::newRow("366 days") << 0.0 << "D" << "2013-03-31" << QDate(2013, 3, 1) << to << 2.0 << "Monthly" << 366.0
+                              << 0.0 << "30" << "196.72" << "" << "196.72 Dr.";
+}
+
+void tst_InterestCalculations::simpleInterest()
+{
+    QFETCH(double, opBal);
+    QFETCH(QString, opDc);
+    QFETCH(QString, line);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(double, rate);
+    QFETCH(QString, period);
+    QFETCH(double, yearDays);
+    QFETCH(double, grace);
+
+    accounts(opBal, opDc.toLatin1().constData());
+    if (!line.isEmpty())
+        entry(1, line.toLatin1().constData(), "D", 10000.0);
+    nameContraLines();
+
+    const SimpleInterestResult r
+        = CalculateSimpleInterest({kAccount, from, to, rate, period, yearDays, grace});
+    QCOMPARE(r.rows.size(), 1);
+    const SimpleInterestRow& row = r.rows.first();
+    QTEST(row.days, "days");
+    QTEST(row.drInterest, "drInterest");
+    QTEST(row.crInterest, "crInterest");
+    QTEST(r.netInterest, "net");
+    if (line.isEmpty()) {
+        QCOMPARE(row.name, QStringLiteral("Opening Balance"));
+        QCOMPARE(row.voucherId, 0);
+        QCOMPARE(row.credit, QStringLiteral("25,000.00"));
+        QCOMPARE(row.date, from.toString(QStringLiteral("dd-MM-yyyy")));
+        QCOMPARE(r.totalCr, QStringLiteral("0.00")); // the opening balance stays out of the totals
+    } else {
+        QCOMPARE(row.debit, QStringLiteral("10,000.00"));
+        QCOMPARE(r.totalDr, QStringLiteral("10,000.00"));
+    }
+}
+
+void tst_InterestCalculations::simpleInterestTotalsAndContraNames()
+{
+    accounts(1000.0, "D");
+    entry(2, "2013-04-10", "C", 1234.565);
+    entry(1, "2013-04-10", "D", 500.0);
+    entry(3, "2013-04-20", "D", 0.125);
+    entry(4, "2013-03-31", "D", 99999.0); // before the period: only in the opening
+    entry(5, "2013-04-25", "C", 1234567.5);
+    nameContraLines();
+
+    const SimpleInterestResult r
+        = CalculateSimpleInterest({kAccount, QDate(2013, 4, 1), QDate(2013, 4, 30), 2, QStringLiteral("Monthly"), 365, 0});
+    QCOMPARE(r.rows.size(), 5);
+    QCOMPARE(r.rows[4].credit, QStringLiteral("1,234,567.50"));
+    QCOMPARE(r.rows[0].name, QStringLiteral("Opening Balance"));
+    QCOMPARE(r.rows[0].debit, QStringLiteral("100,999.00"));
+    // Date, then voucher: voucher 1 before 2 on the same day.
+    QCOMPARE(r.rows[1].voucherId, 1);
+    QCOMPARE(r.rows[1].type, QStringLiteral("Journal"));
+    QCOMPARE(r.rows[1].name, QStringLiteral("Cash Book"));
+    QCOMPARE(r.rows[2].credit, QStringLiteral("1,234.56")); // halves to even
+    QCOMPARE(r.rows[3].debit, QStringLiteral("0.12"));
+    QCOMPARE(r.totalDr, QStringLiteral("500.12"));
+    QCOMPARE(r.totalCr, QStringLiteral("1,235,802.06"));
+    QCOMPARE(r.rows[3].date, QStringLiteral("20-04-2013"));
+}
+
+void tst_InterestCalculations::voucherWithoutContraLineHasAnEmptyName()
+{
+    accounts();
+    tran(7, "2013-04-10", kAccount, "D", 300.0); // alone in its voucher
+    entry(8, "2013-04-11", "D", 200.0);
+    nameContraLines();
+    const SimpleInterestResult r
+        = CalculateSimpleInterest({kAccount, QDate(2013, 4, 1), QDate(2013, 4, 30), 2, QStringLiteral("Monthly"), 365, 0});
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows[0].name, QString());
+    QCOMPARE(r.rows[0].debit, QStringLiteral("300.00"));
+    QCOMPARE(r.rows[1].name, QStringLiteral("Cash Book"));
+}
+
+void tst_InterestCalculations::unknownAccountAndYearDaysAreRefused()
+{
+    accounts();
+    try {
+        CalculateSimpleInterest({4242, QDate(2013, 4, 1), QDate(2013, 4, 30), 2, QStringLiteral("Monthly"), 365, 0});
+        QFAIL("an unknown account was taken");
+    } catch (const InvalidInput& e) {
+        QCOMPARE(e.text(), kAccountNotValid);
+    }
+    QVERIFY_THROWS_EXCEPTION(InvalidInput, ReadEntryDates(4242, QDate(2013, 4, 1), QDate(2013, 4, 30)));
+    for (const QString& typed : {QStringLiteral("0"), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("-5")})
+        QVERIFY_THROWS_EXCEPTION(InvalidInput, YearDaysValue(typed));
+    QCOMPARE(YearDaysValue(QStringLiteral("366")), 366.0);
+    QCOMPARE(PeriodLength(QStringLiteral("Monthly"), 366), 30.5);
+    QCOMPARE(PeriodLength(QStringLiteral("Half Yearly"), 365), 182.5);
+}
+
+void tst_InterestCalculations::printRows()
+{
+    accounts(25000.0, "C");
+    entry(1, "2013-04-10", "D", 100.0);
+    entry(2, "2013-04-12", "C", 50.0);
+    entry(3, "2013-04-15", "D", 10.0);
+    nameContraLines();
+    const QDate from(2013, 4, 1);
+    const QDate to(2013, 4, 30);
+    const SimpleInterestResult r = CalculateSimpleInterest({kAccount, from, to, 1, QStringLiteral("Monthly"), 365, 0});
+    const printing::PrintJob job = SimpleInterestPrintJob(QStringLiteral("Interest Party"), from, to, r);
+    const QList<printing::Row> rows = job.finishedRows();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0].value(QStringLiteral("n1")).toDouble(), 0.0);
+    QCOMPARE(rows[0].value(QStringLiteral("T2")).toString(), QString());
+    QCOMPARE(rows[0].value(QStringLiteral("T3")).toString(), QStringLiteral("Opening Balance"));
+    QCOMPARE(rows[1].value(QStringLiteral("n1")).toDouble(), 1.0);
+    QCOMPARE(rows[3].value(QStringLiteral("T4")).toString(), QStringLiteral("10.00"));
+    QCOMPARE(rows[3].value(QStringLiteral("T16")).toString(), QStringLiteral("Account of Interest Party From "));
+    QCOMPARE(rows[3].value(QStringLiteral("T17")).toString(), QStringLiteral("01-04-2013 To 30-04-2013"));
+    QCOMPARE(rows[2].value(QStringLiteral("T30")).toString(), QStringLiteral("Cr. Int."));
+    QCOMPARE(rows[2].value(QStringLiteral("T11")).toString(), QStringLiteral("110.00"));
+    QVERIFY(rows[0].value(QStringLiteral("T15")).toString().startsWith(QStringLiteral("Net Interst : ")));
+    QVERIFY(rows[0].value(QStringLiteral("T15")).toString().endsWith(QStringLiteral(" Cr.")));
+
+    // The opening row alone: the net line of the worked figure.
+    exec(QStringLiteral("DELETE FROM Tran"));
+    const SimpleInterestResult only = CalculateSimpleInterest({kAccount, from, to, 1, QStringLiteral("Monthly"), 365, 0});
+    const QList<printing::Row> one = SimpleInterestPrintJob(QStringLiteral("X"), from, to, only).finishedRows();
+    QCOMPARE(one.size(), 1);
+    QCOMPARE(one[0].value(QStringLiteral("T15")).toString(), QStringLiteral("Net Interst : 238.36 Cr."));
+
+    // Written in one go; nothing to print writes nothing.
+    QVERIFY(SimpleInterestPrintJob(QStringLiteral("X"), from, to, only).write());
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
+    QVERIFY(!SimpleInterestPrintJob(QStringLiteral("X"), from, to, SimpleInterestResult{}).write());
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
+}
+
+void tst_InterestCalculations::cumulativeWorkedExample()
+{
+    accounts();
+    entry(1, "2013-04-01", "D", 10000.0);
+    const auto r = CalculateCumulativeInterest(
+        {kAccount, QDate(2013, 4, 1), QDate(2013, 5, 15), 12, QStringLiteral("Monthly")});
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows[0].balance, QStringLiteral("10,000.00 Dr."));
+    QCOMPARE(r.rows[0].from, QStringLiteral("01-04-2013"));
+    QCOMPARE(r.rows[0].to, QStringLiteral("01-05-2013"));
+    QCOMPARE(r.rows[0].days, QStringLiteral("30"));
+    QCOMPARE(r.rows[0].interest, QStringLiteral("100.00 Dr."));
+    QCOMPARE(r.rows[0].netAmount, QStringLiteral("10,100.00"));
+    QCOMPARE(r.rows[1].balance, QStringLiteral("10,100.00 Dr."));
+    QCOMPARE(r.rows[1].to, QStringLiteral("15-05-2013"));
+    QCOMPARE(r.rows[1].days, QStringLiteral("14"));
+    QCOMPARE(r.rows[1].interest, QStringLiteral("47.13 Dr."));
+    QCOMPARE(r.rows[1].netAmount, QStringLiteral("10,147.13"));
+    QCOMPARE(r.receivable, QStringLiteral("147.13"));
+    QCOMPARE(r.payable, QStringLiteral(".00"));
+}
+
+void tst_InterestCalculations::cumulativeRests_data()
+{
+    QTest::addColumn<QString>("entries"); // "date:D|C:amount;..."
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QStringList>("rows"); // "balance|from|to|days|interest|net"
+    QTest::addColumn<QString>("receivable");
+    QTest::addColumn<QString>("payable");
+
+    QTest::newRow("credit rest") << "2013-04-01:C:5000" << QDate(2013, 5, 1) << "Monthly"
+                                 << QStringList{"5,000.00 Cr.|01-04-2013|01-05-2013|30|50.00 Cr.|-5,050.00"}
+                                 << ".00" << "50.00";
+    QTest::newRow("rests and a remainder") << "2013-04-01:D:1000;2013-07-01:D:0" << QDate(2013, 7, 1) << "Quarterly"
+                                    << QStringList{"1,000.00 Dr.|01-04-2013|30-06-2013|90|30.00 Dr.|1,030.00",
+                                           "1,030.00 Dr.|30-06-2013|01-07-2013|1|0.34 Dr.|1,030.34"}
+                                    << "30.34" << ".00";
+    QTest::newRow("last date on the to-date") << "2013-04-01:D:1000;2013-04-11:D:1000" << QDate(2013, 4, 11)
+                                              << "Monthly"
+                                              << QStringList{"1,000.00 Dr.|01-04-2013|11-04-2013|10|3.33 Dr.|1,003.33"}
+                                              << "3.33" << ".00";
+    QTest::newRow("later entry past the to-date") << "2013-04-01:D:1000;2013-06-10:D:5" << QDate(2013, 4, 30)
+                                                  << "Monthly"
+                                                  << QStringList{"1,000.00 Dr.|01-04-2013|01-05-2013|30|10.00 Dr.|1,010.00",
+                                                         "1,010.00 Dr.|01-05-2013|31-05-2013|30|10.10 Dr.|1,020.10",
+                                                         "1,020.10 Dr.|31-05-2013|10-06-2013|10|3.40 Dr.|1,023.50"}
+                                                  << "23.50" << ".00";
+    QTest::newRow("exactly P days; interest joins later dates") << "2013-04-01:D:1000;2013-05-01:D:1000" << QDate(2013, 5, 31)
+                                                << "Monthly"
+                                                << QStringList{"1,000.00 Dr.|01-04-2013|01-05-2013|30|10.00 Dr.|1,010.00",
+                                                       "2,010.00 Dr.|01-05-2013|31-05-2013|30|20.10 Dr.|2,030.10"}
+                                                << "30.10" << ".00";
+    QTest::newRow("no entries") << "2013-03-01:D:1000" << QDate(2013, 4, 30) << "Monthly" << QStringList{} << ".00"
+                                << ".00";
+}
+
+namespace {
+void addEntries(const QString& spec)
+{
+    qint64 v = 1;
+    for (const QString& e : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList p = e.split(QLatin1Char(':'));
+        entry(v++, p[0].toLatin1().constData(), p[1].toLatin1().constData(), p[2].toDouble());
+    }
+}
+} // namespace
+
+void tst_InterestCalculations::cumulativeRests()
+{
+    QFETCH(QString, entries);
+    QFETCH(QDate, to);
+    QFETCH(QString, period);
+    QFETCH(QStringList, rows);
+    accounts();
+    addEntries(entries);
+    const auto r = CalculateCumulativeInterest({kAccount, QDate(2013, 4, 1), to, 12, period});
+    QStringList got;
+    for (const CumulativeRow& row : r.rows)
+        got << QStringList{row.balance, row.from, row.to, row.days, row.interest, row.netAmount}.join(QLatin1Char('|'));
+    QCOMPARE(got, rows);
+    QTEST(r.receivable, "receivable");
+    QTEST(r.payable, "payable");
+}
+
+void tst_InterestCalculations::onBalance_data()
+{
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("rows"); // "date|balance|days|receivable|payable"
+    QTest::addColumn<QString>("receivable");
+    QTest::addColumn<QString>("payable");
+
+    QTest::newRow("worked example") << "2013-04-01:D:10000;2013-04-11:C:14000" << QDate(2013, 4, 30)
+                                    << QStringList{"01-04-2013|10,000.00 Dr.|10|32.88|", "11-04-2013|4,000.00 Cr.|19||24.99"}
+                                    << "32.88" << "24.99";
+    QTest::newRow("44 days") << "2013-04-01:D:10000" << QDate(2013, 5, 15)
+                             << QStringList{"01-04-2013|10,000.00 Dr.|44|144.66|"} << "144.66" << ".00";
+    QTest::newRow("0 days on the to-date") << "2013-04-01:D:10000;2013-04-30:C:20000" << QDate(2013, 4, 30)
+                                           << QStringList{"01-04-2013|10,000.00 Dr.|29|95.34|",
+                                                  "30-04-2013|10,000.00 Cr.|0|0.00|"}
+                                           << "95.34" << ".00";
+    QTest::newRow("zero balance") << "2013-04-01:D:100;2013-04-02:C:100" << QDate(2013, 4, 3)
+                                  << QStringList{"01-04-2013|100.00 Dr.|1|0.03|", "02-04-2013|.00 Dr.|1|0.00|"}
+                                  << ".03" << ".00";
+    QTest::newRow("later entry past the to-date") << "2013-04-01:D:1000;2013-05-11:D:1" << QDate(2013, 4, 30)
+                                                  << QStringList{"01-04-2013|1,000.00 Dr.|40|13.15|"} << "13.15" << ".00";
+}
+
+void tst_InterestCalculations::onBalance()
+{
+    QFETCH(QString, entries);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, rows);
+    accounts();
+    addEntries(entries);
+    const auto r = CalculateInterestOnBalance({kAccount, QDate(2013, 4, 1), to, 12, {}});
+    QStringList got;
+    for (const OnBalanceRow& row : r.rows)
+        got << QStringList{row.date, row.balance, row.days, row.receivable, row.payable}.join(QLatin1Char('|'));
+    QCOMPARE(got, rows);
+    QTEST(r.receivable, "receivable");
+    QTEST(r.payable, "payable");
+}
+
+void tst_InterestCalculations::runningBalancesEqualTheBalanceAsOn()
+{
+    accounts(750.25, "C");
+    addEntries(QStringLiteral("2013-03-15:D:400;2013-04-01:D:10000;2013-04-01:C:2500.5;2013-04-09:C:9000;"
+                              "2013-04-20:D:123.45;2013-05-02:C:1"));
+    tran(99, "2013-04-09", kAccount, "X", 77.0); // neither side: counts nowhere
+    const EntryDates e = ReadEntryDates(kAccount, QDate(2013, 4, 1), QDate(2013, 4, 30));
+    QCOMPARE(e.dates.size(), 3);
+    QCOMPARE(e.laterEntry, QDate(2013, 5, 2));
+    for (const EntryDate& d : e.dates)
+        QCOMPARE(Figure(d.balance), GetAccountBalanceAsOn(kAccount, d.date));
+}
+
+QTEST_MAIN(tst_InterestCalculations)
+#include "tst_interestcalculations.moc"
