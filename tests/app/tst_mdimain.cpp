@@ -251,12 +251,12 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
     }
 
-    // An item whose window nobody registered gets the registry's message.
+    // A window nobody registered gets the registry's message.
     void unregisteredWindowSaysSo()
     {
         testing::MessageRecorder boxes;
         MdiMain main;
-        main.menuAction(QStringLiteral("mnuBackup"))->trigger();
+        QVERIFY(!WindowRegistry::open(QStringLiteral("frmNotInThisVersion")));
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.lastText(), QStringLiteral("This window is not available in this version."));
     }
