@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace printing {
 
 namespace {
@@ -84,31 +86,49 @@ const QStringList& columns()
 
 int position(const QString& column)
 {
-    return positions().value(column.toUpper(), -1);
+    const auto& p = positions();
+    const auto found = p.constFind(column);
+    return found != p.constEnd() ? found.value() : p.value(column.toUpper(), -1);
 }
 
-Row::Row() : m_values(kColumnCount) {}
+namespace {
+auto cellAt(const QList<std::pair<int, QVariant>>& cells, int position)
+{
+    return std::lower_bound(cells.cbegin(), cells.cend(), position,
+        [](const std::pair<int, QVariant>& c, int p) { return c.first < p; });
+}
+} // namespace
 
 Row& Row::set(const QString& column, const QVariant& value)
 {
     const int p = position(column);
     if (p < 0)
         throw ProgramError(kSource, QStringLiteral("Printing has no column %1.").arg(column));
-    m_values[p] = stored(value);
-    return *this;
+    return setAt(p, value);
 }
 
 Row& Row::setAt(int position, const QVariant& value)
 {
     if (position < 0 || position >= kColumnCount)
         throw ProgramError(kSource, QStringLiteral("Printing has no column at position %1.").arg(position));
-    m_values[position] = stored(value);
+    const auto it = cellAt(m_cells, position);
+    const qsizetype i = it - m_cells.cbegin();
+    if (it != m_cells.cend() && it->first == position)
+        m_cells[i].second = stored(value);
+    else
+        m_cells.insert(i, {position, stored(value)});
     return *this;
+}
+
+QVariant Row::at(int position) const
+{
+    const auto it = cellAt(m_cells, position);
+    return it != m_cells.cend() && it->first == position ? it->second : QVariant();
 }
 
 QVariant Row::value(const QString& column) const
 {
-    return m_values.value(position(column));
+    return at(position(column));
 }
 
 double cellNumber(const QString& text)
@@ -178,13 +198,15 @@ bool fill(const QString& connection, Table table, const QList<Row>& rows)
     // Only the columns that some row writes are bound: the others stay Null
     // either way, and a long printout binds a few columns instead of all.
     QList<int> used;
-    for (int i = 0; i < kColumnCount; ++i) {
-        for (const Row& row : rows) {
-            if (!row.at(i).isNull()) {
+    {
+        QList<bool> written(kColumnCount, false);
+        for (const Row& row : rows)
+            for (const auto& cell : row.cells())
+                if (!cell.second.isNull())
+                    written[cell.first] = true;
+        for (int i = 0; i < kColumnCount; ++i)
+            if (written.at(i))
                 used.append(i);
-                break;
-            }
-        }
     }
     if (used.isEmpty())
         used.append(0);
@@ -199,10 +221,15 @@ bool fill(const QString& connection, Table table, const QList<Row>& rows)
     QSqlQuery insert(db::database(connection));
     if (!insert.prepare(sql))
         raise(insert, sql);
+    QList<int> slot(kColumnCount, -1); // position -> placeholder
+    for (int k = 0; k < used.size(); ++k)
+        slot[used.at(k)] = k;
     for (const Row& row : rows) {
-        const QVariantList& values = row.values();
         for (int k = 0; k < used.size(); ++k)
-            insert.bindValue(k, values.at(used.at(k)));
+            insert.bindValue(k, QVariant());
+        for (const auto& cell : row.cells())
+            if (slot.at(cell.first) >= 0)
+                insert.bindValue(slot.at(cell.first), cell.second);
         if (!insert.exec())
             raise(insert, sql);
     }
@@ -240,10 +267,10 @@ QList<Row> PrintJob::finishedRows() const
     out.reserve(m_rows.size());
     for (const Row& r : m_rows) {
         Row finished = r;
-        for (int i = 0; i < kColumnCount; ++i)
-            if (r.at(i).isNull() && !m_every.at(i).isNull())
-                finished.setAt(i, m_every.at(i));
-        out.append(finished);
+        for (const auto& every : m_every.cells())
+            if (!every.second.isNull() && r.at(every.first).isNull())
+                finished.setAt(every.first, every.second);
+        out.append(std::move(finished));
     }
     return out;
 }

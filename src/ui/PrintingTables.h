@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <utility>
+
 namespace printing {
 
 // The 172 columns of Printing (and Printing2), in the table's order: FromDate,
@@ -35,21 +37,24 @@ enum class Table { Printing, Printing2 };
 // "yyyy-MM-dd" texts, numbers as numbers, texts as they are.
 class Row {
 public:
-    Row();
+    Row() = default;
     // Throws ProgramError for a name that is not a column of the table.
     Row& set(const QString& column, const QVariant& value);
     // Throws ProgramError for a position outside 0 to 171.
     Row& setAt(int position, const QVariant& value);
     QVariant value(const QString& column) const;
-    QVariant at(int position) const { return m_values.value(position); }
-    const QVariantList& values() const { return m_values; }
+    QVariant at(int position) const;
+    // The columns this row writes, by position, in position order. A long
+    // printout holds a hundred thousand rows of a few columns each, so a row
+    // keeps only what it writes.
+    const QList<std::pair<int, QVariant>>& cells() const { return m_cells; }
 
     // n1, the number that keeps the lines in list order: the line's serial
     // number (the value of its first list column) or its position in the list.
     Row& setOrderKey(double key) { return set(QStringLiteral("N1"), key); }
 
 private:
-    QVariantList m_values;
+    QList<std::pair<int, QVariant>> m_cells;
 };
 
 // The numeric value of a list cell as shown ("1,234.50" is 1234.5); an empty
