@@ -150,3 +150,7 @@ inline const QString kInvalidCaseTitle = QStringLiteral("Invalid Case No.");
 QString PlainNumber(double value);
 
 } // namespace ledger
+
+Q_DECLARE_TYPEINFO(ledger::LedgerPosting, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ledger::LedgerLine, Q_RELOCATABLE_TYPE);
+
