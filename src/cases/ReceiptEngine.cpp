@@ -231,27 +231,44 @@ QList<InstallmentLine> StoredReceiptLines(qint64 receiptId)
     return out;
 }
 
+namespace {
+
+void untickAll(QList<InstallmentLine>& lines)
+{
+    for (InstallmentLine& l : lines)
+        l.ticked = false;
+}
+
+// Gives one line its share of `amount`: all it owes while the rest covers it,
+// otherwise what is left of the amount, written with `text`.
+void allocateLine(InstallmentLine& l, double due, double amount, double& allocated, double& remaining,
+    QString (*text)(double))
+{
+    if (remaining - due >= 0) {
+        l.allocated = l.outstanding;
+        allocated += due;
+        remaining -= due;
+    } else {
+        const double part = amount - allocated;
+        l.allocated = text(part);
+        allocated += part;
+        remaining = 0;
+    }
+}
+
+} // namespace
+
 bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount)
 {
     if (amount == 0) {
-        for (InstallmentLine& l : lines)
-            l.ticked = false;
+        untickAll(lines);
         return false;
     }
     double remaining = amount;
     double allocated = 0;
     for (InstallmentLine& l : lines) {
         const double due = number(l.outstanding);
-        if (remaining - due >= 0) {
-            l.allocated = l.outstanding;
-            allocated += due;
-            remaining -= due;
-        } else {
-            const double part = amount - allocated;
-            l.allocated = roundedText(part);
-            allocated += part;
-            remaining = 0;
-        }
+        allocateLine(l, due, amount, allocated, remaining, roundedText);
     }
     for (InstallmentLine& l : lines) {
         const double balance = number(l.outstanding) - number(l.allocated);
@@ -265,8 +282,7 @@ bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount)
 bool AllocateOverTickedInstallments(QList<InstallmentLine>& lines, double amount)
 {
     if (amount == 0) {
-        for (InstallmentLine& l : lines)
-            l.ticked = false;
+        untickAll(lines);
         return false;
     }
     double remaining = amount;
@@ -275,16 +291,7 @@ bool AllocateOverTickedInstallments(QList<InstallmentLine>& lines, double amount
         if (!l.ticked)
             continue;
         const double due = number(l.outstanding);
-        if (remaining - due >= 0) {
-            l.allocated = l.outstanding;
-            allocated += due;
-            remaining -= due;
-        } else {
-            const double part = amount - allocated;
-            l.allocated = plain(part);
-            allocated += part;
-            remaining = 0;
-        }
+        allocateLine(l, due, amount, allocated, remaining, plain);
         l.balance = plain(due - number(l.allocated));
     }
     return true;

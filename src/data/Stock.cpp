@@ -11,13 +11,6 @@ using figures::Box;
 
 namespace {
 
-const QString kInward = QStringLiteral(
-    "('Purchase','Sale Return','Production','Milling Prod','Unassemble Prod','Items Received',"
-    "'Items Receive','Party Prod')");
-const QString kOutward = QStringLiteral(
-    "('Sale','Purchase Return','Consumption','Milling Cons','Unassemble Cons','Items Issued',"
-    "'Items Issue','Party Cons')");
-
 // One column of the item's row, handed on as stored (Null stays Null).
 Figure itemColumn(qint64 itemId, const QString& column)
 {
@@ -47,9 +40,9 @@ Figure stock(qint64 itemId, const QDate* upTo)
             values << figures::sqlDate(*upTo);
         }
         const double in = figures::numberSum(QStringLiteral("Qty"),
-            QStringLiteral("FROM [Transaction] WHERE ItemId = ? AND TransactionType IN ") + kInward + limit, values);
+            QStringLiteral("FROM [Transaction] WHERE ItemId = ? AND TransactionType IN ") + kStockInwardTypes + limit, values);
         const double out = figures::numberSum(QStringLiteral("Qty"),
-            QStringLiteral("FROM [Transaction] WHERE ItemId = ? AND TransactionType IN ") + kOutward + limit, values);
+            QStringLiteral("FROM [Transaction] WHERE ItemId = ? AND TransactionType IN ") + kStockOutwardTypes + limit, values);
         return Figure(in - out) + opening;
     });
 }

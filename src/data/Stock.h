@@ -9,6 +9,16 @@
 #include "data/Figure.h"
 
 #include <QDate>
+#include <QString>
+
+// The transaction types that bring an item's stock in, and those that take it
+// out, as SQL lists for "TransactionType IN ...".
+inline const QString kStockInwardTypes = QStringLiteral(
+    "('Purchase','Sale Return','Production','Milling Prod','Unassemble Prod','Items Received',"
+    "'Items Receive','Party Prod')");
+inline const QString kStockOutwardTypes = QStringLiteral(
+    "('Sale','Purchase Return','Consumption','Milling Cons','Unassemble Cons','Items Issued',"
+    "'Items Issue','Party Cons')");
 
 // Opening stock plus inward less outward movements, all dates.
 Figure GetItemStock(qint64 itemId);

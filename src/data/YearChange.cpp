@@ -61,13 +61,6 @@ bool isPriceColumn(const QString& method)
     return false;
 }
 
-const QString kInward = QStringLiteral(
-    "('Purchase','Sale Return','Production','Milling Prod','Unassemble Prod','Items Received',"
-    "'Items Receive','Party Prod')");
-const QString kOutward = QStringLiteral(
-    "('Sale','Purchase Return','Consumption','Milling Cons','Unassemble Cons','Items Issued',"
-    "'Items Issue','Party Cons')");
-
 // Closes the source when the change ends, however it ends.
 struct SourceGuard {
     ~SourceGuard() { db::close(db::CompanyDatabase); }
@@ -129,7 +122,7 @@ CarriedFigures carriedFigures()
         priceColumn = QStringLiteral("i.") + quoted(method);
     QSqlQuery s = db::exec(c,
         QStringLiteral("SELECT i.ItemId, i.ItemName, i.OpStock, %1, %2, %3 FROM Items i ORDER BY i.ItemId")
-            .arg(side.arg(kInward), side.arg(kOutward), priceColumn));
+            .arg(side.arg(kStockInwardTypes), side.arg(kStockOutwardTypes), priceColumn));
     struct ItemRow {
         qint64 id;
         QString name;

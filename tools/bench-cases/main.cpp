@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include "common/BenchArgs.h"
 #include "common/BenchTiming.h"
 
 #include <cstdio>
@@ -42,31 +43,18 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QStringList args = app.arguments().mid(1);
-    int repeats = 5;
-    QString path;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
-            repeats = args[++i].toInt();
-        else if (!args[i].startsWith(QLatin1Char('-')) && path.isEmpty())
-            path = args[i];
-        else
-            return usage();
-    }
-    if (path.isEmpty() || repeats < 1)
+    bench::Args a;
+    if (!bench::readArgs(app.arguments().mid(1), a))
         return usage();
+    const int repeats = a.repeats;
+    const QString path = a.path;
 
-    msg::setResponder([](const msg::Shown& s) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(QString(s.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
-        return msg::Answer::Ok;
-    });
+    bench::answerBoxes();
 
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("Quillary12.db"));
-    if (!dir.isValid() || !QFile::copy(path, copy)) {
-        std::fprintf(stderr, "quillary-bench-cases: cannot copy %s\n", qPrintable(path));
+    const QString copy = bench::copyCompany(dir, path, "quillary-bench-cases");
+    if (copy.isEmpty())
         return 1;
-    }
 
     try {
         db::open(db::CompanyDatabase, copy);

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include "common/BenchArgs.h"
 #include "common/BenchTiming.h"
 
 #include <cstdio>
@@ -50,29 +51,19 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QStringList args = app.arguments().mid(1);
-    QDate date(2025, 3, 31);
-    int repeats = 3;
-    QString path;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--date") && i + 1 < args.size())
-            date = QDate::fromString(args[++i], Qt::ISODate);
-        else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
-            repeats = args[++i].toInt();
-        else if (!args[i].startsWith(QLatin1Char('-')) && path.isEmpty())
-            path = args[i];
-        else
-            return usage();
-    }
-    if (path.isEmpty() || !date.isValid() || repeats < 1)
+    bench::Args a;
+    a.repeats = 3;
+    if (!bench::readArgs(app.arguments().mid(1), a, {QStringLiteral("--date")}))
         return usage();
+    const QDate date = a.values.contains(QStringLiteral("--date"))
+        ? QDate::fromString(a.values.value(QStringLiteral("--date")), Qt::ISODate)
+        : QDate(2025, 3, 31);
+    if (!date.isValid())
+        return usage();
+    const int repeats = a.repeats;
+    const QString path = a.path;
 
-    long boxes = 0;
-    msg::setResponder([&](const msg::Shown& s) {
-        if (++boxes <= 3)
-            std::fprintf(stderr, "box: %s\n", qPrintable(QString(s.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
-        return msg::Answer::Ok;
-    });
+    const auto boxes = bench::answerBoxes(3);
 
     try {
         db::open(db::CompanyDatabase, QFileInfo(path).absoluteFilePath());
@@ -140,7 +131,7 @@ int main(int argc, char* argv[])
         std::printf("%-58s %9.1f ms  (balances %.2f, overdue %.2f)\n", "case balance and overdue of every case",
             caseFigures, caseTotal.value(), overdueTotal.value());
 
-        std::printf("\nerror boxes: %ld\n", boxes);
+        std::printf("\nerror boxes: %ld\n", *boxes);
         db::close(db::CompanyDatabase);
     } catch (const db::SqlError& e) {
         std::fprintf(stderr, "quillary-bench-figures: %ld %s\n", e.number(), qPrintable(e.description()));

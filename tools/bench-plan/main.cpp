@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include "common/BenchArgs.h"
 #include "common/BenchTiming.h"
 
 #include <cstdio>
@@ -94,16 +95,11 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QStringList args = app.arguments().mid(1);
-    int repeats = 20;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
-            repeats = args[++i].toInt();
-        else
-            return usage();
-    }
-    if (repeats < 1)
+    bench::Args a;
+    a.repeats = 20;
+    if (!bench::readArgs(app.arguments().mid(1), a, {}, false))
         return usage();
+    const int repeats = a.repeats;
     std::printf("best of %d runs each (the rate alone: of %d)\n\n", repeats, repeats * 10);
 
     const Plan plans[] = {

@@ -7,6 +7,7 @@
 #include "BenchReports.h"
 
 #include "platform/Database.h"
+#include "common/BenchArgs.h"
 #include "platform/MessageBox.h"
 
 #include <QCoreApplication>
@@ -62,32 +63,20 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QStringList args = app.arguments().mid(1);
     benchreports::Context c;
-    QString path, only;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
-            c.repeats = args[++i].toInt();
-        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
-            only = args[++i];
-        else if (!args[i].startsWith(QLatin1Char('-')) && path.isEmpty())
-            path = args[i];
-        else
-            return usage();
-    }
-    if (path.isEmpty() || c.repeats < 1)
+    bench::Args a;
+    a.repeats = c.repeats;
+    if (!bench::readArgs(app.arguments().mid(1), a, {QStringLiteral("--only")}))
         return usage();
+    c.repeats = a.repeats;
+    const QString path = a.path;
+    const QString only = a.values.value(QStringLiteral("--only"));
     if (!only.isEmpty() && !benchreports::sections().count(only.toStdString())) {
         std::fprintf(stderr, "quillary-bench-reports: no section '%s'\n", qPrintable(only));
         return 2;
     }
 
-    long boxes = 0;
-    msg::setResponder([&](const msg::Shown& s) {
-        if (++boxes <= 3)
-            std::fprintf(stderr, "box: %s\n", qPrintable(QString(s.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
-        return msg::Answer::Ok;
-    });
+    const auto boxes = bench::answerBoxes(3);
 
     try {
         db::open(db::CompanyDatabase, QFileInfo(path).absoluteFilePath());
@@ -127,7 +116,7 @@ int main(int argc, char* argv[])
             section(c);
         }
 
-        std::printf("\nerror boxes: %ld\n", boxes);
+        std::printf("\nerror boxes: %ld\n", *boxes);
         db::close(db::CompanyDatabase);
     } catch (const db::SqlError& e) {
         std::fprintf(stderr, "quillary-bench-reports: %ld %s\n", e.number(), qPrintable(e.description()));

@@ -118,19 +118,9 @@ void frmSession::cmdAdd_Click()
         ui->cmdClose->setText(kCancel);
         return;
     }
-    if (ui->txtSessionName->text().isEmpty()) {
-        msg::show(QStringLiteral("Fill up Session Name"), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
-        ui->txtSessionName->setFocus();
-        return;
-    }
-    if (ui->txtActive->text().isEmpty()) {
-        msg::show(QStringLiteral("Specify Active or not"), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
-        ui->txtActive->setFocus();
-        return;
-    }
     bool onlyActive = false;
-    if (sessions::asksToMakeActive(ui->txtActive->text()))
-        onlyActive = msg::askYesNo(QStringLiteral("Do you want to use this session as active session"), QStringLiteral(" "));
+    if (!checkSessionBoxes(onlyActive))
+        return;
     sessions::SessionRow row{0, ui->txtSessionName->text(), ui->dtpStartDate->date(), ui->dtpEndDate->date(),
         ui->txtActive->text()};
     try {
@@ -143,6 +133,25 @@ void frmSession::cmdAdd_Click()
     msg::show(QStringLiteral("New Session has been Added."), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
     backToBrowsing();
     FillSessionList();
+}
+
+// The name and the Active box must be filled; a session saved as active asks
+// whether it becomes the only active one. False when a box is empty.
+bool frmSession::checkSessionBoxes(bool& onlyActive)
+{
+    if (ui->txtSessionName->text().isEmpty()) {
+        msg::show(QStringLiteral("Fill up Session Name"), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
+        ui->txtSessionName->setFocus();
+        return false;
+    }
+    if (ui->txtActive->text().isEmpty()) {
+        msg::show(QStringLiteral("Specify Active or not"), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
+        ui->txtActive->setFocus();
+        return false;
+    }
+    if (sessions::asksToMakeActive(ui->txtActive->text()))
+        onlyActive = msg::askYesNo(QStringLiteral("Do you want to use this session as active session"), QStringLiteral(" "));
+    return true;
 }
 
 void frmSession::lv1_DblClick()
@@ -196,19 +205,9 @@ void frmSession::cmdUpdate_Click()
         msg::show(QStringLiteral("No Session to update"), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
         return;
     }
-    if (ui->txtSessionName->text().isEmpty()) {
-        msg::show(QStringLiteral("Fill up Session Name"), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
-        ui->txtSessionName->setFocus();
-        return;
-    }
-    if (ui->txtActive->text().isEmpty()) {
-        msg::show(QStringLiteral("Specify Active or not"), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
-        ui->txtActive->setFocus();
-        return;
-    }
     bool onlyActive = false;
-    if (sessions::asksToMakeActive(ui->txtActive->text()))
-        onlyActive = msg::askYesNo(QStringLiteral("Do you want to use this session as active session"), QStringLiteral(" "));
+    if (!checkSessionBoxes(onlyActive))
+        return;
     sessions::SessionRow row{ui->txtSessionID->text().toLongLong(), ui->txtSessionName->text(),
         ui->dtpStartDate->date(), ui->dtpEndDate->date(), ui->txtActive->text()};
     try {

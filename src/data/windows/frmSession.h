@@ -34,6 +34,7 @@ private:
     void ClearSessionTextBoxes();
     void backToBrowsing();
     bool adding() const;
+    bool checkSessionBoxes(bool& onlyActive);
 
     std::unique_ptr<Ui::frmSession> ui;
 };

@@ -41,6 +41,24 @@ void captions(printing::PrintJob& job)
         job.setEveryRow(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(names[i]));
 }
 
+// The account and period heading with the company's block.
+void headLedger(printing::PrintJob& job, const ShownLedger& s)
+{
+    job.setHeading(QStringLiteral("Account of ") + s.accountName + QStringLiteral(" From "), periodText(s.from, s.to));
+    job.setCompanyBlock(printing::readCompanyBlock());
+}
+
+// One printed row for each line, with its debit and credit.
+void addLedgerLines(printing::PrintJob& job, const ShownLedger& s)
+{
+    for (const LedgerLine& line : s.lines) {
+        printing::Row& row = job.addRow();
+        lineColumns(row, line);
+        row.set(QStringLiteral("T4"), text(line.debit));
+        row.set(QStringLiteral("T5"), text(line.credit));
+    }
+}
+
 } // namespace
 
 bool PrintLedger(const ShownLedger& s, const QString& closingLabel)
@@ -48,18 +66,12 @@ bool PrintLedger(const ShownLedger& s, const QString& closingLabel)
     if (s.lines.isEmpty())
         return false;
     printing::PrintJob job;
-    job.setHeading(QStringLiteral("Account of ") + s.accountName + QStringLiteral(" From "), periodText(s.from, s.to));
-    job.setCompanyBlock(printing::readCompanyBlock());
+    headLedger(job, s);
     job.setEveryRow(QStringLiteral("T8"), s.totalDr);
     job.setEveryRow(QStringLiteral("T9"), s.totalCr);
     job.setEveryRow(QStringLiteral("T10"), s.balance);
     job.setEveryRow(QStringLiteral("T11"), closingLabel + s.balance);
-    for (const LedgerLine& line : s.lines) {
-        printing::Row& row = job.addRow();
-        lineColumns(row, line);
-        row.set(QStringLiteral("T4"), text(line.debit));
-        row.set(QStringLiteral("T5"), text(line.credit));
-    }
+    addLedgerLines(job, s);
     return job.write();
 }
 
@@ -68,19 +80,13 @@ bool PrintFirstLedger(const ShownLedger& s)
     if (s.lines.isEmpty())
         return false;
     printing::PrintJob job;
-    job.setHeading(QStringLiteral("Account of ") + s.accountName + QStringLiteral(" From "), periodText(s.from, s.to));
-    job.setCompanyBlock(printing::readCompanyBlock());
+    headLedger(job, s);
     captions(job);
     job.setEveryRow(QStringLiteral("T8"), QStringLiteral("Op. Bal. = ") + s.opBal + QLatin1Char(' ') + s.opSide);
     job.setEveryRow(QStringLiteral("T9"), s.totalDr);
     job.setEveryRow(QStringLiteral("T10"), s.totalCr);
     job.setEveryRow(QStringLiteral("T11"), s.balance);
-    for (const LedgerLine& line : s.lines) {
-        printing::Row& row = job.addRow();
-        lineColumns(row, line);
-        row.set(QStringLiteral("T4"), text(line.debit));
-        row.set(QStringLiteral("T5"), text(line.credit));
-    }
+    addLedgerLines(job, s);
     return job.write();
 }
 
