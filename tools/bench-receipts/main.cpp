@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include "common/BenchArgs.h"
+#include "common/BenchCompany.h"
 #include "common/BenchTiming.h"
 
 #include <cstdio>
@@ -55,22 +56,9 @@ int main(int argc, char* argv[])
         return 1;
 
     try {
-        db::open(db::CompanyDatabase, copy);
-        QSqlQuery s = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT SessionID, SessionName FROM Session WHERE Active = 'Y' LIMIT 1"));
-        if (s.next()) {
-            shared::CurrentSessionID = s.value(0).toLongLong();
-            shared::CurrentSessionName = s.value(1).toString();
-        }
-        s = QSqlQuery();
-        const QVariant sample = db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT VoucherID FROM Installments GROUP BY VoucherID HAVING COUNT(*) = 60 "
-                           "ORDER BY VoucherID LIMIT 1"));
-        if (!sample.isValid()) {
-            std::fprintf(stderr, "quillary-bench-receipts: no case of 60 installments in %s\n", qPrintable(path));
+        const qint64 caseId = bench::openAtCaseOf(copy, 60, "quillary-bench-receipts", path);
+        if (caseId == 0)
             return 1;
-        }
-        const qint64 caseId = sample.toLongLong();
         const QString caseNo =
             db::scalar(db::CompanyDatabase, QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {caseId})
                 .toString();
