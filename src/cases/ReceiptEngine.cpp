@@ -380,6 +380,23 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
     return std::nullopt;
 }
 
+namespace {
+// The case and party columns that the receipt and its 'HP Charges' voucher
+// both carry.
+QList<std::pair<QString, QVariant>> receiptCaseColumns(const ReceiptEntry& entry)
+{
+    return {
+        {QStringLiteral("CaseID"), entry.caseId},
+        {QStringLiteral("GRRRNo"), text(entry.receiptNo)},
+        {QStringLiteral("AccountID"), entry.accountId},
+        {QStringLiteral("AccountName"), text(entry.accountName)},
+        {QStringLiteral("AccountID1"), entry.paymentAccountId},
+        {QStringLiteral("AccountName1"), text(entry.paymentAccountName)},
+        {QStringLiteral("CaseNo"), text(entry.caseNo)},
+    };
+}
+} // namespace
+
 SavedReceipt SaveReceipt(const ReceiptEntry& entry)
 {
     using vouchers::PostingLine;
@@ -403,14 +420,8 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
     header.date = entry.date;
     header.longNarration = entry.longNarration;
     header.session = session;
-    header.columns = {
-        {QStringLiteral("CaseID"), entry.caseId},
-        {QStringLiteral("GRRRNo"), text(entry.receiptNo)},
-        {QStringLiteral("AccountID"), entry.accountId},
-        {QStringLiteral("AccountName"), text(entry.accountName)},
-        {QStringLiteral("AccountID1"), entry.paymentAccountId},
-        {QStringLiteral("AccountName1"), text(entry.paymentAccountName)},
-        {QStringLiteral("CaseNo"), text(entry.caseNo)},
+    header.columns = receiptCaseColumns(entry);
+    header.columns += {
         {QStringLiteral("TotalAmount"), entry.installmentPart},
         {QStringLiteral("ItemsAmount"), entry.ledgerPart},
         {QStringLiteral("BillSundryAmount"), entry.overduePart},
@@ -455,14 +466,8 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
         hp.vchNo = saved.vchNo;
         hp.date = entry.date;
         hp.session = session;
-        hp.columns = {
-            {QStringLiteral("CaseID"), entry.caseId},
-            {QStringLiteral("GRRRNo"), text(entry.receiptNo)},
-            {QStringLiteral("AccountID"), entry.accountId},
-            {QStringLiteral("AccountName"), text(entry.accountName)},
-            {QStringLiteral("AccountID1"), entry.paymentAccountId},
-            {QStringLiteral("AccountName1"), text(entry.paymentAccountName)},
-            {QStringLiteral("CaseNo"), text(entry.caseNo)},
+        hp.columns = receiptCaseColumns(entry);
+        hp.columns += {
             {QStringLiteral("TotalAmount"), saved.hireCharges},
             {QStringLiteral("PurchaseTypeID"), saved.voucherId},
         };

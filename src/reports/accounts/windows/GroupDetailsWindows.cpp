@@ -16,28 +16,20 @@ REGISTER_WINDOW(frmPrimaryGroupOpening);
 
 frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : TrialBalanceWindow(Report::GroupDetails, parent)
 {
-    Ui::frmAccountsGroupDetails form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmAccountsGroupDetails>();
 }
 
 frmPrimaryGroupDetails::frmPrimaryGroupDetails(QWidget* parent) : TrialBalanceWindow(Report::PrimaryGroupDetails, parent)
 {
-    Ui::frmPrimaryGroupDetails form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmPrimaryGroupDetails>();
 }
 
 frmAccountsGroupOpening::frmAccountsGroupOpening(QWidget* parent) : TrialBalanceWindow(Report::GroupOpening, parent)
 {
-    Ui::frmAccountsGroupOpening form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmAccountsGroupOpening>();
 }
 
 frmPrimaryGroupOpening::frmPrimaryGroupOpening(QWidget* parent) : TrialBalanceWindow(Report::PrimaryGroupOpening, parent)
 {
-    Ui::frmPrimaryGroupOpening form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmPrimaryGroupOpening>();
 }

@@ -63,6 +63,14 @@ protected:
     explicit TrialBalanceWindow(trialbalance::Report report, QWidget* parent = nullptr);
     // Finds the controls of the form, after its setupUi.
     void bindControls();
+    // Sets up the window's Designer form and binds its controls.
+    template <class Form>
+    void setUpForm()
+    {
+        Form form;
+        form.setupUi(this);
+        bindControls();
+    }
     void showEvent(QShowEvent* event) override;
 
 private:

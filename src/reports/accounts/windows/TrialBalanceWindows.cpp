@@ -20,42 +20,30 @@ REGISTER_WINDOW(frmTrialBalanceConsolidatedGrouped);
 
 frmTrialBalance::frmTrialBalance(QWidget* parent) : TrialBalanceWindow(Report::Closing, parent)
 {
-    Ui::frmTrialBalance form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmTrialBalance>();
 }
 
 frmTrialBalanceGrouped::frmTrialBalanceGrouped(QWidget* parent) : TrialBalanceWindow(Report::ClosingGrouped, parent)
 {
-    Ui::frmTrialBalanceGrouped form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmTrialBalanceGrouped>();
 }
 
 frmTrialBalanceOpening::frmTrialBalanceOpening(QWidget* parent) : TrialBalanceWindow(Report::Opening, parent)
 {
-    Ui::frmTrialBalanceOpening form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmTrialBalanceOpening>();
 }
 
 frmTrialBalanceOpeningGrouped::frmTrialBalanceOpeningGrouped(QWidget* parent) : TrialBalanceWindow(Report::OpeningGrouped, parent)
 {
-    Ui::frmTrialBalanceOpeningGrouped form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmTrialBalanceOpeningGrouped>();
 }
 
 frmTrialBalanceConsolidated::frmTrialBalanceConsolidated(QWidget* parent) : TrialBalanceWindow(Report::Consolidated, parent)
 {
-    Ui::frmTrialBalanceConsolidated form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmTrialBalanceConsolidated>();
 }
 
 frmTrialBalanceConsolidatedGrouped::frmTrialBalanceConsolidatedGrouped(QWidget* parent) : TrialBalanceWindow(Report::ConsolidatedGrouped, parent)
 {
-    Ui::frmTrialBalanceConsolidatedGrouped form;
-    form.setupUi(this);
-    bindControls();
+    setUpForm<Ui::frmTrialBalanceConsolidatedGrouped>();
 }
