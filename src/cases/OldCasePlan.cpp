@@ -1,0 +1,363 @@
+#include "cases/OldCasePlan.h"
+
+#include "cases/CaseDates.h"
+#include "cases/EffectiveRate.h"
+#include "platform/Amounts.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+
+#include <cmath>
+
+namespace cases {
+
+namespace {
+
+double num(const QString& text)
+{
+    return vouchers::NumericValue(text);
+}
+
+QString plain(double v)
+{
+    return vouchers::PlainNumber(v);
+}
+
+// Rounded to d decimals (halves to even), then written with d decimals.
+QString fixed(double v, int d)
+{
+    return rounding::formatPlain(rounding::roundHalfEven(v, d), d);
+}
+
+double round2(double v)
+{
+    return rounding::roundHalfEven(v, 2);
+}
+
+bool whole(double v)
+{
+    return std::isfinite(v) && v == std::floor(v);
+}
+
+OldCaseRefusal refusal(const char* title, const char* text, OldCaseBox box)
+{
+    return {QString::fromLatin1(title), QString::fromLatin1(text), box};
+}
+
+// The limits every calculation and schedule needs.
+std::optional<OldCaseRefusal> outsideLimits(const OldCaseBoxes& b)
+{
+    for (const QString* t : {&b.disbursment, &b.hireCharges, &b.contingencyDeposit, &b.installmentFirst})
+        if (!amounts::IsBookAmount(num(*t)))
+            return refusal("Amount not valid", "Please enter a valid amount",
+                t == &b.disbursment    ? OldCaseBox::Disbursment
+                    : t == &b.hireCharges ? OldCaseBox::HireCharges
+                    : t == &b.installmentFirst ? OldCaseBox::InstallmentFirst
+                                          : OldCaseBox::Disbursment);
+    if (num(b.disbursment) == 0)
+        return refusal("Disbursment not entered", "Please enter the Disbursment", OldCaseBox::Disbursment);
+    const double n = num(b.noOfInstallments);
+    if (!whole(n) || n < 2 || n > kMaxInstallments)
+        return refusal("Installments not valid",
+            "The no. of installments must be a whole number from 2 to 1200", OldCaseBox::NoOfInstallments);
+    const double bal = num(b.balanceInstallments);
+    if (!whole(bal) || bal < 0 || bal > n)
+        return refusal("Balance Installments not valid",
+            "Balance installments must be a whole number not above the no. of installments",
+            OldCaseBox::BalanceInstallments);
+    return std::nullopt;
+}
+
+std::optional<OldCaseRefusal> noRate()
+{
+    return refusal("Rate not found", "The installments do not repay the Disbursment at any rate",
+        OldCaseBox::HireCharges);
+}
+
+// The level payment of the annuity that repays d in n months at r.
+double annuityPayment(double r, int n, double d)
+{
+    if (r == 0)
+        return d / n;
+    return d * r / (1 - std::pow(1 + r, -n));
+}
+
+// IPmt(r, k, n, -d).
+double interestOf(double r, int k, int n, double d)
+{
+    return InterestPart(r, k, annuityPayment(r, n, d), d);
+}
+
+std::optional<double> monthlyRate(int n, double payment, double d)
+{
+    const auto s = SolveMonthlyRate(n, payment, d);
+    if (!s)
+        return std::nullopt;
+    return s->rate;
+}
+
+enum class LastRow { TakesBalance, MiddleRule };
+
+// The rows of a schedule at the monthly rate r: row 1 of First (plain),
+// rows 2.. of Rest ("0.00"), the last row as `last` says; the last B rows
+// ticked when `ticks`.
+OldCaseSchedule buildRows(const OldCaseBoxes& b, double r, LastRow last, bool ticks)
+{
+    const int n = int(num(b.noOfInstallments));
+    const double d = num(b.disbursment);
+    const double c = num(b.contingencyDeposit) / n;
+    const double first = num(b.installmentFirst);
+    const double rest = num(b.installmentRest);
+
+    OldCaseSchedule out;
+    auto dateText = [&](int k) { return OldCaseDueDate(b.firstDueDate, k).toString(QStringLiteral("dd-MM-yyyy")); };
+
+    OldCaseRow row1;
+    const double i1 = interestOf(r, 1, n, d);
+    const double k1 = (first - i1) - c;
+    double s = d - k1;
+    row1.number = QStringLiteral("1");
+    row1.date = dateText(1);
+    row1.value = plain(first);
+    row1.interest = plain(round2(i1));
+    row1.conti = plain(round2(c));
+    row1.principle = plain(round2(k1));
+    row1.balance = plain(round2(s));
+    out.rows << row1;
+
+    for (int k = 2; k <= n; ++k) {
+        OldCaseRow row;
+        const double ik = interestOf(r, k, n, d);
+        row.number = QString::number(k);
+        row.date = dateText(k);
+        row.value = fixed(rest, 2);
+        row.interest = fixed(ik, 2);
+        row.conti = fixed(c, 2);
+        if (k == n && last == LastRow::TakesBalance) {
+            row.principle = fixed(s, 2);
+            row.balance = fixed(0, 2);
+        } else {
+            const double kk = (rest - ik) - c;
+            s -= kk;
+            row.principle = fixed(kk, 2);
+            row.balance = fixed(s, 2);
+        }
+        out.rows << row;
+    }
+
+    out.totals = OldCaseScheduleTotals(out.rows);
+    if (ticks) {
+        const int balance = int(num(b.balanceInstallments));
+        for (int i = 0; i < out.rows.size(); ++i)
+            out.rows[i].ticked = i >= out.rows.size() - balance;
+    }
+    return out;
+}
+
+// The monthly rate of the schedule in use: from the flat rate as the box
+// shows it.
+std::optional<double> shownRate(const OldCaseBoxes& b)
+{
+    const int n = int(num(b.noOfInstallments));
+    const double d = num(b.disbursment);
+    const double hc = d * num(b.interestRate) * (n / 12.0) / 100;
+    return monthlyRate(n, (hc + d) / n, d);
+}
+
+// First and Rest from AV: a typed First stays.
+void splitInstallments(OldCaseBoxes& b)
+{
+    const double n = num(b.noOfInstallments);
+    const double av = num(b.agreedValue);
+    const double first = num(b.installmentFirst);
+    if (first == 0) {
+        b.installmentFirst = plain(round2(av / n));
+        b.installmentRest = plain(round2(av / n));
+    } else {
+        b.installmentRest = plain(round2((av - first) / (n - 1)));
+    }
+}
+
+void hireChargesPerInstallment(OldCaseBoxes& b)
+{
+    const double n = num(b.noOfInstallments);
+    if (n == 0)
+        return;
+    b.hireChargesFirst = plain(round2(num(b.hireCharges) / n));
+    b.hireChargesRest = b.hireChargesFirst;
+}
+
+OldCaseSchedule refused(const OldCaseRefusal& r)
+{
+    OldCaseSchedule s;
+    s.refusal = r;
+    return s;
+}
+
+} // namespace
+
+OldCaseTotals OldCaseScheduleTotals(const QList<OldCaseRow>& rows)
+{
+    double v = 0, i = 0, c = 0, p = 0;
+    for (const OldCaseRow& r : rows) {
+        v += num(r.value);
+        i += num(r.interest);
+        c += num(r.conti);
+        p += num(r.principle);
+    }
+    auto total = [](double x) { return rounding::formatPlain(rounding::roundHalfEven(x, 0), 2); };
+    return {total(v), total(i), total(c), total(p)};
+}
+
+QDate OldCaseDueDate(const QDate& firstDueDate, int k)
+{
+    return firstDueDate.addMonths(k - 1);
+}
+
+std::optional<QDate> OldCaseExpiryDate(const QDate& firstDueDate, const QString& noOfInstallments)
+{
+    const QDate d = ExpiryDate(firstDueDate, num(noOfInstallments));
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+OldCaseSchedule BuildOldCaseSchedule(const OldCaseBoxes& boxes)
+{
+    if (auto r = outsideLimits(boxes))
+        return refused(*r);
+    const auto rate = shownRate(boxes);
+    if (!rate)
+        return refused(*noRate());
+    return buildRows(boxes, *rate, LastRow::TakesBalance, true);
+}
+
+std::optional<OldCaseRefusal> CalculateOldCase(OldCaseBoxes& boxes, OldCaseSchedule& schedule)
+{
+    if (num(boxes.noOfInstallments) == 0)
+        return refusal("Installments not entered", "Please enter a valid no. of installments",
+            OldCaseBox::NoOfInstallments);
+    if (num(boxes.hireCharges) == 0)
+        return refusal("Hire Charges not entered", "Please enter Hire charges", OldCaseBox::HireCharges);
+    if (auto r = outsideLimits(boxes))
+        return r;
+
+    OldCaseBoxes b = boxes;
+    const double d = num(b.disbursment), n = num(b.noOfInstallments), hc = num(b.hireCharges),
+                 cd = num(b.contingencyDeposit);
+    b.contingencyRate = fixed(cd / d / (n / 12) * 100, 3);
+    const double f = hc / d / (n / 12) * 100;
+    b.interestRate = fixed(f, 3);
+    b.agreedValue = plain(d + hc + cd);
+    const double hcAgain = d * f * (n / 12) / 100;
+    const auto r = monthlyRate(int(n), (hcAgain + d) / n, d);
+    if (!r)
+        return noRate();
+    b.irr = plain(rounding::roundHalfEven(*r * 12 * 100, 2));
+    splitInstallments(b);
+    hireChargesPerInstallment(b);
+
+    OldCaseSchedule s = BuildOldCaseSchedule(b);
+    if (s.refusal)
+        return s.refusal;
+    boxes = b;
+    schedule = s;
+    return std::nullopt;
+}
+
+std::optional<OldCaseRefusal> RecalculateRestInstallment(OldCaseBoxes& boxes, OldCaseSchedule& schedule)
+{
+    if (auto r = outsideLimits(boxes))
+        return r;
+    OldCaseBoxes b = boxes;
+    const double n = num(b.noOfInstallments);
+    b.installmentRest = plain(round2((num(b.agreedValue) - num(b.installmentFirst)) / (n - 1)));
+    hireChargesPerInstallment(b);
+    OldCaseSchedule s = BuildOldCaseSchedule(b);
+    if (s.refusal)
+        return s.refusal;
+    boxes = b;
+    schedule = s;
+    return std::nullopt;
+}
+
+std::optional<OldCaseRefusal> CalculateOldCaseRates(OldCaseBoxes& boxes)
+{
+    if (auto r = outsideLimits(boxes))
+        return r;
+    const double d = num(boxes.disbursment), n = num(boxes.noOfInstallments), hc = num(boxes.hireCharges),
+                 cd = num(boxes.contingencyDeposit);
+    boxes.contingencyRate = fixed(cd / d / (n / 12) * 100, 3);
+    boxes.interestRate = fixed(hc / d / (n / 12) * 100, 3);
+    boxes.agreedValue = plain(d + hc);
+    return std::nullopt;
+}
+
+std::optional<OldCaseRefusal> CalculateOldCasePlan(OldCaseBoxes& boxes, OldCaseSchedule& schedule)
+{
+    OldCaseBoxes b = boxes;
+    if (auto r = CalculateOldCaseRates(b))
+        return r;
+    const auto rate = shownRate(b);
+    if (!rate)
+        return noRate();
+    b.irr = plain(rounding::roundHalfEven(*rate * 12 * 100, 2));
+    splitInstallments(b);
+    hireChargesPerInstallment(b);
+    const int n = int(num(b.noOfInstallments));
+    const QDate expiry = b.balanceDate.addMonths(n + 1);
+    const QDate due = b.balanceDate.addMonths(1);
+    if (!expiry.isValid() || !due.isValid())
+        return refusal("Date not valid", "The balance date gives no installment dates", OldCaseBox::NoOfInstallments);
+    b.expiryDate = expiry;
+    b.firstDueDate = due;
+    OldCaseSchedule s = BuildOldCaseSchedule(b);
+    if (s.refusal)
+        return s.refusal;
+    boxes = b;
+    schedule = s;
+    return std::nullopt;
+}
+
+std::optional<OldCaseRefusal> CalculateChargesFromRates(OldCaseBoxes& boxes)
+{
+    if (auto r = outsideLimits(boxes))
+        return r;
+    OldCaseBoxes b = boxes;
+    const double d = num(b.disbursment), n = num(b.noOfInstallments), hc = num(b.hireCharges);
+    b.contingencyDeposit = fixed(d * (num(b.contingencyRate) / 100) * (n / 12), 2);
+    b.interestRate = plain(hc / d / (n / 12) * 100);
+    b.contingencyRate = fixed(num(b.contingencyDeposit) / d / (n / 12) * 100, 2);
+    const double newHc = d * ((num(b.contingencyRate) + num(b.interestRate)) / 100) * (n / 12);
+    if (!amounts::IsBookAmount(newHc))
+        return refusal("Amount not valid", "Please enter a valid amount", OldCaseBox::HireCharges);
+    b.hireCharges = plain(newHc);
+    b.agreedValue = plain(d + newHc);
+    boxes = b;
+    return std::nullopt;
+}
+
+OldCaseSchedule BuildOldCaseScheduleLessContingency(const OldCaseBoxes& boxes)
+{
+    if (auto r = outsideLimits(boxes))
+        return refused(*r);
+    const double d = num(boxes.disbursment), n = num(boxes.noOfInstallments);
+    const double hr = num(boxes.hireCharges) / d / (n / 12) * 100;
+    const double cr = num(boxes.contingencyDeposit) / d / (n / 12) * 100;
+    const double p = ((hr - cr) * d * (n / 12) / 100 + d) / n;
+    const auto rate = monthlyRate(int(n), p, d);
+    if (!rate)
+        return refused(*noRate());
+    return buildRows(boxes, *rate, LastRow::MiddleRule, true);
+}
+
+OldCaseSchedule BuildOldCaseScheduleWithoutTicks(const OldCaseBoxes& boxes)
+{
+    if (auto r = outsideLimits(boxes))
+        return refused(*r);
+    const auto rate = shownRate(boxes);
+    if (!rate)
+        return refused(*noRate());
+    return buildRows(boxes, *rate, LastRow::MiddleRule, false);
+}
+
+} // namespace cases

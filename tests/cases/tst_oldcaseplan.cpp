@@ -1,0 +1,271 @@
+// The running case's calculation and schedule on the worked case of
+// D 100000, N 12, HC 18000, CD 1200, and the further calculations of the
+// same family.
+#include "cases/OldCasePlan.h"
+
+#include <QtTest>
+
+using namespace cases;
+
+namespace {
+
+OldCaseBoxes workedCase()
+{
+    OldCaseBoxes b;
+    b.disbursment = QStringLiteral("100000");
+    b.noOfInstallments = QStringLiteral("12");
+    b.hireCharges = QStringLiteral("18000");
+    b.contingencyDeposit = QStringLiteral("1200");
+    b.balanceInstallments = QStringLiteral("5");
+    b.firstDueDate = QDate(2024, 1, 31);
+    b.balanceDate = QDate(2024, 3, 15);
+    return b;
+}
+
+QStringList cells(const OldCaseRow& r)
+{
+    return {r.number, r.date, r.value, r.interest, r.conti, r.principle, r.balance};
+}
+
+QList<int> tickedNumbers(const QList<OldCaseRow>& rows)
+{
+    QList<int> out;
+    for (const OldCaseRow& r : rows)
+        if (r.ticked)
+            out << r.number.toInt();
+    return out;
+}
+
+} // namespace
+
+class tst_OldCasePlan : public QObject {
+    Q_OBJECT
+private slots:
+    void calculateFillsTheBoxes();
+    void calculateBuildsTheSchedule();
+    void typedFirstInstallment();
+    void ticksTheLastBalanceRows_data();
+    void ticksTheLastBalanceRows();
+    void refusals_data();
+    void refusals();
+    void twoInstallments();
+    void expiryDate_data();
+    void expiryDate();
+    void planFromTheBalanceDate();
+    void chargesFromRates();
+    void ratesWithoutContingency();
+    void furtherSchedules();
+};
+
+void tst_OldCasePlan::calculateFillsTheBoxes()
+{
+    OldCaseBoxes b = workedCase();
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCase(b, s));
+    QCOMPARE(b.contingencyRate, QStringLiteral("1.200"));
+    QCOMPARE(b.interestRate, QStringLiteral("18.000"));
+    QCOMPARE(b.agreedValue, QStringLiteral("119200"));
+    QCOMPARE(b.irr, QStringLiteral("31.72"));
+    QCOMPARE(b.installmentFirst, QStringLiteral("9933.33"));
+    QCOMPARE(b.installmentRest, QStringLiteral("9933.33"));
+    QCOMPARE(b.hireChargesFirst, QStringLiteral("1500"));
+    QCOMPARE(b.hireChargesRest, QStringLiteral("1500"));
+}
+
+void tst_OldCasePlan::calculateBuildsTheSchedule()
+{
+    OldCaseBoxes b = workedCase();
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCase(b, s));
+    QCOMPARE(s.rows.size(), 12);
+    QCOMPARE(cells(s.rows.at(0)),
+        (QStringList{"1", "31-01-2024", "9933.33", "2643.03", "100", "7190.3", "92809.7"}));
+    QCOMPARE(cells(s.rows.at(1)),
+        (QStringList{"2", "29-02-2024", "9933.33", "2452.99", "100.00", "7380.34", "85429.36"}));
+    QCOMPARE(s.rows.at(2).date, QStringLiteral("31-03-2024"));
+    QCOMPARE(s.rows.at(3).date, QStringLiteral("30-04-2024"));
+    QCOMPARE(cells(s.rows.at(11)),
+        (QStringList{"12", "31-12-2024", "9933.33", "253.21", "100.00", "9580.16", "0.00"}));
+    QCOMPARE(s.totals.value, QStringLiteral("119200.00"));
+    QCOMPARE(s.totals.interest, QStringLiteral("18000.00"));
+    QCOMPARE(s.totals.conti, QStringLiteral("1200.00"));
+    QCOMPARE(s.totals.principle, QStringLiteral("100000.00"));
+    for (const OldCaseRow& r : s.rows)
+        QCOMPARE(r.installmentId, 0);
+}
+
+void tst_OldCasePlan::typedFirstInstallment()
+{
+    OldCaseBoxes b = workedCase();
+    b.installmentFirst = QStringLiteral("10000");
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCase(b, s));
+    QCOMPARE(b.installmentFirst, QStringLiteral("10000"));
+    QCOMPARE(b.installmentRest, QStringLiteral("9927.27"));
+    QCOMPARE(s.rows.at(0).value, QStringLiteral("10000"));
+    QCOMPARE(s.rows.at(1).value, QStringLiteral("9927.27"));
+
+    // A key released in the first installment splits the rest again.
+    b.installmentFirst = QStringLiteral("10400");
+    QVERIFY(!RecalculateRestInstallment(b, s));
+    QCOMPARE(b.installmentRest, QStringLiteral("9890.91"));
+    QCOMPARE(s.rows.at(0).value, QStringLiteral("10400"));
+}
+
+void tst_OldCasePlan::ticksTheLastBalanceRows_data()
+{
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::newRow("five") << "5" << QList<int>{8, 9, 10, 11, 12};
+    QTest::newRow("all") << "12" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    QTest::newRow("empty") << "" << QList<int>{};
+}
+
+void tst_OldCasePlan::ticksTheLastBalanceRows()
+{
+    QFETCH(QString, balance);
+    OldCaseBoxes b = workedCase();
+    b.balanceInstallments = balance;
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCase(b, s));
+    QFETCH(QList<int>, ticked);
+    QCOMPARE(tickedNumbers(s.rows), ticked);
+}
+
+void tst_OldCasePlan::refusals_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("box");
+    QTest::newRow("no installments") << "n" << "" << "Installments not entered" << int(OldCaseBox::NoOfInstallments);
+    QTest::newRow("no hire charges") << "hc" << "0" << "Hire Charges not entered" << int(OldCaseBox::HireCharges);
+    QTest::newRow("no disbursment") << "d" << "" << "Disbursment not entered" << int(OldCaseBox::Disbursment);
+    QTest::newRow("one installment") << "n" << "1" << "Installments not valid" << int(OldCaseBox::NoOfInstallments);
+    QTest::newRow("fractional count") << "n" << "12.5" << "Installments not valid" << int(OldCaseBox::NoOfInstallments);
+    QTest::newRow("balance above count") << "b" << "13" << "Balance Installments not valid"
+                                         << int(OldCaseBox::BalanceInstallments);
+    QTest::newRow("fractional balance") << "b" << "2.5" << "Balance Installments not valid"
+                                        << int(OldCaseBox::BalanceInstallments);
+    QTest::newRow("huge amount") << "d" << "99999999999999999" << "Amount not valid" << int(OldCaseBox::Disbursment);
+}
+
+void tst_OldCasePlan::refusals()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, title);
+    QFETCH(int, box);
+    OldCaseBoxes b = workedCase();
+    (field == "n" ? b.noOfInstallments : field == "hc" ? b.hireCharges : field == "d" ? b.disbursment
+                                                                                      : b.balanceInstallments) = value;
+    const OldCaseBoxes before = b;
+    OldCaseSchedule s;
+    s.rows << OldCaseRow{};
+    const auto r = CalculateOldCase(b, s);
+    QVERIFY(r);
+    QCOMPARE(r->title, title);
+    QCOMPARE(int(r->box), box);
+    // Nothing changes: neither a box nor the list.
+    QCOMPARE(b.interestRate, before.interestRate);
+    QCOMPARE(b.agreedValue, before.agreedValue);
+    QCOMPARE(s.rows.size(), 1);
+    if (field != "hc") {
+        QVERIFY(BuildOldCaseSchedule(b).refusal);
+        QVERIFY(BuildOldCaseScheduleWithoutTicks(b).refusal);
+        QVERIFY(RecalculateRestInstallment(b, s));
+        QCOMPARE(s.rows.size(), 1);
+    }
+}
+
+void tst_OldCasePlan::twoInstallments()
+{
+    OldCaseBoxes b = workedCase();
+    b.noOfInstallments = QStringLiteral("2");
+    b.balanceInstallments = QStringLiteral("1");
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCase(b, s));
+    QCOMPARE(s.rows.size(), 2);
+    QCOMPARE(s.rows.at(1).balance, QStringLiteral("0.00"));
+    QCOMPARE(tickedNumbers(s.rows), QList<int>{2});
+}
+
+void tst_OldCasePlan::expiryDate_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QDate>("expiry");
+    QTest::newRow("12") << QDate(2008, 4, 5) << "12" << QDate(2009, 3, 5);
+    QTest::newRow("24") << QDate(2008, 4, 5) << "24" << QDate(2010, 3, 5);
+    QTest::newRow("empty") << QDate(2008, 4, 5) << "" << QDate(2008, 3, 5);
+    QTest::newRow("beyond the pickers") << QDate(2008, 4, 5) << "99999999" << QDate();
+}
+
+void tst_OldCasePlan::expiryDate()
+{
+    QFETCH(QDate, first);
+    QFETCH(QString, count);
+    QFETCH(QDate, expiry);
+    const auto d = OldCaseExpiryDate(first, count);
+    QCOMPARE(d.value_or(QDate()), expiry);
+}
+
+void tst_OldCasePlan::planFromTheBalanceDate()
+{
+    OldCaseBoxes b = workedCase();
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCasePlan(b, s));
+    QCOMPARE(b.firstDueDate, QDate(2024, 4, 15));
+    QCOMPARE(b.expiryDate, QDate(2025, 4, 15));
+    // The agreed value leaves the contingency out.
+    QCOMPARE(b.agreedValue, QStringLiteral("118000"));
+    QCOMPARE(b.installmentFirst, QStringLiteral("9833.33"));
+    QCOMPARE(s.rows.size(), 12);
+    QCOMPARE(s.rows.at(0).date, QStringLiteral("15-04-2024"));
+    QCOMPARE(tickedNumbers(s.rows).size(), 5);
+}
+
+void tst_OldCasePlan::chargesFromRates()
+{
+    OldCaseBoxes b = workedCase();
+    b.contingencyDeposit.clear();
+    b.contingencyRate = QStringLiteral("1.2");
+    QVERIFY(!CalculateChargesFromRates(b));
+    QCOMPARE(b.contingencyDeposit, QStringLiteral("1200.00"));
+    QCOMPARE(b.interestRate, QStringLiteral("18"));
+    QCOMPARE(b.contingencyRate, QStringLiteral("1.20"));
+    QCOMPARE(b.hireCharges, QStringLiteral("19200"));
+    QCOMPARE(b.agreedValue, QStringLiteral("119200"));
+}
+
+void tst_OldCasePlan::ratesWithoutContingency()
+{
+    OldCaseBoxes b = workedCase();
+    QVERIFY(!CalculateOldCaseRates(b));
+    QCOMPARE(b.contingencyRate, QStringLiteral("1.200"));
+    QCOMPARE(b.interestRate, QStringLiteral("18.000"));
+    QCOMPARE(b.agreedValue, QStringLiteral("118000"));
+}
+
+void tst_OldCasePlan::furtherSchedules()
+{
+    OldCaseBoxes b = workedCase();
+    OldCaseSchedule s;
+    QVERIFY(!CalculateOldCase(b, s));
+
+    const OldCaseSchedule less = BuildOldCaseScheduleLessContingency(b);
+    QVERIFY(!less.refusal);
+    QCOMPARE(less.rows.size(), 12);
+    QCOMPARE(less.rows.last().balance, QStringLiteral("-1199.96"));
+    QCOMPARE(tickedNumbers(less.rows), (QList<int>{8, 9, 10, 11, 12}));
+
+    const OldCaseSchedule plainRows = BuildOldCaseScheduleWithoutTicks(b);
+    QVERIFY(!plainRows.refusal);
+    QCOMPARE(plainRows.rows.last().balance, QStringLiteral("0.04"));
+    QVERIFY(tickedNumbers(plainRows.rows).isEmpty());
+    // The first rows agree with the schedule in use.
+    QCOMPARE(cells(plainRows.rows.at(1)), cells(s.rows.at(1)));
+}
+
+QTEST_APPLESS_MAIN(tst_OldCasePlan)
+#include "tst_oldcaseplan.moc"
