@@ -862,4 +862,70 @@ bool DeleteCase(qint64 voucherId)
     return true;
 }
 
+// ---------------------------------------------------------------------------
+
+namespace {
+RowHeader rowHeader(const CaseRowStamp& s)
+{
+    return {s.voucherId, s.transactionType, s.caseNo, s.accountId, s.accountName, s.sessionId, s.sessionName};
+}
+} // namespace
+
+void WriteCaseAttachments(const CaseRowStamp& stamp, const QList<AttachmentRow>& rows)
+{
+    writeAttachments(rowHeader(stamp), rows);
+}
+
+void WriteCaseInstallments(const CaseRowStamp& stamp, const QList<InstallmentRow>& rows)
+{
+    rewriteInstallments(rowHeader(stamp), rows);
+}
+
+QList<InstallmentRow> ReadCaseInstallments(qint64 voucherId)
+{
+    QList<InstallmentRow> rows;
+    QSqlQuery inst = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, "
+                       "CapitalAmt, CapitalBalance, InstallmentID FROM Installments WHERE VoucherID = ? "
+                       "ORDER BY InstallmentNo, InstallmentID"),
+        {voucherId});
+    while (inst.next()) {
+        InstallmentRow row;
+        row.installmentNo = inst.value(0).toDouble();
+        row.dueDate = dmy(readDate(inst.value(1)));
+        row.installmentAmt = inst.value(2).toDouble();
+        row.hireChargesAmt = inst.value(3).toDouble();
+        row.contingencyAmt = inst.value(4).toDouble();
+        row.capitalAmt = inst.value(5).toDouble();
+        row.capitalBalance = inst.value(6).toDouble();
+        row.installmentId = inst.value(7).toLongLong();
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<AttachmentRow> ReadCaseAttachments(qint64 voucherId)
+{
+    QList<AttachmentRow> rows;
+    QSqlQuery att = db::exec(conn(),
+        QStringLiteral("SELECT DocumentName, Description, Path FROM Attachments WHERE VoucherID = ? ORDER BY rowid"),
+        {voucherId});
+    while (att.next())
+        rows.append({att.value(0).toString(), att.value(1).toString(), att.value(2).toString()});
+    return rows;
+}
+
+QDate CaseClosedOn(qint64 voucherId)
+{
+    return readDate(db::scalar(conn(),
+        QStringLiteral("SELECT Date FROM Voucher WHERE CaseID = ? AND TransactionType = 'Close Case' "
+                       "ORDER BY VoucherID LIMIT 1"),
+        {voucherId}));
+}
+
+bool CaseHasReceiptsOrExpenses(qint64 voucherId)
+{
+    return financeLockedNow(voucherId);
+}
+
 } // namespace cases

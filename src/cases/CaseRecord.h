@@ -388,4 +388,35 @@ std::optional<CaseRefusal> DeleteRefusal(qint64 voucherId);
 // false when there was no such case.
 bool DeleteCase(qint64 voucherId);
 
+// ---------------------------------------------------------------------------
+// Side rows shared by the case windows (new and running cases)
+// ---------------------------------------------------------------------------
+
+// What every side row of a case copies from the case row.
+struct CaseRowStamp {
+    qint64 voucherId = 0;
+    QString transactionType;
+    QString caseNo;
+    qint64 accountId = 0;
+    QString accountName;
+    QVariant sessionId;
+    QVariant sessionName;
+};
+
+// Inside the caller's transaction: one Attachments row per entry.
+void WriteCaseAttachments(const CaseRowStamp& stamp, const QList<AttachmentRow>& rows);
+// Inside the caller's transaction: the case's Installments rewritten in
+// place, as UpdateCase does (a row with a stored key of this case keeps it
+// and its received totals; the others get new keys, consecutive in list
+// order; stored rows not in the list are removed).
+void WriteCaseInstallments(const CaseRowStamp& stamp, const QList<InstallmentRow>& rows);
+// The stored installments of a case (InstallmentNo order) and its
+// attachments (in the order stored), as LoadCase reads them.
+QList<InstallmentRow> ReadCaseInstallments(qint64 voucherId);
+QList<AttachmentRow> ReadCaseAttachments(qint64 voucherId);
+// The date of the case's 'Close Case' voucher (invalid when there is none).
+QDate CaseClosedOn(qint64 voucherId);
+// True while an 'Installment Receipt' or 'Expense Voucher' names the case.
+bool CaseHasReceiptsOrExpenses(qint64 voucherId);
+
 } // namespace cases

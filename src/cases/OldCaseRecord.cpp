@@ -1,0 +1,493 @@
+#include "cases/OldCaseRecord.h"
+
+#include "data/DbModule.h"
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "vouchers/NumberText.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace cases {
+
+namespace {
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+const QString kRowDate = QStringLiteral("dd-MM-yyyy");
+
+QVariant yn(bool on)
+{
+    return on ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QDate readDate(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The columns of the 'Old Case' row beside those the posting writes itself
+// (VoucherID, TransactionType, VchNo, Date, LongNarration, session).
+struct NumberColumn {
+    const char* name;
+    double CaseRecord::*field;
+};
+struct TextColumn {
+    const char* name;
+    QString CaseRecord::*field;
+};
+struct FlagColumn {
+    const char* name;
+    bool CaseRecord::*field;
+};
+struct ReminderColumn {
+    const char* flag;
+    const char* date;
+    ReminderDate CaseRecord::*field;
+};
+
+const NumberColumn kNumbers[] = {
+    {"NoOfInstallments", &CaseRecord::noOfInstallments},
+    {"InterestRate", &CaseRecord::interestRate},
+    {"IRR", &CaseRecord::irr},
+    {"ContingencyRate", &CaseRecord::contingencyRate},
+    {"CostOfVehicle", &CaseRecord::costOfVehicle},
+    {"InitialHire", &CaseRecord::initialHire},
+    {"Disbursment", &CaseRecord::disbursment},
+    {"HireCharges", &CaseRecord::hireCharges},
+    {"FileCharges", &CaseRecord::fileCharges},
+    {"GraceDays", &CaseRecord::graceDays},
+    {"FOS", &CaseRecord::fos},
+    {"InsurancePrepaid", &CaseRecord::insurancePrepaid},
+    {"ContingencyDeposit", &CaseRecord::contingencyDeposit},
+    {"AgreedValue", &CaseRecord::agreedValue},
+    {"OverdueHireMoney", &CaseRecord::overdueHireMoney},
+    {"OverdueLedger", &CaseRecord::overdueLedger},
+    {"InstallmentFirst", &CaseRecord::installmentFirst},
+    {"InstallmentRest", &CaseRecord::installmentRest},
+    {"HireChargesFirst", &CaseRecord::hireChargesFirst},
+    {"HireChargesRest", &CaseRecord::hireChargesRest},
+    {"FOSFirst", &CaseRecord::fosFirst},
+    {"FOSRest", &CaseRecord::fosRest},
+    {"InsuranceAmount", &CaseRecord::insuranceAmount},
+    {"Premium", &CaseRecord::premium},
+};
+
+const TextColumn kTexts[] = {
+    {"AccountName", &CaseRecord::accountName},
+    {"GName1", &CaseRecord::gName1},
+    {"GAddress1", &CaseRecord::gAddress1},
+    {"GCity1", &CaseRecord::gCity1},
+    {"GOccupation1", &CaseRecord::gOccupation1},
+    {"GPhone1", &CaseRecord::gPhone1},
+    {"GMobile1", &CaseRecord::gMobile1},
+    {"GName2", &CaseRecord::gName2},
+    {"GAddress2", &CaseRecord::gAddress2},
+    {"GCity2", &CaseRecord::gCity2},
+    {"GOccupation2", &CaseRecord::gOccupation2},
+    {"GPhone2", &CaseRecord::gPhone2},
+    {"GMobile2", &CaseRecord::gMobile2},
+    {"ArticleName", &CaseRecord::articleName},
+    {"Make", &CaseRecord::make},
+    {"Model", &CaseRecord::model},
+    {"EngineNo", &CaseRecord::engineNo},
+    {"ChasisNo", &CaseRecord::chasisNo},
+    {"KeyNo", &CaseRecord::keyNo},
+    {"VehicleNo", &CaseRecord::vehicleNo},
+    {"DealerName", &CaseRecord::dealerName},
+    {"RCPosition", &CaseRecord::rcPosition},
+    {"Distt", &CaseRecord::distt},
+    {"Parked", &CaseRecord::parked},
+    {"InsuranceCompany", &CaseRecord::insuranceCompany},
+    {"AgentName", &CaseRecord::agentName},
+    {"InsuranceCoverNote", &CaseRecord::insuranceCoverNote},
+    {"PolicyNo", &CaseRecord::policyNo},
+    {"PermitNo", &CaseRecord::permitNo},
+    {"Nature", &CaseRecord::nature},
+    {"Route", &CaseRecord::route},
+    {"AccidentDate", &CaseRecord::accidentDate},
+    {"ClaimReceivedOn", &CaseRecord::claimReceivedOn},
+};
+
+const FlagColumn kFlags[] = {
+    {"ServiceTax", &CaseRecord::serviceTax},
+    {"Advance", &CaseRecord::advance},
+    {"NewArticle", &CaseRecord::newArticle},
+    {"Endorsed", &CaseRecord::endorsed},
+    {"IncludeDP", &CaseRecord::includeDP},
+};
+
+const ReminderColumn kReminders[] = {
+    {"RemindClearanceDate", "ClearanceDate", &CaseRecord::clearanceDate},
+    {"RemindEndorsedDate", "EndorsedDate", &CaseRecord::endorsedDate},
+    {"RemindReposessionDate", "ReposessionDate", &CaseRecord::reposessionDate},
+    {"RemindReleaseDate", "ReleaseDate", &CaseRecord::releaseDate},
+    {"RemindRenewalDate", "RenewalDate", &CaseRecord::renewalDate},
+    {"RemindValidUpto", "PermitValidUpto", &CaseRecord::permitValidUpto},
+    {"RemindFitnessPassedUpto", "FitnessPassedUpto", &CaseRecord::fitnessPassedUpto},
+    {"RemindRoadTaxPaidUpto", "RoadTaxPaidUpto", &CaseRecord::roadTaxPaidUpto},
+};
+
+QList<std::pair<QString, QVariant>> oldCaseColumns(const OldCaseRecord& o, const QString& caseNo)
+{
+    const CaseRecord& r = o.c;
+    QList<std::pair<QString, QVariant>> cols;
+    auto add = [&](const char* name, const QVariant& v) { cols.append({QString::fromLatin1(name), v}); };
+    add("AccountID", r.accountId);
+    add("CaseNo", text(caseNo));
+    add("ArticleID", o.articleId);
+    add("InstallmentDueDate", vouchers::StoredDate(r.installmentDueDate));
+    add("ExpiryDate", vouchers::StoredDate(r.expiryDate));
+    for (const NumberColumn& c : kNumbers)
+        add(c.name, r.*(c.field));
+    for (const TextColumn& c : kTexts)
+        add(c.name, text(r.*(c.field)));
+    for (const FlagColumn& c : kFlags)
+        add(c.name, yn(r.*(c.field)));
+    for (const ReminderColumn& c : kReminders) {
+        const ReminderDate& d = r.*(c.field);
+        add(c.flag, yn(d.remind));
+        add(c.date, d.remind ? vouchers::StoredDate(d.date) : QVariant(QMetaType::fromType<QString>()));
+    }
+    add("ActualBalance", o.actualBalance);
+    add("ActualDC", text(o.actualDC));
+    add("CaseBalance", o.caseBalance);
+    add("CaseDC", text(o.caseDC));
+    add("BalanceInstallments", o.balanceInstallments);
+    add("DifferenceAmt", o.differenceAmt);
+    add("DifferenceDC", text(o.differenceDC));
+    return cols;
+}
+
+CaseRefusal refusal(const QString& text, msg::Icon icon, CaseField field, int row = -1)
+{
+    CaseRefusal r;
+    r.text = text;
+    r.icon = icon;
+    r.field = field;
+    r.row = row;
+    return r;
+}
+
+QString dmy(const QDate& d)
+{
+    return d.toString(kRowDate);
+}
+
+// The installments of the case that a receipt or a charge refers to.
+QSet<qint64> installmentsInUse(qint64 voucherId)
+{
+    QSet<qint64> ids;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentID FROM Receipt WHERE CaseID = ? UNION "
+                       "SELECT InstallmentID FROM Voucher WHERE CaseID = ? AND TransactionType = 'Expense Voucher'"),
+        {voucherId, voucherId});
+    while (q.next())
+        if (!q.value(0).isNull())
+            ids.insert(q.value(0).toLongLong());
+    return ids;
+}
+
+// Refuses leaving out a stored installment that receipts or charges name.
+void keepInstallmentsInUse(qint64 voucherId, const QList<InstallmentRow>& rows)
+{
+    const QSet<qint64> used = installmentsInUse(voucherId);
+    if (used.isEmpty())
+        return;
+    QSet<qint64> kept;
+    for (const InstallmentRow& r : rows)
+        kept.insert(r.installmentId);
+    for (const InstallmentRow& s : ReadCaseInstallments(voucherId))
+        if (used.contains(s.installmentId) && !kept.contains(s.installmentId))
+            throw CaseRefused(refusal(QStringLiteral("Installment No. %1 has been received or charged; "
+                                                     "it must stay ticked")
+                                          .arg(vouchers::PlainNumber(s.installmentNo)),
+                msg::Icon::Critical, CaseField::Installments));
+}
+
+QString caseNumberToStore(const OldCaseRecord& o)
+{
+    const CaseRecord& r = o.c;
+    if (r.voucherId == 0 && !r.proposedCaseNo.isEmpty() && r.caseNo == r.proposedCaseNo
+        && CaseNumberTaken(r.caseNo, 0))
+        return QString::number(ProposeCaseNumber());
+    return r.caseNo;
+}
+
+} // namespace
+
+OpeningBalanceQuestion::OpeningBalanceQuestion() : ProgramError(QStringLiteral("Case"), kReplaceOpeningBalance) {}
+
+QList<InstallmentRow> TickedInstallments(const QList<OldCaseRow>& rows)
+{
+    QList<InstallmentRow> out;
+    for (const OldCaseRow& r : rows) {
+        if (!r.ticked)
+            continue;
+        InstallmentRow i;
+        i.installmentNo = vouchers::NumericValue(r.number);
+        // Read with the explicit day-first format and written back the same
+        // way, so a text that makes no date stays visible to the checks.
+        const QDate d = QDate::fromString(r.date, kRowDate);
+        i.dueDate = d.isValid() ? dmy(d) : r.date;
+        i.installmentAmt = vouchers::NumericValue(r.value);
+        i.hireChargesAmt = vouchers::NumericValue(r.interest);
+        i.contingencyAmt = vouchers::NumericValue(r.conti);
+        i.capitalAmt = vouchers::NumericValue(r.principle);
+        i.capitalBalance = vouchers::NumericValue(r.balance);
+        i.installmentId = r.installmentId;
+        out << i;
+    }
+    return out;
+}
+
+QList<OldCaseRow> LoadedSchedule(const OldCaseBoxes& boxes, const QList<InstallmentRow>& stored)
+{
+    const OldCaseSchedule built = BuildOldCaseSchedule(boxes);
+    QList<OldCaseRow> rows;
+    if (!built.refusal) {
+        rows = built.rows;
+        for (OldCaseRow& row : rows)
+            for (const InstallmentRow& s : stored)
+                if (s.installmentNo == vouchers::NumericValue(row.number)) {
+                    row.installmentId = s.installmentId;
+                    break;
+                }
+        return rows;
+    }
+    for (const InstallmentRow& s : stored) {
+        OldCaseRow row;
+        row.number = vouchers::PlainNumber(s.installmentNo);
+        row.date = s.dueDate;
+        row.value = vouchers::PlainNumber(s.installmentAmt);
+        row.interest = vouchers::PlainNumber(s.hireChargesAmt);
+        row.conti = vouchers::PlainNumber(s.contingencyAmt);
+        row.principle = vouchers::PlainNumber(s.capitalAmt);
+        row.balance = vouchers::PlainNumber(s.capitalBalance);
+        row.installmentId = s.installmentId;
+        row.ticked = true;
+        rows << row;
+    }
+    return rows;
+}
+
+std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& o)
+{
+    const CaseRecord& r = o.c;
+    const QVariant name = r.accountId == 0
+        ? QVariant()
+        : db::scalar(conn(), QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {r.accountId});
+    if (r.accountId == 0 || r.accountName.isEmpty() || !name.isValid() || name.toString() != r.accountName)
+        return refusal(QStringLiteral("Account Name is not Valid"), msg::Icon::Information, CaseField::Party);
+    if (o.articleId != 0 || !r.articleName.isEmpty()) {
+        const QVariant article = o.articleId == 0
+            ? QVariant()
+            : db::scalar(conn(), QStringLiteral("SELECT ArticleName FROM Article WHERE ArticleID = ?"), {o.articleId});
+        if (!article.isValid() || article.toString() != r.articleName)
+            return refusal(QStringLiteral("Article Name is not Valid"), msg::Icon::Information, CaseField::None);
+    }
+    QSqlQuery s = db::exec(conn(), QStringLiteral("SELECT StartDate, EndDate FROM Session WHERE SessionID = ?"),
+        {shared::CurrentSessionID});
+    if (!s.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    const QDate start = readDate(s.value(0)), end = readDate(s.value(1));
+    if (!r.date.isValid() || (start.isValid() && r.date < start) || (end.isValid() && r.date > end))
+        return refusal(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                      "Date must be within ")
+                + dmy(start) + QStringLiteral(" and ") + dmy(end),
+            msg::Icon::Critical, CaseField::Date);
+    for (double v : {o.actualBalance, o.caseBalance, o.differenceAmt, o.balanceInstallments})
+        if (!amounts::IsBookAmount(v))
+            return refusal(QStringLiteral("Please enter a valid amount"), msg::Icon::Information, CaseField::Finance);
+    for (int i = 0; i < r.installments.size(); ++i)
+        if (!QDate::fromString(r.installments.at(i).dueDate, kRowDate).isValid())
+            return refusal(QStringLiteral("Installment No. %1 has no valid Due Date")
+                               .arg(vouchers::PlainNumber(r.installments.at(i).installmentNo)),
+                msg::Icon::Critical, CaseField::Installments, i);
+    return std::nullopt;
+}
+
+bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& o)
+{
+    const CaseRecord& r = o.c;
+    const bool otherCase = db::scalar(conn(),
+        QStringLiteral("SELECT 1 FROM Voucher WHERE AccountID = ? AND TransactionType IN ('New Case','Old Case') "
+                       "AND VoucherID <> ? LIMIT 1"),
+        {r.accountId, r.voucherId})
+                               .isValid();
+    if (otherCase)
+        return true;
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {r.accountId});
+    if (!q.next())
+        return false;
+    const qint64 held = amounts::Paise(q.value(0).toDouble());
+    const QString heldSide = q.value(1).toString();
+    if (held == 0)
+        return false;
+    auto same = [&](double amount, const QString& side) { return amounts::Paise(amount) == held && side == heldSide; };
+    if (same(o.actualBalance, o.actualDC))
+        return false;
+    if (r.voucherId != 0) {
+        // What this case set when it was last saved is its own to replace.
+        QSqlQuery own = db::exec(conn(),
+            QStringLiteral("SELECT ActualBalance, ActualDC, AccountID FROM Voucher WHERE VoucherID = ? AND "
+                           "TransactionType = 'Old Case'"),
+            {r.voucherId});
+        if (own.next() && own.value(2).toLongLong() == r.accountId
+            && same(own.value(0).toDouble(), own.value(1).toString()))
+            return false;
+    }
+    return true;
+}
+
+SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
+{
+    db::Transaction tx(conn());
+    if (auto r = CheckOldCase(record))
+        throw CaseRefused(*r);
+    if (!replaceConfirmed && OpeningBalanceNeedsConfirmation(record))
+        throw OpeningBalanceQuestion();
+
+    const CaseRecord& r = record.c;
+    qint64 id = r.voucherId;
+    QVariant sessionId, sessionName;
+    if (id != 0) {
+        QSqlQuery q = db::exec(conn(),
+            QStringLiteral("SELECT SessionID, SessionName, TransactionType FROM Voucher WHERE VoucherID = ?"), {id});
+        if (!q.next() || q.value(2).toString() != kOldCase)
+            throw db::SqlError(3021, QStringLiteral("No current record."));
+        sessionId = q.value(0);
+        sessionName = q.value(1);
+    }
+    const QString caseNo = caseNumberToStore(record);
+
+    vouchers::VoucherHeader h;
+    h.transactionType = kOldCase;
+    h.vchNo = vouchers::NumericValue(caseNo);
+    h.date = r.date;
+    h.session = vouchers::VoucherSession::current();
+    h.columns = oldCaseColumns(record, caseNo);
+    if (id == 0) {
+        id = vouchers::PostVoucher(h, {}, vouchers::BalanceRule::NotChecked);
+        sessionId = h.session->id;
+        sessionName = h.session->name;
+    } else {
+        keepInstallmentsInUse(id, r.installments);
+        vouchers::RewriteVoucher(id, h, {}, vouchers::BalanceRule::NotChecked);
+    }
+
+    const CaseRowStamp stamp{id, kOldCase, caseNo, r.accountId, r.accountName, sessionId, sessionName};
+    WriteCaseInstallments(stamp, r.installments);
+    db::exec(conn(), QStringLiteral("DELETE FROM Attachments WHERE VoucherID = ?"), {id});
+    WriteCaseAttachments(stamp, r.attachments);
+    db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
+        {record.actualBalance, text(record.actualDC), r.accountId});
+    tx.commit();
+    return {id, caseNo};
+}
+
+std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Old Case'"), {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord rec = q.record();
+    auto col = [&](const char* name) -> QVariant {
+        const int i = rec.indexOf(QString::fromLatin1(name));
+        return i < 0 ? QVariant() : q.value(i);
+    };
+
+    OldCaseRecord o;
+    CaseRecord& r = o.c;
+    r.voucherId = col("VoucherID").toLongLong();
+    r.transactionType = kOldCase;
+    r.date = readDate(col("Date"));
+    r.caseNo = col("CaseNo").toString();
+    r.accountId = col("AccountID").toLongLong();
+    r.installmentDueDate = readDate(col("InstallmentDueDate"));
+    r.expiryDate = readDate(col("ExpiryDate"));
+    for (const NumberColumn& c : kNumbers)
+        r.*(c.field) = col(c.name).toDouble();
+    for (const TextColumn& c : kTexts)
+        r.*(c.field) = col(c.name).toString();
+    for (const FlagColumn& c : kFlags)
+        r.*(c.field) = col(c.name).toString() == QLatin1String("Y");
+    for (const ReminderColumn& c : kReminders) {
+        ReminderDate& d = r.*(c.field);
+        d.remind = col(c.flag).toString() == QLatin1String("Y");
+        d.date = d.remind ? readDate(col(c.date)) : QDate();
+    }
+    o.articleId = col("ArticleID").toLongLong();
+    o.actualBalance = col("ActualBalance").toDouble();
+    o.actualDC = col("ActualDC").toString();
+    o.caseBalance = col("CaseBalance").toDouble();
+    o.caseDC = col("CaseDC").toString();
+    o.balanceInstallments = col("BalanceInstallments").toDouble();
+    o.differenceAmt = col("DifferenceAmt").toDouble();
+    o.differenceDC = col("DifferenceDC").toString();
+    q = QSqlQuery();
+
+    r.installments = ReadCaseInstallments(voucherId);
+    r.attachments = ReadCaseAttachments(voucherId);
+    r.closedOn = CaseClosedOn(voucherId);
+    r.financeLocked = CaseHasReceiptsOrExpenses(voucherId);
+    return o;
+}
+
+std::optional<CaseRefusal> OldCaseDeleteRefusal(qint64 voucherId)
+{
+    CaseRefusal r;
+    r.icon = msg::Icon::Critical;
+    r.title = QStringLiteral("Can Not Delete...!");
+    const bool receipts =
+        db::scalar(conn(), QStringLiteral("SELECT 1 FROM Receipt WHERE CaseID = ? LIMIT 1"), {voucherId}).isValid()
+        || db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE CaseID = ? AND TransactionType = 'Installment Receipt' "
+                              "LIMIT 1"),
+               {voucherId})
+               .isValid();
+    if (receipts) {
+        r.text = QStringLiteral("Some Installments have been received against this case\r"
+                                "First Delete these installments and then try again to delete the selected case");
+        return r;
+    }
+    const QVariant other = db::scalar(conn(),
+        QStringLiteral("SELECT TransactionType FROM Voucher WHERE CaseID = ? AND VoucherID <> ? ORDER BY VoucherID "
+                       "LIMIT 1"),
+        {voucherId, voucherId});
+    if (!other.isValid())
+        return std::nullopt;
+    r.text = QStringLiteral("A '%1' voucher has been entered against this case\r"
+                            "First Delete it and then try again to delete the selected case")
+                 .arg(other.toString());
+    return r;
+}
+
+bool DeleteOldCase(qint64 voucherId)
+{
+    db::Transaction tx(conn());
+    const QVariant type =
+        db::scalar(conn(), QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (!type.isValid() || type.toString() != kOldCase)
+        return false;
+    if (auto r = OldCaseDeleteRefusal(voucherId))
+        throw CaseRefused(*r);
+    for (const char* t : {"Voucher", "Installments", "Tran", "Attachments"})
+        db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QString::fromLatin1(t)), {voucherId});
+    tx.commit();
+    return true;
+}
+
+} // namespace cases

@@ -1,0 +1,109 @@
+#pragma once
+// The running (old) case as it is stored: its 'Old Case' row of Voucher,
+// the Installments still to be paid when it was taken over, its Attachments
+// and the party's opening balance. It posts no Tran rows: the balance of a
+// running case reaches the books as the party's opening balance.
+//
+// The case details that a running case shares with a new case (finance
+// figures, article, endorsement, insurance, permit, guarantors, attachments,
+// schedule rows) live in a cases::CaseRecord, and the side rows are written
+// by the same routines as a new case's; only the columns of the 'Old Case'
+// row below are stored. The window frmOldCase fills an OldCaseRecord from
+// its controls and hands it to SaveOldCase; LoadOldCase gives one back.
+//
+// Transactions. SaveOldCase and DeleteOldCase each run in one transaction
+// (BEGIN IMMEDIATE); keys, the case number proposal and every check are
+// taken inside it. A refusal throws CaseRefused (nothing written), a
+// question the user must answer first throws OpeningBalanceQuestion, a
+// failure db::SqlError; a call that returns has committed.
+
+#include "cases/CaseRecord.h"
+#include "cases/OldCasePlan.h"
+
+#include <optional>
+
+namespace cases {
+
+inline const QString kOldCase = QStringLiteral("Old Case");
+
+// The question asked before a save replaces an opening balance the party
+// holds for something else.
+inline const QString kReplaceOpeningBalance =
+    QStringLiteral("The opening balance of this party will be replaced. Continue?");
+
+struct OldCaseRecord {
+    // Shared with a new case: voucherId, caseNo, proposedCaseNo, date
+    // ("Balance Date"), accountId/accountName (the party), the finance and
+    // installment figures, the overdue settings, article, vehicle,
+    // endorsement, repossession, insurance, permit, road tax, accident and
+    // guarantor fields, the installments (the ticked schedule rows, with
+    // their stored keys) and the attachments. Its other fields are not
+    // stored on an 'Old Case' row.
+    CaseRecord c;
+
+    qint64 articleId = 0;          // txtArticleID (hidden; the article pick fills it)
+    double caseBalance = 0;        // txtCaseBalance       -> CaseBalance
+    QString caseDC = QStringLiteral("D");       // txtCaseDC -> CaseDC
+    double actualBalance = 0;      // txtActualBalance     -> ActualBalance (and the party's OpBal)
+    QString actualDC = QStringLiteral("D");     // txtActualDC -> ActualDC (and the party's DC)
+    double differenceAmt = 0;      // txtDifferenceAmt     -> DifferenceAmt
+    QString differenceDC = QStringLiteral("D"); // txtDifferenceDC -> DifferenceDC
+    double balanceInstallments = 0; // txtBalanceInstallments -> BalanceInstallments
+
+    // Read by LoadOldCase only ----------------------------------------------
+    // c.closedOn and c.financeLocked as for a new case.
+};
+
+// The installment rows a save stores: the ticked rows of the schedule list,
+// cell by cell (the due date read "dd-MM-yyyy", the amounts by their leading
+// number), each with the stored key of its "ID" column.
+QList<InstallmentRow> TickedInstallments(const QList<OldCaseRow>& rows);
+
+// The schedule of a loaded case: the rows the stored figures build (the last
+// BalanceInstallments ticked), each row whose number a stored installment
+// carries taking that installment's key. When the figures build no schedule,
+// the stored installments themselves, ticked, so that an update keeps them.
+QList<OldCaseRow> LoadedSchedule(const OldCaseBoxes& boxes, const QList<InstallmentRow>& stored);
+
+// The checks of the Save/Update button, first failure: the party id and
+// name belonging together ("Account Name is not Valid"), the article id and
+// name likewise ("Article Name is not Valid"), the balance date inside the
+// current session, amounts that can enter the books, every stored row's
+// due date. The save repeats them inside its transaction.
+std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& record);
+
+// Whether the save replaces an opening balance that is not this case's own:
+// the party has another case, or a non-zero opening balance that differs
+// from the case's actual balance and is not what this stored case set.
+bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& record);
+
+class OpeningBalanceQuestion : public ProgramError {
+public:
+    OpeningBalanceQuestion();
+};
+
+// Saves a new running case (record.c.voucherId 0) or writes a stored one
+// again under its VoucherID, in one transaction: the checks, the case
+// number (the untouched proposal taken afresh when another case has taken
+// it meanwhile), the 'Old Case' row, the installments (stored keys and
+// received totals kept; an installment with receipts or charges against it
+// may not be left out), the attachments, and the party's opening balance
+// and side set to the actual balance. Throws OpeningBalanceQuestion when
+// OpeningBalanceNeedsConfirmation holds and replaceConfirmed is false.
+SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed);
+
+// The stored running case; nothing when no 'Old Case' row has that id.
+// Stored Nulls read as 0, empty text or an invalid date.
+std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId);
+
+// Why the case may not be deleted: receipts against it ("Some Installments
+// have been received against this case ..."), or a voucher of another type
+// naming it (the message names its type); nothing when it may be.
+std::optional<CaseRefusal> OldCaseDeleteRefusal(qint64 voucherId);
+
+// Deletes the case's Voucher, Installments, Tran and Attachments rows after
+// testing OldCaseDeleteRefusal again (throws CaseRefused). The party's
+// opening balance stays. False when there was no such running case.
+bool DeleteOldCase(qint64 voucherId);
+
+} // namespace cases

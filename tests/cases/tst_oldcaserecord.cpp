@@ -1,0 +1,403 @@
+// The running case as stored: save, load and update keeping the installment
+// keys and received totals after receipts, the party's opening balance and
+// its question, the refusals, the delete and its refusals.
+
+#include "OldCaseFixtures.h"
+#include "cases/OldCaseRecord.h"
+#include "cases/ReceiptEngine.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace cases;
+using casefix::count;
+using casefix::value;
+
+namespace {
+
+QList<qint64> installmentIds(qint64 caseId)
+{
+    QList<qint64> ids;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"), {caseId});
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
+}
+
+QString opening(qint64 account)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
+        {account});
+    q.next();
+    return vouchers::PlainNumber(q.value(0).toDouble()) + q.value(1).toString();
+}
+
+receipts::SavedReceipt receive(qint64 caseId, double amount)
+{
+    receipts::ReceiptEntry e;
+    e.caseId = caseId;
+    e.caseNo = QStringLiteral("12A");
+    e.accountId = casefix::kParty;
+    e.accountName = QStringLiteral("Ramesh Kumar");
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = QStringLiteral("State Bank");
+    e.date = QDate(2024, 8, 1);
+    e.installmentPart = amount;
+    e.lines = receipts::ListOutstandingInstallments(caseId);
+    receipts::AllocateOverInstallments(e.lines, amount);
+    return receipts::SaveReceipt(e);
+}
+
+// The record of a stored case as the window gives it back to the save: the
+// schedule rebuilt from the loaded figures with the stored keys.
+OldCaseRecord reloaded(qint64 id)
+{
+    OldCaseRecord o = *LoadOldCase(id);
+    OldCaseBoxes b = oldfix::boxes();
+    oldfix::calculated(b);
+    o.c.installments = TickedInstallments(LoadedSchedule(b, o.c.installments));
+    return o;
+}
+
+} // namespace
+
+class TestOldCaseRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveStoresTheTakenOverCase();
+    void loadGivesTheCaseBack();
+    void loadedScheduleCarriesTheStoredKeys();
+    void updateAfterReceiptsKeepsKeysAndTotals();
+    void installmentWithReceiptsStaysTicked();
+    void refusals_data();
+    void refusals();
+    void openingBalanceQuestion_data();
+    void openingBalanceQuestion();
+    void proposalTakenMeanwhileIsTakenAfresh();
+    void deleteRefusal_data();
+    void deleteRefusal();
+    void deleteRemovesTheCaseOnly();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+    std::unique_ptr<testing::MessageRecorder> m_boxes;
+};
+
+void TestOldCaseRecord::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    m_boxes = std::make_unique<testing::MessageRecorder>();
+    oldfix::prepareCompany();
+}
+
+void TestOldCaseRecord::cleanup()
+{
+    m_boxes.reset();
+    m_company.reset();
+    shared::CurrentSessionID = 0;
+    shared::CurrentSessionName.clear();
+}
+
+void TestOldCaseRecord::saveStoresTheTakenOverCase()
+{
+    QCOMPARE(ProposeCaseNumber(), 1);
+    const OldCaseRecord in = oldfix::record();
+    QVERIFY(!CheckOldCase(in));
+    const SaveResult saved = SaveOldCase(in, false);
+    QCOMPARE(saved.voucherId, 1);
+    QCOMPARE(saved.caseNo, QStringLiteral("12A"));
+    // Only the five ticked installments, numbered 8 to 12, with their dates.
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, CapitalBalance, "
+                       "TransactionType, CaseNo, AccountID, SessionID, ON1 FROM Installments ORDER BY InstallmentID"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+                        q.value(8).toString(), vouchers::PlainNumber(q.value(9).toDouble()));
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows.first(), QStringLiteral("8 2024-07-05 9933.33 1202.49 36865.67 Old Case 12A 5000 1 0"));
+    QVERIFY(rows.last().startsWith(QStringLiteral("12 2024-11-05 9933.33 253.21 0 ")));
+    QCOMPARE(installmentIds(1), (QList<qint64>{1, 2, 3, 4, 5}));
+    // No postings; the party's opening balance is the actual balance.
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 0);
+    QCOMPARE(opening(casefix::kParty), QStringLiteral("52000D"));
+    QCOMPARE(count(QStringLiteral("Attachments"), 1), 2);
+    // The columns of a new case only are not written on the running case.
+    QSqlQuery v = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VchNo, AccountID1, OT1, AdvanceReceipt, CaseBalance, DifferenceDC, ArticleID "
+                       "FROM Voucher WHERE VoucherID = 1"));
+    QVERIFY(v.next());
+    QCOMPARE(v.value(0).toDouble(), 12.0);
+    QVERIFY(v.value(1).isNull());
+    QVERIFY(v.value(2).isNull());
+    QVERIFY(v.value(3).isNull());
+    QCOMPARE(v.value(4).toDouble(), 49666.65);
+    QCOMPARE(v.value(5).toString(), QStringLiteral("D"));
+    QCOMPARE(v.value(6).toLongLong(), oldfix::kArticle);
+    QCOMPARE(ProposeCaseNumber(), 13);
+}
+
+void TestOldCaseRecord::loadGivesTheCaseBack()
+{
+    const OldCaseRecord in = oldfix::record();
+    const qint64 id = SaveOldCase(in, false).voucherId;
+    const auto out = LoadOldCase(id);
+    QVERIFY(out);
+    QCOMPARE(out->c.caseNo, in.c.caseNo);
+    QCOMPARE(out->c.date, in.c.date);
+    QCOMPARE(out->c.accountName, in.c.accountName);
+    QCOMPARE(out->caseBalance, in.caseBalance);
+    QCOMPARE(out->differenceAmt, in.differenceAmt);
+    QCOMPARE(out->actualBalance, in.actualBalance);
+    QCOMPARE(out->balanceInstallments, 5.0);
+    QCOMPARE(out->articleId, oldfix::kArticle);
+    QCOMPARE(out->c.renewalDate.date, in.c.renewalDate.date);
+    QVERIFY(!out->c.releaseDate.remind);
+    QCOMPARE(out->c.gName2, in.c.gName2);
+    QCOMPARE(out->c.irr, in.c.irr);
+    QCOMPARE(out->c.installments.size(), 5);
+    QCOMPARE(out->c.attachments.size(), 2);
+    QCOMPARE(out->c.attachments.at(0).path, QStringLiteral("/tmp/rc.jpg"));
+    QVERIFY(!out->c.financeLocked);
+    QVERIFY(!out->c.closedOn.isValid());
+
+    // Empty columns read as empty; a new case's row is no running case.
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (50, 'Old Case')"));
+    const auto bare = LoadOldCase(50);
+    QVERIFY(bare);
+    QCOMPARE(bare->caseBalance, 0.0);
+    QVERIFY(bare->actualDC.isEmpty());
+    QVERIFY(!bare->c.date.isValid());
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (51, 'New Case')"));
+    QVERIFY(!LoadOldCase(51));
+    QVERIFY(!LoadOldCase(99));
+}
+
+void TestOldCaseRecord::loadedScheduleCarriesTheStoredKeys()
+{
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    const OldCaseRecord o = *LoadOldCase(id);
+    OldCaseBoxes b = oldfix::boxes();
+    oldfix::calculated(b);
+    const QList<OldCaseRow> rows = LoadedSchedule(b, o.c.installments);
+    QCOMPARE(rows.size(), 12);
+    QList<qint64> keys;
+    for (const OldCaseRow& r : rows)
+        keys << r.installmentId;
+    QCOMPARE(keys, (QList<qint64>{0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5}));
+
+    // Figures that build no schedule: the stored installments stand.
+    b.disbursment.clear();
+    const QList<OldCaseRow> stored = LoadedSchedule(b, o.c.installments);
+    QCOMPARE(stored.size(), 5);
+    QVERIFY(stored.first().ticked);
+    QCOMPARE(stored.first().installmentId, 1);
+    QCOMPARE(stored.first().date, QStringLiteral("05-07-2024"));
+}
+
+void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
+{
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    const QList<qint64> ids = installmentIds(id);
+    receive(id, 15000); // installment 8 in full, 9 in part
+    const double on1Before = value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(1)}).toDouble();
+    QCOMPARE(on1Before, 15000 - 9933.33);
+
+    OldCaseRecord o = reloaded(id);
+    QVERIFY(o.c.financeLocked);
+    o.c.gName1 = QStringLiteral("Changed");
+    o.caseBalance = 40000;
+    QCOMPARE(SaveOldCase(o, false).voucherId, id);
+
+    QCOMPARE(installmentIds(id), ids);
+    QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(0)}).toDouble(),
+        9933.33);
+    QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(1)}).toDouble(),
+        on1Before);
+    QCOMPARE(value(QStringLiteral("SELECT GName1 FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        QStringLiteral("Changed"));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments")).toInt(), 5);
+
+    // Receipts go on working: the list starts at the part-paid installment
+    // and a second receipt pays it off.
+    const QList<receipts::InstallmentLine> lines = receipts::ListOutstandingInstallments(id);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.first().installmentId, QString::number(ids.at(1)));
+    receive(id, 4866.66);
+    QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(1)}).toDouble(),
+        9933.33);
+    const auto balances = receipts::ReadCaseBalances(id, casefix::kParty, QDate(2024, 8, 2));
+    // The case balance is the balance taken over less what was received since.
+    QCOMPARE(balances.caseBalance.value(), 40000 - 15000 - 4866.66);
+}
+
+void TestOldCaseRecord::installmentWithReceiptsStaysTicked()
+{
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    receive(id, 100);
+    OldCaseRecord o = reloaded(id);
+    o.c.installments.removeFirst(); // installment 8, received in part
+    try {
+        SaveOldCase(o, false);
+        QFAIL("saved");
+    } catch (const CaseRefused& e) {
+        QCOMPARE(e.refusal().text, QStringLiteral("Installment No. 8 has been received or charged; it must stay ticked"));
+    }
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments")).toInt(), 5);
+    // An installment nothing refers to may be left out.
+    o = reloaded(id);
+    o.c.installments.removeLast();
+    SaveOldCase(o, false);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments")).toInt(), 4);
+}
+
+void TestOldCaseRecord::refusals_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("field");
+    const QString dateText = QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                                            "Date must be within 01-04-2024 and 31-03-2025");
+    QTest::newRow("no party id") << "party0" << "Account Name is not Valid" << int(CaseField::Party);
+    QTest::newRow("no party name") << "partyEmpty" << "Account Name is not Valid" << int(CaseField::Party);
+    QTest::newRow("name of another party") << "partyOther" << "Account Name is not Valid" << int(CaseField::Party);
+    QTest::newRow("article not the picked one") << "article" << "Article Name is not Valid" << int(CaseField::None);
+    QTest::newRow("before the session") << "early" << dateText << int(CaseField::Date);
+    QTest::newRow("after the session") << "late" << dateText << int(CaseField::Date);
+    QTest::newRow("row without a date") << "rowDate" << "Installment No. 8 has no valid Due Date"
+                                        << int(CaseField::Installments);
+}
+
+void TestOldCaseRecord::refusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, text);
+    QFETCH(int, field);
+    OldCaseRecord o = oldfix::record();
+    if (change == "party0")
+        o.c.accountId = 0;
+    else if (change == "partyEmpty")
+        o.c.accountName.clear();
+    else if (change == "partyOther")
+        o.c.accountName = QStringLiteral("State Bank");
+    else if (change == "article")
+        o.c.articleName = QStringLiteral("Tractor 2");
+    else if (change == "early")
+        o.c.date = QDate(2024, 3, 31);
+    else if (change == "late")
+        o.c.date = QDate(2025, 4, 1);
+    else if (change == "rowDate")
+        o.c.installments[0].dueDate = QStringLiteral("2024-07-05");
+    const auto r = CheckOldCase(o);
+    QVERIFY(r);
+    QCOMPARE(r->text, text);
+    QCOMPARE(int(r->field), field);
+    QVERIFY_THROWS_EXCEPTION(CaseRefused, SaveOldCase(o, true));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+    QCOMPARE(opening(casefix::kParty), QStringLiteral("0D"));
+}
+
+void TestOldCaseRecord::openingBalanceQuestion_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("nothing held") << "" << false;
+    QTest::newRow("the same balance held") << "52000D" << false;
+    QTest::newRow("another balance held") << "500C" << true;
+    QTest::newRow("another case of the party") << "case" << true;
+}
+
+void TestOldCaseRecord::openingBalanceQuestion()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, asked);
+    if (before == "case")
+        SaveOldCase(oldfix::record(), false);
+    else if (!before.isEmpty())
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
+            {vouchers::NumericValue(before), before.right(1), casefix::kParty});
+    const QString held = opening(casefix::kParty);
+    const int vouchersBefore = value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+
+    OldCaseRecord o = oldfix::record();
+    o.c.caseNo = QStringLiteral("77");
+    o.actualBalance = before == "case" ? 15000 : 52000;
+    QCOMPARE(OpeningBalanceNeedsConfirmation(o), asked);
+    if (asked) {
+        QVERIFY_THROWS_EXCEPTION(OpeningBalanceQuestion, SaveOldCase(o, false));
+        QCOMPARE(opening(casefix::kParty), held);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), vouchersBefore);
+    }
+    SaveOldCase(o, true);
+    QCOMPARE(opening(casefix::kParty), vouchers::PlainNumber(o.actualBalance) + QStringLiteral("D"));
+}
+
+void TestOldCaseRecord::proposalTakenMeanwhileIsTakenAfresh()
+{
+    OldCaseRecord o = oldfix::record();
+    o.c.caseNo = QString::number(ProposeCaseNumber());
+    o.c.proposedCaseNo = o.c.caseNo;
+    // Another user saves a case under the proposed number meanwhile.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (40, 'New Case', 1, '1')"));
+    const SaveResult r = SaveOldCase(o, true);
+    QCOMPARE(r.caseNo, QStringLiteral("2"));
+    QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {r.voucherId}).toDouble(), 2.0);
+}
+
+void TestOldCaseRecord::deleteRefusal_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+    const QString received = QStringLiteral("Some Installments have been received against this case\r"
+                                            "First Delete these installments and then try again to delete the "
+                                            "selected case");
+    QTest::newRow("receipt") << "Installment Receipt" << received;
+    for (const char* t : {"Expense Voucher", "Close Case", "Refund"})
+        QTest::newRow(t) << t
+                         << QStringLiteral("A '%1' voucher has been entered against this case\r"
+                                           "First Delete it and then try again to delete the selected case")
+                                .arg(QString::fromLatin1(t));
+}
+
+void TestOldCaseRecord::deleteRefusal()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    QVERIFY(!OldCaseDeleteRefusal(id));
+    casefix::addCaseVoucher(90, type, id);
+    const auto r = OldCaseDeleteRefusal(id);
+    QVERIFY(r);
+    QCOMPARE(r->text, text);
+    QCOMPARE(r->title, QStringLiteral("Can Not Delete...!"));
+    QVERIFY_THROWS_EXCEPTION(CaseRefused, DeleteOldCase(id));
+    QCOMPARE(count(QStringLiteral("Installments"), id), 5);
+    QCOMPARE(count(QStringLiteral("Voucher"), id), 1);
+}
+
+void TestOldCaseRecord::deleteRemovesTheCaseOnly()
+{
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    QVERIFY(DeleteOldCase(id));
+    for (const char* t : {"Voucher", "Installments", "Tran", "Attachments"})
+        QCOMPARE(count(QString::fromLatin1(t), id), 0);
+    QCOMPARE(opening(casefix::kParty), QStringLiteral("52000D"));
+    QVERIFY(!DeleteOldCase(id));
+    // A new case is not deleted here.
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (51, 'New Case')"));
+    QVERIFY(!DeleteOldCase(51));
+    QCOMPARE(count(QStringLiteral("Voucher"), 51), 1);
+}
+
+QTEST_MAIN(TestOldCaseRecord)
+#include "tst_oldcaserecord.moc"
