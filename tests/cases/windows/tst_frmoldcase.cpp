@@ -1,0 +1,383 @@
+// The running case window driven as a user drives it: its states and
+// captions, a case typed in with the party picked from the type-ahead list,
+// calculated and saved, the refusals, the opening-balance question, and a
+// stored case opened by the dispatcher, updated after a receipt and deleted.
+
+#include "../OldCaseFixtures.h"
+#include "app/Dispatcher.h"
+#include "app/WindowRegistry.h"
+#include "cases/ReceiptEngine.h"
+#include "cases/windows/frmOldCase.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace cases;
+using casefix::value;
+
+namespace {
+
+void flush()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString focusName()
+{
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
+template <typename T = QLineEdit>
+T* find(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+void type(QWidget* w, const char* box, const QString& text)
+{
+    auto* b = find(w, box);
+    b->setFocus();
+    b->selectAll();
+    QTest::keyClicks(b, text);
+}
+
+class OldCaseCompany : public testing::TempCompany {
+public:
+    OldCaseCompany()
+    {
+        oldfix::prepareCompany();
+        shared::SignedIn = true;
+        shared::CurrentUserID = 1;
+    }
+    ~OldCaseCompany()
+    {
+        testing::MessageRecorder boxes;
+        for (ChildWindow* w : WindowRegistry::openWindows())
+            if (w)
+                w->close();
+        flush();
+        shared::SignedIn = false;
+        shared::CurrentSessionID = 0;
+        shared::CurrentSessionName.clear();
+    }
+};
+
+} // namespace
+
+class TestFrmOldCase : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_company = std::make_unique<OldCaseCompany>(); }
+    void cleanup() { m_company.reset(); }
+
+    void opensIdleAndStartsAnEntry();
+    void typedCaseIsCalculatedAndSaved();
+    void partyNotPickedIsRefused();
+    void keyFilters_data();
+    void keyFilters();
+    void openingBalanceQuestionAnsweredNo();
+    void storedCaseUpdatedAfterAReceipt();
+    void storedCaseDeleted();
+    void cancelReturnsToIdle();
+
+private:
+    frmOldCase* openMenuWindow();
+    frmOldCase* openStored(qint64 id);
+    std::unique_ptr<OldCaseCompany> m_company;
+};
+
+frmOldCase* TestFrmOldCase::openMenuWindow()
+{
+    auto* w = qobject_cast<frmOldCase*>(WindowRegistry::open(QStringLiteral("frmOldCase"), OpenRequest{}));
+    if (w) {
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+    }
+    return w;
+}
+
+frmOldCase* TestFrmOldCase::openStored(qint64 id)
+{
+    if (!OpenVoucherForModify(id))
+        return nullptr;
+    auto* w = qobject_cast<frmOldCase*>(WindowRegistry::find(QStringLiteral("frmOldCase")));
+    if (w) {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+    }
+    return w;
+}
+
+void TestFrmOldCase::opensIdleAndStartsAnEntry()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date, SessionID) "
+                       "VALUES (1, 'New Case', 57, '57', '2024-06-03', 1)"));
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    QCOMPARE(find<QLabel>(w, "lblHeader")->text(), QStringLiteral("OLD CASE"));
+    QCOMPARE(find<QPushButton>(w, "cmdNew")->text(), QStringLiteral("&New"));
+    QCOMPARE(find<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Close"));
+    QVERIFY(!find<QPushButton>(w, "cmdDelete")->isEnabled());
+    QVERIFY(!find<QTabWidget>(w, "SSTab1")->isEnabled());
+    QCOMPARE(find<QDateEdit>(w, "dtpDate")->date(), QDate(2024, 6, 3));
+    int boxes79 = 0;
+    for (QLineEdit* box : w->findChildren<QLineEdit*>())
+        boxes79 += box->objectName().startsWith(QLatin1String("txt"));
+    QCOMPARE(boxes79, 79);
+
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(w->state(), frmOldCase::State::NewEntry);
+    QCOMPARE(find<QPushButton>(w, "cmdNew")->text(), QStringLiteral("&Save"));
+    QCOMPARE(find<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(find(w, "txtCaseNo")->text(), QStringLiteral("58"));
+    for (const char* side : {"txtActualDC", "txtCaseDC", "txtDifferenceDC"})
+        QCOMPARE(find(w, side)->text(), QStringLiteral("D"));
+    QCOMPARE(find(w, "txtTransactionType")->text(), QStringLiteral("Old Case"));
+    QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+    QVERIFY(!find<QDateEdit>(w, "dtpRenewalDate")->isEnabled());
+    find<QCheckBox>(w, "chkRenewalDate")->click();
+    QVERIFY(find<QDateEdit>(w, "dtpRenewalDate")->isEnabled());
+}
+
+void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
+{
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    find<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 5, 10));
+
+    // Typing narrows the party list to one account: the focus goes into the
+    // list and Enter picks it.
+    type(w, "txtParty", QStringLiteral("ram"));
+    auto* list = find<QTreeWidget>(w, "lvwTemp");
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(find(w, "txtPartyID")->text(), QString::number(casefix::kParty));
+    QCOMPARE(find(w, "txtParty")->text(), QStringLiteral("Ramesh Kumar"));
+
+    type(w, "txtActualBalance", QStringLiteral("52000"));
+    type(w, "txtCaseBalance", QStringLiteral("49666.65"));
+    type(w, "txtNoOfInstallments", QStringLiteral("12"));
+    type(w, "txtBalanceInstallments", QStringLiteral("5"));
+    type(w, "txtDisbursment", QStringLiteral("100000"));
+    type(w, "txtHireCharges", QStringLiteral("18000"));
+    type(w, "txtContingencyDeposit", QStringLiteral("1200"));
+    find<QDateEdit>(w, "dtpDueDate")->setDate(QDate(2023, 12, 5));
+    find<QPushButton>(w, "cmdCalculate")->click();
+    QCOMPARE(find(w, "txtIRR")->text(), QStringLiteral("31.72"));
+    QCOMPARE(find(w, "txtInstallmentFirst")->text(), QStringLiteral("9933.33"));
+    auto* lv1 = find<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 12);
+    QCOMPARE(lv1->topLevelItem(7)->checkState(0), Qt::Checked);
+    QCOMPARE(lv1->topLevelItem(6)->checkState(0), Qt::Unchecked);
+    QCOMPARE(find(w, "txtX1")->text(), QStringLiteral("119200.00"));
+
+    // Leaving the first due date sets the expiry date.
+    find<QDateEdit>(w, "dtpDueDate")->setFocus();
+    find(w, "txtGraceDays")->setFocus();
+    QCOMPARE(find<QDateEdit>(w, "dtpExpiryDate")->date(), QDate(2024, 11, 5));
+
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    QCOMPARE(w->state(), frmOldCase::State::Idle);
+    QVERIFY(find(w, "txtParty")->text().isEmpty());
+    QCOMPARE(lv1->topLevelItemCount(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments WHERE VoucherID = 1")).toInt(), 5);
+    QCOMPARE(value(QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = 1")).toString(), QStringLiteral("1"));
+    QCOMPARE(value(QStringLiteral("SELECT OpBal || DC FROM Account WHERE AccountID = ?"), {casefix::kParty}).toString(),
+        QStringLiteral("52000.0D"));
+}
+
+void TestFrmOldCase::partyNotPickedIsRefused()
+{
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    find(w, "txtPartyID")->setText(QString::number(casefix::kParty));
+    type(w, "txtParty", QStringLiteral("Somebody Else"));
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Account Name is not Valid"));
+    QCOMPARE(focusName(), QStringLiteral("txtParty"));
+    QCOMPARE(w->state(), frmOldCase::State::NewEntry);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+}
+
+void TestFrmOldCase::keyFilters_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("side takes capitals C and D") << "txtActualDC" << "cdxC" << "C";
+    QTest::newRow("amount refuses sign and comma") << "txtActualBalance" << "-1,2.5" << "12.5";
+    QTest::newRow("text refuses quotes") << "txtGName1" << "O'Ne[i]l#" << "ONeil";
+    QTest::newRow("dealer takes anything") << "txtDealerName" << "A'B" << "A'B";
+}
+
+void TestFrmOldCase::keyFilters()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    auto* b = w->findChild<QLineEdit*>(box);
+    find<QTabWidget>(w, "SSTab1")->setCurrentWidget(b->parentWidget()->parentWidget());
+    b->clear();
+    b->setFocus();
+    QTest::keyClicks(b, typed);
+    QCOMPARE(b->text(), shown);
+}
+
+void TestFrmOldCase::openingBalanceQuestionAnsweredNo()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 500, DC = 'C' WHERE AccountID = ?"),
+        {casefix::kParty});
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    find<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 5, 10));
+    find(w, "txtPartyID")->setText(QString::number(casefix::kParty));
+    find(w, "txtParty")->setText(QStringLiteral("Ramesh Kumar"));
+    find(w, "txtActualBalance")->setText(QStringLiteral("15000"));
+    boxes.answer(msg::Answer::No);
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), kReplaceOpeningBalance);
+    QCOMPARE(w->state(), frmOldCase::State::NewEntry);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = ?"), {casefix::kParty}).toDouble(), 500.0);
+
+    boxes.answer(msg::Answer::Yes);
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    QCOMPARE(value(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = ?"), {casefix::kParty}).toDouble(),
+        15000.0);
+}
+
+void TestFrmOldCase::storedCaseUpdatedAfterAReceipt()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    // A receipt of installment 8 in part.
+    receipts::ReceiptEntry e;
+    e.caseId = id;
+    e.caseNo = QStringLiteral("12A");
+    e.accountId = casefix::kParty;
+    e.accountName = QStringLiteral("Ramesh Kumar");
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = QStringLiteral("State Bank");
+    e.date = QDate(2024, 8, 1);
+    e.installmentPart = 5000;
+    e.lines = receipts::ListOutstandingInstallments(id);
+    receipts::AllocateOverInstallments(e.lines, 5000);
+    receipts::SaveReceipt(e);
+    const qint64 eighth = value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE InstallmentNo = 8")).toLongLong();
+
+    frmOldCase* w = openStored(id);
+    QVERIFY(w);
+    QCOMPARE(w->state(), frmOldCase::State::StoredCase);
+    QCOMPARE(find<QPushButton>(w, "cmdNew")->text(), QStringLiteral("&Update"));
+    QVERIFY(find<QPushButton>(w, "cmdDelete")->isEnabled());
+    QVERIFY(!find<QWidget>(w, "fraFinance")->isEnabled());
+    QVERIFY(find<QWidget>(w, "fraGuarantor1")->isEnabled());
+    QCOMPARE(find(w, "txtCaseBalance")->text(), QStringLiteral("49666.65"));
+    auto* lv1 = find<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 12);
+    QCOMPARE(lv1->topLevelItem(7)->text(7), QString::number(eighth));
+    QVERIFY(lv1->topLevelItem(6)->text(7).isEmpty());
+
+    // Deleting is refused while the receipt stands.
+    find<QPushButton>(w, "cmdDelete")->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Some Installments have been received against this case")));
+    QCOMPARE(w->state(), frmOldCase::State::StoredCase);
+
+    find(w, "txtGName1")->setText(QStringLiteral("Changed"));
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    flush();
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmOldCase")));
+    QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {eighth}).toDouble(), 5000.0);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments")).toInt(), 5);
+    QCOMPARE(value(QStringLiteral("SELECT GName1 FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        QStringLiteral("Changed"));
+}
+
+void TestFrmOldCase::storedCaseDeleted()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID) VALUES (9, 'Close Case', "
+                       "'2024-12-01', ?)"),
+        {id});
+    frmOldCase* w = openStored(id);
+    QVERIFY(w);
+    QCOMPARE(find<QLabel>(w, "lblClosed")->text(), QStringLiteral("Closed On : 01-12-2024"));
+    find<QPushButton>(w, "cmdDelete")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("A 'Close Case' voucher has been entered against this case\r"
+                                              "First Delete it and then try again to delete the selected case"));
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 9"));
+
+    boxes.answer(msg::Answer::No);
+    find<QPushButton>(w, "cmdDelete")->click();
+    QVERIFY(boxes.lastText().endsWith(QStringLiteral("Are you sure you want to delete this voucher?")));
+    QCOMPARE(w->state(), frmOldCase::State::StoredCase);
+
+    boxes.answer(msg::Answer::Yes);
+    find<QPushButton>(w, "cmdDelete")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Deleted."));
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Deleted"));
+    QCOMPARE(w->state(), frmOldCase::State::Idle);
+    QVERIFY(find(w, "txtVoucherID")->text().isEmpty());
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments")).toInt(), 0);
+}
+
+void TestFrmOldCase::cancelReturnsToIdle()
+{
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    find(w, "txtGName1")->setText(QStringLiteral("x"));
+    boxes.answer(msg::Answer::No);
+    find<QPushButton>(w, "cmdClose")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    QCOMPARE(w->state(), frmOldCase::State::NewEntry);
+    boxes.answer(msg::Answer::Yes);
+    find<QPushButton>(w, "cmdClose")->click();
+    QCOMPARE(w->state(), frmOldCase::State::Idle);
+    QVERIFY(find(w, "txtGName1")->text().isEmpty());
+    QVERIFY(!find<QTabWidget>(w, "SSTab1")->isEnabled());
+    find<QPushButton>(w, "cmdClose")->click();
+    flush();
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmOldCase")));
+}
+
+QTEST_MAIN(TestFrmOldCase)
+#include "tst_frmoldcase.moc"
