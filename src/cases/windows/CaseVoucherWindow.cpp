@@ -90,7 +90,7 @@ CaseVoucherWindow::AccountBox* CaseVoucherWindow::boxOfOwner(int owner)
 // Type-ahead list
 // ---------------------------------------------------------------------------
 
-void CaseVoucherWindow::runTypeAhead(int owner)
+void CaseVoucherWindow::runTypeAhead(int owner, bool mayJump)
 {
     AccountBox* box = boxOfOwner(owner);
     if (!box || !c.lvwTemp)
@@ -113,7 +113,7 @@ void CaseVoucherWindow::runTypeAhead(int owner)
     }
     if (c.lvwTemp->topLevelItemCount() > 0)
         c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
-    if (idOf(box->id) == 0 && rows.size() == 1)
+    if (mayJump && idOf(box->id) == 0 && rows.size() == 1)
         c.lvwTemp->setFocus();
     QApplication::restoreOverrideCursor();
 }
@@ -206,8 +206,9 @@ bool CaseVoucherWindow::eventFilter(QObject* watched, QEvent* event)
             dateBoxEntered();
         else if (t == QEvent::FocusIn && !other) {
             // The text is selected by the box's key filter (KeyFilter::Focus::SelectAll).
+            // Not into the list again: Backspace there comes back to the box.
             if (AccountBox* box = boxOf(qobject_cast<QWidget*>(watched)))
-                runTypeAhead(box->owner);
+                runTypeAhead(box->owner, false);
         }
     }
     return ChildWindow::eventFilter(watched, event);
