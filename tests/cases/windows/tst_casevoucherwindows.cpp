@@ -204,6 +204,56 @@ private slots:
         QVERIFY(child<QLineEdit>(w, "txtCaseID")->text().isEmpty());
     }
 
+    void storedClosingOutsideTheSessionKeepsItsDate()
+    {
+        closure::CloseCaseEntry e;
+        e.caseId = kCase;
+        e.caseNo = kCaseNo;
+        e.date = QDate(2024, 3, 20); // before the session
+        e.accountId = casefix::kParty;
+        e.accountName = QStringLiteral("Ramesh Kumar");
+        e.rebate = true;
+        e.rebateAccountId = closure::kRebateAccount;
+        e.rebateAccountName = QStringLiteral("Rebate");
+        e.rebateAmount = QStringLiteral("300");
+        e.hireCharges = QStringLiteral("2000.00");
+        const qint64 id = closure::SaveCloseCase(e).voucherId;
+
+        testing::MessageRecorder boxes;
+        OpenRequest r;
+        r.entryMode = 1;
+        r.recordId = id;
+        QPointer<frmCloseCase> w = qobject_cast<frmCloseCase*>(WindowRegistry::open(QStringLiteral("frmCloseCase"), r));
+        QVERIFY(activate(w));
+        QCOMPARE(child<QDateEdit>(w, "dtpDate")->date(), QDate(2024, 3, 20));
+        QVERIFY(child<QLineEdit>(w, "txtCaseNo")->isReadOnly());
+        QVERIFY(child<QPushButton>(w, "cmdDelete")->isEnabled());
+        QVERIFY(child<QCheckBox>(w, "chkRebateHireCharges")->isChecked());
+        QCOMPARE(child<QLineEdit>(w, "txtAccountID2")->text(), QStringLiteral("42"));
+        QCOMPARE(child<QLineEdit>(w, "txtRebateAmount")->text(), QStringLiteral("300"));
+        boxes.answer(msg::Answer::Ok);
+        boxes.answer(msg::Answer::No);
+        child<QPushButton>(w, "cmdSave")->click();
+        flush();
+        QVERIFY(!w); // a stored closing closes once saved
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {id})
+                     .toString(),
+            QStringLiteral("2024-03-20"));
+        QCOMPARE(linesOf(id), (QStringList{"5000:C:300", "42:D:300"}));
+
+        // Deleted from the window: the case opens again.
+        w = qobject_cast<frmCloseCase*>(WindowRegistry::open(QStringLiteral("frmCloseCase"), r));
+        QVERIFY(activate(w));
+        boxes.clear();
+        child<QPushButton>(w, "cmdDelete")->click();
+        flush();
+        QVERIFY(!w);
+        QVERIFY(boxes.shown().at(0).text.startsWith(QStringLiteral("Date: 20-03-2024\rType: Close Case\r")));
+        QCOMPARE(boxes.lastText(), casevouchers::kVoucherDeleted);
+        QCOMPARE(closure::LookUpClosingCase(kCaseNo, QDate(2024, 8, 20)).result,
+            closure::ClosingLookup::Result::Found);
+    }
+
     void closingAsksOnlyAfterAnEnter()
     {
         testing::MessageRecorder boxes;
