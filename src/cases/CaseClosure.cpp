@@ -1,0 +1,317 @@
+#include "cases/CaseClosure.h"
+
+#include "cases/ReceiptEngine.h"
+#include "data/Balances.h"
+#include "data/CaseFigures.h"
+#include "data/DbModule.h"
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherPosting.h"
+
+#include <QSqlQuery>
+
+namespace closure {
+
+namespace {
+
+using casevouchers::EntryRefused;
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+QString figureText(double value)
+{
+    return rounding::formatPlain(rounding::roundHalfEven(value, 2), 2);
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDate dateOf(const QVariant& v)
+{
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The date of the case's first closing voucher other than the one named.
+std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId = 0)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? "
+                       "AND VoucherID <> ? ORDER BY VoucherID LIMIT 1"),
+        {caseId, exceptVoucherId});
+    if (!q.next())
+        return std::nullopt;
+    return dateOf(q.value(0));
+}
+
+bool IsCase(qint64 caseId)
+{
+    return db::scalar(conn(),
+        QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType IN ('New Case','Old Case')"),
+        {caseId})
+        .isValid();
+}
+
+// The stored name of a ticked account; refuses an empty or unknown one.
+QString CheckedAccount(qint64 accountId, const QString& shownName, const QString& refusal, Field field)
+{
+    const std::optional<QString> stored = casevouchers::StoredAccountName(accountId);
+    if (!stored || shownName.trimmed().isEmpty())
+        throw EntryRefused(refusal, field);
+    return *stored;
+}
+
+double AmountOf(const QString& text, Field field)
+{
+    const std::optional<double> v = casevouchers::BoxAmount(text);
+    if (!v)
+        throw EntryRefused(QStringLiteral("Please Enter a Valid Amount"), field);
+    return vouchers::LineAmount(*v);
+}
+
+} // namespace
+
+QString AlreadyClosedText(const QDate& closedOn)
+{
+    return QStringLiteral("Case has been already closed on : ") + closedOn.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
+{
+    ClosingLookup out;
+    const std::optional<receipts::CaseFound> c = receipts::LookUpCase(caseNo);
+    if (!c)
+        return out;
+    if (const std::optional<QDate> closed = ClosedOn(c->caseId)) {
+        out.result = ClosingLookup::Result::AlreadyClosed;
+        out.closedOn = *closed;
+        return out;
+    }
+    out.result = ClosingLookup::Result::Found;
+    ClosingCase& f = out.found;
+    f.caseId = c->caseId;
+    f.accountId = c->accountId;
+    f.accountName = c->accountName;
+    const double caseBalance = GetCaseBalance(c->caseId).value();
+    f.hireCharges = figureText(GetCaseHireCharges(c->caseId).value());
+    f.caseBalance = figureText(caseBalance);
+    f.contingencyBalance = figureText(GetCaseContingencyDeposit(c->caseId).value());
+    f.ledgerBalance = figureText(GetAccountBalanceAsOn(c->accountId, date).value() - caseBalance);
+    // Installments with any receipt, even for a part, are left out.
+    const QVariant rebate = db::scalar(conn(),
+        QStringLiteral("SELECT Sum(HireChargesAmt) FROM Installments WHERE InstallmentDate > ? AND VoucherID = ? "
+                       "AND InstallmentID NOT IN (SELECT InstallmentID FROM Receipt WHERE InstallmentID IS NOT NULL)"),
+        {vouchers::StoredDate(date), c->caseId});
+    if (rebate.isValid() && !rebate.isNull())
+        f.proposedRebate = rounding::formatPlain(rebate.toDouble(), 2);
+    return out;
+}
+
+bool RefundOverDeposit(const QString& contingencyBalance, const QString& refundAmount)
+{
+    return amounts::Paise(casevouchers::BoxNumber(contingencyBalance))
+        < amounts::Paise(casevouchers::BoxNumber(refundAmount));
+}
+
+bool RebateOverHireCharges(const QString& hireCharges, const QString& rebateAmount)
+{
+    return amounts::Paise(casevouchers::BoxNumber(hireCharges)) < amounts::Paise(casevouchers::BoxNumber(rebateAmount));
+}
+
+SavedClosing SaveCloseCase(const CloseCaseEntry& e)
+{
+    db::Transaction tx(conn());
+    const bool modify = e.voucherId != 0;
+    if (e.caseId == 0 || !IsCase(e.caseId))
+        throw EntryRefused(kNoCaseEntered, CaseNo);
+    if (modify
+        && !db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Close Case'"),
+               {e.voucherId})
+                .isValid())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    if (const std::optional<QDate> closed = ClosedOn(e.caseId, e.voucherId))
+        throw EntryRefused(AlreadyClosedText(*closed), CaseNo);
+
+    QString contingencyName;
+    QString rebateName;
+    if (e.refund)
+        contingencyName =
+            CheckedAccount(e.contingencyAccountId, e.contingencyAccountName, kChooseContingencyAccount, ContingencyAccount);
+    if (e.rebate)
+        rebateName = CheckedAccount(e.rebateAccountId, e.rebateAccountName, kChooseRebateAccount, RebateAccount);
+    const double refund = AmountOf(e.refundAmount, RefundAmount);
+    const double rebate = AmountOf(e.rebateAmount, RebateAmount);
+    if (e.refund && !e.rebate && amounts::Paise(refund) == 0)
+        throw EntryRefused(kContingencyBlank, RefundAmount);
+    if (e.rebate && !e.refund && amounts::Paise(rebate) == 0)
+        throw EntryRefused(kRebateBlank, RebateAmount);
+    if (e.refund && RefundOverDeposit(e.contingencyBalance, e.refundAmount))
+        throw EntryRefused(kRefundOverDeposit, RefundAmount, kRefundOverDepositTitle);
+    if (e.rebate && RebateOverHireCharges(e.hireCharges, e.rebateAmount))
+        throw EntryRefused(kRebateOverHireCharges, RebateAmount, kRebateOverHireChargesTitle);
+
+    const QString partyName = casevouchers::StoredAccountName(e.accountId).value_or(e.accountName);
+    QList<vouchers::PostingLine> lines;
+    auto debit = [&lines](qint64 id, const QString& name, double amount) {
+        vouchers::PostingLine l;
+        l.accountId = id;
+        l.accountName = name;
+        l.dc = QStringLiteral("D");
+        l.amount = amount;
+        l.shortNarration = std::nullopt;
+        lines << l;
+    };
+    const double credited = (e.refund ? refund : 0) + (e.rebate ? rebate : 0);
+    if ((e.refund || e.rebate) && amounts::Paise(credited) != 0) {
+        vouchers::PostingLine party;
+        party.accountId = e.accountId;
+        party.accountName = partyName;
+        party.dc = QStringLiteral("C");
+        party.amount = vouchers::LineAmount(credited);
+        lines << party;
+        if (e.refund)
+            debit(e.contingencyAccountId, contingencyName, refund);
+        if (e.rebate)
+            debit(e.rebateAccountId, rebateName, rebate);
+    }
+
+    vouchers::VoucherHeader h;
+    h.transactionType = casevouchers::kCloseCase;
+    h.vchNo = casevouchers::BoxNumber(e.vchNo);
+    h.date = e.date;
+    h.longNarration = e.longNarration;
+    h.session = vouchers::VoucherSession::current();
+    const QString yes = QStringLiteral("Y");
+    const QString no = QStringLiteral("N");
+    h.columns = {
+        {QStringLiteral("CaseID"), e.caseId},
+        {QStringLiteral("CaseNo"), e.caseNo},
+        {QStringLiteral("AccountID"), e.accountId},
+        {QStringLiteral("AccountName"), partyName},
+        {QStringLiteral("AccountID1"), e.refund ? e.contingencyAccountId : 0},
+        {QStringLiteral("AccountName1"), e.refund ? contingencyName : QString()},
+        {QStringLiteral("TransactionAccountID"), e.rebate ? e.rebateAccountId : 0},
+        {QStringLiteral("TransactionAccountName"), e.rebate ? rebateName : QString()},
+        {QStringLiteral("ItemsAmount"), casevouchers::BoxNumber(e.hireCharges)},
+        {QStringLiteral("TotalAmount"), casevouchers::BoxNumber(e.caseBalance)},
+        {QStringLiteral("BillSundryAmount"), casevouchers::BoxNumber(e.contingencyBalance)},
+        {QStringLiteral("Qty"), casevouchers::BoxNumber(e.ledgerBalance)},
+        {QStringLiteral("FormIssuableAmount"), refund},
+        {QStringLiteral("FormReceivableAmount"), rebate},
+        {QStringLiteral("ItemName"), e.refund ? yes : no},
+        {QStringLiteral("UnitName"), e.rebate ? yes : no},
+    };
+    SavedClosing saved;
+    if (modify) {
+        vouchers::RewriteVoucher(e.voucherId, h, lines);
+        casevouchers::StampCurrentSession(e.voucherId);
+        saved.voucherId = e.voucherId;
+        saved.vchNo = h.vchNo;
+    } else {
+        h.vchNo = casevouchers::TakeNumber(casevouchers::kCloseCase, e.date, h.vchNo);
+        saved.voucherId = vouchers::PostVoucher(h, lines);
+        saved.vchNo = h.vchNo;
+    }
+    db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = ?, Closed = 'Y' WHERE VoucherID = ?"),
+        {vouchers::StoredDate(e.date), e.caseId});
+    tx.commit();
+    return saved;
+}
+
+std::optional<CloseCaseEntry> LoadCloseCase(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT VoucherID, VchNo, CaseID, CaseNo, Date, LongNarration, AccountID, AccountName, "
+                       "AccountID1, AccountName1, TransactionAccountID, TransactionAccountName, FormIssuableAmount, "
+                       "FormReceivableAmount, ItemsAmount, TotalAmount, BillSundryAmount, Qty, ItemName, UnitName "
+                       "FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Close Case'"),
+        {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    CloseCaseEntry e;
+    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
+    auto plain = [&q](int i) { return vouchers::PlainNumber(q.value(i).toDouble()); };
+    e.voucherId = id(0);
+    e.vchNo = plain(1);
+    e.caseId = id(2);
+    e.caseNo = textOf(q.value(3));
+    e.date = dateOf(q.value(4));
+    e.longNarration = textOf(q.value(5));
+    e.accountId = id(6);
+    e.accountName = textOf(q.value(7));
+    e.contingencyAccountId = id(8);
+    e.contingencyAccountName = textOf(q.value(9));
+    e.rebateAccountId = id(10);
+    e.rebateAccountName = textOf(q.value(11));
+    e.refundAmount = plain(12);
+    e.rebateAmount = plain(13);
+    e.hireCharges = figureText(q.value(14).toDouble());
+    e.caseBalance = figureText(q.value(15).toDouble());
+    e.contingencyBalance = figureText(q.value(16).toDouble());
+    e.ledgerBalance = figureText(q.value(17).toDouble());
+    e.refund = q.value(18).toString() == QLatin1String("Y");
+    e.rebate = q.value(19).toString() == QLatin1String("Y");
+    return e;
+}
+
+bool DeleteCloseCase(qint64 voucherId)
+{
+    db::Transaction tx(conn());
+    const QVariant caseId = db::scalar(conn(),
+        QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Close Case'"), {voucherId});
+    if (!caseId.isValid())
+        return false;
+    vouchers::DeleteVoucher(voucherId);
+    // The case stays closed while another closing voucher names it.
+    if (!ClosedOn(caseId.toLongLong()))
+        db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = NULL, Closed = '' WHERE VoucherID = ?"),
+            {caseId});
+    tx.commit();
+    return true;
+}
+
+printing::Row ClosurePrintRow(qint64 caseId, const QString& caseNo, const QString& vchNo, const QDate& date)
+{
+    QSqlQuery c = db::exec(conn(),
+        QStringLiteral("SELECT ChasisNo, EngineNo, VehicleNo, AccountName, Make, Model, AccountID FROM Voucher "
+                       "WHERE VoucherID = ?"),
+        {caseId});
+    if (!c.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    QSqlQuery a = db::exec(conn(), QStringLiteral("SELECT Address, Address2, City FROM Account WHERE AccountID = ?"),
+        {c.value(6)});
+    if (!a.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    printing::Row row;
+    row.set(QStringLiteral("T1"), textOf(c.value(0)));
+    row.set(QStringLiteral("T2"), textOf(c.value(1)));
+    row.set(QStringLiteral("T3"), textOf(c.value(2)));
+    row.set(QStringLiteral("T4"), date.toString(QStringLiteral("dd-MM-yyyy")));
+    row.set(QStringLiteral("T5"), vchNo);
+    row.set(QStringLiteral("T6"), textOf(c.value(3)));
+    row.set(QStringLiteral("T7"), textOf(a.value(0)));
+    row.set(QStringLiteral("T8"), textOf(a.value(1)));
+    row.set(QStringLiteral("T9"), textOf(a.value(2)));
+    row.set(QStringLiteral("T11"), caseNo);
+    row.set(QStringLiteral("T12"), textOf(c.value(4)));
+    row.set(QStringLiteral("T13"), textOf(c.value(5)));
+    printing::readCompanyBlock().applyTo(row);
+    return row;
+}
+
+bool FillClosurePrintRow(qint64 caseId, const QString& caseNo, const QString& vchNo, const QDate& date)
+{
+    const printing::Row row = ClosurePrintRow(caseId, caseNo, vchNo, date);
+    if (!OpenCompaniesDatabase())
+        return false;
+    return printing::fill(db::CompaniesDatabase, printing::Table::Printing, {row});
+}
+
+} // namespace closure

@@ -1,0 +1,135 @@
+#pragma once
+// Closing a hire-purchase case: the case lookup with its closing figures, the
+// 'Close Case' voucher (save, load, delete) and the print row of the
+// no-objection certificate and Form 35.
+//
+// A case is closed by one 'Close Case' voucher naming it in CaseID; the rest
+// of the system knows a closed case by that voucher. The voucher records the
+// figures of the case at closing (ItemsAmount hire charges, TotalAmount case
+// balance, BillSundryAmount contingency deposit, Qty the party's ledger
+// balance beyond the case), the refund of the contingency deposit
+// (FormIssuableAmount, a refund made when ItemName is 'Y', debited to
+// AccountID1) and the rebate of hire charges (FormReceivableAmount, given
+// when UnitName is 'Y', debited to TransactionAccountID). The party is
+// credited with the refund and the rebate together. The case row is marked
+// Closed 'Y' with ClosedOn the closing date, and unmarked when the voucher is
+// deleted.
+
+#include "cases/CaseVoucherEntry.h"
+#include "ui/PrintingTables.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace closure {
+
+// The default accounts of a refund and of a rebate.
+inline constexpr qint64 kContingencyAccount = 62;
+inline constexpr qint64 kRebateAccount = 42;
+
+inline const QString kNoCaseEntered = QStringLiteral("No Case has been entered to close");
+inline const QString kChooseContingencyAccount = QStringLiteral("Please choose a valid Contingency Account");
+inline const QString kChooseRebateAccount = QStringLiteral("Please choose a valid Rebate Account");
+inline const QString kContingencyBlank = QStringLiteral("Contingency Amount can not be blank");
+inline const QString kRebateBlank = QStringLiteral("Rebate Amount can not be blank");
+inline const QString kRefundOverDeposit = QStringLiteral("Contingency Refund can not be more than contingency deposit");
+inline const QString kRefundOverDepositTitle = QStringLiteral("Refund > Contingency");
+inline const QString kRebateOverHireCharges = QStringLiteral("Rebate can not be more than Total Hire Charges");
+inline const QString kRebateOverHireChargesTitle = QStringLiteral("Rebate > Hire Charges");
+inline const QString kPrintNocQuestion = QStringLiteral("Do you wish to Print NOC");
+// The layouts of the two printouts.
+inline const QString kNocLayout = QStringLiteral("NOC1");
+inline const QString kForm35Layout = QStringLiteral("NOC2");
+
+// "Case has been already closed on : dd-MM-yyyy".
+QString AlreadyClosedText(const QDate& closedOn);
+
+// The boxes a refusal sends the focus back to.
+enum Field { NoField, CaseNo, ContingencyAccount, RefundAmount, RebateAccount, RebateAmount };
+
+// The case found by its number, with its closing figures as the window shows
+// them ("0.00", rounded half to even).
+struct ClosingCase {
+    qint64 caseId = 0;
+    qint64 accountId = 0;
+    QString accountName;
+    QString hireCharges;
+    QString caseBalance;
+    QString contingencyBalance; // the deposit as recorded on the case
+    QString ledgerBalance;      // the party's ledger as on the date less the case balance
+    // The hire charges of the installments due after the date that no
+    // receipt touches; nothing when there is no such installment.
+    std::optional<QString> proposedRebate;
+};
+struct ClosingLookup {
+    enum class Result { NotFound, AlreadyClosed, Found } result = Result::NotFound;
+    QDate closedOn;   // AlreadyClosed: the date of the closing voucher
+    ClosingCase found;
+};
+// The case of the number (compared as stored; the first of 'New Case' and
+// 'Old Case' rows) and its figures on the closing date. Throws db::SqlError.
+ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date);
+
+// The limits of the two amounts against the figures shown.
+bool RefundOverDeposit(const QString& contingencyBalance, const QString& refundAmount);
+bool RebateOverHireCharges(const QString& hireCharges, const QString& rebateAmount);
+
+// What the window holds, box by box.
+struct CloseCaseEntry {
+    qint64 voucherId = 0;      // txtVoucherID: 0 for a new closing
+    qint64 caseId = 0;         // txtCaseID
+    QString caseNo;            // txtCaseNo
+    QString vchNo;             // txtVchNo
+    QDate date;                // dtpDate
+    QString longNarration;     // txtLongNarration
+    qint64 accountId = 0;      // txtAccountID, the party
+    QString accountName;       // txtAccountName
+    QString hireCharges;       // txtHireCharges
+    QString caseBalance;       // txtCaseBalance
+    QString contingencyBalance; // txtContingencyBalance
+    QString ledgerBalance;     // txtLedgerBalance
+    bool refund = false;       // chkRefundContingency
+    qint64 contingencyAccountId = 0; // txtAccountID1
+    QString contingencyAccountName;  // txtAccountName1
+    QString refundAmount;      // txtAmount
+    bool rebate = false;       // chkRebateHireCharges
+    qint64 rebateAccountId = 0; // txtAccountID2
+    QString rebateAccountName;  // txtAccountName2
+    QString rebateAmount;      // txtRebateAmount
+};
+
+struct SavedClosing {
+    qint64 voucherId = 0;
+    double vchNo = 0; // the number stored (taken afresh when another user used the one shown)
+};
+// Writes the closing (new when entry.voucherId is 0, else the stored one
+// again under its id, stamped with the current session) and marks the case
+// closed, in one transaction. Refusals, decided inside the transaction
+// before anything is written, throw casevouchers::EntryRefused with a Field:
+// no case; a case closed already (by another closing voucher); a ticked
+// account that is empty or not in Account; a ticked single amount of 0; an
+// amount above its limit. The accounts are written with their stored names.
+// Throws db::SqlError and numbering::DuplicateVoucherNumber too.
+SavedClosing SaveCloseCase(const CloseCaseEntry& entry);
+
+// The stored closing as the window shows it (amounts plain, figures "0.00");
+// nothing when there is no 'Close Case' voucher of the id.
+std::optional<CloseCaseEntry> LoadCloseCase(qint64 voucherId);
+
+// Deletes the closing (lines, row) and unmarks its case, in one transaction.
+// False when there was no such closing.
+bool DeleteCloseCase(qint64 voucherId);
+
+// The print row of both printouts: the case's vehicle (T1 chassis, T2 engine,
+// T3 vehicle number, T12 make, T13 model), T4 the closing date "dd-MM-yyyy",
+// T5 the voucher number as shown, T6 the party as stored on the case, T7-T9
+// the party's address and city, T11 the case number, and the company block.
+// Throws db::SqlError 3021 when the case or its party is not there.
+printing::Row ClosurePrintRow(qint64 caseId, const QString& caseNo, const QString& vchNo, const QDate& date);
+// Writes the row into Printing of the company list (the table replaced).
+// False when the company list cannot be opened (the error box was shown).
+// Throws as ClosurePrintRow; the table is then left as it was.
+bool FillClosurePrintRow(qint64 caseId, const QString& caseNo, const QString& vchNo, const QDate& date);
+
+} // namespace closure

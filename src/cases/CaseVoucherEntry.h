@@ -1,0 +1,102 @@
+#pragma once
+// The entry rules that the three case voucher windows share (close case,
+// refund, expense voucher): their voucher numbers, the accounts their
+// type-ahead lists offer, the reading of their boxes, the session stamp of a
+// rewritten voucher and their common messages.
+//
+// Numbers follow the scheme set for receipts (the Receipt column of
+// VoucherNumbering) but count within each window's own voucher type:
+// "Automatic" proposes the type's largest VchNo plus 1, "Manual" refuses a
+// number the type already has, "Not Required" greys the number box. At save
+// the number is taken again inside the save's transaction, so an automatic
+// number that another user stored meanwhile becomes the next free one.
+
+#include "platform/ProgramError.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace casevouchers {
+
+inline const QString kCloseCase = QStringLiteral("Close Case");
+inline const QString kRefund = QStringLiteral("Refund");
+inline const QString kExpenseVoucher = QStringLiteral("Expense Voucher");
+// The VoucherNumbering column the three types are numbered by.
+inline const QString kNumberingColumn = QStringLiteral("Receipt");
+
+// Messages the three windows share.
+inline const QString kCaseDoesNotExist = QStringLiteral("Case does not exist");
+inline const QString kInvalidCaseNoTitle = QStringLiteral("Invalid Case No.");
+inline const QString kVchNoExists = QStringLiteral("Vch No. Already exists");
+inline const QString kCancelQuestion = QStringLiteral("Do you want to Cancel Transaction?");
+inline const QString kVoucherDeleted = QStringLiteral("Voucher Deleted.");
+inline const QString kNoItemToSelect = QStringLiteral("No Item to Select...!");
+inline const QString kEnterReceiptAmount = QStringLiteral("Please Enter Receipt Amount");
+// "<type> Transaction Saved".
+QString SavedText(const QString& transactionType);
+// "Date: dd-MM-yyyy", CR, "Type: <type>", CR, "Are you sure you want to Delete this Voucher?".
+QString DeleteQuestion(const QDate& date, const QString& transactionType);
+
+// A save refused before anything was written: the message, its title (empty:
+// the window's own) and the box the focus goes back to (a value of the
+// window's own field list).
+class EntryRefused : public ProgramError {
+public:
+    EntryRefused(const QString& text, int field, const QString& title = {})
+        : ProgramError(QStringLiteral("CaseVoucher"), text), m_text(text), m_title(title), m_field(field)
+    {
+    }
+    QString text() const { return m_text; }
+    QString title() const { return m_title; }
+    int field() const { return m_field; }
+
+private:
+    QString m_text;
+    QString m_title;
+    int m_field;
+};
+
+// The number proposed when the number box of a new entry gets the focus
+// (under "Automatic" only). Throws db::SqlError.
+std::optional<qint64> ProposeNumber(const QString& transactionType);
+// Under "Manual": the box holds a number (leading number of a non-empty
+// text) that a stored voucher of the type carries. Throws db::SqlError.
+bool NumberTaken(const QString& transactionType, const QString& numberText);
+// The scheme is "Not Required". Throws db::SqlError.
+bool NumberNotRequired();
+// The number a new voucher is stored under, taken inside the caller's
+// transaction. Throws numbering::DuplicateVoucherNumber under "Manual".
+double TakeNumber(const QString& transactionType, const QDate& date, double number);
+
+// The accounts an account box offers.
+enum class AccountList {
+    All,                  // every account
+    OutsideCashBankStock, // outside the trees of groups 11, 12, 15 and 28
+    CashBank,             // inside the trees of groups 11, 12 and 28
+};
+struct AccountRow {
+    qint64 accountId = 0;
+    QString name;
+};
+// The accounts of the list whose names begin with the typed text (a typed
+// * or ? is a wildcard, every other character literal), by name. Group trees
+// are followed to any depth. Throws db::SqlError.
+QList<AccountRow> FindAccounts(AccountList list, const QString& typed);
+
+// The stored name of an account; nothing when there is no such account (or
+// id 0). Throws db::SqlError.
+std::optional<QString> StoredAccountName(qint64 accountId);
+
+// The figure of a box: its leading number, 0 when none.
+double BoxNumber(const QString& text);
+// An amount box: its leading number, or nothing when that is no book amount
+// (not finite, or 10^13 and more).
+std::optional<double> BoxAmount(const QString& text);
+
+// Stamps the current session on the voucher's row and lines (a rewritten
+// voucher carries the session it was last saved in). Throws db::SqlError.
+void StampCurrentSession(qint64 voucherId);
+
+} // namespace casevouchers

@@ -1,0 +1,169 @@
+#include "cases/Refunds.h"
+
+#include "cases/ReceiptEngine.h"
+#include "data/Balances.h"
+#include "data/CaseFigures.h"
+#include "data/Lists.h"
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherPosting.h"
+
+#include <QSqlQuery>
+
+namespace refunds {
+
+namespace {
+
+using casevouchers::EntryRefused;
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+qint64 ProposedAccount(const QString& kind)
+{
+    return kind == kContingency ? 62 : 42;
+}
+
+std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString& kind)
+{
+    const std::optional<receipts::CaseFound> c = receipts::LookUpCase(caseNo);
+    if (!c)
+        return std::nullopt;
+    RefundCase r;
+    r.caseId = c->caseId;
+    r.accountId = c->accountId;
+    r.accountName = c->accountName;
+    r.refundAccountId = ProposedAccount(kind);
+    r.refundAccountName = GetAccountNameField(r.refundAccountId);
+    r.caseBalance = GetCaseBalance(r.caseId);
+    r.ledgerBalance = GetAccountBalance(r.accountId);
+    r.refundAccountBalance = GetAccountBalance(r.refundAccountId);
+    return r;
+}
+
+casevouchers::AccountList PartyList(bool restricted)
+{
+    return restricted ? casevouchers::AccountList::OutsideCashBankStock : casevouchers::AccountList::All;
+}
+
+casevouchers::AccountList RefundAccountList(bool restricted)
+{
+    return restricted ? casevouchers::AccountList::CashBank : casevouchers::AccountList::All;
+}
+
+SavedRefund SaveRefund(const RefundEntry& e)
+{
+    const std::optional<double> read = casevouchers::BoxAmount(e.amount);
+    if (!read || amounts::Paise(*read) == 0)
+        throw EntryRefused(casevouchers::kEnterReceiptAmount, Amount);
+    const double amount = vouchers::LineAmount(*read);
+    db::Transaction tx(conn());
+    const bool modify = e.voucherId != 0;
+    if (e.caseId == 0
+        || !db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType IN ('New Case','Old Case')"),
+               {e.caseId})
+                .isValid())
+        throw EntryRefused(kEnterValidCaseNo, CaseNo);
+    const std::optional<QString> party = casevouchers::StoredAccountName(e.accountId);
+    if (!party || e.accountName.trimmed().isEmpty())
+        throw EntryRefused(kChoosePartyAccount, PartyAccount);
+    const std::optional<QString> refundAccount = casevouchers::StoredAccountName(e.refundAccountId);
+    if (!refundAccount || e.refundAccountName.trimmed().isEmpty())
+        throw EntryRefused(kChooseRefundAccount, RefundAccount);
+    if (modify
+        && !db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Refund'"),
+               {e.voucherId})
+                .isValid())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+
+    vouchers::PostingLine credit;
+    credit.accountId = e.accountId;
+    credit.accountName = *party;
+    credit.dc = QStringLiteral("C");
+    credit.amount = amount;
+    vouchers::PostingLine debit;
+    debit.accountId = e.refundAccountId;
+    debit.accountName = *refundAccount;
+    debit.dc = QStringLiteral("D");
+    debit.amount = amount;
+    debit.shortNarration = std::nullopt;
+
+    vouchers::VoucherHeader h;
+    h.transactionType = casevouchers::kRefund;
+    h.vchNo = casevouchers::BoxNumber(e.vchNo);
+    h.date = e.date;
+    h.longNarration = e.longNarration;
+    h.session = vouchers::VoucherSession::current();
+    h.columns = {
+        {QStringLiteral("CaseID"), e.caseId},
+        {QStringLiteral("AccountID"), e.accountId},
+        {QStringLiteral("AccountName"), *party},
+        {QStringLiteral("AccountID1"), e.refundAccountId},
+        {QStringLiteral("AccountName1"), *refundAccount},
+        {QStringLiteral("CaseNo"), e.caseNo},
+        {QStringLiteral("TotalAmount"), amount},
+        {QStringLiteral("ProcessName"), e.kind == kContingency ? kContingency : kRebate},
+    };
+    SavedRefund saved;
+    if (modify) {
+        vouchers::RewriteVoucher(e.voucherId, h, {credit, debit});
+        casevouchers::StampCurrentSession(e.voucherId);
+        saved = {e.voucherId, h.vchNo};
+    } else {
+        h.vchNo = casevouchers::TakeNumber(casevouchers::kRefund, e.date, h.vchNo);
+        saved = {vouchers::PostVoucher(h, {credit, debit}), h.vchNo};
+    }
+    tx.commit();
+    return saved;
+}
+
+std::optional<RefundEntry> LoadRefund(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT VoucherID, VchNo, Date, LongNarration, AccountID, AccountName, AccountID1, "
+                       "AccountName1, CaseNo, CaseID, TotalAmount, ProcessName FROM Voucher "
+                       "WHERE VoucherID = ? AND TransactionType = 'Refund'"),
+        {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
+    RefundEntry e;
+    e.voucherId = id(0);
+    e.vchNo = vouchers::PlainNumber(q.value(1).toDouble());
+    e.date = QDate::fromString(q.value(2).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    e.longNarration = textOf(q.value(3));
+    e.accountId = id(4);
+    e.accountName = textOf(q.value(5));
+    e.refundAccountId = id(6);
+    e.refundAccountName = textOf(q.value(7));
+    e.caseNo = textOf(q.value(8));
+    e.caseId = id(9);
+    e.amount = vouchers::PlainNumber(q.value(10).toDouble());
+    e.kind = q.value(11).toString() == kContingency ? kContingency : kRebate;
+    return e;
+}
+
+bool DeleteRefund(qint64 voucherId)
+{
+    db::Transaction tx(conn());
+    if (!db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Refund'"),
+            {voucherId})
+             .isValid())
+        return false;
+    vouchers::DeleteVoucher(voucherId);
+    tx.commit();
+    return true;
+}
+
+} // namespace refunds

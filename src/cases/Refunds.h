@@ -1,0 +1,87 @@
+#pragma once
+// Refunds against a hire-purchase case, without closing it: the hirer's
+// contingency deposit ('Contingency') or a rebate of hire charges ('Rebate')
+// paid back as one 'Refund' voucher. The row carries the case in CaseID, the
+// kind in ProcessName and the amount in TotalAmount; its two lines credit the
+// hirer and debit the refund account (proposed: 62 for a contingency refund,
+// 42 for a rebate). The contingency and rebate figures of the cases read
+// these rows.
+
+#include "cases/CaseVoucherEntry.h"
+#include "data/Figure.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace refunds {
+
+inline const QString kContingency = QStringLiteral("Contingency");
+inline const QString kRebate = QStringLiteral("Rebate");
+inline const QString kEnterValidCaseNo = QStringLiteral("Please Enter a Valid Case No.");
+inline const QString kChoosePartyAccount = QStringLiteral("Please choose a valid Party Account");
+inline const QString kChooseRefundAccount = QStringLiteral("Please choose a valid Refund Account");
+
+// The boxes a refusal sends the focus back to.
+enum Field { NoField, CaseNo, PartyAccount, RefundAccount, Amount };
+
+// The account proposed for a kind ("Contingency": 62, any other: 42).
+qint64 ProposedAccount(const QString& kind);
+
+// The case of the number with its party and the proposed refund account and
+// the figures of the three balance captions; nothing when no case has the
+// number. Throws db::SqlError (3021 when the proposed account is missing).
+struct RefundCase {
+    qint64 caseId = 0;
+    qint64 accountId = 0;
+    QString accountName;
+    qint64 refundAccountId = 0;
+    QString refundAccountName;
+    Figure caseBalance;          // lblCaseBalance "Case Balance: "
+    Figure ledgerBalance;        // lblBalance "Ledger Balance: "
+    Figure refundAccountBalance; // lblBalance1 "Ledger Balance: "
+};
+std::optional<RefundCase> LookUpRefundCase(const QString& caseNo, const QString& kind);
+
+// The lists of the two account boxes: with restricted entries the party box
+// leaves out the cash, bank and stock trees and the refund account box
+// offers only the cash and bank trees; otherwise every account.
+casevouchers::AccountList PartyList(bool restricted);
+casevouchers::AccountList RefundAccountList(bool restricted);
+
+// What the window holds, box by box.
+struct RefundEntry {
+    qint64 voucherId = 0;  // txtVoucherID: 0 for a new refund
+    qint64 caseId = 0;     // txtCaseID
+    QString caseNo;        // txtCaseNo
+    QString kind;          // cboAgainst
+    QString vchNo;         // txtVchNo
+    QDate date;            // dtpDate
+    QString longNarration; // txtLongNarration
+    qint64 accountId = 0;  // txtAccountID, the hirer
+    QString accountName;   // txtAccountName
+    qint64 refundAccountId = 0; // txtAccountID1
+    QString refundAccountName;  // txtAccountName1
+    QString amount;        // txtAmount
+};
+
+struct SavedRefund {
+    qint64 voucherId = 0;
+    double vchNo = 0;
+};
+// Writes the refund (new when voucherId is 0, else the stored one again under
+// its id, stamped with the current session) in one transaction. Refusals
+// (casevouchers::EntryRefused, nothing written): an amount of 0 ("Please Enter
+// Receipt Amount", the application's title); no case looked up; a party or
+// refund account that is not in Account. The accounts are written with their
+// stored names. Throws db::SqlError, numbering::DuplicateVoucherNumber.
+SavedRefund SaveRefund(const RefundEntry& entry);
+
+// The stored refund as the window shows it; nothing when there is none.
+std::optional<RefundEntry> LoadRefund(qint64 voucherId);
+
+// Deletes the refund's lines and row in one transaction; false when there was
+// no such refund.
+bool DeleteRefund(qint64 voucherId);
+
+} // namespace refunds

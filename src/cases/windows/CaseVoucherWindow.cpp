@@ -1,0 +1,334 @@
+#include "cases/windows/CaseVoucherWindow.h"
+
+#include "app/WindowRegistry.h"
+#include "data/Balances.h"
+#include "platform/MessageBox.h"
+#include "ui/PickLists.h"
+#include "ui/WindowKeys.h"
+#include "vouchers/AccountLookup.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace casevouchers;
+
+namespace {
+
+bool isEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+} // namespace
+
+CaseVoucherWindow::CaseVoucherWindow(const QString& transactionType, QWidget* parent)
+    : ChildWindow(parent), m_type(transactionType)
+{
+}
+
+qint64 CaseVoucherWindow::idOf(const QLineEdit* box)
+{
+    return qint64(vouchers::NumericValue(box->text()));
+}
+
+void CaseVoucherWindow::setUpEntry(const EntryControls& controls)
+{
+    c = controls;
+    if (c.lvwTemp) {
+        c.lvwTemp->hide();
+        c.lvwTemp->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Account"), QString(), QString()});
+        c.lvwTemp->setColumnHidden(0, true);
+        c.lvwTemp->setColumnHidden(2, true);
+        c.lvwTemp->setColumnHidden(3, true);
+        c.lvwTemp->installEventFilter(this);
+        connect(c.lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
+    }
+    c.txtVchNo->installEventFilter(this);
+    c.dtpDate->installEventFilter(this);
+    connect(c.cmdSave, &QPushButton::clicked, this, [this] { save(); });
+    connect(c.cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    KeyPreview::install(this, c.cmdClose, [this](QKeyEvent* key) { return previewKey(key); }, KeyPreview::Enter::Ignore);
+}
+
+void CaseVoucherWindow::addAccountBox(const AccountBox& box)
+{
+    m_boxes.append(box);
+    box.name->installEventFilter(this);
+    const int owner = box.owner;
+    connect(box.name, &QLineEdit::textChanged, this, [this, owner] {
+        if (!m_quiet)
+            runTypeAhead(owner);
+    });
+}
+
+CaseVoucherWindow::AccountBox* CaseVoucherWindow::boxOf(const QWidget* control)
+{
+    for (AccountBox& b : m_boxes)
+        if (b.name == control)
+            return &b;
+    return nullptr;
+}
+
+CaseVoucherWindow::AccountBox* CaseVoucherWindow::boxOfOwner(int owner)
+{
+    for (AccountBox& b : m_boxes)
+        if (b.owner == owner)
+            return &b;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Type-ahead list
+// ---------------------------------------------------------------------------
+
+void CaseVoucherWindow::runTypeAhead(int owner, bool mayJump)
+{
+    AccountBox* box = boxOfOwner(owner);
+    if (!box || !c.lvwTemp)
+        return;
+    m_listOwner = owner;
+    QList<AccountRow> rows;
+    try {
+        rows = FindAccounts(box->list ? box->list() : AccountList::All, box->name->text());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    c.lvwTemp->show();
+    c.lvwTemp->clear();
+    for (const AccountRow& r : rows) {
+        auto* item = new QTreeWidgetItem(c.lvwTemp);
+        item->setText(0, QString::number(r.accountId));
+        item->setText(1, r.name);
+    }
+    if (c.lvwTemp->topLevelItemCount() > 0)
+        c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
+    if (mayJump && idOf(box->id) == 0 && rows.size() == 1)
+        c.lvwTemp->setFocus();
+    QApplication::restoreOverrideCursor();
+}
+
+void CaseVoucherWindow::hideList()
+{
+    if (!c.lvwTemp)
+        return;
+    c.lvwTemp->clear();
+    c.lvwTemp->hide();
+}
+
+void CaseVoucherWindow::pick()
+{
+    if (!c.lvwTemp)
+        return;
+    if (c.lvwTemp->topLevelItemCount() == 0) {
+        msg::show(kNoItemToSelect, msg::Buttons::Ok, msg::Icon::Critical);
+        c.lvwTemp->hide();
+        return;
+    }
+    AccountBox* box = boxOfOwner(m_listOwner);
+    if (!box)
+        return;
+    QTreeWidgetItem* item = c.lvwTemp->currentItem() ? c.lvwTemp->currentItem() : c.lvwTemp->topLevelItem(0);
+    const QString id = item->text(0);
+    const QString name = item->text(1);
+    box->id->setText(id);
+    box->name->setText(name);
+    c.lvwTemp->hide();
+    box->name->setFocus();
+    if (box->balanceLabel) {
+        try {
+            box->balanceLabel->setText(vouchers::BalanceText(GetAccountBalance(id.toLongLong()).value()));
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Number and date boxes
+// ---------------------------------------------------------------------------
+
+void CaseVoucherWindow::numberBoxEntered()
+{
+    try {
+        if (!m_modify)
+            if (const std::optional<qint64> n = ProposeNumber(m_type))
+                c.txtVchNo->setText(QString::number(*n));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void CaseVoucherWindow::numberBoxLeft()
+{
+    if (m_modify)
+        return;
+    try {
+        if (NumberTaken(m_type, c.txtVchNo->text())) {
+            msg::show(kVchNoExists);
+            c.txtVchNo->setFocus();
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void CaseVoucherWindow::dateBoxEntered()
+{
+    try {
+        if (NumberNotRequired())
+            voucherwindows::GreyNumberBox(c.txtVchNo);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+bool CaseVoucherWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::FocusIn || t == QEvent::FocusOut) {
+        const bool other = voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason());
+        if (watched == c.txtVchNo && t == QEvent::FocusIn && !other)
+            numberBoxEntered();
+        else if (watched == c.txtVchNo && t == QEvent::FocusOut && !other)
+            numberBoxLeft();
+        else if (watched == c.dtpDate && t == QEvent::FocusIn && !other)
+            dateBoxEntered();
+        else if (t == QEvent::FocusIn && !other) {
+            // The text is selected by the box's key filter (KeyFilter::Focus::SelectAll).
+            // Not into the list again: Backspace there comes back to the box.
+            if (AccountBox* box = boxOf(qobject_cast<QWidget*>(watched)))
+                runTypeAhead(box->owner, false);
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------
+
+bool CaseVoucherWindow::previewKey(QKeyEvent* key)
+{
+    QWidget* control = QApplication::focusWidget();
+    if (isEnter(key)) {
+        m_entryInProgress = true;
+        bool done = false;
+        try {
+            done = ownKey(control, key) || sharedKey(control, key);
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+            return true;
+        }
+        if (!done)
+            MoveFocusOn(this);
+        return true;
+    }
+    try {
+        return ownKey(control, key) || sharedKey(control, key);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return true;
+    }
+}
+
+bool CaseVoucherWindow::sharedKey(QWidget* control, QKeyEvent* key)
+{
+    const int k = key->key();
+    const bool enter = isEnter(key);
+    if (c.lvwTemp && control == c.lvwTemp) {
+        if (enter) {
+            pick();
+            return false; // the Enter rule moves on from the box picked into
+        }
+        if (k == Qt::Key_Space) {
+            pick();
+            return true;
+        }
+        if (k == Qt::Key_Backspace) {
+            if (AccountBox* box = boxOfOwner(m_listOwner))
+                box->name->setFocus();
+            return true;
+        }
+        return false;
+    }
+    const bool listSource = boxOf(control) || control == c.txtLongNarration || control == c.cmdSave;
+    if (k == Qt::Key_Down && listSource) {
+        if (!c.lvwTemp || !c.lvwTemp->isVisible())
+            return false;
+        c.lvwTemp->setFocus();
+        return true;
+    }
+    if (AccountBox* box = boxOf(control)) {
+        if (enter) {
+            if (box->name->text().isEmpty()) {
+                runTypeAhead(box->owner);
+                if (box->emptyEnterTarget)
+                    box->emptyEnterTarget->setFocus();
+            }
+            return false;
+        }
+        if (k == Qt::Key_F2) {
+            if (box->f2Target)
+                box->f2Target->setFocus();
+            return true;
+        }
+        if (k == Qt::Key_F3) {
+            if (box->f3OpensAccounts)
+                WindowRegistry::open(QStringLiteral("frmAccounts"), OpenRequest{});
+            return true;
+        }
+        return k == Qt::Key_F4;
+    }
+    if (control == c.txtLongNarration) {
+        if (k == Qt::Key_F2) {
+            c.cmdSave->setFocus();
+            return true;
+        }
+        if (k == Qt::Key_F4) {
+            picklists::openNarrationViewer(this, picklists::kPaymentCaller, c.txtLongNarration->text());
+            return true;
+        }
+        return false;
+    }
+    if (control == c.cmdSave && k == Qt::Key_F2) {
+        save();
+        return true;
+    }
+    if (enter) {
+        if (auto* button = qobject_cast<QPushButton*>(control); button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Close, refusals
+// ---------------------------------------------------------------------------
+
+bool CaseVoucherWindow::confirmClose()
+{
+    if (m_closeConfirmed || !m_entryInProgress)
+        return true;
+    if (!msg::askYesNo(kCancelQuestion))
+        return false;
+    clearEntry();
+    return true;
+}
+
+void CaseVoucherWindow::showRefusal(const EntryRefused& refusal)
+{
+    msg::show(refusal.text(), msg::Buttons::Ok, msg::Icon::Information, refusal.title());
+}

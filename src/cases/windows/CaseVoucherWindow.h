@@ -1,0 +1,109 @@
+#pragma once
+// The entry mechanics that the three case voucher windows share (close case,
+// refund, expense voucher): the voucher-number box under the receipts'
+// numbering scheme, the greying of that box under "Not Required" when the
+// date box gets the focus, Enter moving on as Tab does (and marking the entry
+// as in progress, so that closing asks "Do you want to Cancel Transaction?"),
+// the account boxes with their type-ahead list, and the keys F2, F3, F4 and
+// Down of the account boxes, the narration box and the Save button.
+//
+// A window hands its controls over once (setUpEntry, addAccountBox), after
+// installing the key filters of its boxes (the number box and the account
+// boxes select their text on focus through KeyFilter::Focus::SelectAll), and
+// provides its own clearing, saving and keys.
+
+#include "cases/CaseVoucherEntry.h"
+#include "ui/ChildWindow.h"
+
+#include <QList>
+#include <functional>
+
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+class CaseVoucherWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    bool hasEntryInProgress() const override { return m_entryInProgress; }
+    bool confirmClose() override;
+
+protected:
+    struct EntryControls {
+        QDateEdit* dtpDate = nullptr;
+        QLineEdit* txtVchNo = nullptr;
+        QLineEdit* txtLongNarration = nullptr;
+        QPushButton* cmdSave = nullptr;
+        QPushButton* cmdClose = nullptr;
+        QTreeWidget* lvwTemp = nullptr; // none: the window has no account list
+    };
+    // One account box with its hidden id box (ListOwner = owner).
+    struct AccountBox {
+        int owner = 0;
+        QLineEdit* name = nullptr;
+        QLineEdit* id = nullptr;
+        QWidget* emptyEnterTarget = nullptr; // Enter in the empty box runs the list and goes here
+        QWidget* f2Target = nullptr;
+        bool f3OpensAccounts = false;
+        QLabel* balanceLabel = nullptr;      // a pick writes the account's balance here
+        std::function<casevouchers::AccountList()> list; // none: every account
+    };
+
+    CaseVoucherWindow(const QString& transactionType, QWidget* parent);
+
+    void setUpEntry(const EntryControls& controls);
+    void addAccountBox(const AccountBox& box);
+
+    // The window's own keys, asked before the shared ones. Return true when
+    // the key is done with (an Enter then does not move on).
+    virtual bool ownKey(QWidget* control, QKeyEvent* key)
+    {
+        Q_UNUSED(control);
+        Q_UNUSED(key);
+        return false;
+    }
+    // Empties the window for the next entry.
+    virtual void clearEntry() = 0;
+    // The Save button.
+    virtual void save() = 0;
+
+    bool modifying() const { return m_modify; }
+    void setModifying(bool modify) { m_modify = modify; }
+    void setEntryInProgress(bool on) { m_entryInProgress = on; }
+    // While set, the window's own writes into the account boxes run no
+    // type-ahead (loading, clearing).
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+
+    // Fills the list with the accounts the box's text begins with. When the
+    // text changed (not when the box only got the focus back), a single match
+    // for a box with no account chosen takes the focus into the list.
+    void runTypeAhead(int owner, bool mayJump = true);
+    void hideList();
+    // The leading number of a hidden id box.
+    static qint64 idOf(const QLineEdit* box);
+    // Shows a refusal of the save.
+    void showRefusal(const casevouchers::EntryRefused& refusal);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool previewKey(QKeyEvent* key);
+    bool sharedKey(QWidget* control, QKeyEvent* key);
+    AccountBox* boxOf(const QWidget* control);
+    AccountBox* boxOfOwner(int owner);
+    void pick();
+    void numberBoxEntered();
+    void numberBoxLeft();
+    void dateBoxEntered();
+
+    QString m_type;
+    EntryControls c;
+    QList<AccountBox> m_boxes;
+    int m_listOwner = 0;
+    bool m_entryInProgress = false;
+    bool m_modify = false;
+    bool m_quiet = false;
+};

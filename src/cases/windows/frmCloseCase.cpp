@@ -1,0 +1,362 @@
+#include "cases/windows/frmCloseCase.h"
+#include "ui_frmCloseCase.h"
+
+#include "app/WindowRegistry.h"
+#include "cases/CaseClosure.h"
+#include "data/DbModule.h"
+#include "data/Lists.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
+#include "ui/KeyFilter.h"
+#include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+REGISTER_WINDOW(frmCloseCase);
+
+using namespace closure;
+using casevouchers::EntryRefused;
+
+frmCloseCase::frmCloseCase(QWidget* parent) : CaseVoucherWindow(casevouchers::kCloseCase, parent), ui(new Ui::frmCloseCase)
+{
+    ui->setupUi(this);
+    ui->Frame2->hide();
+    ui->fraContingency->hide();
+    ui->fraRebate->hide();
+
+    KeyFilter::install(ui->txtCaseNo, FilterQuoteKey, KeyFilter::Focus::SelectAll);
+    for (QLineEdit* box : {ui->txtAccountName, ui->txtAccountName1, ui->txtAccountName2})
+        KeyFilter::install(box, FilterQuoteKey, KeyFilter::Focus::SelectAll);
+    for (QLineEdit* box : {ui->txtVchNo, ui->txtAmount, ui->txtRebateAmount})
+        KeyFilter::install(box, FilterNumericKey, KeyFilter::Focus::SelectAll);
+
+    setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp});
+    addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance, {}});
+    addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->chkRefundContingency, ui->txtAccountName, true, nullptr, {}});
+    addAccountBox({3, ui->txtAccountName2, ui->txtAccountID2, ui->chkRebateHireCharges, ui->txtLongNarration, false, nullptr, {}});
+
+    connect(ui->chkRefundContingency, &QCheckBox::toggled, this, [this] { refundTicked(); });
+    connect(ui->chkRebateHireCharges, &QCheckBox::toggled, this, [this] { rebateTicked(); });
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
+    connect(ui->cmdNOC1, &QPushButton::clicked, this, [this] { PrintClicked(kNocLayout); });
+    connect(ui->cmdForm35, &QPushButton::clicked, this, [this] { PrintClicked(kForm35Layout); });
+    // A case number edited after a lookup no longer names the case looked up.
+    connect(ui->txtCaseNo, &QLineEdit::textEdited, this, [this] { ui->txtCaseID->clear(); });
+    ui->txtAmount->installEventFilter(this);
+    ui->txtRebateAmount->installEventFilter(this);
+}
+
+frmCloseCase::~frmCloseCase() = default;
+
+void frmCloseCase::openWith(const OpenRequest& request)
+{
+    CaseVoucherWindow::openWith(request);
+    EnterTransactionForm();
+    setModifying(request.entryMode == 1);
+    ui->cmdDelete->setEnabled(modifying());
+    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+        return;
+    voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
+    const QDate d = SetPickerToLastVoucherDate(ui->dtpDate);
+    if (d.isValid())
+        ui->dtpDate->setDate(d);
+    setEntryInProgress(false);
+    if (modifying())
+        LoadCloseCaseVoucher(request.recordId);
+}
+
+void frmCloseCase::reopenWith(const OpenRequest& request)
+{
+    if (request.entryMode != 1)
+        return;
+    ClearCloseCaseWindow();
+    setModifying(true);
+    setEntryInProgress(false);
+    ui->cmdDelete->setEnabled(true);
+    LoadCloseCaseVoucher(request.recordId);
+}
+
+// ---------------------------------------------------------------------------
+// Lookup, boxes
+// ---------------------------------------------------------------------------
+
+bool frmCloseCase::LookUpCase()
+{
+    if (modifying())
+        return true;
+    ClosingLookup found;
+    try {
+        found = LookUpClosingCase(ui->txtCaseNo->text(), ui->dtpDate->date());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return false;
+    }
+    if (found.result == ClosingLookup::Result::NotFound) {
+        msg::show(casevouchers::kCaseDoesNotExist, msg::Buttons::Ok, msg::Icon::Information,
+            casevouchers::kInvalidCaseNoTitle);
+        ui->txtCaseNo->setFocus();
+        return false;
+    }
+    if (found.result == ClosingLookup::Result::AlreadyClosed) {
+        msg::show(AlreadyClosedText(found.closedOn));
+        ui->txtCaseNo->setFocus();
+        return false;
+    }
+    const ClosingCase& f = found.found;
+    ui->txtCaseID->setText(QString::number(f.caseId));
+    ui->txtAccountID->setText(QString::number(f.accountId));
+    ui->txtAccountName->setText(f.accountName);
+    ui->txtHireCharges->setText(f.hireCharges);
+    ui->txtCaseBalance->setText(f.caseBalance);
+    ui->txtContingencyBalance->setText(f.contingencyBalance);
+    ui->txtLedgerBalance->setText(f.ledgerBalance);
+    if (f.proposedRebate)
+        ui->txtRebateAmount->setText(*f.proposedRebate);
+    return true;
+}
+
+void frmCloseCase::refundTicked()
+{
+    const bool on = ui->chkRefundContingency->isChecked();
+    ui->fraContingency->setVisible(on);
+    if (m_loading)
+        return;
+    try {
+        ui->txtAccountID1->setText(on ? QString::number(kContingencyAccount) : QString());
+        ui->txtAccountName1->setText(on ? GetAccountNameField(kContingencyAccount) : QString());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmCloseCase::rebateTicked()
+{
+    const bool on = ui->chkRebateHireCharges->isChecked();
+    ui->fraRebate->setVisible(on);
+    if (m_loading)
+        return;
+    try {
+        ui->txtAccountID2->setText(on ? QString::number(kRebateAccount) : QString());
+        ui->txtAccountName2->setText(on ? GetAccountNameField(kRebateAccount) : QString());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+bool frmCloseCase::checkRefundLimit()
+{
+    if (!RefundOverDeposit(ui->txtContingencyBalance->text(), ui->txtAmount->text()))
+        return true;
+    msg::show(kRefundOverDeposit, msg::Buttons::Ok, msg::Icon::Information, kRefundOverDepositTitle);
+    ui->txtAmount->setFocus();
+    return false;
+}
+
+bool frmCloseCase::checkRebateLimit()
+{
+    if (!RebateOverHireCharges(ui->txtHireCharges->text(), ui->txtRebateAmount->text()))
+        return true;
+    msg::show(kRebateOverHireCharges, msg::Buttons::Ok, msg::Icon::Information, kRebateOverHireChargesTitle);
+    ui->txtRebateAmount->setFocus();
+    return false;
+}
+
+bool frmCloseCase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut
+        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        if (watched == ui->txtAmount)
+            checkRefundLimit();
+        else if (watched == ui->txtRebateAmount)
+            checkRebateLimit();
+    }
+    return CaseVoucherWindow::eventFilter(watched, event);
+}
+
+bool frmCloseCase::ownKey(QWidget* control, QKeyEvent* key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (control == ui->txtCaseNo && (enter || (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)))
+        return !LookUpCase();
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Load, clear
+// ---------------------------------------------------------------------------
+
+void frmCloseCase::LoadCloseCaseVoucher(qint64 voucherId)
+{
+    try {
+        if (casevouchers::NumberNotRequired())
+            voucherwindows::GreyNumberBox(ui->txtVchNo);
+        const std::optional<CloseCaseEntry> e = LoadCloseCase(voucherId);
+        if (!e)
+            return;
+        setQuiet(true);
+        m_loading = true;
+        ui->txtVoucherID->setText(QString::number(e->voucherId));
+        ui->txtTranType->setText(casevouchers::kCloseCase);
+        ui->txtVchNo->setText(e->vchNo);
+        ui->txtCaseID->setText(QString::number(e->caseId));
+        ui->txtCaseNo->setText(e->caseNo);
+        const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, e->date);
+        if (e->date.isValid())
+            ui->dtpDate->setDate(e->date);
+        ui->txtLongNarration->setText(e->longNarration);
+        ui->txtAccountID->setText(QString::number(e->accountId));
+        ui->txtAccountName->setText(e->accountName);
+        ui->txtAccountID1->setText(e->contingencyAccountId ? QString::number(e->contingencyAccountId) : QString());
+        ui->txtAccountName1->setText(e->contingencyAccountName);
+        ui->txtAccountID2->setText(e->rebateAccountId ? QString::number(e->rebateAccountId) : QString());
+        ui->txtAccountName2->setText(e->rebateAccountName);
+        ui->txtAmount->setText(e->refundAmount);
+        ui->txtRebateAmount->setText(e->rebateAmount);
+        ui->txtHireCharges->setText(e->hireCharges);
+        ui->txtCaseBalance->setText(e->caseBalance);
+        ui->txtContingencyBalance->setText(e->contingencyBalance);
+        ui->txtLedgerBalance->setText(e->ledgerBalance);
+        ui->chkRefundContingency->setChecked(e->refund);
+        ui->chkRebateHireCharges->setChecked(e->rebate);
+        ui->fraContingency->setVisible(e->refund);
+        ui->fraRebate->setVisible(e->rebate);
+        ui->txtCaseNo->setReadOnly(true);
+        m_loading = false;
+        setQuiet(false);
+        if (!note.isEmpty())
+            msg::info(note);
+    } catch (const std::exception& e) {
+        m_loading = false;
+        setQuiet(false);
+        msg::standardError(e);
+    }
+}
+
+void frmCloseCase::ClearCloseCaseWindow()
+{
+    setQuiet(true);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+    ui->lblBalance->clear();
+    ui->lblCaseBalance->clear();
+    ui->chkRefundContingency->setChecked(false);
+    ui->chkRebateHireCharges->setChecked(false);
+    ui->fraContingency->hide();
+    ui->fraRebate->hide();
+    hideList();
+    setQuiet(false);
+}
+
+// ---------------------------------------------------------------------------
+// Save, delete, print
+// ---------------------------------------------------------------------------
+
+void frmCloseCase::focusField(int field)
+{
+    switch (field) {
+    case CaseNo: ui->txtCaseNo->setFocus(); break;
+    case ContingencyAccount: ui->txtAccountName1->setFocus(); break;
+    case RefundAmount: ui->txtAmount->setFocus(); break;
+    case RebateAccount: ui->txtAccountName2->setFocus(); break;
+    case RebateAmount: ui->txtRebateAmount->setFocus(); break;
+    default: break;
+    }
+}
+
+void frmCloseCase::save()
+{
+    CloseCaseEntry e;
+    e.voucherId = modifying() ? idOf(ui->txtVoucherID) : 0;
+    e.caseId = idOf(ui->txtCaseID);
+    e.caseNo = ui->txtCaseNo->text();
+    e.vchNo = ui->txtVchNo->text();
+    e.date = ui->dtpDate->date();
+    e.longNarration = ui->txtLongNarration->text();
+    e.accountId = idOf(ui->txtAccountID);
+    e.accountName = ui->txtAccountName->text();
+    e.hireCharges = ui->txtHireCharges->text();
+    e.caseBalance = ui->txtCaseBalance->text();
+    e.contingencyBalance = ui->txtContingencyBalance->text();
+    e.ledgerBalance = ui->txtLedgerBalance->text();
+    e.refund = ui->chkRefundContingency->isChecked();
+    e.contingencyAccountId = idOf(ui->txtAccountID1);
+    e.contingencyAccountName = ui->txtAccountName1->text();
+    e.refundAmount = ui->txtAmount->text();
+    e.rebate = ui->chkRebateHireCharges->isChecked();
+    e.rebateAccountId = idOf(ui->txtAccountID2);
+    e.rebateAccountName = ui->txtAccountName2->text();
+    e.rebateAmount = ui->txtRebateAmount->text();
+    SavedClosing saved;
+    try {
+        saved = SaveCloseCase(e);
+    } catch (const EntryRefused& r) {
+        // A refused account gets its default account back first.
+        if (r.field() == ContingencyAccount)
+            refundTicked();
+        else if (r.field() == RebateAccount)
+            rebateTicked();
+        showRefusal(r);
+        focusField(r.field());
+        return;
+    } catch (const numbering::DuplicateVoucherNumber&) {
+        msg::show(casevouchers::kVchNoExists);
+        ui->txtVchNo->setFocus();
+        return;
+    } catch (const std::exception& ex) {
+        msg::standardError(ex);
+        return;
+    }
+    ui->txtVoucherID->setText(QString::number(saved.voucherId));
+    ui->txtTranType->setText(casevouchers::kCloseCase);
+    if (saved.vchNo != vouchers::NumericValue(ui->txtVchNo->text()))
+        ui->txtVchNo->setText(vouchers::PlainNumber(saved.vchNo));
+    msg::show(casevouchers::SavedText(casevouchers::kCloseCase), msg::Buttons::Ok, msg::Icon::Information);
+    if (msg::askYesNo(kPrintNocQuestion)) {
+        PrintClicked(kNocLayout);
+        PrintClicked(kForm35Layout);
+        return;
+    }
+    ClearCloseCaseWindow();
+    FocusDateBox(ui->dtpDate);
+    setEntryInProgress(false);
+    if (modifying())
+        closeChildWindow(this);
+}
+
+void frmCloseCase::DeleteClicked()
+{
+    if (!modifying())
+        return;
+    if (msg::show(casevouchers::DeleteQuestion(ui->dtpDate->date(), ui->txtTranType->text()), msg::Buttons::YesNo,
+            msg::Icon::Question)
+        != msg::Answer::Yes)
+        return;
+    try {
+        DeleteCloseCase(idOf(ui->txtVoucherID));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    ClearCloseCaseWindow();
+    ui->cmdDelete->setEnabled(false);
+    msg::show(casevouchers::kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
+    closeChildWindow(this);
+}
+
+void frmCloseCase::PrintClicked(const QString& layout)
+{
+    try {
+        if (FillClosurePrintRow(idOf(ui->txtCaseID), ui->txtCaseNo->text(), ui->txtVchNo->text(), ui->dtpDate->date()))
+            printing::showReportFile(layout);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The close-case window: a live case looked up by its number, its closing
+// figures, the refund of the contingency deposit and the rebate of hire
+// charges with their accounts, saved as one 'Close Case' voucher
+// (cases/CaseClosure.h), and the no-objection certificate and Form 35.
+//
+// Opened for a new closing (Transaction > Close a Case, and the EMI report's
+// full and final settlement), or by the voucher dispatcher on a stored
+// closing, whose case cannot be changed. Editing the case number forgets the
+// case looked up, so Save needs a fresh lookup.
+
+#include "cases/windows/CaseVoucherWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class frmCloseCase;
+}
+
+class frmCloseCase : public CaseVoucherWindow {
+    Q_OBJECT
+public:
+    explicit frmCloseCase(QWidget* parent = nullptr);
+    ~frmCloseCase() override;
+
+    void openWith(const OpenRequest& request) override;
+    void reopenWith(const OpenRequest& request) override;
+
+    Ui::frmCloseCase* form() const { return ui.get(); }
+
+    // The window's procedures, by their names.
+    bool LookUpCase();
+    void LoadCloseCaseVoucher(qint64 voucherId);
+    void ClearCloseCaseWindow();
+    void DeleteClicked();
+    void PrintClicked(const QString& layout);
+
+protected:
+    bool ownKey(QWidget* control, QKeyEvent* key) override;
+    void clearEntry() override { ClearCloseCaseWindow(); }
+    void save() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refundTicked();
+    void rebateTicked();
+    bool checkRefundLimit();
+    bool checkRebateLimit();
+    void focusField(int field);
+
+    std::unique_ptr<Ui::frmCloseCase> ui;
+    bool m_loading = false;
+};

@@ -1,0 +1,242 @@
+#include "cases/windows/frmRefund.h"
+#include "ui_frmRefund.h"
+
+#include "app/WindowRegistry.h"
+#include "cases/ReceiptEngine.h"
+#include "cases/Refunds.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
+#include "ui/KeyFilter.h"
+#include "ui/WindowKeys.h"
+#include "vouchers/AccountLookup.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+REGISTER_WINDOW(frmRefund);
+
+using namespace refunds;
+using casevouchers::EntryRefused;
+
+frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund, parent), ui(new Ui::frmRefund)
+{
+    ui->setupUi(this);
+    ui->Frame2->hide();
+    ui->cboAgainst->addItems({kContingency, kRebate});
+
+    KeyFilter::install(ui->txtCaseNo, FilterQuoteKey);
+    for (QLineEdit* box : {ui->txtAccountName, ui->txtAccountName1})
+        KeyFilter::install(box, FilterQuoteKey, KeyFilter::Focus::SelectAll);
+    for (QLineEdit* box : {ui->txtVchNo, ui->txtAmount})
+        KeyFilter::install(box, FilterNumericKey, KeyFilter::Focus::SelectAll);
+
+    setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp});
+    addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance,
+        [this] { return listFor(1); }});
+    addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->txtAccountName, ui->txtAccountName, true,
+        ui->lblBalance1, [this] { return listFor(2); }});
+
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
+    // A case number edited after a lookup no longer names the case looked up.
+    connect(ui->txtCaseNo, &QLineEdit::textEdited, this, [this] { ui->txtCaseID->clear(); });
+    ui->txtAmount->installEventFilter(this);
+}
+
+frmRefund::~frmRefund() = default;
+
+casevouchers::AccountList frmRefund::listFor(int owner) const
+{
+    const bool restricted = vouchers::RestrictedEntriesOn();
+    return owner == 1 ? PartyList(restricted) : RefundAccountList(restricted);
+}
+
+void frmRefund::openWith(const OpenRequest& request)
+{
+    CaseVoucherWindow::openWith(request);
+    EnterTransactionForm();
+    setModifying(request.entryMode == 1);
+    ui->cmdDelete->setEnabled(modifying());
+    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+        return;
+    voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
+    const QDate d = SetPickerToLastVoucherDate(ui->dtpDate);
+    if (d.isValid())
+        ui->dtpDate->setDate(d);
+    setEntryInProgress(false);
+    ui->cboAgainst->setCurrentIndex(0);
+    if (modifying())
+        LoadRefund(request.recordId);
+}
+
+void frmRefund::reopenWith(const OpenRequest& request)
+{
+    if (request.entryMode != 1)
+        return;
+    ClearRefund();
+    setModifying(true);
+    setEntryInProgress(false);
+    ui->cmdDelete->setEnabled(true);
+    LoadRefund(request.recordId);
+}
+
+bool frmRefund::LookUpCase()
+{
+    std::optional<RefundCase> found;
+    try {
+        found = LookUpRefundCase(ui->txtCaseNo->text(), ui->cboAgainst->currentText());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return false;
+    }
+    if (!found) {
+        msg::show(casevouchers::kCaseDoesNotExist, msg::Buttons::Ok, msg::Icon::Information,
+            casevouchers::kInvalidCaseNoTitle);
+        ui->txtCaseNo->setFocus();
+        return false;
+    }
+    ui->txtCaseID->setText(QString::number(found->caseId));
+    ui->txtAccountID->setText(QString::number(found->accountId));
+    ui->txtAccountName->setText(found->accountName);
+    ui->txtAccountID1->setText(QString::number(found->refundAccountId));
+    ui->txtAccountName1->setText(found->refundAccountName);
+    ui->lblCaseBalance->setText(receipts::BalanceLine(QStringLiteral("Case Balance: "), found->caseBalance));
+    ui->lblBalance->setText(receipts::BalanceLine(QStringLiteral("Ledger Balance: "), found->ledgerBalance));
+    ui->lblBalance1->setText(receipts::BalanceLine(QStringLiteral("Ledger Balance: "), found->refundAccountBalance));
+    return true;
+}
+
+bool frmRefund::ownKey(QWidget* control, QKeyEvent* key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (control == ui->txtCaseNo && (enter || (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)))
+        return !LookUpCase();
+    return false;
+}
+
+bool frmRefund::eventFilter(QObject* watched, QEvent* event)
+{
+    // The amount box is not left empty.
+    if (watched == ui->txtAmount && event->type() == QEvent::FocusOut
+        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())
+        && ui->txtAmount->text().isEmpty() && ui->txtAmount->isVisible())
+        ui->txtAmount->setFocus();
+    return CaseVoucherWindow::eventFilter(watched, event);
+}
+
+void frmRefund::LoadRefund(qint64 voucherId)
+{
+    try {
+        if (casevouchers::NumberNotRequired())
+            voucherwindows::GreyNumberBox(ui->txtVchNo);
+        const std::optional<RefundEntry> e = refunds::LoadRefund(voucherId);
+        if (!e)
+            return;
+        setQuiet(true);
+        ui->txtVoucherID->setText(QString::number(e->voucherId));
+        ui->txtTranType->setText(casevouchers::kRefund);
+        ui->txtVchNo->setText(e->vchNo);
+        const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, e->date);
+        if (e->date.isValid())
+            ui->dtpDate->setDate(e->date);
+        ui->txtLongNarration->setText(e->longNarration);
+        ui->txtAccountID->setText(QString::number(e->accountId));
+        ui->txtAccountName->setText(e->accountName);
+        ui->txtAccountID1->setText(QString::number(e->refundAccountId));
+        ui->txtAccountName1->setText(e->refundAccountName);
+        ui->txtCaseNo->setText(e->caseNo);
+        ui->txtCaseID->setText(QString::number(e->caseId));
+        ui->txtAmount->setText(e->amount);
+        ui->cboAgainst->setCurrentIndex(e->kind == kContingency ? 0 : 1);
+        setQuiet(false);
+        if (!note.isEmpty())
+            msg::info(note);
+    } catch (const std::exception& e) {
+        setQuiet(false);
+        msg::standardError(e);
+    }
+}
+
+void frmRefund::ClearRefund()
+{
+    setQuiet(true);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+    for (QLabel* l : {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance})
+        l->clear();
+    hideList();
+    setQuiet(false);
+}
+
+void frmRefund::save()
+{
+    RefundEntry e;
+    e.voucherId = modifying() ? idOf(ui->txtVoucherID) : 0;
+    e.caseId = idOf(ui->txtCaseID);
+    e.caseNo = ui->txtCaseNo->text();
+    e.kind = ui->cboAgainst->currentText();
+    e.vchNo = ui->txtVchNo->text();
+    e.date = ui->dtpDate->date();
+    e.longNarration = ui->txtLongNarration->text();
+    e.accountId = idOf(ui->txtAccountID);
+    e.accountName = ui->txtAccountName->text();
+    e.refundAccountId = idOf(ui->txtAccountID1);
+    e.refundAccountName = ui->txtAccountName1->text();
+    e.amount = ui->txtAmount->text();
+    SavedRefund saved;
+    try {
+        saved = SaveRefund(e);
+    } catch (const EntryRefused& r) {
+        showRefusal(r);
+        switch (r.field()) {
+        case CaseNo: ui->txtCaseNo->setFocus(); break;
+        case PartyAccount: ui->txtAccountName->setFocus(); break;
+        case RefundAccount: ui->txtAccountName1->setFocus(); break;
+        case Amount: ui->txtAmount->setFocus(); break;
+        default: break;
+        }
+        return;
+    } catch (const numbering::DuplicateVoucherNumber&) {
+        msg::show(casevouchers::kVchNoExists);
+        ui->txtVchNo->setFocus();
+        return;
+    } catch (const std::exception& ex) {
+        msg::standardError(ex);
+        return;
+    }
+    Q_UNUSED(saved);
+    msg::show(casevouchers::SavedText(casevouchers::kRefund), msg::Buttons::Ok, msg::Icon::Information);
+    if (modifying()) {
+        setEntryInProgress(false);
+        closeChildWindow(this);
+        return;
+    }
+    ClearRefund();
+    FocusDateBox(ui->dtpDate);
+    setEntryInProgress(false);
+}
+
+void frmRefund::DeleteClicked()
+{
+    if (!modifying())
+        return;
+    if (msg::show(casevouchers::DeleteQuestion(ui->dtpDate->date(), ui->txtTranType->text()), msg::Buttons::YesNo,
+            msg::Icon::Question)
+        != msg::Answer::Yes)
+        return;
+    try {
+        DeleteRefund(idOf(ui->txtVoucherID));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    ClearRefund();
+    ui->cmdDelete->setEnabled(false);
+    msg::show(casevouchers::kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
+    closeChildWindow(this);
+}

@@ -1,0 +1,251 @@
+#include "vouchers/ExpenseVouchers.h"
+
+#include "data/InstallmentFigures.h"
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherPosting.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace expensevouchers {
+
+namespace {
+
+using casevouchers::EntryRefused;
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString amountText(double v)
+{
+    return rounding::formatPlain(v, 2);
+}
+
+// The fixed accounts the charges are credited to, in the order of their lines.
+constexpr qint64 kChargeAccounts[] = {19, 20, 21, 22};
+
+} // namespace
+
+QList<InstallmentChoice> CaseInstallments(qint64 caseId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentID, InstallmentNo FROM Installments WHERE VoucherID = ? "
+                       "ORDER BY InstallmentNo, InstallmentID"),
+        {caseId});
+    QList<InstallmentChoice> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), vouchers::PlainNumber(q.value(1).toDouble())});
+    return out;
+}
+
+QString InstallmentBalanceText(qint64 caseId, qint64 installmentId)
+{
+    return QStringLiteral("Installment Bal. = ")
+        + vouchers::PlainNumber(rounding::roundHalfEven(GetInstallmentBalance(caseId, installmentId), 2));
+}
+
+SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
+{
+    double charges[4];
+    const QString* texts[4] = {&e.penal, &e.bounce, &e.collection, &e.biaInterest};
+    double total = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> v = casevouchers::BoxAmount(*texts[i]);
+        charges[i] = v ? vouchers::LineAmount(*v) : 0;
+        if (!v)
+            throw EntryRefused(casevouchers::kEnterReceiptAmount, PenalCharges);
+        total += charges[i];
+    }
+    total = vouchers::LineAmount(total);
+    if (amounts::Paise(total) == 0)
+        throw EntryRefused(casevouchers::kEnterReceiptAmount, PenalCharges);
+
+    db::Transaction tx(conn());
+    const bool modify = e.voucherId != 0;
+    if (e.caseId == 0
+        || !db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType IN ('New Case','Old Case')"),
+               {e.caseId})
+                .isValid())
+        throw EntryRefused(kEnterValidCaseNo, CaseNo);
+    const std::optional<QString> party = casevouchers::StoredAccountName(e.accountId);
+    if (!party)
+        throw EntryRefused(kChoosePartyAccount, CaseNo);
+    QSqlQuery inst = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
+        {e.installmentId, e.caseId});
+    if (e.installmentId == 0 || !inst.next())
+        throw EntryRefused(kChooseInstallment, Installment);
+    const QVariant installmentNo = inst.value(0);
+    inst = QSqlQuery();
+    if (modify
+        && !db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher'"),
+               {e.voucherId})
+                .isValid())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+
+    QList<vouchers::PostingLine> lines;
+    vouchers::PostingLine debit;
+    debit.accountId = e.accountId;
+    debit.accountName = *party;
+    debit.dc = QStringLiteral("D");
+    debit.amount = total;
+    lines << debit;
+    for (int i = 0; i < 4; ++i) {
+        if (amounts::Paise(charges[i]) == 0)
+            continue;
+        const std::optional<QString> name = casevouchers::StoredAccountName(kChargeAccounts[i]);
+        if (!name)
+            throw db::SqlError(3021, QStringLiteral("No current record."));
+        vouchers::PostingLine credit;
+        credit.accountId = kChargeAccounts[i];
+        credit.accountName = *name;
+        credit.dc = QStringLiteral("C");
+        credit.amount = charges[i];
+        credit.shortNarration = std::nullopt;
+        lines << credit;
+    }
+
+    vouchers::VoucherHeader h;
+    h.transactionType = casevouchers::kExpenseVoucher;
+    h.vchNo = casevouchers::BoxNumber(e.vchNo);
+    h.date = e.date;
+    h.longNarration = e.longNarration;
+    h.session = vouchers::VoucherSession::current();
+    h.columns = {
+        {QStringLiteral("CaseID"), e.caseId},
+        {QStringLiteral("AccountID"), e.accountId},
+        {QStringLiteral("AccountName"), *party},
+        {QStringLiteral("CaseNo"), e.caseNo},
+        {QStringLiteral("InstallmentID"), e.installmentId},
+        {QStringLiteral("InstallmentNo"), installmentNo},
+        {QStringLiteral("PenalCharges"), charges[0]},
+        {QStringLiteral("BounceCharges"), charges[1]},
+        {QStringLiteral("CollectionCharges"), charges[2]},
+        {QStringLiteral("BIAInterest"), charges[3]},
+    };
+    SavedExpense saved;
+    if (modify) {
+        vouchers::RewriteVoucher(e.voucherId, h, lines);
+        casevouchers::StampCurrentSession(e.voucherId);
+        saved = {e.voucherId, h.vchNo};
+    } else {
+        h.vchNo = casevouchers::TakeNumber(casevouchers::kExpenseVoucher, e.date, h.vchNo);
+        saved = {vouchers::PostVoucher(h, lines), h.vchNo};
+    }
+    tx.commit();
+    return saved;
+}
+
+std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT VoucherID, VchNo, Date, LongNarration, CaseID, CaseNo, AccountID, AccountName, "
+                       "InstallmentID, InstallmentNo, PenalCharges, BounceCharges, CollectionCharges, BIAInterest "
+                       "FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher'"),
+        {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
+    auto plain = [&q](int i) { return vouchers::PlainNumber(q.value(i).toDouble()); };
+    ExpenseEntry e;
+    e.voucherId = id(0);
+    e.vchNo = plain(1);
+    e.date = QDate::fromString(q.value(2).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    e.longNarration = textOf(q.value(3));
+    e.caseId = id(4);
+    e.caseNo = textOf(q.value(5));
+    e.accountId = id(6);
+    e.accountName = textOf(q.value(7));
+    e.installmentId = id(8);
+    e.installmentNo = q.value(9).isNull() ? QString() : plain(9);
+    e.penal = plain(10);
+    e.bounce = plain(11);
+    e.collection = plain(12);
+    e.biaInterest = plain(13);
+    return e;
+}
+
+bool DeleteExpenseVoucher(qint64 voucherId)
+{
+    db::Transaction tx(conn());
+    if (!db::scalar(conn(),
+            QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher'"),
+            {voucherId})
+             .isValid())
+        return false;
+    vouchers::DeleteVoucher(voucherId);
+    tx.commit();
+    return true;
+}
+
+CaseStatement BuildCaseStatement(qint64 caseId)
+{
+    struct Row {
+        QDate date;
+        bool due = true;
+        double number = 0;
+        double amount = 0;
+        int order = 0;
+    };
+    QList<Row> rows;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT InstallmentDate, InstallmentNo, InstallmentAmt FROM Installments WHERE VoucherID = ? "
+                       "ORDER BY InstallmentDate, InstallmentNo, InstallmentID"),
+        {caseId});
+    while (q.next())
+        rows.append({QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd")), true,
+            q.value(1).toDouble(), q.value(2).toDouble(), int(rows.size())});
+    q = db::exec(conn(),
+        QStringLiteral("SELECT Date, VchNo, TotalAmount FROM Voucher WHERE TransactionType = ? AND CaseID = ? "
+                       "ORDER BY Date, VchNo, VoucherID"),
+        {receipts::kInstallmentReceipt, caseId});
+    while (q.next())
+        rows.append({QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd")), false,
+            q.value(1).toDouble(), q.value(2).toDouble(), int(rows.size())});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.number < b.number;
+    });
+
+    CaseStatement s;
+    double dr = 0;
+    double cr = 0;
+    QString side;
+    for (const Row& r : rows) {
+        StatementLine l;
+        l.date = r.date.toString(QStringLiteral("dd-MM-yyyy"));
+        l.type = r.due ? QStringLiteral("Due") : QStringLiteral("Receipt");
+        l.number = vouchers::PlainNumber(r.number);
+        if (r.due) {
+            l.debit = amountText(r.amount);
+            dr += r.amount;
+        } else {
+            l.credit = amountText(r.amount);
+            cr += r.amount;
+        }
+        const double balance = dr - cr;
+        side = balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+        l.balance = amountText(rounding::roundHalfEven(std::fabs(balance), 2)) + side;
+        s.lines << l;
+    }
+    s.totalDr = amountText(dr);
+    s.totalCr = amountText(cr);
+    s.balance = amountText(rounding::roundHalfEven(std::fabs(dr - cr), 2)) + side;
+    return s;
+}
+
+} // namespace expensevouchers

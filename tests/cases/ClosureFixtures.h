@@ -1,0 +1,95 @@
+#pragma once
+// A case for the closure, refund and expense voucher tests, written straight
+// into the tables so that every figure is known:
+//   case 100 'HP-1' of Ramesh Kumar (5000): agreed value 12000, hire charges
+//   2000, contingency deposit 1500, opened 01-05-2024, six installments of
+//   2000 (hire part 300) due on the 5th, June to November 2024 (ids 1001-1006);
+//   receipt 200 (Vch 1) on 10-07-2024 of 3000: installment 1001 in full and
+//   1002 in part; receipt 201 (Vch 2) on 01-08-2024 of 100 on installment
+//   1004 ahead of its date;
+//   the party's ledger: the case 12000 debit, the receipts credited, a charge
+//   of 250 on 01-08-2024 and one of 500 on 01-12-2024.
+// Closed on 20-08-2024: case balance 8900, ledger beyond the case 250, the
+// rebate proposed 600 (installments 1005 and 1006; 1004 has a receipt).
+
+#include "cases/CaseFixtures.h"
+#include "common/TestSupport.h"
+#include "platform/Database.h"
+
+#include <QDate>
+
+namespace closurefix {
+
+inline constexpr qint64 kCase = 100;
+inline const QString kCaseNo = QStringLiteral("HP-1");
+
+inline void exec(const QString& sql, const QVariantList& values = {})
+{
+    db::exec(db::CompanyDatabase, sql, values);
+}
+
+inline void tranLine(qint64 voucherId, const QString& date, qint64 account, const QString& dc, double amount)
+{
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, DC, Amount) VALUES (?, ?, 'x', ?, ?, ?)"),
+        {voucherId, date, account, dc, amount});
+}
+
+inline void addReceipt(qint64 voucherId, double vchNo, const QString& date, double amount,
+    const QList<std::pair<qint64, double>>& paid)
+{
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, TotalAmount) "
+                        "VALUES (?, 'Installment Receipt', ?, ?, ?, ?, ?)"),
+        {voucherId, vchNo, date, kCase, casefix::kParty, amount});
+    for (const auto& [installmentId, part] : paid)
+        exec(QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, Date, InstallmentID, ReceiptAmt) "
+                            "VALUES (?, ?, 'Installment Receipt', ?, ?, ?)"),
+            {voucherId, kCase, date, installmentId, part});
+    tranLine(voucherId, date, casefix::kParty, QStringLiteral("C"), amount);
+}
+
+// The company of casefix::prepareCompany with the case above.
+inline void addCase()
+{
+    casefix::prepareCompany();
+    exec(QStringLiteral("UPDATE Account SET Address = 'Mall Road', Address2 = 'Near Bus Stand', City = 'Ludhiana' "
+                        "WHERE AccountID = ?"),
+        {casefix::kParty});
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, AccountName, "
+                        "AgreedValue, HireCharges, ContingencyDeposit, ChasisNo, EngineNo, VehicleNo, Make, Model) "
+                        "VALUES (?, 'New Case', 1, '2024-05-01', ?, ?, 'Ramesh Kumar', 12000, 2000, 1500, 'CH-77', "
+                        "'EN-55', 'PB-10-1234', 'Mahindra', '575 DI')"),
+        {kCase, kCaseNo, casefix::kParty});
+    for (int i = 0; i < 6; ++i)
+        exec(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
+                            "InstallmentAmt, HireChargesAmt) VALUES (?, ?, ?, ?, 2000, 300)"),
+            {1001 + i, kCase, i + 1, QDate(2024, 6, 5).addMonths(i).toString(Qt::ISODate)});
+    tranLine(kCase, QStringLiteral("2024-05-01"), casefix::kParty, QStringLiteral("D"), 12000);
+    addReceipt(200, 1, QStringLiteral("2024-07-10"), 3000, {{1001, 2000}, {1002, 1000}});
+    addReceipt(201, 2, QStringLiteral("2024-08-01"), 100, {{1004, 100}});
+    tranLine(300, QStringLiteral("2024-08-01"), casefix::kParty, QStringLiteral("D"), 250);
+    tranLine(301, QStringLiteral("2024-12-01"), casefix::kParty, QStringLiteral("D"), 500);
+}
+
+inline void setReceiptNumbering(const QString& scheme)
+{
+    exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {scheme});
+}
+
+// The voucher's lines as "account:DC:amount", in the order written.
+inline QStringList linesOf(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT AccountID, DC, Amount FROM Tran WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
+    QStringList out;
+    while (q.next())
+        out << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), q.value(1).toString(),
+                   QString::number(q.value(2).toDouble()));
+    return out;
+}
+
+inline int voucherRows()
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+}
+
+} // namespace closurefix

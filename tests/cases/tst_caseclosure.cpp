@@ -1,0 +1,357 @@
+// Closing a case: the lookup's figures and refusals, the 'Close Case' voucher
+// saved, refused, loaded, rewritten and deleted, and its two printouts.
+
+#include "cases/ClosureFixtures.h"
+#include "cases/CaseClosure.h"
+#include "data/CaseFigures.h"
+#include "ui/ReportLibrary.h"
+#include "vouchers/VoucherPosting.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace closure;
+using namespace closurefix;
+
+namespace {
+
+const QDate kClosing(2024, 8, 20);
+
+// A closing of the fixture's case as the window holds it after the lookup.
+CloseCaseEntry entry()
+{
+    const ClosingLookup l = LookUpClosingCase(kCaseNo, kClosing);
+    CloseCaseEntry e;
+    e.caseId = l.found.caseId;
+    e.caseNo = kCaseNo;
+    e.vchNo = QStringLiteral("4");
+    e.date = kClosing;
+    e.longNarration = QStringLiteral("Closed in full");
+    e.accountId = l.found.accountId;
+    e.accountName = l.found.accountName;
+    e.hireCharges = l.found.hireCharges;
+    e.caseBalance = l.found.caseBalance;
+    e.contingencyBalance = l.found.contingencyBalance;
+    e.ledgerBalance = l.found.ledgerBalance;
+    e.rebateAmount = l.found.proposedRebate.value_or(QString());
+    return e;
+}
+
+void tickRefund(CloseCaseEntry& e, const QString& amount)
+{
+    e.refund = true;
+    e.contingencyAccountId = kContingencyAccount;
+    e.contingencyAccountName = QStringLiteral("Contingency Deposit");
+    e.refundAmount = amount;
+}
+
+void tickRebate(CloseCaseEntry& e, const QString& amount)
+{
+    e.rebate = true;
+    e.rebateAccountId = kRebateAccount;
+    e.rebateAccountName = QStringLiteral("Rebate");
+    e.rebateAmount = amount;
+}
+
+QVariant column(qint64 voucherId, const QString& name)
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(name),
+        {voucherId});
+}
+
+} // namespace
+
+class TestCaseClosure : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::TempCompany> company;
+
+private slots:
+    void init()
+    {
+        company = std::make_unique<testing::TempCompany>();
+        addCase();
+    }
+    void cleanup() { company.reset(); }
+
+    void lookupGivesTheClosingFigures()
+    {
+        // A contingency refund made earlier does not lower the deposit shown.
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID, TotalAmount, ProcessName) "
+                            "VALUES (400, 'Refund', '2024-07-01', ?, 500, 'Contingency')"),
+            {kCase});
+        const ClosingLookup l = LookUpClosingCase(kCaseNo, kClosing);
+        QCOMPARE(l.result, ClosingLookup::Result::Found);
+        QCOMPARE(l.found.caseId, kCase);
+        QCOMPARE(l.found.accountName, QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(l.found.hireCharges, QStringLiteral("2000.00"));
+        QCOMPARE(l.found.caseBalance, QStringLiteral("8900.00"));
+        QCOMPARE(l.found.contingencyBalance, QStringLiteral("1500.00"));
+        QCOMPARE(l.found.ledgerBalance, QStringLiteral("250.00")); // the charge of December is later
+        QCOMPARE(l.found.proposedRebate.value_or(QStringLiteral("none")), QStringLiteral("600.00"));
+    }
+
+    void noRebateProposedWhenEveryLaterInstallmentHasAReceipt()
+    {
+        // An installment falling due on the closing date itself is not ahead.
+        QVERIFY(!LookUpClosingCase(kCaseNo, QDate(2024, 11, 5)).found.proposedRebate);
+        addReceipt(202, 3, QStringLiteral("2024-08-02"), 20, {{1005, 10}, {1006, 10}});
+        QVERIFY(!LookUpClosingCase(kCaseNo, kClosing).found.proposedRebate);
+    }
+
+    void lookupRefusals()
+    {
+        QCOMPARE(LookUpClosingCase(QStringLiteral("HP-9"), kClosing).result, ClosingLookup::Result::NotFound);
+        // Only case rows count: a receipt carrying the number is no case.
+        exec(QStringLiteral("UPDATE Voucher SET CaseNo = 'R-1' WHERE VoucherID = 200"));
+        QCOMPARE(LookUpClosingCase(QStringLiteral("R-1"), kClosing).result, ClosingLookup::Result::NotFound);
+        const SavedClosing s = SaveCloseCase(entry());
+        QVERIFY(s.voucherId > 0);
+        const ClosingLookup again = LookUpClosingCase(kCaseNo, kClosing);
+        QCOMPARE(again.result, ClosingLookup::Result::AlreadyClosed);
+        QCOMPARE(AlreadyClosedText(again.closedOn), QStringLiteral("Case has been already closed on : 20-08-2024"));
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("equal") << "1500.00" << "1500" << false;
+        QTest::newRow("a paisa more") << "1500.00" << "1500.01" << true;
+        QTest::newRow("empty amount") << "1500.00" << "" << false;
+        QTest::newRow("no figure") << "" << "0.01" << true;
+    }
+    void limits()
+    {
+        QFETCH(QString, figure);
+        QFETCH(QString, amount);
+        QFETCH(bool, over);
+        QCOMPARE(RefundOverDeposit(figure, amount), over);
+        QCOMPARE(RebateOverHireCharges(figure, amount), over);
+    }
+
+    void savedLines_data()
+    {
+        QTest::addColumn<bool>("refund");
+        QTest::addColumn<QString>("refundAmount");
+        QTest::addColumn<bool>("rebate");
+        QTest::addColumn<QString>("rebateAmount");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("neither") << false << "" << false << "900" << QStringList{} << "N N";
+        QTest::newRow("both, refund 0")
+            << true << "0" << true << "250" << QStringList{"5000:C:250", "62:D:0", "42:D:250"} << "Y Y";
+        QTest::newRow("both 0") << true << "0" << true << "0" << QStringList{} << "Y Y";
+        QTest::newRow("both") << true << "1500" << true << "600"
+                              << QStringList{"5000:C:2100", "62:D:1500", "42:D:600"} << "Y Y";
+        QTest::newRow("refund only") << true << "500" << false << "900" << QStringList{"5000:C:500", "62:D:500"}
+                                     << "Y N";
+        QTest::newRow("rebate only") << false << "" << true << "300" << QStringList{"5000:C:300", "42:D:300"}
+                                     << "N Y";
+    }
+    void savedLines()
+    {
+        QFETCH(bool, refund);
+        QFETCH(QString, refundAmount);
+        QFETCH(bool, rebate);
+        QFETCH(QString, rebateAmount);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, marks);
+        CloseCaseEntry e = entry();
+        e.refundAmount = refundAmount;
+        e.rebateAmount = rebateAmount;
+        if (refund)
+            tickRefund(e, refundAmount);
+        if (rebate)
+            tickRebate(e, rebateAmount);
+        const SavedClosing s = SaveCloseCase(e);
+        QCOMPARE(linesOf(s.voucherId), lines);
+        QCOMPARE(column(s.voucherId, QStringLiteral("ItemName")).toString() + QLatin1Char(' ')
+                + column(s.voucherId, QStringLiteral("UnitName")).toString(),
+            marks);
+        // The amounts are kept whether ticked or not; the figures as shown.
+        QCOMPARE(column(s.voucherId, QStringLiteral("FormReceivableAmount")).toDouble(), rebateAmount.toDouble());
+        QCOMPARE(column(s.voucherId, QStringLiteral("TotalAmount")).toDouble(), 8900.0);
+        QCOMPARE(column(s.voucherId, QStringLiteral("Qty")).toDouble(), 250.0);
+        QCOMPARE(column(s.voucherId, QStringLiteral("SessionID")).toInt(), 1);
+        QCOMPARE(column(kCase, QStringLiteral("Closed")).toString(), QStringLiteral("Y"));
+        QCOMPARE(column(kCase, QStringLiteral("ClosedOn")).toString(), QStringLiteral("2024-08-20"));
+        QVERIFY(IsCaseClosed(kCase));
+        QCOMPARE(GetCaseCloseDate(kCase), kClosing);
+        QCOMPARE(GetContingencyBalanceAsOn(kCase, kClosing).value(), refund ? 1500 - refundAmount.toDouble() : 1500.0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("field");
+        QTest::newRow("no case") << "no case" << kNoCaseEntered << int(CaseNo);
+        QTest::newRow("closed already") << "closed" << QStringLiteral("Case has been already closed on : 01-07-2024")
+                                        << int(CaseNo);
+        QTest::newRow("contingency account emptied") << "no contingency account" << kChooseContingencyAccount
+                                                     << int(ContingencyAccount);
+        QTest::newRow("rebate account unknown") << "unknown rebate account" << kChooseRebateAccount
+                                                << int(RebateAccount);
+        QTest::newRow("refund of 0") << "refund 0" << kContingencyBlank << int(RefundAmount);
+        QTest::newRow("rebate of 0") << "rebate 0" << kRebateBlank << int(RebateAmount);
+        QTest::newRow("refund over the deposit") << "refund over" << kRefundOverDeposit << int(RefundAmount);
+        QTest::newRow("rebate over the hire charges") << "rebate over" << kRebateOverHireCharges
+                                                      << int(RebateAmount);
+    }
+    void refusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(int, field);
+        CloseCaseEntry e = entry();
+        if (change == QLatin1String("no case"))
+            e.caseId = 0;
+        if (change == QLatin1String("closed"))
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID) "
+                                "VALUES (500, 'Close Case', '2024-07-01', ?)"),
+                {kCase});
+        if (change == QLatin1String("no contingency account"))
+            tickRefund(e, QStringLiteral("100")), e.contingencyAccountName.clear();
+        if (change == QLatin1String("unknown rebate account"))
+            tickRebate(e, QStringLiteral("100")), e.rebateAccountId = 9999;
+        if (change == QLatin1String("refund 0"))
+            tickRefund(e, QStringLiteral("0"));
+        if (change == QLatin1String("rebate 0"))
+            tickRebate(e, QString());
+        if (change == QLatin1String("refund over"))
+            tickRefund(e, QStringLiteral("1500.01"));
+        if (change == QLatin1String("rebate over"))
+            tickRebate(e, QStringLiteral("2000.5"));
+        const int before = voucherRows();
+        try {
+            SaveCloseCase(e);
+            QFAIL("saved");
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), message);
+            QCOMPARE(r.field(), field);
+        }
+        QCOMPARE(voucherRows(), before);
+        QVERIFY(column(kCase, QStringLiteral("Closed")).toString().isEmpty());
+    }
+
+    void accountsAreWrittenWithTheirStoredNames()
+    {
+        CloseCaseEntry e = entry();
+        tickRefund(e, QStringLiteral("200"));
+        e.contingencyAccountName = QStringLiteral("Contingency typed over");
+        e.accountName = QStringLiteral("Ramesh K");
+        const SavedClosing s = SaveCloseCase(e);
+        QCOMPARE(column(s.voucherId, QStringLiteral("AccountName1")).toString(), QStringLiteral("Contingency Deposit"));
+        QCOMPARE(column(s.voucherId, QStringLiteral("AccountName")).toString(), QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT AccountName FROM Tran WHERE VoucherID = ? AND AccountID = 62"), {s.voucherId})
+                     .toString(),
+            QStringLiteral("Contingency Deposit"));
+    }
+
+    void roundTripThroughSaveLoadRewriteAndDelete()
+    {
+        CloseCaseEntry e = entry();
+        tickRefund(e, QStringLiteral("1200"));
+        tickRebate(e, QStringLiteral("600"));
+        const SavedClosing s = SaveCloseCase(e);
+        std::optional<CloseCaseEntry> loaded = LoadCloseCase(s.voucherId);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->caseId, kCase);
+        QCOMPARE(loaded->caseNo, kCaseNo);
+        QCOMPARE(loaded->vchNo, QStringLiteral("4"));
+        QCOMPARE(loaded->date, kClosing);
+        QCOMPARE(loaded->longNarration, QStringLiteral("Closed in full"));
+        QCOMPARE(loaded->refundAmount, QStringLiteral("1200"));
+        QCOMPARE(loaded->rebateAmount, QStringLiteral("600"));
+        QCOMPARE(loaded->hireCharges, QStringLiteral("2000.00"));
+        QCOMPARE(loaded->ledgerBalance, QStringLiteral("250.00"));
+        QVERIFY(loaded->refund && loaded->rebate);
+        QCOMPARE(loaded->contingencyAccountId, kContingencyAccount);
+        QCOMPARE(loaded->rebateAccountId, kRebateAccount);
+
+        // Rewritten in another session: same id, lines replaced, the rebate gone.
+        shared::CurrentSessionID = 2;
+        shared::CurrentSessionName = QStringLiteral("2025-2026");
+        loaded->rebate = false;
+        loaded->rebateAccountId = 0;
+        loaded->rebateAccountName.clear();
+        loaded->refundAmount = QStringLiteral("1000");
+        const SavedClosing again = SaveCloseCase(*loaded);
+        QCOMPARE(again.voucherId, s.voucherId);
+        QCOMPARE(linesOf(s.voucherId), (QStringList{"5000:C:1000", "62:D:1000"}));
+        QCOMPARE(column(s.voucherId, QStringLiteral("UnitName")).toString(), QStringLiteral("N"));
+        QCOMPARE(column(s.voucherId, QStringLiteral("TransactionAccountID")).toInt(), 0);
+        QCOMPARE(column(s.voucherId, QStringLiteral("SessionID")).toInt(), 2);
+        QCOMPARE(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND SessionID = 2"), {s.voucherId})
+                     .toInt(),
+            2);
+
+        QVERIFY(DeleteCloseCase(s.voucherId));
+        QVERIFY(linesOf(s.voucherId).isEmpty());
+        QVERIFY(!column(s.voucherId, QStringLiteral("VoucherID")).isValid());
+        QVERIFY(column(kCase, QStringLiteral("Closed")).toString().isEmpty());
+        QVERIFY(column(kCase, QStringLiteral("ClosedOn")).isNull());
+        QCOMPARE(LookUpClosingCase(kCaseNo, kClosing).result, ClosingLookup::Result::Found);
+        QVERIFY(!DeleteCloseCase(s.voucherId));
+    }
+
+    void loadsAClosingStoredWithoutAccounts()
+    {
+        // As the generated companies store a closing without refund or rebate.
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, AccountName, "
+                            "CaseNo, ItemName, AccountName1, FormIssuableAmount, UnitName, TransactionAccountName, "
+                            "FormReceivableAmount, SessionID, SessionName) VALUES (600, ?, 'Close Case', 3, "
+                            "'2024-10-28', ?, 'Ramesh Kumar', ?, 'N', '', 0, 'N', '', 0, 1, '2024-2025')"),
+            {kCase, casefix::kParty, kCaseNo});
+        const std::optional<CloseCaseEntry> e = LoadCloseCase(600);
+        QVERIFY(e);
+        QVERIFY(!e->refund && !e->rebate);
+        QCOMPARE(e->contingencyAccountId, 0);
+        QCOMPARE(e->hireCharges, QStringLiteral("0.00"));
+        QCOMPARE(e->refundAmount, QStringLiteral("0"));
+        // Saved again unchanged, it stays one closing of the case.
+        QCOMPARE(SaveCloseCase(*e).voucherId, qint64(600));
+        QCOMPARE(linesOf(600), QStringList{});
+    }
+
+    void printRowAndBothPrintouts()
+    {
+        exec(QStringLiteral("DELETE FROM Company"));
+        exec(QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES ('Acme Finance', 'Jalandhar')"));
+        QVERIFY(FillClosurePrintRow(kCase, kCaseNo, QStringLiteral("4"), kClosing));
+        QSqlQuery q = db::exec(db::CompaniesDatabase,
+            QStringLiteral("SELECT T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12, T13, C1, C4 FROM Printing"));
+        QVERIFY(q.next());
+        QStringList got;
+        for (int i = 0; i < 15; ++i)
+            got << q.value(i).toString();
+        QCOMPARE(got, (QStringList{"CH-77", "EN-55", "PB-10-1234", "20-08-2024", "4", "Ramesh Kumar", "Mall Road",
+                          "Near Bus Stand", "Ludhiana", "", "HP-1", "Mahindra", "575 DI", "Acme Finance",
+                          "Jalandhar"}));
+        QVERIFY(!q.next());
+        for (const QString& layout : {kNocLayout, kForm35Layout}) {
+            const report::Document d = printing::buildReport({0, layout, {}});
+            QCOMPARE(d.pages.size(), 1);
+            const QString texts = d.pageTexts(0).join(QLatin1Char('|'));
+            for (const QString& wanted : {"Acme Finance", "Ramesh Kumar", "HP-1", "CH-77", "EN-55", "PB-10-1234",
+                     "20-08-2024", "Mall Road"})
+                QVERIFY2(texts.contains(wanted), qPrintable(layout + QStringLiteral(": ") + wanted + " in " + texts));
+        }
+    }
+
+    void noPrintRowWithoutItsCase()
+    {
+        QVERIFY(FillClosurePrintRow(kCase, kCaseNo, QStringLiteral("4"), kClosing));
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, FillClosurePrintRow(0, kCaseNo, QString(), kClosing));
+        exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {casefix::kParty});
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, FillClosurePrintRow(kCase, kCaseNo, QString(), kClosing));
+        // The last row filled stays.
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T11 FROM Printing")).toString(), kCaseNo);
+    }
+};
+
+QTEST_MAIN(TestCaseClosure)
+#include "tst_caseclosure.moc"

@@ -1,0 +1,180 @@
+// Refunds against a case: the lookup's proposed account, the 'Refund' voucher
+// saved, refused, loaded, rewritten and deleted, and the account lists of the
+// refund window.
+
+#include "cases/ClosureFixtures.h"
+#include "cases/Refunds.h"
+#include "data/CaseFigures.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace refunds;
+using namespace closurefix;
+
+namespace {
+
+RefundEntry entry(const QString& kind = kContingency)
+{
+    const std::optional<RefundCase> c = LookUpRefundCase(kCaseNo, kind);
+    RefundEntry e;
+    e.caseId = c->caseId;
+    e.caseNo = kCaseNo;
+    e.kind = kind;
+    e.vchNo = QStringLiteral("1");
+    e.date = QDate(2024, 9, 1);
+    e.longNarration = QStringLiteral("Deposit back");
+    e.accountId = c->accountId;
+    e.accountName = c->accountName;
+    e.refundAccountId = c->refundAccountId;
+    e.refundAccountName = c->refundAccountName;
+    e.amount = QStringLiteral("400");
+    return e;
+}
+
+QVariant column(qint64 voucherId, const QString& name)
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(name),
+        {voucherId});
+}
+
+QStringList names(casevouchers::AccountList list, const QString& typed = {})
+{
+    QStringList out;
+    for (const casevouchers::AccountRow& r : casevouchers::FindAccounts(list, typed))
+        out << r.name;
+    return out;
+}
+
+} // namespace
+
+class TestRefunds : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::TempCompany> company;
+
+private slots:
+    void init()
+    {
+        company = std::make_unique<testing::TempCompany>();
+        addCase();
+    }
+    void cleanup() { company.reset(); }
+
+    void lookupProposesTheAccountOfTheKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("contingency") << kContingency << qint64(62) << "Contingency Deposit";
+        QTest::newRow("rebate") << kRebate << qint64(42) << "Rebate";
+    }
+    void lookupProposesTheAccountOfTheKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, account);
+        QFETCH(QString, name);
+        const std::optional<RefundCase> c = LookUpRefundCase(kCaseNo, kind);
+        QVERIFY(c);
+        QCOMPARE(c->caseId, kCase);
+        QCOMPARE(c->accountId, casefix::kParty);
+        QCOMPARE(c->refundAccountId, account);
+        QCOMPARE(c->refundAccountName, name);
+        QCOMPARE(c->caseBalance.value(), 8900.0);
+        QVERIFY(!LookUpRefundCase(QStringLiteral("HP-9"), kind));
+    }
+
+    void roundTripThroughSaveLoadRewriteAndDelete()
+    {
+        const SavedRefund s = SaveRefund(entry());
+        QCOMPARE(linesOf(s.voucherId), (QStringList{"5000:C:400", "62:D:400"}));
+        QCOMPARE(column(s.voucherId, QStringLiteral("ProcessName")).toString(), kContingency);
+        QCOMPARE(column(s.voucherId, QStringLiteral("TotalAmount")).toDouble(), 400.0);
+        QCOMPARE(column(s.voucherId, QStringLiteral("CaseID")).toLongLong(), kCase);
+        QCOMPARE(GetContingencyBalanceAsOn(kCase, QDate(2024, 9, 1)).value(), 1100.0);
+
+        std::optional<RefundEntry> loaded = LoadRefund(s.voucherId);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->amount, QStringLiteral("400"));
+        QCOMPARE(loaded->kind, kContingency);
+        QCOMPARE(loaded->refundAccountId, qint64(62));
+        QCOMPARE(loaded->caseNo, kCaseNo);
+        QCOMPARE(loaded->date, QDate(2024, 9, 1));
+        QCOMPARE(loaded->vchNo, QStringLiteral("1"));
+
+        shared::CurrentSessionID = 2;
+        loaded->kind = kRebate;
+        loaded->refundAccountId = 42;
+        loaded->amount = QStringLiteral("250.5");
+        QCOMPARE(SaveRefund(*loaded).voucherId, s.voucherId);
+        QCOMPARE(linesOf(s.voucherId), (QStringList{"5000:C:250.5", "42:D:250.5"}));
+        QCOMPARE(column(s.voucherId, QStringLiteral("ProcessName")).toString(), kRebate);
+        QCOMPARE(column(s.voucherId, QStringLiteral("AccountName1")).toString(), QStringLiteral("Rebate"));
+        QCOMPARE(column(s.voucherId, QStringLiteral("SessionID")).toInt(), 2);
+        QCOMPARE(GetFormReceivable(kCase).value(), 250.5);
+        QCOMPARE(GetContingencyBalanceAsOn(kCase, QDate(2024, 9, 1)).value(), 1500.0);
+
+        QVERIFY(DeleteRefund(s.voucherId));
+        QVERIFY(linesOf(s.voucherId).isEmpty());
+        QVERIFY(!column(s.voucherId, QStringLiteral("VoucherID")).isValid());
+        QVERIFY(!DeleteRefund(s.voucherId));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("field");
+        QTest::newRow("amount 0") << "amount 0" << casevouchers::kEnterReceiptAmount << int(Amount);
+        QTest::newRow("amount empty") << "amount empty" << casevouchers::kEnterReceiptAmount << int(Amount);
+        QTest::newRow("no case looked up") << "no case" << kEnterValidCaseNo << int(CaseNo);
+        QTest::newRow("party not an account") << "no party" << kChoosePartyAccount << int(PartyAccount);
+        QTest::newRow("refund account emptied") << "no refund account" << kChooseRefundAccount << int(RefundAccount);
+    }
+    void refusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(int, field);
+        RefundEntry e = entry();
+        if (change == QLatin1String("amount 0"))
+            e.amount = QStringLiteral("0.00");
+        if (change == QLatin1String("amount empty"))
+            e.amount.clear();
+        if (change == QLatin1String("no case"))
+            e.caseId = 0;
+        if (change == QLatin1String("no party"))
+            e.accountId = 9999;
+        if (change == QLatin1String("no refund account"))
+            e.refundAccountId = 0, e.refundAccountName.clear();
+        const int before = voucherRows();
+        try {
+            SaveRefund(e);
+            QFAIL("saved");
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), message);
+            QCOMPARE(r.field(), field);
+        }
+        QCOMPARE(voucherRows(), before);
+    }
+
+    void accountListsFollowTheGroupTrees()
+    {
+        // A bank account two levels below the bank group, and the party.
+        exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) "
+                            "VALUES (300, 'Branch Banks', 12), (301, 'City Branches', 300)"));
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                            "VALUES (6000, 'Ramgarh Branch', 301, 0, 'D')"));
+        const QStringList bank = names(RefundAccountList(true), QStringLiteral("Ra"));
+        QCOMPARE(bank, QStringList{QStringLiteral("Ramgarh Branch")});
+        QCOMPARE(names(PartyList(true), QStringLiteral("Ra")), QStringList{QStringLiteral("Ramesh Kumar")});
+        QCOMPARE(names(PartyList(false), QStringLiteral("ra")),
+            (QStringList{QStringLiteral("Ramesh Kumar"), QStringLiteral("Ramgarh Branch")}));
+        // A quote is a plain character, a typed * a wildcard.
+        QVERIFY(names(PartyList(false), QStringLiteral("Ram'")).isEmpty());
+        QCOMPARE(names(PartyList(false), QStringLiteral("*Branch")), QStringList{QStringLiteral("Ramgarh Branch")});
+        QVERIFY(!names(RefundAccountList(true)).contains(QStringLiteral("Contingency Deposit")));
+    }
+};
+
+QTEST_MAIN(TestRefunds)
+#include "tst_refunds.moc"

@@ -1,0 +1,282 @@
+// The case voucher windows driven with keys: a closing from the date to the
+// saved voucher (number proposal, lookups, the limit, F2 to save), the
+// type-ahead list of the refund window, the expense window's lookup and
+// statement, and the cancel question that only an Enter brings.
+
+#include "../ClosureFixtures.h"
+#include "../../vouchers/windows/VoucherWindowFixtures.h"
+#include "cases/CaseClosure.h"
+#include "cases/Refunds.h"
+#include "cases/windows/frmCloseCase.h"
+#include "cases/windows/frmRefund.h"
+#include "vouchers/windows/frmExpenseVoucher.h"
+
+#include <QCheckBox>
+#include <QtTest>
+
+using namespace wfix;
+using namespace closurefix;
+
+namespace {
+
+class ClosureCompany : public testing::TempCompany {
+public:
+    ClosureCompany()
+    {
+        addCase();
+        vfix::addUser(1, QStringLiteral("admin"), QStringLiteral("Asha Rao"), QStringLiteral("Accountant"));
+        shared::CurrentUserID = 1;
+        shared::SignedIn = true;
+    }
+    ~ClosureCompany()
+    {
+        {
+            testing::MessageRecorder boxes;
+            for (ChildWindow* w : WindowRegistry::openWindows())
+                if (w)
+                    w->close();
+            flush();
+        }
+        shared::CurrentUserID = 0;
+        shared::CurrentSessionID = 0;
+        shared::SignedIn = false;
+    }
+};
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+template <typename W> W* openWindow(const char* name)
+{
+    return qobject_cast<W*>(WindowRegistry::open(QLatin1String(name), OpenRequest{}));
+}
+
+} // namespace
+
+class TestCaseVoucherWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ClosureCompany> company;
+
+private slots:
+    void init() { company = std::make_unique<ClosureCompany>(); }
+    void cleanup() { company.reset(); }
+
+    void closingWithKeysFromDateToSave()
+    {
+        setReceiptNumbering(QStringLiteral("Automatic"));
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) "
+                            "VALUES (700, 'Close Case', 7, '2024-04-10', 999)"));
+        testing::MessageRecorder boxes;
+        QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        auto* dtpDate = child<QDateEdit>(w, "dtpDate");
+        auto* txtVchNo = child<QLineEdit>(w, "txtVchNo");
+        auto* txtCaseNo = child<QLineEdit>(w, "txtCaseNo");
+        auto* txtCaseID = child<QLineEdit>(w, "txtCaseID");
+        auto* txtAmount = child<QLineEdit>(w, "txtAmount");
+        QCOMPARE(child<QLabel>(w, "lblUserFullName")->text(), QStringLiteral("Asha Rao"));
+        QVERIFY(!child<QPushButton>(w, "cmdDelete")->isEnabled());
+        dtpDate->setFocus();
+        dtpDate->setDate(QDate(2024, 8, 20));
+
+        press(Qt::Key_Return); // the number of the closing series is proposed
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+        QCOMPARE(txtVchNo->text(), QStringLiteral("8"));
+        QVERIFY(w->hasEntryInProgress());
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+        type(QStringLiteral("HP-9"));
+        press(Qt::Key_Return);
+        QCOMPARE(boxes.lastText(), casevouchers::kCaseDoesNotExist);
+        QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+        txtCaseNo->clear();
+        type(QStringLiteral("HP-1"));
+        press(Qt::Key_Return);
+        QCOMPARE(txtCaseID->text(), QString::number(kCase));
+        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("8900.00"));
+        QCOMPARE(child<QLineEdit>(w, "txtRebateAmount")->text(), QStringLiteral("600.00"));
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+
+        // An edited case number forgets the case until it is looked up again.
+        txtCaseNo->setFocus();
+        type(QStringLiteral("x"));
+        QVERIFY(txtCaseID->text().isEmpty());
+        txtCaseNo->setText(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(txtCaseID->text(), QString::number(kCase));
+
+        // The refund with its default account, over the deposit first.
+        child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountID1")->text(), QStringLiteral("62"));
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName1")->text(), QStringLiteral("Contingency Deposit"));
+        txtAmount->setFocus();
+        type(QStringLiteral("16a00"));
+        QCOMPARE(txtAmount->text(), QStringLiteral("1600"));
+        child<QLineEdit>(w, "txtLongNarration")->setFocus();
+        QCOMPARE(boxes.lastText(), closure::kRefundOverDeposit);
+        QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+        txtAmount->setText(QStringLiteral("500"));
+        child<QLineEdit>(w, "txtLongNarration")->setFocus();
+        press(Qt::Key_F2);
+        QCOMPARE(focusName(), QStringLiteral("cmdSave"));
+        boxes.clear();
+        boxes.answer(msg::Answer::Ok);
+        boxes.answer(msg::Answer::No); // no printouts
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Close Case Transaction Saved"));
+        QCOMPARE(boxes.shown().at(1).text, closure::kPrintNocQuestion);
+        const QVariant saved = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ?"), {kCase});
+        QVERIFY(saved.isValid());
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {saved})
+                     .toInt(),
+            8);
+        QCOMPARE(linesOf(saved.toLongLong()), (QStringList{"5000:C:500", "62:D:500"}));
+        // Cleared for the next closing, with nothing in progress.
+        QVERIFY(txtCaseNo->text().isEmpty());
+        QVERIFY(!child<QCheckBox>(w, "chkRefundContingency")->isChecked());
+        QVERIFY(!w->hasEntryInProgress());
+        QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+    }
+
+    void refundAccountTakenFromTheList()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmRefund> w = openWindow<frmRefund>("frmRefund");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        auto* lvwTemp = child<QTreeWidget>(w, "lvwTemp");
+        auto* txtAccountName1 = child<QLineEdit>(w, "txtAccountName1");
+        txtAccountName1->setFocus();
+        QVERIFY(lvwTemp->isVisible()); // every account, by name
+        QVERIFY(lvwTemp->topLevelItemCount() > 5);
+        type(QStringLiteral("Conti"));
+        QCOMPARE(listColumn(lvwTemp, 1), QStringList{QStringLiteral("Contingency Deposit")});
+        QCOMPARE(focusName(), QStringLiteral("lvwTemp")); // the one match, no account chosen yet
+        press(Qt::Key_Backspace);
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+        press(Qt::Key_Down);
+        QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+        press(Qt::Key_Return); // picked; Enter moves on from the box
+        QCOMPARE(child<QLineEdit>(w, "txtAccountID1")->text(), QStringLiteral("62"));
+        QCOMPARE(txtAccountName1->text(), QStringLiteral("Contingency Deposit"));
+        QCOMPARE(child<QLabel>(w, "lblBalance1")->text(), QStringLiteral("(Cur. Bal. = Rs. 0.00 Dr.)"));
+        QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+
+        // Saving without a case looked up is refused.
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), refunds::kEnterValidCaseNo);
+        QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    }
+
+    void expenseLookupFillsFiguresAndStatement()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmExpenseVoucher> w = openWindow<frmExpenseVoucher>("frmExpenseVoucher");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 8900.00 Dr."));
+        QCOMPARE(child<QComboBox>(w, "cboInstallmentNo")->count(), 6);
+        QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 8);
+        QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("8900.00 Dr."));
+        QCOMPARE(focusName(), QStringLiteral("cboInstallmentNo"));
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLabel>(w, "lblInstallmentBal")->text(), QStringLiteral("Installment Bal. = 0"));
+        QCOMPARE(focusName(), QStringLiteral("txtPenalCharges"));
+        type(QStringLiteral("75"));
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Expense Voucher Transaction Saved"));
+        QCOMPARE(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT InstallmentID FROM Voucher WHERE TransactionType = 'Expense Voucher'"))
+                     .toInt(),
+            1001);
+        QVERIFY(child<QLineEdit>(w, "txtCaseID")->text().isEmpty());
+    }
+
+    void storedClosingOutsideTheSessionKeepsItsDate()
+    {
+        closure::CloseCaseEntry e;
+        e.caseId = kCase;
+        e.caseNo = kCaseNo;
+        e.date = QDate(2024, 3, 20); // before the session
+        e.accountId = casefix::kParty;
+        e.accountName = QStringLiteral("Ramesh Kumar");
+        e.rebate = true;
+        e.rebateAccountId = closure::kRebateAccount;
+        e.rebateAccountName = QStringLiteral("Rebate");
+        e.rebateAmount = QStringLiteral("300");
+        e.hireCharges = QStringLiteral("2000.00");
+        const qint64 id = closure::SaveCloseCase(e).voucherId;
+
+        testing::MessageRecorder boxes;
+        OpenRequest r;
+        r.entryMode = 1;
+        r.recordId = id;
+        QPointer<frmCloseCase> w = qobject_cast<frmCloseCase*>(WindowRegistry::open(QStringLiteral("frmCloseCase"), r));
+        QVERIFY(activate(w));
+        QCOMPARE(child<QDateEdit>(w, "dtpDate")->date(), QDate(2024, 3, 20));
+        QVERIFY(child<QLineEdit>(w, "txtCaseNo")->isReadOnly());
+        QVERIFY(child<QPushButton>(w, "cmdDelete")->isEnabled());
+        QVERIFY(child<QCheckBox>(w, "chkRebateHireCharges")->isChecked());
+        QCOMPARE(child<QLineEdit>(w, "txtAccountID2")->text(), QStringLiteral("42"));
+        QCOMPARE(child<QLineEdit>(w, "txtRebateAmount")->text(), QStringLiteral("300"));
+        boxes.answer(msg::Answer::Ok);
+        boxes.answer(msg::Answer::No);
+        child<QPushButton>(w, "cmdSave")->click();
+        flush();
+        QVERIFY(!w); // a stored closing closes once saved
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {id})
+                     .toString(),
+            QStringLiteral("2024-03-20"));
+        QCOMPARE(linesOf(id), (QStringList{"5000:C:300", "42:D:300"}));
+
+        // Deleted from the window: the case opens again.
+        w = qobject_cast<frmCloseCase*>(WindowRegistry::open(QStringLiteral("frmCloseCase"), r));
+        QVERIFY(activate(w));
+        boxes.clear();
+        child<QPushButton>(w, "cmdDelete")->click();
+        flush();
+        QVERIFY(!w);
+        QVERIFY(boxes.shown().at(0).text.startsWith(QStringLiteral("Date: 20-03-2024\rType: Close Case\r")));
+        QCOMPARE(boxes.lastText(), casevouchers::kVoucherDeleted);
+        QCOMPARE(closure::LookUpClosingCase(kCaseNo, QDate(2024, 8, 20)).result,
+            closure::ClosingLookup::Result::Found);
+    }
+
+    void closingAsksOnlyAfterAnEnter()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmExpenseVoucher> w = openWindow<frmExpenseVoucher>("frmExpenseVoucher");
+        QVERIFY(activate(w));
+        child<QLineEdit>(w, "txtPenalCharges")->setFocus();
+        type(QStringLiteral("10"));
+        child<QPushButton>(w, "cmdClose")->click();
+        flush();
+        QVERIFY(!w);
+        QVERIFY(boxes.shown().isEmpty());
+
+        w = openWindow<frmExpenseVoucher>("frmExpenseVoucher");
+        QVERIFY(activate(w));
+        child<QLineEdit>(w, "txtPenalCharges")->setFocus();
+        press(Qt::Key_Return);
+        boxes.answer(msg::Answer::No);
+        press(Qt::Key_Escape);
+        flush();
+        QVERIFY(w);
+        QCOMPARE(boxes.lastText(), casevouchers::kCancelQuestion);
+    }
+};
+
+QTEST_MAIN(TestCaseVoucherWindows)
+#include "tst_casevoucherwindows.moc"

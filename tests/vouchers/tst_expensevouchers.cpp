@@ -1,0 +1,208 @@
+// Expense vouchers raised by hand: the lines of the charges, the refusals,
+// the voucher loaded, rewritten and deleted, and the case statement of the
+// window.
+
+#include "cases/ClosureFixtures.h"
+#include "data/InstallmentFigures.h"
+#include "vouchers/ExpenseVouchers.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace expensevouchers;
+using namespace closurefix;
+
+namespace {
+
+ExpenseEntry entry(const QString& penal, const QString& bounce, const QString& collection, const QString& bia)
+{
+    ExpenseEntry e;
+    e.caseId = kCase;
+    e.caseNo = kCaseNo;
+    e.vchNo = QStringLiteral("3");
+    e.date = QDate(2024, 9, 10);
+    e.longNarration = QStringLiteral("Late payment");
+    e.accountId = casefix::kParty;
+    e.accountName = QStringLiteral("Ramesh Kumar");
+    e.installmentId = 1003;
+    e.installmentNo = QStringLiteral("3");
+    e.penal = penal;
+    e.bounce = bounce;
+    e.collection = collection;
+    e.biaInterest = bia;
+    return e;
+}
+
+QString charges(qint64 voucherId)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT PenalCharges, BounceCharges, CollectionCharges, BIAInterest, InstallmentID, "
+                       "InstallmentNo, SessionID FROM Voucher WHERE VoucherID = ?"),
+        {voucherId});
+    q.next();
+    QStringList out;
+    for (int i = 0; i < 7; ++i)
+        out << QString::number(q.value(i).toDouble());
+    return out.join(QLatin1Char(' '));
+}
+
+QStringList statementRows(const CaseStatement& s)
+{
+    QStringList out;
+    for (const StatementLine& l : s.lines)
+        out << QStringList{l.date, l.type, l.number, l.debit, l.credit, l.balance}.join(QLatin1Char('|'));
+    return out;
+}
+
+} // namespace
+
+class TestExpenseVouchers : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::TempCompany> company;
+
+private slots:
+    void init()
+    {
+        company = std::make_unique<testing::TempCompany>();
+        addCase();
+    }
+    void cleanup() { company.reset(); }
+
+    void savedLines_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("collection only") << QStringList{"", "", "150", ""}
+                                         << QStringList{"5000:D:150", "21:C:150"} << "0 0 150 0 1003 3 1";
+        QTest::newRow("penal and interest") << QStringList{"100", "", "", "12.5"}
+                                            << QStringList{"5000:D:112.5", "19:C:100", "22:C:12.5"}
+                                            << "100 0 0 12.5 1003 3 1";
+        QTest::newRow("all four, rounded") << QStringList{"1.005", "2", "3", "4.125"}
+                                           << QStringList{"5000:D:10.12", "19:C:1", "20:C:2", "21:C:3", "22:C:4.12"}
+                                           << "1 2 3 4.12 1003 3 1";
+    }
+    void savedLines()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, row);
+        const SavedExpense s = SaveExpenseVoucher(entry(typed[0], typed[1], typed[2], typed[3]));
+        QCOMPARE(linesOf(s.voucherId), lines);
+        QCOMPARE(charges(s.voucherId), row);
+        // The arrears of the next installment count the charges.
+        QVERIFY(GetArrearsBeforeInstallment(kCase, 1004) > 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("field");
+        QTest::newRow("no charge") << "no charge" << casevouchers::kEnterReceiptAmount << int(PenalCharges);
+        QTest::newRow("no case looked up") << "no case" << kEnterValidCaseNo << int(CaseNo);
+        QTest::newRow("no installment") << "no installment" << kChooseInstallment << int(Installment);
+        QTest::newRow("installment of another case") << "other installment" << kChooseInstallment
+                                                     << int(Installment);
+        QTest::newRow("party not an account") << "no party" << kChoosePartyAccount << int(CaseNo);
+    }
+    void refusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(int, field);
+        ExpenseEntry e = entry(QStringLiteral("100"), {}, {}, {});
+        if (change == QLatin1String("no charge"))
+            e.penal = QStringLiteral("0");
+        if (change == QLatin1String("no case"))
+            e.caseId = 0;
+        if (change == QLatin1String("no installment"))
+            e.installmentId = 0;
+        if (change == QLatin1String("other installment")) {
+            exec(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
+                                "InstallmentAmt) VALUES (2001, 999, 1, '2024-06-01', 10)"));
+            e.installmentId = 2001;
+        }
+        if (change == QLatin1String("no party"))
+            e.accountId = 0;
+        const int before = voucherRows();
+        try {
+            SaveExpenseVoucher(e);
+            QFAIL("saved");
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), message);
+            QCOMPARE(r.field(), field);
+        }
+        QCOMPARE(voucherRows(), before);
+    }
+
+    void roundTripThroughSaveLoadRewriteAndDelete()
+    {
+        const SavedExpense s = SaveExpenseVoucher(entry(QStringLiteral("100"), QStringLiteral("50"), {}, {}));
+        std::optional<ExpenseEntry> loaded = LoadExpenseVoucher(s.voucherId);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->installmentId, qint64(1003));
+        QCOMPARE(loaded->installmentNo, QStringLiteral("3"));
+        QCOMPARE(loaded->penal, QStringLiteral("100"));
+        QCOMPARE(loaded->bounce, QStringLiteral("50"));
+        QCOMPARE(loaded->collection, QStringLiteral("0"));
+        QCOMPARE(loaded->caseId, kCase);
+        QCOMPARE(loaded->date, QDate(2024, 9, 10));
+        QCOMPARE(loaded->longNarration, QStringLiteral("Late payment"));
+
+        shared::CurrentSessionID = 2;
+        loaded->bounce = QStringLiteral("0");
+        loaded->installmentId = 1004;
+        QCOMPARE(SaveExpenseVoucher(*loaded).voucherId, s.voucherId);
+        QCOMPARE(linesOf(s.voucherId), (QStringList{"5000:D:100", "19:C:100"}));
+        QCOMPARE(charges(s.voucherId), QStringLiteral("100 0 0 0 1004 4 2"));
+
+        QVERIFY(DeleteExpenseVoucher(s.voucherId));
+        QVERIFY(linesOf(s.voucherId).isEmpty());
+        QVERIFY(!LoadExpenseVoucher(s.voucherId));
+        QVERIFY(!DeleteExpenseVoucher(s.voucherId));
+    }
+
+    void statementCreditsTheInstallmentReceipts()
+    {
+        // A receipt numbered 3 on the date of installment 5 comes first; an
+        // expense voucher of the case credits nothing.
+        addReceipt(202, 3, QStringLiteral("2024-10-05"), 500, {{1005, 500}});
+        SaveExpenseVoucher(entry(QStringLiteral("100"), {}, {}, {}));
+        const CaseStatement s = BuildCaseStatement(kCase);
+        QCOMPARE(statementRows(s), (QStringList{
+                                       "05-06-2024|Due|1|2000.00||2000.00 Dr.",
+                                       "05-07-2024|Due|2|2000.00||4000.00 Dr.",
+                                       "10-07-2024|Receipt|1||3000.00|1000.00 Dr.",
+                                       "01-08-2024|Receipt|2||100.00|900.00 Dr.",
+                                       "05-08-2024|Due|3|2000.00||2900.00 Dr.",
+                                       "05-09-2024|Due|4|2000.00||4900.00 Dr.",
+                                       "05-10-2024|Receipt|3||500.00|4400.00 Dr.",
+                                       "05-10-2024|Due|5|2000.00||6400.00 Dr.",
+                                       "05-11-2024|Due|6|2000.00||8400.00 Dr.",
+                                   }));
+        QCOMPARE(s.totalDr, QStringLiteral("12000.00"));
+        QCOMPARE(s.totalCr, QStringLiteral("3600.00"));
+        QCOMPARE(s.balance, QStringLiteral("8400.00 Dr."));
+    }
+
+    void statementOfACaseWithoutRows()
+    {
+        const CaseStatement s = BuildCaseStatement(999);
+        QVERIFY(s.lines.isEmpty());
+        QCOMPARE(s.totalDr, QStringLiteral("0.00"));
+        QCOMPARE(s.totalCr, QStringLiteral("0.00"));
+        QCOMPARE(s.balance, QStringLiteral("0.00"));
+    }
+
+    void installmentsAndTheirBalance()
+    {
+        const QList<InstallmentChoice> all = CaseInstallments(kCase);
+        QCOMPARE(all.size(), 6);
+        QCOMPARE(all.first().installmentNo, QStringLiteral("1"));
+        QCOMPARE(InstallmentBalanceText(kCase, 1002), QStringLiteral("Installment Bal. = 1000"));
+    }
+};
+
+QTEST_MAIN(TestExpenseVouchers)
+#include "tst_expensevouchers.moc"
