@@ -11,6 +11,7 @@
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -42,7 +43,21 @@ QString amountCell(double value)
 // A stored value shown as it is stored: plain number, empty for Null.
 QString storedNumber(const QVariant& v)
 {
-    return v.isNull() ? QString() : vouchers::PlainNumber(v.toDouble());
+    if (v.isNull())
+        return {};
+    const double d = v.toDouble();
+    if (d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d));
+    return vouchers::PlainNumber(d);
+}
+
+// A stored date ('yyyy-MM-dd') as the list shows it (dd-MM-yyyy).
+QString dateCell(const QVariant& v)
+{
+    const QString s = v.toString();
+    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-'))
+        return s.mid(8, 2) + QLatin1Char('-') + s.mid(5, 2) + QLatin1Char('-') + s.left(4);
+    return dates::text(dateOf(v));
 }
 
 } // namespace
@@ -87,20 +102,37 @@ const QStringList& ListCaptions()
 
 QList<CommissionLine> BuildCommissionList(qint64 salesmanId, const QDate& from, const QDate& to)
 {
-    // One statement with the case row joined: a year of receipts is tens of
-    // thousands of lines.
+    // A year of receipts is tens of thousands of lines over a few thousand
+    // cases: the figures of each case are read once.
+    const QString receipts = QStringLiteral(
+        "FROM Receipt WHERE TransactionType IN ('Installment Receipt') AND ON1 = ? AND Date BETWEEN ? AND ?");
+    const QVariantList values{salesmanId, iso(from), iso(to)};
+    struct CaseFigures {
+        double hireFirst = 0;
+        double hireRest = 0;
+        double rate = 0;
+    };
+    QHash<qint64, CaseFigures> cases;
+    QSqlQuery c = db::exec(conn(),
+        QStringLiteral("SELECT VoucherID, HireChargesFirst, HireChargesRest, ON2 FROM Voucher "
+                       "WHERE VoucherID IN (SELECT CaseID %1)")
+            .arg(receipts),
+        values);
+    while (c.next())
+        cases.insert(c.value(0).toLongLong(), {c.value(1).toDouble(), c.value(2).toDouble(), c.value(3).toDouble()});
+
     QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT r.VoucherID, r.Date, r.CaseNo, r.AccountName, r.VchNo, r.InstallmentNo, "
-                       "r.InstallmentAmt, r.ReceiptAmt, c.HireChargesFirst, c.HireChargesRest, c.ON2 "
-                       "FROM Receipt r LEFT JOIN Voucher c ON c.VoucherID = r.CaseID "
-                       "WHERE r.TransactionType IN ('Installment Receipt') AND r.ON1 = ? "
-                       "AND r.Date BETWEEN ? AND ? ORDER BY r.rowid"),
-        {salesmanId, iso(from), iso(to)});
+        QStringLiteral("SELECT VoucherID, Date, CaseNo, AccountName, VchNo, InstallmentNo, InstallmentAmt, ReceiptAmt, "
+                       "CaseID %1 ORDER BY rowid")
+            .arg(receipts),
+        values);
     QList<CommissionLine> lines;
     while (q.next()) {
+        // A case row that is missing has figures of 0.
+        const CaseFigures figures = cases.value(q.value(8).toLongLong());
         CommissionLine l;
         l.receiptId = storedNumber(q.value(0));
-        l.date = dates::text(dateOf(q.value(1)));
+        l.date = dateCell(q.value(1));
         l.caseNo = q.value(2).toString();
         l.partyName = q.value(3).toString();
         l.receiptNo = storedNumber(q.value(4));
@@ -108,15 +140,14 @@ QList<CommissionLine> BuildCommissionList(qint64 salesmanId, const QDate& from, 
         l.installmentNo = storedNumber(q.value(5));
         const double installmentAmt = q.value(6).toDouble();
         const double receiptAmt = q.value(7).toDouble();
-        const double hire = installmentNo == 1 ? q.value(8).toDouble() : q.value(9).toDouble();
-        const double rate = q.value(10).toDouble();
+        const double hire = installmentNo == 1 ? figures.hireFirst : figures.hireRest;
         const double part = installmentAmt != 0 ? receiptAmt * (hire / installmentAmt) : 0.0;
         l.installmentAmt = amountCell(installmentAmt);
         l.receiptAmt = amountCell(receiptAmt);
         l.hireCharges = amountCell(part);
-        l.percent = amountCell(rate);
-        l.commission = amountCell(rate / 100.0 * part);
-        lines.append(l);
+        l.percent = amountCell(figures.rate);
+        l.commission = amountCell(figures.rate / 100.0 * part);
+        lines.append(std::move(l));
     }
     return lines;
 }

@@ -51,6 +51,9 @@ struct CommissionLine {
     static CommissionLine fromCells(const QStringList& cells);
     bool operator==(const CommissionLine&) const = default;
 };
+} // namespace salesmanbills
+Q_DECLARE_TYPEINFO(salesmanbills::CommissionLine, Q_RELOCATABLE_TYPE);
+namespace salesmanbills {
 
 // The column captions of the list, in order.
 const QStringList& ListCaptions();

@@ -127,7 +127,9 @@ bool frmBillSundry::hasEntryInProgress() const
 
 void frmBillSundry::setCurrentSet(const SundryQuery& query)
 {
-    m_query = query;
+    m_ids.clear();
+    for (const BillSundryRow& r : ReadSundries(query))
+        m_ids.append(r.id);
     m_added.clear();
 }
 
@@ -169,8 +171,8 @@ void frmBillSundry::RepaintBillSundryBoxes(QLineEdit* focused)
 
 void frmBillSundry::FillBillSundryList()
 {
-    QList<BillSundryRow> rows = ReadSundries(m_query);
-    for (qint64 id : m_added)
+    QList<BillSundryRow> rows;
+    for (qint64 id : m_ids + m_added)
         if (const auto r = ReadSundry(id))
             rows.append(*r);
     ui->lv1->clear();
@@ -366,8 +368,7 @@ void frmBillSundry::LoadSelectedRow()
     const qint64 id = static_cast<qint64>(vouchers::NumericValue(item->text(0)));
     try {
         SetBillSundryEntryState();
-        m_query = OneSundry(id);
-        m_added.clear();
+        setCurrentSet(OneSundry(id));
         const auto row = ReadSundry(id);
         if (!row)
             return;

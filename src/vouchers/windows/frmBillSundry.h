@@ -47,7 +47,8 @@ private:
     void setCurrentSet(const billsundries::SundryQuery& query);
 
     Ui::frmBillSundry* ui;
-    // The current set: the last query and the sundries added since.
-    billsundries::SundryQuery m_query;
+    // The current set: the sundries the last query found, in its order, and
+    // those added since.
+    QList<qint64> m_ids;
     QList<qint64> m_added;
 };
