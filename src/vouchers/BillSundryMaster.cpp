@@ -1,0 +1,138 @@
+#include "vouchers/BillSundryMaster.h"
+
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace billsundries {
+
+namespace {
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+const QString kColumns = QStringLiteral(
+    "BillSundryID, BillSundryName, Percentage, Symbol, BillSundryType, AccountID, AccountName, ApplyOn, IE");
+
+BillSundryRow rowOf(const QSqlQuery& q)
+{
+    BillSundryRow r;
+    r.id = q.value(0).toLongLong();
+    r.name = q.value(1).toString();
+    r.percentage = q.value(2).toDouble();
+    r.symbol = q.value(3).toString();
+    r.type = q.value(4).toString();
+    r.accountId = q.value(5).toLongLong();
+    r.accountName = q.value(6).toString();
+    r.applyOn = q.value(7).toString();
+    r.ie = q.value(8).toString();
+    return r;
+}
+
+QVariantList valuesOf(const BillSundryRow& r)
+{
+    return {r.name, r.percentage, r.symbol, r.type, r.accountId, r.accountName, r.applyOn, r.ie};
+}
+
+} // namespace
+
+const QStringList& ApplyOnItems()
+{
+    static const QStringList items{QStringLiteral("Net"), QStringLiteral("ItemsTotal"),
+        QStringLiteral("Previous Bill Sundry Item"), QStringLiteral("Total Qty"), QStringLiteral("Total Cases")};
+    return items;
+}
+
+SundryQuery AllByName()
+{
+    return {QStringLiteral("SELECT %1 FROM BillSundry ORDER BY BillSundryName").arg(kColumns), {}};
+}
+
+SundryQuery NamesFrom(const QString& typed)
+{
+    return {QStringLiteral("SELECT %1 FROM BillSundry WHERE BillSundryName LIKE ? ESCAPE '\\' ORDER BY rowid")
+                .arg(kColumns),
+        {db::likeFromStart(typed)}};
+}
+
+SundryQuery OneSundry(qint64 id)
+{
+    return {QStringLiteral("SELECT %1 FROM BillSundry WHERE BillSundryID = ?").arg(kColumns), {id}};
+}
+
+QList<BillSundryRow> ReadSundries(const SundryQuery& query)
+{
+    QSqlQuery q = db::exec(conn(), query.sql, query.values);
+    QList<BillSundryRow> rows;
+    while (q.next())
+        rows.append(rowOf(q));
+    return rows;
+}
+
+std::optional<BillSundryRow> ReadSundry(qint64 id)
+{
+    const QList<BillSundryRow> rows = ReadSundries(OneSundry(id));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+bool NameExists(const QString& name)
+{
+    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM BillSundry WHERE BillSundryName = ? LIMIT 1"), {name})
+        .isValid();
+}
+
+bool SundryUsed(qint64 id)
+{
+    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM BillSundryTransaction WHERE BillSundryID = ? LIMIT 1"),
+        {id})
+        .isValid();
+}
+
+qint64 AddSundry(const BillSundryRow& row)
+{
+    db::Transaction tx(conn());
+    const qint64 id = db::nextKey(conn(), QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
+    db::exec(conn(),
+        QStringLiteral("INSERT INTO BillSundry (BillSundryID, BillSundryName, Percentage, Symbol, BillSundryType, "
+                       "AccountID, AccountName, ApplyOn, IE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QVariantList{id} + valuesOf(row));
+    tx.commit();
+    return id;
+}
+
+void UpdateSundry(const BillSundryRow& row)
+{
+    db::exec(conn(),
+        QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, Percentage = ?, Symbol = ?, BillSundryType = ?, "
+                       "AccountID = ?, AccountName = ?, ApplyOn = ?, IE = ? WHERE BillSundryID = ?"),
+        valuesOf(row) + QVariantList{row.id});
+}
+
+bool DeleteSundry(qint64 id)
+{
+    // The use is checked again inside the transaction that deletes.
+    db::Transaction tx(conn());
+    if (SundryUsed(id))
+        return false;
+    db::exec(conn(), QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});
+    tx.commit();
+    return true;
+}
+
+QList<std::pair<qint64, QString>> AccountsFrom(const QString& typed)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountName LIKE ? ESCAPE '\\' "
+                       "ORDER BY AccountName"),
+        {db::likeFromStart(typed)});
+    QList<std::pair<qint64, QString>> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+} // namespace billsundries

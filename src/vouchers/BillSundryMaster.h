@@ -1,0 +1,57 @@
+#pragma once
+// The master of bill sundries: the named charges and deductions that the
+// purchase bills add to or take off their items (BillSundry). A sundry is
+// used while any BillSundryTransaction line carries its id; a used sundry is
+// never deleted.
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace billsundries {
+
+struct BillSundryRow {
+    qint64 id = 0;
+    QString name;
+    double percentage = 0;
+    QString symbol;   // "%" a rate, "0" an amount, or empty
+    QString type;     // "+" or "-", or empty
+    qint64 accountId = 0;
+    QString accountName;
+    QString applyOn;  // one of ApplyOnItems(), or empty
+    QString ie;       // "I" or "E"
+    bool operator==(const BillSundryRow&) const = default;
+};
+
+// The items of the "Apply On" list, in order.
+const QStringList& ApplyOnItems();
+
+// A query over BillSundry: every sundry by name, the rows whose name begins
+// with a text (in stored order), or one sundry.
+struct SundryQuery {
+    QString sql;
+    QVariantList values;
+};
+SundryQuery AllByName();
+SundryQuery NamesFrom(const QString& typed);
+SundryQuery OneSundry(qint64 id);
+QList<BillSundryRow> ReadSundries(const SundryQuery& query);
+std::optional<BillSundryRow> ReadSundry(qint64 id);
+
+// True when a sundry of that name (compared without regard to case) exists.
+bool NameExists(const QString& name);
+// True when a bill line carries the sundry.
+bool SundryUsed(qint64 id);
+
+// Writes a new sundry under the largest id plus 1 (taken inside the
+// transaction) and returns the id.
+qint64 AddSundry(const BillSundryRow& row);
+// Writes the sundry of row.id again.
+void UpdateSundry(const BillSundryRow& row);
+// Removes an unused sundry; false (and nothing removed) when it is used.
+bool DeleteSundry(qint64 id);
+
+// The accounts whose names begin with the text, by name: (id, name).
+QList<std::pair<qint64, QString>> AccountsFrom(const QString& typed);
+
+} // namespace billsundries

@@ -1,0 +1,137 @@
+// The bill sundry master: keys, the name check, the use check before a
+// delete, the name search and the account list.
+
+#include "VoucherFixtures.h"
+#include "common/TestSupport.h"
+#include "platform/Database.h"
+#include "vouchers/BillSundryMaster.h"
+
+#include <QtTest>
+
+using namespace billsundries;
+
+namespace {
+
+BillSundryRow sundry(const QString& name)
+{
+    BillSundryRow r;
+    r.name = name;
+    r.percentage = 12.5;
+    r.symbol = QStringLiteral("%");
+    r.type = QStringLiteral("+");
+    r.accountId = 14;
+    r.accountName = QStringLiteral("Salesman Commission");
+    r.applyOn = QStringLiteral("Net");
+    r.ie = QStringLiteral("E");
+    return r;
+}
+
+QStringList names(const QList<BillSundryRow>& rows)
+{
+    QStringList out;
+    for (const BillSundryRow& r : rows)
+        out << r.name;
+    return out;
+}
+
+} // namespace
+
+class TestBillSundryMaster : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM BillSundry"));
+    }
+    void cleanup() { m_company.reset(); }
+
+    void keysAndRoundTrip()
+    {
+        QCOMPARE(AddSundry(sundry(QStringLiteral("Freight"))), qint64(1));
+        QCOMPARE(AddSundry(sundry(QStringLiteral("Discount"))), qint64(2));
+        const qint64 third = AddSundry(sundry(QStringLiteral("Octroi")));
+        QVERIFY(DeleteSundry(2));
+        // A freed id is taken again only at the top.
+        QCOMPARE(AddSundry(sundry(QStringLiteral("Cartage"))), third + 1);
+        BillSundryRow changed = sundry(QStringLiteral("Freight Inward"));
+        changed.id = 1;
+        changed.symbol = QStringLiteral("0");
+        changed.ie = QStringLiteral("I");
+        UpdateSundry(changed);
+        QCOMPARE(ReadSundry(1).value(), changed);
+        QCOMPARE(names(ReadSundries(AllByName())), (QStringList{"Cartage", "Freight Inward", "Octroi"}));
+    }
+
+    void nameCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("same") << "Freight" << true;
+        QTest::newRow("other case") << "FREIGHT" << true;
+        QTest::newRow("other case, beyond ASCII") << "ÉCOTAXE" << true;
+        QTest::newRow("prefix only") << "Frei" << false;
+    }
+    void nameCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        AddSundry(sundry(QStringLiteral("Freight")));
+        AddSundry(sundry(QStringLiteral("écotaxe")));
+        QCOMPARE(NameExists(typed), exists);
+    }
+
+    void usedSundryIsKept()
+    {
+        const qint64 used = AddSundry(sundry(QStringLiteral("Freight")));
+        const qint64 unused = AddSundry(sundry(QStringLiteral("Discount")));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO BillSundryTransaction (VoucherID, BillSundryID) VALUES (9, ?)"), {used});
+        QVERIFY(SundryUsed(used));
+        QVERIFY(!DeleteSundry(used));
+        QVERIFY(ReadSundry(used));
+        QVERIFY(DeleteSundry(unused));
+        QVERIFY(!ReadSundry(unused));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("empty: all, stored order") << "" << QStringList{"Freight", "Discount", "Fr%ee", "F_x"};
+        QTest::newRow("prefix, any case") << "fr" << QStringList{"Freight", "Fr%ee"};
+        QTest::newRow("percent sign is literal") << "Fr%" << QStringList{"Fr%ee"};
+        QTest::newRow("underscore is literal") << "F_" << QStringList{"F_x"};
+        QTest::newRow("star keeps its meaning") << "F*e" << QStringList{"Freight", "Fr%ee"};
+    }
+    void search()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        for (const char* n : {"Freight", "Discount", "Fr%ee", "F_x"})
+            AddSundry(sundry(QString::fromUtf8(n)));
+        QCOMPARE(names(ReadSundries(NamesFrom(typed))), found);
+    }
+
+    void accountList()
+    {
+        vfix::addAccount(900, QStringLiteral("Sales Tax Payable"), 6);
+        vfix::addAccount(901, QStringLiteral("Salary"), 18);
+        const auto accounts = AccountsFrom(QStringLiteral("sal"));
+        QStringList listed;
+        for (const auto& [id, name] : accounts)
+            listed << name;
+        QVERIFY(listed.contains(QStringLiteral("Salary")));
+        QVERIFY(listed.contains(QStringLiteral("Sales Tax Payable")));
+        QVERIFY(std::is_sorted(listed.begin(), listed.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
+        for (const QString& n : listed)
+            QVERIFY(n.startsWith(QStringLiteral("sal"), Qt::CaseInsensitive));
+    }
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+QTEST_MAIN(TestBillSundryMaster)
+#include "tst_billsundrymaster.moc"

@@ -1,0 +1,272 @@
+// The salesman bill window: a bill made from the keys and buttons, the
+// refusals of its main button and of "&OK", the salesman list refreshed
+// without losing the choice, the printout of the stored salesman, and the
+// states of the buttons.
+
+#include "VoucherWindowFixtures.h"
+#include "vouchers/windows/frmPartyBill.h"
+
+#include <QGroupBox>
+
+using namespace wfix;
+
+namespace {
+
+enum : qint64 { Ramesh = 501, Suresh = 502 };
+
+frmPartyBill* openBill(qint64 voucherId = 0)
+{
+    OpenRequest r;
+    r.entryMode = voucherId ? 1 : 0;
+    r.recordId = voucherId;
+    auto* w = qobject_cast<frmPartyBill*>(WindowRegistry::open(QStringLiteral("frmPartyBill"), r));
+    if (w && !activate(w))
+        qWarning("window not active");
+    return w;
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void chooseSalesman(QWidget* w, qint64 id)
+{
+    auto* cbo = child<QComboBox>(w, "cboAccountName");
+    cbo->setCurrentIndex(cbo->findData(id));
+}
+
+int billCount()
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Salesman Bill'"))
+        .toInt();
+}
+
+} // namespace
+
+class TestFrmPartyBill : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<WindowTestCompany>();
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+        vfix::addAccount(Ramesh, QStringLiteral("Ramesh"), 98, 100, QStringLiteral("C"));
+        vfix::addAccount(Suresh, QStringLiteral("Suresh"), 98);
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseNo, ON1, ON2, HireChargesFirst, "
+                           "HireChargesRest) VALUES (100, 'New Case', '2024-04-01', 'C100', ?, 5, 150, 200), "
+                           "(101, 'New Case', '2024-04-01', 'C101', ?, 4, 100, 100)"),
+            {qint64(Ramesh), qint64(Suresh)});
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, ON1) VALUES "
+                           "(1001, 'Installment Receipt', '2024-04-10', ?), (1002, 'Installment Receipt', '2024-04-20', ?)"),
+            {qint64(Ramesh), qint64(Ramesh)});
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountName, ON1, "
+                           "CaseNo, InstallmentNo, InstallmentAmt, ReceiptAmt) VALUES "
+                           "(1001, 100, 'Installment Receipt', 1, '2024-04-10', 'Hirer', ?, 'C100', 2, 1000, 500), "
+                           "(1002, 100, 'Installment Receipt', 2, '2024-04-20', 'Hirer', ?, 'C100', 1, 1000, 1000)"),
+            {qint64(Ramesh), qint64(Ramesh)});
+    }
+    void cleanup() { m_company.reset(); }
+
+    void billMadeFromTheWindow();
+    void mainButtonRefusals_data();
+    void mainButtonRefusals();
+    void periodAlreadyBilled();
+    void refreshedListKeepsTheChoice();
+    void printUsesTheStoredSalesman();
+    void cancelReturnsToNew();
+
+private:
+    std::unique_ptr<WindowTestCompany> m_company;
+};
+
+void TestFrmPartyBill::billMadeFromTheWindow()
+{
+    testing::MessageRecorder boxes;
+    frmPartyBill* w = openBill();
+    QVERIFY(w);
+    auto* cmdNew = child<QPushButton>(w, "cmdNew");
+    QVERIFY(!child<QGroupBox>(w, "fraParty")->isEnabled());
+    QVERIFY(!child<QPushButton>(w, "cmdFirst")->isEnabled());
+    cmdNew->click();
+    QCOMPARE(cmdNew->text(), QStringLiteral("&Save"));
+    QCOMPARE(child<QLineEdit>(w, "txtVchNo")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QComboBox>(w, "cboAccountName")->count(), 2);
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 4, 30));
+
+    // Tab in the salesman box shows his balance and proposes the period.
+    auto* cbo = child<QComboBox>(w, "cboAccountName");
+    chooseSalesman(w, Ramesh);
+    cbo->setFocus();
+    QTest::keyClick(cbo, Qt::Key_Tab);
+    QCOMPARE(child<QLabel>(w, "lblOPBal")->text(), QStringLiteral("(Bal. = Rs. 100.00 Cr.)"));
+    QCOMPARE(child<QDateEdit>(w, "dtpFromDate")->date(), QDate(2024, 4, 10));
+    QCOMPARE(child<QDateEdit>(w, "dtpToDate")->date(), QDate(2024, 4, 30));
+
+    auto* ok = child<QPushButton>(w, "cmdOK");
+    QVERIFY(ok->isEnabled());
+    ok->click();
+    QVERIFY(!ok->isEnabled());
+    QCOMPARE(listColumn(child<QTreeWidget>(w, "LV1"), 10), (QStringList{"5.00", "7.50"}));
+    QCOMPARE(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("12.50"));
+    QCOMPARE(child<QLabel>(w, "lblHireCharges")->text(), QStringLiteral("250.00"));
+
+    child<QLineEdit>(w, "txtLongNarration")->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(focusName(), QStringLiteral("cmdNew"));
+    press(Qt::Key_F2);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Bill Transaction Saved"));
+    QCOMPARE(cmdNew->text(), QStringLiteral("&New"));
+    QCOMPARE(child<QTreeWidget>(w, "LV1")->topLevelItemCount(), 0);
+    QVERIFY(child<QPushButton>(w, "cmdFirst")->isEnabled());
+    QCOMPARE(billCount(), 1);
+
+    // Browsing brings it back as stored.
+    child<QPushButton>(w, "cmdLast")->click();
+    QCOMPARE(cmdNew->text(), QStringLiteral("&Update"));
+    QCOMPARE(cbo->currentData().toLongLong(), qint64(Ramesh));
+    QCOMPARE(listColumn(child<QTreeWidget>(w, "LV1"), 7), (QStringList{"500", "1000"}));
+    QCOMPARE(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("12.50"));
+    QVERIFY(child<QPushButton>(w, "cmdDelete")->isEnabled());
+    child<QPushButton>(w, "cmdNext")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("No More Records"));
+    QCOMPARE(cmdNew->text(), QStringLiteral("&Update"));
+    child<QPushButton>(w, "cmdDelete")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Voucher Deleted."));
+    QCOMPARE(billCount(), 0);
+}
+
+void TestFrmPartyBill::mainButtonRefusals_data()
+{
+    QTest::addColumn<bool>("salesman");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no salesman") << false << true << QDate(2024, 4, 30) << "Party Name is not Valid";
+    QTest::newRow("no lines") << true << false << QDate(2024, 4, 30) << "No Items to Save";
+    QTest::newRow("outside the year")
+        << true << true << QDate(2025, 4, 1)
+        << "The selected Date does not fall within current Financial Year Limits.\r"
+           "Date must be within 01-04-2024 and 31-03-2025";
+}
+
+void TestFrmPartyBill::mainButtonRefusals()
+{
+    QFETCH(bool, salesman);
+    QFETCH(bool, lines);
+    QFETCH(QDate, date);
+    QFETCH(QString, message);
+    testing::MessageRecorder boxes;
+    frmPartyBill* w = openBill();
+    auto* cmdNew = child<QPushButton>(w, "cmdNew");
+    cmdNew->click();
+    chooseSalesman(w, Ramesh);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 30));
+    if (lines)
+        child<QPushButton>(w, "cmdOK")->click();
+    if (!salesman)
+        child<QComboBox>(w, "cboAccountName")->setCurrentIndex(-1);
+    auto* dtpDate = child<QDateEdit>(w, "dtpDate");
+    dtpDate->setMaximumDate(QDate(2025, 12, 31));
+    dtpDate->setDate(date);
+    cmdNew->click();
+    QCOMPARE(boxes.lastText(), message);
+    QCOMPARE(cmdNew->text(), QStringLiteral("&Save"));
+    QCOMPARE(billCount(), 0);
+}
+
+void TestFrmPartyBill::periodAlreadyBilled()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, OD1, OD2) "
+                       "VALUES (50, 'Salesman Bill', 4, '2024-04-21', ?, '2024-04-01', '2024-04-20')"),
+        {qint64(Ramesh)});
+    frmPartyBill* w = openBill();
+    child<QPushButton>(w, "cmdNew")->click();
+    chooseSalesman(w, Ramesh);
+    // Inside the stored period at both ends: refused, the list left alone.
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 5));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 15));
+    child<QPushButton>(w, "cmdOK")->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Bill No.:  4 Dated: 21-04-2024")));
+    QCOMPARE(focusName(), QStringLiteral("dtpFromDate"));
+    QCOMPARE(child<QTreeWidget>(w, "LV1")->topLevelItemCount(), 0);
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    // From the day after its end only the later receipts are listed.
+    boxes.clear();
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 21));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 30));
+    child<QPushButton>(w, "cmdOK")->click();
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(child<QTreeWidget>(w, "LV1")->topLevelItemCount(), 0);
+}
+
+void TestFrmPartyBill::refreshedListKeepsTheChoice()
+{
+    testing::MessageRecorder boxes;
+    frmPartyBill* w = openBill();
+    child<QPushButton>(w, "cmdNew")->click();
+    auto* cbo = child<QComboBox>(w, "cboAccountName");
+    chooseSalesman(w, Suresh);
+    QTest::keyClick(cbo, Qt::Key_F5); // any key in the box marks the list for a refill
+    vfix::addAccount(503, QStringLiteral("Anil"), 98);
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON1) VALUES (102, 'New Case', 503)"));
+    w->RefreshSalesmen();
+    QCOMPARE(cbo->count(), 3);
+    QCOMPARE(cbo->currentData().toLongLong(), qint64(Suresh));
+}
+
+void TestFrmPartyBill::printUsesTheStoredSalesman()
+{
+    testing::MessageRecorder boxes;
+    salesmanbills::SalesmanBill bill;
+    bill.vchNo = 1;
+    bill.date = QDate(2024, 4, 30);
+    bill.from = QDate(2024, 4, 1);
+    bill.to = QDate(2024, 4, 30);
+    bill.salesmanId = Ramesh;
+    bill.salesmanName = QStringLiteral("Ramesh");
+    bill.lines = salesmanbills::BuildCommissionList(Ramesh, bill.from, bill.to);
+    const qint64 id = salesmanbills::SaveSalesmanBill(bill).voucherId;
+    frmPartyBill* w = openBill(id);
+    QVERIFY(w);
+    QCOMPARE(child<QPushButton>(w, "cmdNew")->text(), QStringLiteral("&Update"));
+    chooseSalesman(w, Suresh);
+    child<QPushButton>(w, "cmdPrint")->click();
+    QCOMPARE(boxes.shown().value(0).text, QStringLiteral("Do you want to Print Bill"));
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(),
+        QStringLiteral("Ramesh,Ramesh"));
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T35 FROM Printing")).toString(),
+        QStringLiteral("-112.50"));
+}
+
+void TestFrmPartyBill::cancelReturnsToNew()
+{
+    testing::MessageRecorder boxes;
+    frmPartyBill* w = openBill();
+    auto* cmdNew = child<QPushButton>(w, "cmdNew");
+    cmdNew->click();
+    QVERIFY(w->hasEntryInProgress());
+    boxes.answer(msg::Answer::No);
+    child<QPushButton>(w, "cmdClose")->click();
+    QCOMPARE(cmdNew->text(), QStringLiteral("&Save"));
+    child<QPushButton>(w, "cmdClose")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    QCOMPARE(cmdNew->text(), QStringLiteral("&New"));
+    QVERIFY(!child<QGroupBox>(w, "fraParty")->isEnabled());
+    QVERIFY(child<QPushButton>(w, "cmdFirst")->isEnabled());
+    QVERIFY(WindowRegistry::find(QStringLiteral("frmPartyBill")));
+}
+
+QTEST_MAIN(TestFrmPartyBill)
+#include "tst_frmpartybill.moc"
