@@ -490,7 +490,7 @@ void write(Generator& g)
              "InsurancePrepaid ContingencyDeposit AgreedValue InstallmentDueDate ExpiryDate InstallmentFirst "
              "InstallmentRest HireChargesFirst HireChargesRest FOSFirst FOSRest SessionID SessionName CalculationMethod "
              "GraceDays ON1 OT1 ON2 ArticleName Make Model VehicleNo EngineNo ChasisNo GName1 GName2 FullName "
-             "FatherName ResiAddress OM1 OM4 OM5"));
+             "FatherName ResiAddress OM1 OM4 OM5 OverdueHireMoney"));
     Insert receipt(QStringLiteral("Voucher"),
         cols("VoucherID CaseID TransactionType VchNo GRRRNo Date LongNarration AccountID AccountName AccountID1 "
              "AccountName1 CaseNo TotalAmount ItemsAmount BillSundryAmount SessionID SessionName ON1 OT1 PurchaseTypeID"));
@@ -569,13 +569,15 @@ void write(Generator& g)
                 rupees(c.insurance), rupees(c.contingency), rupees(c.agreed), iso(c.inst.front().due),
                 iso(c.inst.back().due), rupees(c.inst.front().amount), rupees(c.inst.back().amount),
                 rupees(c.inst.front().hire), rupees(c.inst.back().hire), 0.0, 0.0, kSessionID, kSessionName,
-                QStringLiteral("Flat"), 0.0, 0.0, QStringLiteral("N.A."), 0.0, QStringLiteral("Tractor"),
+                // Grace days 0 to 7 and an overdue rate of 2 or 3 per cent a month.
+                QStringLiteral("Flat"), double(c.voucherId % 8), 0.0, QStringLiteral("N.A."), 0.0, QStringLiteral("Tractor"),
                 QStringLiteral("Mahindra"), QStringLiteral("575 DI"), QStringLiteral("RJ-14-%1").arg(c.voucherId),
                 QStringLiteral("E%1").arg(c.voucherId), QStringLiteral("C%1").arg(c.voucherId),
                 QStringLiteral("Guarantor %1").arg(c.voucherId), QStringLiteral("Second Guarantor %1").arg(c.voucherId),
                 accountName(g, c.party), QStringLiteral("Father of %1").arg(c.voucherId),
                 QStringLiteral("House %1, Jaipur").arg(c.voucherId), QStringLiteral("/photos/%1.jpg").arg(c.voucherId),
-                QStringLiteral("Agreement\rInsurance\r"), QStringLiteral("Signed\rCopy\r")});
+                QStringLiteral("Agreement\rInsurance\r"), QStringLiteral("Signed\rCopy\r"),
+                c.voucherId % 3 ? 2.0 : 3.0});
             // Side tables: a post-dated cheque per installment, every paper
             // for the hirer and both guarantors, two attachments.
             for (const Installment& in : c.inst)

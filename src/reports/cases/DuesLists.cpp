@@ -1,0 +1,745 @@
+#include "reports/cases/DuesLists.h"
+
+#include "data/CaseFigures.h"
+#include "data/FigureSupport.h"
+#include "data/InstallmentFigures.h"
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/ProgramError.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <map>
+
+namespace dues {
+
+namespace {
+
+using figures::sqlDate;
+
+const QString kCaseTypes = QStringLiteral("('New Case','Old Case')");
+
+QString keysJson(const QList<qint64>& keys)
+{
+    QJsonArray a;
+    for (qint64 k : keys)
+        a.append(double(k));
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+// A sum with the Null rule of sumRows: the rows matched, the values that are
+// there, and their total.
+Figure nullRuleSum(const QSqlQuery& q, int first)
+{
+    const qint64 rows = q.value(first).toLongLong();
+    if (rows == 0)
+        return 0.0;
+    if (q.value(first + 1).toLongLong() < rows)
+        return Figure::null();
+    return q.value(first + 2).toDouble();
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString dayMonth(const QVariant& storedDate)
+{
+    const QDate d = figures::dateFromSql(storedDate);
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM")) : QString();
+}
+
+// The case row and the party's phones.
+struct CaseInfo {
+    qint64 id = 0;
+    QString type;
+    QString date; // as stored
+    QString caseNo;
+    bool caseNoNull = true;
+    QString accountName, gName1, gMobile1, gName2, gMobile2, phone, cstNo;
+    QVariant agreedValue, caseBalance, differenceAmt, differenceDC;
+    QVariant graceDays, overdueRate;
+    QDate end; // E
+};
+
+QHash<qint64, CaseInfo> readCases(const QList<qint64>& keys, const QString& json, const QDate& to)
+{
+    QHash<qint64, CaseInfo> out;
+    out.reserve(keys.size());
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT v.VoucherID, v.TransactionType, v.Date, v.CaseNo, v.AccountName, v.GName1, v.GMobile1, "
+                       "v.GName2, v.GMobile2, a.Phone, a.CSTNo, v.AgreedValue, v.CaseBalance, v.DifferenceAmt, "
+                       "v.DifferenceDC, v.GraceDays, v.OverdueHireMoney "
+                       "FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value "
+                       "LEFT JOIN Account a ON a.AccountID = v.AccountID"),
+        {json});
+    while (q.next()) {
+        CaseInfo c;
+        c.id = q.value(0).toLongLong();
+        c.type = q.value(1).toString();
+        c.date = q.value(2).toString();
+        c.caseNoNull = q.value(3).isNull();
+        c.caseNo = textOf(q.value(3));
+        c.accountName = textOf(q.value(4));
+        c.gName1 = textOf(q.value(5));
+        c.gMobile1 = textOf(q.value(6));
+        c.gName2 = textOf(q.value(7));
+        c.gMobile2 = textOf(q.value(8));
+        c.phone = textOf(q.value(9));
+        c.cstNo = textOf(q.value(10));
+        c.agreedValue = q.value(11);
+        c.caseBalance = q.value(12);
+        c.differenceAmt = q.value(13);
+        c.differenceDC = q.value(14);
+        c.graceDays = q.value(15);
+        c.overdueRate = q.value(16);
+        c.end = to;
+        out.insert(c.id, c);
+    }
+    // E: the first close date of a closed case, when it is before the to-date
+    // (a closure without a date counts from the zero date, as
+    // GetCaseCloseDate gives it).
+    QSqlQuery closed = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT CaseID, Date FROM Voucher WHERE TransactionType IN ('Close Case') "
+                       "AND CaseID IN (SELECT value FROM json_each(?)) ORDER BY rowid"),
+        {json});
+    QSet<qint64> seen;
+    while (closed.next()) {
+        const qint64 id = closed.value(0).toLongLong();
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        auto it = out.find(id);
+        if (it == out.end())
+            continue;
+        QDate d = figures::dateFromSql(closed.value(1));
+        if (!d.isValid())
+            d = ZeroDate();
+        if (d < to)
+            it->end = d;
+    }
+    return out;
+}
+
+// The case value as the case figures count it: the agreed value of a new
+// case, the case balance of an old one, with its difference when asked.
+Figure caseValue(const CaseInfo& c, bool withDifference)
+{
+    if (c.type == QLatin1String("New Case"))
+        return Figure::fromVariant(c.agreedValue);
+    if (c.type != QLatin1String("Old Case"))
+        return 0.0;
+    Figure v = Figure::fromVariant(c.caseBalance);
+    if (withDifference) {
+        const QString dc = c.differenceDC.toString();
+        if (dc == QLatin1String("D"))
+            v += Figure::fromVariant(c.differenceAmt);
+        else if (dc == QLatin1String("C"))
+            v -= Figure::fromVariant(c.differenceAmt);
+    }
+    return v;
+}
+
+// The cases with their case numbers and ends, for the statements by case
+// number.
+QString spansJson(const QList<qint64>& keys, const QHash<qint64, CaseInfo>& cases)
+{
+    QJsonArray a;
+    for (qint64 k : keys) {
+        const auto it = cases.constFind(k);
+        if (it == cases.constEnd() || it->caseNoNull)
+            continue; // a Null case number matches nothing
+        a.append(QJsonArray{double(k), it->caseNo, sqlDate(it->end)});
+    }
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+const QString kSpans = QStringLiteral(
+    "WITH c(k, no, e) AS (SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+    "json_extract(value, '$[2]') FROM json_each(?)) ");
+
+QString cellOf(const Figure& f)
+{
+    return AmountText(f);
+}
+
+QString round2Text(const Figure& f)
+{
+    return AmountText(f.rounded(2));
+}
+
+} // namespace
+
+const QStringList& SearchColumns()
+{
+    static const QStringList c{QStringLiteral("AccountName"), QStringLiteral("CaseNo"), QStringLiteral("InstallmentNo")};
+    return c;
+}
+
+const QStringList& SecondSearchColumns()
+{
+    static const QStringList c{QStringLiteral("AccountName"), QStringLiteral("CaseNo")};
+    return c;
+}
+
+QList<qint64> RunCaseQuery(const Search& first, const Search& second)
+{
+    for (const Search* s : {&first, &second})
+        if (!SearchColumns().contains(s->column))
+            throw ProgramError(QStringLiteral("RunCaseQuery"),
+                QStringLiteral("Item not found in this collection."), 3265);
+    const QString sql = QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ") + kCaseTypes
+        + QStringLiteral(" AND %1 LIKE ? ESCAPE '\\' AND %2 LIKE ? ESCAPE '\\' ORDER BY CaseNo, Date")
+              .arg(first.column, second.column);
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, {db::likeFromStart(first.text), db::likeFromStart(second.text)});
+    QList<qint64> keys;
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    return keys;
+}
+
+const Definition& DefinitionOf(ListKind kind)
+{
+    static const Definition duesList{QStringLiteral("DUES LIST"),
+        {
+            {QStringLiteral("Case Date"), 1500, Qt::AlignHCenter},
+            {QStringLiteral("Party"), 5000, Qt::AlignLeft},
+            {QStringLiteral("Case No"), 1500, Qt::AlignLeft},
+            {QStringLiteral("Inst. Receivable"), 2500, Qt::AlignRight},
+            {QStringLiteral("Inst. Received"), 2000, Qt::AlignRight},
+            {QStringLiteral("Balance Amt"), 2000, Qt::AlignRight},
+            {QString(), 0, Qt::AlignLeft},
+            {QString(), 0, Qt::AlignLeft},
+            {QString(), 0, Qt::AlignLeft},
+            {QString(), 0, Qt::AlignLeft},
+            {QString(), 0, Qt::AlignLeft},
+            {QString(), 0, Qt::AlignLeft},
+        },
+        {
+            {QStringLiteral("txtSubTotal"), QStringLiteral("Installments Receivable")},
+            {QStringLiteral("txtV6"), QStringLiteral("Installments Received")},
+            {QStringLiteral("txtTax"), QStringLiteral("Balance Amt")},
+        }};
+    static const Definition detailed{QStringLiteral("DUES LIST - DETAILED"),
+        {
+            {QStringLiteral("Party"), 3000, Qt::AlignLeft},
+            {QStringLiteral("Case No"), 1500, Qt::AlignLeft},
+            {QStringLiteral("Mobile"), 1440, Qt::AlignLeft},
+            {QStringLiteral("Op. Bal."), 1440, Qt::AlignRight},
+            {QStringLiteral("Def Amt"), 1440, Qt::AlignRight},
+            {QStringLiteral("Due Dt."), 2000, Qt::AlignLeft},
+            {QStringLiteral("Due Amt"), 2000, Qt::AlignRight},
+            {QStringLiteral("Rec. Dt."), 1440, Qt::AlignLeft},
+            {QStringLiteral("Rec Amt."), 1440, Qt::AlignRight},
+            {QStringLiteral("Balance"), 1440, Qt::AlignRight},
+            {QStringLiteral("O/D Amt."), 1500, Qt::AlignRight},
+            {QString(), 0, Qt::AlignLeft},
+            {QString(), 0, Qt::AlignLeft},
+            {QString(), 0, Qt::AlignLeft},
+            {QString(), 0, Qt::AlignLeft},
+        },
+        {
+            {QStringLiteral("txtSubTotal"), QStringLiteral("Op. Balance")},
+            {QStringLiteral("txtTax"), QStringLiteral("Default Amt.")},
+            {QStringLiteral("txtV6"), QStringLiteral("Receipt Amt")},
+            {QStringLiteral("txtV7"), QStringLiteral("Balance Amt")},
+            {QStringLiteral("txtV8"), QStringLiteral("O/D Amt")},
+        }};
+    return kind == ListKind::Dues ? duesList : detailed;
+}
+
+QString AmountText(const Figure& amount)
+{
+    if (amount.isNull())
+        return QString();
+    return rounding::formatPlain(amount.value(), 2);
+}
+
+QList<Figure> Totals(const QList<Row>& rows, int boxes)
+{
+    QList<Figure> totals(boxes, Figure());
+    for (const Row& r : rows)
+        for (int i = 0; i < boxes; ++i)
+            totals[i] += r.amounts.value(i);
+    for (Figure& t : totals)
+        t = t.rounded(2);
+    return totals;
+}
+
+// --- Dues list ---------------------------------------------------------------
+
+QList<Row> DuesRows(const QList<qint64>& keys, const Period& period)
+{
+    QList<Row> rows;
+    if (keys.isEmpty())
+        return rows;
+    const QString json = keysJson(keys);
+    const QHash<qint64, CaseInfo> cases = readCases(keys, json, period.to);
+    const QString spans = spansJson(keys, cases);
+    const QString from = sqlDate(period.from);
+
+    // R (every installment of the case number) and the installments of case
+    // rows that D counts.
+    QHash<qint64, Figure> receivable;
+    QHash<qint64, double> duesTyped;
+    QSqlQuery inst = db::exec(db::CompanyDatabase,
+        kSpans
+            + QStringLiteral("SELECT c.k, COUNT(*), COUNT(i.InstallmentAmt), TOTAL(i.InstallmentAmt), "
+                             "TOTAL(CASE WHEN i.TransactionType IN ('New Case','Old Case') THEN i.InstallmentAmt END) "
+                             "FROM c CROSS JOIN Installments i ON i.CaseNo = c.no "
+                             "AND i.InstallmentDate BETWEEN ? AND c.e GROUP BY c.k"),
+        {spans, from});
+    while (inst.next()) {
+        receivable.insert(inst.value(0).toLongLong(), nullRuleSum(inst, 1));
+        duesTyped.insert(inst.value(0).toLongLong(), inst.value(4).toDouble());
+    }
+    // V, and the receipts D takes off.
+    QHash<qint64, Figure> received;
+    QHash<qint64, double> receivedTotal;
+    QSqlQuery rec = db::exec(db::CompanyDatabase,
+        kSpans
+            + QStringLiteral("SELECT c.k, COUNT(*), COUNT(v.TotalAmount), TOTAL(v.TotalAmount) "
+                             "FROM c CROSS JOIN Voucher v ON v.CaseNo = c.no "
+                             "AND +v.TransactionType = 'Installment Receipt' AND +v.Date BETWEEN ? AND c.e "
+                             "GROUP BY c.k"),
+        {spans, from});
+    while (rec.next()) {
+        received.insert(rec.value(0).toLongLong(), nullRuleSum(rec, 1));
+        receivedTotal.insert(rec.value(0).toLongLong(), rec.value(3).toDouble());
+    }
+
+    for (qint64 k : keys) {
+        const auto it = cases.constFind(k);
+        if (it == cases.constEnd())
+            continue;
+        const CaseInfo& c = *it;
+        const Figure d = duesTyped.value(k) - receivedTotal.value(k);
+        if (!d.isPositive())
+            continue;
+        const Figure r = receivable.value(k, 0.0);
+        const Figure v = received.value(k, 0.0);
+        Row row;
+        row.voucherId = k;
+        row.cells = QStringList{dates::text(figures::dateFromSql(c.date)), c.accountName, c.caseNo, round2Text(r),
+            round2Text(v), round2Text(d), c.gName1, c.gMobile1, c.gName2, c.gMobile2, c.phone, c.cstNo};
+        row.amounts = {r, v, d};
+        rows << row;
+    }
+    return rows;
+}
+
+// --- Overdue charges ---------------------------------------------------------
+
+OverdueSettings LoadOverdueSettings()
+{
+    OverdueSettings s;
+    QSqlQuery o = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT BillFooter4, MaintainBillingDetails, BillFooter3 FROM Options ORDER BY rowid LIMIT 1"));
+    if (o.next()) {
+        s.form = o.value(0).toString() == QLatin1String("Y") ? cases::OverdueGridForm::OnArrears
+                                                              : cases::OverdueGridForm::ByPeriod;
+        s.penalPeriod = o.value(1).toString();
+        s.bounceCharge = o.value(2).isNull() ? 0 : vouchers::NumericValue(o.value(2).toString());
+    }
+    return s;
+}
+
+QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings)
+{
+    QHash<qint64, Figure> out;
+    if (keys.isEmpty())
+        return out;
+    const QString json = keysJson(keys);
+
+    struct Inst {
+        qint64 id = 0;
+        QVariant no;
+        QString date;
+        Figure amount;
+    };
+    // Per case: its installments, and what each InstallmentID adds to the
+    // arrears of the later ones (installment amounts and charges less
+    // receipts).
+    struct CaseData {
+        QList<Inst> installments;
+        std::map<qint64, Figure> arrearsDelta;
+        QHash<qint64, Figure> received;
+        QSet<qint64> charged;
+        QVariant graceDays, overdueRate;
+    };
+    QHash<qint64, CaseData> data;
+    data.reserve(keys.size());
+
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt FROM Installments "
+                       "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+        {json});
+    while (q.next()) {
+        CaseData& c = data[q.value(0).toLongLong()];
+        Inst i;
+        i.id = q.value(1).toLongLong();
+        i.no = q.value(2);
+        i.date = q.value(3).toString();
+        i.amount = Figure::fromVariant(q.value(4));
+        c.installments << i;
+        Figure& d = c.arrearsDelta[i.id];
+        d += i.amount;
+    }
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ReceiptAmt), TOTAL(ReceiptAmt) FROM Receipt "
+                       "WHERE CaseID IN (SELECT value FROM json_each(?)) GROUP BY CaseID, InstallmentID"),
+        {json});
+    while (q.next()) {
+        CaseData& c = data[q.value(0).toLongLong()];
+        const Figure sum = nullRuleSum(q, 2);
+        if (q.value(1).isNull())
+            continue; // counts neither against an installment nor before one
+        c.received.insert(q.value(1).toLongLong(), sum);
+        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
+        d -= sum;
+    }
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), "
+                       "COUNT(PenalCharges + BounceCharges + CollectionCharges + BIAInterest), "
+                       "TOTAL(PenalCharges + BounceCharges + CollectionCharges + BIAInterest) FROM Voucher "
+                       "WHERE TransactionType = 'Expense Voucher' AND CaseID IN (SELECT value FROM json_each(?)) "
+                       "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
+        {json});
+    while (q.next()) {
+        CaseData& c = data[q.value(0).toLongLong()];
+        c.charged.insert(q.value(1).toLongLong());
+        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
+        d += nullRuleSum(q, 2);
+    }
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ItemsAmount), TOTAL(ItemsAmount) FROM Voucher "
+                       "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
+                       "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
+        {json});
+    while (q.next()) {
+        CaseData& c = data[q.value(0).toLongLong()];
+        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
+        d -= nullRuleSum(q, 2);
+    }
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID, GraceDays, OverdueHireMoney FROM Voucher "
+                       "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+        {json});
+    while (q.next()) {
+        CaseData& c = data[q.value(0).toLongLong()];
+        c.graceDays = q.value(1);
+        c.overdueRate = q.value(2);
+    }
+    q = QSqlQuery();
+
+    const QString asOnText = sqlDate(asOn);
+    for (qint64 k : keys) {
+        auto it = data.find(k);
+        if (it == data.end()) {
+            out.insert(k, 0.0);
+            continue;
+        }
+        CaseData& c = *it;
+        // The schedule's installments, in its order.
+        QList<Inst> taken;
+        for (const Inst& i : std::as_const(c.installments))
+            if (!c.charged.contains(i.id) && !i.date.isEmpty() && i.date <= asOnText)
+                taken << i;
+        std::sort(taken.begin(), taken.end(), [](const Inst& a, const Inst& b) {
+            if (a.date != b.date)
+                return a.date < b.date;
+            if (a.no.isNull() != b.no.isNull())
+                return a.no.isNull();
+            if (a.no.toDouble() != b.no.toDouble())
+                return a.no.toDouble() < b.no.toDouble();
+            return a.id < b.id;
+        });
+
+        bool nullFigure = false;
+        QList<cases::OverdueInstallment> list;
+        for (const Inst& i : std::as_const(taken)) {
+            cases::OverdueInstallment oi;
+            oi.installmentId = i.id;
+            oi.installmentNo = i.no.toDouble();
+            oi.installmentDate = figures::dateFromSql(i.date);
+            if (i.amount.isNull()) {
+                nullFigure = true;
+                break;
+            }
+            oi.installmentAmt = i.amount.value();
+            const Figure balance = i.amount - c.received.value(i.id, 0.0);
+            if (balance.isNull()) {
+                nullFigure = true;
+                break;
+            }
+            oi.balance = balance.value();
+            if (oi.balance > 0) {
+                Figure arrears;
+                for (auto d = c.arrearsDelta.begin(); d != c.arrearsDelta.end() && d->first < i.id; ++d)
+                    arrears += d->second;
+                if (arrears.isNull()) {
+                    nullFigure = true;
+                    break;
+                }
+                oi.arrears = arrears.value();
+            }
+            list << oi;
+        }
+        if (nullFigure) {
+            out.insert(k, Figure::null());
+            continue;
+        }
+        cases::OverdueTerms terms;
+        terms.receiptDate = asOn;
+        terms.graceDays = c.graceDays.isNull() ? 0.0 : c.graceDays.toDouble();
+        terms.overdueRate = c.overdueRate.isNull() ? 0.0 : c.overdueRate.toDouble();
+        terms.penalPeriod = settings.penalPeriod;
+        terms.bounceCharge = settings.bounceCharge;
+        const cases::OverdueGrid grid = cases::BuildOverdueGrid(settings.form, list, terms);
+        out.insert(k, grid.isEmpty() ? 0.0 : cases::UpdateOverdueGridTotals(grid, 0).totalExpenses);
+    }
+    return out;
+}
+
+// --- Detailed dues list ------------------------------------------------------
+
+QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
+{
+    QList<Row> rows;
+    if (keys.isEmpty())
+        return rows;
+    const QString json = keysJson(keys);
+    const QHash<qint64, CaseInfo> cases = readCases(keys, json, period.to);
+    const QString from = sqlDate(period.from);
+    const QString to = sqlDate(period.to);
+
+    // Installment receipts before the from-date (B0) and to the to-date (B1).
+    QHash<qint64, std::pair<Figure, Figure>> receipts;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT CaseID, COUNT(CASE WHEN Date < ? THEN 1 END), "
+                       "COUNT(CASE WHEN Date < ? THEN TotalAmount END), TOTAL(CASE WHEN Date < ? THEN TotalAmount END), "
+                       "COUNT(CASE WHEN Date <= ? THEN 1 END), COUNT(CASE WHEN Date <= ? THEN TotalAmount END), "
+                       "TOTAL(CASE WHEN Date <= ? THEN TotalAmount END) FROM Voucher "
+                       "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
+                       "GROUP BY CaseID"),
+        {from, from, from, to, to, to, json});
+    while (q.next())
+        receipts.insert(q.value(0).toLongLong(), {nullRuleSum(q, 1), nullRuleSum(q, 4)});
+
+    // OD: installments due before the from-date less their receipts before it.
+    QHash<qint64, Figure> dueBefore, paidBefore;
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID, COUNT(*), COUNT(InstallmentAmt), TOTAL(InstallmentAmt) FROM Installments "
+                       "WHERE VoucherID IN (SELECT value FROM json_each(?)) AND InstallmentDate < ? GROUP BY VoucherID"),
+        {json, from});
+    while (q.next())
+        dueBefore.insert(q.value(0).toLongLong(), nullRuleSum(q, 1));
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT r.CaseID, COUNT(*), COUNT(r.ReceiptAmt), TOTAL(r.ReceiptAmt) FROM Receipt r "
+                       "WHERE r.CaseID IN (SELECT value FROM json_each(?)) AND r.Date < ? AND r.InstallmentID IN "
+                       "(SELECT i.InstallmentID FROM Installments i WHERE i.VoucherID = r.CaseID "
+                       "AND i.InstallmentDate < ?) GROUP BY r.CaseID"),
+        {json, from, from});
+    while (q.next())
+        paidBefore.insert(q.value(0).toLongLong(), nullRuleSum(q, 1));
+
+    // The period's due dates (to the to-date) and R (to E).
+    QHash<qint64, QString> dueDates;
+    QHash<qint64, Figure> dueAmounts;
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID, InstallmentDate, InstallmentAmt FROM Installments "
+                       "WHERE VoucherID IN (SELECT value FROM json_each(?)) AND InstallmentDate BETWEEN ? AND ? "
+                       "ORDER BY VoucherID, InstallmentID"),
+        {json, from, to});
+    while (q.next()) {
+        const qint64 k = q.value(0).toLongLong();
+        dueDates[k] += dayMonth(q.value(1)) + QStringLiteral(", ");
+        const auto c = cases.constFind(k);
+        if (c != cases.constEnd() && q.value(1).toString() <= sqlDate(c->end)) {
+            Figure& r = dueAmounts[k];
+            r += Figure::fromVariant(q.value(2));
+        }
+    }
+    // The period's receipt dates and V.
+    QHash<qint64, QString> receiptDates;
+    QHash<qint64, Figure> receivedAmounts;
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT CaseID, Date, ReceiptAmt FROM Receipt WHERE CaseID IN (SELECT value FROM json_each(?)) "
+                       "AND Date BETWEEN ? AND ? ORDER BY rowid"),
+        {json, from, to});
+    while (q.next()) {
+        const qint64 k = q.value(0).toLongLong();
+        receiptDates[k] += dayMonth(q.value(1)) + QStringLiteral(", ");
+        Figure& v = receivedAmounts[k];
+        v += Figure::fromVariant(q.value(2));
+    }
+    q = QSqlQuery();
+
+    const QHash<qint64, Figure> charges = OverdueChargesOf(keys, period.to, LoadOverdueSettings());
+
+    for (qint64 k : keys) {
+        const auto it = cases.constFind(k);
+        if (it == cases.constEnd())
+            continue;
+        const CaseInfo& c = *it;
+        const auto rec = receipts.value(k, {Figure(0.0), Figure(0.0)});
+        const Figure b0 = (!c.date.isEmpty() && c.date < from ? caseValue(c, true) : Figure(0.0)) - rec.first;
+        const Figure b1 = (!c.date.isEmpty() && c.date <= to ? caseValue(c, false) : Figure(0.0)) - rec.second;
+        const Figure od = dueBefore.value(k, 0.0) - paidBefore.value(k, 0.0);
+        const Figure r = dueAmounts.value(k, 0.0);
+        const Figure v = receivedAmounts.value(k, 0.0);
+        const Figure charge = charges.value(k, 0.0);
+        Row row;
+        row.voucherId = k;
+        row.cells = QStringList{c.accountName, c.caseNo, c.phone, cellOf(b0), cellOf(od), dueDates.value(k),
+            round2Text(r), receiptDates.value(k), v.isNull() ? QString() : vouchers::PlainNumber(v.value()),
+            cellOf(b1), cellOf(charge), c.gName1, c.gMobile1, c.gName2, c.gMobile2};
+        row.amounts = {b0, od, v, b1, charge};
+        rows << row;
+    }
+    return rows;
+}
+
+QList<Row> RowsOf(ListKind kind, const QList<qint64>& keys, const Period& period)
+{
+    return kind == ListKind::Dues ? DuesRows(keys, period) : DetailedRows(keys, period);
+}
+
+Build BuildListPage(ListKind kind, const QList<qint64>& keys, int pageIndex, const Period& period)
+{
+    Build b;
+    b.paged = true;
+    b.period = period;
+    const int n = static_cast<int>(keys.size());
+    b.page = paging::PageOf(n, pageIndex, kPageSize);
+    int start = std::max(0, pageIndex) * kPageSize;
+    if (kind == ListKind::Detailed) {
+        b.rows = DetailedRows(keys.mid(start, kPageSize), period);
+    } else {
+        // Cases from the page's first on, until a page is listed.
+        while (start < n && b.rows.size() < kPageSize) {
+            const QList<Row> more = DuesRows(keys.mid(start, kPageSize), period);
+            for (const Row& r : more)
+                if (b.rows.size() < kPageSize)
+                    b.rows << r;
+            start += kPageSize;
+        }
+    }
+    b.totals = Totals(b.rows, static_cast<int>(DefinitionOf(kind).totals.size()));
+    return b;
+}
+
+Build BuildFullList(ListKind kind, const QList<qint64>& keys, const Period& period)
+{
+    Build b;
+    b.period = period;
+    b.rows = RowsOf(kind, keys, period);
+    b.totals = Totals(b.rows, static_cast<int>(DefinitionOf(kind).totals.size()));
+    return b;
+}
+
+Build BuildListPageByCaseNo(const QList<qint64>& keys, int pageIndex, const Period& period)
+{
+    Build b;
+    b.paged = true;
+    b.period = period;
+    b.page = paging::PageOf(static_cast<int>(keys.size()), pageIndex, kPageSize);
+    const QList<qint64> page = keys.mid(std::max(0, pageIndex) * kPageSize, kPageSize);
+    if (page.isEmpty()) {
+        b.totals = QList<Figure>(3, Figure());
+        return b;
+    }
+    const QString json = keysJson(page);
+    const QHash<qint64, CaseInfo> cases = readCases(page, json, period.to);
+    QList<Figure> sums(3, Figure());
+    for (qint64 k : page) {
+        const auto it = cases.constFind(k);
+        if (it == cases.constEnd())
+            continue;
+        const CaseInfo& c = *it;
+        const QString fromText = sqlDate(period.from), endText = sqlDate(c.end);
+        const Figure due = figures::sumRows(QStringLiteral("InstallmentAmt"),
+            QStringLiteral("FROM Installments WHERE VoucherID = ? AND InstallmentDate BETWEEN ? AND ?"),
+            {k, fromText, endText})
+                               .rounded(2);
+        const Figure receipts = figures::sumRows(QStringLiteral("TotalAmount"),
+            QStringLiteral("FROM Voucher WHERE TransactionType = 'Installment Receipt' AND CaseNo = ? "
+                           "AND Date BETWEEN ? AND ?"),
+            {c.caseNo, fromText, endText})
+                                    .rounded(2);
+        const Figure duesLeft = GetCaseDuesBetween(c.caseNo, period.from, c.end).rounded(2);
+        Row row;
+        row.voucherId = k;
+        row.cells = QStringList{c.accountName, c.caseNo, c.phone, AmountText(GetCaseBalanceBefore(k, period.from)),
+            AmountText(GetFormReceivableBetween(k, period.from, period.to)),
+            GetDueDatesBetween(k, period.from, period.to), AmountText(due), AmountText(receipts), AmountText(duesLeft),
+            QString(), QString(), QString(), QString(), QString(), QString()};
+        row.amounts = {due, duesLeft, receipts};
+        b.rows << row;
+    }
+    b.totals = Totals(b.rows, 3);
+    return b;
+}
+
+// --- Printing ------------------------------------------------------------------
+
+printing::PrintJob DuesListPrint(const QList<Row>& rows, const Period& built, const printing::CompanyBlock& company)
+{
+    printing::PrintJob job;
+    job.setHeading(QStringLiteral("DUES LIST UPTO ") + dates::text(built.to));
+    job.setCompanyBlock(company);
+    for (const Row& r : rows) {
+        const QStringList& c = r.cells;
+        printing::Row& p = job.addRow();
+        p.set(QStringLiteral("T1"), c.value(0));
+        p.set(QStringLiteral("T2"), c.value(1));
+        p.set(QStringLiteral("T3"), c.value(2));
+        p.set(QStringLiteral("T4"), c.value(3));
+        p.set(QStringLiteral("N2"), vouchers::NumericValue(c.value(4)));
+        p.set(QStringLiteral("N3"), vouchers::NumericValue(c.value(5)));
+        p.set(QStringLiteral("T5"), c.value(6));
+        p.set(QStringLiteral("T6"), c.value(7));
+        p.set(QStringLiteral("T7"), c.value(8));
+        p.set(QStringLiteral("T8"), c.value(9));
+        p.set(QStringLiteral("T9"), c.value(10));
+        p.set(QStringLiteral("T10"), c.value(11));
+    }
+    return job;
+}
+
+printing::PrintJob DetailedDuesListPrint(const QList<Row>& rows, const Period& built,
+    const printing::CompanyBlock& company)
+{
+    printing::PrintJob job;
+    job.setHeading(QStringLiteral("DUES LIST FROM ") + dates::text(built.from) + QStringLiteral(" TO ")
+        + dates::text(built.to));
+    job.setCompanyBlock(company);
+    for (const Row& r : rows) {
+        const QStringList& c = r.cells;
+        printing::Row& p = job.addRow();
+        p.set(QStringLiteral("T1"), c.value(0));
+        p.set(QStringLiteral("T2"), c.value(1));
+        p.set(QStringLiteral("T3"), c.value(2));
+        p.set(QStringLiteral("N2"), vouchers::NumericValue(c.value(3)));
+        p.set(QStringLiteral("N3"), vouchers::NumericValue(c.value(4)));
+        p.set(QStringLiteral("T4"), c.value(5));
+        p.set(QStringLiteral("N4"), vouchers::NumericValue(c.value(6)));
+        p.set(QStringLiteral("T5"), c.value(7));
+        p.set(QStringLiteral("N6"), vouchers::NumericValue(c.value(8)));
+        p.set(QStringLiteral("N7"), vouchers::NumericValue(c.value(9)));
+        p.set(QStringLiteral("N8"), vouchers::NumericValue(c.value(10)));
+        p.set(QStringLiteral("T6"), c.value(11));
+        p.set(QStringLiteral("T7"), c.value(12));
+        p.set(QStringLiteral("T8"), c.value(9));
+        p.set(QStringLiteral("T9"), c.value(10));
+    }
+    return job;
+}
+
+} // namespace dues

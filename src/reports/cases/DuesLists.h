@@ -1,0 +1,153 @@
+#pragma once
+// The dues list and the detailed dues list: the hire-purchase cases found by
+// two prefix searches, listed for a period page by page (20 found cases a
+// page) or whole, with totals at the end.
+//
+// The case query keeps only the cases' keys, in query order (case number as
+// text, then date). A build takes the cases of a page, or all of them, and
+// works out the figures of all its cases at once, with a few statements
+// grouped by case (the cases go in as one bound JSON array); no statement
+// runs per row. The figures are those of data/CaseFigures and
+// data/InstallmentFigures:
+//
+// - E, the end of a case's span: the to-date, or the close date of a case
+//   closed before it. A case closed before the from-date has an empty span.
+// - Dues list: R installments of the case number due from the from-date to E,
+//   V installment receipts of the case number dated in that span, D as
+//   GetCaseDuesBetween. Only cases with D above 0 are listed.
+// - Detailed list: B0 GetCaseBalanceBefore the from-date, OD GetOverdueBefore
+//   it, the due dates of the period, R installments due from the from-date
+//   to E, the receipt dates and V GetReceivedBetween of the period, B1
+//   GetCaseBalanceAsOn the to-date and C the overdue charges as on the
+//   to-date. Every found case is listed.
+//
+// Null amounts follow data/Figure.h: an empty cell, and an empty total where
+// they enter. A Null text column shows an empty cell. A statement that fails
+// throws (db::SqlError) and the build ends.
+
+#include "cases/OverdueCharges.h"
+#include "data/Figure.h"
+#include "ui/Paging.h"
+#include "ui/PrintingTables.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+namespace dues {
+
+enum class ListKind { Dues, Detailed };
+
+inline constexpr int kPageSize = 20;
+inline constexpr int kDuesReport = 102;
+inline constexpr int kDuesPartyWiseReport = 103;
+inline constexpr int kDetailedReport = 708;
+
+// The column names of the two search combos, in their order.
+const QStringList& SearchColumns();       // "AccountName", "CaseNo", "InstallmentNo"
+const QStringList& SecondSearchColumns(); // "AccountName", "CaseNo"
+
+struct Search {
+    QString column; // one of SearchColumns()
+    QString text;   // as typed: matches from the start, * and ? wildcards
+};
+
+// The keys of the 'New Case' and 'Old Case' rows whose two columns start
+// with the two texts (a column without a value never matches), ordered by
+// CaseNo, Date. Throws ProgramError for a column outside SearchColumns() and
+// db::SqlError.
+QList<qint64> RunCaseQuery(const Search& first, const Search& second);
+
+struct Period {
+    QDate from;
+    QDate to;
+};
+
+// The list's columns after the hidden key column, and its total boxes.
+struct ListColumn {
+    QString caption;
+    int widthTwips = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+struct TotalBox {
+    QString box;   // the window's box
+    QString label; // the caption above it
+};
+struct Definition {
+    QString header;
+    QList<ListColumn> columns;
+    QList<TotalBox> totals; // in the order of Row::amounts
+};
+const Definition& DefinitionOf(ListKind kind);
+
+struct Row {
+    qint64 voucherId = 0;
+    QStringList cells;     // the list's columns after the key
+    QList<Figure> amounts; // what the totals add, in the order of the boxes
+};
+
+// The rows of the cases, in the order of the keys (dues list: only the cases
+// with dues). Each reads the Options row once.
+QList<Row> DuesRows(const QList<qint64>& keys, const Period& period);
+QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period);
+QList<Row> RowsOf(ListKind kind, const QList<qint64>& keys, const Period& period);
+
+struct Build {
+    QList<Row> rows;
+    QList<Figure> totals;
+    Period period; // the dates the rows were built with
+    bool paged = false;
+    paging::Page page; // paged builds only
+};
+
+// A page of found cases: from the (page x 20 + 1)-th case on. The detailed
+// list lists those 20 cases; the dues list takes cases from there until 20
+// are listed or the cases run out.
+Build BuildListPage(ListKind kind, const QList<qint64>& keys, int pageIndex, const Period& period);
+Build BuildFullList(ListKind kind, const QList<qint64>& keys, const Period& period);
+
+// The sums of the rows' amounts, box by box, rounded to 2 decimals.
+QList<Figure> Totals(const QList<Row>& rows, int boxes);
+// A total or an amount cell: "0.00", empty for Null.
+QString AmountText(const Figure& amount);
+
+// The older page builder of the detailed list: the same page of cases, with
+// B0, the rebate and closure amounts receivable of the period, the due dates,
+// the installments due to E, the receipts of the case number to E and the
+// dues of the case number to E; no overdue charges. Totals: the installments
+// due, the dues and the receipts (boxes txtSubTotal, txtTax, txtV6).
+Build BuildListPageByCaseNo(const QList<qint64>& keys, int pageIndex, const Period& period);
+
+// --- Overdue charges --------------------------------------------------------
+
+// The settings of the Options row the charges use, read once per build. A
+// Null BillFooter3 counts 0; BillFooter4 'Y' charges on the arrears, any
+// other value per started period.
+struct OverdueSettings {
+    cases::OverdueGridForm form = cases::OverdueGridForm::ByPeriod;
+    QString penalPeriod;
+    double bounceCharge = 0;
+};
+OverdueSettings LoadOverdueSettings();
+
+// The overdue charges of each case as on the date: the total of the ticked
+// rows of the receipt window's schedule (penal, cheque-bounce, collection
+// and interest charges). A Null GraceDays or OverdueHireMoney counts 0; a
+// Null installment amount or receipt that the schedule needs makes the
+// case's charges Null.
+QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings);
+
+// --- Printing ---------------------------------------------------------------
+
+// Report 102 or 103: one Printing row per listed row; T16 "DUES LIST UPTO "
+// and the to-date the rows were built with.
+printing::PrintJob DuesListPrint(const QList<Row>& rows, const Period& built, const printing::CompanyBlock& company);
+// Report 708 (and 103 for the party-wise print): T16 "DUES LIST FROM ... TO
+// ..." with the dates the rows were built with.
+printing::PrintJob DetailedDuesListPrint(const QList<Row>& rows, const Period& built,
+    const printing::CompanyBlock& company);
+
+} // namespace dues

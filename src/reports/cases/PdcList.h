@@ -1,0 +1,56 @@
+#pragma once
+// The post-dated cheque list: the cheques of the cases whose date falls in a
+// period, found by the starts of the party name, the case number and the
+// cheque number, in case-number then cheque-date order; each with the
+// party's city and phone and, as its amount, the case's regular installment
+// (InstallmentRest). Listed in pages of 20 or whole, with the total of the
+// amounts listed, and exported to a spreadsheet.
+//
+// One statement reads every line with its party and case columns; a page is
+// a slice of the lines kept.
+
+#include "data/Figure.h"
+#include "platform/Spreadsheet.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace pdc {
+
+inline constexpr int kRowsPerPage = 20;
+
+struct PdcSearch {
+    QDate from;
+    QDate to;
+    QString party;    // AccountName starts with
+    QString caseNo;   // CaseNo starts with
+    QString chequeNo; // PDCNo starts with
+};
+
+struct PdcLine {
+    qint64 voucherId = 0; // the case
+    QStringList cells;    // "Cheque Date", "Case No", "Party", "City", "Phone", "Cheque No.", "Chq Amt."
+    Figure amount;        // the case's InstallmentRest
+};
+
+// The list's headings after the hidden key column.
+const QStringList& PdcHeadings();
+
+// The cheques of the search, in list order. Rows without a party name, case
+// number or cheque number, or without a cheque date, are never listed.
+// Throws db::SqlError.
+QList<PdcLine> LoadPdcList(const PdcSearch& search);
+
+// The total of the lines' amounts, rounded to 2 decimals (Null when one is
+// Null), and as the box shows it ("0.00", empty for Null).
+Figure PdcTotal(const QList<PdcLine>& lines);
+QString PdcTotalText(const Figure& total);
+
+// The export of the lines listed: row 1 "PDC ", "LIST", "FROM: ", the
+// from-date, " To: ", the to-date; row 3 the headings; the lines from row 4,
+// the cheque date as text and the amount as a number. Every cell bold.
+spreadsheet::Sheet PdcSheet(const QList<PdcLine>& lines, const QDate& from, const QDate& to);
+
+} // namespace pdc

@@ -1,0 +1,228 @@
+#include "reports/cases/windows/DuesListWindow.h"
+
+#include "app/Dispatcher.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
+#include "ui/PageBar.h"
+#include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+// Twips of the column widths to pixels of a 96 dpi screen.
+int pixels(int twips)
+{
+    return twips / 15;
+}
+} // namespace
+
+DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent) : ChildWindow(parent), m_kind(kind)
+{
+}
+
+void DuesListWindow::bindFrame()
+{
+    const dues::Definition& def = dues::DefinitionOf(m_kind);
+    m_from = findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
+    m_to = findChild<QDateEdit*>(QStringLiteral("dtpToDate"));
+    m_search = findChild<QComboBox*>(QStringLiteral("cboSearch"));
+    m_searchText = findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    m_search1 = findChild<QComboBox*>(QStringLiteral("cboSearch1"));
+    m_searchText1 = findChild<QLineEdit*>(QStringLiteral("txtSearch1"));
+    m_fastSearch = findChild<QCheckBox*>(QStringLiteral("chkFastSearch"));
+    m_list = findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    m_pageBar = findChild<PageBar*>(QStringLiteral("fraWindow"));
+    m_close = findChild<QPushButton*>(QStringLiteral("cmdClose"));
+
+    if (auto* header = findChild<QLabel*>(QStringLiteral("lblHeader")))
+        header->setText(def.header);
+    m_search->setEditable(false);
+    m_search->addItems(dues::SearchColumns());
+    m_search1->setEditable(false);
+    m_search1->addItems(dues::SecondSearchColumns());
+
+    QStringList captions{QStringLiteral("VoucherID")};
+    for (const dues::ListColumn& c : def.columns)
+        captions << c.caption;
+    m_list->setColumnCount(static_cast<int>(captions.size()));
+    m_list->setHeaderLabels(captions);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->header()->setStretchLastSection(false);
+    m_list->setColumnHidden(0, true);
+    for (int c = 0; c < def.columns.size(); ++c) {
+        const dues::ListColumn& column = def.columns.at(c);
+        m_list->setColumnWidth(c + 1, pixels(column.widthTwips));
+        m_list->setColumnHidden(c + 1, column.widthTwips == 0);
+        m_list->headerItem()->setTextAlignment(c + 1, column.alignment);
+    }
+    for (const dues::TotalBox& t : def.totals)
+        if (auto* box = findChild<QLineEdit*>(t.box))
+            box->setReadOnly(true);
+    m_pageBar->setCaption(QStringLiteral("Watch Window No. :"));
+    m_pageBar->clearPages();
+    m_pageBar->setVisible(false);
+    connect(m_pageBar, &PageBar::pageRequested, this, [this](int page) { BuildListPage(page); });
+
+    connect(m_searchText, &QLineEdit::textChanged, this, [this] { RunCaseQuery(); });
+    connect(m_searchText1, &QLineEdit::textChanged, this, [this] { RunCaseQuery(); });
+    if (m_close)
+        connect(m_close, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelectedCase(); });
+    KeyPreview::install(this, m_close, [this](QKeyEvent* key) { return ownKey(key); });
+}
+
+void DuesListWindow::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    if (!db::isOpen(db::CompanyDatabase))
+        OpenCompanyDatabase();
+    m_from->setDate(SetPickerToFirstVoucherDate(m_from));
+    m_to->setDate(SetPickerToLastVoucherDate(m_to));
+    m_search->setCurrentIndex(0);                                                      // AccountName
+    m_search1->setCurrentIndex(int(dues::SecondSearchColumns().indexOf(QStringLiteral("CaseNo")))); // CaseNo
+}
+
+void DuesListWindow::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+dues::Period DuesListWindow::currentPeriod() const
+{
+    return {m_from->date(), m_to->date()};
+}
+
+void DuesListWindow::RunCaseQuery()
+{
+    try {
+        m_keys = dues::RunCaseQuery({m_search->currentText(), m_searchText->text()},
+            {m_search1->currentText(), m_searchText1->text()});
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    if (m_fastSearch->isChecked())
+        BuildListPage(0);
+    else
+        BuildFullList();
+}
+
+void DuesListWindow::BuildListPage(int pageIndex)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        dues::Build b = dues::BuildListPage(m_kind, m_keys, pageIndex, currentPeriod());
+        QApplication::restoreOverrideCursor();
+        showBuild(b);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        msg::standardError(e);
+    }
+}
+
+void DuesListWindow::BuildFullList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        dues::Build b = dues::BuildFullList(m_kind, m_keys, currentPeriod());
+        QApplication::restoreOverrideCursor();
+        showBuild(b);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        msg::standardError(e);
+    }
+}
+
+void DuesListWindow::showBuild(const dues::Build& build)
+{
+    const dues::Definition& def = dues::DefinitionOf(m_kind);
+    m_build = build;
+    m_list->setUpdatesEnabled(false);
+    m_list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(build.rows.size());
+    for (const dues::Row& r : build.rows) {
+        auto* item = new QTreeWidgetItem(QStringList{QString::number(r.voucherId)} + r.cells);
+        for (int c = 0; c < def.columns.size(); ++c)
+            item->setTextAlignment(c + 1, def.columns.at(c).alignment);
+        items.append(item);
+    }
+    // One call for the whole list.
+    m_list->addTopLevelItems(items);
+    m_list->setUpdatesEnabled(true);
+    for (int i = 0; i < def.totals.size(); ++i)
+        if (auto* box = findChild<QLineEdit*>(def.totals.at(i).box))
+            box->setText(dues::AmountText(build.totals.value(i)));
+    if (build.paged) {
+        m_pageBar->setVisible(true);
+        m_pageBar->showPage(build.page);
+    } else {
+        m_pageBar->setVisible(false);
+    }
+}
+
+void DuesListWindow::OpenSelectedCase()
+{
+    if (m_list->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* item = m_list->currentItem();
+    if (!item)
+        return;
+    OpenVoucherForModify(QVariant(item->text(0)));
+}
+
+void DuesListWindow::ClearSearchText()
+{
+    m_searchText->clear();
+}
+
+void DuesListWindow::printList(int reportNumber)
+{
+    if (m_build.rows.isEmpty() || m_list->topLevelItemCount() == 0)
+        return;
+    try {
+        const printing::PrintJob job = printJob(m_build, printing::readCompanyBlock());
+        if (job.write())
+            printing::showReport(reportNumber);
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+}
+
+bool DuesListWindow::ownKey(QKeyEvent* key)
+{
+    if (QApplication::focusWidget() != m_list || key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter moves on as everywhere, and opens the row's case as well.
+        MoveFocusOn(this);
+        OpenSelectedCase();
+        return true;
+    case Qt::Key_Space:
+        OpenSelectedCase();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,44 @@
+#include "reports/cases/windows/frmDuesListDetailed.h"
+#include "ui_frmDuesListDetailed.h"
+
+#include "app/WindowRegistry.h"
+
+REGISTER_WINDOW(frmDuesListDetailed);
+
+frmDuesListDetailed::frmDuesListDetailed(QWidget* parent)
+    : DuesListWindow(dues::ListKind::Detailed, parent), ui(new Ui::frmDuesListDetailed)
+{
+    ui->setupUi(this);
+    bindFrame();
+    connect(ui->cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintDetailedDuesList(); });
+}
+
+frmDuesListDetailed::~frmDuesListDetailed()
+{
+    delete ui;
+}
+
+void frmDuesListDetailed::cmdOKClick()
+{
+    ui->cmdOK->setEnabled(false);
+    ui->cmdPrint->setEnabled(false);
+    RunCaseQuery();
+    ui->cmdOK->setEnabled(true);
+    ui->cmdPrint->setEnabled(true);
+}
+
+void frmDuesListDetailed::PrintDetailedDuesList()
+{
+    printList(dues::kDetailedReport);
+}
+
+void frmDuesListDetailed::PrintDetailedDuesListPartyWise()
+{
+    printList(dues::kDuesPartyWiseReport);
+}
+
+printing::PrintJob frmDuesListDetailed::printJob(const dues::Build& build, const printing::CompanyBlock& company) const
+{
+    return dues::DetailedDuesListPrint(build.rows, build.period, company);
+}

@@ -1,0 +1,192 @@
+#include "reports/cases/windows/frmPDCList.h"
+#include "ui_frmPDCList.h"
+
+#include "app/Dispatcher.h"
+#include "app/WindowRegistry.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "ui/PageBar.h"
+#include "ui/Paging.h"
+#include "ui/WindowKeys.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QUrl>
+
+REGISTER_WINDOW(frmPDCList);
+
+namespace {
+int pixels(int twips)
+{
+    return twips / 15;
+}
+} // namespace
+
+frmPDCList::frmPDCList(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmPDCList)
+{
+    ui->setupUi(this);
+    QFont heading(QStringLiteral("Courier New"), 18);
+    heading.setBold(true);
+    ui->lblHeader->setFont(heading);
+
+    QStringList captions{QStringLiteral("VoucherID")};
+    captions << pdc::PdcHeadings();
+    ui->lv1->setColumnCount(static_cast<int>(captions.size()));
+    ui->lv1->setHeaderLabels(captions);
+    ui->lv1->setRootIsDecorated(false);
+    ui->lv1->setUniformRowHeights(true);
+    ui->lv1->setAllColumnsShowFocus(true);
+    ui->lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->lv1->header()->setStretchLastSection(false);
+    ui->lv1->setColumnHidden(0, true);
+    const int widths[] = {1500, 2000, 5000, 1500, 2000, 1500, 1500};
+    const Qt::Alignment aligns[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft,
+        Qt::AlignHCenter, Qt::AlignRight};
+    for (int c = 0; c < 7; ++c) {
+        ui->lv1->setColumnWidth(c + 1, pixels(widths[c]));
+        ui->lv1->headerItem()->setTextAlignment(c + 1, aligns[c]);
+    }
+    ui->txtTotal->setAlignment(Qt::AlignCenter);
+    ui->fraWindow->setCaption(QStringLiteral("Watch Window No. :"));
+    ui->fraWindow->clearPages();
+
+    connect(ui->cmdOK, &QPushButton::clicked, this, [this] { LoadPdcList(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { ExportPdcList(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(ui->txtSearch, &QLineEdit::textChanged, this, [this] { LoadPdcList(); });
+    connect(ui->txtSearch1, &QLineEdit::textChanged, this, [this] { LoadPdcList(); });
+    connect(ui->fraWindow, &PageBar::pageRequested, this, [this](int page) { FillPdcPage(page); });
+    connect(ui->lv1, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelectedCase(); });
+
+    setTabOrder(ui->dtpFromDate, ui->dtpToDate);
+    setTabOrder(ui->dtpToDate, ui->cmdOK);
+    setTabOrder(ui->cmdOK, ui->txtSearch);
+    setTabOrder(ui->txtSearch, ui->txtSearch1);
+    setTabOrder(ui->txtSearch1, ui->lv1);
+    setTabOrder(ui->lv1, ui->cmdPrint);
+    setTabOrder(ui->cmdPrint, ui->cmdClose);
+    setTabOrder(ui->cmdClose, ui->chkFastSearch);
+    setTabOrder(ui->chkFastSearch, ui->txtSearch2);
+
+    const QDate today = QDate::currentDate();
+    ui->dtpFromDate->setDate(today);
+    ui->dtpToDate->setDate(today);
+    KeyPreview::install(this, ui->cmdClose, [this](QKeyEvent* key) { return ownKey(key); });
+}
+
+void frmPDCList::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    if (!db::isOpen(db::CompanyDatabase))
+        OpenCompanyDatabase();
+}
+
+frmPDCList::~frmPDCList()
+{
+    delete ui;
+}
+
+void frmPDCList::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+void frmPDCList::LoadPdcList()
+{
+    const pdc::PdcSearch search{ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->txtSearch->text(),
+        ui->txtSearch1->text(), ui->txtSearch2->text()};
+    try {
+        m_lines = pdc::LoadPdcList(search);
+        m_listedFrom = search.from;
+        m_listedTo = search.to;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    if (ui->chkFastSearch->isChecked())
+        FillPdcPage(0);
+    else
+        FillPdcList();
+}
+
+void frmPDCList::FillPdcPage(int page)
+{
+    const paging::Page p = paging::PageOf(static_cast<int>(m_lines.size()), page, pdc::kRowsPerPage);
+    ui->fraWindow->setVisible(true);
+    ui->fraWindow->showPage(p);
+    fill(p.first, p.count);
+}
+
+void frmPDCList::FillPdcList()
+{
+    ui->fraWindow->setVisible(false);
+    fill(0, static_cast<int>(m_lines.size()));
+}
+
+void frmPDCList::fill(int first, int count)
+{
+    ui->lv1->setUpdatesEnabled(false);
+    ui->lv1->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(count);
+    for (int i = first; i < first + count; ++i) {
+        const pdc::PdcLine& l = m_lines.at(i);
+        auto* item = new QTreeWidgetItem(QStringList{QString::number(l.voucherId)} + l.cells);
+        item->setTextAlignment(1, Qt::AlignHCenter);
+        item->setTextAlignment(6, Qt::AlignHCenter);
+        item->setTextAlignment(7, Qt::AlignRight);
+        items << item;
+    }
+    ui->lv1->addTopLevelItems(items);
+    ui->lv1->setUpdatesEnabled(true);
+    m_shownFirst = first;
+    m_shownCount = count;
+    ui->txtTotal->setText(pdc::PdcTotalText(pdc::PdcTotal(shownLines())));
+}
+
+void frmPDCList::OpenSelectedCase()
+{
+    if (ui->lv1->topLevelItemCount() == 0 || !ui->lv1->currentItem())
+        return;
+    OpenVoucherForModify(QVariant(ui->lv1->currentItem()->text(0)));
+}
+
+QString frmPDCList::ExportPdcList()
+{
+    if (ui->lv1->topLevelItemCount() == 0)
+        return {};
+    try {
+        const QString path = spreadsheet::writeTemporaryWorkbook(
+            pdc::PdcSheet(shownLines(), m_listedFrom, m_listedTo), QStringLiteral("PDCList"));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return path;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return {};
+    }
+}
+
+bool frmPDCList::ownKey(QKeyEvent* key)
+{
+    if (QApplication::focusWidget() != ui->lv1 || key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        MoveFocusOn(this);
+        OpenSelectedCase();
+        return true;
+    case Qt::Key_Space:
+        OpenSelectedCase();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The post-dated cheque list: the cheques of the cases dated in the period,
+// found by the starts of the party name, the case number and the cheque
+// number, in pages of 20 (Enable Fast Search) or whole, with the total of the
+// amounts listed. A row opens its case; Print exports the rows listed to a
+// spreadsheet.
+//
+// A query keeps its lines; a page turn shows a slice of them. The dates
+// start at today's date.
+
+#include "reports/cases/PdcList.h"
+#include "ui/ChildWindow.h"
+
+class QKeyEvent;
+
+namespace Ui {
+class frmPDCList;
+}
+
+class frmPDCList : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmPDCList(QWidget* parent = nullptr);
+    ~frmPDCList() override;
+
+    void openWith(const OpenRequest& request) override;
+
+    Ui::frmPDCList* form() const { return ui; }
+
+    // OK and each keystroke in Party Name and Case No.
+    void LoadPdcList();
+    void FillPdcPage(int page);
+    void FillPdcList();
+    void OpenSelectedCase();
+    // Print: the workbook of the lines listed, opened with the desktop's
+    // program; nothing when the list is empty. Returns the file written.
+    QString ExportPdcList();
+
+    const QList<pdc::PdcLine>& lines() const { return m_lines; }
+    QList<pdc::PdcLine> shownLines() const { return m_lines.mid(m_shownFirst, m_shownCount); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fill(int first, int count);
+    bool ownKey(QKeyEvent* key);
+
+    Ui::frmPDCList* ui;
+    QList<pdc::PdcLine> m_lines;
+    QDate m_listedFrom;
+    QDate m_listedTo;
+    int m_shownFirst = 0;
+    int m_shownCount = 0;
+    bool m_placed = false;
+};

@@ -1,0 +1,319 @@
+// The dues lists and the cheque list driven as a user drives them: typing in
+// the search boxes, pages turned over the found cases with the dates shown
+// then, the whole list, totals, Print and Party Wise with the dates of the
+// build, an empty list printing nothing, and a row opening its case.
+#include "../DuesFixtures.h"
+#include "app/WindowRegistry.h"
+#include "common/TestSupport.h"
+#include "reports/cases/windows/frmDuesList.h"
+#include "reports/cases/windows/frmDuesListDetailed.h"
+#include "reports/cases/windows/frmPDCList.h"
+#include "ui/PageBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+void flush()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <class W>
+W* openWindow(const char* name)
+{
+    auto* w = qobject_cast<W*>(WindowRegistry::open(QString::fromLatin1(name)));
+    if (!w)
+        return nullptr;
+    w->show();
+    w->activateWindow();
+    return w;
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+QStringList column(const QTreeWidget* list, int c)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(c);
+    return out;
+}
+
+// Cases P01 to P25 of party Ram Lal, and Q01 of Sham; the odd P cases owe
+// 100 on 01-05-2024, Q01 owes 50 on 01-06-2024. Each has a cheque a month.
+void writeCases()
+{
+    casefix::prepareCompany();
+    duesfix::account(7001, QStringLiteral("Ram Lal"), QStringLiteral("0161-1"), QVariant(), QStringLiteral("Ludhiana"));
+    duesfix::account(7002, QStringLiteral("Sham"), QVariant(), QVariant());
+    for (int i = 1; i <= 25; ++i) {
+        const QString no = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        duesfix::Case c{500 + i, QStringLiteral("New Case"), QStringLiteral("2024-01-01"), no, 7001,
+            QStringLiteral("Ram Lal"), 1000};
+        c.installmentRest = 100;
+        duesfix::addCase(c);
+        if (i % 2)
+            duesfix::installment(5000 + i, 500 + i, no, 1, "2024-05-01", 100);
+        duesfix::cheque(500 + i, no, 7001, QStringLiteral("Ram Lal"), QStringLiteral("C%1").arg(i), "2024-05-01");
+    }
+    duesfix::addCase({600, QStringLiteral("New Case"), QStringLiteral("2024-01-01"), QStringLiteral("Q01"), 7002,
+        QStringLiteral("Sham"), 1000});
+    duesfix::installment(6000, 600, QStringLiteral("Q01"), 1, "2024-06-01", 50);
+}
+
+void setPeriod(QWidget* w, const QDate& from = QDate(2024, 4, 1), const QDate& to = QDate(2024, 6, 30))
+{
+    child<QDateEdit>(w, "dtpFromDate")->setDate(from);
+    child<QDateEdit>(w, "dtpToDate")->setDate(to);
+}
+
+QStringList printed(const QString& columns)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(columns));
+    QStringList out;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_DuesListWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void detailedPagesAndTypedSearches();
+    void pageTurnUsesTheDatesShownPrintTheDatesBuilt();
+    void duesListWholeAndPartyWise();
+    void emptyListPrintsNothing();
+    void spaceOpensTheCase();
+    void chequeListPagesAndTotal();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_DuesListWindows::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    shared::SignedIn = true;
+}
+
+void tst_DuesListWindows::cleanup()
+{
+    {
+        testing::MessageRecorder boxes;
+        for (ChildWindow* w : WindowRegistry::openWindows())
+            if (w)
+                w->close();
+        flush();
+    }
+    shared::SignedIn = false;
+    m_company.reset();
+}
+
+void tst_DuesListWindows::detailedPagesAndTypedSearches()
+{
+    writeCases();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmDuesListDetailed>("frmDuesListDetailed");
+    QVERIFY(w);
+    QCOMPARE(child<QLabel>(w, "lblHeader")->text(), QStringLiteral("DUES LIST - DETAILED"));
+    QCOMPARE(child<QComboBox>(w, "cboSearch")->currentText(), QStringLiteral("AccountName"));
+    QCOMPARE(child<QComboBox>(w, "cboSearch1")->currentText(), QStringLiteral("CaseNo"));
+    QVERIFY(!w->pageBar()->isVisible());
+    setPeriod(w);
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(true);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    QCOMPARE(lv1->topLevelItemCount(), 20);
+    QCOMPARE(w->pageBar()->results(), QStringLiteral("26"));
+    QCOMPARE(w->pageBar()->showing(), QStringLiteral("1 - 20"));
+    QCOMPARE(w->pageBar()->pageCaptions(), QStringList({"1", "2"}));
+    QTest::mouseClick(w->pageBar()->pageLabel(QStringLiteral("2")), Qt::LeftButton);
+    flush();
+    QCOMPARE(column(lv1, 2), QStringList({"P21", "P22", "P23", "P24", "P25", "Q01"}));
+    QCOMPARE(w->pageBar()->showing(), QStringLiteral("21 - 26"));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("6000.00"));
+
+    // Each keystroke queries again, from page 1.
+    QTest::keyClicks(child<QLineEdit>(w, "txtSearch"), QStringLiteral("sh"));
+    QCOMPARE(column(lv1, 2), QStringList({"Q01"}));
+    QTest::keyClicks(child<QLineEdit>(w, "txtSearch1"), QStringLiteral("x"));
+    QCOMPARE(lv1->topLevelItemCount(), 0);
+    QCOMPARE(w->pageBar()->showing(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(w, "txtV7")->text(), QStringLiteral("0.00"));
+    child<QLineEdit>(w, "txtSearch1")->clear();
+    w->ClearSearchText();
+    QCOMPARE(lv1->topLevelItemCount(), 20);
+
+    // Without fast search: every case, no page bar.
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(lv1->topLevelItemCount(), 26);
+    QVERIFY(!w->pageBar()->isVisible());
+    QCOMPARE(child<QLineEdit>(w, "txtV7")->text(), QStringLiteral("26000.00"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void tst_DuesListWindows::pageTurnUsesTheDatesShownPrintTheDatesBuilt()
+{
+    writeCases();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmDuesListDetailed>("frmDuesListDetailed");
+    QVERIFY(w);
+    setPeriod(w);
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItem(0)->text(7), QStringLiteral("100.00")); // P01's due amount
+
+    // New dates count from the next build: a page turn.
+    setPeriod(w, QDate(2024, 6, 1), QDate(2024, 6, 30));
+    QTest::mouseClick(w->pageBar()->pageLabel(QStringLiteral("1")), Qt::LeftButton);
+    flush();
+    QCOMPARE(lv1->topLevelItem(0)->text(7), QStringLiteral("0.00"));
+    QCOMPARE(lv1->topLevelItem(0)->text(5), QStringLiteral("100.00")); // overdue before June
+
+    // Print carries the dates of the rows shown, not the pickers now.
+    setPeriod(w, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    const QStringList rows = printed(QStringLiteral("T16, T2, N3"));
+    QCOMPARE(rows.size(), 20);
+    QCOMPARE(rows.first(), QStringLiteral("DUES LIST FROM 01-06-2024 TO 30-06-2024|P01|100"));
+    QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+
+    // The party-wise print of the same rows.
+    w->PrintDetailedDuesListPartyWise();
+    QCOMPARE(printed(QStringLiteral("T16, T2, N3")), rows);
+}
+
+void tst_DuesListWindows::duesListWholeAndPartyWise()
+{
+    writeCases();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmDuesList>("frmDuesList");
+    QVERIFY(w);
+    QCOMPARE(child<QLabel>(w, "lblHeader")->text(), QStringLiteral("DUES LIST"));
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 14); // the 13 odd P cases and Q01
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1350.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtV6")->text(), QStringLiteral("0.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtTax")->text(), QStringLiteral("1350.00"));
+
+    setPeriod(w, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdPartyWise"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    const QStringList rows = printed(QStringLiteral("T16, T3, T4, N3, T9"));
+    QCOMPARE(rows.size(), 14);
+    QCOMPARE(rows.first(), QStringLiteral("DUES LIST UPTO 30-06-2024|P01|100.00|100|0161-1"));
+    QCOMPARE(rows.last(), QStringLiteral("DUES LIST UPTO 30-06-2024|Q01|50.00|50|"));
+}
+
+void tst_DuesListWindows::emptyListPrintsNothing()
+{
+    writeCases();
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('last print')"));
+    auto* w = openWindow<frmDuesList>("frmDuesList");
+    QVERIFY(w);
+    setPeriod(w, QDate(2025, 1, 1), QDate(2025, 1, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "cmdPartyWise"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    QCOMPARE(printed(QStringLiteral("T1")), QStringList({"last print"}));
+}
+
+void tst_DuesListWindows::spaceOpensTheCase()
+{
+    writeCases();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmDuesList>("frmDuesList");
+    QVERIFY(w);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    lv1->setFocus();
+    lv1->setCurrentItem(lv1->topLevelItem(1));
+    QTest::keyClick(lv1, Qt::Key_Space);
+    // The case window opened on the row's case (or the registry said it is
+    // not available).
+    bool opened = !boxes.shown().isEmpty();
+    for (ChildWindow* c : WindowRegistry::openWindows())
+        if (c && QString::fromLatin1(c->metaObject()->className()) == QLatin1String("frmNewCase"))
+            opened = c->request().recordId == lv1->topLevelItem(1)->text(0).toLongLong();
+    QVERIFY(opened);
+    QCOMPARE(QApplication::focusWidget(), lv1);
+}
+
+void tst_DuesListWindows::chequeListPagesAndTotal()
+{
+    writeCases();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmPDCList>("frmPDCList");
+    QVERIFY(w);
+    QCOMPARE(child<QDateEdit>(w, "dtpFromDate")->date(), QDate::currentDate());
+    QCOMPARE(child<QDateEdit>(w, "dtpToDate")->date(), QDate::currentDate());
+    QVERIFY(child<QCheckBox>(w, "chkFastSearch")->isChecked());
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 0);
+    auto* bar = child<PageBar>(w, "fraWindow");
+
+    setPeriod(w, QDate(2024, 5, 1), QDate(2024, 5, 1));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(lv1->topLevelItemCount(), 20);
+    QCOMPARE(bar->results(), QStringLiteral("25"));
+    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("2000.00"));
+    QTest::mouseClick(bar->pageLabel(QStringLiteral("2")), Qt::LeftButton);
+    flush();
+    QCOMPARE(column(lv1, 2), QStringList({"P21", "P22", "P23", "P24", "P25"}));
+    QCOMPARE(bar->showing(), QStringLiteral("21 - 25"));
+    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("500.00"));
+    QCOMPARE(lv1->topLevelItem(0)->text(5), QStringLiteral("0161-1"));
+
+    // The cheque number counts at the next query; the case number at once.
+    QTest::keyClicks(child<QLineEdit>(w, "txtSearch2"), QStringLiteral("C1"));
+    QCOMPARE(lv1->topLevelItemCount(), 5);
+    QTest::keyClicks(child<QLineEdit>(w, "txtSearch1"), QStringLiteral("P1"));
+    QCOMPARE(column(lv1, 6), QStringList({"C10", "C11", "C12", "C13", "C14", "C15", "C16", "C17", "C18", "C19"}));
+
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(false);
+    child<QLineEdit>(w, "txtSearch2")->clear();
+    child<QLineEdit>(w, "txtSearch1")->clear();
+    QCOMPARE(lv1->topLevelItemCount(), 25);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("2500.00"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+QTEST_MAIN(tst_DuesListWindows)
+#include "tst_dueslistwindows.moc"

@@ -1,0 +1,56 @@
+// The dues lists and the post-dated cheque list on the large company: the
+// case query, the dues list and the detailed dues list (with the overdue
+// charges) of every case for the session, one page of 20 of each, and the
+// session's cheques with their total.
+#include "BenchReports.h"
+
+#include "reports/cases/DuesLists.h"
+#include "reports/cases/PdcList.h"
+
+namespace {
+
+QList<qint64> everyCase()
+{
+    return dues::RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()});
+}
+
+} // namespace
+
+BENCH_REPORT_SECTION(duesLists, [](const benchreports::Context& c) {
+    const dues::Period period{c.from, c.to};
+    QList<qint64> keys;
+    const double query = bench::best(c.repeats, [&] { keys = everyCase(); });
+    benchreports::line(c, QStringLiteral("case query, every case"), query, QStringLiteral("%1 cases").arg(keys.size()));
+
+    for (const auto kind : {dues::ListKind::Dues, dues::ListKind::Detailed}) {
+        const QString name = kind == dues::ListKind::Dues ? QStringLiteral("dues list") : QStringLiteral("detailed dues list");
+        int rows = 0;
+        const double whole = bench::best(c.repeats, [&] {
+            const dues::Build b = dues::BuildFullList(kind, everyCase(), period);
+            rows = static_cast<int>(b.rows.size());
+        });
+        benchreports::line(c, name + QStringLiteral(", every case"), whole, QStringLiteral("%1 rows").arg(rows));
+        const int middle = static_cast<int>(keys.size()) / dues::kPageSize / 2;
+        const double page = bench::best(c.repeats, [&] {
+            const dues::Build b = dues::BuildListPage(kind, everyCase(), middle, period);
+            rows = static_cast<int>(b.rows.size());
+        });
+        benchreports::line(c, name + QStringLiteral(", one page of 20 (query included)"), page,
+            QStringLiteral("page %1, %2 rows").arg(middle + 1).arg(rows));
+        const double turn = bench::best(c.repeats, [&] {
+            const dues::Build b = dues::BuildListPage(kind, keys, middle + 1, period);
+            rows = static_cast<int>(b.rows.size());
+        });
+        benchreports::line(c, name + QStringLiteral(", page turn"), turn, QStringLiteral("%1 rows").arg(rows));
+    }
+
+    int cheques = 0;
+    QString total;
+    const double pdcList = bench::best(c.repeats, [&] {
+        const QList<pdc::PdcLine> lines = pdc::LoadPdcList({c.from, c.to, {}, {}, {}});
+        cheques = static_cast<int>(lines.size());
+        total = pdc::PdcTotalText(pdc::PdcTotal(lines));
+    });
+    benchreports::line(c, QStringLiteral("post-dated cheques of the session, every row"), pdcList,
+        QStringLiteral("%1 cheques, total %2").arg(cheques).arg(total));
+});
