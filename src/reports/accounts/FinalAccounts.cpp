@@ -61,7 +61,10 @@ struct Account {
 // The rows of one run of the balance sheet.
 class SheetBuilder {
 public:
-    SheetBuilder(const QDate& date, SheetLayout layout) : m_date(date), m_layout(layout) {}
+    SheetBuilder(const QDate& date, SheetLayout layout, const std::function<void(int, int)>& progress)
+        : m_date(date), m_layout(layout), m_progress(progress)
+    {
+    }
 
     BalanceSheet build()
     {
@@ -82,8 +85,15 @@ public:
             > 0;
         const bool showNetResultRow = !m_layout.final || !m_ownCapital;
 
-        for (const auto& [id, name] : primary)
+        const int count = static_cast<int>(primary.size());
+        int done = 0;
+        if (m_progress && count > 0)
+            m_progress(done, count);
+        for (const auto& [id, name] : primary) {
             addGroup(id, name, showNetResultRow);
+            if (m_progress)
+                m_progress(++done, count);
+        }
 
         m_sheet.assets.append({QStringLiteral("0"), kClosingStock, {}, sheetAmount(GetClosingStockValueAsOn(m_date))});
         const Figure difference = GetOpeningBalanceDifference();
@@ -266,6 +276,7 @@ private:
 
     QDate m_date;
     SheetLayout m_layout;
+    std::function<void(int, int)> m_progress;
     BalanceSheet m_sheet;
     bool m_ownCapital = false;
     std::optional<Figure> m_netResult;
@@ -293,9 +304,9 @@ double ListTotal(const QList<Line>& lines)
     return total;
 }
 
-BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout)
+BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout, const std::function<void(int, int)>& progress)
 {
-    return SheetBuilder(date, layout).build();
+    return SheetBuilder(date, layout, progress).build();
 }
 
 QString StatementTotal(double total)
@@ -351,7 +362,9 @@ TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
         s.totalCr += closing.value();
     }
 
-    s.result = s.totalCr - s.totalDr;
+    // The balancing line is the shared figure itself: the gross result of
+    // trading, or the net result that the balance sheet shows.
+    s.result = (trading ? GetNetProfitAsOn(date) : GetGroup9BalanceWithProfitAsOn(date)).value();
     if (s.result > 0) {
         s.debit.append({QStringLiteral("0"), trading ? kGrossProfit : kNetProfit, {}, statementAmount(s.result)});
         s.totalDr += s.result;

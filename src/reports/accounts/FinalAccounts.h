@@ -21,6 +21,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace finalaccounts {
 
 struct Line {
@@ -66,7 +68,10 @@ inline const QString kGrossProfit = QStringLiteral("Gross Profit for the Period"
 inline const QString kGrossLoss = QStringLiteral("Gross Loss for the Period");
 inline const QString kOpeningStock = QStringLiteral("Opening Stock");
 
-BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout);
+// progress, when given, is told the number of primary groups done and their
+// count, once before the first group and after each.
+BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout,
+    const std::function<void(int done, int count)>& progress = {});
 
 // The sum of the numbers that the column 4 texts begin with (empty: 0).
 double ListTotal(const QList<Line>& lines);

@@ -366,6 +366,8 @@ void tst_FinalAccounts::tradingAndProfitLoss()
     QCOMPARE(statementTexts(pl.debit),
         (QStringList{QStringLiteral("204|Rent|500.00"), QStringLiteral("0|Net Profit for the Period|") + net}));
     QCOMPARE(pl.result, GetGroup9BalanceWithProfitAsOn(kOn).value());
+    QCOMPARE(StatementTotal(pl.totalDr), gross);
+    QCOMPARE(StatementTotal(pl.totalCr), gross);
 
     // The balance sheet carries the same net result.
     const BalanceSheet sheet = BuildBalanceSheet(kOn, {});

@@ -222,12 +222,18 @@ void frmBalanceSheet::OK()
     const QDate date = m_date->date();
     BalanceSheet sheet;
     try {
-        sheet = BuildBalanceSheet(date, layout);
+        sheet = BuildBalanceSheet(date, layout, [this](int done, int count) {
+            m_progress->setRange(0, count);
+            m_progress->setValue(done);
+            m_progress->setVisible(true);
+        });
     } catch (const std::exception& e) {
+        m_progress->setVisible(false);
         clearResults();
         msg::shortError(msg::errorNumber(e), msg::errorDescription(e));
         return;
     }
+    m_progress->setVisible(false);
     setColumns(layout.expanded);
     fillList(m_assets, sheet.assets, 4);
     fillList(m_liabilities, sheet.liabilities, 4);
