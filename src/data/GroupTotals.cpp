@@ -212,3 +212,14 @@ Figure GetOpeningBalanceDifference()
         return debit - credit;
     });
 }
+
+AccountSet ProfitAndLossAccountSet()
+{
+    return {GroupTreeWith(kProfitAndLossGroups), GroupTreeValues(kProfitAndLossGroups),
+        QStringLiteral("a.AccountsGroupID IN tree"), {}};
+}
+
+AccountSet Group9AccountSet()
+{
+    return {kGroup9Tree, {}, QStringLiteral("a.AccountsGroupID IN tree"), {}};
+}

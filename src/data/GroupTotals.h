@@ -12,6 +12,7 @@
 // and, as an absolute amount, to the credit side when negative.
 
 #include "data/BalanceRule.h"
+#include "data/Balances.h"
 #include "data/Figure.h"
 
 #include <QDate>
@@ -57,3 +58,6 @@ struct TreeGroup {
 QList<TreeGroup> GroupsOfGroupTree(qint64 groupId);
 QList<qint64> AccountsOfProfitAndLossSet();
 QList<qint64> AccountsOfGroup9Set();
+// The same two sets as conditions for the set forms of data/Balances.h.
+AccountSet ProfitAndLossAccountSet();
+AccountSet Group9AccountSet();

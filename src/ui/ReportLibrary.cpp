@@ -51,6 +51,7 @@ const QHash<int, QString>& designs()
         {106, QStringLiteral("crtServiceTaxReport")},
         {107, QStringLiteral("crtCaseLedger2")},
         {108, QStringLiteral("crtInstallmentDuesList")},
+        {124, QStringLiteral("crtBalanceSheetExpanded")},
         {701, QStringLiteral("crtRunningStockDetails")},
         {702, QStringLiteral("crtHireMoneyDetails")},
         {703, QStringLiteral("crtUnearnedCharges")},

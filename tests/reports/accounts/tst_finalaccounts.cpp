@@ -1,0 +1,533 @@
+// The final accounts on small books: the balance sheet row by row in its four
+// layouts, the capital shares of the final sheet, the trading and profit and
+// loss accounts against the shared figures, the drill-down targets and the
+// pairing of the prints.
+
+#include "common/TestSupport.h"
+#include "reports/accounts/AccountReportFixtures.h"
+
+#include "data/GroupTotals.h"
+#include "reports/accounts/FinalAccounts.h"
+
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+using namespace fixture;
+using namespace finalaccounts;
+
+namespace {
+
+const QDate kOn(2026, 1, 31);
+
+void emptyBooks()
+{
+    exec(QStringLiteral("DELETE FROM Account"));
+    exec(QStringLiteral("DELETE FROM AccountsGroup"));
+    exec(QStringLiteral("DELETE FROM ClosingStock"));
+    exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'None', BillFooter1 = 'None'"));
+}
+
+void named(qint64 id, qint64 groupId, const QString& name, const QVariant& opBal, const char* dc)
+{
+    account(id, groupId, opBal, QString::fromLatin1(dc), name);
+}
+
+void percent(qint64 id, const QVariant& value)
+{
+    exec(QStringLiteral("UPDATE Account SET HalfYearlyDR = ? WHERE AccountID = ?"), {value, id});
+}
+
+void closingStock(double value)
+{
+    exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Manual'"));
+    for (int m = 1; m <= 12; ++m)
+        insert(QStringLiteral("ClosingStock"), {{QStringLiteral("Month"), m}, {QStringLiteral("ClosingStockValue"), value}});
+}
+
+QStringList texts(const QList<Line>& lines)
+{
+    QStringList out;
+    for (const Line& l : lines)
+        out << QStringList{l.key, l.name, l.amount3, l.amount4}.join(QLatin1Char('|'));
+    return out;
+}
+
+QStringList statementTexts(const QList<Line>& lines)
+{
+    QStringList out;
+    for (const Line& l : lines)
+        out << QStringList{l.key, l.name, l.amount4}.join(QLatin1Char('|'));
+    return out;
+}
+
+// A book with every kind of primary group.
+void wholeBook()
+{
+    group(1, 0, QStringLiteral("Capital"));
+    group(2, 0, QStringLiteral("Current Assets"));
+    group(15, 2, QStringLiteral("Stock"));
+    group(60, 2);
+    group(61, 60);
+    group(62, 61);
+    group(3, 0, QStringLiteral("Loans"));
+    group(4, 0, QStringLiteral("Fixed Assets"));
+    group(9, 0, QStringLiteral("Profit & Loss"));
+    group(16, 0, QStringLiteral("Debtors"));
+    group(17, 0, QStringLiteral("Sundry Creditors"));
+    group(50, 0, QStringLiteral("Misc Credit"));
+    group(51, 0, QStringLiteral("Misc Debit"));
+    named(101, 1, QStringLiteral("Capital A"), 5000.0, "C");
+    named(113, 1, QStringLiteral("Drawings"), 200.0, "D");
+    named(102, 2, QStringLiteral("Cash"), 1000.0, "D");
+    named(2, 15, QStringLiteral("Stock"), 700.0, "D");
+    named(103, 15, QStringLiteral("Stock B"), 300.0, "D");
+    named(104, 62, QStringLiteral("Deep"), 50.0, "D");
+    named(105, 3, QStringLiteral("Loan"), 2000.0, "C");
+    named(114, 3, QStringLiteral("Null Loan"), QVariant(), "C");
+    named(106, 4, QStringLiteral("Machine"), 400.0, "C");
+    named(107, 16, QStringLiteral("Hirer X"), 900.0, "D");
+    named(108, 16, QStringLiteral("Hirer Y"), 100.0, "C");
+    named(109, 17, QStringLiteral("Supplier"), 600.0, "C");
+    named(110, 17, QStringLiteral("Supplier Z"), 60.0, "D");
+    named(111, 50, QStringLiteral("Misc C"), 250.0, "C");
+    named(112, 51, QStringLiteral("Misc D"), 0.0, "D");
+    closingStock(1234.5);
+}
+
+} // namespace
+
+class tst_FinalAccounts : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        emptyBooks();
+    }
+    void cleanup() { m_company.reset(); }
+
+    void balanceSheet_data();
+    void balanceSheet();
+    void openingDifferenceSide_data();
+    void openingDifferenceSide();
+    void closingStockWithoutMonthCountsZero();
+    void capitalShares_data();
+    void capitalShares();
+    void netResultRowOfFinalSheet_data();
+    void netResultRowOfFinalSheet();
+    void tradingAndProfitLoss_data();
+    void tradingAndProfitLoss();
+    void balanceSheetDrillDown_data();
+    void balanceSheetDrillDown();
+    void statementDrillDown_data();
+    void statementDrillDown();
+    void balanceSheetPrint_data();
+    void balanceSheetPrint();
+    void statementPrintPairsCreditWithDebit();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_FinalAccounts::balanceSheet_data()
+{
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<QStringList>("assets");
+    QTest::addColumn<QStringList>("liabilities");
+
+    // Group 2 leaves out account 2 (amount) and the stock tree (list); the
+    // account four levels down counts and is listed; fixed groups keep their
+    // side when negative; debtors and creditors split by sign; a Null balance
+    // lists with no amount.
+    QTest::newRow("condensed") << false
+        << QStringList{QStringLiteral("2|Current Assets||1350.00"), QStringLiteral("4|Fixed Assets||-400.00"),
+               QStringLiteral("16|Debtors||900.00"), QStringLiteral("17|Advance To Suppliers||60.00"),
+               QStringLiteral("51|Misc Debit||0.00"), QStringLiteral("0|Closing Stock||1234.50"),
+               QStringLiteral("0|Difference in Opening Bal.||5140.00")}
+        << QStringList{QStringLiteral("1|Capital||4800.00"), QStringLiteral("3|Loans||2000.00"),
+               QStringLiteral("9|Net Profit for the Period||1234.50"),
+               QStringLiteral("16|Advance From Customers||100.00"), QStringLiteral("17|Sundry Creditors||600.00"),
+               QStringLiteral("50|Misc Credit||250.00")};
+    QTest::newRow("expanded") << true
+        << QStringList{QStringLiteral("2|Current Assets||1350.00"), QStringLiteral("A102|      Cash|1000.00|"),
+               QStringLiteral("A104|      Deep|50.00|"), QStringLiteral("4|Fixed Assets||-400.00"),
+               QStringLiteral("A106|      Machine|-400.00|"), QStringLiteral("16|Debtors||900.00"),
+               QStringLiteral("A107|      Hirer X|900.00|"), QStringLiteral("17|Advance To Suppliers||60.00"),
+               QStringLiteral("A110|      Supplier Z|60.00|"), QStringLiteral("51|Misc Debit||0.00"),
+               QStringLiteral("0|Closing Stock||1234.50"), QStringLiteral("0|Difference in Opening Bal.||5140.00")}
+        << QStringList{QStringLiteral("1|Capital||4800.00"), QStringLiteral("A101|      Capital A|5000.00|"),
+               QStringLiteral("A113|      Drawings|-200.00|"), QStringLiteral("3|Loans||2000.00"),
+               QStringLiteral("A105|      Loan|2000.00|"), QStringLiteral("A114|      Null Loan||"),
+               QStringLiteral("9|Net Profit for the Period||1234.50"),
+               QStringLiteral("16|Advance From Customers||100.00"), QStringLiteral("A108|      Hirer Y|100.00|"),
+               QStringLiteral("17|Sundry Creditors||600.00"), QStringLiteral("A109|      Supplier|600.00|"),
+               QStringLiteral("50|Misc Credit||250.00"), QStringLiteral("A111|      Misc C|250.00|")};
+}
+
+void tst_FinalAccounts::balanceSheet()
+{
+    QFETCH(bool, expanded);
+    QFETCH(QStringList, assets);
+    QFETCH(QStringList, liabilities);
+    wholeBook();
+    testing::MessageRecorder boxes;
+    const BalanceSheet sheet = BuildBalanceSheet(kOn, {expanded, false});
+    QCOMPARE(texts(sheet.assets), assets);
+    QCOMPARE(texts(sheet.liabilities), liabilities);
+    // Totals add the amounts as shown; account rows add nothing.
+    QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("8284.50"));
+    QCOMPARE(SheetAmount(sheet.liabilitiesTotal), QStringLiteral("8984.50"));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void tst_FinalAccounts::openingDifferenceSide_data()
+{
+    QTest::addColumn<double>("debit");
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<QString>("assetsRow");
+    QTest::addColumn<QString>("liabilitiesRow");
+    QTest::newRow("debits larger: liabilities") << 300.0 << 100.0 << QString() << QStringLiteral("0|Difference in Opening Bal.||200.00");
+    QTest::newRow("credits larger: assets") << 100.0 << 300.0 << QStringLiteral("0|Difference in Opening Bal.||200.00") << QString();
+    QTest::newRow("equal: none") << 100.0 << 100.0 << QString() << QString();
+}
+
+void tst_FinalAccounts::openingDifferenceSide()
+{
+    QFETCH(double, debit);
+    QFETCH(double, credit);
+    QFETCH(QString, assetsRow);
+    QFETCH(QString, liabilitiesRow);
+    named(1, 70, QStringLiteral("D"), debit, "D");
+    named(3, 70, QStringLiteral("C"), credit, "C");
+    const BalanceSheet sheet = BuildBalanceSheet(kOn, {});
+    QStringList assets{QStringLiteral("0|Closing Stock||0.00")};
+    if (!assetsRow.isEmpty())
+        assets << assetsRow;
+    QCOMPARE(texts(sheet.assets), assets);
+    QCOMPARE(texts(sheet.liabilities), liabilitiesRow.isEmpty() ? QStringList() : QStringList{liabilitiesRow});
+}
+
+void tst_FinalAccounts::closingStockWithoutMonthCountsZero()
+{
+    group(1, 0, QStringLiteral("Capital"));
+    named(11, 1, QStringLiteral("P"), 500.0, "C");
+    exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Manual'"));
+    testing::MessageRecorder boxes;
+    const BalanceSheet sheet = BuildBalanceSheet(kOn, {});
+    QCOMPARE(boxes.shown().size(), 1);
+    // The build goes on past the figure's box: the difference row follows.
+    QCOMPARE(texts(sheet.assets),
+        (QStringList{QStringLiteral("0|Closing Stock||0.00"), QStringLiteral("0|Difference in Opening Bal.||500.00")}));
+}
+
+void tst_FinalAccounts::capitalShares_data()
+{
+    QTest::addColumn<QVariant>("pctP");
+    QTest::addColumn<QVariant>("pctQ");
+    QTest::addColumn<double>("result");
+    QTest::addColumn<bool>("subGroupAccount");
+    QTest::addColumn<QStringList>("liabilities");
+
+    const QVariant none;
+    QTest::newRow("60/40, profit 3000") << QVariant(60.0) << QVariant(40.0) << 3000.0 << false
+        << QStringList{QStringLiteral("1|Capital||18000.00"), QStringLiteral("A11|      P|11800.00|"),
+               QStringLiteral("A12|      Q|6200.00|")};
+    QTest::newRow("0/0: equal shares") << QVariant(0.0) << QVariant(0.0) << 3000.0 << false
+        << QStringList{QStringLiteral("1|Capital||18000.00"), QStringLiteral("A11|      P|11500.00|"),
+               QStringLiteral("A12|      Q|6500.00|")};
+    QTest::newRow("60/40, loss 3000") << QVariant(60.0) << QVariant(40.0) << -3000.0 << false
+        << QStringList{QStringLiteral("1|Capital||12000.00"), QStringLiteral("A11|      P|8200.00|"),
+               QStringLiteral("A12|      Q|3800.00|")};
+    QTest::newRow("all Null: equal shares") << none << none << 3000.0 << false
+        << QStringList{QStringLiteral("1|Capital||18000.00"), QStringLiteral("A11|      P|11500.00|"),
+               QStringLiteral("A12|      Q|6500.00|")};
+    QTest::newRow("100 and Null: Null takes nothing") << QVariant(100.0) << none << 3000.0 << false
+        << QStringList{QStringLiteral("1|Capital||18000.00"), QStringLiteral("A11|      P|13000.00|"),
+               QStringLiteral("A12|      Q|5000.00|")};
+    // The sub-group's account keeps its plain balance; the capital row holds
+    // the result once.
+    QTest::newRow("sub-group account keeps its balance") << QVariant(60.0) << QVariant(40.0) << 3000.0 << true
+        << QStringList{QStringLiteral("1|Capital||20000.00"), QStringLiteral("A11|      P|11800.00|"),
+               QStringLiteral("A12|      Q|6200.00|"), QStringLiteral("A13|      S|2000.00|")};
+}
+
+void tst_FinalAccounts::capitalShares()
+{
+    QFETCH(QVariant, pctP);
+    QFETCH(QVariant, pctQ);
+    QFETCH(double, result);
+    QFETCH(bool, subGroupAccount);
+    QFETCH(QStringList, liabilities);
+    group(9, 0, QStringLiteral("Profit & Loss"));
+    group(1, 0, QStringLiteral("Capital"));
+    group(30, 9);
+    named(31, 30, QStringLiteral("Income"), std::fabs(result), result > 0 ? "C" : "D");
+    named(11, 1, QStringLiteral("P"), 10000.0, "C");
+    named(12, 1, QStringLiteral("Q"), 5000.0, "C");
+    percent(11, pctP);
+    percent(12, pctQ);
+    if (subGroupAccount) {
+        group(40, 1);
+        named(13, 40, QStringLiteral("S"), 2000.0, "C");
+        percent(13, 50.0);
+    }
+    const BalanceSheet sheet = BuildBalanceSheet(kOn, {true, true});
+    QCOMPARE(texts(sheet.liabilities), liabilities);
+    // No net result row on either side.
+    for (const QList<Line>* list : {&sheet.assets, &sheet.liabilities})
+        for (const Line& l : *list)
+            QVERIFY(l.key != QLatin1String("9"));
+}
+
+void tst_FinalAccounts::netResultRowOfFinalSheet_data()
+{
+    QTest::addColumn<bool>("ownCapital");
+    QTest::addColumn<bool>("groupNineFirst");
+    QTest::addColumn<QStringList>("liabilities");
+    QTest::newRow("own capital accounts: result in the capital row") << true << false
+        << QStringList{QStringLiteral("1|Capital||3500.00")};
+    QTest::newRow("group 9 stored before group 1") << true << true << QStringList{QStringLiteral("1|Capital||3500.00")};
+    QTest::newRow("only sub-group capital: net result row") << false << false
+        << QStringList{QStringLiteral("1|Capital||500.00"), QStringLiteral("9|Net Profit for the Period||3000.00")};
+    QTest::newRow("only sub-group capital, group 9 first") << false << true
+        << QStringList{QStringLiteral("1|Capital||500.00"), QStringLiteral("9|Net Profit for the Period||3000.00")};
+}
+
+void tst_FinalAccounts::netResultRowOfFinalSheet()
+{
+    QFETCH(bool, ownCapital);
+    QFETCH(bool, groupNineFirst);
+    QFETCH(QStringList, liabilities);
+    if (groupNineFirst)
+        group(9, 0, QStringLiteral("Profit & Loss"));
+    group(1, 0, QStringLiteral("Capital"));
+    if (!groupNineFirst)
+        group(9, 0, QStringLiteral("Profit & Loss"));
+    group(30, 9);
+    group(40, 1);
+    named(31, 30, QStringLiteral("Income"), 3000.0, "C");
+    named(11, ownCapital ? 1 : 40, QStringLiteral("P"), 500.0, "C");
+    QCOMPARE(texts(BuildBalanceSheet(kOn, {false, true}).liabilities), liabilities);
+}
+
+void tst_FinalAccounts::tradingAndProfitLoss_data()
+{
+    QTest::addColumn<double>("closing");
+    QTest::addColumn<QString>("closingText");
+    QTest::addColumn<QString>("gross");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("whole amounts") << 3000.0 << QStringLiteral("3,000.00") << QStringLiteral("3,500.00")
+                                   << QStringLiteral("3,000.00") << QStringLiteral("13,000.00");
+    // The stock enters the totals unrounded: both accounts agree to the last decimal.
+    QTest::newRow("stock in fractions") << 3000.125 << QStringLiteral("3,000.12") << QStringLiteral("3,500.12")
+                                        << QStringLiteral("3,000.12") << QStringLiteral("13,000.12");
+}
+
+void tst_FinalAccounts::tradingAndProfitLoss()
+{
+    QFETCH(double, closing);
+    QFETCH(QString, closingText);
+    QFETCH(QString, gross);
+    QFETCH(QString, net);
+    QFETCH(QString, total);
+    group(1, 0, QStringLiteral("Capital"));
+    group(2, 0, QStringLiteral("Current Assets"));
+    group(15, 2);
+    group(9, 0, QStringLiteral("Profit & Loss"));
+    group(22, 9);
+    group(23, 9);
+    group(24, 9);
+    group(25, 24);
+    group(27, 25); // below a trading group's sub-group: still trading
+    group(30, 9);
+    named(201, 22, QStringLiteral("Sales"), 10000.0, "C");
+    named(202, 23, QStringLiteral("Purchases"), 6000.0, "D");
+    named(203, 27, QStringLiteral("Wages"), 1500.0, "D");
+    named(204, 30, QStringLiteral("Rent"), 500.0, "D");
+    named(205, 9, QStringLiteral("Directly in 9"), 99.0, "D");
+    named(2, 15, QStringLiteral("Stock"), 2000.0, "D");
+    exec(QStringLiteral("UPDATE Options SET BillFooter1 = 'Manual'"));
+    closingStock(closing);
+
+    const TwoSidedStatement trading = BuildStatement(Statement::Trading, kOn);
+    QCOMPARE(statementTexts(trading.debit),
+        (QStringList{QStringLiteral("0|Opening Stock|2000.00"), QStringLiteral("202|Purchases|6,000.00"),
+            QStringLiteral("203|Wages|1,500.00"), QStringLiteral("0|Gross Profit for the Period|") + gross}));
+    QCOMPARE(statementTexts(trading.credit),
+        (QStringList{QStringLiteral("201|Sales|10,000.00"), QStringLiteral("0|Closing Stock|") + closingText}));
+    QCOMPARE(StatementTotal(trading.totalDr), total);
+    QCOMPARE(StatementTotal(trading.totalCr), total);
+    QCOMPARE(trading.result, GetNetProfitAsOn(kOn).value());
+
+    const TwoSidedStatement pl = BuildStatement(Statement::ProfitLoss, kOn);
+    QCOMPARE(statementTexts(pl.credit), QStringList{QStringLiteral("0|Gross Profit for the Period|") + gross});
+    QCOMPARE(statementTexts(pl.debit),
+        (QStringList{QStringLiteral("204|Rent|500.00"), QStringLiteral("0|Net Profit for the Period|") + net}));
+    QCOMPARE(pl.result, GetGroup9BalanceWithProfitAsOn(kOn).value());
+    QCOMPARE(StatementTotal(pl.totalDr), gross);
+    QCOMPARE(StatementTotal(pl.totalCr), gross);
+
+    // The balance sheet carries the same net result.
+    const BalanceSheet sheet = BuildBalanceSheet(kOn, {});
+    QVERIFY(texts(sheet.liabilities).contains(QStringLiteral("9|Net Profit for the Period||") + QString(net).remove(QLatin1Char(','))));
+}
+
+void tst_FinalAccounts::balanceSheetDrillDown_data()
+{
+    QTest::addColumn<bool>("assets");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("builtFinal");
+    QTest::addColumn<QString>("valuation");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<qint64>("id");
+
+    const QString cs = kClosingStock;
+    const auto none = int(Target::Nothing);
+    QTest::newRow("closing stock, Manual") << true << "0" << cs << false << "Manual" << int(Target::ClosingStock) << qint64(0);
+    QTest::newRow("closing stock, empty valuation") << true << "0" << cs << false << "" << int(Target::ClosingStock) << qint64(0);
+    QTest::newRow("closing stock, Automatic") << true << "0" << cs << false << "Automatic" << none << qint64(0);
+    QTest::newRow("closing stock, GP Ratio Wise") << true << "0" << cs << false << "GP Ratio Wise" << none << qint64(0);
+    QTest::newRow("difference on assets") << true << "0" << kOpeningDifference << false << "Manual" << none << qint64(0);
+    QTest::newRow("asset account") << true << "A102" << "      Cash" << false << "" << int(Target::Ledger) << qint64(102);
+    QTest::newRow("net loss") << true << "9" << kNetLoss << false << "" << int(Target::ProfitLoss) << qint64(0);
+    QTest::newRow("advance to suppliers") << true << "17" << kAdvanceToSuppliers << false << "" << int(Target::PrimaryGroupDetails) << qint64(17);
+    QTest::newRow("asset group") << true << "2" << "Current Assets" << false << "" << int(Target::PrimaryGroupDetails) << qint64(2);
+    QTest::newRow("difference on liabilities") << false << "0" << kOpeningDifference << false << "" << none << qint64(0);
+    QTest::newRow("account directly in capital") << false << "A11" << "      P" << false << "" << none << qint64(0);
+    QTest::newRow("account of a capital sub-group") << false << "A13" << "      S" << false << "" << int(Target::Ledger) << qint64(13);
+    QTest::newRow("account that has gone") << false << "A999" << "      Gone" << false << "" << int(Target::Ledger) << qint64(999);
+    QTest::newRow("capital row, plain") << false << "1" << "Capital" << false << "" << int(Target::PrimaryGroupDetails) << qint64(1);
+    QTest::newRow("capital row, final") << false << "1" << "Capital" << true << "" << none << qint64(0);
+    QTest::newRow("net profit") << false << "9" << kNetProfit << true << "" << int(Target::ProfitLoss) << qint64(0);
+    QTest::newRow("advance from customers") << false << "16" << kAdvanceFromCustomers << false << "" << int(Target::PrimaryGroupDetails) << qint64(16);
+}
+
+void tst_FinalAccounts::balanceSheetDrillDown()
+{
+    QFETCH(bool, assets);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(bool, builtFinal);
+    QFETCH(QString, valuation);
+    QFETCH(int, target);
+    QFETCH(qint64, id);
+    group(1, 0, QStringLiteral("Capital"));
+    group(40, 1);
+    named(11, 1, QStringLiteral("P"), 0.0, "C");
+    named(13, 40, QStringLiteral("S"), 0.0, "C");
+    exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = ?"), {valuation});
+    const DrillDown d = BalanceSheetDrillDown(assets ? Side::Assets : Side::Liabilities, {key, name, {}, {}}, builtFinal);
+    QCOMPARE(int(d.target), target);
+    QCOMPARE(d.id, id);
+}
+
+void tst_FinalAccounts::statementDrillDown_data()
+{
+    QTest::addColumn<bool>("trading");
+    QTest::addColumn<bool>("debitSide");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<qint64>("id");
+    const auto none = int(Target::Nothing);
+    QTest::newRow("opening stock, Automatic") << true << true << "0" << kOpeningStock << "Automatic" << int(Target::OpeningStock) << qint64(0);
+    QTest::newRow("opening stock, Manual") << true << true << "0" << kOpeningStock << "Manual" << int(Target::GroupOpening) << qint64(15);
+    QTest::newRow("opening stock, other") << true << true << "0" << kOpeningStock << "None" << none << qint64(0);
+    QTest::newRow("closing stock, Manual") << true << false << "0" << kClosingStock << "Manual" << int(Target::ClosingStock) << qint64(0);
+    QTest::newRow("closing stock, Automatic") << true << false << "0" << kClosingStock << "Automatic" << none << qint64(0);
+    QTest::newRow("gross profit in trading") << true << true << "0" << kGrossProfit << "Manual" << none << qint64(0);
+    QTest::newRow("trading account") << true << false << "201" << "Sales" << "" << int(Target::Ledger) << qint64(201);
+    QTest::newRow("gross profit") << false << false << "0" << kGrossProfit << "" << int(Target::TradingAccount) << qint64(0);
+    QTest::newRow("gross loss") << false << true << "0" << kGrossLoss << "" << int(Target::TradingAccount) << qint64(0);
+    QTest::newRow("net profit") << false << true << "0" << kNetProfit << "" << none << qint64(0);
+    QTest::newRow("profit and loss account") << false << true << "204" << "Rent" << "" << int(Target::Ledger) << qint64(204);
+}
+
+void tst_FinalAccounts::statementDrillDown()
+{
+    QFETCH(bool, trading);
+    QFETCH(bool, debitSide);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QString, option);
+    QFETCH(int, target);
+    QFETCH(qint64, id);
+    exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = ?, BillFooter1 = ?"), {option, option});
+    const DrillDown d =
+        StatementDrillDown(trading ? Statement::Trading : Statement::ProfitLoss, debitSide, {key, name, {}, {}});
+    QCOMPARE(int(d.target), target);
+    QCOMPARE(d.id, id);
+}
+
+void tst_FinalAccounts::balanceSheetPrint_data()
+{
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<QStringList>("rows");
+    // Line 2 pairs two zero lines and is dropped; the account line (empty
+    // column 4) prints only in the expanded print.
+    QTest::newRow("condensed") << false
+        << QStringList{QStringLiteral("Cash||100.00|Capital||500.00"), QStringLiteral("Closing Stock||7.00|||")};
+    QTest::newRow("expanded") << true
+        << QStringList{QStringLiteral("Cash||100.00|Capital||500.00"), QStringLiteral("      Acc|5.00||||"),
+               QStringLiteral("Closing Stock||7.00|||")};
+}
+
+void tst_FinalAccounts::balanceSheetPrint()
+{
+    QFETCH(bool, expanded);
+    QFETCH(QStringList, rows);
+    company();
+    exec(QStringLiteral("UPDATE Company SET TINNo = 'T-1'"));
+    const QList<Line> assets{{QStringLiteral("2"), QStringLiteral("Cash"), {}, QStringLiteral("100.00")},
+        {QStringLiteral("4"), QStringLiteral("Fixed"), {}, QStringLiteral("0.00")},
+        {QStringLiteral("A5"), QStringLiteral("      Acc"), QStringLiteral("5.00"), {}},
+        {QStringLiteral("0"), kClosingStock, {}, QStringLiteral("7.00")}};
+    const QList<Line> liabilities{{QStringLiteral("1"), QStringLiteral("Capital"), {}, QStringLiteral("500.00")},
+        {QStringLiteral("3"), QStringLiteral("Loans"), {}, QStringLiteral("0.00")}};
+    const printing::PrintJob job =
+        BalanceSheetPrint(assets, liabilities, QStringLiteral("500.00"), QStringLiteral("107.00"), kOn, expanded);
+    QStringList got;
+    for (const printing::Row& r : job.finishedRows()) {
+        QStringList cells;
+        for (const char* c : {"T1", "T2", "T3", "T4", "T8", "T5"})
+            cells << r.value(QString::fromLatin1(c)).toString();
+        got << cells.join(QLatin1Char('|'));
+        // Title, totals and the company block in every row.
+        QCOMPARE(r.value(QStringLiteral("T16")).toString(), QStringLiteral("BALANCE SHEET AS ON 31-01-2026"));
+        QCOMPARE(r.value(QStringLiteral("T6")).toString(), QStringLiteral("500.00"));
+        QCOMPARE(r.value(QStringLiteral("T7")).toString(), QStringLiteral("107.00"));
+        QCOMPARE(r.value(QStringLiteral("c1")).toString(), QStringLiteral("Acme Finance"));
+        QCOMPARE(r.value(QStringLiteral("C8")).toString(), expanded ? QStringLiteral("T-1") : QStringLiteral("VAT No. T-1"));
+    }
+    QCOMPARE(got, rows);
+}
+
+void tst_FinalAccounts::statementPrintPairsCreditWithDebit()
+{
+    company();
+    const QList<Line> debit{{QStringLiteral("0"), kOpeningStock, {}, QStringLiteral("1.00")},
+        {QStringLiteral("7"), QStringLiteral("Purchases"), {}, QStringLiteral("2.00")},
+        {QStringLiteral("0"), kGrossProfit, {}, QStringLiteral("3.00")}};
+    const QList<Line> credit{{QStringLiteral("8"), QStringLiteral("Sales"), {}, QStringLiteral("6.00")}};
+    const QList<printing::Row> rows =
+        StatementPrint(Statement::ProfitLoss, debit, credit, QStringLiteral("6.00"), QStringLiteral("6.00"), kOn)
+            .finishedRows();
+    QStringList got;
+    for (const printing::Row& r : rows) {
+        QStringList cells;
+        for (const char* c : {"T1", "T3", "T4", "T5"})
+            cells << r.value(QString::fromLatin1(c)).toString();
+        got << cells.join(QLatin1Char('|'));
+        QCOMPARE(r.value(QStringLiteral("T16")).toString(), QStringLiteral("PROFIT & LOSS A/C AS ON 31-01-2026"));
+        QCOMPARE(r.value(QStringLiteral("c1")).toString(), QStringLiteral("Acme Finance"));
+    }
+    QCOMPARE(got, (QStringList{QStringLiteral("Sales|6.00|Opening Stock|1.00"), QStringLiteral("||Purchases|2.00"),
+                      QStringLiteral("||Gross Profit for the Period|3.00")}));
+}
+
+QTEST_MAIN(tst_FinalAccounts)
+#include "tst_finalaccounts.moc"

@@ -1,0 +1,186 @@
+// The final-accounts windows driven by keys: OK builds and waits for a change,
+// a failed build leaves empty lists with OK enabled, and the drill-downs hand
+// on the date the lists were built for.
+
+#include "app/WindowRegistry.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "data/FigureFixtures.h"
+#include "reports/accounts/windows/FinalAccountsWindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace fixture;
+
+namespace {
+
+template <typename T>
+T* control(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void closeAll()
+{
+    for (ChildWindow* w : WindowRegistry::openWindows())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <typename W>
+W* openActive(const QString& name)
+{
+    auto* w = qobject_cast<W*>(WindowRegistry::open(name));
+    if (!w)
+        return nullptr;
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    return w;
+}
+
+int rowOf(QTreeWidget* list, const QString& name)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(1) == name)
+            return i;
+    return -1;
+}
+
+// Capital 1000 Cr., cash 1200 Dr., income 200 Cr.: a net profit of 200.
+void smallBooks()
+{
+    exec(QStringLiteral("DELETE FROM Account"));
+    exec(QStringLiteral("DELETE FROM AccountsGroup"));
+    exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'None', BillFooter1 = 'None'"));
+    group(1, 0, QStringLiteral("Capital"));
+    group(2, 0, QStringLiteral("Current Assets"));
+    group(9, 0, QStringLiteral("Profit & Loss"));
+    group(30, 9);
+    account(11, 1, 1000.0, QStringLiteral("C"), QStringLiteral("Owner"));
+    account(12, 2, 1200.0, QStringLiteral("D"), QStringLiteral("Cash"));
+    account(13, 30, 200.0, QStringLiteral("C"), QStringLiteral("Commission"));
+}
+
+} // namespace
+
+class tst_FinalAccountsWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        shared::SignedIn = true;
+        smallBooks();
+    }
+    void cleanup()
+    {
+        testing::MessageRecorder yes;
+        closeAll();
+        m_company.reset();
+    }
+
+    void okBuildsUntilAChange();
+    void failedBuildLeavesEmptyListsAndOK();
+    void netResultOpensProfitLossOnTheBuiltDate();
+    void grossLineOpensTradingOnTheBuiltDate();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_FinalAccountsWindows::okBuildsUntilAChange()
+{
+    testing::MessageRecorder boxes;
+    auto* w = openActive<frmBalanceSheet>(QStringLiteral("frmBalanceSheet"));
+    QVERIFY(w);
+    auto* ok = control<QPushButton>(w, "cmdOK");
+    auto* liabilities = control<QTreeWidget>(w, "LV2");
+    QCOMPARE(liabilities->topLevelItemCount(), 0);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    QVERIFY(!ok->isEnabled());
+    QCOMPARE(control<QLineEdit>(w, "txtLiabilitiesTotal")->text(), QStringLiteral("1200.00"));
+    QCOMPARE(control<QLineEdit>(w, "txtAssetsTotal")->text(), QStringLiteral("1200.00"));
+    QVERIFY(rowOf(liabilities, QStringLiteral("Net Profit for the Period")) >= 0);
+    // A box changed enables OK; the lists stay until OK.
+    control<QCheckBox>(w, "chkFinalBalanceSheet")->click();
+    QVERIFY(ok->isEnabled());
+    QVERIFY(rowOf(liabilities, QStringLiteral("Net Profit for the Period")) >= 0);
+    ok->click();
+    QCOMPARE(rowOf(liabilities, QStringLiteral("Net Profit for the Period")), -1);
+    QCOMPARE(liabilities->topLevelItem(0)->text(3), QStringLiteral("1200.00"));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void tst_FinalAccountsWindows::failedBuildLeavesEmptyListsAndOK()
+{
+    testing::MessageRecorder boxes;
+    auto* w = openActive<frmBalanceSheet>(QStringLiteral("frmBalanceSheet"));
+    QVERIFY(w);
+    auto* ok = control<QPushButton>(w, "cmdOK");
+    ok->click();
+    QVERIFY(control<QTreeWidget>(w, "lv1")->topLevelItemCount() > 0);
+    exec(QStringLiteral("ALTER TABLE AccountsGroup RENAME TO AccountsGroupGone"));
+    control<QCheckBox>(w, "chkExpand")->click();
+    ok->click();
+    exec(QStringLiteral("ALTER TABLE AccountsGroupGone RENAME TO AccountsGroup"));
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(!boxes.lastText().contains(QStringLiteral("Program vendor")));
+    QCOMPARE(control<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
+    QCOMPARE(control<QTreeWidget>(w, "LV2")->topLevelItemCount(), 0);
+    QVERIFY(control<QLineEdit>(w, "txtAssetsTotal")->text().isEmpty());
+    QVERIFY(ok->isEnabled());
+}
+
+void tst_FinalAccountsWindows::netResultOpensProfitLossOnTheBuiltDate()
+{
+    testing::MessageRecorder boxes;
+    auto* w = openActive<frmBalanceSheet>(QStringLiteral("frmBalanceSheet"));
+    QVERIFY(w);
+    auto* date = control<QDateEdit>(w, "dtpToDate");
+    const QDate built = date->date();
+    control<QPushButton>(w, "cmdOK")->click();
+    date->setDate(built.addDays(1));
+    auto* liabilities = control<QTreeWidget>(w, "LV2");
+    liabilities->setCurrentItem(liabilities->topLevelItem(rowOf(liabilities, QStringLiteral("Net Profit for the Period"))));
+    liabilities->setFocus();
+    QTest::keyClick(liabilities, Qt::Key_Space);
+    auto* pl = qobject_cast<frmProfitLoss*>(WindowRegistry::find(QStringLiteral("frmProfitLoss")));
+    QVERIFY(pl);
+    QCOMPARE(control<QDateEdit>(pl, "dtpToDate")->date(), built);
+    // Opened with a date, it lists nothing until its own OK.
+    QCOMPARE(control<QTreeWidget>(pl, "LV2")->topLevelItemCount(), 0);
+}
+
+void tst_FinalAccountsWindows::grossLineOpensTradingOnTheBuiltDate()
+{
+    testing::MessageRecorder boxes;
+    auto* pl = openActive<frmProfitLoss>(QStringLiteral("frmProfitLoss"));
+    QVERIFY(pl);
+    auto* date = control<QDateEdit>(pl, "dtpToDate");
+    const QDate built = date->date();
+    control<QPushButton>(pl, "cmdOK")->click();
+    auto* income = control<QTreeWidget>(pl, "LV2");
+    QCOMPARE(income->topLevelItem(0)->text(1), QStringLiteral("Gross Profit for the Period"));
+    QCOMPARE(control<QLineEdit>(pl, "txtTotalCr")->text(), QStringLiteral("200.00"));
+    date->setDate(built.addDays(1));
+    income->setCurrentItem(income->topLevelItem(0));
+    income->setFocus();
+    QTest::keyClick(income, Qt::Key_Space);
+    auto* trading = qobject_cast<frmTradingAccount*>(WindowRegistry::find(QStringLiteral("frmTradingAccount")));
+    QVERIFY(trading);
+    QCOMPARE(control<QDateEdit>(trading, "dtpToDate")->date(), built);
+}
+
+QTEST_MAIN(tst_FinalAccountsWindows)
+#include "tst_finalaccountswindows.moc"
