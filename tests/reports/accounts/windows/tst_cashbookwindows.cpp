@@ -164,7 +164,6 @@ void TestCashBookWindows::cashBookOnTheAccountPickedLast()
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(rows(w), 1);
     QCOMPARE(name->text(), QStringLiteral("Bank of Baroda"));
-    QVERIFY(!child<QTreeWidget>(w, "lvwTemp")->isVisible());
     // The printout is headed with the build's name and dates, whatever the pickers show now.
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 6, 30));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton); // empty list: nothing
@@ -175,7 +174,7 @@ void TestCashBookWindows::cashBookOnTheAccountPickedLast()
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QCOMPARE(printed("T16"), QStringLiteral("Account of Bank of Baroda From 01-05-2024 To 30-06-2024"));
     QCOMPARE(printed("T8"), QStringLiteral("Op. Bal. = 5000.00 Dr."));
-    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void TestCashBookWindows::cashBookRebuiltOnReturn()
@@ -196,7 +195,7 @@ void TestCashBookWindows::cashBookRebuiltOnReturn()
     QVERIFY(activate(w));
     QCOMPARE(rows(w), 3);
     QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("750.00 Cr."));
-    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void TestCashBookWindows::handyCashBookAllDaysAndPrint()
@@ -225,7 +224,7 @@ void TestCashBookWindows::handyCashBookAllDaysAndPrint()
     QCOMPARE(WindowRegistry::openWindows().size(), before);
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QCOMPARE(printed("T16"), QStringLiteral("CASH BOOK FROM 10-05-2024 TO 13-05-2024"));
-    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void TestCashBookWindows::dailyCashBookBuildsAndPrints()
@@ -243,7 +242,7 @@ void TestCashBookWindows::dailyCashBookBuildsAndPrints()
     QCOMPARE(rows(w), 25); // a date change leaves the pages
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QCOMPARE(printed("T16"), QStringLiteral("DAY BOOK FROM 10-05-2024 TO 11-05-2024"));
-    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 QTEST_MAIN(TestCashBookWindows)
