@@ -1,6 +1,7 @@
 // The cash books on the large company: the cash account's cash book and its
 // handy cash book (every day) for the session, the daily cash book of the
-// last month and of the session, and a keystroke of the account search.
+// last month and of the session, the printing rows of a month's cash book,
+// and a keystroke of the account search.
 #include "BenchReports.h"
 
 #include "reports/accounts/AccountSearch.h"
@@ -28,8 +29,12 @@ void run(const benchreports::Context& c)
     });
     benchreports::line(c, QStringLiteral("cash book of the cash account, session"), ms, rows(n));
 
-    ms = bench::best(1, [&] { CashBookPrint(book.rows, book.opBal, book.dc, QStringLiteral("Cash"), c.from, c.to).write(); });
-    benchreports::line(c, QStringLiteral("cash book print rows, session"), ms, rows(n));
+    const QDate monthFrom = c.lastVoucher.addMonths(-1).addDays(1);
+    CashBook month = BuildCashBook(cash, monthFrom, c.lastVoucher);
+    ms = bench::best(1, [&] {
+        CashBookPrint(month.rows, month.opBal, month.dc, QStringLiteral("Cash"), monthFrom, c.lastVoucher).write();
+    });
+    benchreports::line(c, QStringLiteral("cash book printing rows, last month"), ms, rows(month.rows.size()));
 
     ms = bench::best(c.repeats, [&] { n = BuildHandyCashBook(cash, c.from, c.to, true).size(); });
     benchreports::line(c, QStringLiteral("handy cash book of the cash account, every day"), ms, rows(n));
@@ -37,7 +42,6 @@ void run(const benchreports::Context& c)
     ms = bench::best(c.repeats, [&] { n = BuildHandyCashBook(cash, c.from, c.to, false).size(); });
     benchreports::line(c, QStringLiteral("handy cash book of the cash account, entry days"), ms, rows(n));
 
-    const QDate monthFrom = c.lastVoucher.addMonths(-1).addDays(1);
     ms = bench::best(c.repeats, [&] { n = BuildDailyCashBook(monthFrom, c.lastVoucher).size(); });
     benchreports::line(c, QStringLiteral("daily cash book, last month"), ms, rows(n));
 

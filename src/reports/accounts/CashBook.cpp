@@ -146,12 +146,36 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
     }
     q.finish();
 
+    // The texts of a day (its date and its balance cells) are made once per day.
+    struct DayTexts {
+        QString date;
+        QString openDr, openCr, open, closeDr, closeCr;
+    };
+    QHash<QString, DayTexts> dayTexts;
+    const auto textsOf = [&](const QString& storedDate) -> const DayTexts& {
+        auto it = dayTexts.find(storedDate);
+        if (it != dayTexts.end())
+            return *it;
+        DayTexts t;
+        t.date = dates::text(figures::dateFromSql(storedDate));
+        const DayBalance day = days.days.value(storedDate);
+        const Figure b = day.opening;
+        const Figure k = day.closing;
+        if (!b.isNull()) {
+            const QString text = PlainAbsolute(b);
+            (b.isNegative() ? t.openCr : t.openDr) = text;
+            t.open = text + (b.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+        }
+        if (!k.isNull())
+            (k.isNegative() ? t.closeCr : t.closeDr) = PlainAbsolute(k);
+        return *dayTexts.insert(storedDate, t);
+    };
+
     const QStringList& split = splitTypes();
     qint64 lastSplitVoucher = -1;
     book.rows.reserve(lines.size() * 2);
     for (const Line& l : lines) {
-        const DayBalance day = days.days.value(l.date);
-        const QString dateText = dates::text(figures::dateFromSql(l.date));
+        const DayTexts& day = textsOf(l.date);
         const bool splitType = split.contains(l.type);
         const bool splitRows = splitType && addsUp(l);
 
@@ -162,11 +186,12 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
             parts.append({l.others.isEmpty() ? QString() : l.others.first().name, l.amount,
                 splitType ? (l.others.isEmpty() ? QString() : l.others.first().narration) : l.longNarration});
 
+        const QString key = QString::number(l.voucherId);
         for (const Other& part : parts) {
             QStringList row(CbCellCount);
-            row[CbKey] = QString::number(l.voucherId);
+            row[CbKey] = key;
             if (!splitType || l.voucherId != lastSplitVoucher) {
-                row[CbDate] = dateText;
+                row[CbDate] = day.date;
                 row[CbType] = l.type;
             }
             row[CbName] = part.name;
@@ -180,15 +205,11 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
             }
             row[CbBalance] = balanceText(receipts - payments, side);
             row[CbNarration] = part.narration;
-            const Figure b = day.opening;
-            const Figure k = day.closing;
-            if (!b.isNull()) {
-                const QString text = PlainAbsolute(b);
-                row[b.isNegative() ? CbDayOpenCr : CbDayOpenDr] = text;
-                row[CbDayOpen] = text + (b.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
-            }
-            if (!k.isNull())
-                row[k.isNegative() ? CbDayCloseCr : CbDayCloseDr] = PlainAbsolute(k);
+            row[CbDayOpenDr] = day.openDr;
+            row[CbDayOpenCr] = day.openCr;
+            row[CbDayOpen] = day.open;
+            row[CbDayCloseDr] = day.closeDr;
+            row[CbDayCloseCr] = day.closeCr;
             if (splitType)
                 lastSplitVoucher = l.voucherId;
             book.rows.append(std::move(row));

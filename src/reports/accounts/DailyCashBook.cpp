@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace accountreports {
 
 namespace {
@@ -132,14 +134,16 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
     }
 
     // Every line of the period; the cash account's own lines only mark their day.
+    // The cash test looks among the lines of the voucher (the unary + keeps
+    // the planner on the voucher index, not on the cash account's lines).
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT t.Date, t.DC, t.AccountID, t.AccountName, t.TranType, t.VoucherID, t.Amount, "
                        "CASE WHEN t.AccountID = ? OR t.AccountID IS NULL OR t.DC NOT IN ('C', 'D') THEN 0 "
-                       "ELSE EXISTS(SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID = ? "
-                       "AND c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END) END, "
+                       "ELSE EXISTS(SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND +c.AccountID = ? "
+                       "AND +c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END) END, "
                        "v.VoucherID IS NOT NULL, v.VchNo, v.PurchaseBillNo, v.PurchaseBillDate "
                        "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
-                       "WHERE t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.rowid"),
+                       "WHERE t.Date BETWEEN ? AND ? ORDER BY t.Date, t.rowid"),
         {kCashAccount, kCashAccount, f, t});
     QList<QString> order;
     QHash<QString, Page> pages;
@@ -166,6 +170,14 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
     }
     q.finish();
 
+    // Each side in VoucherID order, then stored order (read in date and stored
+    // order, which the date index gives without a sort of the whole period).
+    const auto byVoucher = [](const Line& a, const Line& b) { return a.voucherId < b.voucherId; };
+    for (Page& page : pages) {
+        std::stable_sort(page.receipts.begin(), page.receipts.end(), byVoucher);
+        std::stable_sort(page.payments.begin(), page.payments.end(), byVoucher);
+    }
+
     CashBookPage sheet(rows, DcCellCount);
     Figure balance = cash.opening;
     QHash<QString, QString> codes;
@@ -176,7 +188,7 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         return *it;
     };
     for (const QString& date : order) {
-        const Page page = pages.value(date);
+        const Page& page = pages[date];
         const Figure opening = balance;
         const auto day = cash.days.constFind(date);
         if (day != cash.days.cend())
