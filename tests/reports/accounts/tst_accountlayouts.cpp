@@ -5,6 +5,9 @@
 
 #include "platform/report/Painter.h"
 #include "reports/accounts/AccountStatement.h"
+#include "reports/accounts/CashBook.h"
+#include "reports/accounts/DailyCashBook.h"
+#include "reports/accounts/HandyCashBook.h"
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/VoucherRegister.h"
 #include "ui/ReportLibrary.h"
@@ -81,6 +84,18 @@ void TestAccountLayouts::drawnToPdf_data()
         return AccountStatementPrint(BuildStatementList(102, from, to), QStringLiteral("Ravi Traders"), from, to, true);
     }) << QStringList{"Account Statement of Ravi Traders From 01-05-2024 To 31-05-2024", "Opening Balance",
            "Purchase A/c [Bill No.: A-17 Dt. 2024-05-02]", "1475.50 Dr.", "Bolt"};
+    QTest::newRow("47 cash book") << 47 << Fill([=] {
+        const CashBook b = BuildCashBook(1, from, to);
+        return CashBookPrint(b.rows, b.opBal, b.dc, QStringLiteral("Cash"), from, to);
+    }) << QStringList{"Account of Cash From 01-05-2024 To 31-05-2024", "Op. Bal. = 0.00 Cr.", "Date: 01-05-2024",
+           "Ravi Traders", "1500.50 Cr."};
+    QTest::newRow("92 handy cash book") << 92 << Fill([=] {
+        return HandyCashBookPrint(BuildHandyCashBook(1, from, to, false), from, to);
+    }) << QStringList{"CASH BOOK FROM 01-05-2024 TO 31-05-2024", "Payment", "Total Cr. Side", "1500.50"};
+    QTest::newRow("93 daily cash book") << 93 << Fill([=] {
+        return DailyCashBookPrint(BuildDailyCashBook(from, to), from, to, true, true);
+    }) << QStringList{"DAY BOOK FROM 01-05-2024 TO 31-05-2024", "Ravi Traders", "Prch",
+           "[Bill No.: A-17 Dt. 02-05-2024]", "Grand Total"};
 }
 
 void TestAccountLayouts::drawnToPdf()

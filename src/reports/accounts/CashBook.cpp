@@ -1,0 +1,278 @@
+#include "reports/accounts/CashBook.h"
+
+#include "data/Balances.h"
+#include "data/FigureSupport.h"
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/Rounding.h"
+#include "reports/accounts/CashBookPage.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace accountreports {
+
+namespace {
+
+const QStringList& splitTypes()
+{
+    static const QStringList types = {QStringLiteral("Combined Payment"), QStringLiteral("Combined Receipt"),
+        QStringLiteral("Payment"), QStringLiteral("Receipt"), QStringLiteral("Journal"), QStringLiteral("Contra")};
+    return types;
+}
+
+// A line of the account with the lines of another account on the other side
+// of its voucher.
+struct Other {
+    QString name;
+    Figure amount;
+    QString narration;
+};
+struct Line {
+    qint64 voucherId = 0;
+    QString date; // as stored
+    QString type;
+    QString dc;
+    Figure amount;
+    QString longNarration;
+    QList<Other> others;
+};
+
+// Balance text of the running balance: "0.00 Dr." (zero or more) or
+// "0.00 Cr."; the side goes to `side`. Empty for Null.
+QString balanceText(const Figure& balance, QString& side)
+{
+    if (balance.isNull())
+        return {};
+    const double b = rounding::roundHalfEven(balance.value(), 2);
+    side = b >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+    return rounding::formatPlain(b < 0 ? -b : b) + side;
+}
+
+bool addsUp(const Line& line)
+{
+    if (line.others.isEmpty() || line.amount.isNull())
+        return false;
+    qint64 sum = 0;
+    for (const Other& o : line.others) {
+        if (o.amount.isNull())
+            return false;
+        sum += amounts::Paise(rounding::roundHalfEven(o.amount.value(), 2));
+    }
+    return sum == amounts::Paise(rounding::roundHalfEven(line.amount.value(), 2));
+}
+
+} // namespace
+
+AccountDays ReadAccountDays(qint64 accountId, const QDate& from, const QDate& to)
+{
+    AccountDays result;
+    result.opening = GetAccountBalanceBefore(accountId, from);
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT Date, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - TOTAL(CASE WHEN DC = 'C' THEN "
+                       "Amount END) FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? GROUP BY Date "
+                       "ORDER BY Date"),
+        {accountId, figures::sqlDate(from), figures::sqlDate(to)});
+    Figure running = result.opening;
+    while (q.next()) {
+        const QString day = q.value(0).toString();
+        DayBalance b;
+        b.opening = running;
+        running += Figure(q.value(1).toDouble());
+        b.closing = running;
+        result.days.insert(day, b);
+        result.order.append(day);
+    }
+    return result;
+}
+
+CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
+{
+    CashBook book;
+    const AccountDays days = ReadAccountDays(accountId, from, to);
+
+    // The opening balance, shown as a display format shows it, enters the
+    // totals on its side.
+    const Figure opening = days.opening;
+    book.dc = opening.isPositive() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+    Figure receipts;
+    Figure payments;
+    QString side;
+    if (opening.isNull()) {
+        payments = Figure::null();
+    } else {
+        const double shown = rounding::roundHalfAway(opening.abs().value(), 2);
+        book.opBal = rounding::formatPlain(shown);
+        if (shown != 0) {
+            if (book.dc == QLatin1String("Dr.")) {
+                receipts = shown;
+                side = QStringLiteral(" Dr.");
+            } else {
+                payments = shown;
+                side = QStringLiteral(" Cr.");
+            }
+        }
+    }
+
+    // The account's lines with the other-side lines of other accounts.
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT t.rowid, t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, v.LongNarration, "
+                       "x.rowid, x.AccountName, x.Amount, x.ShortNarration "
+                       "FROM Tran t LEFT JOIN Tran x ON x.VoucherID = t.VoucherID AND x.AccountID <> t.AccountID "
+                       "AND x.DC <> t.DC "
+                       "LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
+                       "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? "
+                       "ORDER BY t.Date, t.VoucherID, t.DC, t.rowid, x.rowid"),
+        {accountId, figures::sqlDate(from), figures::sqlDate(to)});
+    QList<Line> lines;
+    qint64 lastRowId = -1;
+    while (q.next()) {
+        const qint64 rowId = q.value(0).toLongLong();
+        if (lines.isEmpty() || rowId != lastRowId) {
+            lastRowId = rowId;
+            Line l;
+            l.voucherId = q.value(1).toLongLong();
+            l.date = q.value(2).toString();
+            l.type = q.value(3).toString();
+            l.dc = q.value(4).toString();
+            l.amount = Figure::fromVariant(q.value(5));
+            l.longNarration = q.value(6).toString();
+            lines.append(std::move(l));
+        }
+        if (!q.value(7).isNull())
+            lines.last().others.append(
+                {q.value(8).toString(), Figure::fromVariant(q.value(9)), q.value(10).toString()});
+    }
+    q.finish();
+
+    // The texts of a day (its date and its balance cells) are made once per day.
+    struct DayTexts {
+        QString date;
+        QString openDr, openCr, open, closeDr, closeCr;
+    };
+    QHash<QString, DayTexts> dayTexts;
+    const auto textsOf = [&](const QString& storedDate) -> const DayTexts& {
+        auto it = dayTexts.find(storedDate);
+        if (it != dayTexts.end())
+            return *it;
+        DayTexts t;
+        t.date = dates::text(figures::dateFromSql(storedDate));
+        const DayBalance day = days.days.value(storedDate);
+        const Figure b = day.opening;
+        const Figure k = day.closing;
+        if (!b.isNull()) {
+            const QString text = PlainAbsolute(b);
+            (b.isNegative() ? t.openCr : t.openDr) = text;
+            t.open = text + (b.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+        }
+        if (!k.isNull())
+            (k.isNegative() ? t.closeCr : t.closeDr) = PlainAbsolute(k);
+        return *dayTexts.insert(storedDate, t);
+    };
+
+    const QStringList& split = splitTypes();
+    qint64 lastSplitVoucher = -1;
+    book.rows.reserve(lines.size() * 2);
+    for (const Line& l : lines) {
+        const DayTexts& day = textsOf(l.date);
+        const bool splitType = split.contains(l.type);
+        const bool splitRows = splitType && addsUp(l);
+
+        QList<Other> parts;
+        if (splitRows)
+            parts = l.others;
+        else
+            parts.append({l.others.isEmpty() ? QString() : l.others.first().name, l.amount,
+                splitType ? (l.others.isEmpty() ? QString() : l.others.first().narration) : l.longNarration});
+
+        const QString key = QString::number(l.voucherId);
+        for (const Other& part : parts) {
+            QStringList row(CbCellCount);
+            row[CbKey] = key;
+            if (!splitType || l.voucherId != lastSplitVoucher) {
+                row[CbDate] = day.date;
+                row[CbType] = l.type;
+            }
+            row[CbName] = part.name;
+            const Figure amount = part.amount.rounded(2);
+            if (l.dc == QLatin1String("D")) {
+                row[CbReceipt] = PlainAmount(amount);
+                receipts += amount;
+            } else if (l.dc == QLatin1String("C")) {
+                row[CbPayment] = PlainAmount(amount);
+                payments += amount;
+            }
+            row[CbBalance] = balanceText(receipts - payments, side);
+            row[CbNarration] = part.narration;
+            row[CbDayOpenDr] = day.openDr;
+            row[CbDayOpenCr] = day.openCr;
+            row[CbDayOpen] = day.open;
+            row[CbDayCloseDr] = day.closeDr;
+            row[CbDayCloseCr] = day.closeCr;
+            if (splitType)
+                lastSplitVoucher = l.voucherId;
+            book.rows.append(std::move(row));
+        }
+    }
+
+    book.totalReceipt = PlainAmount(receipts);
+    book.totalPayment = PlainAmount(payments);
+    const Figure closing = receipts - payments;
+    if (!closing.isNull())
+        book.balance = PlainAbsolute(closing) + side;
+    return book;
+}
+
+QList<Column> CashBookColumns()
+{
+    return {
+        {QStringLiteral("VoucherID"), 0, Qt::AlignLeft},
+        {QStringLiteral("Date"), 1500, Qt::AlignLeft},
+        {QStringLiteral("Type"), 1500, Qt::AlignLeft},
+        {QStringLiteral("Name"), 5000, Qt::AlignLeft},
+        {QStringLiteral("Receipt"), 2100, Qt::AlignRight},
+        {QStringLiteral("Payment"), 2100, Qt::AlignRight},
+        {QStringLiteral("Balance"), 2400, Qt::AlignRight},
+        {QStringLiteral("Short Narration"), 2000, Qt::AlignLeft},
+        {QStringLiteral("DrOpBal"), 0, Qt::AlignLeft},
+        {QStringLiteral("Cr.OpBal"), 0, Qt::AlignLeft},
+        {QStringLiteral("Bal"), 0, Qt::AlignLeft},
+        {QStringLiteral("Cl. Bal Dr"), 0, Qt::AlignLeft},
+        {QStringLiteral("Cl Bal Cr"), 0, Qt::AlignLeft},
+    };
+}
+
+printing::PrintJob CashBookPrint(const Rows& rows, const QString& opBal, const QString& dc,
+    const QString& accountName, const QDate& from, const QDate& to)
+{
+    printing::PrintJob job;
+    job.setEveryRow(QStringLiteral("T16"), QStringLiteral("Account of ") + accountName + QStringLiteral(" From ")
+            + dates::text(from) + QStringLiteral(" To ") + dates::text(to));
+    job.setEveryRow(QStringLiteral("T8"), QStringLiteral("Op. Bal. = ") + opBal + QLatin1Char(' ') + dc);
+    job.setCompanyBlock(printing::readCompanyBlock());
+    QString fromDate;
+    for (const QStringList& r : rows) {
+        printing::Row& p = job.addRow();
+        if (!r[CbDate].isEmpty())
+            fromDate = QDate::fromString(r[CbDate], dates::kFormat).toString(Qt::ISODate);
+        if (!fromDate.isEmpty())
+            p.set(QStringLiteral("FromDate"), fromDate);
+        p.set(QStringLiteral("N1"), printing::cellNumber(r[CbKey]));
+        p.set(QStringLiteral("T2"), r[CbType]);
+        p.set(QStringLiteral("T3"), r[CbName]);
+        p.set(QStringLiteral("N2"), printing::cellNumber(r[CbReceipt]));
+        p.set(QStringLiteral("N3"), printing::cellNumber(r[CbPayment]));
+        p.set(QStringLiteral("T4"), r[CbBalance]);
+        if (!r[CbNarration].isEmpty())
+            p.set(QStringLiteral("T6"), QStringLiteral("        (") + r[CbNarration] + QLatin1Char(')'));
+        p.set(QStringLiteral("N4"), printing::cellNumber(r[CbDayOpenDr]));
+        p.set(QStringLiteral("N5"), printing::cellNumber(r[CbDayOpenCr]));
+        p.set(QStringLiteral("T11"), r[CbDayOpen]);
+        p.set(QStringLiteral("N6"), printing::cellNumber(r[CbDayCloseDr]));
+        p.set(QStringLiteral("N7"), printing::cellNumber(r[CbDayCloseCr]));
+    }
+    return job;
+}
+
+} // namespace accountreports

@@ -1,0 +1,321 @@
+#include "reports/accounts/DailyCashBook.h"
+
+#include "data/FigureSupport.h"
+#include "data/Lists.h"
+#include "platform/DateText.h"
+#include "platform/Database.h"
+#include "reports/accounts/CashBook.h"
+#include "reports/accounts/CashBookPage.h"
+#include "vouchers/NumberText.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace accountreports {
+
+namespace {
+
+const qint64 kCashAccount = 1;
+const QChar kReturn(13);
+
+// A stored value as plain text: a number in its shortest form.
+QString plain(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return vouchers::PlainNumber(v.toDouble());
+    return v.toString();
+}
+
+struct Items {
+    QString names;
+    QString details;
+};
+
+struct Line {
+    QString name;
+    QString type;
+    Figure amount;
+    bool cash = false;
+    qint64 voucherId = 0;
+    QString bill;
+};
+
+struct Page {
+    QList<Line> receipts;
+    QList<Line> payments;
+};
+
+QString billText(const QString& type, bool receiptSide, bool voucherFound, const QVariant& vchNo,
+    const QString& billNo, const QVariant& billDate)
+{
+    if (!voucherFound)
+        return {};
+    if (receiptSide && type == QLatin1String("Purchase")) {
+        if (!billNo.isEmpty()) {
+            const QDate d = figures::dateFromSql(billDate);
+            return QStringLiteral(" [Bill No.: ") + billNo + QStringLiteral(" Dt. ")
+                + (d.isValid() ? dates::text(d) : billDate.toString()) + QLatin1Char(']');
+        }
+        return QStringLiteral(" [Bill No.: ") + plain(vchNo) + QLatin1Char(']');
+    }
+    if (!receiptSide && type == QLatin1String("Sale"))
+        return QStringLiteral(" [Bill No.: ") + plain(vchNo) + QLatin1Char(']');
+    return {};
+}
+
+bool itemsOnReceiptSide(const QString& type)
+{
+    return type == QLatin1String("Purchase") || type == QLatin1String("Sale Return");
+}
+
+bool itemsOnPaymentSide(const QString& type)
+{
+    return type == QLatin1String("Sale") || type == QLatin1String("Purchase Return");
+}
+
+void addAmount(QStringList& row, int cashCell, int amountCell, const Line& l, Figure& cashTotal, Figure& amountTotal)
+{
+    const Figure amount = l.amount.rounded(2);
+    row[l.cash ? cashCell : amountCell] = PlainAmount(amount);
+    (l.cash ? cashTotal : amountTotal) += amount;
+}
+
+void totalsRow(QStringList& row, const QString& label, const Figure& rc, const Figure& ra, const Figure& pc,
+    const Figure& pa)
+{
+    row[DcRType] = label;
+    row[DcPType] = label;
+    row[DcRCash] = PlainAmount(rc);
+    row[DcRAmount] = PlainAmount(ra);
+    row[DcPCash] = PlainAmount(pc);
+    row[DcPAmount] = PlainAmount(pa);
+}
+
+void ruleRow(QStringList& row)
+{
+    const QString rule(12, QLatin1Char('-'));
+    row[DcRCash] = rule;
+    row[DcRAmount] = rule;
+    row[DcPCash] = rule;
+    row[DcPAmount] = rule;
+}
+
+} // namespace
+
+Rows BuildDailyCashBook(const QDate& from, const QDate& to)
+{
+    Rows rows;
+    if (to < from)
+        return rows;
+    const QString f = figures::sqlDate(from);
+    const QString t = figures::sqlDate(to);
+    const AccountDays cash = ReadAccountDays(kCashAccount, from, to);
+
+    // The items of the bills of the period.
+    QHash<qint64, Items> items;
+    {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT i.VoucherID, i.ItemName, i.Qty, i.UnitName, i.Price, i.Subtotal "
+                           "FROM [Transaction] i WHERE i.VoucherID IN (SELECT VoucherID FROM Tran "
+                           "WHERE TranType IN ('Purchase', 'Sale Return', 'Sale', 'Purchase Return') "
+                           "AND Date BETWEEN ? AND ?) ORDER BY i.VoucherID, i.rowid"),
+            {f, t});
+        while (q.next()) {
+            Items& it = items[q.value(0).toLongLong()];
+            it.names += q.value(1).toString() + kReturn;
+            it.details += QLatin1Char('(') + plain(q.value(2)) + QLatin1Char(' ') + q.value(3).toString()
+                + QStringLiteral(" x ") + plain(q.value(4)) + QStringLiteral(" = ") + plain(q.value(5))
+                + QLatin1Char(')') + kReturn;
+        }
+    }
+
+    // Every line of the period; the cash account's own lines only mark their day.
+    // The cash test looks among the lines of the voucher (the unary + keeps
+    // the planner on the voucher index, not on the cash account's lines).
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT t.Date, t.DC, t.AccountID, t.AccountName, t.TranType, t.VoucherID, t.Amount, "
+                       "CASE WHEN t.AccountID = ? OR t.AccountID IS NULL OR t.DC NOT IN ('C', 'D') THEN 0 "
+                       "ELSE EXISTS(SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND +c.AccountID = ? "
+                       "AND +c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END) END, "
+                       "v.VoucherID IS NOT NULL, v.VchNo, v.PurchaseBillNo, v.PurchaseBillDate "
+                       "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
+                       "WHERE t.Date BETWEEN ? AND ? ORDER BY t.Date, t.rowid"),
+        {kCashAccount, kCashAccount, f, t});
+    QList<QString> order;
+    QHash<QString, Page> pages;
+    while (q.next()) {
+        const QString date = q.value(0).toString();
+        if (order.isEmpty() || order.last() != date)
+            order.append(date);
+        const QVariant account = q.value(2);
+        const QString dc = q.value(1).toString();
+        if (account.isNull() || account.toLongLong() == kCashAccount)
+            continue;
+        const bool receipt = dc == QLatin1String("C");
+        if (!receipt && dc != QLatin1String("D"))
+            continue;
+        Line l;
+        l.name = q.value(3).toString();
+        l.type = q.value(4).toString();
+        l.voucherId = q.value(5).toLongLong();
+        l.amount = Figure::fromVariant(q.value(6));
+        l.cash = q.value(7).toBool();
+        l.bill = billText(l.type, receipt, q.value(8).toBool(), q.value(9), q.value(10).toString(), q.value(11));
+        Page& page = pages[date];
+        (receipt ? page.receipts : page.payments).append(std::move(l));
+    }
+    q.finish();
+
+    // Each side in VoucherID order, then stored order (read in date and stored
+    // order, which the date index gives without a sort of the whole period).
+    const auto byVoucher = [](const Line& a, const Line& b) { return a.voucherId < b.voucherId; };
+    for (Page& page : pages) {
+        std::stable_sort(page.receipts.begin(), page.receipts.end(), byVoucher);
+        std::stable_sort(page.payments.begin(), page.payments.end(), byVoucher);
+    }
+
+    CashBookPage sheet(rows, DcCellCount);
+    Figure balance = cash.opening;
+    QHash<QString, QString> codes;
+    const auto code = [&codes](const QString& type) {
+        auto it = codes.find(type);
+        if (it == codes.end())
+            it = codes.insert(type, GetVoucherTypeCode(type));
+        return *it;
+    };
+    for (const QString& date : order) {
+        const Page& page = pages[date];
+        const Figure opening = balance;
+        const auto day = cash.days.constFind(date);
+        if (day != cash.days.cend())
+            balance = day->closing;
+        const Figure closing = balance;
+        Figure rc, ra, pc, pa;
+
+        const QString dateText = PageDateText(figures::dateFromSql(date));
+        QStringList& dateRow = sheet.add();
+        dateRow[DcRName] = dateText;
+        dateRow[DcPName] = dateText;
+        sheet.add();
+
+        QStringList& open = sheet.add();
+        const Figure openAmount = opening.abs().rounded(2);
+        if (opening.isNegative()) {
+            open[DcPName] = QStringLiteral("Opening Balance");
+            open[DcPCash] = PlainAmount(openAmount);
+            pc += openAmount;
+        } else {
+            open[DcRName] = QStringLiteral("Opening Balance");
+            open[DcRCash] = PlainAmount(openAmount);
+            rc += openAmount;
+        }
+        sheet.setCreditRow(sheet.size());
+
+        for (const Line& l : page.receipts) {
+            QStringList& row = sheet.add();
+            row[DcRName] = l.name;
+            row[DcRType] = code(l.type);
+            addAmount(row, DcRCash, DcRAmount, l, rc, ra);
+            if (itemsOnReceiptSide(l.type)) {
+                const Items it = items.value(l.voucherId);
+                row[DcRItems] = it.names;
+                row[DcRDetails] = it.details;
+            }
+            row[DcRBill] = l.bill;
+        }
+        for (const Line& l : page.payments) {
+            QStringList& row = sheet.nextCreditRow();
+            row[DcPName] = l.name;
+            row[DcPType] = code(l.type);
+            addAmount(row, DcPCash, DcPAmount, l, pc, pa);
+            if (itemsOnPaymentSide(l.type)) {
+                const Items it = items.value(l.voucherId);
+                row[DcPItems] = it.names;
+                row[DcPDetails] = it.details;
+            }
+            row[DcPBill] = l.bill;
+        }
+
+        sheet.add();
+        ruleRow(sheet.add());
+        totalsRow(sheet.add(), QStringLiteral("Total:"), rc, ra, pc, pa);
+        QStringList& close = sheet.add();
+        const Figure closeAmount = closing.abs().rounded(2);
+        if (closing.isNegative()) {
+            close[DcRName] = QStringLiteral("Closing Balance");
+            close[DcRCash] = PlainAmount(closeAmount);
+            rc += closeAmount;
+        } else {
+            close[DcPName] = QStringLiteral("Closing Balance");
+            close[DcPCash] = PlainAmount(closeAmount);
+            pc += closeAmount;
+        }
+        ruleRow(sheet.add());
+        totalsRow(sheet.add(), QStringLiteral("Grand Total"), rc, ra, pc, pa);
+        QStringList& doubleRule = sheet.add();
+        for (int c : {DcRName, DcPName})
+            doubleRule[c] = QString(18, QLatin1Char('='));
+        for (int c : {DcRType, DcRCash, DcRAmount, DcPType, DcPCash, DcPAmount})
+            doubleRule[c] = QString(9, QLatin1Char('='));
+        sheet.add();
+    }
+    CashBookPage::markSeparator(rows, DcBar);
+    return rows;
+}
+
+QList<Column> DailyCashBookColumns()
+{
+    QList<Column> columns = {
+        {QStringLiteral("VoucherID"), 0, Qt::AlignLeft},
+        {QStringLiteral("Particulars"), 2500, Qt::AlignLeft},
+        {QStringLiteral("Type"), 1500, Qt::AlignLeft},
+        {QStringLiteral("Cash"), 1500, Qt::AlignRight},
+        {QStringLiteral("Amount"), 1500, Qt::AlignRight},
+        {QString(), 400, Qt::AlignHCenter},
+        {QStringLiteral("Particulars"), 2500, Qt::AlignLeft},
+        {QStringLiteral("Type"), 1500, Qt::AlignLeft},
+        {QStringLiteral("Cash"), 1500, Qt::AlignRight},
+        {QStringLiteral("Amount"), 1500, Qt::AlignRight},
+    };
+    for (int i = DcPItems; i < DcCellCount; ++i)
+        columns.append({QString(), 0, Qt::AlignLeft});
+    return columns;
+}
+
+printing::PrintJob DailyCashBookPrint(const Rows& rows, const QDate& from, const QDate& to, bool billNo,
+    bool itemDetails)
+{
+    printing::PrintJob job;
+    job.setEveryRow(QStringLiteral("T16"),
+        QStringLiteral("DAY BOOK FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
+    job.setCompanyBlock(printing::readCompanyBlock());
+    static const char* const visible[] = {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9"};
+    for (const QStringList& r : rows) {
+        printing::Row& p = job.addRow();
+        for (int c = DcRName; c <= DcPAmount; ++c)
+            p.set(QLatin1String(visible[c - DcRName]), r[c]);
+        if (billNo) {
+            if (!r[DcPBill].isEmpty())
+                p.set(QStringLiteral("T12"), r[DcPBill]);
+            if (!r[DcRBill].isEmpty())
+                p.set(QStringLiteral("T15"), r[DcRBill]);
+        }
+        if (itemDetails) {
+            if (!r[DcRItems].isEmpty()) {
+                p.set(QStringLiteral("M2"), r[DcRItems]);
+                p.set(QStringLiteral("M3"), r[DcRDetails]);
+            }
+            if (!r[DcPItems].isEmpty()) {
+                p.set(QStringLiteral("M6"), r[DcPItems]);
+                p.set(QStringLiteral("M7"), r[DcPDetails]);
+            }
+        }
+    }
+    return job;
+}
+
+} // namespace accountreports

@@ -1,0 +1,59 @@
+#pragma once
+// The daily cash book: the cash account (AccountID 1) page by page, one page
+// for each day of a period on which the books hold any line. The receipt side
+// holds the day's opening cash balance when it is a debit or zero and every
+// line that credits another account that day; the payment side every line
+// that debits another account and the closing cash balance when it is a
+// debit or zero. Each side has a cash column, for lines whose voucher has a
+// line of the cash account on the other side, and an amount column for the
+// rest. The n-th payment line stands beside the n-th receipt line. Lines come
+// in the order VoucherID, then stored order. The receipt-side lines of
+// purchases and sale returns and the payment-side lines of sales and purchase
+// returns carry the bill's items; those of purchases and sales the bill
+// number. Report number 93.
+//
+// Figures: the cash opening before the period once and the cash day totals
+// from one grouped query; every line of the period with its cash test and
+// bill from one join; the items from one query. A line whose Voucher row is
+// missing has no bill text.
+
+#include "reports/accounts/DayBookLines.h"
+#include "ui/PrintingTables.h"
+
+#include <QDate>
+#include <QList>
+
+namespace accountreports {
+
+enum DailyCell {
+    DcKey,
+    DcRName,  // receipt side: particulars
+    DcRType,  // voucher type code
+    DcRCash,
+    DcRAmount,
+    DcBar,
+    DcPName,  // payment side
+    DcPType,
+    DcPCash,
+    DcPAmount,
+    DcPItems, // payment side: item names, item details, bill text
+    DcPDetails,
+    DcPBill,
+    DcRItems, // receipt side
+    DcRDetails,
+    DcRBill,
+    DcCellCount
+};
+
+// A failing query throws db::SqlError. A to-date before the from-date lists
+// nothing.
+Rows BuildDailyCashBook(const QDate& from, const QDate& to);
+QList<Column> DailyCashBookColumns();
+
+// The rows of report 93: T1 to T9 the visible cells, the bill texts (T12,
+// T15) and the item lines (M2, M3, M6, M7) only as chosen and where written,
+// T16 the heading with the dates of the build; the company block read once.
+printing::PrintJob DailyCashBookPrint(const Rows& rows, const QDate& from, const QDate& to, bool billNo,
+    bool itemDetails);
+
+} // namespace accountreports

@@ -1,0 +1,180 @@
+// The daily cash book: the two-sided page of a day, cash and other amounts,
+// the longer side running on alone, bill and item texts, and its printout.
+#include "common/TestSupport.h"
+#include "reports/accounts/CashBookFixtures.h"
+
+#include "reports/accounts/DailyCashBook.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace cashfix;
+using namespace accountreports;
+
+namespace {
+// Columns 1 to 9 of a row.
+QStringList visible(const QStringList& row)
+{
+    return row.mid(DcRName, DcPAmount - DcRName + 1);
+}
+
+// Books of one day: cash 500.00 Dr. before it.
+void freshDay()
+{
+    exec(QStringLiteral("DELETE FROM Tran"));
+    exec(QStringLiteral("DELETE FROM Voucher"));
+    exec(QStringLiteral("UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 1"));
+}
+
+const QString k12 = QString(12, '-');
+const QString k9 = QString(9, '=');
+const QString k18 = QString(18, '=');
+} // namespace
+
+class TestDailyCashBook : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        books();
+    }
+    void cleanup() { m_company.reset(); }
+
+    void workedPage();
+    void longerSideRunsOn_data();
+    void longerSideRunsOn();
+    void pagesOnlyForDaysWithLines();
+    void billAndItemTexts();
+    void printOptions_data();
+    void printOptions();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void TestDailyCashBook::workedPage()
+{
+    freshDay();
+    simpleVoucher(1, "2024-05-10", QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, 200);
+    simpleVoucher(2, "2024-05-10", QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 50);
+    simpleVoucher(3, "2024-05-10", QStringLiteral("Journal"), Chand, kChand, Purchases, kPurchases, 30);
+    const Rows rows = BuildDailyCashBook(date("2024-05-10"), date("2024-05-10"));
+    const QString day = QStringLiteral("Date:  10-05-2024");
+    const QList<QStringList> expected = {
+        {day, "", "", "", "|", day, "", "", ""},
+        {"", "", "", "", "|", "", "", "", ""},
+        {"Opening Balance", "", "500.00", "", "|", "", "", "", ""},
+        {kAsha, "Rcpt", "200.00", "", "|", kBala, "Pmnt", "50.00", ""},
+        {kPurchases, "Jrnl", "", "30.00", "|", kChand, "Jrnl", "", "30.00"},
+        {"", "", "", "", "|", "", "", "", ""},
+        {"", "", k12, k12, "|", "", "", k12, k12},
+        {"", "Total:", "700.00", "30.00", "|", "", "Total:", "50.00", "30.00"},
+        {"", "", "", "", "|", "Closing Balance", "", "650.00", ""},
+        {"", "", k12, k12, "|", "", "", k12, k12},
+        {"", "Grand Total", "700.00", "30.00", "|", "", "Grand Total", "700.00", "30.00"},
+        {k18, k9, k9, k9, "|", k18, k9, k9, k9},
+        {"", "", "", "", "", "", "", "", ""},
+    };
+    QCOMPARE(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(visible(rows[i]), expected[i]);
+        QCOMPARE(rows[i][DcKey], QString());
+    }
+}
+
+void TestDailyCashBook::longerSideRunsOn_data()
+{
+    QTest::addColumn<int>("receipts");
+    QTest::addColumn<int>("payments");
+    QTest::newRow("three receipts, one payment") << 3 << 1;
+    QTest::newRow("one receipt, three payments") << 1 << 3;
+    QTest::newRow("payments only") << 0 << 2;
+}
+
+void TestDailyCashBook::longerSideRunsOn()
+{
+    QFETCH(int, receipts);
+    QFETCH(int, payments);
+    freshDay();
+    qint64 id = 1;
+    for (int i = 0; i < receipts; ++i, ++id)
+        simpleVoucher(id, "2024-05-11", QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, 10 + i);
+    for (int i = 0; i < payments; ++i, ++id)
+        simpleVoucher(id, "2024-05-11", QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 1 + i);
+    const Rows rows = BuildDailyCashBook(date("2024-05-11"), date("2024-05-11"));
+    // Entry rows from the fourth row on, as many as the longer side has lines.
+    const int entries = qMax(receipts, payments);
+    for (int i = 0; i < entries; ++i) {
+        const QStringList& r = rows[3 + i];
+        QCOMPARE(r[DcRCash], i < receipts ? QString::number(10 + i) + ".00" : QString());
+        QCOMPARE(r[DcRName], i < receipts ? kAsha : QString());
+        QCOMPARE(r[DcPCash], i < payments ? QString::number(1 + i) + ".00" : QString());
+        QCOMPARE(r[DcPName], i < payments ? kBala : QString());
+    }
+    QCOMPARE(visible(rows[3 + entries]), (QStringList{"", "", "", "", "|", "", "", "", ""}));
+    // The grand totals of both cash columns agree.
+    const QStringList& grand = rows[rows.size() - 3];
+    QCOMPARE(grand[DcRType], QStringLiteral("Grand Total"));
+    QCOMPARE(grand[DcRCash], grand[DcPCash]);
+}
+
+void TestDailyCashBook::pagesOnlyForDaysWithLines()
+{
+    const Rows rows = BuildDailyCashBook(date("2024-04-01"), date("2024-04-30"));
+    QStringList days;
+    for (const QStringList& r : rows)
+        if (r[DcRName].startsWith("Date:  "))
+            days << r[DcRName].mid(7);
+    // The 5th has only bank and cash lines: a page with the contra on its receipt side.
+    QCOMPARE(days, (QStringList{"01-04-2024", "02-04-2024", "03-04-2024", "04-04-2024", "05-04-2024", "07-04-2024"}));
+    QCOMPARE(rows.last(), QStringList(DcCellCount));
+    QVERIFY(BuildDailyCashBook(date("2024-04-30"), date("2024-04-01")).isEmpty());
+}
+
+void TestDailyCashBook::billAndItemTexts()
+{
+    const Rows rows = BuildDailyCashBook(date("2024-04-04"), date("2024-04-04"));
+    // Opening 2320.00; the installment receipt (no type code) in cash; the purchase on credit.
+    QCOMPARE(visible(rows[2]).mid(0, 3), (QStringList{"Opening Balance", "", "2320.00"}));
+    QCOMPARE(visible(rows[3]), (QStringList{kAsha, "", "250.00", "", "|", kPurchases, "Prch", "", "500.00"}));
+    QCOMPARE(visible(rows[4]), (QStringList{kChand, "Prch", "", "500.00", "|", "", "", "", ""}));
+    QCOMPARE(rows[4][DcRItems], QStringLiteral("Bolt\rNut\r"));
+    QCOMPARE(rows[4][DcRDetails], QStringLiteral("(2 Nos x 100 = 200)\r(3 Kg x 100 = 300)\r"));
+    QCOMPARE(rows[4][DcRBill], QStringLiteral(" [Bill No.: P-9 Dt. 03-04-2024]"));
+    // The purchase's debit line carries no items and no bill text.
+    QCOMPARE(rows[3].mid(DcPItems, 3), QStringList(3));
+    QCOMPARE(rows[3].mid(DcRItems, 3), QStringList(3));
+}
+
+void TestDailyCashBook::printOptions_data()
+{
+    QTest::addColumn<bool>("billNo");
+    QTest::addColumn<bool>("items");
+    QTest::newRow("both") << true << true;
+    QTest::newRow("bill only") << true << false;
+    QTest::newRow("items only") << false << true;
+    QTest::newRow("neither") << false << false;
+}
+
+void TestDailyCashBook::printOptions()
+{
+    QFETCH(bool, billNo);
+    QFETCH(bool, items);
+    const QDate day = date("2024-04-04");
+    const Rows rows = BuildDailyCashBook(day, day);
+    QVERIFY(DailyCashBookPrint(rows, day, date("2024-04-05"), billNo, items).write());
+    const auto count = [](const char* condition) {
+        return db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM Printing WHERE ") + QLatin1String(condition)).toInt();
+    };
+    QCOMPARE(count("1"), rows.size());
+    QCOMPARE(count("T15 = ' [Bill No.: P-9 Dt. 03-04-2024]' AND T1 = 'Chand'"), billNo ? 1 : 0);
+    QCOMPARE(count("M2 = 'Bolt\rNut\r' AND M3 LIKE '(2 Nos%'"), items ? 1 : 0);
+    QCOMPARE(count("T12 IS NOT NULL OR M6 IS NOT NULL OR M7 IS NOT NULL"), 0);
+    QCOMPARE(count("T16 = 'DAY BOOK FROM 04-04-2024 TO 05-04-2024' AND C1 = 'Acme Finance'"), rows.size());
+    QCOMPARE(count("T5 = '|'"), rows.size() - 1);
+}
+
+QTEST_MAIN(TestDailyCashBook)
+#include "tst_dailycashbook.moc"

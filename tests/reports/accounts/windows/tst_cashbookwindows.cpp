@@ -1,0 +1,249 @@
+// The cash book windows driven as a user drives them: the account search box
+// of the cash and bank books (Enter in an empty box, Down, Backspace back to
+// the name, the pick), OK on the account picked last, the rebuild on coming
+// back to the window, and the printouts' headings from the last build.
+
+#include "vouchers/windows/VoucherWindowFixtures.h"
+
+#include "reports/accounts/windows/AccountSearchBox.h"
+#include "reports/accounts/windows/frmCashBook.h"
+#include "reports/accounts/windows/frmDailyCashBook.h"
+#include "reports/accounts/windows/frmHandyCashBook.h"
+
+#include <QCheckBox>
+#include <QTableView>
+#include <QtTest>
+
+using namespace wfix;
+
+namespace {
+
+void store(qint64 id, const QString& type, const QString& date, qint64 debit, const QString& debitName,
+    qint64 credit, const QString& creditName, double amount)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration, SessionID) "
+                       "VALUES (?, ?, ?, ?, '', 1)"),
+        {id, type, id, date});
+    vfix::addTran(id, type, date, debit, debitName, QStringLiteral("D"), amount);
+    vfix::addTran(id, type, date, credit, creditName, QStringLiteral("C"), amount);
+}
+
+void books()
+{
+    store(1, QStringLiteral("Payment"), QStringLiteral("2024-05-10"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 1000);
+    store(2, QStringLiteral("Receipt"), QStringLiteral("2024-05-11"), Cash, QStringLiteral("Cash"), Hirer,
+        QStringLiteral("Hirer Ram"), 300);
+    store(3, QStringLiteral("Receipt"), QStringLiteral("2024-05-11"), Bank, QStringLiteral("Bank of Baroda"), Hirer,
+        QStringLiteral("Hirer Ram"), 200);
+}
+
+template <class W>
+W* open(const char* name)
+{
+    return qobject_cast<W*>(WindowRegistry::open(QString::fromLatin1(name), OpenRequest()));
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+int rows(QWidget* w)
+{
+    return child<QTableView>(w, "lv1")->model()->rowCount();
+}
+
+QString printed(const char* column)
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing LIMIT 1").arg(QLatin1String(column)))
+        .toString();
+}
+
+} // namespace
+
+class TestCashBookWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<WindowTestCompany>();
+        books();
+    }
+    void cleanup() { m_company.reset(); }
+
+    void searchBoxOfTheCashBooks_data();
+    void searchBoxOfTheCashBooks();
+    void cashBookOnTheAccountPickedLast();
+    void cashBookRebuiltOnReturn();
+    void handyCashBookAllDaysAndPrint();
+    void dailyCashBookBuildsAndPrints();
+
+private:
+    std::unique_ptr<WindowTestCompany> m_company;
+};
+
+void TestCashBookWindows::searchBoxOfTheCashBooks_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("cash and bank book") << "frmCashBook";
+    QTest::newRow("handy cash book") << "frmHandyCashBook";
+}
+
+void TestCashBookWindows::searchBoxOfTheCashBooks()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    auto* w = WindowRegistry::open(window, OpenRequest());
+    QVERIFY(activate(w));
+    auto* name = child<QLineEdit>(w, "txtAccountName");
+    auto* id = child<QLineEdit>(w, "txtAccountID");
+    auto* popup = child<QTreeWidget>(w, "lvwTemp");
+    auto* ok = child<QPushButton>(w, "cmdOK");
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(!popup->isVisible());
+    // Enter in the empty box lists every cash and bank account and moves on to the name box again.
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->topLevelItemCount(), 2);
+    QCOMPARE(popup->topLevelItem(0)->text(1), QStringLiteral("Bank of Baroda"));
+    QCOMPARE(popup->topLevelItem(1)->text(1), QStringLiteral("Cash"));
+    QCOMPARE(QApplication::focusWidget(), name);
+    // Down into the list, Backspace back to the name box; the list stays.
+    QTest::keyClick(name, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), popup);
+    QTest::keyClick(popup, Qt::Key_Backspace);
+    QCOMPARE(QApplication::focusWidget(), name);
+    QVERIFY(popup->isVisible());
+    // A pick: id and name written, list hidden, OK enabled, focus back on the name box.
+    QTest::keyClicks(name, QStringLiteral("ca"));
+    QCOMPARE(popup->topLevelItemCount(), 1);
+    QTest::keyClick(name, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(id->text(), QStringLiteral("1"));
+    QCOMPARE(name->text(), QStringLiteral("Cash"));
+    QVERIFY(!popup->isVisible());
+    QVERIFY(ok->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), name);
+    QCOMPARE(rows(w), 0); // the book waits for OK
+    // Nothing found: the pick says so and hides the list; the account stays.
+    QTest::keyClicks(name, QStringLiteral("zz"));
+    QCOMPARE(popup->topLevelItemCount(), 0);
+    QTest::keyClick(name, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(boxes.lastText(), QStringLiteral("No Item to Select...!"));
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(id->text(), QStringLiteral("1"));
+}
+
+void TestCashBookWindows::cashBookOnTheAccountPickedLast()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmCashBook>("frmCashBook");
+    QVERIFY(activate(w));
+    auto* name = child<QLineEdit>(w, "txtAccountName");
+    name->setText(QStringLiteral("Bank"));
+    w->searchBox()->pick();
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 1);
+    QCOMPARE(child<QLineEdit>(w, "txtOpBal")->text(), QStringLiteral("5000.00"));
+    QCOMPARE(child<QLabel>(w, "lblDC")->text(), QStringLiteral("Dr."));
+    QCOMPARE(child<QLineEdit>(w, "txtTotalReceipt")->text(), QStringLiteral("5200.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("5200.00 Dr."));
+    QVERIFY(!child<QPushButton>(w, "cmdOK")->isEnabled());
+    // Typing empties the list; a date change enables OK, which builds the account picked last.
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Somebody"));
+    QCOMPARE(rows(w), 0);
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 30));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 1);
+    QCOMPARE(name->text(), QStringLiteral("Bank of Baroda"));
+    // The printout is headed with the build's name and dates, whatever the pickers show now.
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 6, 30));
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton); // empty list: nothing
+    QCOMPARE(printed("COUNT(*)"), QStringLiteral("0"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    child<QDateEdit>(w, "dtpFromDate")->blockSignals(true);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QCOMPARE(printed("T16"), QStringLiteral("Account of Bank of Baroda From 01-05-2024 To 30-06-2024"));
+    QCOMPARE(printed("T8"), QStringLiteral("Op. Bal. = 5000.00 Dr."));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestCashBookWindows::cashBookRebuiltOnReturn()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmCashBook>("frmCashBook");
+    QVERIFY(activate(w));
+    QWidget other;
+    child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("Cash"));
+    w->searchBox()->pick();
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 2);
+    store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 50);
+    QVERIFY(activate(&other));
+    QCOMPARE(rows(w), 2);
+    QVERIFY(activate(w));
+    QCOMPARE(rows(w), 3);
+    QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("750.00 Cr."));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestCashBookWindows::handyCashBookAllDaysAndPrint()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmHandyCashBook>("frmHandyCashBook");
+    QVERIFY(activate(w));
+    child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("Cash"));
+    w->searchBox()->pick();
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 10));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 12));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 19); // two days with entries
+    child<QCheckBox>(w, "chkShow")->setChecked(true);
+    QCOMPARE(rows(w), 19); // the box takes effect at the next build
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 13));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 37); // two more days of nine rows
+    // Enter on a row opens nothing.
+    auto* list = child<QTableView>(w, "lv1");
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 1));
+    const auto before = WindowRegistry::openWindows().size();
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(WindowRegistry::openWindows().size(), before);
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QCOMPARE(printed("T16"), QStringLiteral("CASH BOOK FROM 10-05-2024 TO 13-05-2024"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestCashBookWindows::dailyCashBookBuildsAndPrints()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmDailyCashBook>("frmDailyCashBook");
+    QVERIFY(activate(w));
+    QVERIFY(child<QCheckBox>(w, "chkPrintBillNo")->isChecked());
+    QVERIFY(child<QCheckBox>(w, "chkPrintItemDetails")->isChecked());
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 10));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 11));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 25); // a page of one and one of two entry rows
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 12));
+    QCOMPARE(rows(w), 25); // a date change leaves the pages
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QCOMPARE(printed("T16"), QStringLiteral("DAY BOOK FROM 10-05-2024 TO 11-05-2024"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+QTEST_MAIN(TestCashBookWindows)
+#include "tst_cashbookwindows.moc"
