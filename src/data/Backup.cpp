@@ -24,7 +24,6 @@ namespace backup {
 namespace {
 const QString kBackupSource = QStringLiteral("frmBackup.cmdCreateBackup_Click()");
 const QString kRestoreSource = QStringLiteral("frmRestore.cmdRestore_Click()");
-constexpr qint64 kChunk = qint64(1) << 20;
 
 [[noreturn]] void fileError(const QString& source, const QString& path, const QString& why)
 {
@@ -37,33 +36,9 @@ QString connectionName(const char* what)
     return QStringLiteral("%1_%2").arg(QString::fromLatin1(what)).arg(quintptr(QThread::currentThreadId()));
 }
 
-QByteArray readFile(const QString& path, const QString& source)
+// Flushes the written file to the disk before it is closed.
+void flushToDisk(QFileDevice& f, const QString& path, const QString& source)
 {
-    if (!QFileInfo(path).isFile())
-        throw ProgramError(source, QStringLiteral("Source file does not exist"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        fileError(source, path, f.errorString());
-    const qint64 size = f.size();
-    QByteArray data(size, Qt::Uninitialized);
-    for (qint64 done = 0; done < size;) {
-        const qint64 got = f.read(data.data() + done, std::min(kChunk, size - done));
-        if (got <= 0)
-            fileError(source, path, f.errorString());
-        done += got;
-    }
-    return data;
-}
-
-// Writes the file and flushes it to the disk before it is closed.
-void writeFlushed(QFileDevice& f, const QString& path, const QByteArray& data, const QString& source)
-{
-    for (qint64 done = 0; done < data.size();) {
-        const qint64 put = f.write(data.constData() + done, std::min(kChunk, data.size() - done));
-        if (put <= 0)
-            fileError(source, path, f.errorString());
-        done += put;
-    }
     if (!f.flush() || ::fsync(f.handle()) != 0)
         fileError(source, path, QStringLiteral("the file could not be flushed to the disk"));
 }
@@ -148,33 +123,26 @@ void backupCompany(const QString& companyFolder, const QString& backupFile, cons
     if (!QFileInfo(database).isFile())
         throw ProgramError(kBackupSource, QStringLiteral("Source file does not exist"));
 
-    // Read under a shared lock: no writer commits while the bytes are read.
-    const QString c = connectionName("BackupSource");
-    QByteArray bytes;
-    try {
-        db::open(c, database);
-        db::exec(c, QStringLiteral("BEGIN"));
-        db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        bytes = readFile(database, kBackupSource);
-        db::exec(c, QStringLiteral("COMMIT"));
-    } catch (...) {
-        db::close(c);
-        throw;
-    }
-    db::close(c);
-
     clsHuffman coder;
     if (progress)
         QObject::connect(&coder, &clsHuffman::Progress, &coder, [&](int p) { progress(p); }, Qt::DirectConnection);
-    const QByteArray packed = coder.EncodeByte(bytes);
-    bytes.clear();
 
     QSaveFile f(backupFile);
     if (!f.open(QIODevice::WriteOnly))
         fileError(kBackupSource, backupFile, f.errorString());
+    // Both readings of the packer run under a shared lock: no writer commits
+    // while the bytes are read.
+    const QString c = connectionName("BackupSource");
     try {
-        writeFlushed(f, backupFile, packed, kBackupSource);
+        db::open(c, database);
+        db::exec(c, QStringLiteral("BEGIN"));
+        db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        coder.PackFile(database, f);
+        db::exec(c, QStringLiteral("COMMIT"));
+        db::close(c);
+        flushToDisk(f, backupFile, kBackupSource);
     } catch (...) {
+        db::close(c);
         f.cancelWriting();
         throw;
     }
@@ -189,26 +157,24 @@ void restoreCompany(const QString& backupFile, const QString& companyFolder, con
         throw ProgramError(kRestoreSource, QStringLiteral("The company folder '%1' does not exist.").arg(companyFolder), 76);
     const QString database = paths::join(companyFolder, kCompanyDbName);
     const QString unpacked = paths::join(companyFolder, kUnpackedName);
+    if (!QFileInfo(backupFile).isFile())
+        throw ProgramError(kRestoreSource, QStringLiteral("Source file does not exist"));
     try {
-        QByteArray bytes;
-        {
-            clsHuffman coder;
-            if (progress)
-                QObject::connect(&coder, &clsHuffman::Progress, &coder, [&](int p) { progress(p); },
-                    Qt::DirectConnection);
-            // The format's checksum is tested here.
-            bytes = coder.DecodeByte(readFile(backupFile, kRestoreSource));
-        }
         QFile::remove(unpacked);
         {
             QFile f(unpacked);
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 fileError(kRestoreSource, unpacked, f.errorString());
             companyfiles::makeOwnerOnly(unpacked);
-            writeFlushed(f, unpacked, bytes, kRestoreSource);
+            clsHuffman coder;
+            if (progress)
+                QObject::connect(&coder, &clsHuffman::Progress, &coder, [&](int p) { progress(p); },
+                    Qt::DirectConnection);
+            // The format's checksum is tested here.
+            coder.UnpackFile(backupFile, f);
+            flushToDisk(f, unpacked, kRestoreSource);
             f.close();
         }
-        bytes.clear();
         checkDatabaseSize(unpacked);
         rollBackJournal(database);
         // The database check and the company tables, then the rename.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -126,6 +127,50 @@ void AddCodeToTree(CodeTreeNode* Tree, qint32& NodeCount, int Value, const BitCo
     if (end.NodeValue >= 0 || end.OneChild >= 0 || end.ZeroChild >= 0)
         corrupt(QStringLiteral("two codes of the code table clash"));
     end.NodeValue = static_cast<qint16>(Value);
+}
+
+// The packer's codes for the counts: leaves in ascending order of value,
+// then the merges, the codes read from the root (the last node appended).
+void MakeCodes(const qint32* ByteCounts, BitCode* ByteCodes)
+{
+        CodeTreeNode tree[kMaxNodes];
+    int nodeCount = 0;
+    for (int v = 0; v < 256; ++v)
+        if (ByteCounts[v] > 0)
+            tree[nodeCount++] = {-1, -1, -1, static_cast<qint16>(v), ByteCounts[v]};
+    const int leaves = nodeCount;
+    for (int m = 0; m < leaves - 1; ++m) {
+        int F = -1, S = -1;
+        qint32 WF = 0, WS = 0;
+        for (int j = 0; j < nodeCount; ++j) {
+            if (tree[j].ParentIndex != -1)
+                continue;
+            const qint32 w = tree[j].Weight;
+            if (F < 0) {
+                F = j;
+                WF = w;
+            } else if (S < 0) {
+                S = j;
+                WS = w;
+            } else if (w < WF) {
+                if (w < WS && WF < WS) {
+                    S = j;
+                    WS = w;
+                } else {
+                    F = j;
+                    WF = w;
+                }
+            } else if (w < WS) {
+                S = j;
+                WS = w;
+            }
+        }
+        tree[nodeCount] = {-1, static_cast<qint16>(S), static_cast<qint16>(F), -1, WF + WS};
+        tree[F].ParentIndex = tree[S].ParentIndex = static_cast<qint16>(nodeCount);
+        ++nodeCount;
+    }
+
+    AssignCodes(tree, static_cast<qint16>(nodeCount - 1), BitCode{}, ByteCodes);
 }
 
 // True when the file's length can be read.
@@ -780,47 +825,8 @@ QByteArray clsHuffman::EncodeByte(const QByteArray& bytes)
                 ByteCounts[v] = static_cast<qint32>(c[0][v] + c[1][v] + c[2][v] + c[3][v]);
         }
 
-        // Leaves in ascending order of value, then the merges.
-        CodeTreeNode tree[kMaxNodes];
-        int nodeCount = 0;
-        for (int v = 0; v < 256; ++v)
-            if (ByteCounts[v] > 0)
-                tree[nodeCount++] = {-1, -1, -1, static_cast<qint16>(v), ByteCounts[v]};
-        const int leaves = nodeCount;
-        for (int m = 0; m < leaves - 1; ++m) {
-            int F = -1, S = -1;
-            qint32 WF = 0, WS = 0;
-            for (int j = 0; j < nodeCount; ++j) {
-                if (tree[j].ParentIndex != -1)
-                    continue;
-                const qint32 w = tree[j].Weight;
-                if (F < 0) {
-                    F = j;
-                    WF = w;
-                } else if (S < 0) {
-                    S = j;
-                    WS = w;
-                } else if (w < WF) {
-                    if (w < WS && WF < WS) {
-                        S = j;
-                        WS = w;
-                    } else {
-                        F = j;
-                        WF = w;
-                    }
-                } else if (w < WS) {
-                    S = j;
-                    WS = w;
-                }
-            }
-            tree[nodeCount] = {-1, static_cast<qint16>(S), static_cast<qint16>(F), -1, WF + WS};
-            tree[F].ParentIndex = tree[S].ParentIndex = static_cast<qint16>(nodeCount);
-            ++nodeCount;
-        }
-
-        // Codes from the root (the last node appended).
         BitCode ByteCodes[256];
-        AssignCodes(tree, static_cast<qint16>(nodeCount - 1), BitCode{}, ByteCodes);
+        MakeCodes(ByteCounts, ByteCodes);
 
         // Size of the data bits and the choice of form.
         qint64 B = 0;
@@ -1070,51 +1076,6 @@ namespace {
 // file is much slower on some systems.
 constexpr qint64 kFileChunk = qint64(1) << 20;
 
-// The whole file; an empty file cannot be read into an array (error 9).
-QByteArray readWholeFile(const QString& path, const QString& source)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
-    const qint64 size = f.size();
-    if (size == 0)
-        throw ProgramError(source, QStringLiteral("Subscript out of range"), kSubscriptOutOfRange);
-    QByteArray data;
-    try {
-        data = QByteArray(size, Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        outOfMemory(source);
-    }
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 got = f.read(data.data() + done, std::min(kFileChunk, size - done));
-        if (got <= 0)
-            throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
-        done += got;
-    }
-    return data;
-}
-
-// Writes the file through a temporary file in its folder, which replaces
-// the file only once it is complete; on failure the file is as it was.
-void writeWholeFile(const QString& path, const QByteArray& data, const QString& source)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
-    for (qint64 done = 0; done < data.size();) {
-        const qint64 put = f.write(data.constData() + done, std::min(kFileChunk, data.size() - done));
-        if (put <= 0) {
-            const QString why = f.errorString();
-            f.cancelWriting();
-            throw ProgramError(source, QStringLiteral("%1: %2").arg(path, why), kFileAccess);
-        }
-        done += put;
-    }
-    if (!f.commit())
-        throw ProgramError(source, QStringLiteral("%1: %2").arg(path, f.errorString()), kFileAccess);
-}
-
 } // namespace
 
 bool clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
@@ -1123,8 +1084,17 @@ bool clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
     try {
         if (!CheckFileExists(SourceFile))
             throw ProgramError(source, kSourceMissing);
-        const QByteArray packed = EncodeByte(readWholeFile(SourceFile, source));
-        writeWholeFile(DestFile, packed, source);
+        QSaveFile f(DestFile);
+        if (!f.open(QIODevice::WriteOnly))
+            throw ProgramError(source, QStringLiteral("%1: %2").arg(DestFile, f.errorString()), kFileAccess);
+        try {
+            PackFile(SourceFile, f);
+        } catch (...) {
+            f.cancelWriting();
+            throw;
+        }
+        if (!f.commit())
+            throw ProgramError(source, QStringLiteral("%1: %2").arg(DestFile, f.errorString()), kFileAccess);
         msg::show(QStringLiteral("Your database is now Backed up and saved.\r\nRemember to Back your database everyday"),
             msg::Buttons::Ok, msg::Icon::Information);
         return true;
@@ -1146,6 +1116,598 @@ void clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile)
     const QString source = QStringLiteral("clsHuffman.DecodeFile()");
     if (!CheckFileExists(SourceFile))
         throw ProgramError(source, kSourceMissing);
-    const QByteArray unpacked = DecodeByte(readWholeFile(SourceFile, source));
-    writeWholeFile(DestFile, unpacked, source);
+    QSaveFile f(DestFile);
+    if (!f.open(QIODevice::WriteOnly))
+        throw ProgramError(source, QStringLiteral("%1: %2").arg(DestFile, f.errorString()), kFileAccess);
+    try {
+        UnpackFile(SourceFile, f);
+    } catch (...) {
+        f.cancelWriting();
+        throw;
+    }
+    if (!f.commit())
+        throw ProgramError(source, QStringLiteral("%1: %2").arg(DestFile, f.errorString()), kFileAccess);
+}
+
+// ---- files streamed a piece at a time -------------------------------------
+//
+// The packer reads its source twice (the counts and the checksum lead the
+// packed data, so they are known before the first data bit is written) and
+// the unpacker reads the packed file once, both a batch of pieces at a time,
+// so memory stays bounded whatever the file's size. The bytes written are
+// those of EncodeByte / DecodeByte.
+
+namespace {
+
+constexpr qint64 kStreamPiece = qint64(1) << 20;    // packer: bytes per piece
+constexpr qint64 kStreamWindow = qint64(4) << 20;   // unpacker: packed bytes per window
+constexpr qint64 kWindowTail = 64;                  // more than one code and one load
+constexpr qint64 kWindowMinPiece = qint64(128) << 10;
+
+int streamThreads()
+{
+    return int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+}
+
+// Runs Work(j) for j in 0..Count-1 on up to Threads threads.
+template <class Work>
+void forPieces(int count, int threads, const Work& work)
+{
+    threads = std::min(threads, count);
+    if (threads <= 1) {
+        for (int j = 0; j < count; ++j)
+            work(j);
+        return;
+    }
+    std::vector<std::exception_ptr> errors(threads);
+    runGroups(threads, [&](int t) {
+        try {
+            for (int j = t; j < count; j += threads)
+                work(j);
+        } catch (...) {
+            errors[t] = std::current_exception();
+        }
+    });
+    for (const auto& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+class SourceFile {
+public:
+    SourceFile(const QString& path, const QString& source) : m_file(path), m_path(path), m_source(source)
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            fail();
+    }
+    qint64 size() const { return m_file.size(); }
+    void seek(qint64 at)
+    {
+        if (!m_file.seek(at))
+            fail();
+    }
+    // Reads exactly N bytes (fewer only at the end of the file).
+    qint64 read(uchar* into, qint64 n)
+    {
+        qint64 done = 0;
+        while (done < n) {
+            const qint64 got = m_file.read(reinterpret_cast<char*>(into) + done, n - done);
+            if (got < 0)
+                fail();
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+    [[noreturn]] void fail()
+    {
+        throw ProgramError(m_source, QStringLiteral("%1: %2").arg(m_path, m_file.errorString()), kFileAccess);
+    }
+
+private:
+    QFile m_file;
+    QString m_path;
+    QString m_source;
+};
+
+void writeAll(QIODevice& out, const uchar* p, qint64 n, const QString& source)
+{
+    for (qint64 done = 0; done < n;) {
+        const qint64 put = out.write(reinterpret_cast<const char*>(p) + done, std::min(kFileChunk, n - done));
+        if (put <= 0)
+            throw ProgramError(source, out.errorString(), kFileAccess);
+        done += put;
+    }
+}
+
+struct PieceCounts {
+    quint32 c[256];
+    quint8 checksum;
+};
+
+void countPiece(const uchar* in, qint64 n, PieceCounts& out)
+{
+    quint32 c[4][256] = {};
+    qint64 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        ++c[0][in[i]];
+        ++c[1][in[i + 1]];
+        ++c[2][in[i + 2]];
+        ++c[3][in[i + 3]];
+    }
+    for (; i < n; ++i)
+        ++c[0][in[i]];
+    for (int v = 0; v < 256; ++v)
+        out.c[v] = c[0][v] + c[1][v] + c[2][v] + c[3][v];
+    out.checksum = xorBytes(in, n);
+}
+
+// Codes one piece into Out, whose first byte already holds Offset bits of the
+// piece before (left 0 here, joined by the writer).
+void encodePiece(const uchar* in, qint64 n, unsigned offset, uchar* out, const quint64* table,
+    const BitCode* codes, int perFlush)
+{
+    BitSink sink{out};
+    sink.bits = offset;
+    switch (perFlush) {
+    case 4: encodeRun<4>(sink, in, n, table); break;
+    case 3: encodeRun<3>(sink, in, n, table); break;
+    case 2: encodeRun<2>(sink, in, n, table); break;
+    case 1: encodeRun<1>(sink, in, n, table); break;
+    default: encodeRunLong(sink, in, n, table, codes); break;
+    }
+    if (sink.bits > 0)
+        *sink.out = static_cast<uchar>(sink.acc);
+}
+
+} // namespace
+
+void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
+{
+    const QString source = QStringLiteral("clsHuffman.EncodeFile()");
+    if (!CheckFileExists(SourceFile))
+        throw ProgramError(source, kSourceMissing);
+    ::SourceFile in(SourceFile, source);
+    const qint64 size = in.size();
+    if (size == 0)
+        throw ProgramError(source, QStringLiteral("Subscript out of range"), kSubscriptOutOfRange);
+    if (size > INT_MAX)
+        overflow();
+    int last = 0;
+    const int threads = streamThreads();
+    const qint64 batchPieces = 2 * threads;
+    const int pieces = int((size + kStreamPiece - 1) / kStreamPiece);
+    auto pieceSize = [&](int j) { return std::min(kStreamPiece, size - j * kStreamPiece); };
+
+    try {
+        std::vector<uchar> buffer(size_t(std::min<qint64>(size, batchPieces * kStreamPiece)) + 8);
+
+        // First reading: the counts and the checksum of every piece.
+        std::vector<PieceCounts> counts(pieces);
+        for (int b = 0; b < pieces; b += int(batchPieces)) {
+            const int e = std::min<int>(pieces, b + int(batchPieces));
+            const qint64 bytes = std::min(size, e * kStreamPiece) - b * kStreamPiece;
+            if (in.read(buffer.data(), bytes) != bytes)
+                in.fail();
+            forPieces(e - b, threads, [&](int k) {
+                countPiece(buffer.data() + k * kStreamPiece, pieceSize(b + k), counts[b + k]);
+            });
+            RaiseProgress(last, progressValue(double(e) / pieces * 12));
+        }
+        qint32 ByteCounts[256] = {};
+        quint8 checksum = 0;
+        for (const PieceCounts& c : counts) {
+            for (int v = 0; v < 256; ++v)
+                ByteCounts[v] += qint32(c.c[v]);
+            checksum ^= c.checksum;
+        }
+
+        BitCode ByteCodes[256];
+        MakeCodes(ByteCounts, ByteCodes);
+        qint64 B = 0;
+        for (int v = 0; v < 256; ++v)
+            if (ByteCounts[v] > 0)
+                B += qint64(ByteCounts[v]) * ByteCodes[v].BitCount;
+        if (B > INT_MAX)
+            overflow();
+        const qint64 D = (B + 7) / 8;
+        in.seek(0);
+        if (D == 0 || D > size) {
+            // The stored form: the bytes unchanged.
+            writeAll(Out, reinterpret_cast<const uchar*>("HE0\r"), 4, source);
+            for (qint64 done = 0; done < size;) {
+                const qint64 n = std::min<qint64>(qint64(buffer.size()) - 8, size - done);
+                if (in.read(buffer.data(), n) != n)
+                    in.fail();
+                writeAll(Out, buffer.data(), n, source);
+                done += n;
+            }
+            RaiseProgress(last, 100);
+            return;
+        }
+
+        // Header, code table and code bits, as EncodeByte writes them.
+        int n = 0;
+        qint64 T = 0;
+        int maxLen = 0;
+        for (int v = 0; v < 256; ++v)
+            if (ByteCodes[v].BitCount > 0 && ByteCounts[v] > 0) {
+                ++n;
+                T += ByteCodes[v].BitCount;
+                maxLen = std::max(maxLen, int(ByteCodes[v].BitCount));
+            }
+        std::vector<uchar> head(size_t(11 + 2 * n + (T + 7) / 8 + 8));
+        std::memcpy(head.data(), "HE3\r", 4);
+        head[4] = checksum;
+        const quint32 len = static_cast<quint32>(size);
+        for (int b = 0; b < 4; ++b)
+            head[5 + b] = static_cast<uchar>(len >> (8 * b));
+        head[9] = static_cast<uchar>(n & 0xFF);
+        head[10] = static_cast<uchar>((n >> 8) & 0xFF);
+        uchar* p = head.data() + 11;
+        for (int v = 0; v < 256; ++v)
+            if (ByteCodes[v].BitCount > 0 && ByteCounts[v] > 0) {
+                *p++ = static_cast<uchar>(v);
+                *p++ = ByteCodes[v].BitCount;
+            }
+        BitSink sink{p};
+        for (int v = 0; v < 256; ++v)
+            if (ByteCodes[v].BitCount > 0 && ByteCounts[v] > 0)
+                putLongCode(sink, ByteCodes[v]);
+        if (sink.bits > 0)
+            *sink.out++ = static_cast<uchar>(sink.acc);
+        writeAll(Out, head.data(), sink.out - head.data(), source);
+
+        quint64 table[256] = {};
+        for (int v = 0; v < 256; ++v) {
+            const BitCode& c = ByteCodes[v];
+            if (c.BitCount == 0 || c.BitCount > kMaxFastCode)
+                continue;
+            quint64 w = 0;
+            for (int j = 0; j < c.BitCount; ++j)
+                w |= quint64(c.Bits[j]) << j;
+            table[v] = w | (quint64(c.BitCount) << 56);
+        }
+        const int perFlush = maxLen > kMaxFastCode ? 0 : std::min(4, kMaxFastCode / maxLen);
+
+        // Where each piece's bits start, from its counts.
+        std::vector<quint64> startBit(pieces + 1, 0);
+        for (int j = 0; j < pieces; ++j) {
+            quint64 bits = 0;
+            for (int v = 0; v < 256; ++v)
+                bits += quint64(counts[j].c[v]) * ByteCodes[v].BitCount;
+            startBit[j + 1] = startBit[j] + bits;
+        }
+
+        // Second reading: the data bits, piece by piece on the threads; the
+        // byte a piece shares with the one before is joined here.
+        std::vector<std::vector<uchar>> coded;
+        coded.resize(size_t(batchPieces));
+        uchar carry = 0;
+        bool carrying = false;
+        for (int b = 0; b < pieces; b += int(batchPieces)) {
+            const int e = std::min<int>(pieces, b + int(batchPieces));
+            const qint64 bytes = std::min(size, e * kStreamPiece) - b * kStreamPiece;
+            if (in.read(buffer.data(), bytes) != bytes)
+                in.fail();
+            forPieces(e - b, threads, [&](int k) {
+                const int j = b + k;
+                const unsigned offset = unsigned(startBit[j] & 7);
+                const quint64 total = offset + (startBit[j + 1] - startBit[j]);
+                std::vector<uchar>& o = coded[k];
+                o.assign(size_t((total + 7) / 8 + 8), 0);
+                encodePiece(buffer.data() + k * kStreamPiece, pieceSize(j), offset, o.data(), table, ByteCodes,
+                    perFlush);
+            });
+            for (int k = 0; k < e - b; ++k) {
+                const int j = b + k;
+                const quint64 total = (startBit[j] & 7) + (startBit[j + 1] - startBit[j]);
+                qint64 whole = qint64(total / 8);
+                uchar* o = coded[k].data();
+                if (carrying)
+                    o[0] |= carry;
+                if (total % 8) {
+                    if (whole > 0)
+                        writeAll(Out, o, whole, source);
+                    carry = o[whole];
+                    carrying = true;
+                } else {
+                    writeAll(Out, o, whole, source);
+                    carrying = false;
+                    carry = 0;
+                }
+            }
+            RaiseProgress(last, progressValue(12 + double(e) / pieces * 88));
+        }
+        if (carrying)
+            writeAll(Out, &carry, 1, source);
+        RaiseProgress(last, 100);
+    } catch (const std::bad_alloc&) {
+        outOfMemory(source);
+    }
+}
+
+namespace {
+
+// The codes from Pos on until the walk has passed Limit, or Cap codes: their
+// number and the end, by table lookups. False when a walk fails.
+bool countTo(const DataBits& d, quint64& pos, quint64 limit, qint64 cap, qint64& codes, int& why)
+{
+    PieceCount c;
+    c.at = pos;
+    c.target = limit;
+    if (cap == std::numeric_limits<qint64>::max())
+        countLanes(d, &c, 1);
+    if (c.failed) {
+        // Walked again code by code below, which finds the failing code.
+        c.at = pos;
+        c.codes = 0;
+    }
+    quint64 at = c.at;
+    qint64 n = c.codes;
+    while (at < limit && n < cap) {
+        const int v = d.walk(at, 0);
+        if (v < 0) {
+            why = v;
+            pos = at;
+            codes = n;
+            return false;
+        }
+        ++n;
+    }
+    pos = at;
+    codes = n;
+    return true;
+}
+
+// One window of packed bits: the codes from the true boundary Pos until the
+// walk passes Limit (at most Remaining), decoded into Out on the threads,
+// the window cut into pieces as decodeInPieces cuts the whole data. Returns
+// false (nothing decoded) when the pieces cannot be joined.
+bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64 remaining, std::vector<uchar>& out,
+    int threadsWanted)
+{
+    const qint64 span = qint64((limit - pos) / 8);
+    const int pieces = int(std::min<qint64>(qint64(threadsWanted) * kLanes, span / kWindowMinPiece));
+    if (pieces < 2)
+        return false;
+    const int threads = (pieces + kLanes - 1) / kLanes;
+    auto group = [&](int t) { return std::pair(t * kLanes, std::min(pieces, (t + 1) * kLanes)); };
+    std::vector<quint64> first(pieces + 1);
+    first[0] = pos;
+    for (int j = 1; j < pieces; ++j)
+        first[j] = ((pos >> 3) + quint64(span * j / pieces)) * 8;
+    first[pieces] = limit;
+
+    std::vector<std::vector<quint64>> lists(pieces);
+    runGroups(threads, [&](int t) {
+        const auto [a, b] = group(t);
+        for (int j = std::max(a, 1); j < b; ++j)
+            recordPositions(d, first[j], lists[j]);
+    });
+    std::vector<PieceCount> counts(pieces);
+    for (int j = 0; j < pieces; ++j) {
+        counts[j].at = first[j];
+        counts[j].target = first[j + 1];
+    }
+    runGroups(threads, [&](int t) {
+        const auto [a, b] = group(t);
+        countLanes(d, counts.data() + a, b - a);
+        for (int j = a; j < b; ++j) {
+            if (j + 1 < pieces) {
+                countToNext(d, counts[j], lists[j + 1]);
+                continue;
+            }
+            // The last piece runs to the limit.
+            PieceCount& c = counts[j];
+            if (c.failed)
+                continue;
+            quint64 at = c.at;
+            qint64 n = c.codes;
+            while (at < limit) {
+                if (d.walk(at, 0) < 0)
+                    return;
+                ++n;
+            }
+            c.codes = n;
+            c.end = at;
+            c.ok = true;
+        }
+    });
+
+    std::vector<PieceDecode> parts(pieces);
+    qint64 placed = 0;
+    for (int j = 0; j < pieces; ++j) {
+        if (!counts[j].ok)
+            return false;
+        const qint64 skipped = j == 0 ? 0 : counts[j - 1].index;
+        if (skipped > counts[j].codes)
+            return false;
+        if (j > 0 && counts[j - 1].end >= limit)
+            return false;
+        parts[j].at = j == 0 ? pos : counts[j - 1].end;
+        parts[j].count = std::min(remaining - placed, counts[j].codes - skipped);
+        placed += parts[j].count;
+    }
+    out.resize(size_t(placed) + 16);
+    placed = 0;
+    for (PieceDecode& p : parts) {
+        p.out = out.data() + placed;
+        placed += p.count;
+    }
+    runGroups(threads, [&](int t) {
+        const auto [a, b] = group(t);
+        decodeLanes(d, parts.data() + a, b - a);
+        for (int j = a; j < b; ++j) {
+            PieceDecode& p = parts[j];
+            Checkpoints none;
+            try {
+                decodeCodes(d, p.at, p.out + p.produced, p.count - p.produced, none);
+            } catch (...) {
+                p.error = std::current_exception();
+            }
+        }
+    });
+    out.resize(size_t(placed));
+    for (const PieceDecode& p : parts) {
+        if (p.count == 0)
+            continue;
+        if (p.error)
+            std::rethrow_exception(p.error);
+        pos = p.at;
+    }
+    return true;
+}
+
+} // namespace
+
+void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
+{
+    const QString source = QStringLiteral("clsHuffman.DecodeFile()");
+    if (!CheckFileExists(SourceFile))
+        throw ProgramError(source, kSourceMissing);
+    ::SourceFile file(SourceFile, source);
+    const qint64 M = file.size();
+    if (M == 0)
+        throw ProgramError(source, QStringLiteral("Subscript out of range"), kSubscriptOutOfRange);
+    int last = 0;
+
+    // Signature and header, read as DecodeByte reads them.
+    uchar head[11] = {};
+    const qint64 got = file.read(head, std::min<qint64>(M, 11));
+    if (got < 4 || head[0] != 'H' || head[1] != 'E' || head[3] != '\r' || (head[2] != '0' && head[2] != '3'))
+        throw ProgramError(QStringLiteral("HuffmanDecode()"), kIdentificationError);
+    try {
+        std::vector<uchar> buffer(size_t(kStreamWindow) + 16);
+        if (head[2] == '0') {
+            file.seek(4);
+            for (qint64 done = 4; done < M;) {
+                const qint64 n = std::min(kStreamWindow, M - done);
+                if (file.read(buffer.data(), n) != n)
+                    file.fail();
+                writeAll(Out, buffer.data(), n, source);
+                done += n;
+                RaiseProgress(last, progressValue(double(done) / M * 100));
+            }
+            RaiseProgress(last, 100);
+            return;
+        }
+        if (M < 11)
+            corrupt(QStringLiteral("shorter than its header"));
+        const quint8 checksum = head[4];
+        const qint32 L = static_cast<qint32>(quint32(head[5]) | quint32(head[6]) << 8 | quint32(head[7]) << 16
+            | quint32(head[8]) << 24);
+        const qint16 n = static_cast<qint16>(quint16(head[9]) | quint16(head[10]) << 8);
+        if (L < 0)
+            corrupt(QStringLiteral("a negative unpacked length"));
+        if (L == 0) {
+            if (M > 11)
+                corrupt(QStringLiteral("an unpacked length of 0 with data after its header"));
+            return;
+        }
+        if (n <= 0)
+            corrupt(QStringLiteral("an empty code table"));
+        const qint64 tableEnd = 11 + 2 * qint64(n);
+        if (tableEnd > M)
+            corrupt(QStringLiteral("shorter than its code table"));
+        std::vector<uchar> tableBytes(size_t(2 * n));
+        file.read(tableBytes.data(), 2 * n);
+        int lengths[256] = {};
+        for (int i = 0; i < n; ++i) {
+            const int value = tableBytes[2 * i];
+            const int length = tableBytes[2 * i + 1];
+            if (length == 0)
+                corrupt(QStringLiteral("a code length of 0"));
+            lengths[value] = length;
+        }
+        qint64 T = 0;
+        int minLen = 256;
+        for (int v = 0; v < 256; ++v)
+            if (lengths[v] > 0) {
+                T += lengths[v];
+                minLen = std::min(minLen, lengths[v]);
+            }
+        const qint64 dataStartIndex = tableEnd + (T + 7) / 8;
+        if (dataStartIndex > M)
+            corrupt(QStringLiteral("shorter than its code bits"));
+        std::vector<uchar> codeBits(size_t((T + 7) / 8) + 1);
+        file.read(codeBits.data(), (T + 7) / 8);
+        CodeTreeNode tree[kMaxNodes];
+        tree[0] = {-1, -1, -1, -1, 0};
+        qint32 nodeCount = 1;
+        {
+            qint64 bit = 0;
+            for (int v = 0; v < 256; ++v) {
+                if (lengths[v] == 0)
+                    continue;
+                BitCode code;
+                code.BitCount = static_cast<quint8>(lengths[v]);
+                for (int j = 0; j < lengths[v]; ++j, ++bit)
+                    code.Bits[j] = (codeBits[bit >> 3] >> (bit & 7)) & 1;
+                AddCodeToTree(tree, nodeCount, v, code);
+            }
+        }
+        const qint64 dataLen = M - dataStartIndex;
+        if (quint64(L) > quint64(dataLen) * 8 / quint64(minLen))
+            corrupt(QStringLiteral("the unpacked length is larger than its data bits can hold"));
+        quint32 lookup[kLookupMask + 1];
+        buildLookup(tree, lookup);
+
+        // Window after window of data bytes; each starts at the byte holding
+        // the true code boundary the last one ended at.
+        const int threads = streamThreads();
+        std::vector<uchar> out;
+        qint64 produced = 0;
+        qint64 windowStart = 0; // in data bytes
+        quint64 bitInByte = 0;
+        quint8 x = 0;
+        while (produced < L) {
+            const qint64 bytes = std::min(kStreamWindow, dataLen - windowStart);
+            file.seek(dataStartIndex + windowStart);
+            if (file.read(buffer.data(), bytes) != bytes)
+                file.fail();
+            const bool lastWindow = windowStart + bytes >= dataLen;
+            const DataBits d{buffer.data(), bytes, quint64(bytes) * 8, tree, lookup};
+            quint64 pos = bitInByte;
+            const qint64 remaining = L - produced;
+            Checkpoints none;
+            if (lastWindow) {
+                // To the unpacked length, as the walk over the whole data.
+                const qint64 room = qint64(d.bits / quint64(minLen)) + 1;
+                const qint64 count = std::min(remaining, room);
+                out.resize(size_t(count) + 16);
+                decodeCodes(d, pos, out.data(), count, none);
+                out.resize(size_t(count));
+            } else {
+                const quint64 limit = quint64(bytes - kWindowTail) * 8;
+                if (!decodeWindowInPieces(d, pos, limit, remaining, out, threads)) {
+                    qint64 codes = 0;
+                    int why = 0;
+                    quint64 end = pos;
+                    if (!countTo(d, end, limit, remaining, codes, why)) {
+                        out.resize(size_t(codes) + 17);
+                        decodeCodes(d, pos, out.data(), codes + 1, none); // throws at the failing code
+                        walkFailed(why);
+                    }
+                    out.resize(size_t(codes) + 16);
+                    decodeCodes(d, pos, out.data(), codes, none);
+                    out.resize(size_t(codes));
+                }
+            }
+            x ^= xorBytes(out.data(), qint64(out.size()));
+            writeAll(Out, out.data(), qint64(out.size()), source);
+            produced += qint64(out.size());
+            windowStart += qint64(pos >> 3);
+            bitInByte = pos & 7;
+            RaiseProgress(last, progressValue(double(dataStartIndex + windowStart) / M * 99));
+            if (lastWindow && produced < L)
+                walkFailed(kBitsEnded);
+        }
+        if (x != checksum)
+            throw ProgramError(QStringLiteral("clsHuffman.Decode()"), kChecksumError);
+        RaiseProgress(last, 100);
+    } catch (const std::bad_alloc&) {
+        outOfMemory(source);
+    }
 }

@@ -3,6 +3,7 @@
 // the format of the company template and of every backup file.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,16 @@ public:
     // Throws ProgramError (or a file error) and leaves DestFile untouched on
     // failure.
     void DecodeFile(const QString& SourceFile, const QString& DestFile);
+
+    // Packs the file into Out, reading it twice a batch of pieces at a time
+    // (never whole) and coding the pieces on several threads; Out receives
+    // exactly what EncodeByte gives for the file's bytes. Throws ProgramError
+    // (nothing is shown); the caller discards Out on a failure.
+    void PackFile(const QString& SourceFile, QIODevice& Out);
+    // Unpacks the packed file into Out a window at a time, decoding on several
+    // threads; the checksum is tested at the end, so on any failure (thrown as
+    // DecodeByte throws) the caller discards what Out received.
+    void UnpackFile(const QString& SourceFile, QIODevice& Out);
 
     // The packed / unpacked form of the bytes. Throw ProgramError on bad input.
     QByteArray EncodeByte(const QByteArray& bytes);

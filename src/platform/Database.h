@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QByteArrayView>
 #include <stdexcept>
+
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -78,6 +81,40 @@ QString likeFromStart(const QString& typed);
 // True when the table has the column (compared without regard to case).
 bool hasColumn(const QString& connection, const QString& table, const QString& column);
 bool hasTable(const QString& connection, const QString& table);
+
+// A read statement stepped on the engine itself, for the long reads (a
+// hundred thousand rows and more): no QVariant per value, the columns read by
+// index. Values are bound in order as exec binds them. The statement is
+// prepared once and can run again with new values (rebind). The values read
+// are those a QSqlQuery of the same statement gives: toString and toDouble
+// convert as QVariant does. Failures throw SqlError.
+class Cursor {
+public:
+    Cursor(const QString& connection, const QString& sql, const QVariantList& values = {});
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // Starts the statement again with these values.
+    void rebind(const QVariantList& values);
+    // The next row; false at the end.
+    bool next();
+
+    bool isNull(int column) const;
+    // True when the value is stored as text.
+    bool isText(int column) const;
+    qint64 toLongLong(int column) const;
+    double toDouble(int column) const;
+    QString toString(int column) const;
+    // The column's text as the engine stores it, valid until the next step;
+    // empty for Null.
+    QByteArrayView utf8(int column) const;
+
+private:
+    void bind(const QVariantList& values);
+    ::sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};
 
 // BEGIN IMMEDIATE on construction; rolls back on destruction unless commit()
 // was called. Nested guards on one connection join the outer transaction.

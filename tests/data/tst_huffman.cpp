@@ -3,6 +3,7 @@
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -340,6 +341,76 @@ private slots:
         if (QByteArray(QTest::currentDataTag()).contains("longer than input"))
             QVERIFY(packed.size() > input.size());
         QVERIFY(h.DecodeByte(packed) == input);
+    }
+
+    // Files are packed and unpacked a piece at a time: the same bytes as the
+    // in-memory forms, across pieces, windows and the bytes two pieces share.
+    void filesStreamAsTheBytes_data()
+    {
+        packsAsDefinedAndRoundTrips_data();
+        QTest::newRow("skewed, several pieces") << skewedBytes(3 << 20, 8) << QByteArray("HE3\r");
+        QTest::newRow("mixed, several windows") << mixedBytes(14 << 20) << QByteArray("HE3\r");
+    }
+    void filesStreamAsTheBytes()
+    {
+        QFETCH(QByteArray, input);
+        testing::TempEnvironment env;
+        writeFile(env.path("source.db"), input);
+        clsHuffman h;
+        const QByteArray expected = h.EncodeByte(input);
+        QBuffer packed;
+        packed.open(QIODevice::WriteOnly);
+        h.PackFile(env.path("source.db"), packed);
+        QVERIFY(packed.data() == expected);
+
+        writeFile(env.path("backup.bk"), expected);
+        QBuffer unpacked;
+        unpacked.open(QIODevice::WriteOnly);
+        h.UnpackFile(env.path("backup.bk"), unpacked);
+        QVERIFY(unpacked.data() == input);
+    }
+
+    // A damaged file is refused with the error the bytes are refused with.
+    void unpackFileRefusesDamage_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("checksum") << 0;
+        QTest::newRow("data cut short") << 1;
+        QTest::newRow("data bit flipped") << 2;
+        QTest::newRow("trailing bytes") << 3;
+    }
+    void unpackFileRefusesDamage()
+    {
+        QFETCH(int, damage);
+        static const QByteArray input = mixedBytes(12 << 20);
+        clsHuffman h;
+        QByteArray packed = h.EncodeByte(input);
+        if (damage == 0)
+            packed[4] = char(~packed[4]);
+        else if (damage == 1)
+            packed.chop(packed.size() / 3);
+        else if (damage == 2)
+            packed[packed.size() / 2] = char(packed[packed.size() / 2] ^ 0x10);
+        else
+            packed.append(QByteArray(5 << 20, '\x5a'));
+        auto errorOf = [](const std::function<void()>& run) {
+            try {
+                run();
+            } catch (const ProgramError& e) {
+                return e.description();
+            }
+            return QString();
+        };
+        const QString expected = errorOf([&] { h.DecodeByte(packed); });
+        testing::TempEnvironment env;
+        writeFile(env.path("backup.bk"), packed);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QCOMPARE(errorOf([&] { h.UnpackFile(env.path("backup.bk"), out); }), expected);
+        if (damage == 3)
+            QVERIFY(out.data() == input);
+        else
+            QVERIFY(!expected.isEmpty());
     }
 
     // Progress of a big unpacking (in pieces): after each 10000th packed byte

@@ -1,14 +1,23 @@
-// quillary-bench-pack [MEGABYTES]
+// quillary-bench-pack [--company COMPANY.db] [MEGABYTES]
 // Builds a mixed file (text-like, binary records, runs and random parts, from
-// a fixed seed; 64 MB unless told otherwise), then times in one run:
-//   - the coder in memory (EncodeByte / DecodeByte),
-//   - quillary-pack pack / unpack, file to file,
-//   - gzip -1 and gunzip, file to file,
-// checks every round trip and prints MB/s (of the unpacked size) for each.
+// a fixed seed; 64 MB unless told otherwise), then times in one run, on it and
+// on the company file when one is given:
+//   - the coder in memory (EncodeByte / DecodeByte; mixed file only),
+//   - quillary-pack pack / unpack, file to file, the output flushed to the
+//     disk, and the tool's peak memory,
+//   - gzip -1 and gunzip, file to file, flushed the same way,
+//   - for the company: backup and restore end to end, and the database check
+//     of the restored file (PRAGMA quick_check) on its own,
+// checks every round trip and prints seconds and MB/s (of the unpacked size).
 // Every figure is the best of a few repetitions.
+#include "data/Backup.h"
+#include "data/DbModule.h"
 #include "data/Huffman.h"
+#include "platform/Database.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +29,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,27 +164,49 @@ double best(const std::function<void()>& run)
     return t;
 }
 
-// Runs a program with its standard output sent to a file.
-void runTool(const QString& program, const QStringList& args, const QString& outFile = {})
+// Flushes a written file to the disk.
+void flush(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        std::fprintf(stderr, "cannot flush %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    ::close(fd);
+}
+
+// Runs a program with its standard output sent to a file, then flushes the
+// file it wrote.
+void runTool(const QString& program, const QStringList& args, const QString& written, bool toStdout = false)
 {
     QProcess p;
-    if (!outFile.isEmpty())
-        p.setStandardOutputFile(outFile);
+    if (toStdout)
+        p.setStandardOutputFile(written);
     p.start(program, args);
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
         std::exit(1);
     }
+    flush(written);
 }
 
-QByteArray readAll(const QString& path)
+// The largest peak memory of the programs run so far, in MB.
+double childrenPeakMb()
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    return f.readAll();
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+bool sameFiles(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    return true;
 }
 
 void check(bool ok, const char* what)
@@ -184,54 +219,114 @@ void check(bool ok, const char* what)
 
 } // namespace
 
+// quillary-pack and gzip side by side on one file; prints one block.
+void compareTools(const QString& title, const QString& source, const QString& work)
+{
+    const QString packed = work + QStringLiteral("/file.bk");
+    const QString unpacked = work + QStringLiteral("/file.out");
+    const QString gz = work + QStringLiteral("/file.gz");
+    const QString gunz = work + QStringLiteral("/file.gunzip");
+    const QString packTool = QCoreApplication::applicationDirPath() + QStringLiteral("/quillary-pack");
+    const double mb = double(QFileInfo(source).size()) / (1024.0 * 1024.0);
+
+    const double tPack = best([&] { runTool(packTool, {QStringLiteral("pack"), source, packed}, packed); });
+    const double tUnpack = best([&] { runTool(packTool, {QStringLiteral("unpack"), packed, unpacked}, unpacked); });
+    const double peak = childrenPeakMb();
+    check(sameFiles(unpacked, source), "quillary-pack");
+    const qint64 packedSize = QFileInfo(packed).size();
+
+    const double tGzip = best([&] {
+        runTool(QStringLiteral("gzip"), {QStringLiteral("-1"), QStringLiteral("-c"), source}, gz, true);
+    });
+    const double tGunzip = best([&] { runTool(QStringLiteral("gunzip"), {QStringLiteral("-c"), gz}, gunz, true); });
+    check(sameFiles(gunz, source), "gzip");
+    const qint64 gzSize = QFileInfo(gz).size();
+
+    std::printf("\n%s: %.0f MB; flushed to the disk; best of %d runs each\n", qPrintable(title), mb, kRepeats);
+    std::printf("  %-34s %8s %8s %8s %8s %12s\n", "", "pack s", "MB/s", "unpack s", "MB/s", "packed size");
+    std::printf("  %-34s %8.2f %8.1f %8.2f %8.1f %12lld (%.1f%%)\n", "quillary-pack, file to file", tPack, mb / tPack,
+        tUnpack, mb / tUnpack, static_cast<long long>(packedSize), 100.0 * packedSize / (mb * 1048576.0));
+    std::printf("  %-34s %8.2f %8.1f %8.2f %8.1f %12lld (%.1f%%)\n", "gzip -1 / gunzip, file to file", tGzip,
+        mb / tGzip, tGunzip, mb / tGunzip, static_cast<long long>(gzSize), 100.0 * gzSize / (mb * 1048576.0));
+    std::printf("  quillary-pack vs gzip: pack %.2fx, unpack %.2fx faster (budget 2x); quillary-pack peak %.0f MB\n",
+        tGzip / tPack, tGunzip / tUnpack, peak);
+    QFile::remove(packed);
+    QFile::remove(unpacked);
+    QFile::remove(gz);
+    QFile::remove(gunz);
+}
+
+// Backup and restore of a company end to end, and the database check alone.
+void backupAndRestore(const QString& company, const QString& work)
+{
+    const QString folder = work + QStringLiteral("/company");
+    QDir().mkpath(folder);
+    const QString database = folder + QLatin1Char('/') + kCompanyDbName;
+    QFile::remove(database);
+    if (!QFile::copy(company, database)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(company));
+        std::exit(1);
+    }
+    const QString backupFile = work + QStringLiteral("/company.bk");
+    try {
+        const double tBackup = best([&] { backup::backupCompany(folder, backupFile); });
+        const double tRestore = best([&] { backup::restoreCompany(backupFile, folder); });
+        const double tCheck = best([&] {
+            db::open(QStringLiteral("BenchCheck"), database);
+            db::scalar(QStringLiteral("BenchCheck"), QStringLiteral("PRAGMA quick_check"));
+            db::close(QStringLiteral("BenchCheck"));
+        });
+        check(sameFiles(database, company), "backup and restore");
+        std::printf("  backup end to end %.2f s; restore end to end %.2f s, of which the database check "
+                    "(quick_check) %.2f s\n",
+            tBackup, tRestore, tCheck);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "backup or restore failed: %s\n", e.what());
+        std::exit(1);
+    }
+    QFile::remove(database);
+    QFile::remove(backupFile);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const qsizetype megabytes = argc > 1 ? std::atoi(argv[1]) : 64;
+    QStringList args = app.arguments().mid(1);
+    QString company;
+    const int at = args.indexOf(QStringLiteral("--company"));
+    if (at >= 0 && at + 1 < args.size()) {
+        company = QFileInfo(args.at(at + 1)).absoluteFilePath();
+        args.remove(at, 2);
+    }
+    const qsizetype megabytes = args.isEmpty() ? 64 : args.first().toInt();
     const qsizetype size = megabytes * 1024 * 1024;
     const double mb = double(size) / (1024.0 * 1024.0);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("mixed.bin"));
-    const QString packed = dir.filePath(QStringLiteral("mixed.bk"));
-    const QString unpacked = dir.filePath(QStringLiteral("mixed.out"));
-    const QString gz = dir.filePath(QStringLiteral("mixed.gz"));
-    const QString gunz = dir.filePath(QStringLiteral("mixed.gunzip"));
-    const QString packTool = QCoreApplication::applicationDirPath() + QStringLiteral("/quillary-pack");
-
-    const QByteArray data = mixedData(size);
     {
+        const QByteArray data = mixedData(size);
         QFile f(source);
         if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(source));
             return 1;
         }
+        clsHuffman coder;
+        QByteArray enc, dec;
+        const double tEncode = best([&] { enc = coder.EncodeByte(data); });
+        const double tDecode = best([&] { dec = coder.DecodeByte(enc); });
+        check(dec == data, "coder in memory");
+        std::printf("coder in memory, mixed file of %.0f MB: pack %.2f s (%.1f MB/s), unpack %.2f s (%.1f MB/s)\n", mb,
+            tEncode, mb / tEncode, tDecode, mb / tDecode);
     }
-
-    clsHuffman coder;
-    QByteArray enc, dec;
-    const double tEncode = best([&] { enc = coder.EncodeByte(data); });
-    const double tDecode = best([&] { dec = coder.DecodeByte(enc); });
-    check(dec == data, "coder in memory");
-
-    const double tPack = best([&] { runTool(packTool, {QStringLiteral("pack"), source, packed}); });
-    const double tUnpack = best([&] { runTool(packTool, {QStringLiteral("unpack"), packed, unpacked}); });
-    check(readAll(packed) == enc, "quillary-pack output differs from the coder's");
-    check(readAll(unpacked) == data, "quillary-pack");
-
-    const double tGzip = best([&] { runTool(QStringLiteral("gzip"), {QStringLiteral("-1"), QStringLiteral("-c"), source}, gz); });
-    const double tGunzip = best([&] { runTool(QStringLiteral("gunzip"), {QStringLiteral("-c"), gz}, gunz); });
-    check(readAll(gunz) == data, "gzip");
-
-    const qint64 gzSize = QFile(gz).size();
-    std::printf("mixed file: %.0f MB (%lld bytes); best of %d runs each\n", mb, static_cast<long long>(size), kRepeats);
-    std::printf("%-28s %10s %10s %12s\n", "", "pack MB/s", "unpack MB/s", "packed size");
-    std::printf("%-28s %10.1f %10.1f %12lld (%.1f%%)\n", "coder, in memory", mb / tEncode, mb / tDecode,
-        static_cast<long long>(enc.size()), 100.0 * enc.size() / size);
-    std::printf("%-28s %10.1f %10.1f %12lld (%.1f%%)\n", "quillary-pack, file to file", mb / tPack,
-        mb / tUnpack, static_cast<long long>(enc.size()), 100.0 * enc.size() / size);
-    std::printf("%-28s %10.1f %10.1f %12lld (%.1f%%)\n", "gzip -1 / gunzip, file to file", mb / tGzip,
-        mb / tGunzip, static_cast<long long>(gzSize), 100.0 * gzSize / size);
-    std::printf("quillary-pack vs gzip: pack %.2fx, unpack %.2fx\n", tGzip / tPack, tGunzip / tUnpack);
+    compareTools(QStringLiteral("mixed file"), source, dir.path());
+    QFile::remove(source);
+    if (!company.isEmpty()) {
+        compareTools(QStringLiteral("company file ") + company, company, dir.path());
+        backupAndRestore(company, dir.path());
+    }
     return 0;
 }

@@ -19,49 +19,10 @@
 namespace {
 
 const QString kSource = QStringLiteral("quillary-pack");
-// Big files go a megabyte per call (one call for a whole big file is slow).
-constexpr qint64 kChunk = qint64(1) << 20;
 
 [[noreturn]] void fileError(const QString& path, const QString& why)
 {
     throw ProgramError(kSource, QStringLiteral("%1: %2").arg(path, why), 75);
-}
-
-QByteArray readFile(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        throw ProgramError(kSource, QStringLiteral("Source file does not exist"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        fileError(path, f.errorString());
-    const qint64 size = f.size();
-    QByteArray data(size, Qt::Uninitialized);
-    for (qint64 done = 0; done < size;) {
-        const qint64 got = f.read(data.data() + done, std::min(kChunk, size - done));
-        if (got <= 0)
-            fileError(path, f.errorString());
-        done += got;
-    }
-    return data;
-}
-
-// Through a temporary file beside DEST that replaces it only when complete.
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        fileError(path, f.errorString());
-    for (qint64 done = 0; done < data.size();) {
-        const qint64 put = f.write(data.constData() + done, std::min(kChunk, data.size() - done));
-        if (put <= 0) {
-            const QString why = f.errorString();
-            f.cancelWriting();
-            fileError(path, why);
-        }
-        done += put;
-    }
-    if (!f.commit())
-        fileError(path, f.errorString());
 }
 
 } // namespace
@@ -78,9 +39,19 @@ int main(int argc, char* argv[])
     const QString& dest = args[3];
     try {
         clsHuffman coder;
-        if (args[1] == QLatin1String("pack"))
-            writeFile(dest, coder.EncodeByte(readFile(src)));
-        else
+        if (args[1] == QLatin1String("pack")) {
+            QSaveFile f(dest);
+            if (!f.open(QIODevice::WriteOnly))
+                fileError(dest, f.errorString());
+            try {
+                coder.PackFile(src, f);
+            } catch (...) {
+                f.cancelWriting();
+                throw;
+            }
+            if (!f.commit())
+                fileError(dest, f.errorString());
+        } else
             coder.DecodeFile(src, dest);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillary-pack: %s\n", qPrintable(msg::errorDescription(e)));

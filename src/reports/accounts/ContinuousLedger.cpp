@@ -3,6 +3,8 @@
 #include "data/Balances.h"
 #include "platform/Database.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -57,11 +59,29 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
     bool skipZero)
 {
     QList<AccountLedger> out;
+    if (accounts.isEmpty())
+        return out;
     const LedgerOptions options = ContinuousLedgerOptions();
+    // The openings of the chosen accounts in one statement, by the rule of
+    // the single balance; an account the statement did not return (gone
+    // meanwhile) goes through the single balance, which shows its box.
+    QJsonArray ids;
+    for (const ChoiceRow& a : accounts)
+        ids.append(a.id);
+    AccountSet chosen;
+    chosen.condition = QStringLiteral("a.AccountID IN (SELECT value FROM json_each(?))");
+    chosen.values = {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))};
+    const QHash<qint64, Figure> openings = GetAccountBalancesBefore(from, chosen);
+
+    PostingReader reader;
+    out.reserve(accounts.size());
     for (const ChoiceRow& a : accounts) {
-        if (skipZero && HasNoBalanceNorEntries(a.id, from, to))
+        const auto found = openings.constFind(a.id);
+        const Figure opening = found != openings.constEnd() ? found.value() : GetAccountBalanceBefore(a.id, from);
+        QList<LedgerPosting> postings = reader.read(a.id, from, to);
+        if (skipZero && postings.isEmpty() && opening.isAmount() && opening.value() == 0)
             continue;
-        out.append(AccountLedger{a.id, a.name, BuildLedger(a.id, from, to, options)});
+        out.append(AccountLedger{a.id, a.name, BuildLedger(opening, postings, from, options)});
     }
     return out;
 }

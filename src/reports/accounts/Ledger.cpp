@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace ledger {
 
 namespace {
@@ -24,24 +26,87 @@ const QString kPostingsSql = QStringLiteral(
     "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
     "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
 
-QDate isoDate(const QVariant& v)
+bool digits(const char* p, int n)
 {
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    for (int k = 0; k < n; ++k)
+        if (p[k] < '0' || p[k] > '9')
+            return false;
+    return true;
 }
 
-// "yyyy-MM-dd" as "dd-MM-yyyy" without a date parse (the long ledgers show
-// a hundred thousand of them); anything else through QDate.
-QString dayMonthYear(const QString& iso, const QDate& date)
+// "yyyy-MM-dd" (a time of day after it ignored) without the general parser;
+// anything else through QDate's own.
+bool plainIso(QByteArrayView iso)
 {
-    if (iso.size() >= 10 && iso.at(4) == QLatin1Char('-') && iso.at(7) == QLatin1Char('-')) {
+    const char* p = iso.data();
+    return iso.size() >= 10 && digits(p, 4) && p[4] == '-' && digits(p + 5, 2) && p[7] == '-' && digits(p + 8, 2);
+}
+
+QDate isoDate(QByteArrayView iso)
+{
+    if (plainIso(iso)) {
+        const char* p = iso.data();
+        auto n = [p](int at, int len) {
+            int v = 0;
+            for (int k = 0; k < len; ++k)
+                v = v * 10 + (p[at + k] - '0');
+            return v;
+        };
+        return QDate(n(0, 4), n(5, 2), n(8, 2));
+    }
+    return QDate::fromString(QString::fromUtf8(iso).left(10), Qt::ISODate);
+}
+
+// "yyyy-MM-dd" as "dd-MM-yyyy" without formatting the date (the long ledgers
+// show a hundred thousand of them); anything else through QDate.
+QString dayMonthYear(QByteArrayView iso, const QDate& date)
+{
+    if (plainIso(iso)) {
         QString out(10, Qt::Uninitialized);
         QChar* o = out.data();
-        const QChar* i = iso.constData();
-        o[0] = i[8]; o[1] = i[9]; o[2] = QLatin1Char('-'); o[3] = i[5]; o[4] = i[6]; o[5] = QLatin1Char('-');
-        o[6] = i[0]; o[7] = i[1]; o[8] = i[2]; o[9] = i[3];
+        const char* i = iso.data();
+        const int order[10] = {8, 9, -1, 5, 6, -1, 0, 1, 2, 3};
+        for (int k = 0; k < 10; ++k)
+            o[k] = order[k] < 0 ? QLatin1Char('-') : QLatin1Char(i[order[k]]);
         return out;
     }
     return dates::text(date);
+}
+
+// The text of an amount already rounded to two decimals, as
+// rounding::formatGrouped (grouped) or formatPlain gives it, with a suffix,
+// made in one piece: the long ledgers format a few hundred thousand of them.
+QString money(double value, bool grouped, QLatin1StringView suffix = {})
+{
+    const double r = rounding::roundHalfAway(value, 2);
+    if (!std::isfinite(r) || std::fabs(r) >= 1e13) {
+        const QString text = grouped ? rounding::formatGrouped(value) : rounding::formatPlain(value);
+        return suffix.isEmpty() ? text : text + suffix;
+    }
+    qint64 cents = std::llround(r * 100);
+    const bool negative = cents < 0;
+    if (negative)
+        cents = -cents;
+    char16_t buf[64];
+    int at = 64;
+    for (qsizetype k = suffix.size() - 1; k >= 0; --k)
+        buf[--at] = char16_t(uchar(suffix.at(k).toLatin1()));
+    buf[--at] = char16_t(u'0' + cents % 10);
+    cents /= 10;
+    buf[--at] = char16_t(u'0' + cents % 10);
+    cents /= 10;
+    buf[--at] = u'.';
+    int written = 0;
+    do {
+        if (grouped && written > 0 && written % 3 == 0)
+            buf[--at] = u',';
+        buf[--at] = char16_t(u'0' + cents % 10);
+        cents /= 10;
+        ++written;
+    } while (cents > 0);
+    if (negative)
+        buf[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + at), 64 - at);
 }
 
 // Removes the binary noise of a sum of amounts of a few decimals.
@@ -68,9 +133,9 @@ public:
             v = rounding::roundHalfEven(v, 2);
         return rounding::roundHalfAway(v, 2);
     }
-    QString text(double v) const
+    QString text(double v, QLatin1StringView suffix = {}) const
     {
-        return m_o.format == AmountFormat::Grouped ? rounding::formatGrouped(v) : rounding::formatPlain(v);
+        return money(v, m_o.format == AmountFormat::Grouped, suffix);
     }
     bool roundPostings() const { return m_o.rounding == PostingRounding::HalfEvenThenFormat; }
 
@@ -135,36 +200,64 @@ QString PlainNumber(double value)
 
 QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, const QDate& to)
 {
+    PostingReader reader;
+    return reader.read(accountId, from, to);
+}
+
+PostingReader::PostingReader() = default;
+PostingReader::~PostingReader() = default;
+
+QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, const QDate& to)
+{
+    const QVariantList values{accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
+    if (!m_cursor)
+        m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, kPostingsSql, values);
+    else
+        m_cursor->rebind(values);
+    db::Cursor& q = *m_cursor;
     QList<LedgerPosting> out;
-    QSqlQuery q = db::exec(db::CompanyDatabase, kPostingsSql,
-        {accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
-    q.setForwardOnly(true);
     while (q.next()) {
         LedgerPosting p;
-        const QString iso = q.value(0).toString();
-        p.date = QDate::fromString(iso.left(10), Qt::ISODate);
+        const QByteArrayView iso = q.utf8(0);
+        p.date = isoDate(iso);
         p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
-        p.tranType = q.value(1).toString();
-        p.voucherId = q.value(2).toLongLong();
-        p.dc = q.value(3).toString();
-        p.amount = Figure::fromVariant(q.value(4));
-        p.contra = q.value(5).toString();
-        p.hasVoucher = !q.value(6).isNull();
+        p.tranType = shared(q, 1);
+        p.voucherId = q.toLongLong(2);
+        p.dc = shared(q, 3);
+        p.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
+        p.contra = shared(q, 5);
+        p.hasVoucher = !q.isNull(6);
         if (p.hasVoucher) {
-            p.transactionType = q.value(7).toString();
-            p.vchNo = q.value(8).toString();
-            p.voucherDate = isoDate(q.value(9));
-            p.longNarration = q.value(10).toString();
-            p.purchaseBillNo = q.value(11).toString();
-            p.purchaseBillDate = q.value(12).toString();
-            p.descriptionOfItems = q.value(13).toString();
-            p.chequeNo = q.value(14).toString();
-            p.chequeDate = q.value(15).toString();
-            p.bankName = q.value(16).toString();
+            p.transactionType = shared(q, 7);
+            p.vchNo = q.toString(8);
+            p.voucherDate = isoDate(q.utf8(9));
+            p.longNarration = q.toString(10);
+            p.purchaseBillNo = q.toString(11);
+            p.purchaseBillDate = q.toString(12);
+            p.descriptionOfItems = q.toString(13);
+            p.chequeNo = q.toString(14);
+            p.chequeDate = q.toString(15);
+            p.bankName = q.toString(16);
         }
         out.append(std::move(p));
     }
     return out;
+}
+
+QString PostingReader::shared(const db::Cursor& q, int column)
+{
+    if (!q.isText(column))
+        return q.toString(column);
+    const QByteArrayView b = q.utf8(column);
+    if (b.isEmpty())
+        return QString(QLatin1String(""));
+    const QByteArray key = QByteArray::fromRawData(b.data(), b.size());
+    const auto it = m_texts.constFind(key);
+    if (it != m_texts.constEnd())
+        return it.value();
+    const QString text = q.toString(column);
+    m_texts.insert(QByteArray(b.data(), b.size()), text);
+    return text;
 }
 
 QString NarrationText(const LedgerPosting& p, NarrationRule rule)
@@ -222,9 +315,10 @@ Ledger BuildLedger(const Figure& openingIn, const QList<LedgerPosting>& postings
         const Figure r = cleanFigure(dr - cr);
         if (r.isNull())
             return {};
-        side = r.value() >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+        const bool debit = r.value() >= 0;
+        side = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
         const double a = std::fabs(r.value());
-        return f.text(roundFirst ? rounding::roundHalfEven(a, 2) : a) + side;
+        return f.text(roundFirst ? rounding::roundHalfEven(a, 2) : a, debit ? " Dr."_L1 : " Cr."_L1);
     };
 
     if (options.opening == OpeningStyle::Line) {

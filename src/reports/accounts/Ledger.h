@@ -19,11 +19,18 @@
 
 #include "data/Figure.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
+
+namespace db {
+class Cursor;
+}
 
 namespace ledger {
 
@@ -55,6 +62,21 @@ struct LedgerPosting {
 // The account's postings dated from..to (both included), by date, voucher id
 // and side ('C' before 'D'). One statement. Throws db::SqlError.
 QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, const QDate& to);
+
+// The same read for account after account: the statement is prepared once,
+// and the texts that repeat (types, sides, account names) are shared by the
+// postings rather than copied for each.
+class PostingReader {
+public:
+    PostingReader();
+    ~PostingReader();
+    QList<LedgerPosting> read(qint64 accountId, const QDate& from, const QDate& to);
+
+private:
+    QString shared(const db::Cursor& q, int column);
+    std::unique_ptr<db::Cursor> m_cursor;
+    QHash<QByteArray, QString> m_texts;
+};
 
 enum class OpeningStyle {
     Line, // the first line "Opening Balance", dated the from-date
