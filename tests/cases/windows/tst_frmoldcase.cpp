@@ -93,6 +93,9 @@ private slots:
     void storedCaseUpdatedAfterAReceipt();
     void storedCaseDeleted();
     void cancelReturnsToIdle();
+    void enterKeys_data();
+    void enterKeys();
+    void storedDateOutsideTheSession();
 
 private:
     frmOldCase* openMenuWindow();
@@ -377,6 +380,59 @@ void TestFrmOldCase::cancelReturnsToIdle()
     find<QPushButton>(w, "cmdClose")->click();
     flush();
     QVERIFY(!WindowRegistry::find(QStringLiteral("frmOldCase")));
+}
+
+void TestFrmOldCase::enterKeys_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("next");
+    // An empty party box lists every party and passes by the balance date.
+    QTest::newRow("empty party") << "txtParty" << "" << "txtCaseNo";
+    QTest::newRow("empty disbursment stays") << "txtDisbursment" << "" << "txtDisbursment";
+    QTest::newRow("zero disbursment stays") << "txtDisbursment" << "0" << "txtDisbursment";
+    QTest::newRow("disbursment moves on") << "txtDisbursment" << "0.50" << "txtHireCharges";
+    QTest::newRow("plain box moves on") << "txtGName1" << "x" << "txtGAddress1";
+}
+
+void TestFrmOldCase::enterKeys()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, next);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    auto* b = w->findChild<QLineEdit*>(box);
+    if (box == QLatin1String("txtGName1"))
+        find<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+    b->setFocus();
+    b->setText(text);
+    QTest::keyClick(b, Qt::Key_Return);
+    flush();
+    QCOMPARE(focusName(), next);
+    if (box == QLatin1String("txtParty")) {
+        QVERIFY(find<QTreeWidget>(w, "lvwTemp")->isVisible());
+        QVERIFY(find<QTreeWidget>(w, "lvwTemp")->topLevelItemCount() >= 3);
+    }
+}
+
+void TestFrmOldCase::storedDateOutsideTheSession()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = '2023-06-30' WHERE VoucherID = ?"), {id});
+    frmOldCase* w = openStored(id);
+    QVERIFY(w);
+    QCOMPARE(find<QDateEdit>(w, "dtpDate")->date(), QDate(2023, 6, 30));
+    QCOMPARE(w->state(), frmOldCase::State::StoredCase);
+    find<QPushButton>(w, "cmdNew")->click();
+    QVERIFY(boxes.lastText().startsWith(
+        QStringLiteral("The selected Date does not fall within current Financial Year Limits.")));
+    QCOMPARE(w->state(), frmOldCase::State::StoredCase);
+    QCOMPARE(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        QStringLiteral("2023-06-30"));
 }
 
 QTEST_MAIN(TestFrmOldCase)
