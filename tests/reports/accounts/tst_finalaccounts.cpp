@@ -8,8 +8,12 @@
 
 #include "data/GroupTotals.h"
 #include "reports/accounts/FinalAccounts.h"
+#include "ui/ReportLibrary.h"
+
+#include <QFileInfo>
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -125,6 +129,8 @@ private slots:
     void balanceSheetPrint_data();
     void balanceSheetPrint();
     void statementPrintPairsCreditWithDebit();
+    void layoutsDrawThePrintedRows_data();
+    void layoutsDrawThePrintedRows();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -527,6 +533,45 @@ void tst_FinalAccounts::statementPrintPairsCreditWithDebit()
     }
     QCOMPARE(got, (QStringList{QStringLiteral("Sales|6.00|Opening Stock|1.00"), QStringLiteral("||Purchases|2.00"),
                       QStringLiteral("||Gross Profit for the Period|3.00")}));
+}
+
+void tst_FinalAccounts::layoutsDrawThePrintedRows_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("24 condensed balance sheet") << kBalanceSheetReport
+        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Current Assets", "1350.00", "Capital", "4800.00", "8284.50"};
+    QTest::newRow("124 expanded balance sheet") << kExpandedBalanceSheetReport
+        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Cash", "1000.00", "-200.00", "8984.50"};
+    QTest::newRow("25 profit and loss") << kProfitLossReport
+        << QStringList{"PROFIT & LOSS A/C AS ON 31-01-2026", "Net Profit for the Period", "1,234.50"};
+}
+
+void tst_FinalAccounts::layoutsDrawThePrintedRows()
+{
+    QFETCH(int, number);
+    QFETCH(QStringList, shown);
+    company();
+    wholeBook();
+    if (number == kProfitLossReport) {
+        const TwoSidedStatement s = BuildStatement(Statement::ProfitLoss, kOn);
+        QVERIFY(StatementPrint(Statement::ProfitLoss, s.debit, s.credit, StatementTotal(s.totalDr),
+            StatementTotal(s.totalCr), kOn).write());
+    } else {
+        const bool expanded = number == kExpandedBalanceSheetReport;
+        const BalanceSheet s = BuildBalanceSheet(kOn, {expanded, false});
+        QVERIFY(BalanceSheetPrint(s.assets, s.liabilities, SheetAmount(s.liabilitiesTotal), SheetAmount(s.assetsTotal),
+            kOn, expanded).write());
+    }
+    const printing::ReportRequest request{number, {}, {}};
+    QCOMPARE(QFileInfo(printing::layoutPath(request)).fileName(), printing::designName(number) + QStringLiteral(".json"));
+    const report::Document document = printing::buildReport(request);
+    QVERIFY(!document.pages.isEmpty());
+    const QStringList texts = document.pageTexts(0);
+    QVERIFY2(texts.contains(QStringLiteral("Acme Finance")), qPrintable(texts.join('|')));
+    for (const QString& text : shown)
+        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString& t) { return t.trimmed() == text; }),
+            qPrintable(text + QStringLiteral(" not in ") + texts.join('|')));
 }
 
 QTEST_MAIN(tst_FinalAccounts)
