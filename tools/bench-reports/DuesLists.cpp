@@ -16,13 +16,16 @@ QList<qint64> everyCase()
 
 } // namespace
 
-BENCH_REPORT_SECTION(duesLists, [](const benchreports::Context& c) {
+void timeDuesLists(const benchreports::Context& c)
+{
     const dues::Period period{c.from, c.to};
     QList<qint64> keys;
     const double query = bench::best(c.repeats, [&] { keys = everyCase(); });
     benchreports::line(c, QStringLiteral("case query, every case"), query, QStringLiteral("%1 cases").arg(keys.size()));
 
-    for (const auto kind : {dues::ListKind::Dues, dues::ListKind::Detailed}) {
+    QList<dues::ListKind> kinds;
+    kinds << dues::ListKind::Dues << dues::ListKind::Detailed;
+    for (const dues::ListKind kind : kinds) {
         const QString name = kind == dues::ListKind::Dues ? QStringLiteral("dues list") : QStringLiteral("detailed dues list");
         int rows = 0;
         const double whole = bench::best(c.repeats, [&] {
@@ -53,4 +56,6 @@ BENCH_REPORT_SECTION(duesLists, [](const benchreports::Context& c) {
     });
     benchreports::line(c, QStringLiteral("post-dated cheques of the session, every row"), pdcList,
         QStringLiteral("%1 cheques, total %2").arg(cheques).arg(total));
-});
+}
+
+BENCH_REPORT_SECTION(duesLists, timeDuesLists);

@@ -38,6 +38,8 @@ W* openWindow(const char* name)
         return nullptr;
     w->show();
     w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
     return w;
 }
 
