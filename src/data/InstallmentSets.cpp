@@ -22,7 +22,8 @@ QString nullRuleSum(const QString& column, const QString& fromWhere)
 
 QString expenseVouchers(const QString& caseId, const QString& installmentId)
 {
-    return QStringLiteral("FROM Voucher WHERE TransactionType = 'Expense Voucher' AND CaseID = %1 AND InstallmentID = %2")
+    return QStringLiteral(
+        "FROM Voucher WHERE TransactionType = 'Expense Voucher' AND CaseID = %1 AND InstallmentID = %2")
         .arg(caseId, installmentId);
 }
 
@@ -32,6 +33,13 @@ QString ReceivedSql(const QString& caseId, const QString& installmentId)
 {
     return nullRuleSum(QStringLiteral("ReceiptAmt"),
         QStringLiteral("FROM Receipt WHERE CaseID = %1 AND InstallmentID = %2").arg(caseId, installmentId));
+}
+
+QString OwedSql(const QString& installmentAmt, const QString& caseId, const QString& installmentId)
+{
+    // a - b > 0 and a > b agree for every pair of finite doubles; Null gives
+    // Null, which no WHERE passes.
+    return installmentAmt + QStringLiteral(" > ") + ReceivedSql(caseId, installmentId);
 }
 
 QString ClosedSql(const QString& caseId)

@@ -22,6 +22,11 @@ namespace installmentsets {
 
 // Everything received against the installment (GetInstallmentReceived).
 QString ReceivedSql(const QString& caseId, const QString& installmentId);
+// True when the installment's balance is above 0: its amount exceeds what
+// was received (a Null on either side is never owed). The condition of
+// Balance(...).isPositive() for a statement's WHERE; installmentAmt is the
+// row's InstallmentAmt column.
+QString OwedSql(const QString& installmentAmt, const QString& caseId, const QString& installmentId);
 // 1 when a 'Close Case' voucher names the case, else 0 (IsCaseClosed).
 QString ClosedSql(const QString& caseId);
 // The number of expense vouchers raised on the installment.

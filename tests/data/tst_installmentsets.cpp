@@ -39,9 +39,10 @@ void tst_InstallmentSets::setRowsEqualTheSingleFigures()
         charges += QStringLiteral(", ") + ExpenseChargeSql(QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID"), c);
     const QString from = QStringLiteral("FROM Installments i WHERE i.InstallmentID > ?");
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT i.VoucherID, i.InstallmentID, i.InstallmentAmt, %1, %2%3 ")
+        QStringLiteral("SELECT i.VoucherID, i.InstallmentID, i.InstallmentAmt, %1, %2%3, %4 ")
                 .arg(ReceivedSql(QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID")),
-                    ClosedSql(QStringLiteral("i.VoucherID")), charges)
+                    ClosedSql(QStringLiteral("i.VoucherID")), charges,
+                    OwedSql(QStringLiteral("i.InstallmentAmt"), QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID")))
             + from,
         {0});
     const QHash<InstallmentKey, QString> refs = ReceiptRefs(from, {0});
@@ -58,6 +59,7 @@ void tst_InstallmentSets::setRowsEqualTheSingleFigures()
             QCOMPARE(balance, Figure(GetInstallmentBalance(caseId, id)));
         }
         QCOMPARE(q.value(4).toBool(), IsCaseClosed(caseId));
+        QCOMPARE(q.value(9).toBool(), balance.isPositive());
         for (int c = 0; c < 4; ++c)
             QCOMPARE(Figure::fromVariant(q.value(5 + c)),
                 GetInstallmentExpenseCharge(caseId, id, InstallmentChargeColumns().at(c)));

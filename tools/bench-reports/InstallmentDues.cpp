@@ -43,9 +43,8 @@ QList<Row> timeArrears(const benchreports::Context& c, const QString& what, defa
     return listed;
 }
 
-} // namespace
-
-BENCH_REPORT_SECTION(installmentDues, [](const benchreports::Context& c) {
+void installmentDues(const benchreports::Context& c)
+{
     using installmentdues::DuesKind;
     timeDues(c, QStringLiteral("installment dues list of the session"), DuesKind::Plain);
     timeDues(c, QStringLiteral("installment dues list, detailed, of the session"), DuesKind::Detailed);
@@ -72,10 +71,16 @@ BENCH_REPORT_SECTION(installmentDues, [](const benchreports::Context& c) {
     const QList<Row> all =
         timeArrears(c, QStringLiteral("defaulters list as on the last voucher date"), ArrearsKind::Defaulters);
     timeArrears(c, QStringLiteral("authority letter list as on the last voucher date"), ArrearsKind::AuthorityLetter);
-    // The first character typed into a search box.
-    const QString first = all.isEmpty() ? QStringLiteral("a") : all.first().cells.value(4).left(1);
-    timeArrears(c, QStringLiteral("defaulters, rebuilt after typing \"%1\" (party)").arg(first), ArrearsKind::Defaulters,
-        QStringLiteral("AccountName"), first);
-    timeArrears(c, QStringLiteral("authority letters, rebuilt after typing \"1\" (case no.)"),
-        ArrearsKind::AuthorityLetter, QStringLiteral("CaseNo"), QStringLiteral("1"));
-});
+    // A search narrowed by typing: the party names and case numbers of the
+    // generated company share their first characters ("Hirer 0211",
+    // "HP-00001"), so the texts are those of a few typed characters.
+    const QString party = all.isEmpty() ? QStringLiteral("a") : all.first().cells.value(4).left(7);
+    timeArrears(c, QStringLiteral("defaulters, rebuilt for the party \"%1\"").arg(party), ArrearsKind::Defaulters,
+        QStringLiteral("AccountName"), party);
+    timeArrears(c, QStringLiteral("authority letters, rebuilt for the case no. \"HP-001\""),
+        ArrearsKind::AuthorityLetter, QStringLiteral("CaseNo"), QStringLiteral("HP-001"));
+}
+
+} // namespace
+
+BENCH_REPORT_SECTION(installmentDues, installmentDues);

@@ -146,8 +146,12 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
         sql += QStringLiteral(" AND v.%1 LIKE ? ESCAPE '\\'").arg(def.searchEntries.at(entry));
         values << db::likeFromStart(search.text);
     }
+    // Only what is still owed leaves the database (the row's balance is
+    // worked out again below, by the same rule).
     sql += QStringLiteral(" AND NOT ") + installmentsets::ClosedSql(caseId)
-        + QStringLiteral(" AND i.InstallmentDate <= ? ORDER BY v.CaseNo, v.VoucherID, i.Date, i.InstallmentNo");
+        + QStringLiteral(" AND i.InstallmentDate <= ? AND ")
+        + installmentsets::OwedSql(QStringLiteral("i.InstallmentAmt"), caseId, installmentId)
+        + QStringLiteral(" ORDER BY v.CaseNo, v.VoucherID, i.Date, i.InstallmentNo");
     values << figures::sqlDate(query.asOn);
 
     QList<Row> rows;
@@ -217,7 +221,8 @@ QHash<qint64, QString> CaseDates(const QList<Row>& rows)
             values << id;
         }
         QSqlQuery q = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT VoucherID, Date FROM Voucher WHERE VoucherID IN (%1)").arg(marks.join(QLatin1Char(','))),
+            QStringLiteral("SELECT VoucherID, Date FROM Voucher WHERE VoucherID IN (%1)")
+                .arg(marks.join(QLatin1Char(','))),
             values);
         while (q.next())
             out.insert(q.value(0).toLongLong(), dateText(q.value(1)));
@@ -258,7 +263,8 @@ double GetCaseLetterTotal(const QList<Row>& rows, qint64 caseId)
     return total;
 }
 
-printing::PrintJob AuthorityLetterPrint(const QList<Row>& rows, const QDate& asOn, const printing::CompanyBlock& company)
+printing::PrintJob AuthorityLetterPrint(
+    const QList<Row>& rows, const QDate& asOn, const printing::CompanyBlock& company)
 {
     printing::PrintJob job(db::CompaniesDatabase);
     job.setCompanyBlock(company);

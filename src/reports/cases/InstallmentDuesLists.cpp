@@ -28,7 +28,8 @@ ListColumn col(const char* caption, int width, Qt::Alignment align)
     return ListColumn{QString::fromUtf8(caption), width, align, {}, CellFormat::Text, {}};
 }
 
-const QStringList kSearchEntries{QStringLiteral("AccountName"), QStringLiteral("CaseNo"), QStringLiteral("InstallmentNo")};
+const QStringList kSearchEntries{
+    QStringLiteral("AccountName"), QStringLiteral("CaseNo"), QStringLiteral("InstallmentNo")};
 
 QList<registers::Total> duesTotals()
 {
@@ -50,8 +51,8 @@ Definition makeDefinition(DuesKind kind)
     if (kind == DuesKind::Plain) {
         d.columns = {col("Date", 1500, kCentre), col("Inst. No.", 1200, kLeft), col("Case No", 1500, kLeft),
             col("Party", 3000, kLeft), col("Phone", 1000, kLeft), col("Address", 0, kLeft), col("City", 1500, kLeft),
-            col("Inst. Amt", 1500, kRight), col("Receipt", 1500, kLeft), col("Balence", 1500, kRight), col("", 0, kLeft),
-            col("", 0, kLeft), col("", 0, kLeft), col("", 0, kLeft)};
+            col("Inst. Amt", 1500, kRight), col("Receipt", 1500, kLeft), col("Balence", 1500, kRight),
+            col("", 0, kLeft), col("", 0, kLeft), col("", 0, kLeft), col("", 0, kLeft)};
     } else {
         d.columns = {col("Due Date", 1250, kCentre), col("Inst. No.", 1000, kLeft), col("Case No", 1200, kLeft),
             col("Party", 2500, kLeft), col("Phone", 1500, kLeft), col("Address", 0, kLeft), col("City", 1500, kLeft),
@@ -150,6 +151,10 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
         values << db::likeFromStart(query.salesman);
     }
     fromWhere += QStringLiteral(" AND NOT ") + installmentsets::ClosedSql(QStringLiteral("i.VoucherID"));
+    if (kind == DuesKind::Plain)
+        fromWhere += QStringLiteral(" AND ")
+            + installmentsets::OwedSql(
+                QStringLiteral("i.InstallmentAmt"), QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID"));
 
     const QString sql =
         QStringLiteral("SELECT i.VoucherID, i.InstallmentID, i.InstallmentDate, i.InstallmentNo, i.CaseNo, "
