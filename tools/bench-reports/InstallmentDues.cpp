@@ -74,7 +74,7 @@ void installmentDues(const benchreports::Context& c)
     // A search narrowed by typing: the party names and case numbers of the
     // generated company share their first characters ("Hirer 0211",
     // "HP-00001"), so the texts are those of a few typed characters.
-    const QString party = all.isEmpty() ? QStringLiteral("a") : all.first().cells.value(4).left(7);
+    const QString party = all.isEmpty() ? QStringLiteral("a") : all.first().cells.value(4).left(8);
     timeArrears(c, QStringLiteral("defaulters, rebuilt for the party \"%1\"").arg(party), ArrearsKind::Defaulters,
         QStringLiteral("AccountName"), party);
     timeArrears(c, QStringLiteral("authority letters, rebuilt for the case no. \"HP-001\""),
