@@ -1,6 +1,7 @@
 #include "data/CaseFigures.h"
 
 #include "data/FigureSupport.h"
+#include "data/InstallmentSets.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -211,10 +212,10 @@ Figure GetFormReceivable(qint64 caseId)
 bool IsCaseClosed(qint64 caseId)
 {
     try {
-        return db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN ('Close Case') AND CaseID = ? LIMIT 1"),
+        // The same test as the lists that leave closed cases out.
+        return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT ") + installmentsets::ClosedSql(QStringLiteral("?")),
             {caseId})
-            .isValid();
+            .toBool();
     } catch (const std::exception& e) {
         figures::showError(e, Box::Standard);
         return false;

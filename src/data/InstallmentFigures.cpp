@@ -1,6 +1,7 @@
 #include "data/InstallmentFigures.h"
 
 #include "data/FigureSupport.h"
+#include "data/InstallmentSets.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -68,15 +69,19 @@ Figure GetInstallmentExpenseCharge(qint64 caseId, qint64 installmentId, const QS
             checked = c;
     if (checked.isEmpty())
         throw db::SqlError(3265, QStringLiteral("Item not found in this collection."));
-    return sumRows(checked,
-        QStringLiteral("FROM Voucher WHERE TransactionType = 'Expense Voucher' AND CaseID = ? AND InstallmentID = ?"),
-        {caseId, installmentId});
+    // The same sum as the lists that show many installments at once.
+    return Figure::fromVariant(db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT ")
+            + installmentsets::ExpenseChargeSql(QStringLiteral("?"), QStringLiteral("?"), checked),
+        {caseId, installmentId}));
 }
 
 Figure GetInstallmentReceived(qint64 caseId, qint64 installmentId)
 {
-    return sumRows(QStringLiteral("ReceiptAmt"), QStringLiteral("FROM Receipt WHERE CaseID = ? AND InstallmentID = ?"),
-        {caseId, installmentId});
+    // The same sum as the lists that show many installments at once.
+    return Figure::fromVariant(db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT ") + installmentsets::ReceivedSql(QStringLiteral("?"), QStringLiteral("?")),
+        {caseId, installmentId}));
 }
 
 Figure GetInstallmentReceivedBefore(qint64 caseId, qint64 installmentId, const QDate& date)
@@ -96,7 +101,7 @@ QString GetInstallmentReceiptRefs(qint64 caseId, qint64 installmentId)
     while (q.next()) {
         if (q.value(1).isNull())
             figures::throwNoCurrentRecord(); // the receipt voucher is gone
-        out += dayMonth(q.value(0)) + QLatin1Char('/') + q.value(2).toString() + QStringLiteral(", ");
+        out += installmentsets::ReceiptRefEntry(q.value(0), q.value(2));
     }
     return out;
 }

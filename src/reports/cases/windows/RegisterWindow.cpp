@@ -127,8 +127,8 @@ void RegisterWindow::showEvent(QShowEvent* event)
 registers::Query RegisterWindow::currentQuery() const
 {
     registers::Query q;
-    q.from = m_from->date();
-    q.to = m_to->date();
+    q.from = m_from ? m_from->date() : QDate();
+    q.to = m_to ? m_to->date() : QDate();
     q.sessionId = shared::CurrentSessionID;
     if (m_searchText)
         q.searches.append({m_search ? m_search->currentText() : m_def.defaultSearch.value(0), m_searchText->text()});
@@ -142,11 +142,25 @@ QList<registers::Row> RegisterWindow::shownRows() const
     return m_rows.mid(m_shownFirst, m_shownCount);
 }
 
+QList<registers::Row> RegisterWindow::readRows(const registers::Query& query)
+{
+    return registers::ReadRegister(m_def, query);
+}
+
+void RegisterWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+{
+    const printing::PrintJob job = registers::BuildPrint(m_def, rows, from, to, printing::readCompanyBlock());
+    if (job.write())
+        printing::showReport(m_def.reportNumber);
+}
+
 void RegisterWindow::LoadResults()
 {
+    if (!readyToList())
+        return;
     try {
         const registers::Query q = currentQuery();
-        QList<registers::Row> rows = registers::ReadRegister(m_def, q);
+        QList<registers::Row> rows = readRows(q);
         m_rows = std::move(rows);
         m_listedFrom = q.from;
         m_listedTo = q.to;
@@ -212,10 +226,7 @@ void RegisterWindow::PrintRegister()
     if (m_list->topLevelItemCount() == 0)
         return;
     try {
-        const printing::PrintJob job =
-            registers::BuildPrint(m_def, shownRows(), m_listedFrom, m_listedTo, printing::readCompanyBlock());
-        if (job.write())
-            printing::showReport(m_def.reportNumber);
+        printRows(shownRows(), m_listedFrom, m_listedTo);
     } catch (const std::exception& e) {
         msg::standardError(e, printErrorHasTrailingBlank() ? msg::Tail::TrailingBlank : msg::Tail::Standard);
     }

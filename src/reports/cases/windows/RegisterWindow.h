@@ -63,6 +63,15 @@ protected:
 
     // The values of the window's statement, read from its controls now.
     virtual registers::Query currentQuery() const;
+    // OK's checks before anything is read: false ends OK (the window has
+    // shown its message) and the list stays as it was.
+    virtual bool readyToList() { return true; }
+    // The rows of the statement (the register's by default). Throws
+    // db::SqlError or ProgramError.
+    virtual QList<registers::Row> readRows(const registers::Query& query);
+    // Print of the rows shown, with the listing's dates (the report of the
+    // register's number by default). Throws; the frame shows the error box.
+    virtual void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to);
     // Print for a window whose Print is an export.
     virtual void exportList() {}
     // The error box tail of Print.

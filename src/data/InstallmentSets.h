@@ -1,0 +1,54 @@
+#pragma once
+// The installment figures in set form, for lists that show many installments
+// in one statement: the same sums as GetInstallmentBalance, IsCaseClosed,
+// GetInstallmentExpenseCharge and GetInstallmentReceiptRefs, written as SQL
+// expressions over an installment row of the list's own statement, so that a
+// list row and the single figure of its installment are one rule.
+//
+// The expressions take the SQL of the row's case (its VoucherID) and of its
+// InstallmentID (column references such as "i.VoucherID"); they are fixed
+// texts of the program and bind no values. Sums follow the Null rule of
+// Figure: 0 when no row matches, Null when a summed value is Null.
+
+#include "data/Figure.h"
+
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace installmentsets {
+
+// Everything received against the installment (GetInstallmentReceived).
+QString ReceivedSql(const QString& caseId, const QString& installmentId);
+// True when the installment's balance is above 0: its amount exceeds what
+// was received (a Null on either side is never owed). The condition of
+// Balance(...).isPositive() for a statement's WHERE; installmentAmt is the
+// row's InstallmentAmt column.
+QString OwedSql(const QString& installmentAmt, const QString& caseId, const QString& installmentId);
+// 1 when a 'Close Case' voucher names the case, else 0 (IsCaseClosed).
+QString ClosedSql(const QString& caseId);
+// The number of expense vouchers raised on the installment.
+QString ExpenseCountSql(const QString& caseId, const QString& installmentId);
+// Total of one charge column of those vouchers (GetInstallmentExpenseCharge).
+// The column must be one of InstallmentChargeColumns(); any other throws
+// ProgramError.
+QString ExpenseChargeSql(const QString& caseId, const QString& installmentId, const QString& column);
+
+// The installment amount less the received figure, both as the statement read
+// them: Null when either is Null (never above 0).
+Figure Balance(const QVariant& installmentAmt, const QVariant& received);
+
+using InstallmentKey = QPair<qint64, qint64>; // case VoucherID, InstallmentID
+
+// The receipt references (GetInstallmentReceiptRefs) of the installments that
+// "SELECT i.InstallmentID <fromWhere>" selects, by case and installment, in
+// one statement. A receipt whose voucher is gone gives an entry without its
+// number. fromWhere is a fixed text of the caller; its values are bound.
+QHash<InstallmentKey, QString> ReceiptRefs(const QString& fromWhere, const QVariantList& values);
+
+// One entry of the references: "dd-MM/number, ".
+QString ReceiptRefEntry(const QVariant& storedDate, const QVariant& receiptNo);
+
+} // namespace installmentsets

@@ -1,0 +1,229 @@
+#include "reports/cases/InstallmentDuesLists.h"
+
+#include "data/FigureSupport.h"
+#include "data/InstallmentSets.h"
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/ProgramError.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+
+#include <QSqlQuery>
+
+namespace installmentdues {
+
+using registers::CellFormat;
+using registers::Definition;
+using registers::ListColumn;
+using registers::Row;
+
+namespace {
+
+constexpr auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr auto kCentre = Qt::AlignCenter;
+
+ListColumn col(const char* caption, int width, Qt::Alignment align)
+{
+    return ListColumn{QString::fromUtf8(caption), width, align, {}, CellFormat::Text, {}};
+}
+
+const QStringList kSearchEntries{
+    QStringLiteral("AccountName"), QStringLiteral("CaseNo"), QStringLiteral("InstallmentNo")};
+
+QList<registers::Total> duesTotals()
+{
+    return {{QStringLiteral("InstallmentAmt"), QStringLiteral("txtV1")},
+        {QStringLiteral("Receipt"), QStringLiteral("txtV3")}, {QStringLiteral("Balance"), QStringLiteral("txtV4")}};
+}
+
+Definition makeDefinition(DuesKind kind)
+{
+    Definition d;
+    d.header = kind == DuesKind::Plain ? QStringLiteral("INSTALLMENT DUES LIST")
+                                       : QStringLiteral("INSTALLMENT DUES LIST -  DETAILED");
+    d.keyCaption = QStringLiteral("VoucherID");
+    d.types = {QStringLiteral("New Case"), QStringLiteral("Old Case")};
+    d.session = registers::SessionRule::EverySession;
+    d.searchEntries = kSearchEntries;
+    d.searchPairs = 2;
+    d.defaultSearch = {QStringLiteral("AccountName"), QStringLiteral("CaseNo")};
+    if (kind == DuesKind::Plain) {
+        d.columns = {col("Date", 1500, kCentre), col("Inst. No.", 1200, kLeft), col("Case No", 1500, kLeft),
+            col("Party", 3000, kLeft), col("Phone", 1000, kLeft), col("Address", 0, kLeft), col("City", 1500, kLeft),
+            col("Inst. Amt", 1500, kRight), col("Receipt", 1500, kLeft), col("Balence", 1500, kRight),
+            col("", 0, kLeft), col("", 0, kLeft), col("", 0, kLeft), col("", 0, kLeft)};
+    } else {
+        d.columns = {col("Due Date", 1250, kCentre), col("Inst. No.", 1000, kLeft), col("Case No", 1200, kLeft),
+            col("Party", 2500, kLeft), col("Phone", 1500, kLeft), col("Address", 0, kLeft), col("City", 1500, kLeft),
+            col("Inst. Amt", 1400, kRight), col("Receipt", 1400, kRight), col("Rcpt. Dt.", 1440, kLeft),
+            col("Balence", 1500, kRight), col("", 0, kLeft), col("", 0, kLeft), col("", 0, kLeft), col("", 0, kLeft)};
+    }
+    d.totals = duesTotals();
+    d.print = registers::PrintStyle::Columns;
+    d.reportNumber = kDuesReportNumber;
+    return d;
+}
+
+// An amount rounded to 2 decimals and written "0.00"; empty when Null.
+QString amountText(const Figure& f)
+{
+    if (!f.isAmount())
+        return {};
+    return rounding::formatPlain(rounding::roundHalfEven(f.value(), 2));
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString dateText(const QVariant& stored)
+{
+    const QDate d = figures::dateFromSql(stored);
+    return d.isValid() ? dates::text(d) : QString();
+}
+
+bool bounded(const QString& box)
+{
+    return !box.isEmpty();
+}
+
+} // namespace
+
+const Definition& InstallmentDuesList()
+{
+    static const Definition d = makeDefinition(DuesKind::Plain);
+    return d;
+}
+
+const Definition& InstallmentDuesListDetailed()
+{
+    static const Definition d = makeDefinition(DuesKind::Detailed);
+    return d;
+}
+
+const Definition& DefinitionOf(DuesKind kind)
+{
+    return kind == DuesKind::Plain ? InstallmentDuesList() : InstallmentDuesListDetailed();
+}
+
+bool RangeContradicts(const BalanceRange& range)
+{
+    return bounded(range.min) && bounded(range.max)
+        && vouchers::NumericValue(range.max) < vouchers::NumericValue(range.min);
+}
+
+bool InRange(const BalanceRange& range, double roundedBalance)
+{
+    if (bounded(range.min) && roundedBalance < vouchers::NumericValue(range.min))
+        return false;
+    if (bounded(range.max) && roundedBalance > vouchers::NumericValue(range.max))
+        return false;
+    return true;
+}
+
+QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
+{
+    // The installments of the list: FROM and WHERE are shared by the rows and
+    // by the receipt references of the detailed list.
+    QString fromWhere = QStringLiteral(
+        "FROM Installments i LEFT JOIN Voucher v ON v.VoucherID = i.VoucherID "
+        "WHERE i.InstallmentDate BETWEEN ? AND ? AND i.TransactionType IN ('New Case','Old Case')");
+    QVariantList values{figures::sqlDate(query.from), figures::sqlDate(query.to)};
+    for (const registers::Search& search : query.searches) {
+        // The column comes from the fixed list, never from the window's text.
+        const int entry = kSearchEntries.indexOf(search.column);
+        if (entry < 0)
+            throw ProgramError(QStringLiteral("InstallmentDuesLists"),
+                QStringLiteral("%1 is not a search entry of the installment dues list.").arg(search.column));
+        if (search.text.isEmpty())
+            continue;
+        fromWhere += QStringLiteral(" AND i.%1 LIKE ? ESCAPE '\\'").arg(kSearchEntries.at(entry));
+        values << db::likeFromStart(search.text);
+    }
+    if (!query.dealer.isEmpty()) {
+        fromWhere += QStringLiteral(" AND v.DealerName LIKE ? ESCAPE '\\'");
+        values << db::likeFromStart(query.dealer);
+    }
+    if (kind == DuesKind::Plain && !query.salesman.isEmpty()) {
+        fromWhere += QStringLiteral(" AND v.OT1 LIKE ? ESCAPE '\\'");
+        values << db::likeFromStart(query.salesman);
+    }
+    fromWhere += QStringLiteral(" AND NOT ") + installmentsets::ClosedSql(QStringLiteral("i.VoucherID"));
+    if (kind == DuesKind::Plain)
+        fromWhere += QStringLiteral(" AND ")
+            + installmentsets::OwedSql(
+                QStringLiteral("i.InstallmentAmt"), QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID"));
+
+    const QString sql =
+        QStringLiteral("SELECT i.VoucherID, i.InstallmentID, i.InstallmentDate, i.InstallmentNo, i.CaseNo, "
+                       "i.AccountName, a.Phone, a.Address, a.City, i.InstallmentAmt, %1, "
+                       "v.GName1, v.GMobile1, v.GName2, v.GMobile2 ")
+            .arg(installmentsets::ReceivedSql(QStringLiteral("i.VoucherID"), QStringLiteral("i.InstallmentID")))
+        + QString(fromWhere).replace(QStringLiteral("FROM Installments i "),
+            QStringLiteral("FROM Installments i LEFT JOIN Account a ON a.AccountID = i.AccountID "))
+        + QStringLiteral(" ORDER BY i.CaseNo, i.InstallmentNo, i.Date");
+
+    QHash<installmentsets::InstallmentKey, QString> refs;
+    if (kind == DuesKind::Detailed)
+        refs = installmentsets::ReceiptRefs(fromWhere, values);
+
+    QList<Row> rows;
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+    while (q.next()) {
+        const Figure amount = Figure::fromVariant(q.value(9));
+        const Figure balance = installmentsets::Balance(q.value(9), q.value(10));
+        const Figure rounded = balance.rounded(2);
+        Figure received;
+        if (kind == DuesKind::Plain) {
+            if (!balance.isPositive() || !InRange(query.range, rounded.value()))
+                continue;
+            received = amount - rounded;
+        } else {
+            received = amount - balance;
+        }
+        Row r;
+        r.voucherId = q.value(0).toLongLong();
+        r.caseId = r.voucherId;
+        r.cells = {dateText(q.value(2)), textOf(q.value(3)), textOf(q.value(4)), textOf(q.value(5)),
+            textOf(q.value(6)), textOf(q.value(7)), textOf(q.value(8)), amountText(amount), amountText(received)};
+        if (kind == DuesKind::Detailed)
+            r.cells << refs.value({r.voucherId, q.value(1).toLongLong()});
+        r.cells << amountText(rounded) << textOf(q.value(11)) << textOf(q.value(12)) << textOf(q.value(13))
+                << textOf(q.value(14));
+        r.amounts = {amount, received, rounded};
+        rows.append(std::move(r));
+    }
+    return rows;
+}
+
+QString DuesPrintTitle(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("INSTALLMENT DUES LIST FROM ") + dates::text(from) + QStringLiteral(" TO ")
+        + dates::text(to);
+}
+
+printing::PrintJob DuesPrint(DuesKind kind, const QList<Row>& rows, const QDate& from, const QDate& to,
+    const printing::CompanyBlock& company)
+{
+    printing::PrintJob job;
+    job.setHeading(DuesPrintTitle(from, to));
+    job.setCompanyBlock(company);
+    const int shift = kind == DuesKind::Detailed ? 1 : 0; // the references are not printed
+    int position = 0;
+    for (const Row& r : rows) {
+        printing::Row& out = job.addRow();
+        out.setOrderKey(++position);
+        for (int c = 0; c < 7; ++c)
+            out.set(QStringLiteral("T%1").arg(c + 1), r.cells.value(c));
+        out.set(QStringLiteral("N2"), printing::cellNumber(r.cells.value(7)));
+        out.set(QStringLiteral("N3"), printing::cellNumber(r.cells.value(8)));
+        out.set(QStringLiteral("N4"), printing::cellNumber(r.cells.value(9 + shift)));
+        for (int g = 0; g < 4; ++g)
+            out.set(QStringLiteral("T%1").arg(8 + g), r.cells.value(10 + shift + g));
+    }
+    return job;
+}
+
+} // namespace installmentdues

@@ -1,0 +1,36 @@
+#include "reports/cases/windows/frmAuthorityLetter.h"
+#include "ui_frmAuthorityLetter.h"
+
+#include "app/WindowRegistry.h"
+#include "ui/ReportLibrary.h"
+
+REGISTER_WINDOW(frmAuthorityLetter);
+
+using namespace defaulters;
+
+frmAuthorityLetter::frmAuthorityLetter(QWidget* parent)
+    : RegisterWindow(AuthorityLetterList(), parent), ui(new Ui::frmAuthorityLetter)
+{
+    ui->setupUi(this);
+    bindFrame(true);
+    connect(ui->txtSearch1, &QLineEdit::textChanged, this, [this] { LoadResults(); });
+}
+
+frmAuthorityLetter::~frmAuthorityLetter()
+{
+    delete ui;
+}
+
+QList<registers::Row> frmAuthorityLetter::readRows(const registers::Query& query)
+{
+    return ReadArrears(ArrearsKind::AuthorityLetter, {query.to, query.searches});
+}
+
+void frmAuthorityLetter::printRows(const QList<registers::Row>& rows, const QDate&, const QDate& to)
+{
+    if (!printing::ensureOpen(db::CompaniesDatabase))
+        return;
+    const printing::PrintJob job = AuthorityLetterPrint(rows, to, printing::readCompanyBlock());
+    if (job.write())
+        printing::showReportFile(kAuthorityLetterReport);
+}

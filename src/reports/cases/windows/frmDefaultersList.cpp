@@ -1,0 +1,36 @@
+#include "reports/cases/windows/frmDefaultersList.h"
+#include "ui_frmDefaultersList.h"
+
+#include "app/WindowRegistry.h"
+#include "ui/ReportLibrary.h"
+
+REGISTER_WINDOW(frmDefaultersList);
+
+using namespace defaulters;
+
+frmDefaultersList::frmDefaultersList(QWidget* parent)
+    : RegisterWindow(DefaultersList(), parent), ui(new Ui::frmDefaultersList)
+{
+    ui->setupUi(this);
+    bindFrame(true);
+    connect(ui->txtSearch1, &QLineEdit::textChanged, this, [this] { LoadResults(); });
+}
+
+frmDefaultersList::~frmDefaultersList()
+{
+    delete ui;
+}
+
+QList<registers::Row> frmDefaultersList::readRows(const registers::Query& query)
+{
+    return ReadArrears(ArrearsKind::Defaulters, {query.to, query.searches});
+}
+
+void frmDefaultersList::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+{
+    if (!printing::ensureOpen(db::CompaniesDatabase))
+        return;
+    const printing::PrintJob job = DefaultersPrint(rows, from, to, CaseDates(rows), printing::readCompanyBlock());
+    if (job.write())
+        printing::showReportFile(kDefaultersReport);
+}

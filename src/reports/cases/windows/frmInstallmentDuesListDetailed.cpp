@@ -1,0 +1,40 @@
+#include "reports/cases/windows/frmInstallmentDuesListDetailed.h"
+#include "ui_frmInstallmentDuesListDetailed.h"
+
+#include "app/WindowRegistry.h"
+#include "ui/PageBar.h"
+#include "ui/ReportLibrary.h"
+
+REGISTER_WINDOW(frmInstallmentDuesListDetailed);
+
+using namespace installmentdues;
+
+frmInstallmentDuesListDetailed::frmInstallmentDuesListDetailed(QWidget* parent)
+    : RegisterWindow(InstallmentDuesListDetailed(), parent), ui(new Ui::frmInstallmentDuesListDetailed)
+{
+    ui->setupUi(this);
+    ui->fraWindow->setCaption(QStringLiteral("Watch Window No. :"));
+    bindFrame(false);
+}
+
+frmInstallmentDuesListDetailed::~frmInstallmentDuesListDetailed()
+{
+    delete ui;
+}
+
+QList<registers::Row> frmInstallmentDuesListDetailed::readRows(const registers::Query& query)
+{
+    DuesQuery q;
+    q.from = query.from;
+    q.to = query.to;
+    q.searches = query.searches;
+    q.dealer = ui->txtSearch2->text();
+    return ReadInstallmentDues(DuesKind::Detailed, q);
+}
+
+void frmInstallmentDuesListDetailed::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+{
+    const printing::PrintJob job = DuesPrint(DuesKind::Detailed, rows, from, to, printing::readCompanyBlock());
+    if (job.write())
+        printing::showReport(kDuesReportNumber);
+}

@@ -1,0 +1,288 @@
+// The dues, defaulters and authority letter windows driven as a user drives
+// them: pages over the listed rows (closed cases left out before the cut),
+// the balance range check at OK, the lists following each keystroke, and
+// Print with the dates of the listing.
+#include "../InstallmentDuesFixtures.h"
+#include "app/WindowRegistry.h"
+#include "common/TestSupport.h"
+#include "reports/cases/InstallmentDuesLists.h"
+#include "reports/cases/windows/frmAuthorityLetter.h"
+#include "reports/cases/windows/frmDefaultersList.h"
+#include "reports/cases/windows/frmInstallmentDuesList.h"
+#include "reports/cases/windows/frmInstallmentDuesListDetailed.h"
+#include "ui/PageBar.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+void flush()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <class W>
+W* openWindow(const char* name)
+{
+    auto* w = qobject_cast<W*>(WindowRegistry::open(QString::fromLatin1(name)));
+    if (!w)
+        return nullptr;
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    return w;
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+QStringList column(const QTreeWidget* list, int c)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(c);
+    return out;
+}
+
+void clickOk(QWidget* w)
+{
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+}
+
+// A closed case "1" with five installments due in April (they sort first),
+// and a live case "5" with the given number of unpaid installments.
+void writeInstallments(int live)
+{
+    casefix::prepareCompany();
+    instdues::caseRow(1, "New Case", "1", 100, "Closed Party", "Dealer", QVariant());
+    instdues::caseRow(2, "New Case", "5", 100, "Live Party", "Dealer", QVariant());
+    fixture::voucher(3, "Close Case", "2024-06-01", {{"CaseID", 1}});
+    for (int i = 1; i <= 5; ++i)
+        instdues::inst(100 + i, 1, i, "2024-04-10", 100.0);
+    for (int i = 1; i <= live; ++i)
+        instdues::inst(1000 + i, 2, i, qPrintable(QDate(2024, 4, 1).addDays(i % 300).toString(Qt::ISODate)), 10.0);
+}
+
+} // namespace
+
+class tst_DueListWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pagesRunOverListedRows_data();
+    void pagesRunOverListedRows();
+    void maxBelowMinStopsOkAndKeepsTheList();
+    void detailedListShowsReceiptReferences();
+    void defaultersFollowEachKeystroke();
+    void printsCarryTheDatesOfTheListing();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_DueListWindows::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    shared::SignedIn = true;
+}
+
+void tst_DueListWindows::cleanup()
+{
+    {
+        testing::MessageRecorder boxes;
+        for (ChildWindow* w : WindowRegistry::openWindows())
+            if (w)
+                w->close();
+        flush();
+    }
+    shared::SignedIn = false;
+    m_company.reset();
+}
+
+void tst_DueListWindows::pagesRunOverListedRows_data()
+{
+    QTest::addColumn<int>("live");
+    QTest::addColumn<QString>("firstShowing");
+    QTest::addColumn<QStringList>("firstLabels");
+    QTest::addColumn<QString>("lastShowing");
+    QTest::addColumn<QStringList>("lastLabels");
+    QTest::newRow("none") << 0 << "0" << QStringList{} << "0" << QStringList{};
+    QTest::newRow("18") << 18 << "1 - 18" << QStringList{"1"} << "1 - 18" << QStringList{"1"};
+    QTest::newRow("19") << 19 << "1 - 18" << QStringList{"1", "2"} << "19 - 19" << QStringList{"1", "2"};
+    QTest::newRow("40") << 40 << "1 - 18" << QStringList{"1", "2", "3"} << "37 - 40" << QStringList{"1", "2", "3"};
+    QTest::newRow("90") << 90 << "1 - 18" << QStringList{"1", "2", "3", "4", "5"} << "73 - 90"
+                        << QStringList{"1", "2", "3", "4", "5"};
+    QTest::newRow("91") << 91 << "1 - 18" << QStringList{"1", "2", "3", "4", "5", "->>"} << "91 - 91"
+                        << QStringList{"<<-", "6"};
+    QTest::newRow("12 pages") << 210 << "1 - 18" << QStringList{"1", "2", "3", "4", "5", "->>"} << "199 - 210"
+                              << QStringList{"<<-", "11", "12"};
+}
+
+void tst_DueListWindows::pagesRunOverListedRows()
+{
+    QFETCH(int, live);
+    QFETCH(QString, firstShowing);
+    QFETCH(QStringList, firstLabels);
+    QFETCH(QString, lastShowing);
+    QFETCH(QStringList, lastLabels);
+    writeInstallments(live);
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentDuesList>("frmInstallmentDuesList");
+    QVERIFY(w);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 3, 31));
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    clickOk(w);
+    PageBar* bar = w->pageBar();
+    QCOMPARE(bar->results(), QString::number(live));
+    QCOMPARE(bar->showing(), firstShowing);
+    QCOMPARE(bar->pageCaptions(), firstLabels);
+    QCOMPARE(lv1->topLevelItemCount(), qMin(live, 18));
+
+    // Every page in turn: each listed installment once, none of the closed case.
+    QStringList seen;
+    const int pages = (live + 17) / 18;
+    for (int p = 0; p < pages; ++p) {
+        if (p == 1) {
+            QTest::mouseClick(bar->pageLabel(QStringLiteral("2")), Qt::LeftButton);
+            flush();
+        } else {
+            w->ShowResultPage(p);
+        }
+        seen << column(lv1, 2);
+        QVERIFY(!column(lv1, 3).contains(QStringLiteral("1")));
+        QCOMPARE(child<QLineEdit>(w, "txtV1")->text(),
+            QStringLiteral("%1.00").arg(10 * lv1->topLevelItemCount()));
+    }
+    QStringList expected;
+    for (int i = 1; i <= live; ++i)
+        expected << QString::number(i);
+    QCOMPARE(seen, expected);
+    QCOMPARE(bar->showing(), lastShowing);
+    QCOMPARE(bar->pageCaptions(), lastLabels);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void tst_DueListWindows::maxBelowMinStopsOkAndKeepsTheList()
+{
+    instdues::write();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentDuesList>("frmInstallmentDuesList");
+    QVERIFY(w);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(instdues::kFrom);
+    child<QDateEdit>(w, "dtpToDate")->setDate(instdues::kTo);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    auto* txtMin = child<QLineEdit>(w, "txtMin");
+    auto* txtMax = child<QLineEdit>(w, "txtMax");
+    clickOk(w);
+    QCOMPARE(lv1->topLevelItemCount(), 6);
+    QCOMPARE(child<QLineEdit>(w, "txtV4")->text(), QStringLiteral("3,400.00"));
+
+    QTest::keyClicks(txtMin, QStringLiteral("7a00"));
+    QCOMPARE(txtMin->text(), QStringLiteral("700")); // digits and the point only
+    QTest::keyClicks(txtMax, QStringLiteral("100"));
+    clickOk(w);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(), installmentdues::kMaxBelowMin);
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
+    QCOMPARE(QApplication::focusWidget(), txtMin);
+    QCOMPARE(lv1->topLevelItemCount(), 6);
+    QCOMPARE(w->pageBar()->results(), QStringLiteral("6"));
+    QCOMPARE(child<QLineEdit>(w, "txtV4")->text(), QStringLiteral("3,400.00"));
+
+    // The range of the OK; the page bar counts the listed rows.
+    txtMax->setText(QStringLiteral("700"));
+    clickOk(w);
+    QCOMPARE(column(lv1, 10), (QStringList{"700.00", "700.00"}));
+    QCOMPARE(w->pageBar()->results(), QStringLiteral("2"));
+    txtMin->clear();
+    w->ShowResultPage(0);
+    QCOMPARE(lv1->topLevelItemCount(), 2);
+}
+
+void tst_DueListWindows::detailedListShowsReceiptReferences()
+{
+    instdues::write();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentDuesListDetailed>("frmInstallmentDuesListDetailed");
+    QVERIFY(w);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(instdues::kFrom);
+    child<QDateEdit>(w, "dtpToDate")->setDate(instdues::kTo);
+    child<QLineEdit>(w, "txtSearch2")->setText(QStringLiteral("Dealer A"));
+    clickOk(w);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(column(lv1, 2), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(lv1->topLevelItem(0)->text(10), QStringLiteral("03-05/201, 20-05/202, "));
+    QCOMPARE(lv1->headerItem()->text(11), QStringLiteral("Balence"));
+    QVERIFY(lv1->isColumnHidden(0));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void tst_DueListWindows::defaultersFollowEachKeystroke()
+{
+    instdues::write();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmDefaultersList>("frmDefaultersList");
+    QVERIFY(w);
+    QVERIFY(!child<QDateEdit>(w, "dtpFromDate")->isVisible());
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 9, 1));
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    auto* txtSearch1 = child<QLineEdit>(w, "txtSearch1"); // CaseNo
+    QCOMPARE(lv1->topLevelItemCount(), 0);
+    QTest::keyClick(txtSearch1, Qt::Key_1);
+    QCOMPARE(column(lv1, 3), (QStringList{"10", "10", "10", "12"}));
+    QTest::keyClick(txtSearch1, Qt::Key_2);
+    QCOMPARE(column(lv1, 3), (QStringList{"12"}));
+    QCOMPARE(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("700.00"));
+    QTest::keyClick(txtSearch1, Qt::Key_Backspace);
+    QTest::keyClick(txtSearch1, Qt::Key_Backspace);
+    QCOMPARE(lv1->topLevelItemCount(), 7);
+    QTest::keyClicks(child<QLineEdit>(w, "txtSearch"), QStringLiteral("ram"));
+    QCOMPARE(column(lv1, 3), (QStringList{"9", "9", "9"}));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void tst_DueListWindows::printsCarryTheDatesOfTheListing()
+{
+    instdues::write();
+    testing::MessageRecorder boxes;
+    auto* d = openWindow<frmDefaultersList>("frmDefaultersList");
+    QVERIFY(d);
+    child<QDateEdit>(d, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(d, "dtpToDate")->setDate(QDate(2024, 8, 31));
+    clickOk(d);
+    child<QDateEdit>(d, "dtpToDate")->setDate(QDate(2024, 9, 1));
+    QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 6);
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT DISTINCT T16 FROM Printing")).toString(),
+        QStringLiteral("DEFAULTERS LIST FROM 01-04-2024 TO 31-08-2024"));
+
+    auto* a = openWindow<frmAuthorityLetter>("frmAuthorityLetter");
+    QVERIFY(a);
+    child<QDateEdit>(a, "dtpToDate")->setDate(QDate(2024, 8, 31));
+    clickOk(a);
+    QCOMPARE(child<QTreeWidget>(a, "lv1")->topLevelItemCount(), 6);
+    QCOMPARE(child<QLineEdit>(a, "txtV2")->text(), QStringLiteral("75.00"));
+    QTest::mouseClick(child<QPushButton>(a, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 6);
+    QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT DISTINCT T23 FROM Printing")).toString(),
+        QStringLiteral("31-08-2024"));
+    QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+}
+
+QTEST_MAIN(tst_DueListWindows)
+#include "tst_duelistwindows.moc"
