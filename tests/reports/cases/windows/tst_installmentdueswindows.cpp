@@ -76,7 +76,7 @@ void writeInstallments(int live)
 
 } // namespace
 
-class tst_DueListWindows : public QObject {
+class tst_InstallmentDuesWindows : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -92,13 +92,13 @@ private:
     std::unique_ptr<testing::TempCompany> m_company;
 };
 
-void tst_DueListWindows::init()
+void tst_InstallmentDuesWindows::init()
 {
     m_company = std::make_unique<testing::TempCompany>();
     shared::SignedIn = true;
 }
 
-void tst_DueListWindows::cleanup()
+void tst_InstallmentDuesWindows::cleanup()
 {
     {
         testing::MessageRecorder boxes;
@@ -111,7 +111,7 @@ void tst_DueListWindows::cleanup()
     m_company.reset();
 }
 
-void tst_DueListWindows::pagesRunOverListedRows_data()
+void tst_InstallmentDuesWindows::pagesRunOverListedRows_data()
 {
     QTest::addColumn<int>("live");
     QTest::addColumn<QString>("firstShowing");
@@ -130,7 +130,7 @@ void tst_DueListWindows::pagesRunOverListedRows_data()
                               << QStringList{"<<-", "11", "12"};
 }
 
-void tst_DueListWindows::pagesRunOverListedRows()
+void tst_InstallmentDuesWindows::pagesRunOverListedRows()
 {
     QFETCH(int, live);
     QFETCH(QString, firstShowing);
@@ -175,7 +175,7 @@ void tst_DueListWindows::pagesRunOverListedRows()
     QVERIFY(boxes.shown().isEmpty());
 }
 
-void tst_DueListWindows::maxBelowMinStopsOkAndKeepsTheList()
+void tst_InstallmentDuesWindows::maxBelowMinStopsOkAndKeepsTheList()
 {
     instdues::write();
     testing::MessageRecorder boxes;
@@ -212,7 +212,7 @@ void tst_DueListWindows::maxBelowMinStopsOkAndKeepsTheList()
     QCOMPARE(lv1->topLevelItemCount(), 2);
 }
 
-void tst_DueListWindows::detailedListShowsReceiptReferences()
+void tst_InstallmentDuesWindows::detailedListShowsReceiptReferences()
 {
     instdues::write();
     testing::MessageRecorder boxes;
@@ -230,7 +230,7 @@ void tst_DueListWindows::detailedListShowsReceiptReferences()
     QVERIFY(boxes.shown().isEmpty());
 }
 
-void tst_DueListWindows::defaultersFollowEachKeystroke()
+void tst_InstallmentDuesWindows::defaultersFollowEachKeystroke()
 {
     instdues::write();
     testing::MessageRecorder boxes;
@@ -254,7 +254,7 @@ void tst_DueListWindows::defaultersFollowEachKeystroke()
     QVERIFY(boxes.shown().isEmpty());
 }
 
-void tst_DueListWindows::printsCarryTheDatesOfTheListing()
+void tst_InstallmentDuesWindows::printsCarryTheDatesOfTheListing()
 {
     instdues::write();
     testing::MessageRecorder boxes;
@@ -284,5 +284,5 @@ void tst_DueListWindows::printsCarryTheDatesOfTheListing()
     QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
 }
 
-QTEST_MAIN(tst_DueListWindows)
-#include "tst_duelistwindows.moc"
+QTEST_MAIN(tst_InstallmentDuesWindows)
+#include "tst_installmentdueswindows.moc"
