@@ -4,7 +4,7 @@
 // on the company file when one is given:
 //   - the coder in memory (EncodeByte / DecodeByte; mixed file only),
 //   - quillary-pack pack / unpack, file to file, the output flushed to the
-//     disk, and the tool's peak memory,
+//     disk (its peak memory: run it under /usr/bin/time -f %M),
 //   - gzip -1 and gunzip, file to file, flushed the same way,
 //   - for the company: backup and restore end to end, and the database check
 //     of the restored file (PRAGMA quick_check) on its own,
@@ -31,7 +31,6 @@
 #include <functional>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -190,14 +189,6 @@ void runTool(const QString& program, const QStringList& args, const QString& wri
     flush(written);
 }
 
-// The largest peak memory of the programs run so far, in MB.
-double childrenPeakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
 bool sameFiles(const QString& a, const QString& b)
 {
     QFile fa(a), fb(b);
@@ -217,8 +208,6 @@ void check(bool ok, const char* what)
     }
 }
 
-} // namespace
-
 // quillary-pack and gzip side by side on one file; prints one block.
 void compareTools(const QString& title, const QString& source, const QString& work)
 {
@@ -231,7 +220,6 @@ void compareTools(const QString& title, const QString& source, const QString& wo
 
     const double tPack = best([&] { runTool(packTool, {QStringLiteral("pack"), source, packed}, packed); });
     const double tUnpack = best([&] { runTool(packTool, {QStringLiteral("unpack"), packed, unpacked}, unpacked); });
-    const double peak = childrenPeakMb();
     check(sameFiles(unpacked, source), "quillary-pack");
     const qint64 packedSize = QFileInfo(packed).size();
 
@@ -248,8 +236,8 @@ void compareTools(const QString& title, const QString& source, const QString& wo
         tUnpack, mb / tUnpack, static_cast<long long>(packedSize), 100.0 * packedSize / (mb * 1048576.0));
     std::printf("  %-34s %8.2f %8.1f %8.2f %8.1f %12lld (%.1f%%)\n", "gzip -1 / gunzip, file to file", tGzip,
         mb / tGzip, tGunzip, mb / tGunzip, static_cast<long long>(gzSize), 100.0 * gzSize / (mb * 1048576.0));
-    std::printf("  quillary-pack vs gzip: pack %.2fx, unpack %.2fx faster (budget 2x); quillary-pack peak %.0f MB\n",
-        tGzip / tPack, tGunzip / tUnpack, peak);
+    std::printf("  quillary-pack vs gzip: pack %.2fx, unpack %.2fx faster (budget 2x)\n", tGzip / tPack,
+        tGunzip / tUnpack);
     QFile::remove(packed);
     QFile::remove(unpacked);
     QFile::remove(gz);
