@@ -717,23 +717,7 @@ std::optional<CaseRecord> LoadCase(qint64 voucherId)
         r.calculationMethod = QStringLiteral("Flat");
     q = QSqlQuery();
 
-    QSqlQuery inst = db::exec(conn(),
-        QStringLiteral("SELECT InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, "
-                       "CapitalAmt, CapitalBalance, InstallmentID FROM Installments WHERE VoucherID = ? "
-                       "ORDER BY InstallmentNo, InstallmentID"),
-        {voucherId});
-    while (inst.next()) {
-        InstallmentRow row;
-        row.installmentNo = inst.value(0).toDouble();
-        row.dueDate = dmy(readDate(inst.value(1)));
-        row.installmentAmt = inst.value(2).toDouble();
-        row.hireChargesAmt = inst.value(3).toDouble();
-        row.contingencyAmt = inst.value(4).toDouble();
-        row.capitalAmt = inst.value(5).toDouble();
-        row.capitalBalance = inst.value(6).toDouble();
-        row.installmentId = inst.value(7).toLongLong();
-        r.installments.append(row);
-    }
+    r.installments = ReadCaseInstallments(voucherId);
 
     QSqlQuery pdc = db::exec(conn(),
         QStringLiteral("SELECT PDCNo, PDCDate FROM PDC WHERE VoucherID = ? ORDER BY PDCNo, rowid"), {voucherId});
