@@ -1,6 +1,7 @@
 #include "reports/cases/CaseRegisters.h"
 
 #include "data/CaseFigures.h"
+#include "data/FigureSupport.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
@@ -81,6 +82,22 @@ QString cell(const ListColumn& c, const QVariant& v)
 }
 
 } // namespace
+
+QString TextCell(const QVariant& stored)
+{
+    return stored.isNull() ? QString() : stored.toString();
+}
+
+QString DateCell(const QVariant& stored)
+{
+    const QDate d = figures::dateFromSql(stored);
+    return d.isValid() ? dates::text(d) : QString();
+}
+
+ListColumn TextColumn(const char* caption, int width, Qt::Alignment align)
+{
+    return ListColumn{QString::fromUtf8(caption), width, align, {}, CellFormat::Text, {}};
+}
 
 QString AmountCell(const QVariant& stored)
 {

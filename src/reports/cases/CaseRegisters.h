@@ -116,6 +116,12 @@ QList<Figure> Totals(const Definition& def, const QList<Row>& rows, int first = 
 QString TotalText(const Definition& def, const Figure& total);
 // A stored amount as its cell shows it.
 QString AmountCell(const QVariant& stored);
+// A stored value as its text; empty for Null.
+QString TextCell(const QVariant& stored);
+// A stored date as its text; empty when it holds no date.
+QString DateCell(const QVariant& stored);
+// A text column of a list whose rows are read outside the register statement.
+ListColumn TextColumn(const char* caption, int width, Qt::Alignment align);
 
 // "<HEADER> FROM dd-MM-yyyy TO dd-MM-yyyy".
 QString PrintTitle(const Definition& def, const QDate& from, const QDate& to);

@@ -14,10 +14,12 @@
 
 namespace defaulters {
 
-using registers::CellFormat;
+using registers::DateCell;
 using registers::Definition;
 using registers::ListColumn;
 using registers::Row;
+using registers::TextCell;
+using registers::TextColumn;
 
 namespace {
 
@@ -25,10 +27,8 @@ constexpr auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto kCentre = Qt::AlignCenter;
 
-ListColumn col(const char* caption, int width, Qt::Alignment align)
-{
-    return ListColumn{QString::fromUtf8(caption), width, align, {}, CellFormat::Text, {}};
-}
+// The short name of the column tables below.
+const auto col = TextColumn;
 
 QList<ListColumn> partyColumns()
 {
@@ -69,17 +69,6 @@ Definition makeDefinition(ArrearsKind kind)
             {QStringLiteral("BIAInterest"), QStringLiteral("txtV5")}};
     }
     return d;
-}
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-QString dateText(const QVariant& stored)
-{
-    const QDate d = figures::dateFromSql(stored);
-    return d.isValid() ? dates::text(d) : QString();
 }
 
 // A number as its plain text; empty for Null.
@@ -164,22 +153,23 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
         r.voucherId = q.value(cCase).toLongLong();
         r.caseId = r.voucherId;
         const bool party = !q.value(cParty).isNull();
-        r.cells = {dateText(q.value(cDue)), textOf(q.value(cNo)), textOf(q.value(cCaseNo)),
-            textOf(q.value(cAccountId)), textOf(q.value(cAccountName)), textOf(q.value(cAddress)),
-            textOf(q.value(cCity))};
+        r.cells = {DateCell(q.value(cDue)), TextCell(q.value(cNo)), TextCell(q.value(cCaseNo)),
+            TextCell(q.value(cAccountId)), TextCell(q.value(cAccountName)), TextCell(q.value(cAddress)),
+            TextCell(q.value(cCity))};
         if (kind == ArrearsKind::Defaulters) {
             // The account master keeps the mobile number in CSTNo.
-            r.cells << (party ? textOf(q.value(cPhone)) + QStringLiteral(", ") + textOf(q.value(cMobile)) : QString());
+            r.cells << (party ? TextCell(q.value(cPhone)) + QStringLiteral(", ") + TextCell(q.value(cMobile))
+                              : QString());
             const Figure amount = Figure::fromVariant(q.value(cAmount));
             const Figure owed = balance.rounded(2);
             const QDate due = figures::dateFromSql(q.value(cDue));
             r.cells << plain(amount) << rounding::formatPlain(owed.value())
                     << (due.isValid() ? QString::number(due.daysTo(query.asOn)) : QString());
             for (int c = cMore; c < cMore + 4; ++c)
-                r.cells << textOf(q.value(c));
+                r.cells << TextCell(q.value(c));
             r.amounts = {amount, owed};
         } else {
-            r.cells << textOf(q.value(cPhone)) << plain(balance);
+            r.cells << TextCell(q.value(cPhone)) << plain(balance);
             r.amounts = {balance};
             const bool charged = q.value(cMore).toLongLong() > 0;
             for (int c = cMore + 1; c <= cMore + 4; ++c) {
@@ -188,8 +178,8 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
                 r.amounts << charge;
             }
             for (int c = cMore + 5; c < cMore + 13; ++c)
-                r.cells << textOf(q.value(c));
-            r.cells << dateText(q.value(cMore + 13)) << QString();
+                r.cells << TextCell(q.value(c));
+            r.cells << DateCell(q.value(cMore + 13)) << QString();
         }
         rows.append(std::move(r));
     }
@@ -225,7 +215,7 @@ QHash<qint64, QString> CaseDates(const QList<Row>& rows)
                 .arg(marks.join(QLatin1Char(','))),
             values);
         while (q.next())
-            out.insert(q.value(0).toLongLong(), dateText(q.value(1)));
+            out.insert(q.value(0).toLongLong(), DateCell(q.value(1)));
     }
     return out;
 }

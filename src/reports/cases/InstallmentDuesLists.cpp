@@ -12,10 +12,12 @@
 
 namespace installmentdues {
 
-using registers::CellFormat;
+using registers::DateCell;
 using registers::Definition;
 using registers::ListColumn;
 using registers::Row;
+using registers::TextCell;
+using registers::TextColumn;
 
 namespace {
 
@@ -23,10 +25,8 @@ constexpr auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto kCentre = Qt::AlignCenter;
 
-ListColumn col(const char* caption, int width, Qt::Alignment align)
-{
-    return ListColumn{QString::fromUtf8(caption), width, align, {}, CellFormat::Text, {}};
-}
+// The short name of the column tables below.
+const auto col = TextColumn;
 
 const QStringList kSearchEntries{
     QStringLiteral("AccountName"), QStringLiteral("CaseNo"), QStringLiteral("InstallmentNo")};
@@ -71,17 +71,6 @@ QString amountText(const Figure& f)
     if (!f.isAmount())
         return {};
     return rounding::formatPlain(rounding::roundHalfEven(f.value(), 2));
-}
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-QString dateText(const QVariant& stored)
-{
-    const QDate d = figures::dateFromSql(stored);
-    return d.isValid() ? dates::text(d) : QString();
 }
 
 bool bounded(const QString& box)
@@ -186,12 +175,12 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
         Row r;
         r.voucherId = q.value(0).toLongLong();
         r.caseId = r.voucherId;
-        r.cells = {dateText(q.value(2)), textOf(q.value(3)), textOf(q.value(4)), textOf(q.value(5)),
-            textOf(q.value(6)), textOf(q.value(7)), textOf(q.value(8)), amountText(amount), amountText(received)};
+        r.cells = {DateCell(q.value(2)), TextCell(q.value(3)), TextCell(q.value(4)), TextCell(q.value(5)),
+            TextCell(q.value(6)), TextCell(q.value(7)), TextCell(q.value(8)), amountText(amount), amountText(received)};
         if (kind == DuesKind::Detailed)
             r.cells << refs.value({r.voucherId, q.value(1).toLongLong()});
-        r.cells << amountText(rounded) << textOf(q.value(11)) << textOf(q.value(12)) << textOf(q.value(13))
-                << textOf(q.value(14));
+        r.cells << amountText(rounded) << TextCell(q.value(11)) << TextCell(q.value(12)) << TextCell(q.value(13))
+                << TextCell(q.value(14));
         r.amounts = {amount, received, rounded};
         rows.append(std::move(r));
     }

@@ -1,4 +1,5 @@
 #include "reports/cases/windows/DuesListWindow.h"
+#include "reports/cases/windows/KeyedList.h"
 
 #include "app/Dispatcher.h"
 #include "data/DbModule.h"
@@ -19,14 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-
-namespace {
-// Twips of the column widths to pixels of a 96 dpi screen.
-int pixels(int twips)
-{
-    return twips / 15;
-}
-} // namespace
 
 DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent) : ChildWindow(parent), m_kind(kind)
 {
@@ -56,17 +49,10 @@ void DuesListWindow::bindFrame()
     QStringList captions{QStringLiteral("VoucherID")};
     for (const dues::ListColumn& c : def.columns)
         captions << c.caption;
-    m_list->setColumnCount(static_cast<int>(captions.size()));
-    m_list->setHeaderLabels(captions);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->header()->setStretchLastSection(false);
-    m_list->setColumnHidden(0, true);
+    keyedlist::prepare(m_list, captions);
     for (int c = 0; c < def.columns.size(); ++c) {
         const dues::ListColumn& column = def.columns.at(c);
-        m_list->setColumnWidth(c + 1, pixels(column.widthTwips));
+        m_list->setColumnWidth(c + 1, keyedlist::pixels(column.widthTwips));
         m_list->setColumnHidden(c + 1, column.widthTwips == 0);
         m_list->headerItem()->setTextAlignment(c + 1, column.alignment);
     }
@@ -156,8 +142,6 @@ void DuesListWindow::showBuild(const dues::Build& build)
 {
     const dues::Definition& def = dues::DefinitionOf(m_kind);
     m_build = build;
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(build.rows.size());
     for (const dues::Row& r : build.rows) {
@@ -166,9 +150,7 @@ void DuesListWindow::showBuild(const dues::Build& build)
             item->setTextAlignment(c + 1, def.columns.at(c).alignment);
         items.append(item);
     }
-    // One call for the whole list.
-    m_list->addTopLevelItems(items);
-    m_list->setUpdatesEnabled(true);
+    keyedlist::fill(m_list, items);
     for (int i = 0; i < def.totals.size(); ++i)
         if (auto* box = findChild<QLineEdit*>(def.totals.at(i).box))
             box->setText(dues::AmountText(build.totals.value(i)));
@@ -182,12 +164,7 @@ void DuesListWindow::showBuild(const dues::Build& build)
 
 void DuesListWindow::OpenSelectedCase()
 {
-    if (m_list->topLevelItemCount() == 0)
-        return;
-    QTreeWidgetItem* item = m_list->currentItem();
-    if (!item)
-        return;
-    OpenVoucherForModify(QVariant(item->text(0)));
+    keyedlist::openSelected(m_list);
 }
 
 void DuesListWindow::ClearSearchText()
@@ -210,19 +187,5 @@ void DuesListWindow::printList(int reportNumber)
 
 bool DuesListWindow::ownKey(QKeyEvent* key)
 {
-    if (QApplication::focusWidget() != m_list || key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter moves on as everywhere, and opens the row's case as well.
-        MoveFocusOn(this);
-        OpenSelectedCase();
-        return true;
-    case Qt::Key_Space:
-        OpenSelectedCase();
-        return true;
-    default:
-        return false;
-    }
+    return keyedlist::openOnKey(this, m_list, key, [this] { OpenSelectedCase(); });
 }

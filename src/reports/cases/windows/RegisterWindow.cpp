@@ -1,4 +1,5 @@
 #include "reports/cases/windows/RegisterWindow.h"
+#include "reports/cases/windows/KeyedList.h"
 
 #include "app/Dispatcher.h"
 #include "data/DbModule.h"
@@ -19,14 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-
-namespace {
-// Twips of the column widths to pixels of a 96 dpi screen.
-int pixels(int twips)
-{
-    return twips / 15;
-}
-} // namespace
 
 RegisterWindow::RegisterWindow(const registers::Definition& def, QWidget* parent) : ChildWindow(parent), m_def(def)
 {
@@ -58,16 +51,9 @@ void RegisterWindow::bindFrame(bool listFollowsTyping)
     QStringList captions{m_def.keyCaption};
     for (const registers::ListColumn& c : m_def.columns)
         captions << c.caption;
-    m_list->setColumnCount(static_cast<int>(captions.size()));
-    m_list->setHeaderLabels(captions);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->header()->setStretchLastSection(false);
-    m_list->setColumnHidden(0, true);
+    keyedlist::prepare(m_list, captions);
     for (int c = 0; c < m_def.columns.size(); ++c) {
-        m_list->setColumnWidth(c + 1, pixels(m_def.columns.at(c).widthTwips));
+        m_list->setColumnWidth(c + 1, keyedlist::pixels(m_def.columns.at(c).widthTwips));
         m_list->headerItem()->setTextAlignment(c + 1, m_def.columns.at(c).alignment);
     }
     for (const registers::Total& t : m_def.totals)
@@ -193,8 +179,6 @@ void RegisterWindow::ShowAllResults()
 
 void RegisterWindow::fillList(int first, int count)
 {
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(count);
     for (int r = first; r < first + count; ++r) {
@@ -205,8 +189,7 @@ void RegisterWindow::fillList(int first, int count)
         items.append(item);
     }
     // One call for the whole list: a receipt register of a year fills in one go.
-    m_list->addTopLevelItems(items);
-    m_list->setUpdatesEnabled(true);
+    keyedlist::fill(m_list, items);
     m_shownFirst = first;
     m_shownCount = count;
 
@@ -234,12 +217,7 @@ void RegisterWindow::PrintRegister()
 
 void RegisterWindow::OpenSelectedVoucher()
 {
-    if (m_list->topLevelItemCount() == 0)
-        return;
-    QTreeWidgetItem* item = m_list->currentItem();
-    if (!item)
-        return;
-    OpenVoucherForModify(QVariant(item->text(0)));
+    keyedlist::openSelected(m_list);
 }
 
 void RegisterWindow::ShowCaseClosedOn()
@@ -254,19 +232,5 @@ void RegisterWindow::ShowCaseClosedOn()
 
 bool RegisterWindow::ownKey(QKeyEvent* key)
 {
-    if (QApplication::focusWidget() != m_list || key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter moves on as everywhere, and opens the row's voucher as well.
-        MoveFocusOn(this);
-        OpenSelectedVoucher();
-        return true;
-    case Qt::Key_Space:
-        OpenSelectedVoucher();
-        return true;
-    default:
-        return false;
-    }
+    return keyedlist::openOnKey(this, m_list, key, [this] { OpenSelectedVoucher(); });
 }

@@ -1,6 +1,8 @@
 #include "reports/cases/windows/frmPDCList.h"
 #include "ui_frmPDCList.h"
 
+#include "reports/cases/windows/KeyedList.h"
+
 #include "app/Dispatcher.h"
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
@@ -18,13 +20,6 @@
 
 REGISTER_WINDOW(frmPDCList);
 
-namespace {
-int pixels(int twips)
-{
-    return twips / 15;
-}
-} // namespace
-
 frmPDCList::frmPDCList(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmPDCList)
 {
     ui->setupUi(this);
@@ -34,19 +29,12 @@ frmPDCList::frmPDCList(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmPDC
 
     QStringList captions{QStringLiteral("VoucherID")};
     captions << pdc::PdcHeadings();
-    ui->lv1->setColumnCount(static_cast<int>(captions.size()));
-    ui->lv1->setHeaderLabels(captions);
-    ui->lv1->setRootIsDecorated(false);
-    ui->lv1->setUniformRowHeights(true);
-    ui->lv1->setAllColumnsShowFocus(true);
-    ui->lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ui->lv1->header()->setStretchLastSection(false);
-    ui->lv1->setColumnHidden(0, true);
+    keyedlist::prepare(ui->lv1, captions);
     const int widths[] = {1500, 2000, 5000, 1500, 2000, 1500, 1500};
     const Qt::Alignment aligns[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft,
         Qt::AlignHCenter, Qt::AlignRight};
     for (int c = 0; c < 7; ++c) {
-        ui->lv1->setColumnWidth(c + 1, pixels(widths[c]));
+        ui->lv1->setColumnWidth(c + 1, keyedlist::pixels(widths[c]));
         ui->lv1->headerItem()->setTextAlignment(c + 1, aligns[c]);
     }
     ui->txtTotal->setAlignment(Qt::AlignCenter);
@@ -132,8 +120,6 @@ void frmPDCList::FillPdcList()
 
 void frmPDCList::fill(int first, int count)
 {
-    ui->lv1->setUpdatesEnabled(false);
-    ui->lv1->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(count);
     for (int i = first; i < first + count; ++i) {
@@ -144,8 +130,7 @@ void frmPDCList::fill(int first, int count)
         item->setTextAlignment(7, Qt::AlignRight);
         items << item;
     }
-    ui->lv1->addTopLevelItems(items);
-    ui->lv1->setUpdatesEnabled(true);
+    keyedlist::fill(ui->lv1, items);
     m_shownFirst = first;
     m_shownCount = count;
     ui->txtTotal->setText(pdc::PdcTotalText(pdc::PdcTotal(shownLines())));
@@ -153,9 +138,7 @@ void frmPDCList::fill(int first, int count)
 
 void frmPDCList::OpenSelectedCase()
 {
-    if (ui->lv1->topLevelItemCount() == 0 || !ui->lv1->currentItem())
-        return;
-    OpenVoucherForModify(QVariant(ui->lv1->currentItem()->text(0)));
+    keyedlist::openSelected(ui->lv1);
 }
 
 QString frmPDCList::ExportPdcList()
@@ -175,18 +158,5 @@ QString frmPDCList::ExportPdcList()
 
 bool frmPDCList::ownKey(QKeyEvent* key)
 {
-    if (QApplication::focusWidget() != ui->lv1 || key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        MoveFocusOn(this);
-        OpenSelectedCase();
-        return true;
-    case Qt::Key_Space:
-        OpenSelectedCase();
-        return true;
-    default:
-        return false;
-    }
+    return keyedlist::openOnKey(this, ui->lv1, key, [this] { OpenSelectedCase(); });
 }

@@ -3,6 +3,7 @@
 // then, the whole list, totals, Print and Party Wise with the dates of the
 // build, an empty list printing nothing, and a row opening its case.
 #include "../DuesFixtures.h"
+#include "ListWindowDriving.h"
 #include "app/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "reports/cases/windows/frmDuesList.h"
@@ -22,40 +23,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace listwin;
+
 namespace {
-
-void flush()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <class W>
-W* openWindow(const char* name)
-{
-    auto* w = qobject_cast<W*>(WindowRegistry::open(QString::fromLatin1(name)));
-    if (!w)
-        return nullptr;
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    return w;
-}
-
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-
-QStringList column(const QTreeWidget* list, int c)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(c);
-    return out;
-}
 
 // Cases P01 to P25 of party Ram Lal, and Q01 of Sham; the odd P cases owe
 // 100 on 01-05-2024, Q01 owes 50 on 01-06-2024. Each has a cheque a month.
@@ -124,13 +94,7 @@ void tst_DuesListWindows::init()
 
 void tst_DuesListWindows::cleanup()
 {
-    {
-        testing::MessageRecorder boxes;
-        for (ChildWindow* w : WindowRegistry::openWindows())
-            if (w)
-                w->close();
-        flush();
-    }
+    closeOpenWindows();
     shared::SignedIn = false;
     m_company.reset();
 }

@@ -3,6 +3,7 @@
 // the balance range check at OK, the lists following each keystroke, and
 // Print with the dates of the listing.
 #include "../InstallmentDuesFixtures.h"
+#include "ListWindowDriving.h"
 #include "app/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "reports/cases/InstallmentDuesLists.h"
@@ -20,40 +21,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace listwin;
+
 namespace {
-
-void flush()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <class W>
-W* openWindow(const char* name)
-{
-    auto* w = qobject_cast<W*>(WindowRegistry::open(QString::fromLatin1(name)));
-    if (!w)
-        return nullptr;
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    return w;
-}
-
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-
-QStringList column(const QTreeWidget* list, int c)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(c);
-    return out;
-}
 
 void clickOk(QWidget* w)
 {
@@ -100,13 +70,7 @@ void tst_InstallmentDuesWindows::init()
 
 void tst_InstallmentDuesWindows::cleanup()
 {
-    {
-        testing::MessageRecorder boxes;
-        for (ChildWindow* w : WindowRegistry::openWindows())
-            if (w)
-                w->close();
-        flush();
-    }
+    closeOpenWindows();
     shared::SignedIn = false;
     m_company.reset();
 }

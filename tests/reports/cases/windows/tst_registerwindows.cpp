@@ -3,6 +3,7 @@
 // voucher, the closing-date label following the selected row, the search
 // box relisting as it is typed, a failing statement and Print.
 #include "../RegisterFixtures.h"
+#include "ListWindowDriving.h"
 #include "app/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "reports/cases/windows/frmInstallmentReceiptRegister.h"
@@ -20,32 +21,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace listwin;
+
 namespace {
-
-void flush()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <class W>
-W* openWindow(const char* name)
-{
-    auto* w = qobject_cast<W*>(WindowRegistry::open(QString::fromLatin1(name)));
-    if (!w)
-        return nullptr;
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    return w;
-}
-
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
 
 void setPeriod(QWidget* w)
 {
@@ -55,10 +33,7 @@ void setPeriod(QWidget* w)
 
 QStringList keys(const QTreeWidget* list)
 {
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(0);
-    return out;
+    return column(list, 0);
 }
 
 // Receipts 101 to 140 of April, one a day or so, installment part = its number.
@@ -99,13 +74,7 @@ void tst_RegisterWindows::init()
 
 void tst_RegisterWindows::cleanup()
 {
-    {
-        testing::MessageRecorder boxes;
-        for (ChildWindow* w : WindowRegistry::openWindows())
-            if (w)
-                w->close();
-        flush();
-    }
+    closeOpenWindows();
     shared::SignedIn = false;
     m_company.reset();
 }

@@ -1,0 +1,37 @@
+#pragma once
+// The list of the register and list windows: a hidden first column with the
+// key of the row's voucher, then the window's columns. The row under the
+// cursor opens its voucher through the window registry (double-click, Enter
+// or Space).
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+class QKeyEvent;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace keyedlist {
+
+// Twips of the column widths to pixels of a 96 dpi screen.
+int pixels(int twips);
+
+// Sets the columns (the key's caption first, hidden) and the list's manner:
+// flat, single selection, whole-row focus, no stretched last column.
+void prepare(QTreeWidget* list, const QStringList& captions);
+
+// Replaces the list's rows with the items, in one call for the whole list.
+void fill(QTreeWidget* list, const QList<QTreeWidgetItem*>& items);
+
+// Opens the voucher of the selected row; nothing when the list is empty or
+// no row is selected.
+void openSelected(QTreeWidget* list);
+
+// The list's own keys while it has the focus: Enter moves on as everywhere
+// and opens the row as well, Space only opens it. True when the key was used.
+bool openOnKey(QWidget* window, QTreeWidget* list, QKeyEvent* key, const std::function<void()>& open);
+
+} // namespace keyedlist

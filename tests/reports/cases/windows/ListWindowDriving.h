@@ -1,0 +1,60 @@
+#pragma once
+// Driving the register and list windows in tests: opening a window through
+// the registry as the menu does, finding its controls by name, reading a
+// column of its list, and closing what a test left open.
+
+#include "app/WindowRegistry.h"
+#include "common/TestSupport.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace listwin {
+
+inline void flush()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The window opened and shown, active; nullptr when it is not of class W or
+// never became active.
+template <class W>
+W* openWindow(const char* name)
+{
+    auto* w = qobject_cast<W*>(WindowRegistry::open(QString::fromLatin1(name)));
+    if (!w)
+        return nullptr;
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    return w;
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+inline QStringList column(const QTreeWidget* list, int c)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(c);
+    return out;
+}
+
+// Closes the windows still open, their questions answered.
+inline void closeOpenWindows()
+{
+    testing::MessageRecorder boxes;
+    for (ChildWindow* w : WindowRegistry::openWindows())
+        if (w)
+            w->close();
+    flush();
+}
+
+} // namespace listwin
