@@ -9,10 +9,6 @@
 #include "reports/accounts/windows/DayBookRowsModel.h"
 #include "ui/DatePickers.h"
 #include "ui/ReportLibrary.h"
-#include "ui/WindowKeys.h"
-#include "vouchers/windows/VoucherWindowSupport.h"
-
-#include <QKeyEvent>
 
 using namespace accountreports;
 
@@ -24,68 +20,18 @@ const QString kDateOrderTitle = QStringLiteral("Invalid Date Selection");
 } // namespace
 
 frmAccountStatement::frmAccountStatement(QWidget* parent)
-    : ChildWindow(parent), ui(new Ui::frmAccountStatement), m_own(std::make_unique<OwnHandlers>(this))
+    : AccountBookWindowBase(parent), ui(new Ui::frmAccountStatement)
 {
     ui->setupUi(this);
-    m_model = new DayBookRowsModel(StatementColumns(), this);
-    m_model->attach(ui->lv1);
-    m_search = new AccountSearchBox(ui->txtAccountName, ui->txtAccountID, ui->lvwTemp, ui->cmdOK,
+    auto* search = new AccountSearchBox(ui->txtAccountName, ui->txtAccountID, ui->lvwTemp, ui->cmdOK,
         {kStatementGroups, /*focusNameAfterPick=*/false, /*backspaceToName=*/false}, this);
-    connect(m_search, &AccountSearchBox::nameChanged, this, [this] { m_model->clear(); });
-
-    connect(ui->dtpFromDate, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
-    connect(ui->dtpToDate, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
-    connect(ui->cmdOK, &QPushButton::clicked, this, [this] { m_own->run([this] { OK(); }); });
-    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { m_own->run([this] { Print(); }); });
-    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
-    connect(ui->lv1, &QTableView::doubleClicked, this, [this] { OpenSelectedVoucher(ui->lv1, m_model); });
-    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) {
-        bool used = false;
-        m_own->run([&] { used = m_search->handleKey(key); });
-        return used || ListKeyOpensVoucher(key, ui->lv1, m_model);
-    });
-    voucherwindows::OnActivation(this, [this] { activated(); });
+    setUpBook({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->cmdClose, ui->lv1, ui->txtAccountID},
+        new DayBookRowsModel(StatementColumns(), this), search);
 }
 
 frmAccountStatement::~frmAccountStatement()
 {
     delete ui;
-}
-
-void frmAccountStatement::openWith(const OpenRequest& request)
-{
-    ChildWindow::openWith(request);
-    {
-        const QSignalBlocker from(ui->dtpFromDate);
-        const QSignalBlocker to(ui->dtpToDate);
-        ui->dtpFromDate->setDate(SetPickerToFirstVoucherDate(ui->dtpFromDate));
-        ui->dtpToDate->setDate(SetPickerToLastVoucherDate(ui->dtpToDate));
-    }
-    ui->cmdOK->setEnabled(false);
-}
-
-void frmAccountStatement::showEvent(QShowEvent* event)
-{
-    ChildWindow::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        placeChildWindow(this, QPoint(0, 1));
-    }
-}
-
-void frmAccountStatement::activated()
-{
-    const bool back = m_own->isReturn();
-    if (back && m_search->hasAccount())
-        m_own->run([this] { OK(); });
-}
-
-void frmAccountStatement::dateChanged()
-{
-    if (!m_search->hasAccount())
-        return;
-    m_model->clear();
-    ui->cmdOK->setEnabled(true);
 }
 
 void frmAccountStatement::OK()

@@ -5,47 +5,22 @@
 // drill-down to a listed voucher and the print (report 15).
 
 #include "reports/accounts/AccountStatement.h"
-#include "ui/ChildWindow.h"
-
-#include <QDate>
-#include <memory>
+#include "reports/accounts/windows/AccountBookWindowBase.h"
 
 namespace Ui {
 class frmAccountStatement;
 }
 
-namespace accountreports {
-class AccountSearchBox;
-class DayBookRowsModel;
-class OwnHandlers;
-} // namespace accountreports
-
-class frmAccountStatement : public ChildWindow {
+class frmAccountStatement : public AccountBookWindowBase {
     Q_OBJECT
 public:
     explicit frmAccountStatement(QWidget* parent = nullptr);
     ~frmAccountStatement() override;
 
-    void openWith(const OpenRequest& request) override;
-
-    void OK();
-    void Print();
-
-    accountreports::AccountSearchBox* searchBox() const { return m_search; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void OK() override;
+    void Print() override;
 
 private:
-    void activated();
-    void dateChanged();
-
     Ui::frmAccountStatement* ui;
-    accountreports::DayBookRowsModel* m_model;
-    accountreports::AccountSearchBox* m_search;
-    std::unique_ptr<accountreports::OwnHandlers> m_own;
     accountreports::Statement m_statement;
-    QDate m_builtFrom;
-    QDate m_builtTo;
-    bool m_placed = false;
 };

@@ -5,47 +5,21 @@
 // the print (report 92). Its rows open no voucher.
 
 #include "reports/accounts/DayBookLines.h"
-#include "ui/ChildWindow.h"
-
-#include <QDate>
-#include <memory>
+#include "reports/accounts/windows/AccountBookWindowBase.h"
 
 namespace Ui {
 class frmHandyCashBook;
 }
 
-namespace accountreports {
-class AccountSearchBox;
-class DayBookRowsModel;
-class OwnHandlers;
-} // namespace accountreports
-
-class frmHandyCashBook : public ChildWindow {
+class frmHandyCashBook : public AccountBookWindowBase {
     Q_OBJECT
 public:
     explicit frmHandyCashBook(QWidget* parent = nullptr);
     ~frmHandyCashBook() override;
 
-    void openWith(const OpenRequest& request) override;
-
-    void OK();
-    void Print();
-
-    accountreports::AccountSearchBox* searchBox() const { return m_search; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void OK() override;
+    void Print() override;
 
 private:
-    void activated();
-    void dateChanged();
-
     Ui::frmHandyCashBook* ui;
-    accountreports::DayBookRowsModel* m_model;
-    accountreports::AccountSearchBox* m_search;
-    std::unique_ptr<accountreports::OwnHandlers> m_own;
-    // What the last build was made for: the printout's heading.
-    QDate m_builtFrom;
-    QDate m_builtTo;
-    bool m_placed = false;
 };
