@@ -50,14 +50,6 @@ std::optional<QDate> ClosedOn(qint64 caseId, qint64 exceptVoucherId = 0)
     return dateOf(q.value(0));
 }
 
-bool IsCase(qint64 caseId)
-{
-    return db::scalar(conn(),
-        QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType IN ('New Case','Old Case')"),
-        {caseId})
-        .isValid();
-}
-
 // The stored name of a ticked account; refuses an empty or unknown one.
 QString CheckedAccount(qint64 accountId, const QString& shownName, const QString& refusal, Field field)
 {
@@ -128,14 +120,10 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
 {
     db::Transaction tx(conn());
     const bool modify = e.voucherId != 0;
-    if (e.caseId == 0 || !IsCase(e.caseId))
+    if (!casevouchers::IsCase(e.caseId))
         throw EntryRefused(kNoCaseEntered, CaseNo);
-    if (modify
-        && !db::scalar(conn(),
-               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Close Case'"),
-               {e.voucherId})
-                .isValid())
-        throw db::SqlError(3021, QStringLiteral("No current record."));
+    if (modify)
+        casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kCloseCase);
     if (const std::optional<QDate> closed = ClosedOn(e.caseId, e.voucherId))
         throw EntryRefused(AlreadyClosedText(*closed), CaseNo);
 
@@ -208,17 +196,10 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         {QStringLiteral("ItemName"), e.refund ? yes : no},
         {QStringLiteral("UnitName"), e.rebate ? yes : no},
     };
+    const casevouchers::SavedVoucher written = casevouchers::WriteVoucher(e.voucherId, h, lines);
     SavedClosing saved;
-    if (modify) {
-        vouchers::RewriteVoucher(e.voucherId, h, lines);
-        casevouchers::StampCurrentSession(e.voucherId);
-        saved.voucherId = e.voucherId;
-        saved.vchNo = h.vchNo;
-    } else {
-        h.vchNo = casevouchers::TakeNumber(casevouchers::kCloseCase, e.date, h.vchNo);
-        saved.voucherId = vouchers::PostVoucher(h, lines);
-        saved.vchNo = h.vchNo;
-    }
+    saved.voucherId = written.voucherId;
+    saved.vchNo = written.vchNo;
     db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = ?, Closed = 'Y' WHERE VoucherID = ?"),
         {vouchers::StoredDate(e.date), e.caseId});
     tx.commit();

@@ -113,4 +113,51 @@ void StampCurrentSession(qint64 voucherId)
     db::exec(conn(), QStringLiteral("UPDATE Tran SET SessionID = ?, SessionName = ? WHERE VoucherID = ?"), values);
 }
 
+bool IsCase(qint64 caseId)
+{
+    return caseId != 0
+        && db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType IN ('New Case','Old Case')"),
+               {caseId})
+               .isValid();
+}
+
+namespace {
+
+bool isStored(qint64 voucherId, const QString& transactionType)
+{
+    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+        {voucherId, transactionType})
+        .isValid();
+}
+
+} // namespace
+
+void RequireStoredVoucher(qint64 voucherId, const QString& transactionType)
+{
+    if (!isStored(voucherId, transactionType))
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+}
+
+bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType)
+{
+    db::Transaction tx(conn());
+    if (!isStored(voucherId, transactionType))
+        return false;
+    vouchers::DeleteVoucher(voucherId);
+    tx.commit();
+    return true;
+}
+
+SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, const QList<vouchers::PostingLine>& lines)
+{
+    if (voucherId != 0) {
+        vouchers::RewriteVoucher(voucherId, header, lines);
+        StampCurrentSession(voucherId);
+        return {voucherId, header.vchNo};
+    }
+    header.vchNo = TakeNumber(header.transactionType, header.date, header.vchNo);
+    return {vouchers::PostVoucher(header, lines), header.vchNo};
+}
+
 } // namespace casevouchers

@@ -12,6 +12,7 @@
 // number that another user stored meanwhile becomes the next free one.
 
 #include "platform/ProgramError.h"
+#include "vouchers/VoucherPosting.h"
 
 #include <QDate>
 #include <QList>
@@ -98,5 +99,25 @@ std::optional<double> BoxAmount(const QString& text);
 // Stamps the current session on the voucher's row and lines (a rewritten
 // voucher carries the session it was last saved in). Throws db::SqlError.
 void StampCurrentSession(qint64 voucherId);
+
+// The voucher is a case ('New Case' or 'Old Case'); false for id 0. Throws
+// db::SqlError.
+bool IsCase(qint64 caseId);
+// Throws db::SqlError 3021 "No current record." unless a voucher of the type
+// is stored under the id.
+void RequireStoredVoucher(qint64 voucherId, const QString& transactionType);
+// Deletes the voucher of the type with its lines in one transaction; false
+// when no such voucher is stored. Throws db::SqlError.
+bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType);
+
+struct SavedVoucher {
+    qint64 voucherId = 0;
+    double vchNo = 0;
+};
+// Inside the caller's transaction: writes a new voucher (voucherId 0) under
+// the number taken for its type, or writes the stored one again with the
+// current session stamped on it. Throws numbering::DuplicateVoucherNumber,
+// db::SqlError.
+SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, const QList<vouchers::PostingLine>& lines);
 
 } // namespace casevouchers

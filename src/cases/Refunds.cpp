@@ -69,11 +69,7 @@ SavedRefund SaveRefund(const RefundEntry& e)
     const double amount = vouchers::LineAmount(*read);
     db::Transaction tx(conn());
     const bool modify = e.voucherId != 0;
-    if (e.caseId == 0
-        || !db::scalar(conn(),
-               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType IN ('New Case','Old Case')"),
-               {e.caseId})
-                .isValid())
+    if (!casevouchers::IsCase(e.caseId))
         throw EntryRefused(kEnterValidCaseNo, CaseNo);
     const std::optional<QString> party = casevouchers::StoredAccountName(e.accountId);
     if (!party || e.accountName.trimmed().isEmpty())
@@ -81,11 +77,8 @@ SavedRefund SaveRefund(const RefundEntry& e)
     const std::optional<QString> refundAccount = casevouchers::StoredAccountName(e.refundAccountId);
     if (!refundAccount || e.refundAccountName.trimmed().isEmpty())
         throw EntryRefused(kChooseRefundAccount, RefundAccount);
-    if (modify
-        && !db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Refund'"),
-               {e.voucherId})
-                .isValid())
-        throw db::SqlError(3021, QStringLiteral("No current record."));
+    if (modify)
+        casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kRefund);
 
     vouchers::PostingLine credit;
     credit.accountId = e.accountId;
@@ -115,17 +108,9 @@ SavedRefund SaveRefund(const RefundEntry& e)
         {QStringLiteral("TotalAmount"), amount},
         {QStringLiteral("ProcessName"), e.kind == kContingency ? kContingency : kRebate},
     };
-    SavedRefund saved;
-    if (modify) {
-        vouchers::RewriteVoucher(e.voucherId, h, {credit, debit});
-        casevouchers::StampCurrentSession(e.voucherId);
-        saved = {e.voucherId, h.vchNo};
-    } else {
-        h.vchNo = casevouchers::TakeNumber(casevouchers::kRefund, e.date, h.vchNo);
-        saved = {vouchers::PostVoucher(h, {credit, debit}), h.vchNo};
-    }
+    const casevouchers::SavedVoucher saved = casevouchers::WriteVoucher(e.voucherId, h, {credit, debit});
     tx.commit();
-    return saved;
+    return {saved.voucherId, saved.vchNo};
 }
 
 std::optional<RefundEntry> LoadRefund(qint64 voucherId)
@@ -156,14 +141,7 @@ std::optional<RefundEntry> LoadRefund(qint64 voucherId)
 
 bool DeleteRefund(qint64 voucherId)
 {
-    db::Transaction tx(conn());
-    if (!db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Refund'"),
-            {voucherId})
-             .isValid())
-        return false;
-    vouchers::DeleteVoucher(voucherId);
-    tx.commit();
-    return true;
+    return casevouchers::DeleteStoredVoucher(voucherId, casevouchers::kRefund);
 }
 
 } // namespace refunds

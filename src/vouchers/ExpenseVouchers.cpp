@@ -73,11 +73,7 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
 
     db::Transaction tx(conn());
     const bool modify = e.voucherId != 0;
-    if (e.caseId == 0
-        || !db::scalar(conn(),
-               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType IN ('New Case','Old Case')"),
-               {e.caseId})
-                .isValid())
+    if (!casevouchers::IsCase(e.caseId))
         throw EntryRefused(kEnterValidCaseNo, CaseNo);
     const std::optional<QString> party = casevouchers::StoredAccountName(e.accountId);
     if (!party)
@@ -89,12 +85,8 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
         throw EntryRefused(kChooseInstallment, Installment);
     const QVariant installmentNo = inst.value(0);
     inst = QSqlQuery();
-    if (modify
-        && !db::scalar(conn(),
-               QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher'"),
-               {e.voucherId})
-                .isValid())
-        throw db::SqlError(3021, QStringLiteral("No current record."));
+    if (modify)
+        casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kExpenseVoucher);
 
     QList<vouchers::PostingLine> lines;
     vouchers::PostingLine debit;
@@ -136,17 +128,9 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
         {QStringLiteral("CollectionCharges"), charges[2]},
         {QStringLiteral("BIAInterest"), charges[3]},
     };
-    SavedExpense saved;
-    if (modify) {
-        vouchers::RewriteVoucher(e.voucherId, h, lines);
-        casevouchers::StampCurrentSession(e.voucherId);
-        saved = {e.voucherId, h.vchNo};
-    } else {
-        h.vchNo = casevouchers::TakeNumber(casevouchers::kExpenseVoucher, e.date, h.vchNo);
-        saved = {vouchers::PostVoucher(h, lines), h.vchNo};
-    }
+    const casevouchers::SavedVoucher saved = casevouchers::WriteVoucher(e.voucherId, h, lines);
     tx.commit();
-    return saved;
+    return {saved.voucherId, saved.vchNo};
 }
 
 std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId)
@@ -180,15 +164,7 @@ std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId)
 
 bool DeleteExpenseVoucher(qint64 voucherId)
 {
-    db::Transaction tx(conn());
-    if (!db::scalar(conn(),
-            QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher'"),
-            {voucherId})
-             .isValid())
-        return false;
-    vouchers::DeleteVoucher(voucherId);
-    tx.commit();
-    return true;
+    return casevouchers::DeleteStoredVoucher(voucherId, casevouchers::kExpenseVoucher);
 }
 
 CaseStatement BuildCaseStatement(qint64 caseId)

@@ -2,11 +2,15 @@
 
 #include "app/WindowRegistry.h"
 #include "data/Balances.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
 #include "ui/PickLists.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/AccountLookup.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -331,4 +335,97 @@ bool CaseVoucherWindow::confirmClose()
 void CaseVoucherWindow::showRefusal(const EntryRefused& refusal)
 {
     msg::show(refusal.text(), msg::Buttons::Ok, msg::Icon::Information, refusal.title());
+}
+
+void CaseVoucherWindow::refuse(const EntryRefused& refusal)
+{
+    showRefusal(refusal);
+    focusField(refusal.field());
+}
+
+// ---------------------------------------------------------------------------
+// Open, save, delete
+// ---------------------------------------------------------------------------
+
+bool CaseVoucherWindow::beginEntry(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    EnterTransactionForm();
+    setModifying(request.entryMode == 1);
+    c.cmdDelete->setEnabled(modifying());
+    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+        return false;
+    if (c.lblUserFullName)
+        voucherwindows::ShowCurrentUser(c.lblUserFullName, c.lblPosition);
+    const QDate d = SetPickerToLastVoucherDate(c.dtpDate);
+    if (d.isValid())
+        c.dtpDate->setDate(d);
+    setEntryInProgress(false);
+    return true;
+}
+
+bool CaseVoucherWindow::beginModifying(const OpenRequest& request)
+{
+    if (request.entryMode != 1)
+        return false;
+    clearEntry();
+    setModifying(true);
+    setEntryInProgress(false);
+    c.cmdDelete->setEnabled(true);
+    return true;
+}
+
+QString CaseVoucherWindow::showStoredVoucher(
+    qint64 voucherId, const QString& vchNo, const QDate& date, const QString& narration)
+{
+    c.txtVoucherID->setText(QString::number(voucherId));
+    c.txtTranType->setText(m_type);
+    c.txtVchNo->setText(vchNo);
+    const QString note = voucherwindows::AdmitStoredDate(c.dtpDate, date);
+    if (date.isValid())
+        c.dtpDate->setDate(date);
+    c.txtLongNarration->setText(narration);
+    return note;
+}
+
+bool CaseVoucherWindow::writeEntry(const std::function<void()>& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const EntryRefused& r) {
+        refuse(r);
+    } catch (const numbering::DuplicateVoucherNumber&) {
+        msg::show(kVchNoExists);
+        c.txtVchNo->setFocus();
+    } catch (const std::exception& ex) {
+        msg::standardError(ex);
+    }
+    return false;
+}
+
+void CaseVoucherWindow::startNextEntry()
+{
+    clearEntry();
+    FocusDateBox(c.dtpDate);
+    setEntryInProgress(false);
+}
+
+void CaseVoucherWindow::deleteEntry(const std::function<void(qint64 voucherId)>& remove)
+{
+    if (!modifying())
+        return;
+    if (msg::show(DeleteQuestion(c.dtpDate->date(), c.txtTranType->text()), msg::Buttons::YesNo, msg::Icon::Question)
+        != msg::Answer::Yes)
+        return;
+    try {
+        remove(idOf(c.txtVoucherID));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    clearEntry();
+    c.cmdDelete->setEnabled(false);
+    msg::show(kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
+    closeChildWindow(this);
 }

@@ -18,6 +18,7 @@
 #include <QList>
 #include <functional>
 
+class QDate;
 class QDateEdit;
 class QKeyEvent;
 class QLabel;
@@ -39,6 +40,11 @@ protected:
         QPushButton* cmdSave = nullptr;
         QPushButton* cmdClose = nullptr;
         QTreeWidget* lvwTemp = nullptr; // none: the window has no account list
+        QLineEdit* txtVoucherID = nullptr;
+        QLineEdit* txtTranType = nullptr;
+        QPushButton* cmdDelete = nullptr;
+        QLabel* lblUserFullName = nullptr; // none: the window shows no user
+        QLabel* lblPosition = nullptr;
     };
     // One account box with its hidden id box (ListOwner = owner).
     struct AccountBox {
@@ -69,6 +75,28 @@ protected:
     virtual void clearEntry() = 0;
     // The Save button.
     virtual void save() = 0;
+
+    // Opens the window on a new entry, or (entry mode 1) on a stored voucher
+    // the window then loads. False when the company cannot be opened.
+    bool beginEntry(const OpenRequest& request);
+    // Opened again onto a stored voucher: empties the window for it. False
+    // unless entry mode 1.
+    bool beginModifying(const OpenRequest& request);
+    // Shows the voucher number, date and narration of a stored voucher;
+    // returns the note on a date outside the picker's range (empty: none).
+    QString showStoredVoucher(qint64 voucherId, const QString& vchNo, const QDate& date, const QString& narration);
+    // Runs the save's write. A refusal, a number already taken or a failure
+    // is shown; true when written.
+    bool writeEntry(const std::function<void()>& write);
+    // After a save: the window empty for the next entry, the date box focused.
+    void startNextEntry();
+    // The Delete button: asks, deletes the stored voucher through remove and
+    // closes the window.
+    void deleteEntry(const std::function<void(qint64 voucherId)>& remove);
+    // Shows a refusal of the save and puts the focus back on its box.
+    virtual void refuse(const casevouchers::EntryRefused& refusal);
+    // Puts the focus on a box of the window's own field list.
+    virtual void focusField(int field) { Q_UNUSED(field); }
 
     bool modifying() const { return m_modify; }
     void setModifying(bool modify) { m_modify = modify; }

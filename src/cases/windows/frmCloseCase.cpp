@@ -37,7 +37,8 @@ frmCloseCase::frmCloseCase(QWidget* parent) : CaseVoucherWindow(casevouchers::kC
     for (QLineEdit* box : {ui->txtVchNo, ui->txtAmount, ui->txtRebateAmount})
         KeyFilter::install(box, FilterNumericKey, KeyFilter::Focus::SelectAll);
 
-    setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp});
+    setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp,
+        ui->txtVoucherID, ui->txtTranType, ui->cmdDelete, ui->lblUserFullName, ui->lblPosition});
     addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance, {}});
     addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->chkRefundContingency, ui->txtAccountName, true, nullptr, {}});
     addAccountBox({3, ui->txtAccountName2, ui->txtAccountID2, ui->chkRebateHireCharges, ui->txtLongNarration, false, nullptr, {}});
@@ -57,30 +58,14 @@ frmCloseCase::~frmCloseCase() = default;
 
 void frmCloseCase::openWith(const OpenRequest& request)
 {
-    CaseVoucherWindow::openWith(request);
-    EnterTransactionForm();
-    setModifying(request.entryMode == 1);
-    ui->cmdDelete->setEnabled(modifying());
-    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
-        return;
-    voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
-    const QDate d = SetPickerToLastVoucherDate(ui->dtpDate);
-    if (d.isValid())
-        ui->dtpDate->setDate(d);
-    setEntryInProgress(false);
-    if (modifying())
+    if (beginEntry(request) && modifying())
         LoadCloseCaseVoucher(request.recordId);
 }
 
 void frmCloseCase::reopenWith(const OpenRequest& request)
 {
-    if (request.entryMode != 1)
-        return;
-    ClearCloseCaseWindow();
-    setModifying(true);
-    setEntryInProgress(false);
-    ui->cmdDelete->setEnabled(true);
-    LoadCloseCaseVoucher(request.recordId);
+    if (beginModifying(request))
+        LoadCloseCaseVoucher(request.recordId);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,15 +187,9 @@ void frmCloseCase::LoadCloseCaseVoucher(qint64 voucherId)
             return;
         setQuiet(true);
         m_loading = true;
-        ui->txtVoucherID->setText(QString::number(e->voucherId));
-        ui->txtTranType->setText(casevouchers::kCloseCase);
-        ui->txtVchNo->setText(e->vchNo);
+        const QString note = showStoredVoucher(e->voucherId, e->vchNo, e->date, e->longNarration);
         ui->txtCaseID->setText(QString::number(e->caseId));
         ui->txtCaseNo->setText(e->caseNo);
-        const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, e->date);
-        if (e->date.isValid())
-            ui->dtpDate->setDate(e->date);
-        ui->txtLongNarration->setText(e->longNarration);
         ui->txtAccountID->setText(QString::number(e->accountId));
         ui->txtAccountName->setText(e->accountName);
         ui->txtAccountID1->setText(e->contingencyAccountId ? QString::number(e->contingencyAccountId) : QString());
@@ -295,25 +274,8 @@ void frmCloseCase::save()
     e.rebateAccountName = ui->txtAccountName2->text();
     e.rebateAmount = ui->txtRebateAmount->text();
     SavedClosing saved;
-    try {
-        saved = SaveCloseCase(e);
-    } catch (const EntryRefused& r) {
-        // A refused account gets its default account back first.
-        if (r.field() == ContingencyAccount)
-            refundTicked();
-        else if (r.field() == RebateAccount)
-            rebateTicked();
-        showRefusal(r);
-        focusField(r.field());
+    if (!writeEntry([&] { saved = SaveCloseCase(e); }))
         return;
-    } catch (const numbering::DuplicateVoucherNumber&) {
-        msg::show(casevouchers::kVchNoExists);
-        ui->txtVchNo->setFocus();
-        return;
-    } catch (const std::exception& ex) {
-        msg::standardError(ex);
-        return;
-    }
     ui->txtVoucherID->setText(QString::number(saved.voucherId));
     ui->txtTranType->setText(casevouchers::kCloseCase);
     if (saved.vchNo != vouchers::NumericValue(ui->txtVchNo->text()))
@@ -324,31 +286,24 @@ void frmCloseCase::save()
         PrintClicked(kForm35Layout);
         return;
     }
-    ClearCloseCaseWindow();
-    FocusDateBox(ui->dtpDate);
-    setEntryInProgress(false);
+    startNextEntry();
     if (modifying())
         closeChildWindow(this);
 }
 
+void frmCloseCase::refuse(const EntryRefused& refusal)
+{
+    // A refused account gets its default account back first.
+    if (refusal.field() == ContingencyAccount)
+        refundTicked();
+    else if (refusal.field() == RebateAccount)
+        rebateTicked();
+    CaseVoucherWindow::refuse(refusal);
+}
+
 void frmCloseCase::DeleteClicked()
 {
-    if (!modifying())
-        return;
-    if (msg::show(casevouchers::DeleteQuestion(ui->dtpDate->date(), ui->txtTranType->text()), msg::Buttons::YesNo,
-            msg::Icon::Question)
-        != msg::Answer::Yes)
-        return;
-    try {
-        DeleteCloseCase(idOf(ui->txtVoucherID));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return;
-    }
-    ClearCloseCaseWindow();
-    ui->cmdDelete->setEnabled(false);
-    msg::show(casevouchers::kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
-    closeChildWindow(this);
+    deleteEntry([](qint64 voucherId) { DeleteCloseCase(voucherId); });
 }
 
 void frmCloseCase::PrintClicked(const QString& layout)

@@ -46,7 +46,8 @@ private:
     void rebateTicked();
     bool checkRefundLimit();
     bool checkRebateLimit();
-    void focusField(int field);
+    void focusField(int field) override;
+    void refuse(const casevouchers::EntryRefused& refusal) override;
 
     std::unique_ptr<Ui::frmCloseCase> ui;
     bool m_loading = false;

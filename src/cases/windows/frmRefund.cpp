@@ -35,7 +35,8 @@ frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund,
     for (QLineEdit* box : {ui->txtVchNo, ui->txtAmount})
         KeyFilter::install(box, FilterNumericKey, KeyFilter::Focus::SelectAll);
 
-    setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp});
+    setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp,
+        ui->txtVoucherID, ui->txtTranType, ui->cmdDelete, ui->lblUserFullName, ui->lblPosition});
     addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance,
         [this] { return listFor(1); }});
     addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->txtAccountName, ui->txtAccountName, true,
@@ -57,17 +58,8 @@ casevouchers::AccountList frmRefund::listFor(int owner) const
 
 void frmRefund::openWith(const OpenRequest& request)
 {
-    CaseVoucherWindow::openWith(request);
-    EnterTransactionForm();
-    setModifying(request.entryMode == 1);
-    ui->cmdDelete->setEnabled(modifying());
-    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+    if (!beginEntry(request))
         return;
-    voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
-    const QDate d = SetPickerToLastVoucherDate(ui->dtpDate);
-    if (d.isValid())
-        ui->dtpDate->setDate(d);
-    setEntryInProgress(false);
     ui->cboAgainst->setCurrentIndex(0);
     if (modifying())
         LoadRefund(request.recordId);
@@ -75,13 +67,8 @@ void frmRefund::openWith(const OpenRequest& request)
 
 void frmRefund::reopenWith(const OpenRequest& request)
 {
-    if (request.entryMode != 1)
-        return;
-    ClearRefund();
-    setModifying(true);
-    setEntryInProgress(false);
-    ui->cmdDelete->setEnabled(true);
-    LoadRefund(request.recordId);
+    if (beginModifying(request))
+        LoadRefund(request.recordId);
 }
 
 bool frmRefund::LookUpCase()
@@ -137,13 +124,7 @@ void frmRefund::LoadRefund(qint64 voucherId)
         if (!e)
             return;
         setQuiet(true);
-        ui->txtVoucherID->setText(QString::number(e->voucherId));
-        ui->txtTranType->setText(casevouchers::kRefund);
-        ui->txtVchNo->setText(e->vchNo);
-        const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, e->date);
-        if (e->date.isValid())
-            ui->dtpDate->setDate(e->date);
-        ui->txtLongNarration->setText(e->longNarration);
+        const QString note = showStoredVoucher(e->voucherId, e->vchNo, e->date, e->longNarration);
         ui->txtAccountID->setText(QString::number(e->accountId));
         ui->txtAccountName->setText(e->accountName);
         ui->txtAccountID1->setText(QString::number(e->refundAccountId));
@@ -188,55 +169,29 @@ void frmRefund::save()
     e.refundAccountId = idOf(ui->txtAccountID1);
     e.refundAccountName = ui->txtAccountName1->text();
     e.amount = ui->txtAmount->text();
-    SavedRefund saved;
-    try {
-        saved = SaveRefund(e);
-    } catch (const EntryRefused& r) {
-        showRefusal(r);
-        switch (r.field()) {
-        case CaseNo: ui->txtCaseNo->setFocus(); break;
-        case PartyAccount: ui->txtAccountName->setFocus(); break;
-        case RefundAccount: ui->txtAccountName1->setFocus(); break;
-        case Amount: ui->txtAmount->setFocus(); break;
-        default: break;
-        }
+    if (!writeEntry([&e] { SaveRefund(e); }))
         return;
-    } catch (const numbering::DuplicateVoucherNumber&) {
-        msg::show(casevouchers::kVchNoExists);
-        ui->txtVchNo->setFocus();
-        return;
-    } catch (const std::exception& ex) {
-        msg::standardError(ex);
-        return;
-    }
-    Q_UNUSED(saved);
     msg::show(casevouchers::SavedText(casevouchers::kRefund), msg::Buttons::Ok, msg::Icon::Information);
     if (modifying()) {
         setEntryInProgress(false);
         closeChildWindow(this);
         return;
     }
-    ClearRefund();
-    FocusDateBox(ui->dtpDate);
-    setEntryInProgress(false);
+    startNextEntry();
+}
+
+void frmRefund::focusField(int field)
+{
+    switch (field) {
+    case CaseNo: ui->txtCaseNo->setFocus(); break;
+    case PartyAccount: ui->txtAccountName->setFocus(); break;
+    case RefundAccount: ui->txtAccountName1->setFocus(); break;
+    case Amount: ui->txtAmount->setFocus(); break;
+    default: break;
+    }
 }
 
 void frmRefund::DeleteClicked()
 {
-    if (!modifying())
-        return;
-    if (msg::show(casevouchers::DeleteQuestion(ui->dtpDate->date(), ui->txtTranType->text()), msg::Buttons::YesNo,
-            msg::Icon::Question)
-        != msg::Answer::Yes)
-        return;
-    try {
-        DeleteRefund(idOf(ui->txtVoucherID));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return;
-    }
-    ClearRefund();
-    ui->cmdDelete->setEnabled(false);
-    msg::show(casevouchers::kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
-    closeChildWindow(this);
+    deleteEntry([](qint64 voucherId) { DeleteRefund(voucherId); });
 }

@@ -34,6 +34,7 @@ protected:
     bool ownKey(QWidget* control, QKeyEvent* key) override;
     void clearEntry() override { ClearRefund(); }
     void save() override;
+    void focusField(int field) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

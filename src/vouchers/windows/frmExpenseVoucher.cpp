@@ -34,7 +34,8 @@ frmExpenseVoucher::frmExpenseVoucher(QWidget* parent)
     for (QLineEdit* box : {ui->txtPenalCharges, ui->txtBounceCharges, ui->txtCollectionCharges, ui->txtBIAInterest})
         KeyFilter::install(box, FilterNumericKey);
 
-    setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, nullptr});
+    setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, nullptr, ui->txtVoucherID,
+        ui->txtTranType, ui->cmdDelete});
 
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
     // A case number edited after a lookup no longer names the case looked up.
@@ -45,29 +46,14 @@ frmExpenseVoucher::~frmExpenseVoucher() = default;
 
 void frmExpenseVoucher::openWith(const OpenRequest& request)
 {
-    CaseVoucherWindow::openWith(request);
-    EnterTransactionForm();
-    setModifying(request.entryMode == 1);
-    ui->cmdDelete->setEnabled(modifying());
-    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
-        return;
-    const QDate d = SetPickerToLastVoucherDate(ui->dtpDate);
-    if (d.isValid())
-        ui->dtpDate->setDate(d);
-    setEntryInProgress(false);
-    if (modifying())
+    if (beginEntry(request) && modifying())
         LoadExpenseVoucher(request.recordId);
 }
 
 void frmExpenseVoucher::reopenWith(const OpenRequest& request)
 {
-    if (request.entryMode != 1)
-        return;
-    ClearExpenseVoucher();
-    setModifying(true);
-    setEntryInProgress(false);
-    ui->cmdDelete->setEnabled(true);
-    LoadExpenseVoucher(request.recordId);
+    if (beginModifying(request))
+        LoadExpenseVoucher(request.recordId);
 }
 
 void frmExpenseVoucher::fillInstallments(qint64 caseId, qint64 selectId)
@@ -172,13 +158,7 @@ void frmExpenseVoucher::LoadExpenseVoucher(qint64 voucherId)
         const std::optional<ExpenseEntry> e = expensevouchers::LoadExpenseVoucher(voucherId);
         if (!e)
             return;
-        ui->txtVoucherID->setText(QString::number(e->voucherId));
-        ui->txtTranType->setText(casevouchers::kExpenseVoucher);
-        ui->txtVchNo->setText(e->vchNo);
-        const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, e->date);
-        if (e->date.isValid())
-            ui->dtpDate->setDate(e->date);
-        ui->txtLongNarration->setText(e->longNarration);
+        const QString note = showStoredVoucher(e->voucherId, e->vchNo, e->date, e->longNarration);
         ui->txtCaseID->setText(QString::number(e->caseId));
         ui->txtCaseNo->setText(e->caseNo);
         ui->txtAccountID->setText(QString::number(e->accountId));
@@ -222,52 +202,28 @@ void frmExpenseVoucher::save()
     e.bounce = ui->txtBounceCharges->text();
     e.collection = ui->txtCollectionCharges->text();
     e.biaInterest = ui->txtBIAInterest->text();
-    try {
-        SaveExpenseVoucher(e);
-    } catch (const EntryRefused& r) {
-        showRefusal(r);
-        switch (r.field()) {
-        case CaseNo: ui->txtCaseNo->setFocus(); break;
-        case Installment: ui->cboInstallmentNo->setFocus(); break;
-        case PenalCharges: ui->txtPenalCharges->setFocus(); break;
-        default: break;
-        }
+    if (!writeEntry([&e] { SaveExpenseVoucher(e); }))
         return;
-    } catch (const numbering::DuplicateVoucherNumber&) {
-        msg::show(casevouchers::kVchNoExists);
-        ui->txtVchNo->setFocus();
-        return;
-    } catch (const std::exception& ex) {
-        msg::standardError(ex);
-        return;
-    }
     msg::show(casevouchers::SavedText(casevouchers::kExpenseVoucher), msg::Buttons::Ok, msg::Icon::Information);
     if (modifying()) {
         setEntryInProgress(false);
         closeChildWindow(this);
         return;
     }
-    ClearExpenseVoucher();
-    FocusDateBox(ui->dtpDate);
-    setEntryInProgress(false);
+    startNextEntry();
+}
+
+void frmExpenseVoucher::focusField(int field)
+{
+    switch (field) {
+    case CaseNo: ui->txtCaseNo->setFocus(); break;
+    case Installment: ui->cboInstallmentNo->setFocus(); break;
+    case PenalCharges: ui->txtPenalCharges->setFocus(); break;
+    default: break;
+    }
 }
 
 void frmExpenseVoucher::DeleteClicked()
 {
-    if (!modifying())
-        return;
-    if (msg::show(casevouchers::DeleteQuestion(ui->dtpDate->date(), ui->txtTranType->text()), msg::Buttons::YesNo,
-            msg::Icon::Question)
-        != msg::Answer::Yes)
-        return;
-    try {
-        DeleteExpenseVoucher(idOf(ui->txtVoucherID));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return;
-    }
-    ClearExpenseVoucher();
-    ui->cmdDelete->setEnabled(false);
-    msg::show(casevouchers::kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
-    closeChildWindow(this);
+    deleteEntry([](qint64 voucherId) { DeleteExpenseVoucher(voucherId); });
 }

@@ -38,6 +38,7 @@ protected:
     bool ownKey(QWidget* control, QKeyEvent* key) override;
     void clearEntry() override { ClearExpenseVoucher(); }
     void save() override;
+    void focusField(int field) override;
 
 private:
     void fillInstallments(qint64 caseId, qint64 selectId);
