@@ -778,6 +778,89 @@ bool decodeInPieces(const DataBits& d, uchar* out, qint64 count, quint64& pos, C
     return true;
 }
 
+// The packed header after the identification string: the xor checksum, the
+// unpacked length and the number of code table entries. The checks run in
+// the order the unpacker has always made them; for an unpacked length of 0
+// only the length is read.
+struct PackedHeader {
+    quint8 checksum = 0;
+    qint32 L = 0;
+    qint16 n = 0;
+    qint64 tableEnd = 11;
+};
+
+PackedHeader readPackedHeader(const uchar* head, qint64 M)
+{
+    if (M < 11)
+        corrupt(QStringLiteral("shorter than its header"));
+    PackedHeader h;
+    h.checksum = head[4];
+    h.L = static_cast<qint32>(quint32(head[5]) | quint32(head[6]) << 8 | quint32(head[7]) << 16
+        | quint32(head[8]) << 24);
+    h.n = static_cast<qint16>(quint16(head[9]) | quint16(head[10]) << 8);
+    if (h.L < 0)
+        corrupt(QStringLiteral("a negative unpacked length"));
+    // The packer writes empty data in the stored form, so a packed header
+    // declaring nothing to unpack is empty only when nothing follows it.
+    if (h.L == 0) {
+        if (M > 11)
+            corrupt(QStringLiteral("an unpacked length of 0 with data after its header"));
+        return h;
+    }
+    if (h.n <= 0)
+        corrupt(QStringLiteral("an empty code table"));
+    h.tableEnd = 11 + 2 * qint64(h.n);
+    if (h.tableEnd > M)
+        corrupt(QStringLiteral("shorter than its code table"));
+    return h;
+}
+
+// The code lengths of the code table, the total of its code bits and the
+// shortest code; a later entry for a value replaces an earlier one.
+struct CodeLengths {
+    int lengths[256] = {};
+    qint64 T = 0;
+    int minLen = 256;
+    qint64 dataStartIndex = 0;
+};
+
+void readCodeLengths(const uchar* table, const PackedHeader& h, qint64 M, CodeLengths& c)
+{
+    for (int i = 0; i < h.n; ++i) {
+        const int value = table[2 * i];
+        const int length = table[2 * i + 1];
+        if (length == 0)
+            corrupt(QStringLiteral("a code length of 0"));
+        c.lengths[value] = length;
+    }
+    // Code bits, for the values in ascending order.
+    for (int v = 0; v < 256; ++v)
+        if (c.lengths[v] > 0) {
+            c.T += c.lengths[v];
+            c.minLen = std::min(c.minLen, c.lengths[v]);
+        }
+    c.dataStartIndex = h.tableEnd + (c.T + 7) / 8;
+    if (c.dataStartIndex > M)
+        corrupt(QStringLiteral("shorter than its code bits"));
+}
+
+// Builds the code tree from the code lengths and the code bits.
+void buildCodeTree(const CodeLengths& c, const uchar* codeBits, CodeTreeNode* tree, qint32& nodeCount)
+{
+    tree[0] = {-1, -1, -1, -1, 0};
+    nodeCount = 1;
+    qint64 bit = 0;
+    for (int v = 0; v < 256; ++v) {
+        if (c.lengths[v] == 0)
+            continue;
+        BitCode code;
+        code.BitCount = static_cast<quint8>(c.lengths[v]);
+        for (int j = 0; j < c.lengths[v]; ++j, ++bit)
+            code.Bits[j] = (codeBits[bit >> 3] >> (bit & 7)) & 1;
+        AddCodeToTree(tree, nodeCount, v, code);
+    }
+}
+
 } // namespace
 
 clsHuffman::clsHuffman(QObject* parent)
@@ -938,67 +1021,19 @@ QByteArray clsHuffman::DecodeByte(const QByteArray& bytes)
     if (in[2] == '0')
         return bytes.mid(4);
 
-    // Header.
-    if (M < 11)
-        corrupt(QStringLiteral("shorter than its header"));
-    const quint8 checksum = in[4];
-    const qint32 L = static_cast<qint32>(quint32(in[5]) | quint32(in[6]) << 8 | quint32(in[7]) << 16
-        | quint32(in[8]) << 24);
-    const qint16 n = static_cast<qint16>(quint16(in[9]) | quint16(in[10]) << 8);
-    if (L < 0)
-        corrupt(QStringLiteral("a negative unpacked length"));
-    // The packer writes empty data in the stored form, so a packed header
-    // declaring nothing to unpack is empty only when nothing follows it.
-    if (L == 0) {
-        if (M > 11)
-            corrupt(QStringLiteral("an unpacked length of 0 with data after its header"));
+    // Header, code table and the code tree.
+    const PackedHeader h = readPackedHeader(in, M);
+    if (h.L == 0)
         return {};
-    }
-    if (n <= 0)
-        corrupt(QStringLiteral("an empty code table"));
-
-    // Code table; a later entry for a value replaces an earlier one.
-    const qint64 tableEnd = 11 + 2 * qint64(n);
-    if (tableEnd > M)
-        corrupt(QStringLiteral("shorter than its code table"));
-    int lengths[256] = {};
-    for (int i = 0; i < n; ++i) {
-        const int value = in[11 + 2 * i];
-        const int length = in[12 + 2 * i];
-        if (length == 0)
-            corrupt(QStringLiteral("a code length of 0"));
-        lengths[value] = length;
-    }
-
-    // Code bits, for the values in ascending order.
-    qint64 T = 0;
-    int minLen = 256;
-    for (int v = 0; v < 256; ++v)
-        if (lengths[v] > 0) {
-            T += lengths[v];
-            minLen = std::min(minLen, lengths[v]);
-        }
-    const qint64 dataStartIndex = tableEnd + (T + 7) / 8;
-    if (dataStartIndex > M)
-        corrupt(QStringLiteral("shorter than its code bits"));
-
-    // The tree.
+    const quint8 checksum = h.checksum;
+    const qint32 L = h.L;
+    CodeLengths c;
+    readCodeLengths(in + 11, h, M, c);
+    const int minLen = c.minLen;
+    const qint64 dataStartIndex = c.dataStartIndex;
     CodeTreeNode tree[kMaxNodes];
-    tree[0] = {-1, -1, -1, -1, 0};
     qint32 nodeCount = 1;
-    {
-        qint64 bit = 0;
-        const uchar* codeBits = in + tableEnd;
-        for (int v = 0; v < 256; ++v) {
-            if (lengths[v] == 0)
-                continue;
-            BitCode code;
-            code.BitCount = static_cast<quint8>(lengths[v]);
-            for (int j = 0; j < lengths[v]; ++j, ++bit)
-                code.Bits[j] = (codeBits[bit >> 3] >> (bit & 7)) & 1;
-            AddCodeToTree(tree, nodeCount, v, code);
-        }
-    }
+    buildCodeTree(c, in + h.tableEnd, tree, nodeCount);
 
     // Every unpacked byte takes at least minLen data bits: a declared length
     // the data bits cannot hold is refused before anything is allocated.
@@ -1593,61 +1628,22 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
             RaiseProgress(last, 100);
             return;
         }
-        if (M < 11)
-            corrupt(QStringLiteral("shorter than its header"));
-        const quint8 checksum = head[4];
-        const qint32 L = static_cast<qint32>(quint32(head[5]) | quint32(head[6]) << 8 | quint32(head[7]) << 16
-            | quint32(head[8]) << 24);
-        const qint16 n = static_cast<qint16>(quint16(head[9]) | quint16(head[10]) << 8);
-        if (L < 0)
-            corrupt(QStringLiteral("a negative unpacked length"));
-        if (L == 0) {
-            if (M > 11)
-                corrupt(QStringLiteral("an unpacked length of 0 with data after its header"));
+        const PackedHeader h = readPackedHeader(head, M);
+        if (h.L == 0)
             return;
-        }
-        if (n <= 0)
-            corrupt(QStringLiteral("an empty code table"));
-        const qint64 tableEnd = 11 + 2 * qint64(n);
-        if (tableEnd > M)
-            corrupt(QStringLiteral("shorter than its code table"));
-        std::vector<uchar> tableBytes(size_t(2 * n));
-        file.read(tableBytes.data(), 2 * n);
-        int lengths[256] = {};
-        for (int i = 0; i < n; ++i) {
-            const int value = tableBytes[2 * i];
-            const int length = tableBytes[2 * i + 1];
-            if (length == 0)
-                corrupt(QStringLiteral("a code length of 0"));
-            lengths[value] = length;
-        }
-        qint64 T = 0;
-        int minLen = 256;
-        for (int v = 0; v < 256; ++v)
-            if (lengths[v] > 0) {
-                T += lengths[v];
-                minLen = std::min(minLen, lengths[v]);
-            }
-        const qint64 dataStartIndex = tableEnd + (T + 7) / 8;
-        if (dataStartIndex > M)
-            corrupt(QStringLiteral("shorter than its code bits"));
-        std::vector<uchar> codeBits(size_t((T + 7) / 8) + 1);
-        file.read(codeBits.data(), (T + 7) / 8);
+        const quint8 checksum = h.checksum;
+        const qint32 L = h.L;
+        std::vector<uchar> tableBytes(size_t(2 * h.n));
+        file.read(tableBytes.data(), 2 * h.n);
+        CodeLengths c;
+        readCodeLengths(tableBytes.data(), h, M, c);
+        const int minLen = c.minLen;
+        const qint64 dataStartIndex = c.dataStartIndex;
+        std::vector<uchar> codeBits(size_t((c.T + 7) / 8) + 1);
+        file.read(codeBits.data(), (c.T + 7) / 8);
         CodeTreeNode tree[kMaxNodes];
-        tree[0] = {-1, -1, -1, -1, 0};
         qint32 nodeCount = 1;
-        {
-            qint64 bit = 0;
-            for (int v = 0; v < 256; ++v) {
-                if (lengths[v] == 0)
-                    continue;
-                BitCode code;
-                code.BitCount = static_cast<quint8>(lengths[v]);
-                for (int j = 0; j < lengths[v]; ++j, ++bit)
-                    code.Bits[j] = (codeBits[bit >> 3] >> (bit & 7)) & 1;
-                AddCodeToTree(tree, nodeCount, v, code);
-            }
-        }
+        buildCodeTree(c, codeBits.data(), tree, nodeCount);
         const qint64 dataLen = M - dataStartIndex;
         if (quint64(L) > quint64(dataLen) * 8 / quint64(minLen))
             corrupt(QStringLiteral("the unpacked length is larger than its data bits can hold"));

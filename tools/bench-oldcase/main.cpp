@@ -31,29 +31,18 @@ namespace {
 
 using bench::best;
 
-int usage()
-{
-    std::fprintf(stderr, "usage: quillary-bench-oldcase [--repeat N] COMPANY.db\n");
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::Args a;
-    if (!bench::readArgs(app.arguments().mid(1), a))
-        return usage();
-    const int repeats = a.repeats;
-    const QString path = a.path;
-    bench::answerBoxes();
-
-    QTemporaryDir dir;
-    const QString copy = bench::copyCompany(dir, path, "quillary-bench-oldcase");
-    if (copy.isEmpty())
-        return 1;
+    bench::CompanyCopy start;
+    if (const int rc = bench::startOnCopy(app.arguments().mid(1), "quillary-bench-oldcase", start))
+        return rc;
+    const int repeats = start.repeats;
+    const QString path = start.path;
+    const QString copy = start.copy;
 
     try {
         const qint64 caseId = bench::openAtCaseOf(copy, 60, "quillary-bench-oldcase", path);

@@ -1,15 +1,43 @@
 #pragma once
 // The company set-up shared by the case benchmark programs.
 
+#include "common/BenchArgs.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <cstdio>
 
 namespace bench {
+
+// A copy of the company file given on the command line, for the programs
+// that time work which writes to the company.
+struct CompanyCopy {
+    int repeats = 5;
+    QString path; // the company given
+    QTemporaryDir dir;
+    QString copy; // the copy worked on
+};
+
+// Reads "[--repeat N] COMPANY.db", answers every message box and copies the
+// company. 0 when the copy is ready; otherwise the exit code: 2 after the
+// usage line, 1 when the copy fails.
+inline int startOnCopy(const QStringList& args, const char* program, CompanyCopy& c)
+{
+    Args a;
+    if (!readArgs(args, a)) {
+        std::fprintf(stderr, "usage: %s [--repeat N] COMPANY.db\n", program);
+        return 2;
+    }
+    c.repeats = a.repeats;
+    c.path = a.path;
+    answerBoxes();
+    c.copy = copyCompany(c.dir, c.path, program);
+    return c.copy.isEmpty() ? 1 : 0;
+}
 
 // Opens the company file, takes its active session as the signed-in one and
 // returns the first case of `installments` installments; 0 (with the reason

@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "data/FigureFixtures.h"
+#include "reports/accounts/windows/AccountWindowTesting.h"
 #include "reports/accounts/windows/FinalAccountsWindows.h"
 
 #include <QApplication>
@@ -17,36 +18,11 @@
 #include <QtTest>
 
 using namespace fixture;
+using windowtest::closeAll;
+using windowtest::control;
+using windowtest::openActive;
 
 namespace {
-
-template <typename T>
-T* control(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void closeAll()
-{
-    for (ChildWindow* w : WindowRegistry::openWindows())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <typename W>
-W* openActive(const QString& name)
-{
-    auto* w = qobject_cast<W*>(WindowRegistry::open(name));
-    if (!w)
-        return nullptr;
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    return w;
-}
 
 int rowOf(QTreeWidget* list, const QString& name)
 {

@@ -8,6 +8,7 @@
 #include "data/DbModule.h"
 #include "data/FigureFixtures.h"
 #include "platform/Database.h"
+#include "reports/accounts/windows/AccountWindowTesting.h"
 #include "reports/accounts/windows/TrialBalanceWindow.h"
 
 #include <QApplication>
@@ -21,35 +22,11 @@
 #include <QtTest>
 
 using namespace fixture;
+using windowtest::closeAll;
+using windowtest::control;
+using windowtest::openActive;
 
 namespace {
-
-template <typename T>
-T* control(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void closeAll()
-{
-    for (ChildWindow* w : WindowRegistry::openWindows())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-TrialBalanceWindow* openActive(const QString& name)
-{
-    auto* w = qobject_cast<TrialBalanceWindow*>(WindowRegistry::open(name));
-    if (!w)
-        return nullptr;
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    return w;
-}
 
 QStringList keys(QTreeWidget* list)
 {
@@ -102,7 +79,7 @@ private:
 void tst_TrialBalanceWindows::okByKeysAndTotals()
 {
     testing::MessageRecorder boxes;
-    TrialBalanceWindow* w = openActive(QStringLiteral("frmTrialBalance"));
+    TrialBalanceWindow* w = openActive<TrialBalanceWindow>(QStringLiteral("frmTrialBalance"));
     QVERIFY(w);
     auto* date = control<QDateEdit>(w, "dtpToDate");
     auto* list = control<QTreeWidget>(w, "lv1");
@@ -132,7 +109,7 @@ void tst_TrialBalanceWindows::okByKeysAndTotals()
 void tst_TrialBalanceWindows::failedBuildClearsTheList()
 {
     testing::MessageRecorder boxes;
-    TrialBalanceWindow* w = openActive(QStringLiteral("frmTrialBalanceConsolidated"));
+    TrialBalanceWindow* w = openActive<TrialBalanceWindow>(QStringLiteral("frmTrialBalanceConsolidated"));
     QVERIFY(w);
     control<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 10));
     w->OK();
@@ -151,7 +128,7 @@ void tst_TrialBalanceWindows::failedBuildClearsTheList()
 void tst_TrialBalanceWindows::printTakesTheBuiltDate()
 {
     testing::MessageRecorder boxes;
-    TrialBalanceWindow* w = openActive(QStringLiteral("frmTrialBalanceConsolidatedGrouped"));
+    TrialBalanceWindow* w = openActive<TrialBalanceWindow>(QStringLiteral("frmTrialBalanceConsolidatedGrouped"));
     QVERIFY(w);
     control<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
     control<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 10));
@@ -175,7 +152,7 @@ void tst_TrialBalanceWindows::printTakesTheBuiltDate()
 void tst_TrialBalanceWindows::groupHeaderOpensGroupDetailsOnTheBuiltDate()
 {
     testing::MessageRecorder boxes;
-    TrialBalanceWindow* w = openActive(QStringLiteral("frmTrialBalanceGrouped"));
+    TrialBalanceWindow* w = openActive<TrialBalanceWindow>(QStringLiteral("frmTrialBalanceGrouped"));
     QVERIFY(w);
     auto* date = control<QDateEdit>(w, "dtpToDate");
     date->setDate(QDate(2024, 5, 9));
