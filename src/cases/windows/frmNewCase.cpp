@@ -161,18 +161,16 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDeleteClick(); });
     connect(ui->cmdAddItem2, &QPushButton::clicked, this, [this] { cmdAddItem2Click(); });
-    connect(ui->cmdAddItem, &QPushButton::clicked, this, [this] { cmdAddItemClick(); });
+    connect(ui->cmdAddItem, &QPushButton::clicked, this, [this] { m_attachmentPanel->addFromBoxes(); });
     connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { browseClicked(); });
     connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { CalculateInstallmentPlan(); });
     connect(ui->LV3, &QTreeWidget::itemDoubleClicked, this, [this] { editCheque(); });
-    connect(ui->LV2, &QTreeWidget::itemDoubleClicked, this, [this] { editAttachment(); });
+    m_attachmentPanel = std::make_unique<CaseAttachmentPanel>(
+        this, CaseAttachmentPanel::Boxes{ui->LV2, ui->txtDocumentName, ui->txtDescription, ui->txtPath, ui->imgDocument},
+        m_attachments);
     connect(ui->LV2, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
-            ShowAttachmentPreview(item->text(2));
-    });
-    connect(ui->LV2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            ShowAttachmentPreview(item->text(2));
+            m_attachmentPanel->showPicture(item->text(2));
     });
     // "Next>>" leads from tab to tab.
     const std::pair<QPushButton*, int> nexts[] = {
@@ -366,7 +364,7 @@ void frmNewCase::ClearCaseWindow()
     ui->Grid->Clear();
     m_attachments.clear();
     m_cheques.clear();
-    showAttachments();
+    m_attachmentPanel->showRows();
     showCheques();
     ui->lblDay->clear();
     ui->lblClosed->clear();
@@ -762,7 +760,7 @@ void frmNewCase::showRecord(const CaseRecord& r)
     m_cheques.load(r.cheques);
     showCheques();
     m_attachments.load(r.attachments);
-    showAttachments();
+    m_attachmentPanel->showRows();
     ui->lblClosed->setText(r.closedOn.isValid() ? QStringLiteral("Closed On : ") + dmy(r.closedOn) : QString());
 
     ui->cboCalculationMethod->setCurrentIndex(r.calculationMethod == QLatin1String("IRR") ? 0 : 1);
@@ -1447,19 +1445,13 @@ bool frmNewCase::previewKey(QObject* watched, QKeyEvent* key)
         deleteCheque();
         return true;
     }
-    if (watched == ui->LV2 && key->key() == Qt::Key_Delete) {
-        deleteAttachment();
+    if (m_attachmentPanel->listKey(watched, key))
         return true;
-    }
     if (!isEnter(key))
         return false;
 
     if (watched == ui->LV3) {
         editCheque();
-        return true;
-    }
-    if (watched == ui->LV2) {
-        editAttachment();
         return true;
     }
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
@@ -1596,7 +1588,7 @@ bool frmNewCase::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
         if (watched == ui->lblOpenFile)
-            openFileClicked();
+            m_attachmentPanel->openFile();
         break;
     default: break;
     }
@@ -1656,67 +1648,6 @@ void frmNewCase::deleteCheque()
 // Attachments
 // ---------------------------------------------------------------------------
 
-void frmNewCase::showAttachments()
-{
-    ui->LV2->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const AttachmentRow& a : m_attachments.rows())
-        items << new QTreeWidgetItem({a.documentName, a.description, a.path});
-    ui->LV2->addTopLevelItems(items);
-}
-
-void frmNewCase::cmdAddItemClick()
-{
-    if (!m_attachments.add(ui->txtDocumentName->text(), ui->txtDescription->text(), ui->txtPath->text()))
-        return;
-    showAttachments();
-    ui->txtDocumentName->clear();
-    ui->txtDescription->clear();
-    ui->txtPath->clear();
-    ui->txtDocumentName->setFocus();
-}
-
-void frmNewCase::editAttachment()
-{
-    QTreeWidgetItem* item = ui->LV2->currentItem();
-    if (!item)
-        return;
-    const std::optional<AttachmentRow> a = m_attachments.take(ui->LV2->indexOfTopLevelItem(item));
-    if (!a)
-        return;
-    showAttachments();
-    ui->txtDocumentName->setText(a->documentName);
-    ui->txtDescription->setText(a->description);
-    ui->txtPath->setText(a->path);
-    ui->txtDocumentName->setFocus();
-    ui->txtDocumentName->selectAll();
-}
-
-void frmNewCase::deleteAttachment()
-{
-    QTreeWidgetItem* item = ui->LV2->currentItem();
-    if (!item)
-        return;
-    if (!msg::askYesNo(
-            QStringLiteral("Are you sure to delete this document attachment..?"), QStringLiteral("Confirm Delete")))
-        return;
-    m_attachments.remove(ui->LV2->indexOfTopLevelItem(item));
-    showAttachments();
-}
-
-void frmNewCase::ShowAttachmentPreview(const QString& path)
-{
-    if (path.isEmpty()) {
-        ui->imgDocument->clear();
-        return;
-    }
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull())
-        return;
-    ui->imgDocument->setPixmap(QPixmap::fromImage(picture).scaled(
-        ui->imgDocument->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 QString frmNewCase::chooseFile(const QString& start)
 {
     const QString chosen = m_chooseFile ? m_chooseFile(start) : QFileDialog::getOpenFileName(this, QString(), start);
@@ -1727,21 +1658,8 @@ QString frmNewCase::chooseFile(const QString& start)
 
 void frmNewCase::browseClicked()
 {
-    const QString file = chooseFile(m_lastFile);
-    if (file.isEmpty())
-        return;
-    ui->txtPath->setText(file);
-    ShowAttachmentPreview(file);
-    ui->txtPath->setFocus();
-}
-
-void frmNewCase::openFileClicked()
-{
-    const QString path = ui->txtPath->text();
-    if (path.isEmpty())
-        return;
-    // Only a file that is there is handed to the desktop; the outcome is its own.
-    OpenAttachment(path);
+    if (m_attachmentPanel->takeChosenFile(chooseFile(m_lastFile)))
+        ui->txtPath->setFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -1784,5 +1702,5 @@ void frmNewCase::choosePhoto(int n)
 void frmNewCase::photoPressed(int n)
 {
     ui->SSTab1->setCurrentIndex(5);
-    ShowAttachmentPreview(photoPath(n)->text());
+    m_attachmentPanel->showPicture(photoPath(n)->text());
 }

@@ -32,10 +32,12 @@
 #include "cases/CaseLists.h"
 #include "cases/CasePrintouts.h"
 #include "cases/CaseRecord.h"
+#include "cases/windows/CaseAttachmentPanel.h"
 #include "ui/ChildWindow.h"
 
 #include <QPixmap>
 #include <functional>
+#include <memory>
 
 namespace Ui {
 class frmNewCase;
@@ -80,7 +82,6 @@ public:
     void cmdCloseClick();
     void cmdDeleteClick();
     void cmdAddItem2Click();
-    void cmdAddItemClick();
     void cmdLoanCardClick();
     void cmdPrintClick(int index);
 
@@ -156,12 +157,7 @@ private:
     void showCheques();
     void editCheque();
     void deleteCheque();
-    void showAttachments();
-    void editAttachment();
-    void deleteAttachment();
-    void ShowAttachmentPreview(const QString& path);
     void browseClicked();
-    void openFileClicked();
     void ShowPhoto(int n, const QString& path);
     void choosePhoto(int n);
     void photoPressed(int n);
@@ -179,6 +175,7 @@ private:
     bool m_financeLocked = false;
     cases::ChequeList m_cheques;
     cases::AttachmentList m_attachments;
+    std::unique_ptr<cases::CaseAttachmentPanel> m_attachmentPanel;
     QPixmap m_placeholder;
     FileChooser m_chooseFile;
     QObject* m_keyPreview = nullptr;

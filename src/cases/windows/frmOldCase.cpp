@@ -106,7 +106,7 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDeleteClick(); });
     connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { cmdCalculateClick(); });
-    connect(ui->cmdAddItem, &QPushButton::clicked, this, [this] { cmdAddItemClick(); });
+    connect(ui->cmdAddItem, &QPushButton::clicked, this, [this] { m_attachmentPanel->addFromBoxes(); });
     connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { browseClicked(); });
     const std::pair<QPushButton*, int> nexts[] = {{ui->cmdNext1, 1}, {ui->cmdNext2, 2}, {ui->cmdNext3, 3},
         {ui->cmdNext4, 4}};
@@ -130,11 +130,9 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
     ui->lv2->setColumnWidth(0, 150);
     ui->lv2->setColumnWidth(1, 200);
     ui->lv2->setColumnHidden(2, true);
-    connect(ui->lv2, &QTreeWidget::itemDoubleClicked, this, [this] { editAttachment(); });
-    connect(ui->lv2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            ShowAttachmentPicture(item->text(2));
-    });
+    m_attachmentPanel = std::make_unique<CaseAttachmentPanel>(
+        this, CaseAttachmentPanel::Boxes{ui->lv2, ui->txtDocumentName, ui->txtDescription, ui->txtPath, ui->imgDocument},
+        m_attachments);
 
     // The tab order of the window.
     const QList<QWidget*> order{ui->dtpDate, ui->txtCaseNo, ui->txtParty, ui->chkAdvance, ui->txtActualBalance,
@@ -251,11 +249,11 @@ void frmOldCase::ClearOldCaseEntry()
             box->clear();
     ui->lv1->clear();
     m_attachments.clear();
-    showAttachments();
+    m_attachmentPanel->showRows();
     ui->lblDay->clear();
     ui->lvwTemp->clear();
     ui->lvwTemp->hide();
-    ShowAttachmentPicture(QString());
+    m_attachmentPanel->showPicture(QString());
     m_proposedCaseNo.clear();
 }
 
@@ -561,7 +559,7 @@ void frmOldCase::showRecord(const OldCaseRecord& o)
     m_attachments.clear();
     for (const AttachmentRow& a : r.attachments)
         m_attachments.add(a.documentName, a.description, a.path);
-    showAttachments();
+    m_attachmentPanel->showRows();
     showSchedule(LoadedSchedule(readBoxes(), r.installments));
     ui->lblClosed->setText(r.closedOn.isValid() ? QStringLiteral("Closed On : ") + dmy(r.closedOn) : QString());
 }
@@ -1078,16 +1076,8 @@ bool frmOldCase::previewKey(QObject* watched, QKeyEvent* key)
     if (watched == ui->txtDisbursment && (isEnter(key) || key->key() == Qt::Key_Tab)
         && NumericValue(ui->txtDisbursment->text()) == 0)
         return true;
-    if (watched == ui->lv2) {
-        if (key->key() == Qt::Key_Delete) {
-            deleteAttachment();
-            return true;
-        }
-        if (isEnter(key)) {
-            editAttachment();
-            return true;
-        }
-    }
+    if (m_attachmentPanel->listKey(watched, key))
+        return true;
     // Every other Enter moves on (a button is pressed).
     return false;
 }
@@ -1151,12 +1141,12 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event)
         else if (watched == ui->lv2) {
             const int k = static_cast<QKeyEvent*>(event)->key();
             if ((k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Space) && ui->lv2->currentItem())
-                ShowAttachmentPicture(ui->lv2->currentItem()->text(2));
+                m_attachmentPanel->showPicture(ui->lv2->currentItem()->text(2));
         }
         break;
     case QEvent::MouseButtonPress:
         if (watched == ui->lblOpenFile)
-            openFileClicked();
+            m_attachmentPanel->openFile();
         break;
     default: break;
     }
@@ -1167,82 +1157,10 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event)
 // Attachments
 // ---------------------------------------------------------------------------
 
-void frmOldCase::showAttachments()
-{
-    ui->lv2->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const AttachmentRow& a : m_attachments.rows())
-        items << new QTreeWidgetItem({a.documentName, a.description, a.path});
-    ui->lv2->addTopLevelItems(items);
-}
-
-void frmOldCase::cmdAddItemClick()
-{
-    if (!m_attachments.add(ui->txtDocumentName->text(), ui->txtDescription->text(), ui->txtPath->text()))
-        return;
-    showAttachments();
-    ui->txtDocumentName->clear();
-    ui->txtDescription->clear();
-    ui->txtPath->clear();
-    ui->txtDocumentName->setFocus();
-}
-
-void frmOldCase::editAttachment()
-{
-    QTreeWidgetItem* item = ui->lv2->currentItem();
-    if (!item)
-        return;
-    const std::optional<AttachmentRow> a = m_attachments.take(ui->lv2->indexOfTopLevelItem(item));
-    if (!a)
-        return;
-    showAttachments();
-    ui->txtDocumentName->setText(a->documentName);
-    ui->txtDescription->setText(a->description);
-    ui->txtPath->setText(a->path);
-    ui->txtDocumentName->setFocus();
-    ui->txtDocumentName->selectAll();
-}
-
-void frmOldCase::deleteAttachment()
-{
-    QTreeWidgetItem* item = ui->lv2->currentItem();
-    if (!item)
-        return;
-    if (!msg::askYesNo(
-            QStringLiteral("Are you sure to delete this document attachment..?"), QStringLiteral("Confirm Delete")))
-        return;
-    m_attachments.remove(ui->lv2->indexOfTopLevelItem(item));
-    showAttachments();
-}
-
-void frmOldCase::ShowAttachmentPicture(const QString& path)
-{
-    if (path.isEmpty()) {
-        ui->imgDocument->clear();
-        return;
-    }
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull())
-        return;
-    ui->imgDocument->setPixmap(QPixmap::fromImage(picture).scaled(
-        ui->imgDocument->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 void frmOldCase::browseClicked()
 {
     const QString file =
         m_chooseFile ? m_chooseFile(m_lastFile) : QFileDialog::getOpenFileName(this, QString(), m_lastFile);
-    if (file.isEmpty())
-        return;
-    m_lastFile = file;
-    ui->txtPath->setText(file);
-    ShowAttachmentPicture(file);
-}
-
-void frmOldCase::openFileClicked()
-{
-    const QString path = ui->txtPath->text();
-    if (path.isEmpty())
-        return;
-    OpenAttachment(path);
+    if (m_attachmentPanel->takeChosenFile(file))
+        m_lastFile = file;
 }

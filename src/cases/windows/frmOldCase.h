@@ -22,9 +22,11 @@
 #include "cases/CaseLists.h"
 #include "cases/OldCasePlan.h"
 #include "cases/OldCaseRecord.h"
+#include "cases/windows/CaseAttachmentPanel.h"
 #include "ui/ChildWindow.h"
 
 #include <functional>
+#include <memory>
 
 namespace Ui {
 class frmOldCase;
@@ -63,7 +65,6 @@ public:
     void cmdCloseClick();
     void cmdDeleteClick();
     void cmdCalculateClick();
-    void cmdAddItemClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,12 +112,7 @@ private:
     void focusEntered(QObject* watched);
 
     // Attachments
-    void showAttachments();
-    void editAttachment();
-    void deleteAttachment();
-    void ShowAttachmentPicture(const QString& path);
     void browseClicked();
-    void openFileClicked();
 
     Ui::frmOldCase* ui;
     State m_state = State::Idle;
@@ -129,5 +125,6 @@ private:
     QString m_proposedCaseNo;
     QString m_lastFile;
     cases::AttachmentList m_attachments;
+    std::unique_ptr<cases::CaseAttachmentPanel> m_attachmentPanel;
     FileChooser m_chooseFile;
 };
