@@ -89,6 +89,7 @@ struct ReminderColumn {
     ReminderDate CaseRecord::*field;
 };
 
+// The columns every case row carries.
 const NumberColumn kNumbers[] = {
     {"NoOfInstallments", &CaseRecord::noOfInstallments},
     {"InterestRate", &CaseRecord::interestRate},
@@ -99,6 +100,7 @@ const NumberColumn kNumbers[] = {
     {"Disbursment", &CaseRecord::disbursment},
     {"HireCharges", &CaseRecord::hireCharges},
     {"FileCharges", &CaseRecord::fileCharges},
+    {"GraceDays", &CaseRecord::graceDays},
     {"FOS", &CaseRecord::fos},
     {"InsurancePrepaid", &CaseRecord::insurancePrepaid},
     {"ContingencyDeposit", &CaseRecord::contingencyDeposit},
@@ -113,30 +115,10 @@ const NumberColumn kNumbers[] = {
     {"FOSRest", &CaseRecord::fosRest},
     {"InsuranceAmount", &CaseRecord::insuranceAmount},
     {"Premium", &CaseRecord::premium},
-    {"GraceDays", &CaseRecord::graceDays},
-    {"ProductValue", &CaseRecord::productValue},
-    {"LoanAmount", &CaseRecord::loanAmount},
-    {"DuePayment", &CaseRecord::duePayment},
-    {"TempNo", &CaseRecord::tempNo},
-    {"Insurance", &CaseRecord::insurance},
-    {"ProcessingFees", &CaseRecord::processingFees},
-    {"SteepniFees", &CaseRecord::steepniFees},
-    {"RC", &CaseRecord::rc},
-    {"Coating", &CaseRecord::coating},
-    {"AlloyWheels", &CaseRecord::alloyWheels},
-    {"ExtendedWarranty", &CaseRecord::extendedWarranty},
-    {"Total", &CaseRecord::total},
-    {"AdvanceEMI", &CaseRecord::advanceEMI},
-    {"SecurityDeposits", &CaseRecord::securityDeposits},
-    {"AdvanceReceipt", &CaseRecord::advanceReceipt},
-    {"SlipNo", &CaseRecord::slipNo},
-    {"ON2", &CaseRecord::commissionPercentage},
 };
 
 const TextColumn kTexts[] = {
     {"AccountName", &CaseRecord::accountName},
-    {"CaseNo", &CaseRecord::caseNo},
-    {"AccountName1", &CaseRecord::accountName1},
     {"GName1", &CaseRecord::gName1},
     {"GAddress1", &CaseRecord::gAddress1},
     {"GCity1", &CaseRecord::gCity1},
@@ -169,6 +151,31 @@ const TextColumn kTexts[] = {
     {"Route", &CaseRecord::route},
     {"AccidentDate", &CaseRecord::accidentDate},
     {"ClaimReceivedOn", &CaseRecord::claimReceivedOn},
+};
+
+// Beside the common columns: those only a new case carries.
+const NumberColumn kNewCaseNumbers[] = {
+    {"ProductValue", &CaseRecord::productValue},
+    {"LoanAmount", &CaseRecord::loanAmount},
+    {"DuePayment", &CaseRecord::duePayment},
+    {"TempNo", &CaseRecord::tempNo},
+    {"Insurance", &CaseRecord::insurance},
+    {"ProcessingFees", &CaseRecord::processingFees},
+    {"SteepniFees", &CaseRecord::steepniFees},
+    {"RC", &CaseRecord::rc},
+    {"Coating", &CaseRecord::coating},
+    {"AlloyWheels", &CaseRecord::alloyWheels},
+    {"ExtendedWarranty", &CaseRecord::extendedWarranty},
+    {"Total", &CaseRecord::total},
+    {"AdvanceEMI", &CaseRecord::advanceEMI},
+    {"SecurityDeposits", &CaseRecord::securityDeposits},
+    {"AdvanceReceipt", &CaseRecord::advanceReceipt},
+    {"SlipNo", &CaseRecord::slipNo},
+    {"ON2", &CaseRecord::commissionPercentage},
+};
+
+const TextColumn kNewCaseTexts[] = {
+    {"AccountName1", &CaseRecord::accountName1},
     {"CalculationMethod", &CaseRecord::calculationMethod},
     {"ChequeNo", &CaseRecord::chequeNo},
     {"DealerAddress", &CaseRecord::dealerAddress},
@@ -255,18 +262,12 @@ QList<std::pair<QString, QVariant>> caseColumns(const CaseRecord& r, const QStri
     add("ExpiryDate", storedDate(r.expiryDate));
     add("OM4", joinedAttachments(r.attachments, false));
     add("OM5", joinedAttachments(r.attachments, true));
-    for (const NumberColumn& c : kNumbers)
+    add("CaseNo", text(caseNo));
+    AddCommonCaseColumns(r, add);
+    for (const NumberColumn& c : kNewCaseNumbers)
         add(c.name, r.*(c.field));
-    for (const TextColumn& c : kTexts)
-        add(c.name, text(c.field == &CaseRecord::caseNo ? caseNo : r.*(c.field)));
-    for (const FlagColumn& c : kFlags)
-        add(c.name, yn(r.*(c.field)));
-    for (const ReminderColumn& c : kReminders) {
-        const ReminderDate& d = r.*(c.field);
-        add(c.flag, yn(d.remind));
-        // An unticked reminder stores no date (an update clears the old one).
-        add(c.date, d.remind ? storedDate(d.date) : QVariant(QMetaType::fromType<QString>()));
-    }
+    for (const TextColumn& c : kNewCaseTexts)
+        add(c.name, text(r.*(c.field)));
     const QSet<QString> present = voucherColumnSet();
     for (const TextColumn& c : kPersonal)
         if (present.contains(QString::fromLatin1(c.name).toLower()))
@@ -589,6 +590,52 @@ QList<vouchers::PostingLine> checkedEntries(const CaseRecord& r)
 
 } // namespace
 
+QVariant StoredFlag(bool on)
+{
+    return yn(on);
+}
+
+QVariant StoredText(const QString& s)
+{
+    return text(s);
+}
+
+QDate ReadStoredDate(const QVariant& v)
+{
+    return readDate(v);
+}
+
+void AddCommonCaseColumns(const CaseRecord& r, const std::function<void(const char*, const QVariant&)>& add)
+{
+    for (const NumberColumn& c : kNumbers)
+        add(c.name, r.*(c.field));
+    for (const TextColumn& c : kTexts)
+        add(c.name, text(r.*(c.field)));
+    for (const FlagColumn& c : kFlags)
+        add(c.name, yn(r.*(c.field)));
+    for (const ReminderColumn& c : kReminders) {
+        const ReminderDate& d = r.*(c.field);
+        add(c.flag, yn(d.remind));
+        // An unticked reminder stores no date (an update clears the old one).
+        add(c.date, d.remind ? storedDate(d.date) : QVariant(QMetaType::fromType<QString>()));
+    }
+}
+
+void ReadCommonCaseColumns(CaseRecord& r, const std::function<QVariant(const char*)>& col)
+{
+    for (const NumberColumn& c : kNumbers)
+        r.*(c.field) = col(c.name).toDouble();
+    for (const TextColumn& c : kTexts)
+        r.*(c.field) = col(c.name).toString();
+    for (const FlagColumn& c : kFlags)
+        r.*(c.field) = isY(col(c.name));
+    for (const ReminderColumn& c : kReminders) {
+        ReminderDate& d = r.*(c.field);
+        d.remind = isY(col(c.flag));
+        d.date = d.remind ? readDate(col(c.date)) : QDate();
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 CaseRefused::CaseRefused(CaseRefusal refusal)
@@ -699,19 +746,14 @@ std::optional<CaseRecord> LoadCase(qint64 voucherId)
     r.salesmanId = col("ON1").toLongLong();
     r.installmentDueDate = readDate(col("InstallmentDueDate"));
     r.expiryDate = readDate(col("ExpiryDate"));
-    for (const NumberColumn& c : kNumbers)
+    r.caseNo = col("CaseNo").toString();
+    ReadCommonCaseColumns(r, col);
+    for (const NumberColumn& c : kNewCaseNumbers)
         r.*(c.field) = col(c.name).toDouble();
-    for (const TextColumn& c : kTexts)
+    for (const TextColumn& c : kNewCaseTexts)
         r.*(c.field) = col(c.name).toString();
     for (const TextColumn& c : kPersonal)
         r.*(c.field) = col(c.name).toString();
-    for (const FlagColumn& c : kFlags)
-        r.*(c.field) = isY(col(c.name));
-    for (const ReminderColumn& c : kReminders) {
-        ReminderDate& d = r.*(c.field);
-        d.remind = isY(col(c.flag));
-        d.date = d.remind ? readDate(col(c.date)) : QDate();
-    }
     // Only "IRR" is kept as such; anything else is the flat method.
     if (r.calculationMethod != QLatin1String("IRR"))
         r.calculationMethod = QStringLiteral("Flat");

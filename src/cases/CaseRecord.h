@@ -33,6 +33,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace cases {
@@ -336,6 +337,25 @@ bool ReceiptBasedSystem();
 // mode, 59, 60, 61 credited). Reads the stored names of the fixed accounts
 // it names (a missing one throws).
 QList<vouchers::PostingLine> OpeningEntries(const CaseRecord& record, bool receiptBased);
+
+// ---------------------------------------------------------------------------
+// The case row's columns
+// ---------------------------------------------------------------------------
+
+// Values as the case row stores them: a flag as "Y" or "N", a text as
+// written (an empty text, never Null), a date from its "yyyy-MM-dd" start
+// (Null reads as no date).
+QVariant StoredFlag(bool on);
+QVariant StoredText(const QString& s);
+QDate ReadStoredDate(const QVariant& v);
+
+// The columns every case row carries, new and running case alike: the
+// figures of the plan, the party, guarantor, article and insurance texts,
+// the flags and the reminders with their dates (an unticked reminder stores
+// no date). `add` gets each column's name and stored value; `col` gives a
+// column's stored value (invalid when the row has no such column).
+void AddCommonCaseColumns(const CaseRecord& r, const std::function<void(const char*, const QVariant&)>& add);
+void ReadCommonCaseColumns(CaseRecord& r, const std::function<QVariant(const char*)>& col);
 
 // ---------------------------------------------------------------------------
 // Load, save, update, delete

@@ -20,153 +20,24 @@ const QString& conn()
 
 const QString kRowDate = QStringLiteral("dd-MM-yyyy");
 
-QVariant yn(bool on)
-{
-    return on ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
-QVariant text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
-
-QDate readDate(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-// The columns of the 'Old Case' row beside those the posting writes itself
-// (VoucherID, TransactionType, VchNo, Date, LongNarration, session).
-struct NumberColumn {
-    const char* name;
-    double CaseRecord::*field;
-};
-struct TextColumn {
-    const char* name;
-    QString CaseRecord::*field;
-};
-struct FlagColumn {
-    const char* name;
-    bool CaseRecord::*field;
-};
-struct ReminderColumn {
-    const char* flag;
-    const char* date;
-    ReminderDate CaseRecord::*field;
-};
-
-const NumberColumn kNumbers[] = {
-    {"NoOfInstallments", &CaseRecord::noOfInstallments},
-    {"InterestRate", &CaseRecord::interestRate},
-    {"IRR", &CaseRecord::irr},
-    {"ContingencyRate", &CaseRecord::contingencyRate},
-    {"CostOfVehicle", &CaseRecord::costOfVehicle},
-    {"InitialHire", &CaseRecord::initialHire},
-    {"Disbursment", &CaseRecord::disbursment},
-    {"HireCharges", &CaseRecord::hireCharges},
-    {"FileCharges", &CaseRecord::fileCharges},
-    {"GraceDays", &CaseRecord::graceDays},
-    {"FOS", &CaseRecord::fos},
-    {"InsurancePrepaid", &CaseRecord::insurancePrepaid},
-    {"ContingencyDeposit", &CaseRecord::contingencyDeposit},
-    {"AgreedValue", &CaseRecord::agreedValue},
-    {"OverdueHireMoney", &CaseRecord::overdueHireMoney},
-    {"OverdueLedger", &CaseRecord::overdueLedger},
-    {"InstallmentFirst", &CaseRecord::installmentFirst},
-    {"InstallmentRest", &CaseRecord::installmentRest},
-    {"HireChargesFirst", &CaseRecord::hireChargesFirst},
-    {"HireChargesRest", &CaseRecord::hireChargesRest},
-    {"FOSFirst", &CaseRecord::fosFirst},
-    {"FOSRest", &CaseRecord::fosRest},
-    {"InsuranceAmount", &CaseRecord::insuranceAmount},
-    {"Premium", &CaseRecord::premium},
-};
-
-const TextColumn kTexts[] = {
-    {"AccountName", &CaseRecord::accountName},
-    {"GName1", &CaseRecord::gName1},
-    {"GAddress1", &CaseRecord::gAddress1},
-    {"GCity1", &CaseRecord::gCity1},
-    {"GOccupation1", &CaseRecord::gOccupation1},
-    {"GPhone1", &CaseRecord::gPhone1},
-    {"GMobile1", &CaseRecord::gMobile1},
-    {"GName2", &CaseRecord::gName2},
-    {"GAddress2", &CaseRecord::gAddress2},
-    {"GCity2", &CaseRecord::gCity2},
-    {"GOccupation2", &CaseRecord::gOccupation2},
-    {"GPhone2", &CaseRecord::gPhone2},
-    {"GMobile2", &CaseRecord::gMobile2},
-    {"ArticleName", &CaseRecord::articleName},
-    {"Make", &CaseRecord::make},
-    {"Model", &CaseRecord::model},
-    {"EngineNo", &CaseRecord::engineNo},
-    {"ChasisNo", &CaseRecord::chasisNo},
-    {"KeyNo", &CaseRecord::keyNo},
-    {"VehicleNo", &CaseRecord::vehicleNo},
-    {"DealerName", &CaseRecord::dealerName},
-    {"RCPosition", &CaseRecord::rcPosition},
-    {"Distt", &CaseRecord::distt},
-    {"Parked", &CaseRecord::parked},
-    {"InsuranceCompany", &CaseRecord::insuranceCompany},
-    {"AgentName", &CaseRecord::agentName},
-    {"InsuranceCoverNote", &CaseRecord::insuranceCoverNote},
-    {"PolicyNo", &CaseRecord::policyNo},
-    {"PermitNo", &CaseRecord::permitNo},
-    {"Nature", &CaseRecord::nature},
-    {"Route", &CaseRecord::route},
-    {"AccidentDate", &CaseRecord::accidentDate},
-    {"ClaimReceivedOn", &CaseRecord::claimReceivedOn},
-};
-
-const FlagColumn kFlags[] = {
-    {"ServiceTax", &CaseRecord::serviceTax},
-    {"Advance", &CaseRecord::advance},
-    {"NewArticle", &CaseRecord::newArticle},
-    {"Endorsed", &CaseRecord::endorsed},
-    {"IncludeDP", &CaseRecord::includeDP},
-};
-
-const ReminderColumn kReminders[] = {
-    {"RemindClearanceDate", "ClearanceDate", &CaseRecord::clearanceDate},
-    {"RemindEndorsedDate", "EndorsedDate", &CaseRecord::endorsedDate},
-    {"RemindReposessionDate", "ReposessionDate", &CaseRecord::reposessionDate},
-    {"RemindReleaseDate", "ReleaseDate", &CaseRecord::releaseDate},
-    {"RemindRenewalDate", "RenewalDate", &CaseRecord::renewalDate},
-    {"RemindValidUpto", "PermitValidUpto", &CaseRecord::permitValidUpto},
-    {"RemindFitnessPassedUpto", "FitnessPassedUpto", &CaseRecord::fitnessPassedUpto},
-    {"RemindRoadTaxPaidUpto", "RoadTaxPaidUpto", &CaseRecord::roadTaxPaidUpto},
-};
-
 QList<std::pair<QString, QVariant>> oldCaseColumns(const OldCaseRecord& o, const QString& caseNo)
 {
     const CaseRecord& r = o.c;
     QList<std::pair<QString, QVariant>> cols;
     auto add = [&](const char* name, const QVariant& v) { cols.append({QString::fromLatin1(name), v}); };
     add("AccountID", r.accountId);
-    add("CaseNo", text(caseNo));
+    add("CaseNo", StoredText(caseNo));
     add("ArticleID", o.articleId);
     add("InstallmentDueDate", vouchers::StoredDate(r.installmentDueDate));
     add("ExpiryDate", vouchers::StoredDate(r.expiryDate));
-    for (const NumberColumn& c : kNumbers)
-        add(c.name, r.*(c.field));
-    for (const TextColumn& c : kTexts)
-        add(c.name, text(r.*(c.field)));
-    for (const FlagColumn& c : kFlags)
-        add(c.name, yn(r.*(c.field)));
-    for (const ReminderColumn& c : kReminders) {
-        const ReminderDate& d = r.*(c.field);
-        add(c.flag, yn(d.remind));
-        add(c.date, d.remind ? vouchers::StoredDate(d.date) : QVariant(QMetaType::fromType<QString>()));
-    }
+    AddCommonCaseColumns(r, add);
     add("ActualBalance", o.actualBalance);
-    add("ActualDC", text(o.actualDC));
+    add("ActualDC", StoredText(o.actualDC));
     add("CaseBalance", o.caseBalance);
-    add("CaseDC", text(o.caseDC));
+    add("CaseDC", StoredText(o.caseDC));
     add("BalanceInstallments", o.balanceInstallments);
     add("DifferenceAmt", o.differenceAmt);
-    add("DifferenceDC", text(o.differenceDC));
+    add("DifferenceDC", StoredText(o.differenceDC));
     return cols;
 }
 
@@ -301,7 +172,7 @@ std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& o)
         {shared::CurrentSessionID});
     if (!s.next())
         throw db::SqlError(3021, QStringLiteral("No current record."));
-    const QDate start = readDate(s.value(0)), end = readDate(s.value(1));
+    const QDate start = ReadStoredDate(s.value(0)), end = ReadStoredDate(s.value(1));
     if (!r.date.isValid() || (start.isValid() && r.date < start) || (end.isValid() && r.date > end))
         return refusal(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
                                       "Date must be within ")
@@ -392,7 +263,7 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     db::exec(conn(), QStringLiteral("DELETE FROM Attachments WHERE VoucherID = ?"), {id});
     WriteCaseAttachments(stamp, r.attachments);
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
-        {record.actualBalance, text(record.actualDC), r.accountId});
+        {record.actualBalance, StoredText(record.actualDC), r.accountId});
     tx.commit();
     return {id, caseNo};
 }
@@ -413,22 +284,12 @@ std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId)
     CaseRecord& r = o.c;
     r.voucherId = col("VoucherID").toLongLong();
     r.transactionType = kOldCase;
-    r.date = readDate(col("Date"));
+    r.date = ReadStoredDate(col("Date"));
     r.caseNo = col("CaseNo").toString();
     r.accountId = col("AccountID").toLongLong();
-    r.installmentDueDate = readDate(col("InstallmentDueDate"));
-    r.expiryDate = readDate(col("ExpiryDate"));
-    for (const NumberColumn& c : kNumbers)
-        r.*(c.field) = col(c.name).toDouble();
-    for (const TextColumn& c : kTexts)
-        r.*(c.field) = col(c.name).toString();
-    for (const FlagColumn& c : kFlags)
-        r.*(c.field) = col(c.name).toString() == QLatin1String("Y");
-    for (const ReminderColumn& c : kReminders) {
-        ReminderDate& d = r.*(c.field);
-        d.remind = col(c.flag).toString() == QLatin1String("Y");
-        d.date = d.remind ? readDate(col(c.date)) : QDate();
-    }
+    r.installmentDueDate = ReadStoredDate(col("InstallmentDueDate"));
+    r.expiryDate = ReadStoredDate(col("ExpiryDate"));
+    ReadCommonCaseColumns(r, col);
     o.articleId = col("ArticleID").toLongLong();
     o.actualBalance = col("ActualBalance").toDouble();
     o.actualDC = col("ActualDC").toString();
