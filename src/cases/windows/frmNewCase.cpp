@@ -116,6 +116,7 @@ void chooseKey(QComboBox* combo, qint64 key, const QString& storedName)
 frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNewCase)
 {
     ui->setupUi(this);
+    m_caseBoxes = CommonCaseBoxes(ui);
     setWindowTitle(QString());
     ui->Frame2->hide();
     ui->txtX1->hide();
@@ -147,14 +148,9 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
         connect(w, &QLineEdit::textChanged, this, [this] { UpdateSchemeTotals(); });
 
     // Each reminder picker is usable only while its box is ticked.
-    const std::pair<QCheckBox*, QDateEdit*> reminders[] = {{ui->chkClearanceDate, ui->dtpClearanceDate},
-        {ui->chkEndorsedDate, ui->dtpEndorsedDate}, {ui->chkReposessionDate, ui->dtpRepossessionDate},
-        {ui->chkReleaseDate, ui->dtpReleaseDate}, {ui->chkRenewalDate, ui->dtpRenewalDate},
-        {ui->chkValidUpto, ui->dtpValidUpto}, {ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto},
-        {ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto}};
-    for (const auto& [box, picker] : reminders) {
-        QDateEdit* p = picker;
-        connect(box, &QCheckBox::toggled, p, [p](bool on) { p->setEnabled(on); });
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders) {
+        QDateEdit* p = b.picker;
+        connect(b.box, &QCheckBox::toggled, p, [p](bool on) { p->setEnabled(on); });
     }
 
     connect(ui->cmdNew, &QPushButton::clicked, this, [this] { cmdNewClick(); });
@@ -606,13 +602,8 @@ void frmNewCase::showRecordLocks(const CaseRecord& record)
 {
     // EnableCaseFrames opens every frame and shows the first tab; the reminder
     // pickers follow their boxes and a locked case keeps its finance locked.
-    const std::pair<QCheckBox*, QDateEdit*> reminders[] = {{ui->chkClearanceDate, ui->dtpClearanceDate},
-        {ui->chkEndorsedDate, ui->dtpEndorsedDate}, {ui->chkReposessionDate, ui->dtpRepossessionDate},
-        {ui->chkReleaseDate, ui->dtpReleaseDate}, {ui->chkRenewalDate, ui->dtpRenewalDate},
-        {ui->chkValidUpto, ui->dtpValidUpto}, {ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto},
-        {ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto}};
-    for (const auto& [box, picker] : reminders)
-        picker->setEnabled(box->isChecked());
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
+        b.picker->setEnabled(b.box->isChecked());
     if (m_state == State::StoredCase && m_financeLocked)
         lockFinance();
     Q_UNUSED(record);
@@ -677,84 +668,25 @@ void frmNewCase::showRecord(const CaseRecord& r)
 
     ui->txtCaseNo->setText(r.caseNo);
     ui->cboArticleName->setEditText(r.articleName);
-    num(ui->txtNoOfInstallments, r.noOfInstallments);
-    num(ui->txtInterestRate, r.interestRate);
-    num(ui->txtIRR, r.irr);
-    num(ui->txtContingencyRate, r.contingencyRate);
-    num(ui->txtCostOfVehicle, r.costOfVehicle);
-    num(ui->txtInitialHire, r.initialHire);
-    num(ui->txtDisbursment, r.disbursment);
-    num(ui->txtHireCharges, r.hireCharges);
-    num(ui->txtFileCharges, r.fileCharges);
-    num(ui->txtFOS, r.fos);
-    num(ui->txtInsurancePrepaid, r.insurancePrepaid);
-    num(ui->txtContingencyDeposit, r.contingencyDeposit);
+    ShowCaseBoxes(m_caseBoxes, r);
     num(ui->txtAdvanceReceipt, r.advanceReceipt);
-    num(ui->txtAgreedValue, r.agreedValue);
-    ui->chkServiceTax->setChecked(r.serviceTax);
-    ui->chkAdvance->setChecked(r.advance);
-    num(ui->txtOverdueHireMoney, r.overdueHireMoney);
-    num(ui->txtOverdueLedger, r.overdueLedger);
     setPickerDate(ui->dtpDueDate, r.installmentDueDate);
     setPickerDate(ui->dtpExpiryDate, r.expiryDate);
-    num(ui->txtGraceDays, r.graceDays);
-    num(ui->txtInstallmentFirst, r.installmentFirst);
-    num(ui->txtInstallmentRest, r.installmentRest);
-    num(ui->txtHireChargesFirst, r.hireChargesFirst);
-    num(ui->txtHireChargesRest, r.hireChargesRest);
-    num(ui->txtFOSFirst, r.fosFirst);
-    num(ui->txtFOSRest, r.fosRest);
-    ui->txtGName1->setText(r.gName1);
-    ui->txtGAddress1->setText(r.gAddress1);
     ui->cboGCity1->setEditText(r.gCity1);
-    ui->txtGOccupation1->setText(r.gOccupation1);
-    ui->txtGPhone1->setText(r.gPhone1);
-    ui->txtGMobile1->setText(r.gMobile1);
-    ui->txtGname2->setText(r.gName2);
-    ui->txtGAddress2->setText(r.gAddress2);
     ui->cboGCity2->setEditText(r.gCity2);
-    ui->txtGOccupation2->setText(r.gOccupation2);
-    ui->txtGPhone2->setText(r.gPhone2);
-    ui->txtGMobile2->setText(r.gMobile2);
-    ui->chkNewArticle->setChecked(r.newArticle);
-    const auto reminder = [this](QCheckBox* box, QDateEdit* picker, const ReminderDate& d) {
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders) {
+        const ReminderDate& d = r.*(b.field);
         if (!d.remind)
-            return;
-        box->setChecked(true);
-        picker->setEnabled(true);
-        setPickerDate(picker, d.date);
-    };
-    reminder(ui->chkClearanceDate, ui->dtpClearanceDate, r.clearanceDate);
+            continue;
+        b.box->setChecked(true);
+        b.picker->setEnabled(true);
+        setPickerDate(b.picker, d.date);
+    }
     ui->cboMake->setEditText(r.make);
     ui->cboModel->setEditText(r.model);
-    ui->txtEngineNo->setText(r.engineNo);
-    ui->txtChasisNo->setText(r.chasisNo);
-    ui->txtKeyNo->setText(r.keyNo);
-    ui->txtVehicleNo->setText(r.vehicleNo);
     ui->cboDealerName->setEditText(r.dealerName);
-    ui->chkEndorsed->setChecked(r.endorsed);
-    reminder(ui->chkEndorsedDate, ui->dtpEndorsedDate, r.endorsedDate);
-    ui->txtRCPosition->setText(r.rcPosition);
-    ui->txtDistt->setText(r.distt);
-    ui->txtParked->setText(r.parked);
-    reminder(ui->chkReposessionDate, ui->dtpRepossessionDate, r.reposessionDate);
-    reminder(ui->chkReleaseDate, ui->dtpReleaseDate, r.releaseDate);
     ui->cboInsuranceCompany->setEditText(r.insuranceCompany);
     ui->cboAgentName->setEditText(r.agentName);
-    reminder(ui->chkRenewalDate, ui->dtpRenewalDate, r.renewalDate);
-    ui->txtInsuranceCoverNote->setText(r.insuranceCoverNote);
-    ui->txtPolicyNo->setText(r.policyNo);
-    num(ui->txtInsuranceAmount, r.insuranceAmount);
-    num(ui->txtPremium, r.premium);
-    ui->txtPermitNo->setText(r.permitNo);
-    reminder(ui->chkValidUpto, ui->dtpValidUpto, r.permitValidUpto);
-    ui->txtNature->setText(r.nature);
-    ui->txtRoute->setText(r.route);
-    reminder(ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto, r.fitnessPassedUpto);
-    reminder(ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto, r.roadTaxPaidUpto);
-    ui->txtAccidentDate->setText(r.accidentDate);
-    ui->txtClaimReceivedOn->setText(r.claimReceivedOn);
-    ui->chkIncludeDP->setChecked(r.includeDP);
 
     showInstallments(r.installments);
     m_cheques.load(r.cheques);
@@ -816,9 +748,6 @@ void frmNewCase::showRecord(const CaseRecord& r)
 CaseRecord frmNewCase::readRecord() const
 {
     const auto num = [](const QLineEdit* box) { return NumericValue(box->text()); };
-    const auto reminder = [](const QCheckBox* box, const QDateEdit* picker) {
-        return ReminderDate{box->isChecked(), box->isChecked() ? picker->date() : QDate()};
-    };
     const auto chosen = [](const QComboBox* combo) { return combo->currentIndex() < 0 ? QString() : combo->currentText(); };
     CaseRecord r;
     r.voucherId = qint64(NumericValue(ui->txtVoucherID->text()));
@@ -831,85 +760,27 @@ CaseRecord frmNewCase::readRecord() const
     r.accountId1 = GetComboItemData(ui->cboAccountName1);
     r.accountName1 = chosen(ui->cboAccountName1);
     r.chequeNo = ui->txtChequeNo->text();
-    r.advance = ui->chkAdvance->isChecked();
+    ReadCaseBoxes(m_caseBoxes, r);
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
+        r.*(b.field) = ReminderDate{b.box->isChecked(), b.box->isChecked() ? b.picker->date() : QDate()};
     r.salesmanId = GetComboItemData(ui->cboSalesmanName);
     r.salesmanName = chosen(ui->cboSalesmanName);
     r.commissionPercentage = num(ui->txtCommissionPercentage);
-    r.costOfVehicle = num(ui->txtCostOfVehicle);
-    r.initialHire = num(ui->txtInitialHire);
-    r.fileCharges = num(ui->txtFileCharges);
-    r.fos = num(ui->txtFOS);
-    r.insurancePrepaid = num(ui->txtInsurancePrepaid);
-    r.agreedValue = num(ui->txtAgreedValue);
-    r.noOfInstallments = num(ui->txtNoOfInstallments);
-    r.interestRate = num(ui->txtInterestRate);
-    r.disbursment = num(ui->txtDisbursment);
-    r.hireCharges = num(ui->txtHireCharges);
-    r.contingencyDeposit = num(ui->txtContingencyDeposit);
     r.advanceReceipt = num(ui->txtAdvanceReceipt);
     r.calculationMethod = ui->cboCalculationMethod->currentText();
-    r.installmentFirst = num(ui->txtInstallmentFirst);
-    r.installmentRest = num(ui->txtInstallmentRest);
     r.installmentDueDate = ui->dtpDueDate->date();
     r.expiryDate = ui->dtpExpiryDate->date();
-    r.irr = num(ui->txtIRR);
-    r.contingencyRate = num(ui->txtContingencyRate);
-    r.hireChargesFirst = num(ui->txtHireChargesFirst);
-    r.hireChargesRest = num(ui->txtHireChargesRest);
-    r.fosFirst = num(ui->txtFOSFirst);
-    r.fosRest = num(ui->txtFOSRest);
-    r.serviceTax = ui->chkServiceTax->isChecked();
-    r.overdueHireMoney = num(ui->txtOverdueHireMoney);
-    r.graceDays = num(ui->txtGraceDays);
-    r.overdueLedger = num(ui->txtOverdueLedger);
     r.articleName = ui->cboArticleName->currentText();
-    r.newArticle = ui->chkNewArticle->isChecked();
-    r.clearanceDate = reminder(ui->chkClearanceDate, ui->dtpClearanceDate);
     r.make = ui->cboMake->currentText();
     r.model = ui->cboModel->currentText();
-    r.engineNo = ui->txtEngineNo->text();
-    r.chasisNo = ui->txtChasisNo->text();
-    r.keyNo = ui->txtKeyNo->text();
-    r.vehicleNo = ui->txtVehicleNo->text();
     r.dealerName = ui->cboDealerName->currentText();
     r.dealerAddress = ui->cboDealerAddress->currentText();
     r.billNo = ui->txtBillNo->text();
     r.billDate = ui->txtBillDate->text();
-    r.endorsed = ui->chkEndorsed->isChecked();
-    r.endorsedDate = reminder(ui->chkEndorsedDate, ui->dtpEndorsedDate);
-    r.rcPosition = ui->txtRCPosition->text();
-    r.distt = ui->txtDistt->text();
-    r.parked = ui->txtParked->text();
-    r.reposessionDate = reminder(ui->chkReposessionDate, ui->dtpRepossessionDate);
-    r.releaseDate = reminder(ui->chkReleaseDate, ui->dtpReleaseDate);
     r.insuranceCompany = ui->cboInsuranceCompany->currentText();
     r.agentName = ui->cboAgentName->currentText();
-    r.renewalDate = reminder(ui->chkRenewalDate, ui->dtpRenewalDate);
-    r.insuranceCoverNote = ui->txtInsuranceCoverNote->text();
-    r.policyNo = ui->txtPolicyNo->text();
-    r.insuranceAmount = num(ui->txtInsuranceAmount);
-    r.premium = num(ui->txtPremium);
-    r.permitNo = ui->txtPermitNo->text();
-    r.permitValidUpto = reminder(ui->chkValidUpto, ui->dtpValidUpto);
-    r.nature = ui->txtNature->text();
-    r.route = ui->txtRoute->text();
-    r.fitnessPassedUpto = reminder(ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto);
-    r.roadTaxPaidUpto = reminder(ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto);
-    r.includeDP = ui->chkIncludeDP->isChecked();
-    r.accidentDate = ui->txtAccidentDate->text();
-    r.claimReceivedOn = ui->txtClaimReceivedOn->text();
-    r.gName1 = ui->txtGName1->text();
-    r.gAddress1 = ui->txtGAddress1->text();
     r.gCity1 = ui->cboGCity1->currentText();
-    r.gOccupation1 = ui->txtGOccupation1->text();
-    r.gPhone1 = ui->txtGPhone1->text();
-    r.gMobile1 = ui->txtGMobile1->text();
-    r.gName2 = ui->txtGname2->text();
-    r.gAddress2 = ui->txtGAddress2->text();
     r.gCity2 = ui->cboGCity2->currentText();
-    r.gOccupation2 = ui->txtGOccupation2->text();
-    r.gPhone2 = ui->txtGPhone2->text();
-    r.gMobile2 = ui->txtGMobile2->text();
     r.fullName = ui->txtFullName->text();
     r.fatherName = ui->txtFatherName->text();
     r.resiAddress = ui->txtResiAddress->text();

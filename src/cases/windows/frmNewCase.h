@@ -33,6 +33,7 @@
 #include "cases/CasePrintouts.h"
 #include "cases/CaseRecord.h"
 #include "cases/windows/CaseAttachmentPanel.h"
+#include "cases/windows/CaseBoxes.h"
 #include "ui/ChildWindow.h"
 
 #include <QPixmap>
@@ -176,6 +177,7 @@ private:
     cases::ChequeList m_cheques;
     cases::AttachmentList m_attachments;
     std::unique_ptr<cases::CaseAttachmentPanel> m_attachmentPanel;
+    cases::CaseBoxes m_caseBoxes;
     QPixmap m_placeholder;
     FileChooser m_chooseFile;
     QObject* m_keyPreview = nullptr;

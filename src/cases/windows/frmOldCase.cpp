@@ -63,6 +63,7 @@ QString dmy(const QDate& d)
 frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOldCase)
 {
     ui->setupUi(this);
+    m_caseBoxes = CommonCaseBoxes(ui);
     setWindowTitle(QString());
     ui->fraHidden->hide();
     for (QLineEdit* x : {ui->txtX1, ui->txtX2, ui->txtX3, ui->txtX4})
@@ -92,14 +93,9 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
         KeyFilter::install(w, FilterDebitCreditKey);
 
     // Each optional date picker is usable only while its box is ticked.
-    const std::pair<QCheckBox*, QDateEdit*> reminders[] = {{ui->chkClearanceDate, ui->dtpClearanceDate},
-        {ui->chkEndorsedDate, ui->dtpEndorsedDate}, {ui->chkReposessionDate, ui->dtpRepossessionDate},
-        {ui->chkReleaseDate, ui->dtpReleaseDate}, {ui->chkRenewalDate, ui->dtpRenewalDate},
-        {ui->chkValidUpto, ui->dtpValidUpto}, {ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto},
-        {ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto}};
-    for (const auto& [box, picker] : reminders) {
-        QDateEdit* p = picker;
-        connect(box, &QCheckBox::stateChanged, p, [p](int state) { p->setEnabled(state == Qt::Checked); });
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders) {
+        QDateEdit* p = b.picker;
+        connect(b.box, &QCheckBox::stateChanged, p, [p](int state) { p->setEnabled(state == Qt::Checked); });
     }
 
     connect(ui->cmdNew, &QPushButton::clicked, this, [this] { cmdNewClick(); });
@@ -469,7 +465,7 @@ void frmOldCase::showRecord(const OldCaseRecord& o)
     ui->txtCaseNo->setText(r.caseNo);
     ui->txtPartyID->setText(QString::number(r.accountId));
     ui->txtParty->setText(r.accountName);
-    num(ui->txtNoOfInstallments, r.noOfInstallments);
+    ShowCaseBoxes(m_caseBoxes, r);
     num(ui->txtBalanceInstallments, o.balanceInstallments);
     num(ui->txtActualBalance, o.actualBalance);
     ui->txtActualDC->setText(o.actualDC);
@@ -477,83 +473,23 @@ void frmOldCase::showRecord(const OldCaseRecord& o)
     ui->txtCaseDC->setText(o.caseDC);
     num(ui->txtDifferenceAmt, o.differenceAmt);
     ui->txtDifferenceDC->setText(o.differenceDC);
-    num(ui->txtInterestRate, r.interestRate);
-    num(ui->txtIRR, r.irr);
-    num(ui->txtContingencyRate, r.contingencyRate);
-    num(ui->txtCostOfVehicle, r.costOfVehicle);
-    num(ui->txtInitialHire, r.initialHire);
-    num(ui->txtDisbursment, r.disbursment);
-    num(ui->txtHireCharges, r.hireCharges);
-    num(ui->txtFileCharges, r.fileCharges);
-    num(ui->txtFOS, r.fos);
-    num(ui->txtInsurancePrepaid, r.insurancePrepaid);
-    num(ui->txtContingencyDeposit, r.contingencyDeposit);
-    num(ui->txtAgreedValue, r.agreedValue);
-    ui->chkServiceTax->setChecked(r.serviceTax);
-    ui->chkAdvance->setChecked(r.advance);
-    num(ui->txtGraceDays, r.graceDays);
-    num(ui->txtOverdueHireMoney, r.overdueHireMoney);
-    num(ui->txtOverdueLedger, r.overdueLedger);
     setPickerDate(ui->dtpDueDate, r.installmentDueDate);
     setPickerDate(ui->dtpExpiryDate, r.expiryDate);
-    num(ui->txtInstallmentFirst, r.installmentFirst);
-    num(ui->txtInstallmentRest, r.installmentRest);
-    num(ui->txtHireChargesFirst, r.hireChargesFirst);
-    num(ui->txtHireChargesRest, r.hireChargesRest);
-    num(ui->txtFOSFirst, r.fosFirst);
-    num(ui->txtFOSRest, r.fosRest);
-    ui->txtGName1->setText(r.gName1);
-    ui->txtGAddress1->setText(r.gAddress1);
     ui->txtGCity1->setText(r.gCity1);
-    ui->txtGOccupation1->setText(r.gOccupation1);
-    ui->txtGPhone1->setText(r.gPhone1);
-    ui->txtGMobile1->setText(r.gMobile1);
-    ui->txtGname2->setText(r.gName2);
-    ui->txtGAddress2->setText(r.gAddress2);
     ui->txtGCity2->setText(r.gCity2);
-    ui->txtGOccupation2->setText(r.gOccupation2);
-    ui->txtGPhone2->setText(r.gPhone2);
-    ui->txtGMobile2->setText(r.gMobile2);
     ui->txtArticleID->setText(QString::number(o.articleId));
     ui->txtArticleName->setText(r.articleName);
-    ui->chkNewArticle->setChecked(r.newArticle);
     ui->txtMake->setText(r.make);
     ui->txtModel->setText(r.model);
-    ui->txtEngineNo->setText(r.engineNo);
-    ui->txtChasisNo->setText(r.chasisNo);
-    ui->txtKeyNo->setText(r.keyNo);
-    ui->txtVehicleNo->setText(r.vehicleNo);
     ui->txtDealerName->setText(r.dealerName);
-    ui->chkEndorsed->setChecked(r.endorsed);
-    ui->txtRCPosition->setText(r.rcPosition);
-    ui->txtDistt->setText(r.distt);
-    ui->txtParked->setText(r.parked);
     ui->txtInsuranceCompany->setText(r.insuranceCompany);
     ui->txtAgentName->setText(r.agentName);
-    ui->txtInsuranceCoverNote->setText(r.insuranceCoverNote);
-    ui->txtPolicyNo->setText(r.policyNo);
-    num(ui->txtInsuranceAmount, r.insuranceAmount);
-    num(ui->txtPremium, r.premium);
-    ui->txtPermitNo->setText(r.permitNo);
-    ui->txtNature->setText(r.nature);
-    ui->txtRoute->setText(r.route);
-    ui->txtAccidentDate->setText(r.accidentDate);
-    ui->txtClaimReceivedOn->setText(r.claimReceivedOn);
-    ui->chkIncludeDP->setChecked(r.includeDP);
-    const std::tuple<QCheckBox*, QDateEdit*, const ReminderDate*> reminders[] = {
-        {ui->chkClearanceDate, ui->dtpClearanceDate, &r.clearanceDate},
-        {ui->chkEndorsedDate, ui->dtpEndorsedDate, &r.endorsedDate},
-        {ui->chkReposessionDate, ui->dtpRepossessionDate, &r.reposessionDate},
-        {ui->chkReleaseDate, ui->dtpReleaseDate, &r.releaseDate},
-        {ui->chkRenewalDate, ui->dtpRenewalDate, &r.renewalDate},
-        {ui->chkValidUpto, ui->dtpValidUpto, &r.permitValidUpto},
-        {ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto, &r.fitnessPassedUpto},
-        {ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto, &r.roadTaxPaidUpto}};
-    for (const auto& [box, picker, reminder] : reminders) {
-        box->setChecked(reminder->remind);
-        picker->setEnabled(reminder->remind);
-        if (reminder->remind)
-            setPickerDate(picker, reminder->date);
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders) {
+        const ReminderDate& reminder = r.*(b.field);
+        b.box->setChecked(reminder.remind);
+        b.picker->setEnabled(reminder.remind);
+        if (reminder.remind)
+            setPickerDate(b.picker, reminder.date);
     }
 
     m_attachments.clear();
@@ -576,81 +512,20 @@ OldCaseRecord frmOldCase::readRecord() const
     r.date = ui->dtpDate->date();
     r.accountId = qint64(num(ui->txtPartyID));
     r.accountName = ui->txtParty->text();
-    r.noOfInstallments = num(ui->txtNoOfInstallments);
-    r.interestRate = num(ui->txtInterestRate);
-    r.irr = num(ui->txtIRR);
-    r.contingencyRate = num(ui->txtContingencyRate);
-    r.costOfVehicle = num(ui->txtCostOfVehicle);
-    r.initialHire = num(ui->txtInitialHire);
-    r.disbursment = num(ui->txtDisbursment);
-    r.hireCharges = num(ui->txtHireCharges);
-    r.fileCharges = num(ui->txtFileCharges);
-    r.serviceTax = ui->chkServiceTax->isChecked();
-    r.advance = ui->chkAdvance->isChecked();
-    r.graceDays = num(ui->txtGraceDays);
-    r.fos = num(ui->txtFOS);
-    r.insurancePrepaid = num(ui->txtInsurancePrepaid);
-    r.contingencyDeposit = num(ui->txtContingencyDeposit);
-    r.agreedValue = num(ui->txtAgreedValue);
-    r.overdueHireMoney = num(ui->txtOverdueHireMoney);
-    r.overdueLedger = num(ui->txtOverdueLedger);
+    ReadCaseBoxes(m_caseBoxes, r);
     r.installmentDueDate = ui->dtpDueDate->date();
     r.expiryDate = ui->dtpExpiryDate->date();
-    r.installmentFirst = num(ui->txtInstallmentFirst);
-    r.installmentRest = num(ui->txtInstallmentRest);
-    r.hireChargesFirst = num(ui->txtHireChargesFirst);
-    r.hireChargesRest = num(ui->txtHireChargesRest);
-    r.fosFirst = num(ui->txtFOSFirst);
-    r.fosRest = num(ui->txtFOSRest);
-    r.gName1 = ui->txtGName1->text();
-    r.gAddress1 = ui->txtGAddress1->text();
     r.gCity1 = ui->txtGCity1->text();
-    r.gOccupation1 = ui->txtGOccupation1->text();
-    r.gPhone1 = ui->txtGPhone1->text();
-    r.gMobile1 = ui->txtGMobile1->text();
-    r.gName2 = ui->txtGname2->text();
-    r.gAddress2 = ui->txtGAddress2->text();
     r.gCity2 = ui->txtGCity2->text();
-    r.gOccupation2 = ui->txtGOccupation2->text();
-    r.gPhone2 = ui->txtGPhone2->text();
-    r.gMobile2 = ui->txtGMobile2->text();
     o.articleId = qint64(num(ui->txtArticleID));
     r.articleName = ui->txtArticleName->text();
-    r.newArticle = ui->chkNewArticle->isChecked();
     r.make = ui->txtMake->text();
     r.model = ui->txtModel->text();
-    r.engineNo = ui->txtEngineNo->text();
-    r.chasisNo = ui->txtChasisNo->text();
-    r.keyNo = ui->txtKeyNo->text();
-    r.vehicleNo = ui->txtVehicleNo->text();
     r.dealerName = ui->txtDealerName->text();
-    r.endorsed = ui->chkEndorsed->isChecked();
-    r.rcPosition = ui->txtRCPosition->text();
-    r.distt = ui->txtDistt->text();
-    r.parked = ui->txtParked->text();
     r.insuranceCompany = ui->txtInsuranceCompany->text();
     r.agentName = ui->txtAgentName->text();
-    r.insuranceCoverNote = ui->txtInsuranceCoverNote->text();
-    r.policyNo = ui->txtPolicyNo->text();
-    r.insuranceAmount = num(ui->txtInsuranceAmount);
-    r.premium = num(ui->txtPremium);
-    r.permitNo = ui->txtPermitNo->text();
-    r.nature = ui->txtNature->text();
-    r.route = ui->txtRoute->text();
-    r.includeDP = ui->chkIncludeDP->isChecked();
-    r.accidentDate = ui->txtAccidentDate->text();
-    r.claimReceivedOn = ui->txtClaimReceivedOn->text();
-    const auto reminder = [](const QCheckBox* box, const QDateEdit* picker) {
-        return ReminderDate{box->isChecked(), picker->date()};
-    };
-    r.clearanceDate = reminder(ui->chkClearanceDate, ui->dtpClearanceDate);
-    r.endorsedDate = reminder(ui->chkEndorsedDate, ui->dtpEndorsedDate);
-    r.reposessionDate = reminder(ui->chkReposessionDate, ui->dtpRepossessionDate);
-    r.releaseDate = reminder(ui->chkReleaseDate, ui->dtpReleaseDate);
-    r.renewalDate = reminder(ui->chkRenewalDate, ui->dtpRenewalDate);
-    r.permitValidUpto = reminder(ui->chkValidUpto, ui->dtpValidUpto);
-    r.fitnessPassedUpto = reminder(ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto);
-    r.roadTaxPaidUpto = reminder(ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto);
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
+        r.*(b.field) = ReminderDate{b.box->isChecked(), b.picker->date()};
     o.actualBalance = num(ui->txtActualBalance);
     o.actualDC = ui->txtActualDC->text();
     o.caseBalance = num(ui->txtCaseBalance);

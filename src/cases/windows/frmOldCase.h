@@ -23,6 +23,7 @@
 #include "cases/OldCasePlan.h"
 #include "cases/OldCaseRecord.h"
 #include "cases/windows/CaseAttachmentPanel.h"
+#include "cases/windows/CaseBoxes.h"
 #include "ui/ChildWindow.h"
 
 #include <functional>
@@ -126,5 +127,6 @@ private:
     QString m_lastFile;
     cases::AttachmentList m_attachments;
     std::unique_ptr<cases::CaseAttachmentPanel> m_attachmentPanel;
+    cases::CaseBoxes m_caseBoxes;
     FileChooser m_chooseFile;
 };

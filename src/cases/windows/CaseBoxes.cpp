@@ -1,0 +1,27 @@
+#include "cases/windows/CaseBoxes.h"
+
+#include "vouchers/NumberText.h"
+
+namespace cases {
+
+void ShowCaseBoxes(const CaseBoxes& boxes, const CaseRecord& r)
+{
+    for (const CaseBoxes::Number& n : boxes.numbers)
+        n.box->setText(vouchers::PlainNumber(r.*(n.field)));
+    for (const CaseBoxes::Text& t : boxes.texts)
+        t.box->setText(r.*(t.field));
+    for (const CaseBoxes::Flag& f : boxes.flags)
+        f.box->setChecked(r.*(f.field));
+}
+
+void ReadCaseBoxes(const CaseBoxes& boxes, CaseRecord& r)
+{
+    for (const CaseBoxes::Number& n : boxes.numbers)
+        r.*(n.field) = vouchers::NumericValue(n.box->text());
+    for (const CaseBoxes::Text& t : boxes.texts)
+        r.*(t.field) = t.box->text();
+    for (const CaseBoxes::Flag& f : boxes.flags)
+        r.*(f.field) = f.box->isChecked();
+}
+
+} // namespace cases
