@@ -293,16 +293,6 @@ SessionDates currentSessionDates()
     return {readDate(q.value(0)), readDate(q.value(1))};
 }
 
-CaseRefusal refusal(const QString& text, msg::Icon icon, CaseField field, int row = -1)
-{
-    CaseRefusal r;
-    r.text = text;
-    r.icon = icon;
-    r.field = field;
-    r.row = row;
-    return r;
-}
-
 QString dmy(const QDate& d)
 {
     return d.toString(QStringLiteral("dd-MM-yyyy"));
@@ -313,25 +303,25 @@ QString dmy(const QDate& d)
 std::optional<CaseRefusal> checkRecord(const CaseRecord& r, bool withPlan, const PlanTotals& totals)
 {
     if (r.accountId == 0)
-        return refusal(QStringLiteral("Account Name is not Valid"), msg::Icon::Information, CaseField::Party);
+        return RefusalAt(QStringLiteral("Account Name is not Valid"), msg::Icon::Information, CaseField::Party);
     if (r.accountId1 == 0)
-        return refusal(QStringLiteral("Please Choose a Valid Payment Mode"), msg::Icon::Information,
+        return RefusalAt(QStringLiteral("Please Choose a Valid Payment Mode"), msg::Icon::Information,
             CaseField::PaymentMode);
     const SessionDates s = currentSessionDates();
     if (!r.date.isValid() || (s.start.isValid() && r.date < s.start) || (s.end.isValid() && r.date > s.end))
-        return refusal(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+        return RefusalAt(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
                                       "Date must be within ")
                 + dmy(s.start) + QStringLiteral(" and ") + dmy(s.end),
             msg::Icon::Critical, CaseField::Date);
     if (withPlan) {
         const PlanCheck plan = CheckPlanTotals(PlanBoxesOf(r), totals);
         if (!plan.passed)
-            return refusal(plan.message, msg::Icon::Critical, CaseField::None);
+            return RefusalAt(plan.message, msg::Icon::Critical, CaseField::None);
     }
     for (int i = 0; i < r.installments.size(); ++i) {
         const InstallmentRow& row = r.installments.at(i);
         if (!dayFirstDate(row.dueDate))
-            return refusal(QStringLiteral("Installment No. %1 has no valid Due Date")
+            return RefusalAt(QStringLiteral("Installment No. %1 has no valid Due Date")
                                .arg(vouchers::PlainNumber(row.installmentNo)),
                 msg::Icon::Critical, CaseField::Installments, i);
     }
@@ -391,7 +381,7 @@ std::optional<CaseRefusal> balanceRefusal(const CaseRecord& r, bool receiptBased
     const auto lines = entries(r, receiptBased, [](qint64) { return QString(); });
     if (vouchers::LinesBalance(lines))
         return std::nullopt;
-    return refusal(QStringLiteral("Debit & Credit Totals Should be Equal\r"
+    return RefusalAt(QStringLiteral("Debit & Credit Totals Should be Equal\r"
                                   "Agreed Value must be Loan Amount + Hire Charges + Contingency"),
         msg::Icon::Critical, CaseField::Finance);
 }
@@ -560,7 +550,7 @@ QString caseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId)
         if (!CaseNumberTaken(next, 0))
             return next;
     }
-    throw CaseRefused(refusal(QStringLiteral("Agreement No. ") + caseNo + QStringLiteral(" already exists"),
+    throw CaseRefused(RefusalAt(QStringLiteral("Agreement No. ") + caseNo + QStringLiteral(" already exists"),
         msg::Icon::Information, CaseField::CaseNo));
 }
 
@@ -637,6 +627,16 @@ void ReadCommonCaseColumns(CaseRecord& r, const std::function<QVariant(const cha
 }
 
 // ---------------------------------------------------------------------------
+
+CaseRefusal RefusalAt(const QString& text, msg::Icon icon, CaseField field, int row)
+{
+    CaseRefusal r;
+    r.text = text;
+    r.icon = icon;
+    r.field = field;
+    r.row = row;
+    return r;
+}
 
 CaseRefused::CaseRefused(CaseRefusal refusal)
     : ProgramError(QStringLiteral("Case"), refusal.text), m_refusal(std::move(refusal))

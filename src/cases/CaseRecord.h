@@ -281,6 +281,9 @@ struct CaseRefusal {
     int row = -1; // the grid row for CaseField::Installments
 };
 
+// A refusal pointing at a control (and, for the installments, a grid row).
+CaseRefusal RefusalAt(const QString& text, msg::Icon icon, CaseField field, int row = -1);
+
 class CaseRefused : public ProgramError {
 public:
     explicit CaseRefused(CaseRefusal refusal);

@@ -41,16 +41,6 @@ QList<std::pair<QString, QVariant>> oldCaseColumns(const OldCaseRecord& o, const
     return cols;
 }
 
-CaseRefusal refusal(const QString& text, msg::Icon icon, CaseField field, int row = -1)
-{
-    CaseRefusal r;
-    r.text = text;
-    r.icon = icon;
-    r.field = field;
-    r.row = row;
-    return r;
-}
-
 QString dmy(const QDate& d)
 {
     return d.toString(kRowDate);
@@ -81,7 +71,7 @@ void keepInstallmentsInUse(qint64 voucherId, const QList<InstallmentRow>& rows)
         kept.insert(r.installmentId);
     for (const InstallmentRow& s : ReadCaseInstallments(voucherId))
         if (used.contains(s.installmentId) && !kept.contains(s.installmentId))
-            throw CaseRefused(refusal(QStringLiteral("Installment No. %1 has been received or charged; "
+            throw CaseRefused(RefusalAt(QStringLiteral("Installment No. %1 has been received or charged; "
                                                      "it must stay ticked")
                                           .arg(vouchers::PlainNumber(s.installmentNo)),
                 msg::Icon::Critical, CaseField::Installments));
@@ -160,13 +150,13 @@ std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& o)
         ? QVariant()
         : db::scalar(conn(), QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {r.accountId});
     if (r.accountId == 0 || r.accountName.isEmpty() || !name.isValid() || name.toString() != r.accountName)
-        return refusal(QStringLiteral("Account Name is not Valid"), msg::Icon::Information, CaseField::Party);
+        return RefusalAt(QStringLiteral("Account Name is not Valid"), msg::Icon::Information, CaseField::Party);
     if (o.articleId != 0 || !r.articleName.isEmpty()) {
         const QVariant article = o.articleId == 0
             ? QVariant()
             : db::scalar(conn(), QStringLiteral("SELECT ArticleName FROM Article WHERE ArticleID = ?"), {o.articleId});
         if (!article.isValid() || article.toString() != r.articleName)
-            return refusal(QStringLiteral("Article Name is not Valid"), msg::Icon::Information, CaseField::None);
+            return RefusalAt(QStringLiteral("Article Name is not Valid"), msg::Icon::Information, CaseField::None);
     }
     QSqlQuery s = db::exec(conn(), QStringLiteral("SELECT StartDate, EndDate FROM Session WHERE SessionID = ?"),
         {shared::CurrentSessionID});
@@ -174,16 +164,16 @@ std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& o)
         throw db::SqlError(3021, QStringLiteral("No current record."));
     const QDate start = ReadStoredDate(s.value(0)), end = ReadStoredDate(s.value(1));
     if (!r.date.isValid() || (start.isValid() && r.date < start) || (end.isValid() && r.date > end))
-        return refusal(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+        return RefusalAt(QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
                                       "Date must be within ")
                 + dmy(start) + QStringLiteral(" and ") + dmy(end),
             msg::Icon::Critical, CaseField::Date);
     for (double v : {o.actualBalance, o.caseBalance, o.differenceAmt, o.balanceInstallments})
         if (!amounts::IsBookAmount(v))
-            return refusal(QStringLiteral("Please enter a valid amount"), msg::Icon::Information, CaseField::Finance);
+            return RefusalAt(QStringLiteral("Please enter a valid amount"), msg::Icon::Information, CaseField::Finance);
     for (int i = 0; i < r.installments.size(); ++i)
         if (!QDate::fromString(r.installments.at(i).dueDate, kRowDate).isValid())
-            return refusal(QStringLiteral("Installment No. %1 has no valid Due Date")
+            return RefusalAt(QStringLiteral("Installment No. %1 has no valid Due Date")
                                .arg(vouchers::PlainNumber(r.installments.at(i).installmentNo)),
                 msg::Icon::Critical, CaseField::Installments, i);
     return std::nullopt;
