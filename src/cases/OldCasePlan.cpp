@@ -193,6 +193,18 @@ OldCaseSchedule refused(const OldCaseRefusal& r)
     return s;
 }
 
+// The calculated boxes and their schedule are taken together, and only when
+// the schedule can be built.
+std::optional<OldCaseRefusal> takeSchedule(const OldCaseBoxes& b, OldCaseBoxes& boxes, OldCaseSchedule& schedule)
+{
+    OldCaseSchedule s = BuildOldCaseSchedule(b);
+    if (s.refusal)
+        return s.refusal;
+    boxes = b;
+    schedule = s;
+    return std::nullopt;
+}
+
 } // namespace
 
 OldCaseTotals OldCaseScheduleTotals(const QList<OldCaseRow>& rows)
@@ -256,12 +268,7 @@ std::optional<OldCaseRefusal> CalculateOldCase(OldCaseBoxes& boxes, OldCaseSched
     splitInstallments(b);
     hireChargesPerInstallment(b);
 
-    OldCaseSchedule s = BuildOldCaseSchedule(b);
-    if (s.refusal)
-        return s.refusal;
-    boxes = b;
-    schedule = s;
-    return std::nullopt;
+    return takeSchedule(b, boxes, schedule);
 }
 
 std::optional<OldCaseRefusal> RecalculateRestInstallment(OldCaseBoxes& boxes, OldCaseSchedule& schedule)
@@ -272,12 +279,7 @@ std::optional<OldCaseRefusal> RecalculateRestInstallment(OldCaseBoxes& boxes, Ol
     const double n = num(b.noOfInstallments);
     b.installmentRest = plain(round2((num(b.agreedValue) - num(b.installmentFirst)) / (n - 1)));
     hireChargesPerInstallment(b);
-    OldCaseSchedule s = BuildOldCaseSchedule(b);
-    if (s.refusal)
-        return s.refusal;
-    boxes = b;
-    schedule = s;
-    return std::nullopt;
+    return takeSchedule(b, boxes, schedule);
 }
 
 std::optional<OldCaseRefusal> CalculateOldCaseRates(OldCaseBoxes& boxes)
@@ -310,12 +312,7 @@ std::optional<OldCaseRefusal> CalculateOldCasePlan(OldCaseBoxes& boxes, OldCaseS
         return refusal("Date not valid", "The balance date gives no installment dates", OldCaseBox::NoOfInstallments);
     b.expiryDate = expiry;
     b.firstDueDate = due;
-    OldCaseSchedule s = BuildOldCaseSchedule(b);
-    if (s.refusal)
-        return s.refusal;
-    boxes = b;
-    schedule = s;
-    return std::nullopt;
+    return takeSchedule(b, boxes, schedule);
 }
 
 std::optional<OldCaseRefusal> CalculateChargesFromRates(OldCaseBoxes& boxes)

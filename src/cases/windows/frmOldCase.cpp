@@ -673,14 +673,8 @@ void frmOldCase::showPlanRefusal(const OldCaseRefusal& r)
     box->setFocus();
 }
 
-void frmOldCase::cmdCalculateClick()
+void frmOldCase::showCalculated(const OldCaseBoxes& b, const OldCaseSchedule& s)
 {
-    OldCaseBoxes b = readBoxes();
-    OldCaseSchedule s;
-    if (const auto r = CalculateOldCase(b, s)) {
-        showPlanRefusal(*r);
-        return;
-    }
     showBoxes(b);
     // The keys of stored installments stay with their numbers.
     QList<OldCaseRow> rows = s.rows;
@@ -692,6 +686,17 @@ void frmOldCase::cmdCalculateClick()
     showSchedule(rows);
 }
 
+void frmOldCase::cmdCalculateClick()
+{
+    OldCaseBoxes b = readBoxes();
+    OldCaseSchedule s;
+    if (const auto r = CalculateOldCase(b, s)) {
+        showPlanRefusal(*r);
+        return;
+    }
+    showCalculated(b, s);
+}
+
 void frmOldCase::installmentFirstReleased()
 {
     OldCaseBoxes b = readBoxes();
@@ -699,14 +704,7 @@ void frmOldCase::installmentFirstReleased()
     // While the figures allow no schedule, typing changes nothing.
     if (RecalculateRestInstallment(b, s))
         return;
-    showBoxes(b);
-    QList<OldCaseRow> rows = s.rows;
-    const QList<OldCaseRow> before = readSchedule();
-    for (OldCaseRow& row : rows)
-        for (const OldCaseRow& old : before)
-            if (old.installmentId != 0 && old.number == row.number)
-                row.installmentId = old.installmentId;
-    showSchedule(rows);
+    showCalculated(b, s);
 }
 
 void frmOldCase::dueDateLeft()

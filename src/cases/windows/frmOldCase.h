@@ -92,6 +92,8 @@ private:
     // Schedule and figures
     cases::OldCaseBoxes readBoxes() const;
     void showBoxes(const cases::OldCaseBoxes& b);
+    // The figures and schedule of a calculation, stored installment keys kept.
+    void showCalculated(const cases::OldCaseBoxes& b, const cases::OldCaseSchedule& s);
     void showSchedule(const QList<cases::OldCaseRow>& rows);
     QList<cases::OldCaseRow> readSchedule() const;
     void showTotals();
