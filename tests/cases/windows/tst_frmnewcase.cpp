@@ -6,6 +6,7 @@
 #include "../CaseFixtures.h"
 #include "app/Dispatcher.h"
 #include "app/WindowRegistry.h"
+#include "CaseWindowOpening.h"
 #include "cases/CaseDates.h"
 #include "cases/CaseFiles.h"
 #include "cases/windows/frmNewCase.h"
@@ -292,27 +293,12 @@ private:
 
 frmNewCase* TestFrmNewCase::openMenuWindow()
 {
-    auto* w = qobject_cast<frmNewCase*>(WindowRegistry::open(QStringLiteral("frmNewCase"), OpenRequest{}));
-    if (w) {
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            return nullptr;
-    }
-    return w;
+    return casewindows::openFromMenu<frmNewCase>("frmNewCase");
 }
 
 frmNewCase* TestFrmNewCase::openStored(qint64 id)
 {
-    if (!OpenVoucherForModify(id))
-        return nullptr;
-    auto* w = qobject_cast<frmNewCase*>(WindowRegistry::find(QStringLiteral("frmNewCase")));
-    if (w) {
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            return nullptr;
-    }
-    return w;
+    return casewindows::openStored<frmNewCase>("frmNewCase", id);
 }
 
 qint64 TestFrmNewCase::storeFullCase()

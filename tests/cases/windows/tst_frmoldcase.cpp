@@ -6,6 +6,7 @@
 #include "../OldCaseFixtures.h"
 #include "app/Dispatcher.h"
 #include "app/WindowRegistry.h"
+#include "CaseWindowOpening.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/windows/frmOldCase.h"
 #include "common/TestSupport.h"
@@ -105,27 +106,12 @@ private:
 
 frmOldCase* TestFrmOldCase::openMenuWindow()
 {
-    auto* w = qobject_cast<frmOldCase*>(WindowRegistry::open(QStringLiteral("frmOldCase"), OpenRequest{}));
-    if (w) {
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            return nullptr;
-    }
-    return w;
+    return casewindows::openFromMenu<frmOldCase>("frmOldCase");
 }
 
 frmOldCase* TestFrmOldCase::openStored(qint64 id)
 {
-    if (!OpenVoucherForModify(id))
-        return nullptr;
-    auto* w = qobject_cast<frmOldCase*>(WindowRegistry::find(QStringLiteral("frmOldCase")));
-    if (w) {
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            return nullptr;
-    }
-    return w;
+    return casewindows::openStored<frmOldCase>("frmOldCase", id);
 }
 
 void TestFrmOldCase::opensIdleAndStartsAnEntry()
