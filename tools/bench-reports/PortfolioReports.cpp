@@ -5,6 +5,7 @@
 #include "BenchReports.h"
 
 #include "platform/Database.h"
+#include "reports/cases/DuesLists.h"
 #include "reports/cases/PortfolioReports.h"
 
 #include <QSqlQuery>
@@ -29,9 +30,14 @@ void timeStatusReports(const benchreports::Context& c)
     const double status = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::StatusList(query).size()); });
     benchreports::line(c, QStringLiteral("status report of the session, as on the last voucher"), status,
         QStringLiteral("%1 rows").arg(rows));
+    const QList<qint64> cases = portfolio::StatusCases(query);
+    const double charges = bench::best(c.repeats, [&] {
+        rows = static_cast<int>(dues::OverdueChargesOf(cases, c.lastVoucher, dues::LoadOverdueSettings()).size());
+    });
+    benchreports::line(c, QStringLiteral("  of which the overdue charges"), charges, QStringLiteral("%1 cases").arg(rows));
     const double typed = bench::best(c.repeats, [&] {
         rows = static_cast<int>(
-            portfolio::StatusList({query.sessionId, QStringLiteral("AccountName"), QStringLiteral("a"), c.lastVoucher})
+            portfolio::StatusList({query.sessionId, QStringLiteral("AccountName"), QStringLiteral("Hirer 01"), c.lastVoucher})
                 .size());
     });
     benchreports::line(c, QStringLiteral("status report, one keystroke of search"), typed,

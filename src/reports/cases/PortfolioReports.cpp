@@ -358,10 +358,10 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         dueBefore.insert(q.value(0).toLongLong(), nullRuleSum(q));
     q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT r.CaseID, COUNT(*), COUNT(r.ReceiptAmt), TOTAL(r.ReceiptAmt) FROM Receipt r "
-                       "WHERE r.CaseID IN (SELECT value FROM json_each(?)) AND r.Date < ? AND r.InstallmentID IN "
-                       "(SELECT i.InstallmentID FROM Installments i WHERE i.VoucherID = r.CaseID "
-                       "AND i.InstallmentDate < ?) GROUP BY r.CaseID"),
-        {json, asOnText, asOnText});
+                       "JOIN Installments i ON i.InstallmentID = r.InstallmentID AND i.VoucherID = r.CaseID "
+                       "AND i.InstallmentDate < ? "
+                       "WHERE r.CaseID IN (SELECT value FROM json_each(?)) AND r.Date < ? GROUP BY r.CaseID"),
+        {asOnText, json, asOnText});
     while (q.next())
         paidBefore.insert(q.value(0).toLongLong(), nullRuleSum(q));
     q = QSqlQuery();

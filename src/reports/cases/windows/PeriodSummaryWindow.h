@@ -21,6 +21,7 @@ protected:
 
     QList<registers::Row> readRows(const registers::Query& query) override;
     void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to) override;
+    bool printErrorHasTrailingBlank() const override { return false; }
 
 private:
     Rows m_rowsOf;
