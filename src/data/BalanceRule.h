@@ -22,6 +22,11 @@ enum class Range { All, UpTo, Before };
 QString balanceColumns(Range range);
 // The values its placeholders take, in order (the date, once per use).
 QVariantList balanceValues(Range range, const QString& sqlDate);
+// The same columns with the date taken from an SQL expression of the
+// statement (a column such as "c.d") in place of a placeholder, for balances
+// of many accounts each on its own date. dateExpression is a fixed text of
+// the program.
+QString balanceColumnsAt(Range range, const QString& dateExpression);
 
 // Opening balance on its side ('D' exactly: debit, anything else: credit) plus
 // debits less credits, from the four columns above. A Null opening balance

@@ -131,12 +131,12 @@ QVariant lookup(const QString& table, const QString& key, const QString& column,
 namespace figures {
 
 namespace {
-QString sideSum(Range range, const char* dc)
+QString sideSum(Range range, const char* dc, const QString& date = QStringLiteral("?"))
 {
     const QString where = QStringLiteral("FROM Tran WHERE AccountID = a.AccountID AND DC = '%1'%2")
                               .arg(QLatin1String(dc),
-                                  range == Range::UpTo       ? QStringLiteral(" AND Date <= ?")
-                                      : range == Range::Before ? QStringLiteral(" AND Date < ?")
+                                  range == Range::UpTo       ? QStringLiteral(" AND Date <= ") + date
+                                      : range == Range::Before ? QStringLiteral(" AND Date < ") + date
                                                                : QString());
     // The sum; when it is Null, 0 for no line and Null for lines without amounts.
     return QStringLiteral("COALESCE((SELECT SUM(Amount) %1), CASE WHEN EXISTS(SELECT 1 %1) THEN NULL ELSE 0 END)")
@@ -147,6 +147,12 @@ QString sideSum(Range range, const char* dc)
 QString balanceColumns(Range range)
 {
     return QStringLiteral("a.OpBal, a.DC, ") + sideSum(range, "D") + QStringLiteral(", ") + sideSum(range, "C");
+}
+
+QString balanceColumnsAt(Range range, const QString& dateExpression)
+{
+    return QStringLiteral("a.OpBal, a.DC, ") + sideSum(range, "D", dateExpression) + QStringLiteral(", ")
+        + sideSum(range, "C", dateExpression);
 }
 
 QVariantList balanceValues(Range range, const QString& sqlDate)

@@ -1,0 +1,551 @@
+#include "reports/cases/PortfolioReports.h"
+
+#include "data/CaseFigureSets.h"
+#include "data/FigureSupport.h"
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/ProgramError.h"
+#include "platform/Rounding.h"
+#include "reports/cases/DuesLists.h"
+#include "vouchers/NumberText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+namespace portfolio {
+
+namespace {
+
+using figures::sqlDate;
+using registers::ListColumn;
+
+ListColumn column(const char* caption, int width, Qt::Alignment align)
+{
+    return registers::TextColumn(caption, width, align);
+}
+
+QString keysJson(const QList<qint64>& keys)
+{
+    QJsonArray a;
+    for (qint64 k : keys)
+        a.append(double(k));
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// "0.00"; empty for Null.
+QString amountText(const Figure& f)
+{
+    return f.isNull() ? QString() : rounding::formatPlain(f.value(), 2);
+}
+
+// A number written into a text: plain, empty for Null.
+QString plainText(const Figure& f)
+{
+    return f.isNull() ? QString() : vouchers::PlainNumber(f.value());
+}
+
+// The numeric value of a cell as the totals add it; an empty cell (a Null
+// amount) leaves the total empty.
+Figure cellAmount(const QString& text)
+{
+    return text.isEmpty() ? Figure::null() : Figure(vouchers::NumericValue(text));
+}
+
+// Rounded to whole units, halves to even.
+Figure wholeUnits(const Figure& f)
+{
+    return f.rounded(0);
+}
+
+// The case rows of a summary, in the report's order.
+struct CaseRow {
+    qint64 id = 0;
+    QString date; // as stored
+    QString caseNo;
+    QString accountName;
+};
+
+QList<CaseRow> summaryCases(const QString& orderBy)
+{
+    QList<CaseRow> out;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID, Date, CaseNo, AccountName FROM Voucher "
+                       "WHERE TransactionType IN ('New Case','Old Case') ORDER BY ")
+            + orderBy);
+    while (q.next())
+        out.append({q.value(0).toLongLong(), textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3))});
+    return out;
+}
+
+QList<qint64> idsOf(const QList<CaseRow>& cases)
+{
+    QList<qint64> ids;
+    ids.reserve(cases.size());
+    for (const CaseRow& c : cases)
+        ids << c.id;
+    return ids;
+}
+
+// E of each case: the to-date, or the close date of a case closed before it.
+figures::CaseDates endDates(const QList<qint64>& ids, const QDate& to)
+{
+    const QHash<qint64, QDate> closed = figures::CaseCloseDates(ids);
+    figures::CaseDates ends;
+    ends.reserve(ids.size());
+    for (qint64 k : ids) {
+        const auto it = closed.constFind(k);
+        ends.insert(k, it != closed.constEnd() && *it < to ? *it : to);
+    }
+    return ends;
+}
+
+registers::Row caseRow(const CaseRow& c, const QList<Figure>& shown)
+{
+    registers::Row r;
+    r.voucherId = c.id;
+    r.caseId = c.id;
+    r.cells << c.caseNo << c.accountName;
+    for (const Figure& f : shown)
+        r.cells << amountText(f);
+    return r;
+}
+
+QString periodTitle(const QString& head, const QDate& from, const QDate& to)
+{
+    return head + dates::text(from) + QStringLiteral(" TO  ") + dates::text(to);
+}
+
+printing::PrintJob summaryPrint(const QList<registers::Row>& rows, const QString& title,
+    const printing::CompanyBlock& company)
+{
+    printing::PrintJob job;
+    job.setEveryRow(QStringLiteral("T17"), title);
+    job.setCompanyBlock(company);
+    for (const registers::Row& r : rows) {
+        printing::Row& p = job.addRow();
+        p.setOrderKey(static_cast<double>(r.voucherId));
+        for (int i = 0; i < r.cells.size(); ++i)
+            p.set(QStringLiteral("T%1").arg(i + 1), r.cells.at(i));
+    }
+    return job;
+}
+
+} // namespace
+
+// --- Definitions -------------------------------------------------------------
+
+const registers::Definition& StatusReport()
+{
+    static const registers::Definition d = [] {
+        registers::Definition r;
+        r.header = QStringLiteral("STATUS REPORT - ALL CASES");
+        r.keyCaption = QStringLiteral("VoucherID");
+        r.searchEntries = StatusSearchColumns();
+        r.defaultSearch = {QStringLiteral("AccountName")};
+        const Qt::Alignment right = Qt::AlignRight;
+        r.columns = {column("S.No.", 800, Qt::AlignHCenter), column("Name", 2500, Qt::AlignLeft),
+            column("Case No.", 1200, Qt::AlignLeft), column("HP Amt.", 1500, right), column("HP Inst.", 1500, right),
+            column("Rebate / HP Off", 1500, right), column("Rec. HP Inst.", 1500, right),
+            column("Rec. HP Amt", 1500, right), column("C/O HP Inst.", 1500, right),
+            column("C/o HP Amt.", 1500, right), column("Loan Amt.", 1500, right), column("Defaulters", 1440, right),
+            column("O/D Int.", 1440, right)};
+        r.totals = {{QStringLiteral("HireCharges"), QStringLiteral("txtSubTotal")},
+            {QString(), QStringLiteral("txtTax")}, {QString(), QStringLiteral("txtV3")},
+            {QStringLiteral("Disbursment"), QStringLiteral("txtV4")}};
+        r.totalsFormat = registers::TotalsFormat::Plain;
+        r.print = registers::PrintStyle::Columns;
+        r.reportNumber = kStatusReport;
+        return r;
+    }();
+    return d;
+}
+
+const registers::Definition& UnearnedCharges()
+{
+    static const registers::Definition d = [] {
+        registers::Definition r;
+        r.header = QStringLiteral("UNEARNED CHARGES");
+        r.keyCaption = QStringLiteral("ID");
+        const Qt::Alignment right = Qt::AlignRight;
+        r.columns = {column("Case No", 1000, Qt::AlignLeft), column("Party", 4400, Qt::AlignLeft),
+            column("Op. Bal.", 1800, right), column("Addition", 1800, right), column("Earned", 1800, right),
+            column("Rebate", 1800, right), column("Closing", 1800, right)};
+        r.totalsFormat = registers::TotalsFormat::Plain;
+        r.print = registers::PrintStyle::Columns;
+        r.reportNumber = kUnearnedChargesReport;
+        return r;
+    }();
+    return d;
+}
+
+const registers::Definition& HireMoneyDetails()
+{
+    static const registers::Definition d = [] {
+        registers::Definition r;
+        r.header = QStringLiteral("HIRE MONEY DETAIL");
+        r.keyCaption = QStringLiteral("ID");
+        const Qt::Alignment right = Qt::AlignRight;
+        r.columns = {column("Case No", 1000, Qt::AlignLeft), column("Party", 6200, Qt::AlignLeft),
+            column("Op. Bal.", 1800, right), column("Due", 1800, right), column("Recieved", 1800, right),
+            column("Closing ", 1800, right)};
+        r.totalsFormat = registers::TotalsFormat::Plain;
+        r.print = registers::PrintStyle::Columns;
+        r.reportNumber = kHireMoneyReport;
+        return r;
+    }();
+    return d;
+}
+
+const registers::Definition& OverallBalances()
+{
+    static const registers::Definition d = [] {
+        registers::Definition r;
+        r.header = QStringLiteral("OVERALL BALANCE REPORT");
+        r.keyCaption = QStringLiteral("ID");
+        const Qt::Alignment right = Qt::AlignRight;
+        r.columns = {column("Case No", 1000, Qt::AlignLeft), column("Party", 4500, Qt::AlignLeft),
+            column("Case Op. Bal.", 1500, right), column("Case Cl. Bal.", 1500, right),
+            column("Ledger Op Bal.", 1500, right), column("Ledger Cl. Bal.", 1500, right),
+            column("Conti. Op Bal", 1500, right), column("Conti Cl. Bal", 1500, right)};
+        for (int i = 1; i <= 6; ++i)
+            r.totals.append({QString(), QStringLiteral("txtV%1").arg(i)});
+        r.totalsFormat = registers::TotalsFormat::Plain;
+        r.print = registers::PrintStyle::Columns;
+        r.reportNumber = kOverallBalanceReport;
+        return r;
+    }();
+    return d;
+}
+
+// --- Status report -------------------------------------------------------------
+
+const QStringList& StatusSearchColumns()
+{
+    static const QStringList c{QStringLiteral("AccountName"), QStringLiteral("CaseNo"), QStringLiteral("ArticleName"),
+        QStringLiteral("DealerName"), QStringLiteral("GName1")};
+    return c;
+}
+
+QList<qint64> StatusCases(const StatusQuery& query)
+{
+    if (!StatusSearchColumns().contains(query.column))
+        throw ProgramError(QStringLiteral("QueryStatusCases"), QStringLiteral("Item not found in this collection."),
+            3265);
+    QString sql = QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ('New Case','Old Case') "
+                                 "AND SessionID = ?");
+    QVariantList values{query.sessionId};
+    if (!query.text.isEmpty()) {
+        sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(query.column);
+        values << db::likeFromStart(query.text);
+    }
+    sql += QStringLiteral(" ORDER BY Date, CaseNo");
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+    QList<qint64> keys;
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    return keys;
+}
+
+QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, StatusBasis basis)
+{
+    QList<registers::Row> rows;
+    if (cases.isEmpty())
+        return rows;
+    const bool byAmounts = basis == StatusBasis::InstallmentAmounts;
+    const QString json = keysJson(cases);
+    const QString asOnText = sqlDate(asOn);
+
+    struct Info {
+        QString accountName, caseNo;
+        QVariant hireCharges, first, rest, count, disbursment, agreedValue;
+    };
+    QHash<qint64, Info> info;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT v.VoucherID, v.AccountName, v.CaseNo, v.HireCharges, v.%1, v.%2, v.NoOfInstallments, "
+                       "v.Disbursment, v.AgreedValue FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value")
+            .arg(byAmounts ? QStringLiteral("InstallmentFirst") : QStringLiteral("HireChargesFirst"),
+                byAmounts ? QStringLiteral("InstallmentRest") : QStringLiteral("HireChargesRest")),
+        {json});
+    while (q.next())
+        info.insert(q.value(0).toLongLong(), {textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),
+                                                 q.value(5), q.value(6), q.value(7), q.value(8)});
+
+    // Received groups: per installment and amount (the hire-charge share of
+    // the installment applied), or per amount over the whole case.
+    QHash<qint64, QString> groups;
+    QHash<qint64, Figure> received;
+    if (byAmounts) {
+        q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT CaseID, ReceiptAmt, SUM(ReceiptAmt), COUNT(ReceiptAmt) FROM Receipt "
+                           "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
+                           "GROUP BY CaseID, ReceiptAmt ORDER BY CaseID, ReceiptAmt"),
+            {json});
+        while (q.next()) {
+            const qint64 k = q.value(0).toLongLong();
+            groups[k] += q.value(3).toString() + QStringLiteral("x") + plainText(Figure::fromVariant(q.value(1)))
+                + QStringLiteral(", ");
+            Figure& total = received[k];
+            total += Figure::fromVariant(q.value(2));
+        }
+    } else {
+        q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT r.CaseID, r.ReceiptAmt, SUM(r.ReceiptAmt), COUNT(r.ReceiptAmt), "
+                           "i.InstallmentID IS NOT NULL, i.InstallmentAmt, i.HireChargesAmt FROM Receipt r "
+                           "LEFT JOIN Installments i ON i.InstallmentID = r.InstallmentID "
+                           "WHERE r.TransactionType = 'Installment Receipt' "
+                           "AND r.CaseID IN (SELECT value FROM json_each(?)) "
+                           "GROUP BY r.CaseID, r.InstallmentID, r.ReceiptAmt "
+                           "ORDER BY r.CaseID, r.InstallmentID, r.ReceiptAmt"),
+            {json});
+        while (q.next()) {
+            const qint64 k = q.value(0).toLongLong();
+            const Figure one = Figure::fromVariant(q.value(1));
+            const Figure group = Figure::fromVariant(q.value(2));
+            // The installment's hire-charge share; an installment that is
+            // gone, or of amount 0, gives a hire-charge part of 0.
+            Figure partOne = 0.0, partGroup = 0.0;
+            const Figure amount = Figure::fromVariant(q.value(5));
+            if (q.value(4).toBool() && !(amount.isAmount() && amount.value() == 0)) {
+                const Figure hire = Figure::fromVariant(q.value(6));
+                if (amount.isNull() || hire.isNull()) {
+                    partOne = partGroup = Figure::null();
+                } else {
+                    const double share = 100 * hire.value() / amount.value();
+                    partOne = one * Figure(share);
+                    partOne = partOne.isNull() ? partOne : Figure(partOne.value() / 100);
+                    partGroup = group * Figure(share);
+                    partGroup = partGroup.isNull() ? partGroup : Figure(partGroup.value() / 100);
+                }
+            }
+            groups[k] += q.value(3).toString() + QStringLiteral("x") + plainText(wholeUnits(partOne))
+                + QStringLiteral(", ");
+            Figure& total = received[k];
+            total += partGroup;
+        }
+    }
+
+    // Pending installments: those without any Receipt row.
+    QHash<qint64, qint64> pending;
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT i.VoucherID, COUNT(*) FROM Installments i "
+                       "WHERE i.VoucherID IN (SELECT value FROM json_each(?)) "
+                       "AND NOT EXISTS (SELECT 1 FROM Receipt r WHERE r.InstallmentID = i.InstallmentID) "
+                       "GROUP BY i.VoucherID"),
+        {json});
+    while (q.next())
+        pending.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+
+    // Defaulters: installments due before the as-on date less what was
+    // received on them before it (GetOverdueBefore).
+    QHash<qint64, Figure> dueBefore, paidBefore;
+    auto nullRuleSum = [](const QSqlQuery& s) -> Figure {
+        const qint64 n = s.value(1).toLongLong();
+        if (n == 0)
+            return 0.0;
+        return s.value(2).toLongLong() < n ? Figure::null() : Figure(s.value(3).toDouble());
+    };
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID, COUNT(*), COUNT(InstallmentAmt), TOTAL(InstallmentAmt) FROM Installments "
+                       "WHERE VoucherID IN (SELECT value FROM json_each(?)) AND InstallmentDate < ? GROUP BY VoucherID"),
+        {json, asOnText});
+    while (q.next())
+        dueBefore.insert(q.value(0).toLongLong(), nullRuleSum(q));
+    q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT r.CaseID, COUNT(*), COUNT(r.ReceiptAmt), TOTAL(r.ReceiptAmt) FROM Receipt r "
+                       "JOIN Installments i ON i.InstallmentID = r.InstallmentID AND i.VoucherID = r.CaseID "
+                       "AND i.InstallmentDate < ? "
+                       "WHERE r.CaseID IN (SELECT value FROM json_each(?)) AND r.Date < ? GROUP BY r.CaseID"),
+        {asOnText, json, asOnText});
+    while (q.next())
+        paidBefore.insert(q.value(0).toLongLong(), nullRuleSum(q));
+    q = QSqlQuery();
+
+    const figures::CaseFigures rebates = figures::FormReceivableSet(cases);
+    const QHash<qint64, Figure> charges = dues::OverdueChargesOf(cases, asOn, dues::LoadOverdueSettings());
+
+    int serial = 0;
+    rows.reserve(cases.size());
+    for (qint64 k : cases) {
+        const Info c = info.value(k);
+        registers::Row row;
+        row.voucherId = k;
+        row.caseId = k;
+        const Figure hireCharges = Figure::fromVariant(c.hireCharges);
+        const Figure first = Figure::fromVariant(c.first);
+        const Figure rest = Figure::fromVariant(c.rest);
+        const Figure count = Figure::fromVariant(c.count);
+        QString pattern;
+        if (!first.isNull() && !rest.isNull() && !count.isNull()) {
+            if (first.value() == rest.value())
+                pattern = plainText(count) + QStringLiteral("x") + plainText(rest);
+            else
+                pattern = QStringLiteral("1x") + plainText(first) + QStringLiteral(",")
+                    + plainText(count - Figure(1.0)) + QStringLiteral("x") + plainText(rest);
+        }
+        const Figure got = received.value(k, 0.0);
+        const Figure base = byAmounts ? Figure::fromVariant(c.agreedValue) : hireCharges;
+        const QString restText = rest.isNull() ? QString() : plainText(rest);
+        row.cells << QString::number(++serial) << c.accountName << c.caseNo << amountText(hireCharges.rounded(2))
+                  << pattern << plainText(rebates.value(k, 0.0)) << groups.value(k)
+                  << (byAmounts ? plainText(got) : plainText(wholeUnits(got)))
+                  << (restText.isEmpty() ? QString()
+                                         : QString::number(pending.value(k)) + QStringLiteral("x") + restText)
+                  << amountText(byAmounts ? base - got : wholeUnits(base - got))
+                  << amountText(Figure::fromVariant(c.disbursment))
+                  << amountText(dueBefore.value(k, 0.0) - paidBefore.value(k, 0.0))
+                  << amountText(charges.value(k, 0.0));
+        row.amounts = {cellAmount(row.cells.at(3)), cellAmount(row.cells.at(7)), cellAmount(row.cells.at(9)),
+            cellAmount(row.cells.at(10))};
+        rows << row;
+    }
+    return rows;
+}
+
+QList<registers::Row> StatusList(const StatusQuery& query, StatusBasis basis)
+{
+    return StatusRows(StatusCases(query), query.asOn, basis);
+}
+
+printing::PrintJob StatusPrint(const QList<registers::Row>& rows, const QDate& asOn, const QStringList& totals,
+    const printing::CompanyBlock& company)
+{
+    printing::PrintJob job;
+    job.setHeading(QStringLiteral("STATUS REPORT AS ON ") + dates::text(asOn));
+    job.setCompanyBlock(company);
+    for (int i = 0; i < 4; ++i)
+        job.setEveryRow(QStringLiteral("T%1").arg(21 + i), totals.value(i));
+    static const char* const kColumns[] = {"T1", "T2", "T3", "M4", "T5", "M6", "T7", "M8", "T9", "T10", "T11", "T12"};
+    for (const registers::Row& r : rows) {
+        printing::Row& p = job.addRow();
+        p.setOrderKey(vouchers::NumericValue(r.cells.value(0)));
+        for (int i = 0; i < 12; ++i)
+            p.set(QLatin1String(kColumns[i]), r.cells.value(i + 1));
+    }
+    return job;
+}
+
+// --- Period summaries ------------------------------------------------------------
+
+QList<registers::Row> UnearnedChargesRows(const QDate& from, const QDate& to)
+{
+    const QList<CaseRow> cases = summaryCases(QStringLiteral("VchNo, rowid"));
+    const QList<qint64> ids = idsOf(cases);
+    const figures::CaseDates ends = endDates(ids, to);
+    const QString fromText = sqlDate(from);
+
+    // A case running at the from-date earns from the day after it; one
+    // dated on it or later is added in the period.
+    QList<qint64> running;
+    figures::CasePeriods earnedSpan, addedSpan, rebateSpan;
+    for (const CaseRow& c : cases) {
+        const QDate e = ends.value(c.id);
+        rebateSpan.insert(c.id, {from, e});
+        if (!c.date.isEmpty() && c.date < fromText) {
+            running << c.id;
+            earnedSpan.insert(c.id, {from.addDays(1), e});
+        } else {
+            addedSpan.insert(c.id, {from, e});
+            earnedSpan.insert(c.id, {from, e});
+        }
+    }
+    const figures::CaseFigures opening = figures::UnearnedHireChargesAfterSet(figures::OnDate(running, from));
+    const figures::CaseFigures added = figures::HireChargesOpenedBetweenSet(addedSpan);
+    const figures::CaseFigures earned = figures::HireChargesDueBetweenSet(earnedSpan);
+    const figures::CaseFigures rebate = figures::FormReceivableBetweenSet(rebateSpan);
+
+    QList<registers::Row> rows;
+    rows.reserve(cases.size());
+    for (const CaseRow& c : cases) {
+        const bool isRunning = opening.contains(c.id);
+        const Figure o = isRunning ? opening.value(c.id) : Figure(0.0);
+        const Figure a = isRunning ? Figure(0.0) : added.value(c.id, 0.0);
+        const Figure r = earned.value(c.id, 0.0);
+        const Figure b = rebate.value(c.id, 0.0);
+        registers::Row row = caseRow(c, {});
+        row.cells << (isRunning ? amountText(o) : QString()) << (isRunning ? QString() : amountText(a))
+                  << amountText(r) << amountText(b) << amountText((o + a) - (r + b));
+        rows << row;
+    }
+    return rows;
+}
+
+QList<registers::Row> HireMoneyRows(const QDate& from, const QDate& to)
+{
+    const QList<CaseRow> cases = summaryCases(QStringLiteral("VchNo, rowid"));
+    const QList<qint64> ids = idsOf(cases);
+    figures::CaseDates ends = endDates(ids, to);
+    figures::CasePeriods span;
+    for (auto it = ends.begin(); it != ends.end(); ++it) {
+        if (*it < from)
+            *it = from;
+        span.insert(it.key(), {from, *it});
+    }
+    const figures::CaseFigures opening = figures::CaseOverdueBeforeSet(figures::OnDate(ids, from));
+    const figures::CaseFigures due = figures::InstallmentsDueBetweenSet(span);
+    const figures::CaseFigures got = figures::InstallmentReceiptsBetweenSet(span);
+
+    QList<registers::Row> rows;
+    rows.reserve(cases.size());
+    for (const CaseRow& c : cases) {
+        const Figure o = opening.value(c.id, 0.0), d = due.value(c.id, 0.0), r = got.value(c.id, 0.0);
+        rows << caseRow(c, {o, d, r, o + d - r});
+    }
+    return rows;
+}
+
+QList<registers::Row> OverallBalanceRows(const QDate& from, const QDate& to)
+{
+    const QList<CaseRow> cases = summaryCases(QStringLiteral("VchNo, AccountName, rowid"));
+    const QList<qint64> ids = idsOf(cases);
+    const figures::CaseDates ends = endDates(ids, to);
+    const figures::CaseDates opening = figures::OnDate(ids, from);
+    const figures::CaseFigures caseOpen = figures::CaseBalanceBeforeSet(opening);
+    const figures::CaseFigures caseClose = figures::CaseBalanceAsOnSet(ends);
+    const figures::CaseFigures ledgerOpen = figures::HirerBalanceBeforeSet(opening);
+    const figures::CaseFigures ledgerClose = figures::HirerBalanceAsOnSet(ends);
+    const figures::CaseFigures contiOpen = figures::ContingencyBalanceBeforeSet(opening);
+    const figures::CaseFigures contiClose = figures::ContingencyBalanceAsOnSet(ends);
+
+    QList<registers::Row> rows;
+    rows.reserve(cases.size());
+    for (const CaseRow& c : cases) {
+        const Figure c3 = caseOpen.value(c.id, 0.0), c4 = caseClose.value(c.id, 0.0);
+        const QList<Figure> amounts{c3, c4, ledgerOpen.value(c.id, Figure::empty()) - c3,
+            ledgerClose.value(c.id, Figure::empty()) - c4, contiOpen.value(c.id, 0.0), contiClose.value(c.id, 0.0)};
+        registers::Row row = caseRow(c, amounts);
+        row.amounts = amounts;
+        rows << row;
+    }
+    return rows;
+}
+
+QString ReversedPeriodMessage()
+{
+    return QStringLiteral("To Date can not be earlier than From Date");
+}
+
+printing::PrintJob UnearnedChargesPrint(const QList<registers::Row>& rows, const QDate& from, const QDate& to,
+    const printing::CompanyBlock& company)
+{
+    return summaryPrint(rows, periodTitle(QStringLiteral("UNEARNED CHARGES REPORT FROM "), from, to), company);
+}
+
+printing::PrintJob HireMoneyPrint(const QList<registers::Row>& rows, const QDate& from, const QDate& to,
+    const printing::CompanyBlock& company)
+{
+    return summaryPrint(rows, periodTitle(QStringLiteral("HIRE MONEY DETAILS FROM "), from, to), company);
+}
+
+printing::PrintJob OverallBalancePrint(const QList<registers::Row>& rows, const QDate& from, const QDate& to,
+    const printing::CompanyBlock& company)
+{
+    return summaryPrint(rows, periodTitle(QStringLiteral("OVERALL BALANCE REPORT FROM "), from, to), company);
+}
+
+} // namespace portfolio

@@ -1,0 +1,29 @@
+#include "reports/cases/windows/PeriodSummaryWindow.h"
+
+#include "ui/ReportLibrary.h"
+
+#include <QLabel>
+
+PeriodSummaryWindow::PeriodSummaryWindow(const registers::Definition& def, Rows rows, Print print, QWidget* parent)
+    : RegisterWindow(def, parent), m_rowsOf(std::move(rows)), m_printOf(std::move(print))
+{
+}
+
+void PeriodSummaryWindow::bindSummary()
+{
+    bindFrame(false);
+    if (auto* heading = findChild<QLabel*>(QStringLiteral("lblGroup")))
+        heading->setText(definition().header);
+}
+
+QList<registers::Row> PeriodSummaryWindow::readRows(const registers::Query& query)
+{
+    return m_rowsOf(query.from, query.to);
+}
+
+void PeriodSummaryWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+{
+    const printing::PrintJob job = m_printOf(rows, from, to, printing::readCompanyBlock());
+    if (job.write())
+        printing::showReport(definition().reportNumber);
+}

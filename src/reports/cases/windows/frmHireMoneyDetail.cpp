@@ -1,0 +1,31 @@
+#include "reports/cases/windows/frmHireMoneyDetail.h"
+#include "ui_frmHireMoneyDetail.h"
+
+#include "app/WindowRegistry.h"
+#include "reports/cases/PortfolioReports.h"
+#include "platform/MessageBox.h"
+
+#include <QDateEdit>
+
+REGISTER_WINDOW(frmHireMoneyDetail);
+
+frmHireMoneyDetail::frmHireMoneyDetail(QWidget* parent)
+    : PeriodSummaryWindow(portfolio::HireMoneyDetails(), portfolio::HireMoneyRows, portfolio::HireMoneyPrint, parent), ui(new Ui::frmHireMoneyDetail)
+{
+    ui->setupUi(this);
+    bindSummary();
+}
+
+frmHireMoneyDetail::~frmHireMoneyDetail()
+{
+    delete ui;
+}
+
+bool frmHireMoneyDetail::readyToList()
+{
+    if (m_to->date() < m_from->date()) {
+        msg::info(portfolio::ReversedPeriodMessage());
+        return false;
+    }
+    return true;
+}

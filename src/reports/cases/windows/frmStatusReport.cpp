@@ -1,0 +1,38 @@
+#include "reports/cases/windows/frmStatusReport.h"
+#include "ui_frmStatusReport.h"
+
+#include "app/WindowRegistry.h"
+#include "reports/cases/PortfolioReports.h"
+#include "ui/ReportLibrary.h"
+
+REGISTER_WINDOW(frmStatusReport);
+
+frmStatusReport::frmStatusReport(QWidget* parent)
+    : RegisterWindow(portfolio::StatusReport(), parent), ui(new Ui::frmStatusReport)
+{
+    ui->setupUi(this);
+    bindFrame(true);
+}
+
+frmStatusReport::~frmStatusReport()
+{
+    delete ui;
+}
+
+QList<registers::Row> frmStatusReport::readRows(const registers::Query& query)
+{
+    portfolio::StatusQuery q;
+    q.sessionId = query.sessionId;
+    q.column = query.searches.value(0).column;
+    q.text = query.searches.value(0).text;
+    q.asOn = query.to;
+    return portfolio::StatusList(q);
+}
+
+void frmStatusReport::printRows(const QList<registers::Row>& rows, const QDate&, const QDate& to)
+{
+    const QStringList totals{ui->txtSubTotal->text(), ui->txtTax->text(), ui->txtV3->text(), ui->txtV4->text()};
+    const printing::PrintJob job = portfolio::StatusPrint(rows, to, totals, printing::readCompanyBlock());
+    if (job.write())
+        printing::showReport(portfolio::kStatusReport);
+}

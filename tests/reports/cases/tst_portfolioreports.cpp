@@ -1,0 +1,412 @@
+// The portfolio reports: the status rows (patterns, received groups, shares,
+// pending, half-to-even, totals, search), the overdue charges through the
+// receipt engine's schedules, the three period summaries over five cases,
+// and the printed rows with each layout drawn once.
+
+#include "PortfolioFixtures.h"
+#include "common/TestSupport.h"
+
+#include "cases/OverdueCharges.h"
+#include "platform/ProgramError.h"
+#include "platform/Rounding.h"
+#include "platform/report/Painter.h"
+#include "reports/cases/PortfolioReports.h"
+#include "ui/ReportLibrary.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace portfoliofix;
+using portfolio::StatusQuery;
+
+namespace {
+
+QList<registers::Row> status(const QString& column, const QString& text, const QDate& asOn = QDate(2024, 5, 15),
+    portfolio::StatusBasis basis = portfolio::StatusBasis::HireCharges)
+{
+    return portfolio::StatusList(StatusQuery{1, column, text, asOn}, basis);
+}
+
+const registers::Row* rowOf(const QList<registers::Row>& rows, qint64 id)
+{
+    for (const registers::Row& r : rows)
+        if (r.voucherId == id)
+            return &r;
+    return nullptr;
+}
+
+QStringList totals(const registers::Definition& def, const QList<registers::Row>& rows)
+{
+    QStringList out;
+    for (const Figure& f : registers::Totals(def, rows))
+        out << registers::TotalText(def, f);
+    return out;
+}
+
+void options(const QVariant& fixed, const QVariant& period, const QVariant& bounce)
+{
+    fixture::exec(QStringLiteral("UPDATE Options SET BillFooter4 = ?, MaintainBillingDetails = ?, BillFooter3 = ?"),
+        {fixed, period, bounce});
+}
+
+double scheduleTotal(cases::OverdueGridForm form, const QList<cases::OverdueInstallment>& list, const QDate& asOn,
+    double grace, double rate, const QString& period, double bounce)
+{
+    cases::OverdueTerms terms;
+    terms.receiptDate = asOn;
+    terms.graceDays = grace;
+    terms.overdueRate = rate;
+    terms.penalPeriod = period;
+    terms.bounceCharge = bounce;
+    const cases::OverdueGrid grid = cases::BuildOverdueGrid(form, list, terms);
+    return grid.isEmpty() ? 0 : cases::UpdateOverdueGridTotals(grid, 0).totalExpenses;
+}
+
+cases::OverdueInstallment due(qint64 id, const QDate& date, double balance, double arrears = 0)
+{
+    cases::OverdueInstallment i;
+    i.installmentId = id;
+    i.installmentNo = id;
+    i.installmentDate = date;
+    i.installmentAmt = 1000;
+    i.balance = balance;
+    i.arrears = arrears;
+    return i;
+}
+
+void verifyDrawn(int number, const QStringList& shown)
+{
+    const printing::ReportRequest request{number, {}, {}};
+    const report::Document document = printing::buildReport(request);
+    QVERIFY(!document.pages.isEmpty());
+    QStringList texts;
+    for (int p = 0; p < document.pages.size(); ++p)
+        texts << document.pageTexts(p);
+    for (const QString& text : shown)
+        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString& t) { return t.contains(text); }),
+            qPrintable(text + QStringLiteral(" not in ") + texts.join('|')));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    report::writePdf(document, pdf);
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+}
+
+} // namespace
+
+class tst_PortfolioReports : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        options(QStringLiteral("N"), QStringLiteral("30 Days"), QVariant());
+    }
+    void cleanup() { m_company.reset(); }
+
+    void statusRows_data();
+    void statusRows();
+    void statusTotals();
+    void statusSearch_data();
+    void statusSearch();
+    void statusByInstallmentAmounts();
+    void overdueSchedules_data();
+    void overdueSchedules();
+    void overdueSelection_data();
+    void overdueSelection();
+    void summaries_data();
+    void summaries();
+    void summariesOnOneDay();
+    void overallTotals();
+    void statusPrint();
+    void summaryPrints();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_PortfolioReports::statusRows_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QStringList>("cells");
+    // S.No., Name, Case No., HP Amt., HP Inst., Rebate, Rec. HP Inst., Rec. HP
+    // Amt, C/O HP Inst., C/o HP Amt., Loan Amt., Defaulters, O/D Int.
+    QTest::newRow("equal parts, groups per installment and amount") << qint64(1)
+        << QStringList{"1", "Amar", "A1", "10200.00", "12x850", "120.5", "1x300, 1x300, 2x150, ", "900", "1x850",
+               "9300.00", "50000.00", "1000.00", "0.00"};
+    QTest::newRow("first part apart, amount 0, partly paid, installment gone") << qint64(2)
+        << QStringList{"2", "Bimla", "B2", "1000.00", "1x900,11x850", "0", "1x0, 1x80, 1x0, ", "80", "1x850",
+               "920.00", "9000.25", "1500.00", "0.00"};
+    QTest::newRow("no receipts, 2.5 to come rounds to 2") << qint64(3)
+        << QStringList{"3", "Chand", "C3", "2.50", "1x2.5", "0", "", "0", "0x2.5", "2.00", "0.00", "0.00", "0.00"};
+    QTest::newRow("3.5 to come rounds to 4") << qint64(4)
+        << QStringList{"4", "Dev", "D4", "3.50", "1x3.5", "0", "", "0", "0x3.5", "4.00", "10.00", "0.00", "0.00"};
+}
+
+void tst_PortfolioReports::statusRows()
+{
+    QFETCH(qint64, id);
+    QFETCH(QStringList, cells);
+    statusBook();
+    const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
+    QCOMPARE(rows.size(), 4); // the other session's case is left out
+    const registers::Row* row = rowOf(rows, id);
+    QVERIFY(row);
+    QCOMPARE(row->cells, cells);
+}
+
+void tst_PortfolioReports::statusTotals()
+{
+    statusBook();
+    const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
+    QCOMPARE(totals(portfolio::StatusReport(), rows),
+        (QStringList{"11206.00", "980.00", "10226.00", "59010.25"}));
+    QCOMPARE(totals(portfolio::StatusReport(), {}), (QStringList{"0.00", "0.00", "0.00", "0.00"}));
+    // A later as-on date moves only the defaulters and the overdue charges.
+    const QList<registers::Row> later = status(QStringLiteral("AccountName"), QString(), QDate(2024, 12, 31));
+    QCOMPARE(rowOf(later, 2)->cells.at(11), QStringLiteral("1500.00"));
+    QCOMPARE(rowOf(later, 1)->cells.mid(0, 11), rowOf(rows, 1)->cells.mid(0, 11));
+    QCOMPARE(rowOf(later, 1)->cells.at(11), QStringLiteral("1000.00"));
+    // A Null hire charge empties its cells and the total it enters.
+    fixture::exec(QStringLiteral("UPDATE Voucher SET HireCharges = NULL WHERE VoucherID = 3"));
+    const QList<registers::Row> withNull = status(QStringLiteral("AccountName"), QString());
+    QCOMPARE(rowOf(withNull, 3)->cells.at(3), QString());
+    QCOMPARE(rowOf(withNull, 3)->cells.at(9), QString());
+    QCOMPARE(totals(portfolio::StatusReport(), withNull).at(0), QString());
+    QCOMPARE(totals(portfolio::StatusReport(), withNull).at(3), QStringLiteral("59010.25"));
+}
+
+void tst_PortfolioReports::statusSearch_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qint64>>("found");
+    QTest::newRow("empty box: every case, an empty dealer too")
+        << "DealerName" << "" << QList<qint64>{1, 2, 3, 4};
+    QTest::newRow("dealer, any case of letters") << "DealerName" << "dealer t" << QList<qint64>{3, 4};
+    QTest::newRow("case number of this session only") << "CaseNo" << "A" << QList<qint64>{1};
+    QTest::newRow("wildcard") << "AccountName" << "?i*" << QList<qint64>{2};
+    QTest::newRow("quote is literal") << "GName1" << "O'Brien" << QList<qint64>{};
+}
+
+void tst_PortfolioReports::statusSearch()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(QList<qint64>, found);
+    statusBook();
+    QCOMPARE(portfolio::StatusCases(StatusQuery{1, column, text, QDate(2024, 5, 15)}), found);
+    QVERIFY_THROWS_EXCEPTION(ProgramError,
+        portfolio::StatusCases(StatusQuery{1, QStringLiteral("CaseNo; DROP TABLE Voucher"), text, {}}));
+}
+
+void tst_PortfolioReports::statusByInstallmentAmounts()
+{
+    statusBook();
+    const QList<registers::Row> rows
+        = status(QStringLiteral("CaseNo"), QStringLiteral("A1"), {}, portfolio::StatusBasis::InstallmentAmounts);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).cells.mid(4, 6),
+        (QStringList{"12x1000", "120.5", "2x500, 2x1000, ", "3000", "1x1000", "57200.00"}));
+}
+
+void tst_PortfolioReports::overdueSchedules_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QList<cases::OverdueInstallment>>("list");
+    QTest::addColumn<QDate>("asOn");
+    QTest::addColumn<double>("grace");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<double>("total");
+    const int fixed = int(cases::OverdueGridForm::OnArrears);
+    const int periodic = int(cases::OverdueGridForm::ByPeriod);
+    const QDate jan1(2024, 1, 1);
+    const QList<cases::OverdueInstallment> three{due(1, jan1, 1000, 500), due(2, QDate(2024, 1, 15), 1000, 1500),
+        due(3, QDate(2024, 2, 1), 1000, 2500)};
+    QList<cases::OverdueInstallment> noArrears = three;
+    noArrears[0].arrears = 0;
+    const QList<cases::OverdueInstallment> one{due(1, jan1, 1000)};
+    QTest::newRow("fixed, arrears carried") << fixed << three << QDate(2024, 3, 1) << 0.0 << "" << 352.604;
+    QTest::newRow("fixed, first arrears 0") << fixed << noArrears << QDate(2024, 3, 1) << 0.0 << "" << 322.0;
+    QTest::newRow("week, D = G: nothing") << periodic << one << QDate(2024, 1, 11) << 5.0 << "Week" << 0.0;
+    QTest::newRow("week, one started week") << periodic << one << QDate(2024, 1, 12) << 5.0 << "Week" << 4.67;
+    QTest::newRow("day, 31 days") << periodic << one << QDate(2024, 2, 6) << 5.0 << "Day" << 20.67;
+    QTest::newRow("unknown period") << periodic << one << QDate(2024, 3, 1) << 5.0 << "Fortnight" << 0.0;
+    QTest::newRow("on the grace date") << periodic << one << QDate(2024, 1, 6) << 5.0 << "Day" << 0.0;
+}
+
+void tst_PortfolioReports::overdueSchedules()
+{
+    QFETCH(int, form);
+    QFETCH(QList<cases::OverdueInstallment>, list);
+    QFETCH(QDate, asOn);
+    QFETCH(double, grace);
+    QFETCH(QString, period);
+    QFETCH(double, total);
+    const double got = scheduleTotal(cases::OverdueGridForm(form), list, asOn, grace, 2, period, 100);
+    QVERIFY2(qAbs(got - total) < 1e-9, qPrintable(QString::number(got, 'f', 6)));
+    if (total == 352.604)
+        QCOMPARE(rounding::formatPlain(got), QStringLiteral("352.60"));
+}
+
+void tst_PortfolioReports::overdueSelection_data()
+{
+    QTest::addColumn<QString>("fixed");
+    QTest::addColumn<QString>("charges");
+    // A partly paid installment: left out by the fixed schedule, charged on
+    // its balance by the periodic one (600 x 2 % x 2 started months); the
+    // installment an expense voucher charged is never listed.
+    QTest::newRow("periodic") << "N" << "24.00";
+    QTest::newRow("fixed") << "Y" << "0.00";
+}
+
+void tst_PortfolioReports::overdueSelection()
+{
+    QFETCH(QString, fixed);
+    QFETCH(QString, charges);
+    options(fixed, QStringLiteral("30 Days"), QStringLiteral("100"));
+    caseRow(7, "New Case", "2023-12-01",
+        {{"CaseNo", "G7"}, {"AccountName", "Gopi"}, {"GraceDays", 0}, {"OverdueHireMoney", 2.0},
+            {"HireCharges", 0.0}, {"HireChargesFirst", 0.0}, {"HireChargesRest", 0.0}, {"NoOfInstallments", 2}});
+    installment(701, 7, 1, "2024-01-01", 1000.0, 0.0);
+    installment(702, 7, 2, "2024-01-01", 1000.0, 0.0);
+    receipt(7001, 7, "2024-01-05", {{701, 400.0}});
+    caseVoucher(7002, "Expense Voucher", 7, "2024-01-20",
+        {{"InstallmentID", 702}, {"PenalCharges", 5.0}, {"BounceCharges", 0.0}, {"CollectionCharges", 0.0},
+            {"BIAInterest", 0.0}});
+    const QList<registers::Row> rows = status(QStringLiteral("CaseNo"), QStringLiteral("G7"), QDate(2024, 3, 1));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).cells.at(12), charges);
+}
+
+void tst_PortfolioReports::summaries_data()
+{
+    QTest::addColumn<int>("report"); // 0 unearned, 1 hire money, 2 overall
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("unearned: running at F") << 0 << qint64(11)
+        << QStringList{"A1", "Hirer One", "200.00", "", "100.00", "0.00", "100.00"};
+    QTest::newRow("unearned: old case added") << 0 << qint64(12)
+        << QStringList{"B2", "Hirer Two", "", "300.00", "150.00", "0.00", "150.00"};
+    QTest::newRow("unearned: closed inside") << 0 << qint64(13)
+        << QStringList{"C3", "Hirer Three", "300.00", "", "200.00", "50.00", "50.00"};
+    QTest::newRow("unearned: closed before F, reversed ranges") << 0 << qint64(14)
+        << QStringList{"D4", "Hirer Four", "0.00", "", "0.00", "0.00", "0.00"};
+    QTest::newRow("unearned: starting after T") << 0 << qint64(15)
+        << QStringList{"E5", "Hirer Two", "", "0.00", "0.00", "0.00", "0.00"};
+    QTest::newRow("hire money: receipts ahead, negative") << 1 << qint64(11)
+        << QStringList{"A1", "Hirer One", "0.00", "2000.00", "2500.00", "-500.00"};
+    QTest::newRow("hire money: old case difference") << 1 << qint64(12)
+        << QStringList{"B2", "Hirer Two", "200.00", "1500.00", "0.00", "1700.00"};
+    QTest::newRow("hire money: closed inside") << 1 << qint64(13)
+        << QStringList{"C3", "Hirer Three", "0.00", "2000.00", "0.00", "2000.00"};
+    QTest::newRow("hire money: closed before F, the day of F") << 1 << qint64(14)
+        << QStringList{"D4", "Hirer Four", "1000.00", "1000.00", "0.00", "2000.00"};
+    QTest::newRow("hire money: starting after T") << 1 << qint64(15)
+        << QStringList{"E5", "Hirer Two", "0.00", "0.00", "0.00", "0.00"};
+    QTest::newRow("overall: running") << 2 << qint64(11)
+        << QStringList{"A1", "Hirer One", "5000.00", "2500.00", "0.00", "50.00", "300.00", "200.00"};
+    QTest::newRow("overall: old case added") << 2 << qint64(12)
+        << QStringList{"B2", "Hirer Two", "0.00", "3000.00", "0.00", "-3000.00", "0.00", "0.00"};
+    QTest::newRow("overall: closed inside") << 2 << qint64(13)
+        << QStringList{"C3", "Hirer Three", "3000.00", "3000.00", "0.00", "0.00", "100.00", "0.00"};
+    QTest::newRow("overall: closed before F") << 2 << qint64(14)
+        << QStringList{"D4", "Hirer Four", "2000.00", "2000.00", "-2000.00", "-2000.00", "0.00", "0.00"};
+    QTest::newRow("overall: starting after T") << 2 << qint64(15)
+        << QStringList{"E5", "Hirer Two", "0.00", "0.00", "0.00", "0.00", "50.00", "50.00"};
+}
+
+void tst_PortfolioReports::summaries()
+{
+    QFETCH(int, report);
+    QFETCH(qint64, id);
+    QFETCH(QStringList, cells);
+    summaryBook();
+    const QList<registers::Row> rows = report == 0 ? portfolio::UnearnedChargesRows(kFrom, kTo)
+        : report == 1                              ? portfolio::HireMoneyRows(kFrom, kTo)
+                                                   : portfolio::OverallBalanceRows(kFrom, kTo);
+    QList<qint64> order;
+    for (const registers::Row& r : rows)
+        order << r.voucherId;
+    QCOMPARE(order, (QList<qint64>{11, 12, 13, 14, 15}));
+    QCOMPARE(rowOf(rows, id)->cells, cells);
+}
+
+void tst_PortfolioReports::summariesOnOneDay()
+{
+    summaryBook();
+    // The installment due on the day counts neither as opening nor as earned
+    // for a running case; the day's dues and receipts make the hire money.
+    const QDate day(2024, 4, 1);
+    QCOMPARE(rowOf(portfolio::UnearnedChargesRows(day, day), 11)->cells.mid(2),
+        (QStringList{"200.00", "", "0.00", "0.00", "200.00"}));
+    QCOMPARE(rowOf(portfolio::HireMoneyRows(day, day), 11)->cells.mid(2),
+        (QStringList{"0.00", "1000.00", "0.00", "1000.00"}));
+    // The opening columns leave the day out, the closing ones take it in.
+    const QDate receiptDay(2024, 4, 20);
+    QCOMPARE(rowOf(portfolio::OverallBalanceRows(receiptDay, receiptDay), 11)->cells.mid(2, 2),
+        (QStringList{"5000.00", "2500.00"}));
+}
+
+void tst_PortfolioReports::overallTotals()
+{
+    summaryBook();
+    const QList<registers::Row> rows = portfolio::OverallBalanceRows(kFrom, kTo);
+    QCOMPARE(totals(portfolio::OverallBalances(), rows),
+        (QStringList{"10000.00", "10500.00", "-2000.00", "-4950.00", "450.00", "250.00"}));
+}
+
+void tst_PortfolioReports::statusPrint()
+{
+    statusBook();
+    const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
+    const QStringList shownTotals = totals(portfolio::StatusReport(), rows);
+    const printing::PrintJob job
+        = portfolio::StatusPrint(rows, QDate(2024, 5, 15), shownTotals, printing::readCompanyBlock());
+    QCOMPARE(job.rowCount(), 4);
+    const printing::Row first = job.finishedRows().at(0);
+    QCOMPARE(first.value(QStringLiteral("T16")).toString(), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
+    QCOMPARE(first.value(QStringLiteral("N1")).toDouble(), 1.0);
+    QCOMPARE(first.value(QStringLiteral("T1")).toString(), QStringLiteral("Amar"));
+    QCOMPARE(first.value(QStringLiteral("M4")).toString(), QStringLiteral("12x850"));
+    QCOMPARE(first.value(QStringLiteral("M6")).toString(), QStringLiteral("1x300, 1x300, 2x150, "));
+    QCOMPARE(first.value(QStringLiteral("M8")).toString(), QStringLiteral("1x850"));
+    QCOMPARE(first.value(QStringLiteral("T12")).toString(), QStringLiteral("0.00"));
+    QCOMPARE(first.value(QStringLiteral("T24")).toString(), QStringLiteral("59010.25"));
+    QVERIFY(job.write());
+    verifyDrawn(portfolio::kStatusReport, {"STATUS REPORT AS ON 15-05-2024", "1x300, 1x300", "59010.25"});
+}
+
+void tst_PortfolioReports::summaryPrints()
+{
+    summaryBook();
+    const printing::CompanyBlock company = printing::readCompanyBlock();
+    struct Case {
+        printing::PrintJob job;
+        int number;
+        QString title;
+        QString cell;
+    };
+    const QList<Case> prints{
+        {portfolio::UnearnedChargesPrint(portfolio::UnearnedChargesRows(kFrom, kTo), kFrom, kTo, company),
+            portfolio::kUnearnedChargesReport, "UNEARNED CHARGES REPORT FROM 01-04-2024 TO  30-06-2024", "T7"},
+        {portfolio::HireMoneyPrint(portfolio::HireMoneyRows(kFrom, kTo), kFrom, kTo, company),
+            portfolio::kHireMoneyReport, "HIRE MONEY DETAILS FROM 01-04-2024 TO  30-06-2024", "T6"},
+        {portfolio::OverallBalancePrint(portfolio::OverallBalanceRows(kFrom, kTo), kFrom, kTo, company),
+            portfolio::kOverallBalanceReport, "OVERALL BALANCE REPORT FROM 01-04-2024 TO  30-06-2024", "T8"},
+    };
+    for (const Case& c : prints) {
+        QCOMPARE(c.job.rowCount(), 5);
+        const printing::Row first = c.job.finishedRows().at(0);
+        QCOMPARE(first.value(QStringLiteral("T17")).toString(), c.title);
+        QCOMPARE(first.value(QStringLiteral("N1")).toDouble(), 11.0);
+        QCOMPARE(first.value(QStringLiteral("T1")).toString(), QStringLiteral("A1"));
+        QVERIFY(!first.value(c.cell).toString().isEmpty());
+        QVERIFY(c.job.write());
+        verifyDrawn(c.number, {c.title, "Hirer Three"});
+    }
+}
+
+QTEST_MAIN(tst_PortfolioReports)
+#include "tst_portfolioreports.moc"

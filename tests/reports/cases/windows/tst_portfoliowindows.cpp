@@ -1,0 +1,156 @@
+// The portfolio windows driven as a user drives them: the status report
+// (OK, totals, the closed-on label following the row, the search rebuilding
+// at each keystroke, Print with the build's date), the hire money refusal of
+// a reversed period, and the overall balances' totals and print.
+#include "../PortfolioFixtures.h"
+#include "ListWindowDriving.h"
+#include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "reports/cases/PortfolioReports.h"
+#include "reports/cases/windows/frmHireMoneyDetail.h"
+#include "reports/cases/windows/frmOtherBalanceReport.h"
+#include "reports/cases/windows/frmStatusReport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace listwin;
+
+namespace {
+
+void setDate(QWidget* w, const char* picker, const QDate& date)
+{
+    auto* box = child<QDateEdit>(w, picker);
+    box->setDateRange(QDate(2000, 1, 1), QDate(2100, 12, 31));
+    box->setDate(date);
+}
+
+QString printed(const char* column)
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(QLatin1String(column)))
+        .toString();
+}
+
+} // namespace
+
+class tst_PortfolioWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        shared::SignedIn = true;
+        shared::CurrentSessionID = 1;
+    }
+    void cleanup()
+    {
+        closeOpenWindows();
+        shared::SignedIn = false;
+        shared::CurrentSessionID = 0;
+        m_company.reset();
+    }
+    void statusReport();
+    void hireMoneyRefusesAReversedPeriod();
+    void overallBalancesTotalsAndPrint();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_PortfolioWindows::statusReport()
+{
+    portfoliofix::statusBook();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmStatusReport>("frmStatusReport");
+    QVERIFY(w);
+    QCOMPARE(child<QComboBox>(w, "cboSearch")->currentText(), QStringLiteral("AccountName"));
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 0);
+    setDate(w, "dtpToDate", QDate(2024, 5, 15));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(column(lv1, 0), QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(column(lv1, 7), QStringList({"1x300, 1x300, 2x150, ", "1x0, 1x80, 1x0, ", "", ""}));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("11206.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtTax")->text(), QStringLiteral("980.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtV3")->text(), QStringLiteral("10226.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtV4")->text(), QStringLiteral("59010.25"));
+
+    // "Closed On" follows the current row.
+    auto* label = child<QLabel>(w, "lblClosed");
+    QTest::mouseClick(lv1->viewport(), Qt::LeftButton, {}, lv1->visualItemRect(lv1->topLevelItem(0)).center());
+    QCOMPARE(label->text(), QStringLiteral("Closed On : 10-06-2024"));
+    QTest::keyClick(lv1, Qt::Key_Down);
+    QCOMPARE(label->text(), QString());
+
+    // Each keystroke rebuilds the list; Refresh empties the search.
+    auto* search = child<QLineEdit>(w, "txtSearch");
+    QTest::keyClicks(search, QStringLiteral("b"));
+    QCOMPARE(column(lv1, 0), QStringList({"2"}));
+    QCOMPARE(column(lv1, 1), QStringList({"1"}));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1000.00"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdRefresh"), Qt::LeftButton);
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(lv1->topLevelItemCount(), 4);
+
+    // Print carries the date the list was built for.
+    setDate(w, "dtpToDate", QDate(2024, 6, 1));
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
+    QCOMPARE(printed("T16"), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
+    QCOMPARE(printed("T21"), QStringLiteral("11206.00"));
+}
+
+void tst_PortfolioWindows::hireMoneyRefusesAReversedPeriod()
+{
+    portfoliofix::summaryBook();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmHireMoneyDetail>("frmHireMoneyDetail");
+    QVERIFY(w);
+    QCOMPARE(child<QLabel>(w, "lblGroup")->text(), QStringLiteral("HIRE MONEY DETAIL"));
+    setDate(w, "dtpFromDate", portfoliofix::kTo);
+    setDate(w, "dtpToDate", portfoliofix::kFrom);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), QStringLiteral("To Date can not be earlier than From Date"));
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 0);
+    setDate(w, "dtpFromDate", portfoliofix::kFrom);
+    setDate(w, "dtpToDate", portfoliofix::kTo);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(column(lv1, 0), QStringList({"11", "12", "13", "14", "15"}));
+    QCOMPARE(lv1->topLevelItem(0)->text(6), QStringLiteral("-500.00"));
+    QCOMPARE(boxes.shown().size(), 1);
+}
+
+void tst_PortfolioWindows::overallBalancesTotalsAndPrint()
+{
+    portfoliofix::summaryBook();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmOtherBalanceReport>("frmOtherBalanceReport");
+    QVERIFY(w);
+    // A reversed period is not refused here.
+    setDate(w, "dtpFromDate", portfoliofix::kTo);
+    setDate(w, "dtpToDate", portfoliofix::kFrom);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 5);
+    setDate(w, "dtpFromDate", portfoliofix::kFrom);
+    setDate(w, "dtpToDate", portfoliofix::kTo);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QStringList shown;
+    for (int i = 1; i <= 6; ++i)
+        shown << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
+    QCOMPARE(shown, (QStringList{"10000.00", "10500.00", "-2000.00", "-4950.00", "450.00", "250.00"}));
+    setDate(w, "dtpToDate", QDate(2024, 12, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(printed("T17"), QStringLiteral("OVERALL BALANCE REPORT FROM 01-04-2024 TO  30-06-2024"));
+    QCOMPARE(printed("T3"), QStringLiteral("5000.00"));
+}
+
+QTEST_MAIN(tst_PortfolioWindows)
+#include "tst_portfoliowindows.moc"

@@ -1,0 +1,57 @@
+// The portfolio reports on the large company: the status report of the
+// session's cases as on the last voucher date (overdue charges included) and
+// the unearned charges, hire money and overall balances of every case for
+// the session.
+#include "BenchReports.h"
+
+#include "platform/Database.h"
+#include "reports/cases/DuesLists.h"
+#include "reports/cases/PortfolioReports.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// The session holding the most cases.
+qint64 busiestSession()
+{
+    return db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT SessionID FROM Voucher WHERE TransactionType IN ('New Case','Old Case') "
+                       "GROUP BY SessionID ORDER BY COUNT(*) DESC LIMIT 1"))
+        .toLongLong();
+}
+
+} // namespace
+
+void timeStatusReports(const benchreports::Context& c)
+{
+    const portfolio::StatusQuery query{busiestSession(), QStringLiteral("AccountName"), QString(), c.lastVoucher};
+    int rows = 0;
+    const double status = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::StatusList(query).size()); });
+    benchreports::line(c, QStringLiteral("status report of the session, as on the last voucher"), status,
+        QStringLiteral("%1 rows").arg(rows));
+    const QList<qint64> cases = portfolio::StatusCases(query);
+    const double charges = bench::best(c.repeats, [&] {
+        rows = static_cast<int>(dues::OverdueChargesOf(cases, c.lastVoucher, dues::LoadOverdueSettings()).size());
+    });
+    benchreports::line(c, QStringLiteral("  of which the overdue charges"), charges, QStringLiteral("%1 cases").arg(rows));
+    const double typed = bench::best(c.repeats, [&] {
+        rows = static_cast<int>(
+            portfolio::StatusList({query.sessionId, QStringLiteral("AccountName"), QStringLiteral("Hirer 01"), c.lastVoucher})
+                .size());
+    });
+    benchreports::line(c, QStringLiteral("status report, one keystroke of search"), typed,
+        QStringLiteral("%1 rows").arg(rows));
+
+    const double unearned
+        = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::UnearnedChargesRows(c.from, c.to).size()); });
+    benchreports::line(c, QStringLiteral("unearned charges, every case"), unearned, QStringLiteral("%1 rows").arg(rows));
+    const double hireMoney
+        = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::HireMoneyRows(c.from, c.to).size()); });
+    benchreports::line(c, QStringLiteral("hire money details, every case"), hireMoney, QStringLiteral("%1 rows").arg(rows));
+    const double overall
+        = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::OverallBalanceRows(c.from, c.to).size()); });
+    benchreports::line(c, QStringLiteral("overall balances, every case"), overall, QStringLiteral("%1 rows").arg(rows));
+}
+
+BENCH_REPORT_SECTION(statusReports, timeStatusReports);
