@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeView>
+#include <QWindow>
 
 CaseReportFrame::CaseReportFrame(QWidget* parent) : ChildWindow(parent) {}
 
@@ -51,6 +52,7 @@ void CaseReportFrame::setUpFrame(const Controls& c, bool lookupWritesCase)
     c.cmdOK->setEnabled(false);
     c.cmdPrint->setEnabled(false);
     installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &CaseReportFrame::focusWindowChanged);
 }
 
 qint64 CaseReportFrame::caseId() const
@@ -148,6 +150,7 @@ void CaseReportFrame::OkClicked()
 
 void CaseReportFrame::Activated()
 {
+    m_active = true;
     if (m_awayForBox) {
         m_awayForBox = false;
         return;
@@ -159,9 +162,22 @@ void CaseReportFrame::Activated()
 
 void CaseReportFrame::deactivated()
 {
-    // Left for a message box: its closing brings the window back, which is
-    // no return from another window.
-    m_awayForBox = QApplication::activeModalWidget() != nullptr;
+    if (!m_active)
+        return;
+    m_active = false;
+    // Another window inside the main window took over: a real leave, whatever
+    // box was seen before.
+    if (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == window()->windowHandle())
+        m_awayForBox = false;
+}
+
+void CaseReportFrame::focusWindowChanged(QWindow* now)
+{
+    if (!now || now == window()->windowHandle())
+        return;
+    // A modal box (a message of this window or of any other): its closing
+    // brings the window back, which is no return from another window.
+    m_awayForBox = now->modality() != Qt::NonModal;
 }
 
 void CaseReportFrame::attachFrame()

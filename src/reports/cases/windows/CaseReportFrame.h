@@ -14,6 +14,7 @@ class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
 class QTreeView;
+class QWindow;
 
 class CaseReportFrame : public ChildWindow {
     Q_OBJECT
@@ -83,11 +84,13 @@ private:
     void datesChanged();
     void attachFrame();
     void deactivated();
+    void focusWindowChanged(QWindow* now);
 
     bool m_writesCase = true;
     bool m_busy = false;
     bool m_placed = false;
     bool m_awayForBox = false;
+    bool m_active = false;
     int m_builds = 0;
     QMdiSubWindow* m_frame = nullptr;
 };
