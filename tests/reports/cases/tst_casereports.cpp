@@ -65,6 +65,7 @@ private slots:
 
     void lookupInvestedPayment_data();
     void lookupInvestedPayment();
+    void nullAmountEmptiesItsCellAndTotals();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -510,6 +511,35 @@ void tst_CaseReports::lookupInvestedPayment()
         QCOMPARE(c->accountId, kParty);
         QCOMPARE(c->investedPayment, invested);
     }
+}
+
+// A Null installment amount: its cell and every total it enters are empty,
+// the rest of the report is built.
+void tst_CaseReports::nullAmountEmptiesItsCellAndTotals()
+{
+    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
+    installment(11, kCase, 1, "2025-01-05", QVariant());
+    installment(12, kCase, 2, "2025-02-05", 400.0);
+    receiptVoucher(201, kCase, "2025-01-06", 7, 100.0, QStringLiteral("R-7"));
+    allocation(201, kCase, 12, "2025-01-06", 100.0);
+
+    const CaseLedger l = BuildCaseLedger(kCase, date("2025-01-01"), date("2025-02-28"));
+    QCOMPARE(l.rows.size(), 4);
+    QCOMPARE(l.rows.at(1).debit, QString());
+    QCOMPARE(l.rows.at(2).credit, QStringLiteral("100.00"));
+    QCOMPARE((QStringList{l.totalDr, l.totalCr, l.balance}), (QStringList{"", "100.00", ""}));
+
+    const CaseReport r = BuildCaseReport(kCase, date("2025-01-01"), date("2025-02-28"));
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows.at(0).at(3), QString());
+    QCOMPARE(r.rows.at(1).at(3), QStringLiteral("400.00"));
+    QCOMPARE(r.rows.at(1).at(6), QString()); // its arrears hold the Null
+    QCOMPARE(r.rows.at(1).at(12), QStringLiteral("300.00"));
+    QCOMPARE((QStringList{r.totalDr, r.totalCr, r.balance}), (QStringList{"", "100.00", ""}));
+
+    const EmiReport e = BuildEmiReport(*FindCase(QStringLiteral("HP-1")), QStringLiteral("18"));
+    QCOMPARE(e.rows.at(0).at(2), QString());
+    QCOMPARE((QStringList{e.totalDue, e.totalRealised, e.pending}), (QStringList{"", "100.00", ""}));
 }
 
 QTEST_MAIN(tst_CaseReports)
