@@ -328,53 +328,49 @@ QHash<qint64, InstallmentTotals> ReadInstallmentTotals(qint64 caseId)
         owed[id] += Figure::fromVariant(inst.value(1));
     }
     const QString nullSum = QStringLiteral("CASE WHEN COUNT(*) > COUNT(%1) THEN NULL ELSE TOTAL(%1) END");
-    QSqlQuery charges = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentID, %1, %2, %3, %4, %5 FROM Voucher WHERE TransactionType = 'Expense Voucher' "
-                       "AND CaseID = ? AND InstallmentID IS NOT NULL GROUP BY InstallmentID")
+    // The expense vouchers' charges and the receipt vouchers' own ledger part,
+    // by installment, in one statement.
+    QSqlQuery vouchers = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT TransactionType, InstallmentID, %1, %2, %3, %4, %5, %6 FROM Voucher "
+                       "WHERE CaseID = ? AND TransactionType IN ('Expense Voucher', 'Installment Receipt') "
+                       "AND InstallmentID IS NOT NULL GROUP BY TransactionType, InstallmentID")
             .arg(nullSum.arg(QStringLiteral("PenalCharges")), nullSum.arg(QStringLiteral("BounceCharges")),
                 nullSum.arg(QStringLiteral("CollectionCharges")), nullSum.arg(QStringLiteral("BIAInterest")),
-                nullSum.arg(QStringLiteral("PenalCharges + BounceCharges + CollectionCharges + BIAInterest"))),
+                nullSum.arg(QStringLiteral("PenalCharges + BounceCharges + CollectionCharges + BIAInterest")),
+                nullSum.arg(QStringLiteral("ItemsAmount"))),
         {caseId});
-    while (charges.next()) {
-        const qint64 id = charges.value(0).toLongLong();
-        owed[id] += Figure::fromVariant(charges.value(5));
+    while (vouchers.next()) {
+        const qint64 id = vouchers.value(1).toLongLong();
+        if (vouchers.value(0).toString() == QLatin1String("Installment Receipt")) {
+            owed[id] -= Figure::fromVariant(vouchers.value(7));
+            continue;
+        }
+        owed[id] += Figure::fromVariant(vouchers.value(6));
         const auto it = out.find(id);
         if (it == out.end())
             continue;
-        it->penal = Figure::fromVariant(charges.value(1));
-        it->bounce = Figure::fromVariant(charges.value(2));
-        it->collection = Figure::fromVariant(charges.value(3));
-        it->bia = Figure::fromVariant(charges.value(4));
+        it->penal = Figure::fromVariant(vouchers.value(2));
+        it->bounce = Figure::fromVariant(vouchers.value(3));
+        it->collection = Figure::fromVariant(vouchers.value(4));
+        it->bia = Figure::fromVariant(vouchers.value(5));
     }
-    QSqlQuery received = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentID, %1 FROM Receipt WHERE CaseID = ? AND InstallmentID IS NOT NULL "
-                       "GROUP BY InstallmentID")
-            .arg(nullSum.arg(QStringLiteral("ReceiptAmt"))),
+
+    // The receipt rows in stored order: what each installment received and
+    // its references.
+    QSqlQuery receipts = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT r.InstallmentID, r.ReceiptAmt, r.Date, v.GRRRNo FROM Receipt r LEFT JOIN Voucher v "
+                       "ON v.VoucherID = r.VoucherID WHERE r.CaseID = ? AND r.InstallmentID IS NOT NULL "
+                       "ORDER BY r.rowid"),
         {caseId});
-    while (received.next()) {
-        const qint64 id = received.value(0).toLongLong();
-        const Figure amount = Figure::fromVariant(received.value(1));
+    while (receipts.next()) {
+        const qint64 id = receipts.value(0).toLongLong();
+        const Figure amount = Figure::fromVariant(receipts.value(1));
         owed[id] -= amount;
         const auto it = out.find(id);
-        if (it != out.end())
-            it->received = amount;
-    }
-    QSqlQuery items = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentID, %1 FROM Voucher WHERE TransactionType = 'Installment Receipt' "
-                       "AND CaseID = ? AND InstallmentID IS NOT NULL GROUP BY InstallmentID")
-            .arg(nullSum.arg(QStringLiteral("ItemsAmount"))),
-        {caseId});
-    while (items.next())
-        owed[items.value(0).toLongLong()] -= Figure::fromVariant(items.value(1));
-
-    QSqlQuery refs = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT r.InstallmentID, r.Date, v.GRRRNo FROM Receipt r LEFT JOIN Voucher v "
-                       "ON v.VoucherID = r.VoucherID WHERE r.CaseID = ? ORDER BY r.rowid"),
-        {caseId});
-    while (refs.next()) {
-        const auto it = out.find(refs.value(0).toLongLong());
-        if (it != out.end() && !refs.value(0).isNull())
-            it->refs += installmentsets::ReceiptRefEntry(refs.value(1), refs.value(2));
+        if (it == out.end())
+            continue;
+        it->received += amount;
+        it->refs += installmentsets::ReceiptRefEntry(receipts.value(2), receipts.value(3));
     }
 
     // The arrears before each installment: everything owed on lower ids.
