@@ -22,7 +22,8 @@ const QString kPostingsSql = QStringLiteral(
     "(SELECT c.AccountName FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID <> t.AccountID "
     "AND c.DC <> t.DC ORDER BY c.rowid LIMIT 1), "
     "v.VoucherID, v.TransactionType, v.VchNo, v.Date, v.LongNarration, v.PurchaseBillNo, v.PurchaseBillDate, "
-    "v.DescriptionOfItems, v.ChequeNo, v.ChequeDate, v.BankName "
+    "v.DescriptionOfItems, v.ChequeNo, v.ChequeDate, v.BankName, "
+    "v.GRRRNo, v.PenalCharges, v.BounceCharges, v.CollectionCharges, v.BIAInterest "
     "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
     "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
 
@@ -238,6 +239,15 @@ QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, co
             p.chequeNo = q.toString(14);
             p.chequeDate = q.toString(15);
             p.bankName = q.toString(16);
+            p.grrrNo = q.toString(17);
+            if (!q.isNull(18))
+                p.penalCharges = q.toDouble(18);
+            if (!q.isNull(19))
+                p.bounceCharges = q.toDouble(19);
+            if (!q.isNull(20))
+                p.collectionCharges = q.toDouble(20);
+            if (!q.isNull(21))
+                p.biaInterest = q.toDouble(21);
         }
         out.append(std::move(p));
     }

@@ -57,6 +57,13 @@ struct LedgerPosting {
     QString chequeNo;
     QString chequeDate;
     QString bankName;
+    // The receipt number and the four charges of an expense voucher (Null
+    // values stay invalid).
+    QString grrrNo;
+    QVariant penalCharges;
+    QVariant bounceCharges;
+    QVariant collectionCharges;
+    QVariant biaInterest;
 };
 
 // The account's postings dated from..to (both included), by date, voucher id

@@ -1,0 +1,92 @@
+#pragma once
+// A small company for the case report tests: a session, a hirer, a case with
+// its installments, installment receipts (voucher and allocation rows),
+// expense vouchers, written straight into the company database.
+
+#include "../../data/FigureFixtures.h"
+#include "data/DbModule.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace caserepfix {
+
+inline constexpr qint64 kParty = 5000;
+inline constexpr qint64 kCase = 100;
+
+inline void prepare()
+{
+    fixture::exec(QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                                 "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
+    shared::CurrentSessionID = 1;
+    fixture::account(kParty, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
+    fixture::exec(QStringLiteral("DELETE FROM Company"));
+    fixture::insert(QStringLiteral("Company"),
+        {{QStringLiteral("CompanyName"), QStringLiteral("Apex Finance")}, {QStringLiteral("City"), QStringLiteral("Ludhiana")}});
+}
+
+// A 'New Case' (or 'Old Case') row of the party.
+inline void caseRow(qint64 id, const QString& caseNo, const char* isoDate, QVariantMap more = {},
+    const QString& type = QStringLiteral("New Case"))
+{
+    more.insert(QStringLiteral("CaseNo"), caseNo);
+    more.insert(QStringLiteral("AccountID"), kParty);
+    more.insert(QStringLiteral("AccountName"), QStringLiteral("Ramesh Kumar"));
+    fixture::voucher(id, type, isoDate, more);
+}
+
+inline void installment(qint64 id, qint64 caseId, int no, const char* due, const QVariant& amount,
+    const QVariant& capital = 0.0, const QVariant& hire = 0.0)
+{
+    fixture::insert(QStringLiteral("Installments"),
+        {{QStringLiteral("InstallmentID"), id}, {QStringLiteral("VoucherID"), caseId},
+            {QStringLiteral("TransactionType"), QStringLiteral("New Case")}, {QStringLiteral("InstallmentNo"), no},
+            {QStringLiteral("InstallmentDate"), fixture::d(due)}, {QStringLiteral("InstallmentAmt"), amount},
+            {QStringLiteral("CapitalAmt"), capital}, {QStringLiteral("HireChargesAmt"), hire}});
+}
+
+// An installment receipt voucher: its installment part in TotalAmount.
+inline void receiptVoucher(qint64 id, qint64 caseId, const char* isoDate, int vchNo, const QVariant& total,
+    const QString& receiptNo = {})
+{
+    fixture::voucher(id, QStringLiteral("Installment Receipt"), isoDate,
+        {{QStringLiteral("CaseID"), caseId}, {QStringLiteral("VchNo"), vchNo}, {QStringLiteral("TotalAmount"), total},
+            {QStringLiteral("GRRRNo"), receiptNo}});
+}
+
+// What a receipt paid on one installment.
+inline void allocation(qint64 receiptId, qint64 caseId, qint64 installmentId, const char* isoDate,
+    const QVariant& amount, const QVariant& balance = 0.0)
+{
+    fixture::insert(QStringLiteral("Receipt"),
+        {{QStringLiteral("VoucherID"), receiptId}, {QStringLiteral("CaseID"), caseId},
+            {QStringLiteral("InstallmentID"), installmentId}, {QStringLiteral("Date"), fixture::d(isoDate)},
+            {QStringLiteral("ReceiptAmt"), amount}, {QStringLiteral("BalanceAmt"), balance},
+            {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")}});
+}
+
+inline void expense(qint64 id, qint64 caseId, qint64 installmentId, const QVariant& penal, const QVariant& bounce,
+    const QVariant& collection, const QVariant& bia)
+{
+    fixture::voucher(id, QStringLiteral("Expense Voucher"), "2025-01-20",
+        {{QStringLiteral("CaseID"), caseId}, {QStringLiteral("InstallmentID"), installmentId},
+            {QStringLiteral("VchNo"), int(id)}, {QStringLiteral("PenalCharges"), penal},
+            {QStringLiteral("BounceCharges"), bounce}, {QStringLiteral("CollectionCharges"), collection},
+            {QStringLiteral("BIAInterest"), bia}});
+}
+
+// The rows of a Printing table in written order, each column by name.
+inline QList<QVariantMap> printed(const QString& connection = db::CompanyDatabase)
+{
+    QList<QVariantMap> out;
+    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    while (q.next()) {
+        QVariantMap row;
+        for (int c = 0; c < q.record().count(); ++c)
+            row.insert(q.record().fieldName(c).toUpper(), q.value(c));
+        out << row;
+    }
+    return out;
+}
+
+} // namespace caserepfix
