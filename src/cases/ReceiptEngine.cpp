@@ -155,6 +155,15 @@ CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date
     return b;
 }
 
+std::optional<CaseVehicle> ReadCaseVehicle(qint64 caseId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT KeyNo, EngineNo, ChasisNo, VehicleNo FROM Voucher WHERE VoucherID = ?"), {caseId});
+    if (!q.next())
+        return std::nullopt;
+    return CaseVehicle{textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3))};
+}
+
 QString BalanceLine(const QString& label, const Figure& figure)
 {
     if (figure.isNull())
@@ -546,7 +555,7 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, AccountID, AccountName, "
                        "AccountID1, CaseID, CaseNo, TotalAmount, ItemsAmount, BillSundryAmount, PurchaseBillNo, "
-                       "PurchaseBillDate, DescriptionOfItems, GRRRNo, ON1, OT1, PurchaseTypeID "
+                       "PurchaseBillDate, DescriptionOfItems, GRRRNo, ON1, OT1, PurchaseTypeID, AccountName1 "
                        "FROM Voucher WHERE VoucherID = ?"),
         {voucherId});
     if (!q.next())
@@ -574,6 +583,7 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
     r.salesmanName = textOf(q.value(18));
     if (!q.value(19).isNull() && q.value(19).toDouble() != 0)
         r.hpChargesId = plain(q.value(19).toDouble());
+    r.paymentAccountName = textOf(q.value(20));
     q = QSqlQuery();
     r.lines = StoredReceiptLines(voucherId);
     return r;

@@ -90,6 +90,14 @@ struct CaseFound {
 // db::SqlError.
 std::optional<CaseFound> LookUpCase(const QString& caseNo);
 
+// The vehicle of the case (KeyNo, EngineNo, ChasisNo, VehicleNo as stored;
+// Null reads empty); nothing when the case row is not there. Throws
+// db::SqlError.
+struct CaseVehicle {
+    QString keyNo, engineNo, chasisNo, vehicleNo;
+};
+std::optional<CaseVehicle> ReadCaseVehicle(qint64 caseId);
+
 // The four figures of the balance lines. A positive figure is a debit.
 struct CaseBalances {
     Figure caseBalance;      // lblCaseBalance "Case Balance: "
@@ -282,6 +290,7 @@ struct StoredReceipt {
     qint64 accountId = 0;
     QString accountName;
     qint64 paymentAccountId = 0;
+    QString paymentAccountName; // AccountName1
     qint64 caseId = 0;
     QString caseNo;
     QString receiptAmount;    // TotalAmount + ItemsAmount, plain
