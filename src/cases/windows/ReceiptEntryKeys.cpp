@@ -25,12 +25,12 @@ bool HandleEntryKey(int key, EntryKeySource source, const EntryKeyBoxes& b)
         if (source == EntryKeySource::Party && b.party && b.party->text().isEmpty()) {
             if (b.partySearch)
                 b.partySearch();
-            return focus(b.paymentMode);
+            return focus(b.paymentMode) && !b.moveOnAfterEnter;
         }
         if (source == EntryKeySource::PaymentMode && (!b.paymentModeText || b.paymentModeText->text().isEmpty())) {
             if (b.paymentModeSearch)
                 b.paymentModeSearch();
-            return focus(b.afterPaymentMode);
+            return focus(b.afterPaymentMode) && !b.moveOnAfterEnter;
         }
         return false;
     case Qt::Key_F2:

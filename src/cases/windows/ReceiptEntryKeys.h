@@ -29,6 +29,9 @@ struct EntryKeyBoxes {
     QLineEdit* narration = nullptr;
     QAbstractButton* save = nullptr;
     QWidget* pickList = nullptr;
+    // Enter in an empty name box leaves the window's own move to the next
+    // control after the focus is placed (the focus ends one control further).
+    bool moveOnAfterEnter = false;
     std::function<void()> partySearch;
     std::function<void()> paymentModeSearch;
 };

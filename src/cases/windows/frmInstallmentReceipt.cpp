@@ -185,6 +185,7 @@ receiptkeys::EntryKeyBoxes frmInstallmentReceipt::keyBoxes()
     b.save = ui->cmdSave;
     // The search list lies in the hidden frame: never on the screen.
     b.pickList = ui->lvwTemp;
+    b.moveOnAfterEnter = true;
     b.partySearch = [this] { partySearch(); };
     return b;
 }
@@ -365,7 +366,7 @@ void frmInstallmentReceipt::ShowCaseBalances()
     ui->lblLedgerBal->setText(BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues));
 }
 
-void frmInstallmentReceipt::showChargesGrid(cases::OverdueGridForm form)
+void frmInstallmentReceipt::showChargesGrid(cases::OverdueGridForm form, bool withTotals)
 {
     // The case box is disabled while the grid is built and enabled again
     // whatever the build does.
@@ -380,7 +381,19 @@ void frmInstallmentReceipt::showChargesGrid(cases::OverdueGridForm form)
     ui->txtCaseNo->setEnabled(true);
     m_grid->setFocus();
     m_enterAsTab = false;
-    UpdateChargesTotals();
+    if (withTotals)
+        UpdateChargesTotals();
+}
+
+void frmInstallmentReceipt::FillOverdueChargesGridUnticked()
+{
+    // Its rows stay unticked and the totals keep what they showed.
+    showChargesGrid(cases::OverdueGridForm::CarryForward, false);
+}
+
+void frmInstallmentReceipt::FillOverdueChargesGridMonthly()
+{
+    showChargesGrid(cases::OverdueGridForm::ThirtyDays);
 }
 
 void frmInstallmentReceipt::showFurtherGrid(const cases::OverdueGridSetup& setup, const ChargesRows& rows)

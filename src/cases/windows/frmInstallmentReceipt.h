@@ -60,8 +60,11 @@ public:
     void UpdateChargesTotals();
     void SaveExpenseVouchersClicked();
     void LeaveChargesGrid();
-    // Reached by nothing in the window: the two further grids and the
-    // case's running statement.
+    // Reached by nothing in the window: the unticked and monthly forms of
+    // the overdue grid, the two further grids and the case's running
+    // statement.
+    void FillOverdueChargesGridUnticked();
+    void FillOverdueChargesGridMonthly();
     void FillChargesGridWithReceipts();
     void FillChargesGridOnArrears();
     receipts::ReceiptHistory BuildReceiptHistory();
@@ -80,7 +83,7 @@ private:
     void numberBoxLeft();
     void dateBoxEntered();
     void partySearch();
-    void showChargesGrid(cases::OverdueGridForm form);
+    void showChargesGrid(cases::OverdueGridForm form, bool withTotals = true);
     void showFurtherGrid(const cases::OverdueGridSetup& setup, const receipts::ChargesRows& rows);
     void gridKeyDown(int keyCode);
     void showLines(const QList<receipts::InstallmentLine>& lines);

@@ -179,6 +179,12 @@ private slots:
         child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
         child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
         QVERIFY(w->LookUpCase());
+        w->FillOverdueChargesGridUnticked();
+        QCOMPARE(w->grid()->Rows(), 3);
+        QVERIFY(!w->grid()->CellChecked(0, cases::OverdueColTick));
+        w->FillOverdueChargesGridMonthly();
+        QCOMPARE(w->grid()->Rows(), 3);
+        QVERIFY(w->grid()->CellChecked(0, cases::OverdueColTick));
         w->FillChargesGridWithReceipts();
         QCOMPARE(w->grid()->Cols(), 16);
         QCOMPARE(w->grid()->Rows(), 12);
