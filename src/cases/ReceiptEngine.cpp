@@ -423,6 +423,27 @@ QList<std::pair<QString, QVariant>> receiptCaseColumns(const ReceiptEntry& entry
         {QStringLiteral("CaseNo"), text(entry.caseNo)},
     };
 }
+// One Receipt row per ticked line, each followed by its installment's
+// running totals.
+void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo, const vouchers::VoucherSession& session)
+{
+    for (const InstallmentLine& l : entry.lines) {
+        if (!l.ticked)
+            continue;
+        const qint64 installmentId = qint64(number(l.installmentId));
+        db::exec(conn(),
+            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, "
+                           "AccountName, ON1, OT1, CaseNo, SessionID, SessionName, InstallmentID, InstallmentNo, "
+                           "InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt, ON2) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {voucherId, entry.caseId, kInstallmentReceipt, vchNo, vouchers::StoredDate(entry.date),
+                entry.accountId, text(entry.accountName), entry.salesmanId, text(entry.salesmanName),
+                text(entry.caseNo), session.id, session.name, installmentId, number(l.installmentNo),
+                dateFromLineText(l.dueDate), number(l.outstanding), number(l.allocated), number(l.balance),
+                entry.postHireCharges ? QVariant(LineHireCharges(l)) : QVariant()});
+        UpdateInstallmentTotals(installmentId);
+    }
+}
 } // namespace
 
 SavedReceipt SaveReceipt(const ReceiptEntry& entry)
@@ -471,22 +492,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
     saved.voucherId = posted.voucherId;
     saved.vchNo = posted.vchNo;
 
-    for (const InstallmentLine& l : entry.lines) {
-        if (!l.ticked)
-            continue;
-        const qint64 installmentId = qint64(number(l.installmentId));
-        db::exec(conn(),
-            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, "
-                           "AccountName, ON1, OT1, CaseNo, SessionID, SessionName, InstallmentID, InstallmentNo, "
-                           "InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt, ON2) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {saved.voucherId, entry.caseId, kInstallmentReceipt, saved.vchNo, vouchers::StoredDate(entry.date),
-                entry.accountId, text(entry.accountName), entry.salesmanId, text(entry.salesmanName),
-                text(entry.caseNo), session.id, session.name, installmentId, number(l.installmentNo),
-                dateFromLineText(l.dueDate), number(l.outstanding), number(l.allocated), number(l.balance),
-                entry.postHireCharges ? QVariant(LineHireCharges(l)) : QVariant()});
-        UpdateInstallmentTotals(installmentId);
-    }
+    writeReceiptRows(entry, saved.voucherId, saved.vchNo, session);
 
     if (saved.hireCharges != 0) {
         vouchers::VoucherHeader hp;
@@ -507,6 +513,56 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
         db::exec(conn(), QStringLiteral("UPDATE Voucher SET PurchaseTypeID = ? WHERE VoucherID = ?"),
             {saved.hpChargesId, saved.voucherId});
     tx.commit();
+    return saved;
+}
+
+SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& entry)
+{
+    using vouchers::PostingLine;
+    db::Transaction tx(conn());
+    if (auto refusal = CheckReceipt(entry))
+        throw *refusal;
+    const QVariant oldCase =
+        db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (!oldCase.isValid())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    // Under "Manual" the receipt's own number is no duplicate.
+    if (ReceiptNumberTaken(entry.vchNo, voucherId))
+        throw ReceiptRefused(kVchNoExists, ReceiptField::VchNo);
+
+    const auto session = vouchers::VoucherSession::current();
+    vouchers::VoucherHeader header;
+    header.transactionType = kInstallmentReceipt;
+    header.vchNo = number(entry.vchNo);
+    header.date = entry.date;
+    header.longNarration = entry.longNarration;
+    header.columns = receiptCaseColumns(entry);
+    header.columns += {
+        {QStringLiteral("TotalAmount"), entry.installmentPart},
+        {QStringLiteral("ItemsAmount"), entry.ledgerPart},
+        {QStringLiteral("BillSundryAmount"), entry.overduePart},
+        {QStringLiteral("PurchaseBillNo"), text(entry.chequeNo)},
+        {QStringLiteral("PurchaseBillDate"), text(entry.chequeDate)},
+        {QStringLiteral("DescriptionOfItems"), text(entry.bankName)},
+        {QStringLiteral("ON1"), entry.salesmanId},
+        {QStringLiteral("OT1"), text(entry.salesmanName)},
+    };
+    const double total = entry.amountReceived();
+    PostingLine credit{entry.accountId, entry.accountName, QStringLiteral("C"), total, QString()};
+    PostingLine debit{entry.paymentAccountId, entry.paymentAccountName, QStringLiteral("D"), total, std::nullopt};
+    vouchers::RewriteVoucher(voucherId, header, {credit, debit});
+    db::exec(conn(), QStringLiteral("DELETE FROM Receipt WHERE VoucherID = ?"), {voucherId});
+    ReceiptEntry plainEntry = entry;
+    plainEntry.postHireCharges = false;
+    writeReceiptRows(plainEntry, voucherId, header.vchNo, session);
+    // Installments the receipt no longer pays return to their other receipts.
+    RecomputeCaseInstallmentTotals(entry.caseId);
+    if (oldCase.toLongLong() != entry.caseId)
+        RecomputeCaseInstallmentTotals(oldCase.toLongLong());
+    tx.commit();
+    SavedReceipt saved;
+    saved.voucherId = voucherId;
+    saved.vchNo = header.vchNo;
     return saved;
 }
 

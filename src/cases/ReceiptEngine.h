@@ -269,6 +269,16 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 // posting refusal; nothing is kept then.
 SavedReceipt SaveReceipt(const ReceiptEntry& entry);
 
+// Writes a stored receipt of the earlier receipt windows again, in one
+// transaction: the same checks (under "Manual" the receipt's own number is
+// allowed), its Voucher row edited in place (its session kept), its two
+// Tran lines and its Receipt rows written anew from the ticked lines (no
+// hire charges), then the running totals of the case recomputed. No window
+// reaches it: stored receipts are view-only. Throws ReceiptRefused,
+// db::SqlError (3021 when the receipt is not there) or a posting refusal;
+// nothing is kept then.
+SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& entry);
+
 // Recomputes ON1, ON2 and ON3 of the installment from all its Receipt rows:
 // ON1 the total received, ON3 that total up to HireChargesAmt, ON2 the rest.
 // An installment without receipts is left alone (used after a new receipt).

@@ -139,6 +139,40 @@ private slots:
         QCOMPARE(ListOutstandingInstallments(caseId).size(), 12);
     }
 
+    void rewriteReplacesRowsAndTotals()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Manual'"));
+        ReceiptEntry e = entry();
+        e.vchNo = QStringLiteral("5");
+        const SavedReceipt saved = SaveReceipt(e);
+        ReceiptEntry other = entry();
+        other.vchNo = QStringLiteral("6");
+        other.lines = ListOutstandingInstallments(caseId, true);
+        other.lines[0].ticked = true;
+        AllocateOverTickedInstallments(other.lines, 1000);
+        SaveReceipt(other);
+
+        // Only the first installment now, ledger part 0: 1049.50 in all.
+        e.ledgerPart = 0;
+        e.lines[1].ticked = false;
+        AllocateOverTickedInstallments(e.lines, 1000);
+        const int vouchersBefore = value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+        QCOMPARE(RewriteReceipt(saved.voucherId, e).voucherId, saved.voucherId);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), vouchersBefore);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND Amount = 1049.5"), {saved.voucherId}).toInt(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {saved.voucherId}).toInt(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ?"), {saved.voucherId}).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("SELECT ItemsAmount FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toDouble(), 0.0);
+        verifyTotalsMatchReceipts();
+
+        // Another receipt's number is refused, nothing changes.
+        e.vchNo = QStringLiteral("6");
+        e.ledgerPart = 10;
+        QVERIFY_THROWS_EXCEPTION(ReceiptRefused, RewriteReceipt(saved.voucherId, e));
+        QCOMPARE(value(QStringLiteral("SELECT ItemsAmount FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toDouble(), 0.0);
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, RewriteReceipt(99999, other));
+    }
+
     void storedLinesAsStored()
     {
         const SavedReceipt saved = SaveReceipt(entry());
