@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/DbModule.h"
+#include "data/GroupTotals.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
@@ -13,6 +14,7 @@
 #include "vouchers/VoucherPosting.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace receipts {
@@ -94,17 +96,20 @@ void writeTotals(qint64 installmentId, double received, const QVariant& hireChar
         {received, capitalPart, hirePart, installmentId});
 }
 
-InstallmentLine storedLine(const QSqlQuery& q, int first)
+InstallmentLine storedLine(const QSqlQuery& q, int first, bool plainFigures = false)
 {
+    const auto figure = [plainFigures](const QVariant& v) {
+        return plainFigures ? plainOf(v) : roundedText(v.toDouble());
+    };
     InstallmentLine l;
     const QDate d = storedDate(q.value(first));
     l.dueDate = d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
     l.installmentNo = plainOf(q.value(first + 1));
     l.installmentId = plainOf(q.value(first + 2));
-    l.outstanding = roundedText(q.value(first + 3).toDouble());
-    l.allocated = roundedText(q.value(first + 4).toDouble());
-    l.balance = roundedText(q.value(first + 5).toDouble());
-    l.hireCharges = roundedText(q.value(first + 6).toDouble());
+    l.outstanding = figure(q.value(first + 3));
+    l.allocated = figure(q.value(first + 4));
+    l.balance = figure(q.value(first + 5));
+    l.hireCharges = figure(q.value(first + 6));
     l.ticked = true;
     return l;
 }
@@ -150,6 +155,15 @@ CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date
     return b;
 }
 
+std::optional<CaseVehicle> ReadCaseVehicle(qint64 caseId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT KeyNo, EngineNo, ChasisNo, VehicleNo FROM Voucher WHERE VoucherID = ?"), {caseId});
+    if (!q.next())
+        return std::nullopt;
+    return CaseVehicle{textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3))};
+}
+
 QString BalanceLine(const QString& label, const Figure& figure)
 {
     if (figure.isNull())
@@ -193,7 +207,7 @@ double DuesBeyondCase(qint64 caseId, qint64 accountId, const QDate& date)
 // Installment list and allocation
 // ---------------------------------------------------------------------------
 
-QList<InstallmentLine> ListOutstandingInstallments(qint64 caseId)
+QList<InstallmentLine> ListOutstandingInstallments(qint64 caseId, bool fixedDecimals)
 {
     QList<InstallmentLine> out;
     QSqlQuery q = db::exec(conn(),
@@ -212,14 +226,14 @@ QList<InstallmentLine> ListOutstandingInstallments(qint64 caseId)
         l.dueDate = d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
         l.installmentNo = plainOf(q.value(1));
         l.installmentId = plainOf(q.value(2));
-        l.outstanding = plain(due);
+        l.outstanding = fixedDecimals ? rounding::formatPlain(due, 2) : plain(due);
         l.hireCharges = plain(q.value(4).toDouble());
         out << l;
     }
     return out;
 }
 
-QList<InstallmentLine> StoredReceiptLines(qint64 receiptId)
+QList<InstallmentLine> StoredReceiptLines(qint64 receiptId, bool plainFigures)
 {
     QList<InstallmentLine> out;
     QSqlQuery q = db::exec(conn(),
@@ -227,7 +241,7 @@ QList<InstallmentLine> StoredReceiptLines(qint64 receiptId)
                        "FROM Receipt WHERE VoucherID = ? ORDER BY InstallmentDate, InstallmentNo, InstallmentID"),
         {receiptId});
     while (q.next())
-        out << storedLine(q, 0);
+        out << storedLine(q, 0, plainFigures);
     return out;
 }
 
@@ -356,6 +370,20 @@ QString PaymentModeSql()
         "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12,28)) ORDER BY AccountName");
 }
 
+QList<std::pair<qint64, QString>> CashAndBankAccounts()
+{
+    const QList<qint64> groups{11, 12, 28};
+    QSqlQuery q = db::exec(conn(),
+        GroupTreeWith(groups)
+            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree "
+                             "AND AccountName IS NOT NULL ORDER BY AccountName, AccountID"),
+        GroupTreeValues(groups));
+    QList<std::pair<qint64, QString>> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Save
 // ---------------------------------------------------------------------------
@@ -394,6 +422,27 @@ QList<std::pair<QString, QVariant>> receiptCaseColumns(const ReceiptEntry& entry
         {QStringLiteral("AccountName1"), text(entry.paymentAccountName)},
         {QStringLiteral("CaseNo"), text(entry.caseNo)},
     };
+}
+// One Receipt row per ticked line, each followed by its installment's
+// running totals.
+void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo, const vouchers::VoucherSession& session)
+{
+    for (const InstallmentLine& l : entry.lines) {
+        if (!l.ticked)
+            continue;
+        const qint64 installmentId = qint64(number(l.installmentId));
+        db::exec(conn(),
+            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, "
+                           "AccountName, ON1, OT1, CaseNo, SessionID, SessionName, InstallmentID, InstallmentNo, "
+                           "InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt, ON2) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {voucherId, entry.caseId, kInstallmentReceipt, vchNo, vouchers::StoredDate(entry.date),
+                entry.accountId, text(entry.accountName), entry.salesmanId, text(entry.salesmanName),
+                text(entry.caseNo), session.id, session.name, installmentId, number(l.installmentNo),
+                dateFromLineText(l.dueDate), number(l.outstanding), number(l.allocated), number(l.balance),
+                entry.postHireCharges ? QVariant(LineHireCharges(l)) : QVariant()});
+        UpdateInstallmentTotals(installmentId);
+    }
 }
 } // namespace
 
@@ -443,22 +492,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
     saved.voucherId = posted.voucherId;
     saved.vchNo = posted.vchNo;
 
-    for (const InstallmentLine& l : entry.lines) {
-        if (!l.ticked)
-            continue;
-        const qint64 installmentId = qint64(number(l.installmentId));
-        db::exec(conn(),
-            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, "
-                           "AccountName, ON1, OT1, CaseNo, SessionID, SessionName, InstallmentID, InstallmentNo, "
-                           "InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt, ON2) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {saved.voucherId, entry.caseId, kInstallmentReceipt, saved.vchNo, vouchers::StoredDate(entry.date),
-                entry.accountId, text(entry.accountName), entry.salesmanId, text(entry.salesmanName),
-                text(entry.caseNo), session.id, session.name, installmentId, number(l.installmentNo),
-                dateFromLineText(l.dueDate), number(l.outstanding), number(l.allocated), number(l.balance),
-                entry.postHireCharges ? LineHireCharges(l) : 0.0});
-        UpdateInstallmentTotals(installmentId);
-    }
+    writeReceiptRows(entry, saved.voucherId, saved.vchNo, session);
 
     if (saved.hireCharges != 0) {
         vouchers::VoucherHeader hp;
@@ -475,9 +509,60 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
         PostingLine hireCredit{kHireChargesAccount, hireChargesName, QStringLiteral("C"), saved.hireCharges, std::nullopt};
         saved.hpChargesId = vouchers::PostVoucher(hp, {partyDebit, hireCredit});
     }
-    db::exec(conn(), QStringLiteral("UPDATE Voucher SET PurchaseTypeID = ? WHERE VoucherID = ?"),
-        {saved.hpChargesId, saved.voucherId});
+    if (entry.postHireCharges)
+        db::exec(conn(), QStringLiteral("UPDATE Voucher SET PurchaseTypeID = ? WHERE VoucherID = ?"),
+            {saved.hpChargesId, saved.voucherId});
     tx.commit();
+    return saved;
+}
+
+SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& entry)
+{
+    using vouchers::PostingLine;
+    db::Transaction tx(conn());
+    if (auto refusal = CheckReceipt(entry))
+        throw *refusal;
+    const QVariant oldCase =
+        db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (!oldCase.isValid())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    // Under "Manual" the receipt's own number is no duplicate.
+    if (ReceiptNumberTaken(entry.vchNo, voucherId))
+        throw ReceiptRefused(kVchNoExists, ReceiptField::VchNo);
+
+    const auto session = vouchers::VoucherSession::current();
+    vouchers::VoucherHeader header;
+    header.transactionType = kInstallmentReceipt;
+    header.vchNo = number(entry.vchNo);
+    header.date = entry.date;
+    header.longNarration = entry.longNarration;
+    header.columns = receiptCaseColumns(entry);
+    header.columns += {
+        {QStringLiteral("TotalAmount"), entry.installmentPart},
+        {QStringLiteral("ItemsAmount"), entry.ledgerPart},
+        {QStringLiteral("BillSundryAmount"), entry.overduePart},
+        {QStringLiteral("PurchaseBillNo"), text(entry.chequeNo)},
+        {QStringLiteral("PurchaseBillDate"), text(entry.chequeDate)},
+        {QStringLiteral("DescriptionOfItems"), text(entry.bankName)},
+        {QStringLiteral("ON1"), entry.salesmanId},
+        {QStringLiteral("OT1"), text(entry.salesmanName)},
+    };
+    const double total = entry.amountReceived();
+    PostingLine credit{entry.accountId, entry.accountName, QStringLiteral("C"), total, QString()};
+    PostingLine debit{entry.paymentAccountId, entry.paymentAccountName, QStringLiteral("D"), total, std::nullopt};
+    vouchers::RewriteVoucher(voucherId, header, {credit, debit});
+    db::exec(conn(), QStringLiteral("DELETE FROM Receipt WHERE VoucherID = ?"), {voucherId});
+    ReceiptEntry plainEntry = entry;
+    plainEntry.postHireCharges = false;
+    writeReceiptRows(plainEntry, voucherId, header.vchNo, session);
+    // Installments the receipt no longer pays return to their other receipts.
+    RecomputeCaseInstallmentTotals(entry.caseId);
+    if (oldCase.toLongLong() != entry.caseId)
+        RecomputeCaseInstallmentTotals(oldCase.toLongLong());
+    tx.commit();
+    SavedReceipt saved;
+    saved.voucherId = voucherId;
+    saved.vchNo = header.vchNo;
     return saved;
 }
 
@@ -526,7 +611,7 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, AccountID, AccountName, "
                        "AccountID1, CaseID, CaseNo, TotalAmount, ItemsAmount, BillSundryAmount, PurchaseBillNo, "
-                       "PurchaseBillDate, DescriptionOfItems, GRRRNo, ON1, OT1, PurchaseTypeID "
+                       "PurchaseBillDate, DescriptionOfItems, GRRRNo, ON1, OT1, PurchaseTypeID, AccountName1 "
                        "FROM Voucher WHERE VoucherID = ?"),
         {voucherId});
     if (!q.next())
@@ -554,6 +639,7 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
     r.salesmanName = textOf(q.value(18));
     if (!q.value(19).isNull() && q.value(19).toDouble() != 0)
         r.hpChargesId = plain(q.value(19).toDouble());
+    r.paymentAccountName = textOf(q.value(20));
     q = QSqlQuery();
     r.lines = StoredReceiptLines(voucherId);
     return r;
@@ -577,6 +663,50 @@ void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId)
 // Printed receipt
 // ---------------------------------------------------------------------------
 
+namespace {
+// The columns only the wider row carries; the amounts replace T7-T9 and the
+// words M1 of the narrow row.
+QList<std::pair<QString, QVariant>> WideReceiptCells(const ReceiptPrint& p)
+{
+    const double installment = number(p.installmentPart);
+    const double ledger = number(p.ledgerPart);
+    const double overdue = number(p.overduePart);
+    const double total = installment + ledger + overdue;
+    const auto fixed = [](double v) { return rounding::formatPlain(v, 2); };
+    QList<std::pair<QString, QVariant>> cells{
+        {QStringLiteral("T7"), fixed(total)},
+        {QStringLiteral("T8"), fixed(installment)},
+        {QStringLiteral("T9"), fixed(ledger)},
+        {QStringLiteral("T10"), fixed(overdue)},
+        {QStringLiteral("N2"), total},
+        {QStringLiteral("N3"), installment},
+        {QStringLiteral("N4"), ledger},
+        {QStringLiteral("N5"), overdue},
+        {QStringLiteral("N6"), ledger + overdue},
+        {QStringLiteral("M1"), AmountInWords(plain(total))},
+    };
+    QString paid;
+    bool nextFound = false;
+    for (const InstallmentLine& l : p.lines) {
+        if (l.ticked) {
+            paid += l.installmentNo + QStringLiteral(", ");
+        } else if (!nextFound) {
+            nextFound = true;
+            cells.append({QStringLiteral("T18"), l.dueDate});
+            cells.append({QStringLiteral("T20"), l.outstanding});
+        }
+    }
+    cells.append({QStringLiteral("M2"), paid});
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT Address, Address2, City, State, Phone, CSTNo, ITPAN FROM Account WHERE AccountID = ?"),
+        {p.accountId});
+    const bool found = q.next();
+    for (int i = 0; i < 7; ++i)
+        cells.append({QStringLiteral("T%1").arg(21 + i), found ? q.value(i) : QVariant()});
+    return cells;
+}
+} // namespace
+
 QList<std::pair<QString, QVariant>> ReceiptPrintingCells(const ReceiptPrint& p)
 {
     QList<std::pair<QString, QVariant>> cells{
@@ -596,12 +726,28 @@ QList<std::pair<QString, QVariant>> ReceiptPrintingCells(const ReceiptPrint& p)
     };
     // The case's vehicle; a case that is not there leaves the cells empty.
     QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT EngineNo, ChasisNo, KeyNo, VehicleNo, Make, Model FROM Voucher WHERE VoucherID = ?"),
+        QStringLiteral("SELECT EngineNo, ChasisNo, KeyNo, VehicleNo, Make, Model, OT1, Disbursment FROM Voucher "
+                       "WHERE VoucherID = ?"),
         {p.caseId});
     const bool found = q.next();
     for (int i = 0; i < 6; ++i)
         cells.append({QStringLiteral("T%1").arg(11 + i), found ? q.value(i) : QVariant()});
+    if (p.wide) {
+        cells.append({QStringLiteral("T17"), found ? q.value(6) : QVariant()});
+        cells.append({QStringLiteral("T19"), found && !q.value(7).isNull() ? QVariant(plain(q.value(7).toDouble())) : QVariant()});
+    }
     q = QSqlQuery();
+    if (p.wide) {
+        // The wider cells replace the narrow ones of the same column.
+        for (const auto& wideCell : WideReceiptCells(p)) {
+            auto it = std::find_if(cells.begin(), cells.end(),
+                [&](const auto& c) { return c.first == wideCell.first; });
+            if (it != cells.end())
+                it->second = wideCell.second;
+            else
+                cells.append(wideCell);
+        }
+    }
     const printing::CompanyBlock block = printing::readCompanyBlock();
     for (const auto& [column, value] : block.columns)
         cells.append({column, value});

@@ -90,6 +90,14 @@ struct CaseFound {
 // db::SqlError.
 std::optional<CaseFound> LookUpCase(const QString& caseNo);
 
+// The vehicle of the case (KeyNo, EngineNo, ChasisNo, VehicleNo as stored;
+// Null reads empty); nothing when the case row is not there. Throws
+// db::SqlError.
+struct CaseVehicle {
+    QString keyNo, engineNo, chasisNo, vehicleNo;
+};
+std::optional<CaseVehicle> ReadCaseVehicle(qint64 caseId);
+
 // The four figures of the balance lines. A positive figure is a debit.
 struct CaseBalances {
     Figure caseBalance;      // lblCaseBalance "Case Balance: "
@@ -143,11 +151,13 @@ struct InstallmentLine {
 // The case's installments with something still due (InstallmentAmt - ON1
 // above 0; an empty ON1 counts as 0), ordered by InstallmentDate,
 // InstallmentNo, InstallmentID. Throws db::SqlError.
-QList<InstallmentLine> ListOutstandingInstallments(qint64 caseId);
+// fixedDecimals: "Ins. Balance" written "0.00" (the earlier receipt windows)
+// instead of plain.
+QList<InstallmentLine> ListOutstandingInstallments(qint64 caseId, bool fixedDecimals = false);
 
-// The stored receipt's lines (Receipt rows, every figure "0.00", all ticked).
-// Throws db::SqlError.
-QList<InstallmentLine> StoredReceiptLines(qint64 receiptId);
+// The stored receipt's lines (Receipt rows, every figure "0.00", all ticked;
+// plainFigures: the figures as stored, "1500" and "0"). Throws db::SqlError.
+QList<InstallmentLine> StoredReceiptLines(qint64 receiptId, bool plainFigures = false);
 
 // Allocation of the installment part over all lines, oldest first; a line
 // paid in full takes its outstanding text, the first line not covered the
@@ -184,6 +194,10 @@ bool ShowsChequeDetails(qint64 paymentAccountId);
 // The payment modes: the accounts of the cash and bank groups 11, 12, 28 and
 // of the groups directly under them, by name.
 QString PaymentModeSql();
+// The payment modes of the earlier receipt windows: the accounts of the cash
+// and bank groups 11, 12, 28 and of every group below them at any depth, by
+// name (key, name). Throws db::SqlError.
+QList<std::pair<qint64, QString>> CashAndBankAccounts();
 
 // ---------------------------------------------------------------------------
 // Save
@@ -210,7 +224,8 @@ struct ReceiptEntry {
     QString chequeDate;           // txtDated -> PurchaseBillDate
     QString bankName;             // txtBankName -> DescriptionOfItems
     QList<InstallmentLine> lines; // lv1; the ticked lines are paid
-    // The earliest receipt window books no hire charges.
+    // The earlier receipt windows book no hire charges: no 'HP Charges'
+    // voucher, no Receipt.ON2 and no PurchaseTypeID link.
     bool postHireCharges = true;
 
     double amountReceived() const { return installmentPart + ledgerPart + overduePart; }
@@ -254,6 +269,16 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 // posting refusal; nothing is kept then.
 SavedReceipt SaveReceipt(const ReceiptEntry& entry);
 
+// Writes a stored receipt of the earlier receipt windows again, in one
+// transaction: the same checks (under "Manual" the receipt's own number is
+// allowed), its Voucher row edited in place (its session kept), its two
+// Tran lines and its Receipt rows written anew from the ticked lines (no
+// hire charges), then the running totals of the case recomputed. No window
+// reaches it: stored receipts are view-only. Throws ReceiptRefused,
+// db::SqlError (3021 when the receipt is not there) or a posting refusal;
+// nothing is kept then.
+SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& entry);
+
 // Recomputes ON1, ON2 and ON3 of the installment from all its Receipt rows:
 // ON1 the total received, ON3 that total up to HireChargesAmt, ON2 the rest.
 // An installment without receipts is left alone (used after a new receipt).
@@ -275,6 +300,7 @@ struct StoredReceipt {
     qint64 accountId = 0;
     QString accountName;
     qint64 paymentAccountId = 0;
+    QString paymentAccountName; // AccountName1
     qint64 caseId = 0;
     QString caseNo;
     QString receiptAmount;    // TotalAmount + ItemsAmount, plain
@@ -315,12 +341,20 @@ struct ReceiptPrint {
     QString installmentPart;
     QString ledgerPart;
     qint64 caseId = 0;
+    // The wider row of the first receipt window: T7-T10 the total and the
+    // three parts "0.00", N5, N6, the salesman and disbursement (T17, T19),
+    // the next installment due (T18, T20: the first unticked line), the
+    // installments paid (M2) and the party's address block (T21-T27).
+    bool wide = false;
+    QString overduePart;
+    qint64 accountId = 0;
+    QList<InstallmentLine> lines;
 };
 // The layout the printed receipt is drawn by (reports/<name>.json), over
 // Printing of the company list.
 inline const QString kReceiptLayout = QStringLiteral("InstallmentReceipt");
 // The cells of the one row (T1-T9, N2-N4, M1, the case's vehicle T11-T16 and
-// the company block c1-C9). Reads the company database. Throws db::SqlError.
+// the company block c1-C9; the wider row adds its columns). Reads the company database. Throws db::SqlError.
 QList<std::pair<QString, QVariant>> ReceiptPrintingCells(const ReceiptPrint& print);
 // Opens the company list afresh and replaces the rows of its Printing with
 // the one row, in one transaction. False when the company list could not be

@@ -8,9 +8,13 @@
 // - the list of its outstanding installments (ListOutstandingInstallments);
 // - the save of a receipt paying three installments, with its Receipt rows,
 //   installment totals and 'HP Charges' voucher, committed (SaveReceipt);
-// - the deletion of such a receipt with the case's totals recomputed.
+// - the deletion of such a receipt with the case's totals recomputed;
+// - for the earlier receipt windows: each charges-grid builder, a receipt
+//   without hire charges and the case's running statement.
 // Each timing is the best of the repeats, after one warming pass.
+#include "cases/ReceiptChargeGrids.h"
 #include "cases/ReceiptEngine.h"
+#include "cases/ReceiptHistory.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -105,6 +109,44 @@ int main(int argc, char* argv[])
             receipts::DeleteReceipt(r.voucherId, r.hpChargesId, caseId);
         });
         std::printf("%-62s %9.2f ms\n", "delete a receipt, recomputing the case's totals", remove);
+
+        // The earlier receipt windows.
+        for (auto [form, name] : {std::pair{cases::OverdueGridForm::ByPeriod, "charges grid by period (lookup)"},
+                 std::pair{cases::OverdueGridForm::OnArrears, "charges grid on arrears (lookup)"}}) {
+            cases::OverdueGrid grid;
+            const double t = best(repeats, [&] { grid = receipts::BuildChargesGridForCase(form, caseId, date); });
+            std::printf("%-62s %9.2f ms  (%lld rows)\n", name, t, qint64(grid.size()));
+        }
+        receipts::ChargesRows further;
+        const double withReceipts = best(repeats, [&] {
+            further = receipts::BuildChargesGridWithReceipts(
+                receipts::LoadChargesInstallments(caseId), receipts::LoadChargesTerms(caseId, date));
+        });
+        std::printf("%-62s %9.2f ms  (%lld rows)\n", "charges grid with receipt columns", withReceipts,
+            qint64(further.size()));
+        const double onArrears = best(repeats, [&] {
+            further = receipts::BuildChargesGridOnArrears(
+                receipts::LoadChargesInstallments(caseId), receipts::LoadChargesTerms(caseId, date));
+        });
+        std::printf("%-62s %9.2f ms  (%lld rows)\n", "charges grid of unpaid installments on arrears", onArrears,
+            qint64(further.size()));
+        entry.postHireCharges = false;
+        saved.clear();
+        const double plainSave = best(repeats, [&] {
+            entry.lines = receipts::ListOutstandingInstallments(caseId, true);
+            entry.installmentPart = 0;
+            for (int i = 0; i < 3 && i < entry.lines.size(); ++i) {
+                entry.lines[i].ticked = true;
+                entry.installmentPart += vouchers::NumericValue(entry.lines[i].outstanding);
+            }
+            receipts::AllocateOverTickedInstallments(entry.lines, entry.installmentPart);
+            saved << receipts::SaveReceipt(entry);
+        });
+        std::printf("%-62s %9.2f ms\n", "save a receipt of 3 installments without hire charges", plainSave);
+        receipts::ReceiptHistory history;
+        const double statement = best(repeats, [&] { history = receipts::BuildReceiptHistory(caseId); });
+        std::printf("%-62s %9.2f ms  (%lld lines)\n", "running statement of the case through Printing2", statement,
+            qint64(history.lines.size()));
         db::close(db::CompanyDatabase);
     } catch (const std::exception& e) {
         db::close(db::CompanyDatabase);

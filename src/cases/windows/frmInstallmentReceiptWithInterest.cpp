@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/windows/OverdueGridView.h"
+#include "cases/windows/ReceiptEntryKeys.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -215,32 +216,25 @@ bool frmInstallmentReceiptWithInterest::controlKey(QWidget* control, QKeyEvent* 
             return !SplitReceivedAmount();
         if (control == ui->txtAmount && enter)
             return !AllocateOverInstallments();
-        if (control == ui->txtAccountName) {
-            if (enter && ui->txtAccountName->text().isEmpty())
-                ui->cboAccountName1->setFocus();
-            else if (k == Qt::Key_F2) {
-                ui->txtLongNarration->setFocus();
+        std::optional<receiptkeys::EntryKeySource> source;
+        if (control == ui->txtAccountName)
+            source = receiptkeys::EntryKeySource::Party;
+        else if (control == ui->txtLongNarration)
+            source = receiptkeys::EntryKeySource::Narration;
+        else if (control == ui->cmdSave)
+            source = receiptkeys::EntryKeySource::Save;
+        if (source) {
+            receiptkeys::EntryKeyBoxes b;
+            b.window = this;
+            b.party = ui->txtAccountName;
+            b.paymentMode = ui->cboAccountName1;
+            b.narration = ui->txtLongNarration;
+            b.save = ui->cmdSave;
+            b.moveOnAfterEnter = true;
+            if (receiptkeys::HandleEntryKey(k, *source, b))
                 return true;
-            } else if (k == Qt::Key_F3) {
-                WindowRegistry::open(QStringLiteral("frmAccounts"));
-                return true;
-            }
-            return false;
-        }
-        if (control == ui->txtLongNarration) {
-            if (k == Qt::Key_F2) {
-                ui->cmdSave->setFocus();
-                return true;
-            }
-            if (k == Qt::Key_F4) {
-                picklists::openNarrationViewer(this, picklists::kPaymentCaller, ui->txtLongNarration->text());
-                return true;
-            }
-            return false;
-        }
-        if (control == ui->cmdSave && k == Qt::Key_F2) {
-            SaveClicked();
-            return true;
+            if (control != ui->cmdSave)
+                return false;
         }
         if (enter) {
             if (auto* button = qobject_cast<QPushButton*>(control); button && button->isEnabled()) {

@@ -1,0 +1,51 @@
+#include "cases/ReceiptAccountSearch.h"
+
+#include "data/GroupTotals.h"
+#include "platform/Database.h"
+#include "platform/Rounding.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace receipts {
+
+bool RestrictedEntries()
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT AllowRestrictedEntries FROM Options ORDER BY rowid LIMIT 1"));
+    if (!q.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    return q.value(0).toString() == QLatin1String("Y");
+}
+
+QList<std::pair<qint64, QString>> SearchReceiptAccounts(AccountBox box, const QString& typed)
+{
+    const QList<qint64> cashAndBank{11, 12, 28};
+    QString sql;
+    QVariantList values;
+    if (RestrictedEntries()) {
+        sql = GroupTreeWith(cashAndBank) + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ")
+            + (box == AccountBox::PaymentMode ? QStringLiteral("AccountsGroupID IN tree")
+                                              : QStringLiteral("(AccountsGroupID IS NULL OR AccountsGroupID NOT IN tree)"))
+            + QStringLiteral(" AND AccountName LIKE ? ESCAPE '\\' ORDER BY AccountName, AccountID");
+        values = GroupTreeValues(cashAndBank);
+    } else {
+        sql = QStringLiteral(
+            "SELECT AccountID, AccountName FROM Account WHERE AccountName LIKE ? ESCAPE '\\' ORDER BY AccountName, AccountID");
+    }
+    values << db::likeFromStart(typed);
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+    QList<std::pair<qint64, QString>> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+QString CurrentBalanceText(const Figure& balance)
+{
+    const double v = balance.value();
+    return QStringLiteral("(Cur. Bal. = Rs. ") + rounding::formatGrouped(std::fabs(v), 2)
+        + (v >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
+}
+
+} // namespace receipts

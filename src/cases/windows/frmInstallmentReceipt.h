@@ -1,0 +1,112 @@
+#pragma once
+// The second installment receipt window: the case lookup always goes on to
+// the overdue-charges grid (from which expense vouchers are raised), the
+// installment list is filled when the grid is left, the amount received is
+// split and allocated over all installments, and the payment mode is chosen
+// in a combo of the cash and bank accounts. A thin form over the receipt
+// engine (cases/ReceiptEngine.h): it books no hire charges and prints the
+// receipt row of the live receipt window.
+//
+// Opened through the window registry only: a new receipt (entryMode 0) or a
+// stored 'Installment Receipt' (entryMode 1, recordId its VoucherID), shown
+// for looking at, printing and deleting.
+
+#include "cases/OverdueCharges.h"
+#include "cases/ReceiptChargeGrids.h"
+#include "cases/ReceiptEngine.h"
+#include "cases/ReceiptHistory.h"
+#include "cases/windows/ReceiptEntryKeys.h"
+#include "ui/ChildWindow.h"
+#include "ui/PickTarget.h"
+
+#include <memory>
+
+class QKeyEvent;
+class QTreeWidgetItem;
+class RudoDura;
+
+namespace Ui {
+class frmInstallmentReceipt;
+}
+
+class frmInstallmentReceipt : public ChildWindow, public PickTarget {
+    Q_OBJECT
+public:
+    explicit frmInstallmentReceipt(QWidget* parent = nullptr);
+    ~frmInstallmentReceipt() override;
+
+    void openWith(const OpenRequest& request) override;
+    bool hasEntryInProgress() const override { return m_entryChanged; }
+    bool confirmClose() override;
+    void acceptPick(const QString& kind, const PickValues& values) override;
+    QDate pickDate() const override;
+
+    Ui::frmInstallmentReceipt* form() const { return ui.get(); }
+    RudoDura* grid() const { return m_grid; }
+
+    // The window's procedures, by their names.
+    bool LookUpCase();
+    void ShowCaseBalances();
+    void FillInstallmentList();
+    bool SplitReceivedAmount();
+    bool AllocateToAllInstallments();
+    void AllocateToTickedInstallments();
+    void SaveClicked();
+    void DeleteClicked();
+    void PrintClicked();
+    void CloseClicked();
+    void ClearReceiptWindow();
+    void ShowChequeDetailsByGroup();
+    void UpdateChargesTotals();
+    void SaveExpenseVouchersClicked();
+    void LeaveChargesGrid();
+    // Reached by nothing in the window: the unticked and monthly forms of
+    // the overdue grid, the two further grids and the case's running
+    // statement.
+    void FillOverdueChargesGridUnticked();
+    void FillOverdueChargesGridMonthly();
+    void FillChargesGridWithReceipts();
+    void FillChargesGridOnArrears();
+    receipts::ReceiptHistory BuildReceiptHistory();
+
+    qint64 caseId() const { return m_caseId; }
+    qint64 voucherId() const { return m_voucherId; }
+    bool entryChanged() const { return m_entryChanged; }
+    bool enterAsTab() const { return m_enterAsTab; }
+
+private:
+    bool previewKey(QKeyEvent* key);
+    bool controlKey(QWidget* control, QKeyEvent* key);
+    receiptkeys::EntryKeyBoxes keyBoxes();
+    void LoadStoredReceipt(qint64 voucherId);
+    void numberBoxEntered();
+    void numberBoxLeft();
+    void dateBoxEntered();
+    void partySearch();
+    void showChargesGrid(cases::OverdueGridForm form, bool withTotals = true);
+    void showFurtherGrid(const cases::OverdueGridSetup& setup, const receipts::ChargesRows& rows);
+    void gridKeyDown(int keyCode);
+    void showLines(const QList<receipts::InstallmentLine>& lines);
+    QList<receipts::InstallmentLine> linesShown() const;
+    void lockAmount(bool locked);
+    receipts::ReceiptEntry entryShown() const;
+    receipts::ReceiptPrint printShown() const;
+    void focusField(receipts::ReceiptField field);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::unique_ptr<Ui::frmInstallmentReceipt> ui;
+    RudoDura* m_grid = nullptr;
+    bool m_modify = false;
+    bool m_entryChanged = false;
+    bool m_enterAsTab = true;
+    bool m_searchEnabled = false;
+    bool m_filling = false;
+    // The hidden work values.
+    qint64 m_caseId = 0;
+    qint64 m_accountId = 0;
+    double m_salesmanId = 0;
+    QString m_salesmanName;
+    qint64 m_voucherId = 0;
+    QString m_tranType;
+    QString m_overdueAmt;
+};

@@ -1,0 +1,701 @@
+#include "cases/windows/frmInstallmentReceipt1.h"
+#include "ui_frmInstallmentReceipt1.h"
+
+#include "app/WindowRegistry.h"
+#include "data/Balances.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
+#include "ui/KeyFilter.h"
+#include "ui/PickLists.h"
+#include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+REGISTER_WINDOW(frmInstallmentReceipt1);
+
+using namespace receipts;
+using receiptkeys::EntryKeySource;
+using vouchers::NumericValue;
+
+namespace {
+
+constexpr auto kTail = msg::Tail::TrailingBlank;
+constexpr int kLineWidths[] = {133, 100, 0, 153, 153, 153};
+const QString kAmountLocked = QStringLiteral("background-color: #E0E0E0;");
+
+bool isEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+} // namespace
+
+frmInstallmentReceipt1::frmInstallmentReceipt1(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmInstallmentReceipt1)
+{
+    ui->setupUi(this);
+    for (int c = 0; c < 6; ++c)
+        ui->lv1->setColumnWidth(c, kLineWidths[c]);
+    ui->lv1->setColumnHidden(2, true);
+    for (int c = 3; c <= 5; ++c)
+        ui->lv1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    ui->lvwTemp->setColumnHidden(0, true);
+    ui->lvwTemp->setColumnWidth(1, 233);
+    ui->lvwTemp->setColumnHidden(2, true);
+    ui->lvwTemp->setColumnHidden(3, true);
+    ui->lvwTemp->hide();
+    ui->Frame2->hide();
+    ui->fraChequeDetails->hide();
+    voucherwindows::ClickFocusOnly(ui->MonthView1);
+
+    KeyFilter::install(ui->txtCaseNo, FilterQuoteKey);
+    KeyFilter::install(ui->txtReceiptNo, FilterQuoteKey);
+    KeyFilter::install(ui->txtAccountName, FilterQuoteKey);
+    KeyFilter::install(ui->txtAccountName1, FilterQuoteKey);
+    KeyFilter::install(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::install(ui->txtLedgerAmt, FilterNumericKey);
+    KeyFilter::install(ui->txtOverdueAmt, FilterNumericKey);
+    KeyFilter::install(ui->txtVchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
+
+    connect(ui->cmdSave, &QPushButton::clicked, this, [this] { SaveClicked(); });
+    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { CloseClicked(); });
+    connect(ui->lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (!m_filling && column == 0)
+            AllocateToTickedInstallments();
+    });
+    connect(ui->txtAccountName, &QLineEdit::textChanged, this, [this] { nameChanged(AccountBox::Party); });
+    connect(ui->txtAccountName1, &QLineEdit::textChanged, this, [this] { nameChanged(AccountBox::PaymentMode); });
+    connect(ui->lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { PickAccount(); });
+    for (QWidget* w : {static_cast<QWidget*>(ui->txtVchNo), static_cast<QWidget*>(ui->dtpDate),
+             static_cast<QWidget*>(ui->txtAccountName), static_cast<QWidget*>(ui->txtAccountName1),
+             static_cast<QWidget*>(ui->lvwTemp)})
+        w->installEventFilter(this);
+
+    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return previewKey(key); }, KeyPreview::Enter::Ignore);
+}
+
+frmInstallmentReceipt1::~frmInstallmentReceipt1() = default;
+
+// ---------------------------------------------------------------------------
+// Opening, stored receipt
+// ---------------------------------------------------------------------------
+
+void frmInstallmentReceipt1::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    EnterTransactionForm();
+    m_modify = request.entryMode == 1;
+    // A stored receipt is view-only from the start: a load that stops early
+    // never leaves it open to saving.
+    ui->cmdSave->setEnabled(!m_modify);
+    ui->cmdDelete->setEnabled(m_modify);
+    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+        return;
+    ui->MonthView1->setSelectedDate(QDate::currentDate());
+    voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
+    const QDate d = SetPickerToLastVoucherDate(ui->dtpDate);
+    if (d.isValid())
+        ui->dtpDate->setDate(d);
+    m_searchArmed = true;
+    m_entryInProgress = false;
+    ui->fraChequeDetails->hide();
+    if (m_modify) {
+        LoadStoredReceipt(request.recordId);
+        ShowChequeDetailsByGroup();
+    }
+}
+
+void frmInstallmentReceipt1::LoadStoredReceipt(qint64 voucherId)
+{
+    try {
+        if (ReceiptNumberNotRequired())
+            voucherwindows::GreyNumberBox(ui->txtVchNo);
+        const std::optional<StoredReceipt> r = LoadReceipt(voucherId);
+        if (!r)
+            return;
+        m_filling = true;
+        m_voucherId = r->voucherId;
+        m_tranType = r->transactionType;
+        ui->txtVchNo->setText(r->vchNo);
+        const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, r->date);
+        if (r->date.isValid())
+            ui->dtpDate->setDate(r->date);
+        ui->txtLongNarration->setText(r->longNarration);
+        m_accountId = r->accountId;
+        ui->txtAccountName->setText(r->accountName);
+        m_accountId1 = r->paymentAccountId;
+        ui->txtAccountName1->setText(r->paymentAccountName);
+        m_caseId = r->caseId;
+        ui->txtCaseNo->setText(r->caseNo);
+        ui->txtAmount->setText(r->installmentPart);
+        ui->txtLedgerAmt->setText(r->ledgerPart);
+        ui->txtOverdueAmt->setText(r->overduePart);
+        ui->txtChequeNo->setText(r->chequeNo);
+        ui->txtDated->setText(r->chequeDate);
+        ui->txtBankName->setText(r->bankName);
+        ui->txtReceiptNo->setText(r->receiptNo);
+        m_salesmanId = NumericValue(r->salesmanId);
+        m_salesmanName = r->salesmanName;
+        m_filling = false;
+        showLines(StoredReceiptLines(voucherId, /*plainFigures*/ true));
+        if (!note.isEmpty())
+            msg::info(note);
+    } catch (const std::exception& e) {
+        m_filling = false;
+        msg::standardError(e, kTail);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------
+
+receiptkeys::EntryKeyBoxes frmInstallmentReceipt1::keyBoxes()
+{
+    receiptkeys::EntryKeyBoxes b;
+    b.window = this;
+    b.party = ui->txtAccountName;
+    b.paymentMode = ui->txtAccountName1;
+    b.paymentModeText = ui->txtAccountName1;
+    b.afterPaymentMode = ui->dtpDate;
+    b.narration = ui->txtLongNarration;
+    b.save = ui->cmdSave;
+    b.pickList = ui->lvwTemp;
+    b.partySearch = [this] { SearchAccounts(AccountBox::Party); };
+    b.paymentModeSearch = [this] { SearchAccounts(AccountBox::PaymentMode); };
+    return b;
+}
+
+bool frmInstallmentReceipt1::previewKey(QKeyEvent* key)
+{
+    QWidget* control = QApplication::focusWidget();
+    if (isEnter(key) && control != ui->lvwTemp) {
+        m_entryInProgress = true;
+        if (!controlKey(control, key))
+            MoveFocusOn(this);
+        return true;
+    }
+    return controlKey(control, key);
+}
+
+bool frmInstallmentReceipt1::controlKey(QWidget* control, QKeyEvent* key)
+{
+    const bool enter = isEnter(key);
+    const int k = key->key();
+    try {
+        if (control == ui->txtCaseNo) {
+            if (k == Qt::Key_F4) {
+                picklists::openCaseSearch(this, ui->dtpDate->date());
+                return true;
+            }
+            if (enter || (k == Qt::Key_Tab && key->modifiers() == Qt::NoModifier))
+                return !LookUpCase();
+            return false;
+        }
+        if (control == ui->lvwTemp) {
+            if (enter || k == Qt::Key_Space) {
+                PickAccount();
+                return true;
+            }
+            if (k == Qt::Key_Backspace) {
+                (m_pickListOwner == AccountBox::Party ? ui->txtAccountName : ui->txtAccountName1)->setFocus();
+                return true;
+            }
+            return false;
+        }
+        std::optional<EntryKeySource> source;
+        if (control == ui->txtAccountName)
+            source = EntryKeySource::Party;
+        else if (control == ui->txtAccountName1)
+            source = EntryKeySource::PaymentMode;
+        else if (control == ui->txtLongNarration)
+            source = EntryKeySource::Narration;
+        else if (control == ui->cmdSave)
+            source = EntryKeySource::Save;
+        if (source && receiptkeys::HandleEntryKey(k, *source, keyBoxes()))
+            return true;
+        if (enter) {
+            if (auto* button = qobject_cast<QPushButton*>(control); button && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return true;
+    }
+    return false;
+}
+
+bool frmInstallmentReceipt1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == ui->txtVchNo) {
+            m_searchArmed = true;
+            numberBoxEntered();
+        } else if (watched == ui->dtpDate) {
+            dateBoxEntered();
+        } else if (watched == ui->txtAccountName || watched == ui->txtAccountName1) {
+            m_searchArmed = true;
+            SearchAccounts(watched == ui->txtAccountName ? AccountBox::Party : AccountBox::PaymentMode);
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == ui->txtVchNo
+        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        numberBoxLeft();
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmInstallmentReceipt1::numberBoxEntered()
+{
+    if (m_modify)
+        return;
+    try {
+        if (const auto n = ProposeReceiptNumber())
+            ui->txtVchNo->setText(QString::number(*n));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmInstallmentReceipt1::numberBoxLeft()
+{
+    try {
+        // A stored receipt's own number is no duplicate.
+        if (ReceiptNumberTaken(ui->txtVchNo->text(), m_modify ? m_voucherId : 0)) {
+            msg::show(kVchNoExists);
+            ui->txtVchNo->setFocus();
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmInstallmentReceipt1::dateBoxEntered()
+{
+    try {
+        if (ReceiptNumberNotRequired())
+            voucherwindows::GreyNumberBox(ui->txtVchNo);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Account boxes and their pick list
+// ---------------------------------------------------------------------------
+
+void frmInstallmentReceipt1::nameChanged(AccountBox box)
+{
+    if (m_filling || !m_searchArmed)
+        return;
+    SearchAccounts(box);
+}
+
+void frmInstallmentReceipt1::SearchAccounts(AccountBox box)
+{
+    if (!m_searchArmed)
+        return;
+    m_pickListOwner = box;
+    QList<std::pair<qint64, QString>> accounts;
+    try {
+        accounts = SearchReceiptAccounts(
+            box, box == AccountBox::Party ? ui->txtAccountName->text() : ui->txtAccountName1->text());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    ui->lvwTemp->show();
+    ui->lvwTemp->clear();
+    for (const auto& [id, name] : accounts) {
+        auto* item = new QTreeWidgetItem(ui->lvwTemp);
+        item->setText(0, QString::number(id));
+        item->setText(1, name);
+    }
+    const qint64 chosen = box == AccountBox::Party ? m_accountId : m_accountId1;
+    if (accounts.size() == 1 && chosen == 0) {
+        ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+        ui->lvwTemp->setFocus();
+    }
+}
+
+void frmInstallmentReceipt1::PickAccount()
+{
+    if (ui->lvwTemp->topLevelItemCount() == 0) {
+        msg::show(QStringLiteral("No Item to Select...!"), msg::Buttons::Ok, msg::Icon::Critical);
+        ui->lvwTemp->hide();
+        return;
+    }
+    QTreeWidgetItem* item = ui->lvwTemp->currentItem() ? ui->lvwTemp->currentItem() : ui->lvwTemp->topLevelItem(0);
+    const qint64 id = item->text(0).toLongLong();
+    const QString name = item->text(1);
+    const AccountBox box = m_pickListOwner;
+    QLineEdit* nameBox = box == AccountBox::Party ? ui->txtAccountName : ui->txtAccountName1;
+    (box == AccountBox::Party ? m_accountId : m_accountId1) = id;
+    nameBox->setText(name);
+    ui->lvwTemp->hide();
+    nameBox->setFocus();
+    try {
+        (box == AccountBox::Party ? ui->lblBalance : ui->lblBalance1)->setText(CurrentBalanceText(GetAccountBalance(id)));
+        if (box == AccountBox::PaymentMode)
+            ShowChequeDetailsByGroup();
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmInstallmentReceipt1::ShowChequeDetailsByGroup()
+{
+    try {
+        ui->fraChequeDetails->setVisible(ShowsChequeDetails(m_accountId1));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Case lookup
+// ---------------------------------------------------------------------------
+
+bool frmInstallmentReceipt1::LookUpCase()
+{
+    try {
+        const std::optional<CaseFound> found = receipts::LookUpCase(ui->txtCaseNo->text());
+        if (!found) {
+            msg::show(kCaseDoesNotExist, msg::Buttons::Ok, msg::Icon::Information, kInvalidCaseNoTitle);
+            ui->txtCaseNo->setFocus();
+            return false;
+        }
+        if (found->casesWithNumber > 1)
+            msg::show(DuplicateCaseNoText(ui->txtCaseNo->text()), msg::Buttons::Ok, msg::Icon::Exclamation);
+        m_caseId = found->caseId;
+        m_accountId = found->accountId;
+        m_salesmanName = found->salesmanName;
+        m_salesmanId = found->salesmanId;
+        ui->txtAccountName->setText(found->accountName);
+        const CaseBalances b = ReadCaseBalances(m_caseId, m_accountId, ui->dtpDate->date());
+        ui->lblCaseBalance->setText(BalanceLine(QStringLiteral("Case Balance: "), b.caseBalance));
+        ui->lblBalance->setText(BalanceLine(QStringLiteral("Ledger Balance: "), b.ledgerBalance));
+        ui->lblInstallmentDue->setText(BalanceLine(QStringLiteral("Inst. Due: "), b.installmentDue));
+        ui->lblLedgerBal->setText(BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues));
+        FillInstallmentList();
+        if (const auto v = ReadCaseVehicle(m_caseId)) {
+            const auto caption = [](QLabel* label, const QString& text, const QString& value) {
+                if (!value.isEmpty())
+                    label->setText(text + value);
+            };
+            caption(ui->lblKeyNo, QStringLiteral("Key No. : "), v->keyNo);
+            caption(ui->lblEngineNo, QStringLiteral("Engine No. : "), v->engineNo);
+            caption(ui->lblChasisNo, QStringLiteral("Chasis : "), v->chasisNo);
+            caption(ui->lblVehicleNo, QStringLiteral("Vehicle No.: "), v->vehicleNo);
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return false;
+    }
+    return true;
+}
+
+void frmInstallmentReceipt1::acceptPick(const QString& kind, const PickValues& values)
+{
+    if (kind == picklists::kCaseKind) {
+        m_filling = true;
+        for (const auto& [control, value] : values) {
+            const QString text = value.toString();
+            if (control == QLatin1String("txtAccountID"))
+                m_accountId = qint64(NumericValue(text));
+            else if (control == QLatin1String("txtCaseID"))
+                m_caseId = qint64(NumericValue(text));
+            else if (control == QLatin1String("txtSalesmanID"))
+                m_salesmanId = NumericValue(text);
+            else if (control == QLatin1String("txtSalesmanName"))
+                m_salesmanName = text;
+            else if (control == QLatin1String("lblBalance"))
+                ui->lblBalance->setText(text);
+            else if (auto* box = findChild<QLineEdit*>(control))
+                box->setText(text);
+            else if (auto* label = findChild<QLabel*>(control))
+                label->setText(text);
+        }
+        m_filling = false;
+    } else if (kind == picklists::kNarrationKind && !values.isEmpty()) {
+        ui->txtLongNarration->setText(values.first().second.toString());
+    }
+}
+
+QDate frmInstallmentReceipt1::pickDate() const
+{
+    return ui->dtpDate->date();
+}
+
+// ---------------------------------------------------------------------------
+// Installment list and allocation
+// ---------------------------------------------------------------------------
+
+void frmInstallmentReceipt1::FillInstallmentList()
+{
+    if (m_modify)
+        return;
+    try {
+        showLines(receipts::ListOutstandingInstallments(m_caseId, /*fixedDecimals*/ true));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmInstallmentReceipt1::AllocateToTickedInstallments()
+{
+    QList<InstallmentLine> lines = linesShown();
+    const bool allocated = receipts::AllocateOverTickedInstallments(lines, NumericValue(ui->txtAmount->text()));
+    showLines(lines);
+    if (!allocated) {
+        msg::show(kEnterAmountFirst, msg::Buttons::Ok, msg::Icon::Information, kAmountNotValidTitle);
+        ui->txtAmount->setFocus();
+        return;
+    }
+    lockAmount(true);
+}
+
+void frmInstallmentReceipt1::lockAmount(bool locked)
+{
+    ui->txtAmount->setReadOnly(locked);
+    ui->txtAmount->setStyleSheet(locked ? kAmountLocked : QString());
+}
+
+void frmInstallmentReceipt1::showLines(const QList<InstallmentLine>& lines)
+{
+    m_filling = true;
+    if (ui->lv1->topLevelItemCount() != lines.size())
+        ui->lv1->clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        const InstallmentLine& l = lines[i];
+        QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
+        if (!item) {
+            item = new QTreeWidgetItem(ui->lv1);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            for (int c = 3; c <= 5; ++c)
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        const QStringList cells{l.dueDate, l.installmentNo, l.installmentId, l.outstanding, l.allocated, l.balance};
+        for (int c = 0; c < cells.size(); ++c)
+            item->setText(c, cells[c]);
+        item->setCheckState(0, l.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    m_filling = false;
+}
+
+QList<InstallmentLine> frmInstallmentReceipt1::linesShown() const
+{
+    QList<InstallmentLine> lines;
+    for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
+        InstallmentLine l;
+        l.dueDate = item->text(0);
+        l.installmentNo = item->text(1);
+        l.installmentId = item->text(2);
+        l.outstanding = item->text(3);
+        l.allocated = item->text(4);
+        l.balance = item->text(5);
+        l.ticked = item->checkState(0) == Qt::Checked;
+        lines << l;
+    }
+    return lines;
+}
+
+ReceiptHistory frmInstallmentReceipt1::BuildReceiptHistory()
+{
+    ReceiptHistory h;
+    m_filling = true;
+    ui->lv1->clear();
+    m_filling = false;
+    try {
+        h = receipts::BuildReceiptHistory(m_caseId);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return h;
+    }
+    showLines(h.lines);
+    return h;
+}
+
+// ---------------------------------------------------------------------------
+// Save, delete, print, close
+// ---------------------------------------------------------------------------
+
+ReceiptEntry frmInstallmentReceipt1::entryShown() const
+{
+    ReceiptEntry e;
+    e.caseId = m_caseId;
+    e.caseNo = ui->txtCaseNo->text();
+    e.accountId = m_accountId;
+    e.accountName = ui->txtAccountName->text();
+    e.salesmanId = m_salesmanId;
+    e.salesmanName = m_salesmanName;
+    e.paymentAccountId = m_accountId1;
+    e.paymentAccountName = ui->txtAccountName1->text();
+    e.date = ui->dtpDate->date();
+    e.vchNo = ui->txtVchNo->text();
+    e.receiptNo = ui->txtReceiptNo->text();
+    e.longNarration = ui->txtLongNarration->text();
+    e.installmentPart = NumericValue(ui->txtAmount->text());
+    e.ledgerPart = NumericValue(ui->txtLedgerAmt->text());
+    e.overduePart = NumericValue(ui->txtOverdueAmt->text());
+    e.chequeNo = ui->txtChequeNo->text();
+    e.chequeDate = ui->txtDated->text();
+    e.bankName = ui->txtBankName->text();
+    e.lines = linesShown();
+    e.postHireCharges = false;
+    return e;
+}
+
+ReceiptPrint frmInstallmentReceipt1::printShown() const
+{
+    ReceiptPrint p;
+    p.wide = true;
+    p.date = ui->dtpDate->date();
+    p.vchNo = ui->txtVchNo->text();
+    p.receiptNo = ui->txtReceiptNo->text();
+    p.caseNo = ui->txtCaseNo->text();
+    p.accountName = ui->txtAccountName->text();
+    p.paymentAccountName = ui->txtAccountName1->text();
+    p.installmentPart = ui->txtAmount->text();
+    p.ledgerPart = ui->txtLedgerAmt->text();
+    p.overduePart = ui->txtOverdueAmt->text();
+    p.caseId = m_caseId;
+    p.accountId = m_accountId;
+    p.lines = linesShown();
+    return p;
+}
+
+void frmInstallmentReceipt1::focusField(ReceiptField field)
+{
+    switch (field) {
+    case ReceiptField::Amount: ui->txtAmount->setFocus(); break;
+    case ReceiptField::CaseNo: ui->txtCaseNo->setFocus(); break;
+    case ReceiptField::PaymentMode: ui->txtAccountName1->setFocus(); break;
+    case ReceiptField::VchNo: ui->txtVchNo->setFocus(); break;
+    case ReceiptField::None: break;
+    }
+}
+
+void frmInstallmentReceipt1::SaveClicked()
+{
+    // A stored receipt is not written again.
+    if (m_modify || !ui->cmdSave->isEnabled())
+        return;
+    SavedReceipt saved;
+    const ReceiptPrint print = printShown();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        saved = SaveReceipt(entryShown());
+    } catch (const ReceiptRefused& r) {
+        QApplication::restoreOverrideCursor();
+        msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
+        focusField(r.field());
+        return;
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        msg::standardError(e);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    ReceiptPrint stored = print;
+    stored.vchNo = vouchers::PlainNumber(saved.vchNo);
+    if (saved.vchNo == NumericValue(print.vchNo))
+        stored.vchNo = print.vchNo;
+    // The printed row is filled after the commit; its failure does not undo
+    // the receipt.
+    bool printed = false;
+    try {
+        printed = FillReceiptPrintingRow(stored);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    msg::show(kInstallmentReceipt + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+    ClearReceiptWindow();
+    ui->lvwTemp->hide();
+    FocusDateBox(ui->dtpDate);
+    m_entryInProgress = false;
+    ShowChequeDetailsByGroup();
+    try {
+        if (printed && AskToPrintReceipt()
+            && msg::show(kPrintQuestion, msg::Buttons::YesNo, msg::Icon::Question, kPrintTitle) == msg::Answer::Yes)
+            printing::showReportFile(kReceiptLayout);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmInstallmentReceipt1::DeleteClicked()
+{
+    if (!m_modify || m_voucherId == 0)
+        return;
+    const QString question = QStringLiteral("Date: ") + ui->dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))
+        + QLatin1Char('\r') + QStringLiteral("Type: ") + m_tranType + QLatin1Char('\r') + kDeleteQuestion;
+    if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
+        return;
+    try {
+        DeleteReceipt(m_voucherId, 0, m_caseId);
+    } catch (const std::exception& e) {
+        msg::standardError(e, kTail);
+        return;
+    }
+    ClearReceiptWindow();
+    ui->cmdClose->setText(QStringLiteral("&Close"));
+    msg::show(kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
+    CloseClicked();
+}
+
+void frmInstallmentReceipt1::PrintClicked()
+{
+    try {
+        if (FillReceiptPrintingRow(printShown()))
+            printing::showReportFile(kReceiptLayout);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void frmInstallmentReceipt1::CloseClicked()
+{
+    closeChildWindow(this);
+}
+
+bool frmInstallmentReceipt1::confirmClose()
+{
+    if (m_closeConfirmed || !m_entryInProgress)
+        return true;
+    if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
+        return false;
+    ClearReceiptWindow();
+    return true;
+}
+
+void frmInstallmentReceipt1::ClearReceiptWindow()
+{
+    m_filling = true;
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+    m_caseId = m_accountId = m_accountId1 = m_voucherId = 0;
+    m_salesmanId = 0;
+    m_salesmanName.clear();
+    m_tranType.clear();
+    lockAmount(false);
+    for (QLabel* l : {ui->lblKeyNo, ui->lblEngineNo, ui->lblChasisNo, ui->lblVehicleNo, ui->lblBalance, ui->lblBalance1,
+             ui->lblCaseBalance, ui->lblInstallmentDue})
+        l->clear();
+    ui->lv1->clear();
+    ui->lvwTemp->clear();
+    ui->lvwTemp->hide();
+    m_filling = false;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A signed-in company with one case for the earlier receipt windows, and the
+// helpers their tests share.
+
+#include "../CaseFixtures.h"
+#include "../../vouchers/windows/VoucherWindowFixtures.h"
+#include "cases/ReceiptEngine.h"
+
+#include <QtTest>
+
+namespace rwfix {
+
+class ReceiptCompany : public testing::TempCompany {
+public:
+    ReceiptCompany()
+    {
+        casefix::prepareCompany();
+        vfix::addUser(1, QStringLiteral("admin"), QStringLiteral("Asha Rao"), QStringLiteral("Accountant"));
+        shared::CurrentUserID = 1;
+        shared::SignedIn = true;
+        // No print question after a save.
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
+        caseId = cases::SaveNewCase(casefix::fullCase()).voucherId;
+    }
+    ~ReceiptCompany()
+    {
+        {
+            testing::MessageRecorder boxes;
+            for (ChildWindow* w : WindowRegistry::openWindows())
+                if (w)
+                    w->close();
+            wfix::flush();
+        }
+        shared::CurrentUserID = 0;
+        shared::CurrentSessionID = 0;
+        shared::SignedIn = false;
+    }
+    qint64 caseId = 0;
+};
+
+inline int count(const QString& sql, const QVariantList& values = {})
+{
+    return db::scalar(db::CompanyDatabase, sql, values).toInt();
+}
+
+inline ChildWindow* openWindow(const QString& name, int entryMode = 0, qint64 id = 0)
+{
+    OpenRequest r;
+    r.entryMode = entryMode;
+    r.recordId = id;
+    return WindowRegistry::open(name, r);
+}
+
+// A stored receipt of the case: 220 over installments 1 and 2, without hire
+// charges, as the earlier windows write it.
+inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)
+{
+    receipts::ReceiptEntry e;
+    e.caseId = caseId;
+    e.caseNo = QStringLiteral("12A");
+    e.accountId = casefix::kParty;
+    e.accountName = QStringLiteral("Ramesh Kumar");
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = QStringLiteral("State Bank");
+    e.date = QDate(2024, 9, 1);
+    e.vchNo = vchNo ? QString::number(vchNo) : QString();
+    e.installmentPart = 220;
+    e.postHireCharges = false;
+    e.lines = receipts::ListOutstandingInstallments(caseId, true);
+    e.lines[0].ticked = e.lines[1].ticked = true;
+    receipts::AllocateOverTickedInstallments(e.lines, 220);
+    return receipts::SaveReceipt(e);
+}
+
+// The installments' running totals agree with their Receipt rows.
+inline bool totalsMatchReceipts(qint64 caseId)
+{
+    return count(QStringLiteral("SELECT count(*) FROM Installments i WHERE i.VoucherID = ? AND abs(IFNULL(i.ON1, 0) - "
+                                "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID)) "
+                                "> 0.001"),
+               {caseId})
+        == 0;
+}
+
+} // namespace rwfix

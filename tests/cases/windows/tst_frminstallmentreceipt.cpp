@@ -1,0 +1,207 @@
+// The second receipt window: the lookup always goes on to the charges grid
+// (empty case terms read as 0), the list comes when the grid is left, the
+// amount is allocated over all installments and saved without hire charges;
+// a stored receipt opened view-only and deleted; numbering shared with the
+// first window; the payment modes at any depth; the grids and statement
+// nothing in the window runs.
+
+#include "ReceiptWindowFixtures.h"
+#include "cases/windows/frmInstallmentReceipt.h"
+#include "cases/windows/frmInstallmentReceipt1.h"
+#include "ui/grid/RudoDura.h"
+
+using namespace wfix;
+using namespace rwfix;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+frmInstallmentReceipt* openSecond(int entryMode = 0, qint64 id = 0)
+{
+    return qobject_cast<frmInstallmentReceipt*>(openWindow(QStringLiteral("frmInstallmentReceipt"), entryMode, id));
+}
+
+} // namespace
+
+class TestFrmInstallmentReceipt : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_company = std::make_unique<ReceiptCompany>(); }
+    void cleanup() { m_company.reset(); }
+
+    void gridThenListThenSave()
+    {
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Options SET BillFooter4 = 'N', BillFooter3 = NULL, MaintainBillingDetails = '30 Days'"));
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET GraceDays = NULL, OverdueHireMoney = NULL "
+                                                     "WHERE VoucherID = ?"),
+            {m_company->caseId});
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openSecond();
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        QVERIFY(!child<QPushButton>(w, "cmdDelete")->isEnabled());
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QVERIFY(boxes.shown().isEmpty());
+        QVERIFY(child<QWidget>(w, "fraGrid")->isVisible());
+        QCOMPARE(w->grid()->Rows(), 3);
+        QVERIFY(child<QLineEdit>(w, "txtCaseNo")->isEnabled());
+        QVERIFY(!w->enterAsTab());
+        QCOMPARE(lv1->topLevelItemCount(), 0);
+
+        child<QPushButton>(w, "cmdCancel1")->click(); // <<<Back
+        QVERIFY(!child<QWidget>(w, "fraGrid")->isVisible());
+        QVERIFY(w->enterAsTab());
+        QCOMPARE(lv1->topLevelItemCount(), 12);
+        QCOMPARE(lv1->topLevelItem(0)->text(3), QStringLiteral("110.00"));
+
+        child<QComboBox>(w, "cboAccountName1")->setFocus();
+        child<QComboBox>(w, "cboAccountName1")->setCurrentIndex(
+            child<QComboBox>(w, "cboAccountName1")->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        QVERIFY(child<QWidget>(w, "fraReceipt")->isVisible());
+        child<QLineEdit>(w, "txtAmount")->setFocus();
+        type(QStringLiteral("1000"));
+        press(Qt::Key_Return); // over all installments
+        QCOMPARE(listColumn(lv1, 4).mid(8, 3), (QStringList{"110.00", "10.00", "0.00"}));
+        QCOMPARE(listColumn(lv1, 5).mid(8, 3), (QStringList{"0", "100", "110"}));
+        QCOMPARE(lv1->topLevelItem(9)->checkState(0), Qt::Checked);
+        QCOMPARE(lv1->topLevelItem(10)->checkState(0), Qt::Unchecked);
+        QVERIFY(child<QLineEdit>(w, "txtAmount")->isReadOnly());
+        child<QLineEdit>(w, "txtLedgerAmt")->setText(QStringLiteral("250.50"));
+
+        child<QPushButton>(w, "cmdSave")->setFocus();
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        const qint64 id = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Installment Receipt'"))
+                              .toLongLong();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TotalAmount = 1000 AND "
+                                      "ItemsAmount = 250.5 AND BillSundryAmount = 0 AND PurchaseTypeID IS NULL"),
+                     {id}),
+            1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND Amount = 1250.5"), {id}), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ? AND ON2 IS NULL"), {id}), 10);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges'")), 0);
+        QVERIFY(totalsMatchReceipts(m_company->caseId));
+        QCOMPARE(receipts::ListOutstandingInstallments(m_company->caseId).size(), 3);
+        // The live window's receipt row.
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T8 FROM Printing")).toString(),
+            QStringLiteral("1000"));
+        QCOMPARE(lv1->topLevelItemCount(), 0);
+        QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+        QVERIFY(!w->entryChanged());
+    }
+
+    void storedReceiptViewOnlyAndDeleted()
+    {
+        const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openSecond(1, saved.voucherId);
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        QVERIFY(!child<QPushButton>(w, "cmdSave")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "cmdDelete")->isEnabled());
+        QCOMPARE(child<QComboBox>(w, "cboAccountName1")->currentText(), QStringLiteral("State Bank"));
+        QCOMPARE(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("220"));
+        QCOMPARE(listColumn(child<QTreeWidget>(w, "lv1"), 4), (QStringList{"110.00", "110.00"}));
+        w->SaveClicked();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 1);
+        child<QPushButton>(w, "cmdDelete")->click();
+        QCOMPARE(boxes.lastText(), receipts::kVoucherDeleted);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {saved.voucherId}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+        QVERIFY(totalsMatchReceipts(m_company->caseId));
+        flush();
+        QVERIFY(!w);
+    }
+
+    void deleteWithNothingShownDoesNothing()
+    {
+        storeReceipt(m_company->caseId);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openSecond(1, 9999);
+        QVERIFY(w);
+        QVERIFY(!child<QPushButton>(w, "cmdSave")->isEnabled());
+        w->DeleteClicked();
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 2);
+    }
+
+    void numberingSharedByBothWindows()
+    {
+        for (double n : {1.0, 2.0, 7.0})
+            storeReceipt(m_company->caseId, n);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> second = openSecond();
+        QVERIFY(activate(second));
+        child<QLineEdit>(second, "txtVchNo")->setFocus();
+        QCOMPARE(child<QLineEdit>(second, "txtVchNo")->text(), QStringLiteral("8"));
+        QPointer<frmInstallmentReceipt1> first = qobject_cast<frmInstallmentReceipt1*>(
+            openWindow(QStringLiteral("frmInstallmentReceipt1")));
+        QVERIFY(activate(first));
+        child<QLineEdit>(first, "txtVchNo")->setFocus();
+        QCOMPARE(child<QLineEdit>(first, "txtVchNo")->text(), QStringLiteral("8"));
+    }
+
+    void paymentModesAtAnyDepth()
+    {
+        const QString group = QStringLiteral(
+            "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, ?, ?)");
+        db::exec(db::CompanyDatabase, group, {900, QStringLiteral("Branch banks"), 28});
+        db::exec(db::CompanyDatabase, group, {901, QStringLiteral("North branches"), 900});
+        db::exec(db::CompanyDatabase, group, {902, QStringLiteral("Hill branches"), 901});
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (6000, 'Hill Bank', 902)"));
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openSecond();
+        auto* combo = child<QComboBox>(w, "cboAccountName1");
+        QVERIFY(combo->findText(QStringLiteral("Hill Bank")) >= 0);
+        QCOMPARE(combo->findText(QStringLiteral("Ramesh Kumar")), -1);
+        QCOMPARE(combo->currentIndex(), 0);
+    }
+
+    void gridsAndStatementReachedByNothing()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openSecond();
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
+        child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
+        QVERIFY(w->LookUpCase());
+        w->FillOverdueChargesGridUnticked();
+        QCOMPARE(w->grid()->Rows(), 3);
+        QVERIFY(!w->grid()->CellChecked(0, cases::OverdueColTick));
+        w->FillOverdueChargesGridMonthly();
+        QCOMPARE(w->grid()->Rows(), 3);
+        QVERIFY(w->grid()->CellChecked(0, cases::OverdueColTick));
+        w->FillChargesGridWithReceipts();
+        QCOMPARE(w->grid()->Cols(), 16);
+        QCOMPARE(w->grid()->Rows(), 12);
+        w->FillChargesGridOnArrears();
+        QCOMPARE(w->grid()->Cols(), 14);
+        QCOMPARE(w->grid()->Rows(), 3);
+        QVERIFY(boxes.shown().isEmpty());
+
+        const receipts::ReceiptHistory h = w->BuildReceiptHistory();
+        QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 12);
+        QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), h.closingBalance);
+        QCOMPARE(h.closingBalance, QStringLiteral("1320.00 Dr."));
+    }
+
+private:
+    std::unique_ptr<ReceiptCompany> m_company;
+};
+
+QTEST_MAIN(TestFrmInstallmentReceipt)
+#include "tst_frminstallmentreceipt.moc"

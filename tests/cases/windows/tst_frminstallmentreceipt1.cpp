@@ -1,0 +1,193 @@
+// The first receipt window driven with keys: payment mode picked from the
+// typed search, the case looked up with its vehicle, installments ticked by
+// hand, the receipt saved without hire charges and with its wider printed
+// row; a stored receipt opened view-only and deleted; the zero-amount tick.
+
+#include "ReceiptWindowFixtures.h"
+#include "cases/windows/frmInstallmentReceipt1.h"
+
+using namespace wfix;
+using namespace rwfix;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+frmInstallmentReceipt1* openFirst(int entryMode = 0, qint64 id = 0)
+{
+    return qobject_cast<frmInstallmentReceipt1*>(openWindow(QStringLiteral("frmInstallmentReceipt1"), entryMode, id));
+}
+
+} // namespace
+
+class TestFrmInstallmentReceipt1 : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_company = std::make_unique<ReceiptCompany>(); }
+    void cleanup() { m_company.reset(); }
+
+    void receiptWithKeys()
+    {
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Voucher SET KeyNo = 'K-1', VehicleNo = 'MH12' WHERE VoucherID = ?"), {m_company->caseId});
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt1> w = openFirst();
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        QVERIFY(child<QPushButton>(w, "cmdSave")->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "cmdDelete")->isEnabled());
+        auto* dtpDate = child<QDateEdit>(w, "dtpDate");
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        auto* lvwTemp = child<QTreeWidget>(w, "lvwTemp");
+        dtpDate->setFocus();
+        dtpDate->setDate(QDate(2024, 9, 1));
+
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+        QCOMPARE(child<QLineEdit>(w, "txtVchNo")->text(), QStringLiteral("1"));
+        QVERIFY(w->entryInProgress());
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+        QVERIFY(lvwTemp->isVisible());
+        // One match and no account chosen yet: the list takes the focus and
+        // Enter picks it.
+        type(QStringLiteral("state"));
+        QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+        press(Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName1")->text(), QStringLiteral("State Bank"));
+        QCOMPARE(w->paymentAccountId(), casefix::kBank);
+        QVERIFY(child<QLabel>(w, "lblBalance1")->text().startsWith(QStringLiteral("(Cur. Bal. = Rs. ")));
+        QVERIFY(child<QWidget>(w, "fraChequeDetails")->isVisible()); // a bank of group 12
+
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QCOMPARE(w->caseId(), m_company->caseId);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(child<QLabel>(w, "lblKeyNo")->text(), QStringLiteral("Key No. : K-1"));
+        QCOMPARE(child<QLabel>(w, "lblVehicleNo")->text(), QStringLiteral("Vehicle No.: MH12"));
+        QCOMPARE(lv1->topLevelItemCount(), 12);
+        QCOMPARE(lv1->topLevelItem(0)->text(3), QStringLiteral("110.00"));
+        // The party already chosen: its one-row list does not take the focus.
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+
+        child<QLineEdit>(w, "txtAmount")->setFocus();
+        type(QStringLiteral("1000"));
+        press(Qt::Key_Return); // typing the amount allocates nothing here
+        QCOMPARE(lv1->topLevelItem(0)->text(4), QString());
+        child<QLineEdit>(w, "txtLedgerAmt")->setText(QStringLiteral("250.50"));
+        child<QLineEdit>(w, "txtOverdueAmt")->setText(QStringLiteral("49.50"));
+        lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QCOMPARE(listColumn(lv1, 4).mid(0, 3), (QStringList{"110.00", "110.00", ""}));
+        QCOMPARE(listColumn(lv1, 5).mid(0, 2), (QStringList{"0", "0"}));
+        QVERIFY(child<QLineEdit>(w, "txtAmount")->isReadOnly());
+        QVERIFY(boxes.shown().isEmpty());
+
+        child<QPushButton>(w, "cmdSave")->setFocus();
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        const qint64 id = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Installment Receipt'"))
+                              .toLongLong();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TotalAmount = 1000 AND "
+                                      "ItemsAmount = 250.5 AND BillSundryAmount = 49.5 AND AccountID1 = ? AND "
+                                      "AccountName1 = 'State Bank' AND PurchaseTypeID IS NULL"),
+                     {id, casefix::kBank}),
+            1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND Amount = 1300"), {id}), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ? AND ON2 IS NULL"), {id}), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges'")), 0);
+        QVERIFY(totalsMatchReceipts(m_company->caseId));
+        QCOMPARE(receipts::ListOutstandingInstallments(m_company->caseId).size(), 10);
+        // The wider printed row, filled after the save.
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT M2 FROM Printing")).toString(),
+            QStringLiteral("1, 2, "));
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T7 FROM Printing")).toString(),
+            QStringLiteral("1300.00"));
+        // Cleared; the date stays.
+        QCOMPARE(lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->caseId(), 0);
+        QCOMPARE(child<QLabel>(w, "lblKeyNo")->text(), QString());
+        QCOMPARE(dtpDate->date(), QDate(2024, 9, 1));
+        QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+        QVERIFY(!w->entryInProgress());
+        QVERIFY(!child<QWidget>(w, "fraChequeDetails")->isVisible());
+    }
+
+    void zeroAmountTickUnticksAllWithOneMessage()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt1> w = openFirst();
+        QVERIFY(activate(w));
+        child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
+        QVERIFY(w->LookUpCase());
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), receipts::kEnterAmountFirst);
+        QCOMPARE(boxes.shown().last().title, receipts::kAmountNotValidTitle);
+        QCOMPARE(lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        QVERIFY(!child<QLineEdit>(w, "txtAmount")->isReadOnly());
+        QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    }
+
+    void storedReceiptViewOnlyAndDeleted()
+    {
+        const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt1> w = openFirst(1, saved.voucherId);
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        QVERIFY(!child<QPushButton>(w, "cmdSave")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "cmdDelete")->isEnabled());
+        QCOMPARE(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("220"));
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName1")->text(), QStringLiteral("State Bank"));
+        QCOMPARE(w->paymentAccountId(), casefix::kBank);
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        QCOMPARE(listColumn(lv1, 4), (QStringList{"110", "110"}));
+        QCOMPARE(lv1->topLevelItem(1)->checkState(0), Qt::Checked);
+        QVERIFY(child<QWidget>(w, "fraChequeDetails")->isVisible());
+        // Save by key does nothing on a stored receipt.
+        child<QPushButton>(w, "cmdSave")->setFocus();
+        w->SaveClicked();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 1);
+
+        child<QPushButton>(w, "cmdDelete")->click();
+        QCOMPARE(boxes.shown().at(0).text,
+            QStringLiteral("Date: 01-09-2024\rType: Installment Receipt\rAre you sure you want to Delete this Voucher?"));
+        QCOMPARE(boxes.lastText(), receipts::kVoucherDeleted);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {saved.voucherId}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+        QVERIFY(totalsMatchReceipts(m_company->caseId));
+        flush();
+        QVERIFY(!w);
+    }
+
+    void deleteAnsweredNoKeepsEverything()
+    {
+        const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);
+        testing::MessageRecorder boxes;
+        boxes.answer(msg::Answer::No);
+        QPointer<frmInstallmentReceipt1> w = openFirst(1, saved.voucherId);
+        QVERIFY(activate(w));
+        w->DeleteClicked();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ?"), {saved.voucherId}), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {saved.voucherId}), 2);
+        QVERIFY(w);
+    }
+
+private:
+    std::unique_ptr<ReceiptCompany> m_company;
+};
+
+QTEST_MAIN(TestFrmInstallmentReceipt1)
+#include "tst_frminstallmentreceipt1.moc"
