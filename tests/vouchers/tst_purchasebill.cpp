@@ -404,7 +404,9 @@ private slots:
         QList<ItemLine> expected = b.items;
         expected[1].cases = "0"; // an empty cases cell is stored as 0
         QCOMPARE(l->bill.items, expected);
-        QCOMPARE(l->bill.sundries, b.sundries);
+        QList<SundryLine> sundries = b.sundries;
+        sundries[0].percentage = "0";
+        QCOMPARE(l->bill.sundries, sundries);
         QCOMPARE(l->bill.purchaseTypeName, QString("VAT 5%"));
         QCOMPARE(l->bill.detail("Transport"), QString("Road"));
         QCOMPARE(l->bill.detail("ValueOfGoods"), QString("0"));
