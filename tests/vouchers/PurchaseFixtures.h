@@ -9,11 +9,11 @@
 
 namespace pfix {
 
-inline constexpr qint64 kSupplier = 301;  // Sundry Creditors
-inline constexpr qint64 kPurchaseAc = 302; // Purchase Accounts
-inline constexpr qint64 kFreightAc = 303;
-inline constexpr qint64 kDiscountAc = 304;
-inline constexpr qint64 kVatAc = 305;
+inline constexpr qint64 kSupplier = 401;  // Sundry Creditors
+inline constexpr qint64 kPurchaseAc = 402; // Purchase Accounts
+inline constexpr qint64 kFreightAc = 403;
+inline constexpr qint64 kDiscountAc = 404;
+inline constexpr qint64 kVatAc = 405;
 inline constexpr qint64 kTaxable = 1;  // 'VAT 5%', tax sundry 10 at 5
 inline constexpr qint64 kExempt = 2;   // 'Exempt'
 inline constexpr qint64 kTaxFree = 3;  // 'Tax Free'
