@@ -6,6 +6,8 @@
 #include "common/TestSupport.h"
 #include "platform/Database.h"
 #include "ui/AmountInWords.h"
+#include "ui/ReportLibrary.h"
+#include "platform/report/Painter.h"
 #include "vouchers/PurchaseBill.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
@@ -653,6 +655,22 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.first().value("T1").toString(), QString());
         QVERIFY(!FillPurchaseBillPrinting(PurchaseBill{}));
+    }
+
+    void printedOnItsLayout()
+    {
+        PurchaseBill b = pfix::bill();
+        b.purchaseTypeName = "VAT 5%";
+        b.sundries = {pfix::sundry(1, "+", "50")};
+        QVERIFY(FillPurchaseBillPrinting(b));
+        const printing::ReportRequest request{0, kBillLayout, {}};
+        QCOMPARE(QFileInfo(printing::layoutPath(request)).fileName(), QString("PurchaseBill.json"));
+        const report::Document document = printing::buildReport(request);
+        QCOMPARE(document.pages.size(), 1);
+        const QStringList texts = document.pageTexts(0);
+        for (const QString& text : {"PURCHASE BILL", "Supplier", "Bolt", "Nut", "150.00", "Date: 05-Mar-2014"})
+            QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString& t) { return t.trimmed() == text; }),
+                qPrintable(text + QStringLiteral(" not in ") + texts.join('|')));
     }
 
     void deleteQuestion()
