@@ -178,9 +178,15 @@ void frmPurchase::openWith(const OpenRequest& request)
 
 void frmPurchase::reopenWith(const OpenRequest& request)
 {
-    // Only the header changes; what the window holds stays.
+    // A menu only changes the header; what the window holds stays. A stored
+    // bill handed over by the dispatcher (which has asked before dropping an
+    // entry in progress) is shown.
     if (!request.header.isEmpty())
         ui->lblHeader->setText(request.header);
+    if (request.entryMode == 1 && request.recordId != 0) {
+        setIdle();
+        ShowPurchaseBill(request.recordId);
+    }
 }
 
 bool frmPurchase::hasEntryInProgress() const

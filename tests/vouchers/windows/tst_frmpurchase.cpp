@@ -9,6 +9,8 @@
 #include "vouchers/windows/frmPurchase.h"
 
 #include <QGroupBox>
+#include <QImage>
+#include <QTemporaryDir>
 
 using namespace wfix;
 using purchasebills::PurchaseBill;
@@ -264,6 +266,25 @@ private slots:
         QVERIFY(WindowRegistry::find("frmPurchase"));
     }
 
+    void reopenedByMenuOrDispatcher()
+    {
+        PurchaseBill b = pfix::bill(purchasebills::kPurchaseReturn);
+        b.date = QDate(2024, 5, 1);
+        const qint64 id = purchasebills::SavePurchaseBill(b).voucherId;
+        testing::MessageRecorder boxes;
+        frmPurchase* w = openPurchase(QStringLiteral("PURCHASE"));
+        child<QPushButton>(w, "cmdNew")->click();
+        child(w, "txtLongNarration")->setText("typing");
+        QVERIFY(openPurchase(QStringLiteral("PURCHASE RETURN")) == w); // a menu: only the header
+        QCOMPARE(child<QLabel>(w, "lblHeader")->text(), QString("PURCHASE RETURN"));
+        QCOMPARE(child(w, "txtLongNarration")->text(), QString("typing"));
+        QCOMPARE(child(w, "txtTransactionType")->text(), QString("Purchase"));
+        openPurchase(QStringLiteral("PURCHASE RETURN"), id); // the dispatcher
+        QCOMPARE(child(w, "txtVoucherID")->text(), QString::number(id));
+        QCOMPARE(child<QPushButton>(w, "cmdNew")->text(), QString("&Update"));
+        QCOMPARE(child(w, "txtLongNarration")->text(), QString("bill narration"));
+    }
+
     void taxDetailsWrittenBackOnOK()
     {
         testing::MessageRecorder boxes;
@@ -282,6 +303,53 @@ private slots:
         child<QPushButton>(details, "cmdOK")->click();
         flush();
         QCOMPARE(child(w, "txtNotionalVatAmount")->text(), QString("12"));
+    }
+
+    void attachments_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Y") << "Y" << true;
+        QTest::newRow("y") << "y" << false;
+        QTest::newRow("N") << "N" << false;
+    }
+    void attachments()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, shown);
+        db::exec(db::CompanyDatabase, "UPDATE Options SET MaintainAttachments = ?", {option});
+        testing::MessageRecorder boxes;
+        frmPurchase* w = openPurchase(QStringLiteral("PURCHASE"));
+        QCOMPARE(!child<QGroupBox>(w, "fraAttachments")->isHidden(), shown);
+
+        QTemporaryDir dir;
+        const QString picture = dir.filePath("bill.bmp");
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+        const QString text = dir.filePath("notes.jpg");
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        f.close();
+
+        child(w, "txtAttachment3")->setText(picture);
+        w->ShowAttachment(3);
+        ChildWindow* view = WindowRegistry::find("frmAttachmentPicture");
+        QVERIFY(view);
+        QCOMPARE(child(view, "txtPath")->text(), picture);
+        QCOMPARE(child<QLabel>(view, "Image1")->pixmap().size(), QSize(8, 6));
+        QVERIFY(boxes.shown().isEmpty());
+
+        child(w, "txtAttachment1")->setText(text);
+        w->ShowAttachment(1);
+        QCOMPARE(boxes.lastText(), QString("The file %1 does not hold a picture.").arg(text));
+        QVERIFY(child<QLabel>(view, "Image1")->pixmap().isNull());
+
+        child(w, "txtAttachment2")->setText(dir.filePath("gone.jpg"));
+        w->ShowAttachment(2);
+        QCOMPARE(boxes.lastText(), QString("The file %1 does not exist.").arg(dir.filePath("gone.jpg")));
+        QCOMPARE(boxes.shown().size(), 2);
     }
 
 private:
