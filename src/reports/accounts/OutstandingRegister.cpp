@@ -227,9 +227,10 @@ bool WriteRegisterPrint(const ReceivableRegister& reg)
     for (const QStringList& r : reg.rows) {
         printing::Row& row = job.addRow();
         printing::writeByPosition(row, r, reg.captions, printing::kRegisterCaptionOffset);
-        if (reg.style == RegisterStyle::Classical)
-            row.set(QStringLiteral("N1"), static_cast<double>(OutstandingRowTarget(r.value(0)).kind
-                        == RowTarget::Kind::Account ? OutstandingRowTarget(r.value(0)).id : 0));
+        if (reg.style == RegisterStyle::Classical) {
+            const RowTarget target = OutstandingRowTarget(r.value(0));
+            row.set(QStringLiteral("N1"), target.kind == RowTarget::Kind::Account ? static_cast<double>(target.id) : 0.0);
+        }
     }
     return job.write();
 }
