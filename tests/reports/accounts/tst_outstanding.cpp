@@ -6,7 +6,13 @@
 #include "reports/accounts/OutstandingFixtures.h"
 
 #include "data/Balances.h"
+#include "platform/report/Painter.h"
 #include "reports/accounts/Outstanding.h"
+#include "reports/accounts/OutstandingRegister.h"
+#include "ui/ReportLibrary.h"
+
+#include <QFileInfo>
+#include <functional>
 #include "ui/PrintingTables.h"
 
 #include <QSqlRecord>
@@ -53,6 +59,8 @@ private slots:
     void printout();
     void rowTargets_data();
     void rowTargets();
+    void layoutsDrawn_data();
+    void layoutsDrawn();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -280,5 +288,46 @@ void tst_Outstanding::rowTargets()
     QTEST(t.id, "id");
 }
 
-QTEST_GUILESS_MAIN(tst_Outstanding)
+using Write = std::function<bool()>;
+Q_DECLARE_METATYPE(Write)
+
+void tst_Outstanding::layoutsDrawn_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("13 grouped") << 13 << Write([] {
+        return WriteOutstandingPrint(ListOutstandingGrouped(OutstandingSide::Receivable, QString(), kOn),
+            OutstandingSide::Receivable, true);
+    }) << QStringList{"OUTSTANDING RECEIVABLE (GROUP WISE) REPORT AS ON 31-05-2024", "Deep Hirers", "anand", "Pune",
+           "1,234.50"};
+    QTest::newRow("39 standard register") << 39 << Write([] {
+        return WriteRegisterPrint(BuildReceivableRegister(RegisterStyle::Standard, QString(), kOn, 7));
+    }) << QStringList{"OUTSTANDING RECEIVABLE REGISTER AS ON 31-05-2024 FOR 7 DAYS BACK", "Receipts", "24-05",
+           "1234.50"};
+    QTest::newRow("40 classical register") << 40 << Write([] {
+        return WriteRegisterPrint(BuildReceivableRegister(RegisterStyle::Classical, QString(), kOn, 7));
+    }) << QStringList{"OUTSTANDING RECEIVABLE REGISTER AS ON 31-05-2024 FOR 7 DAYS BACK", "Dr./Cr.", "Cl .Bal.",
+           "1234.50 Dr.", "Cr."};
+}
+
+void tst_Outstanding::layoutsDrawn()
+{
+    QFETCH(int, number);
+    QFETCH(Write, write);
+    QFETCH(QStringList, shown);
+    party(1, 32, QStringLiteral("anand"), 1234.5, QStringLiteral("Pune"));
+    QVERIFY(write());
+    const printing::ReportRequest request{number, {}, {}};
+    QCOMPARE(QFileInfo(printing::layoutPath(request)).fileName(), printing::designName(number) + QStringLiteral(".json"));
+    const report::Document document = printing::buildReport(request);
+    QCOMPARE(document.pages.size(), 1);
+    const QStringList texts = document.pageTexts(0);
+    QVERIFY2(texts.contains(QStringLiteral("Acme Finance")), qPrintable(texts.join('|')));
+    for (const QString& text : shown)
+        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString& t) { return t.trimmed() == text; }),
+            qPrintable(text + QStringLiteral(" not in ") + texts.join('|')));
+}
+
+QTEST_MAIN(tst_Outstanding)
 #include "tst_outstanding.moc"
