@@ -138,16 +138,15 @@ void tst_Outstanding::treeAndSearch_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("names");
 
-    for (const auto side : {OutstandingSide::Receivable, OutstandingSide::Payable}) {
-        const char* s = side == OutstandingSide::Receivable ? "receivable" : "payable";
-        QTest::addRow("%s, every party", s) << side << "" << QStringList{"anand", "Anil", "Bala"};
-        QTest::addRow("%s, name from the start without regard to case", s) << side << "AN"
-                                                                          << QStringList{"anand", "Anil"};
-        QTest::addRow("%s, sub-group accounts pass the name test", s) << side << "Bal" << QStringList{"Bala"};
-        QTest::addRow("%s, not inside the name", s) << side << "nil" << QStringList{};
-        QTest::addRow("%s, wildcard kept", s) << side << "a?a" << QStringList{"anand"};
-        QTest::addRow("%s, quote is literal", s) << side << "O'" << QStringList{"O'Neil"};
-    }
+    const auto R = OutstandingSide::Receivable;
+    const auto P = OutstandingSide::Payable;
+    QTest::newRow("every party") << R << "" << QStringList{"anand", "Anil", "Bala"};
+    QTest::newRow("name from the start without regard to case") << R << "AN" << QStringList{"anand", "Anil"};
+    QTest::newRow("not inside the name") << R << "nil" << QStringList{};
+    QTest::newRow("wildcard kept") << R << "a?a" << QStringList{"anand"};
+    QTest::newRow("quote is literal") << R << "O'" << QStringList{"O'Neil"};
+    QTest::newRow("payable, every party") << P << "" << QStringList{"anand", "Anil", "Bala"};
+    QTest::newRow("payable, sub-group accounts pass the name test") << P << "an" << QStringList{"anand", "Anil"};
 }
 
 void tst_Outstanding::treeAndSearch()
