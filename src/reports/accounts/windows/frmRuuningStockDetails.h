@@ -17,7 +17,6 @@ public:
     ~frmRuuningStockDetails() override;
 
     void openWith(const OpenRequest& request) override;
-    Ui::frmRuuningStockDetails* form() const { return ui; }
 
     // OK: a reversed period is refused with a message and the list stays; a
     // failing build shows the standard error box and keeps the list.

@@ -20,7 +20,6 @@ public:
     ~frmSaleGroupWise() override;
 
     void openWith(const OpenRequest& request) override;
-    Ui::frmSaleGroupWise* form() const { return ui; }
 
     // Lists in the selected mode. Without a financial year: the standard error
     // box and an empty list; another failure: the box, and the list stays.

@@ -20,7 +20,6 @@ public:
     ~frmServiceTaxReport() override;
 
     void openWith(const OpenRequest& request) override;
-    Ui::frmServiceTaxReport* form() const { return ui; }
 
     // OK: a failing build shows the standard error box and keeps the list.
     void FillServiceTaxList();
