@@ -28,6 +28,27 @@ QString figureText(const Figure& f)
     return rounding::formatPlain(rounding::roundHalfEven(f.value(), 2));
 }
 
+// The condition of a search pair. An empty text matches every value that is
+// there (as "LIKE '%'" does) without running the pattern on each row.
+QString startsWith(const QString& column, const QString& text, QVariantList& values)
+{
+    if (text.isEmpty())
+        return QStringLiteral("i.%1 IS NOT NULL").arg(column);
+    values << db::likeFromStart(text);
+    return QStringLiteral("i.%1 LIKE ? ESCAPE '\\'").arg(column);
+}
+
+// "yyyy-MM-dd" as "dd-MM-yyyy"; anything else through the date reader.
+QString dueDateText(const QString& stored)
+{
+    if (stored.size() == 10 && stored[4] == QLatin1Char('-') && stored[7] == QLatin1Char('-')) {
+        const QDate d(stored.left(4).toInt(), stored.mid(5, 2).toInt(), stored.mid(8, 2).toInt());
+        if (d.isValid())
+            return stored.mid(8, 2) + QLatin1Char('-') + stored.mid(5, 2) + QLatin1Char('-') + stored.left(4);
+    }
+    return dates::text(figures::dateFromSql(stored));
+}
+
 } // namespace
 
 QStringList ServiceTaxSearchColumns()
@@ -54,6 +75,7 @@ ServiceTaxList BuildServiceTaxList(const ServiceTaxQuery& query)
     const QString column = checkedColumn(query.column, ServiceTaxSearchColumns());
     const QString column1 = checkedColumn(query.column1, ServiceTaxSearchColumns1());
     const double percentage = ServiceTaxPercentage();
+    QVariantList values{figures::sqlDate(query.from), figures::sqlDate(query.to)};
 
     // The closing date of a case is that of its first 'Close Case' voucher.
     const QString sql = QStringLiteral(
@@ -63,41 +85,37 @@ ServiceTaxList BuildServiceTaxList(const ServiceTaxQuery& query)
         "LEFT JOIN Voucher c ON c.VoucherID = i.VoucherID "
         "LEFT JOIN (SELECT CaseID, Date, MIN(rowid) FROM Voucher WHERE TransactionType IN ('Close Case') "
         "GROUP BY CaseID) z ON z.CaseID = i.VoucherID "
-        "WHERE i.InstallmentDate BETWEEN ? AND ? AND i.%1 LIKE ? ESCAPE '\\' AND i.%2 LIKE ? ESCAPE '\\' "
+        "WHERE i.InstallmentDate BETWEEN ? AND ? AND %1 AND %2 "
         "ORDER BY i.Date, i.AccountName, i.CaseNo, i.InstallmentNo")
-                              .arg(column, column1);
-    QSqlQuery q = db::exec(db::CompanyDatabase, sql,
-        {figures::sqlDate(query.from), figures::sqlDate(query.to), db::likeFromStart(query.text),
-            db::likeFromStart(query.text1)});
+                              .arg(startsWith(column, query.text, values), startsWith(column1, query.text1, values));
+    db::Cursor q(db::CompanyDatabase, sql, values);
 
     ServiceTaxList list;
     while (q.next()) {
-        const QString due = q.value(1).toString();
-        if (!q.value(8).isNull()) {
+        const QString due = q.toString(1);
+        if (!q.isNull(8)) {
             // A closing date that is empty counts as no date: nothing of the case is listed.
-            const QDate closed = figures::dateFromSql(q.value(9));
-            const QDate dueDate = figures::dateFromSql(q.value(1));
-            if (!closed.isValid() || closed < dueDate)
+            const QDate closed = figures::dateFromSql(q.toString(9));
+            if (!closed.isValid() || closed < figures::dateFromSql(due))
                 continue;
         }
         QStringList row(StCellCount);
-        row[StKey] = q.value(0).toString();
-        row[StDueDate] = dates::text(figures::dateFromSql(due));
-        row[StParty] = q.value(2).toString();
-        row[StCaseNo] = q.value(3).toString();
-        row[StInstallmentNo] = q.value(4).toString();
-        const Figure amount = Figure::fromVariant(q.value(5));
+        row[StKey] = q.toString(0);
+        row[StDueDate] = dueDateText(due);
+        row[StParty] = q.toString(2);
+        row[StCaseNo] = q.toString(3);
+        row[StInstallmentNo] = q.toString(4);
+        const Figure amount = q.isNull(5) ? Figure::null() : Figure(q.toDouble(5));
         row[StAmount] = figureText(amount);
 
         Figure interest = Figure::empty();
         Figure tax = Figure::empty();
-        if (!q.value(6).isNull()) {
-            const Figure interestRate = Figure::fromVariant(q.value(7));
-            if (amount.isNull() || interestRate.isNull()) {
+        if (!q.isNull(6)) {
+            if (amount.isNull() || q.isNull(7)) {
                 interest = Figure::null();
                 tax = Figure::null();
             } else {
-                interest = Figure(amount.value() * (interestRate.value() / 100.0));
+                interest = Figure(amount.value() * (q.toDouble(7) / 100.0));
                 tax = Figure((percentage / 100.0) * interest.value());
             }
         }
