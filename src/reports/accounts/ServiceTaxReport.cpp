@@ -76,6 +76,9 @@ ServiceTaxList BuildServiceTaxList(const ServiceTaxQuery& query)
     const QString column1 = checkedColumn(query.column1, ServiceTaxSearchColumns1());
     const double percentage = ServiceTaxPercentage();
     QVariantList values{figures::sqlDate(query.from), figures::sqlDate(query.to)};
+    // Bound in the order of the statement.
+    const QString first = startsWith(column, query.text, values);
+    const QString second = startsWith(column1, query.text1, values);
 
     // The closing date of a case is that of its first 'Close Case' voucher.
     const QString sql = QStringLiteral(
@@ -87,7 +90,7 @@ ServiceTaxList BuildServiceTaxList(const ServiceTaxQuery& query)
         "GROUP BY CaseID) z ON z.CaseID = i.VoucherID "
         "WHERE i.InstallmentDate BETWEEN ? AND ? AND %1 AND %2 "
         "ORDER BY i.Date, i.AccountName, i.CaseNo, i.InstallmentNo")
-                              .arg(startsWith(column, query.text, values), startsWith(column1, query.text1, values));
+                              .arg(first, second);
     db::Cursor q(db::CompanyDatabase, sql, values);
 
     ServiceTaxList list;
