@@ -1,0 +1,34 @@
+#include "reports/accounts/windows/TaxStockList.h"
+
+#include "reports/cases/windows/KeyedList.h"
+
+#include <QTreeWidget>
+
+namespace taxstocklist {
+
+void setColumns(QTreeWidget* list, const QList<accountreports::Column>& columns)
+{
+    QStringList captions;
+    for (const accountreports::Column& c : columns)
+        captions << c.caption;
+    keyedlist::prepare(list, captions);
+    for (int i = 1; i < columns.size(); ++i) {
+        list->setColumnWidth(i, keyedlist::pixels(columns[i].twips));
+        list->headerItem()->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
+    }
+}
+
+void setRows(QTreeWidget* list, const QList<accountreports::Column>& columns, const accountreports::Rows& rows)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QStringList& r : rows) {
+        auto* item = new QTreeWidgetItem(r);
+        for (int i = 1; i < columns.size(); ++i)
+            item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
+        items << item;
+    }
+    keyedlist::fill(list, items);
+}
+
+} // namespace taxstocklist

@@ -1,0 +1,91 @@
+#include "reports/accounts/windows/frmRuuningStockDetails.h"
+#include "ui_frmRuuningStockDetails.h"
+
+#include "app/WindowRegistry.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "reports/accounts/windows/TaxStockList.h"
+#include "reports/cases/windows/KeyedList.h"
+#include "ui/DatePickers.h"
+#include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+
+#include <QKeyEvent>
+
+using namespace accountreports;
+
+REGISTER_WINDOW(frmRuuningStockDetails);
+
+frmRuuningStockDetails::frmRuuningStockDetails(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmRuuningStockDetails)
+{
+    ui->setupUi(this);
+    taxstocklist::setColumns(ui->lv1, RunningStockColumns());
+    connect(ui->cmdOK, &QPushButton::clicked, this, [this] { FillRunningStockList(); });
+    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(ui->lv1, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelectedCase(); });
+    KeyPreview::install(this, ui->cmdClose, [this](QKeyEvent* key) {
+        return keyedlist::openOnKey(this, ui->lv1, key, [this] { OpenSelectedCase(); });
+    });
+}
+
+frmRuuningStockDetails::~frmRuuningStockDetails()
+{
+    delete ui;
+}
+
+void frmRuuningStockDetails::openWith(const OpenRequest& request)
+{
+    ChildWindow::openWith(request);
+    if (!db::isOpen(db::CompanyDatabase))
+        OpenCompanyDatabase();
+    ui->dtpFromDate->setDate(SetPickerToFirstVoucherDate(ui->dtpFromDate));
+    ui->dtpToDate->setDate(SetPickerToLastVoucherDate(ui->dtpToDate));
+}
+
+void frmRuuningStockDetails::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
+void frmRuuningStockDetails::FillRunningStockList()
+{
+    const QDate from = ui->dtpFromDate->date();
+    const QDate to = ui->dtpToDate->date();
+    if (to < from) {
+        msg::info(kReversedPeriodMessage);
+        return;
+    }
+    try {
+        m_rows = BuildRunningStock(from, to, shared::CurrentSessionID);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    m_builtFrom = from;
+    m_builtTo = to;
+    taxstocklist::setRows(ui->lv1, RunningStockColumns(), m_rows);
+}
+
+void frmRuuningStockDetails::Print()
+{
+    if (m_rows.isEmpty())
+        return;
+    try {
+        if (RunningStockPrint(m_rows, m_builtFrom, m_builtTo).write())
+            printing::showReport(701);
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+    }
+}
+
+void frmRuuningStockDetails::OpenSelectedCase()
+{
+    keyedlist::openSelected(ui->lv1);
+}

@@ -1,0 +1,165 @@
+#include "common/TestSupport.h"
+#include "reports/accounts/CaseTaxStockFixtures.h"
+
+#include "app/WindowRegistry.h"
+#include "reports/accounts/windows/frmRuuningStockDetails.h"
+#include "reports/accounts/windows/frmSaleGroupWise.h"
+#include "reports/accounts/windows/frmServiceTaxReport.h"
+#include "reports/accounts/windows/AccountWindowTesting.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <QtTest>
+#include <memory>
+
+using namespace taxstock;
+using fixture::date;
+using windowtest::control;
+
+namespace {
+
+int printedRows()
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
+}
+
+QStringList headerCaptions(QTreeWidget* list)
+{
+    QStringList out;
+    for (int c = 0; c < list->columnCount(); ++c)
+        out << list->headerItem()->text(c);
+    return out;
+}
+
+} // namespace
+
+class tst_TaxStockWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        newCase(1, "2014-01-01", 1000.0, QStringLiteral("C1"), QStringLiteral("Ramesh"), 10.0);
+        installment(11, 1, 1, "2014-05-10", 1000.0, QStringLiteral("C1"), QStringLiteral("Ramesh"));
+        fixture::exec(QStringLiteral("UPDATE Options SET BillFooter2 = '12.36'"));
+    }
+    void cleanup() { m_company.reset(); }
+
+    void registeredNames();
+    void serviceTaxKeepsListOnFailure();
+    void runningStockRefusesReversedPeriod();
+    void collectionFollowsModeAndSearch();
+    void collectionWithoutFinancialYear();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
+};
+
+void tst_TaxStockWindows::registeredNames()
+{
+    for (const char* name : {"frmServiceTaxReport", "frmRuuningStockDetails", "frmSaleGroupWise"})
+        QVERIFY2(WindowRegistry::exists(QString::fromLatin1(name)), name);
+}
+
+void tst_TaxStockWindows::serviceTaxKeepsListOnFailure()
+{
+    testing::MessageRecorder boxes;
+    frmServiceTaxReport w;
+    w.openWith({});
+    QCOMPARE(control<QComboBox>(&w, "cboSearch")->currentText(), QStringLiteral("AccountName"));
+    QCOMPARE(control<QComboBox>(&w, "cboSearch1")->currentText(), QStringLiteral("CaseNo"));
+    w.Print(); // empty list: nothing
+    QCOMPARE(printedRows(), 0);
+
+    control<QDateEdit>(&w, "dtpFromDate")->setDate(date("2014-04-01"));
+    control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-06-30"));
+    QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 1);
+    QCOMPARE(control<QLineEdit>(&w, "txtSubTotal")->text(), QStringLiteral("100.00"));
+    QCOMPARE(control<QLineEdit>(&w, "txtTax")->text(), QStringLiteral("12.36"));
+
+    // A build that fails keeps the list and the totals.
+    fixture::exec(QStringLiteral("DELETE FROM Options"));
+    control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-04-30"));
+    QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 1);
+    QCOMPARE(control<QLineEdit>(&w, "txtTax")->text(), QStringLiteral("12.36"));
+
+    // The print takes the dates of the build.
+    w.Print();
+    QCOMPARE(printedRows(), 1);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM Printing")).toString(),
+        QStringLiteral("SERVICE TAX REPORT FROM 01-04-2014 TO 30-06-2014"));
+}
+
+void tst_TaxStockWindows::runningStockRefusesReversedPeriod()
+{
+    testing::MessageRecorder boxes;
+    frmRuuningStockDetails w;
+    w.openWith({});
+    control<QDateEdit>(&w, "dtpFromDate")->setDate(date("2014-04-01"));
+    control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-04-01"));
+    QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 1);
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItem(0)->text(3), QStringLiteral("1000.00"));
+
+    fixture::exec(QStringLiteral("DELETE FROM Voucher"));
+    control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-03-31"));
+    QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Start Date Can not be greater than end Date"));
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 1);
+}
+
+void tst_TaxStockWindows::collectionFollowsModeAndSearch()
+{
+    fixture::insert(QStringLiteral("FinancialYear"),
+        {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
+    fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
+    receipt(101, 1, "2014-04-10", 250.0, 1, 1000);
+    testing::MessageRecorder boxes;
+    frmSaleGroupWise w;
+    w.openWith({});
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 0);
+    QCOMPARE(w.KeyColumnCaption(), QString());
+
+    QTest::mouseClick(control<QRadioButton>(&w, "optPartyWise"), Qt::LeftButton);
+    QCOMPARE(headerCaptions(control<QTreeWidget>(&w, "lv1")).value(1), QStringLiteral("Group / Party Name"));
+    QCOMPARE(headerCaptions(control<QTreeWidget>(&w, "lv1")).value(2), QStringLiteral("04-2014"));
+    // Typing lists in the selected mode, with its caption.
+    QTest::keyClicks(control<QLineEdit>(&w, "txtSearch"), QStringLiteral("sundry d"));
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 3);
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItem(1)->text(1), QStringLiteral("     Ramesh"));
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItem(1)->text(2), QStringLiteral("250.00"));
+    QCOMPARE(w.KeyColumnCaption(), QStringLiteral("Group / Party Name"));
+
+    QTest::mouseClick(control<QRadioButton>(&w, "optCaseWise"), Qt::LeftButton);
+    QCOMPARE(headerCaptions(control<QTreeWidget>(&w, "lv1")).value(1), QStringLiteral("Case No (Party)"));
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItem(0)->text(1), QStringLiteral("C1 (Ramesh)"));
+
+    QVERIFY(boxes.shown().isEmpty());
+    w.Print();
+    QCOMPARE(printedRows(), 2);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T20 FROM Printing")).toString(),
+        QStringLiteral("Case No (Party)"));
+}
+
+void tst_TaxStockWindows::collectionWithoutFinancialYear()
+{
+    testing::MessageRecorder boxes;
+    frmSaleGroupWise w;
+    w.openWith({});
+    QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 0);
+    w.Print();
+    QCOMPARE(printedRows(), 0);
+}
+
+QTEST_MAIN(tst_TaxStockWindows)
+#include "tst_taxstockwindows.moc"
