@@ -38,8 +38,10 @@ void SaveClosingStockValues(const QStringList& texts);
 QDate MonthEndDate(int month, const QDate& yearStart, const QDate& yearEnd);
 
 // Balance of account 2 as on the date plus each item's stock as on the date
-// at its own rate SelfVal: the same figure as GetClosingStockAtCost, from one
-// grouped read of the item lines instead of two reads per item.
+// at its own rate SelfVal: the same figure as GetClosingStockAtCost (with its
+// error boxes), for each of the dates (ascending), from one grouped read of
+// the item lines instead of two reads per item and date.
+QList<Figure> ClosingStockAtCost(const QList<QDate>& dates);
 Figure ClosingStockAtCost(const QDate& date);
 
 // The auto-fill: the financial year is read again and each month's figure

@@ -33,6 +33,9 @@ QList<QStringList> ListInventoryDayBook(const QDate& from, const QDate& to)
         {figures::sqlDate(from), figures::sqlDate(to)});
     QString previous;
     bool first = true;
+    // Lines come in date order: a date is turned into its text once.
+    QString storedDate;
+    QString dateText;
     while (c.next()) {
         const QString voucherId = c.toString(0);
         QStringList row;
@@ -41,7 +44,11 @@ QList<QStringList> ListInventoryDayBook(const QDate& from, const QDate& to)
         if (!first && voucherId == previous) {
             row << QString() << QString() << QString() << (c.toLongLong(7) ? c.toString(6) : c.toString(5));
         } else {
-            row << c.toString(1) << dates::text(figures::dateFromSql(c.toString(2)))
+            if (const QString stored = c.toString(2); first || stored != storedDate) {
+                storedDate = stored;
+                dateText = dates::text(figures::dateFromSql(stored));
+            }
+            row << c.toString(1) << dateText
                 << (c.toLongLong(3) != 0 ? c.toString(4) : QString()) << c.toString(5);
         }
         row << plain(c, 8) << c.toString(9) << money(c, 10) << money(c, 11);

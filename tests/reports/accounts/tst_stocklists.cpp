@@ -142,6 +142,20 @@ void TestStockLists::autoFillEqualsTheSingleFigure()
     exec(QStringLiteral("UPDATE Items SET SelfVal = NULL WHERE ItemId = 2"));
     QCOMPARE(ClosingStockAtCost(QDate(2016, 3, 31)), Figure::null());
     QCOMPARE(ClosingStockAtCost(QDate(2016, 3, 31)), GetClosingStockAtCost(QDate(2016, 3, 31)));
+
+    // A purchase line without a quantity fails the item's stock while it is
+    // the only one: its box shows and the item counts as 0, month by month
+    // as the single figure has it.
+    exec(QStringLiteral("UPDATE Items SET SelfVal = 7.5 WHERE ItemId = 2"));
+    line({14, "2015-12-01", QStringLiteral("Purchase"), 0, {}, 3, QStringLiteral("Washer"), QVariant(), 1.0});
+    testing::MessageRecorder boxes;
+    const QList<Figure> again = AutoFillClosingStock();
+    const qsizetype groupedBoxes = boxes.shown().size();
+    QCOMPARE(groupedBoxes, 2); // December and January, before the line of 29 February
+    boxes.clear();
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(again[i], GetClosingStockAtCost(MonthEndDate(months[i], QDate(2015, 4, 1), QDate(2016, 3, 31))));
+    QCOMPARE(boxes.shown().size(), groupedBoxes);
 }
 
 void TestStockLists::autoFillWithoutFinancialYearThrows()
