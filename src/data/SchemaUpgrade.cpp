@@ -54,6 +54,19 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureTransactionDateIndex(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void EnsureTransactionDateIndex(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Transaction")))
+        return;
+    db::exec(connection,
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idxTransactionDate ON [Transaction] (Date, VoucherID)"));
 }
 
 void EnsureTranTypeIndex(const QString& connection)

@@ -37,4 +37,8 @@ void RebuildNameIndexes(const QString& connection);
 // The index of the voucher registers, Tran (TranType, Date), when it is missing.
 void EnsureTranTypeIndex(const QString& connection);
 
+// The index of the inventory day book, [Transaction] (Date, VoucherID), when
+// it is missing.
+void EnsureTransactionDateIndex(const QString& connection);
+
 } // namespace schemaupgrade

@@ -362,10 +362,10 @@ void TestPrinting::listsWithALayoutOfTheirOwn_data()
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("17 inventory day book")
         << 17
-        << Cells{{"T16", "31-03-2025"}, {"T17", "31-03-2025"}, {"T1", "Purchase"}, {"T2", "02-04-2024"},
+        << Cells{{"T16", "01-04-2024"}, {"T17", "31-03-2025"}, {"T1", "Purchase"}, {"T2", "02-04-2024"},
                {"T3", "Ram Traders"}, {"T4", "Tyre 10x20"}, {"T5", "2.5"}, {"T6", "Nos"}, {"T7", "12.00"},
                {"T8", "30.00"}}
-        << QStringList{"INVENTORY DAY BOOK", "Up to 31-03-2025", "Type", "Date", "Party", "Item", "Qty", "Unit",
+        << QStringList{"INVENTORY DAY BOOK", "From 01-04-2024 To 31-03-2025", "Type", "Date", "Party", "Item", "Qty", "Unit",
                "Price", "Amount", "Purchase", "02-04-2024", "Ram Traders", "Tyre 10x20", "2.5", "Nos", "12.00",
                "30.00", "60.00"};
     QTest::newRow("21 rate list")

@@ -425,6 +425,7 @@ CREATE TABLE [Transaction] (
 
 CREATE INDEX idxTransactionVoucher ON [Transaction] (VoucherID);
 CREATE INDEX idxTransactionItem ON [Transaction] (ItemId, TransactionType, Date);
+CREATE INDEX idxTransactionDate ON [Transaction] (Date, VoucherID);
 
 -- Charges and deductions of a purchase bill. BillSundryType '+' or '-';
 -- Amount always positive. Sundry 10 is the VAT line.

@@ -1,0 +1,194 @@
+// The stock list windows: the closing-stock boxes (keys, load, Update, the
+// auto-fill), and the lists of the rate list, the opening stock list and the
+// inventory day book with their drill-downs and an empty print.
+
+#include "reports/accounts/StockListFixtures.h"
+#include "vouchers/windows/VoucherWindowFixtures.h"
+
+#include "app/DrillDown.h"
+#include "reports/accounts/windows/frmClosingStock.h"
+#include "reports/accounts/windows/StockListWindow.h"
+
+#include <QTreeView>
+
+using namespace wfix;
+
+namespace {
+
+ChildWindow* openWindow(const char* name)
+{
+    ChildWindow* w = WindowRegistry::open(QString::fromLatin1(name), OpenRequest{});
+    if (w && !activate(w))
+        qWarning("window not active");
+    return w;
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+double stored(int month)
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT ClosingStockValue FROM ClosingStock WHERE Month = ?"),
+        {month})
+        .toDouble();
+}
+
+int printingRows()
+{
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
+}
+
+} // namespace
+
+class TestStockListWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<WindowTestCompany>();
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    }
+    void cleanup() { m_company.reset(); }
+
+    void closingStockKeysAndUpdate();
+    void closingStockAutoFill();
+    void closingStockFailedAutoFillKeepsTheBoxes();
+    void rateListDrillDown();
+    void listsPrintNothingWhenEmpty_data();
+    void listsPrintNothingWhenEmpty();
+    void openingStockTotal();
+
+private:
+    std::unique_ptr<WindowTestCompany> m_company;
+};
+
+void TestStockListWindows::closingStockKeysAndUpdate()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE ClosingStock SET ClosingStockValue = 2500.75 WHERE Month = 4"));
+    auto* w = qobject_cast<frmClosingStock*>(openWindow("frmClosingStock"));
+    QVERIFY(w);
+    QCOMPARE(w->valueBoxes().first()->text(), QStringLiteral("2500.75"));
+    for (QLineEdit* side : w->sideBoxes())
+        QCOMPARE(side->text(), QStringLiteral("0.00"));
+
+    QLineEdit* june = child<QLineEdit>(w, "txtJune");
+    june->setFocus();
+    QCOMPARE(june->selectedText(), june->text());
+    QTest::keyClicks(june, QStringLiteral("1a,250.5/0"));
+    QCOMPARE(june->text(), QStringLiteral("1,250.50"));
+    QLineEdit* juneSide = child<QLineEdit>(w, "txtJuneDC");
+    juneSide->setFocus();
+    QTest::keyClicks(juneSide, QStringLiteral("c"));
+    QCOMPARE(juneSide->text(), QStringLiteral("C"));
+    // Enter moves on to the next box.
+    june->setFocus();
+    QTest::keyClick(june, Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtJuneDC"));
+
+    child<QLineEdit>(w, "txtMarch")->setText(QStringLiteral("-300"));
+    child<QPushButton>(w, "cmdUpdate")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Closing Stock Values Updated"));
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(stored(6), 1250.5);
+    QCOMPARE(stored(3), -300.0);
+    QCOMPARE(stored(4), 2500.75);
+}
+
+void TestStockListWindows::closingStockAutoFill()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 2"));
+    stockfix::item(1, QStringLiteral("Bolt"), {{QStringLiteral("OpStock"), 2.0}, {QStringLiteral("SelfVal"), 40.25}});
+    stockfix::line({10, "2024-05-03", QStringLiteral("Purchase"), 0, {}, 1, QStringLiteral("Bolt"), 10.0, 35.0});
+    auto* w = qobject_cast<frmClosingStock*>(openWindow("frmClosingStock"));
+    QLabel* label = child<QLabel>(w, "lblAutofill");
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Auto Fill Complete....!"));
+    QCOMPARE(child<QLineEdit>(w, "txtApril")->text(), QStringLiteral("580.5"));
+    QCOMPARE(child<QLineEdit>(w, "txtMarch")->text(), QStringLiteral("983"));
+    QCOMPARE(child<QLineEdit>(w, "txtAprilDC")->text(), QStringLiteral("0.00"));
+    QCOMPARE(stored(4), 0.0); // nothing stored before Update
+}
+
+void TestStockListWindows::closingStockFailedAutoFillKeepsTheBoxes()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = 2"));
+    auto* w = qobject_cast<frmClosingStock*>(openWindow("frmClosingStock"));
+    child<QLineEdit>(w, "txtMay")->setText(QStringLiteral("777"));
+    w->AutoFill();
+    QCOMPARE(child<QLineEdit>(w, "txtMay")->text(), QStringLiteral("777"));
+    QCOMPARE(child<QLineEdit>(w, "txtApril")->text(), QStringLiteral("0"));
+    QCOMPARE(boxes.lastText(), QStringLiteral("Auto Fill Complete....!"));
+
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM FinancialYear"));
+    boxes.clear();
+    w->AutoFill();
+    QCOMPARE(boxes.shown().size(), 1); // the error box only
+    QVERIFY(!boxes.any(QStringLiteral("Auto Fill Complete....!")));
+}
+
+void TestStockListWindows::rateListDrillDown()
+{
+    testing::MessageRecorder boxes;
+    stockfix::item(4, QStringLiteral("Tyre"), {{QStringLiteral("SalePrice"), 125.5}});
+    auto* w = qobject_cast<StockListWindow*>(openWindow("frmRateList"));
+    QVERIFY(w);
+    auto* list = child<QTreeView>(w, "lv1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return); // empty list: nothing
+    QVERIFY(boxes.shown().isEmpty());
+    child<QPushButton>(w, "cmdOK")->click();
+    child<QPushButton>(w, "cmdOK")->click();
+    QCOMPARE(w->model()->rowCount(), 1);
+    QCOMPARE(w->model()->text(0, 2), QStringLiteral("125.5"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(boxes.lastText(), kNoOpeningStockWindowMessage);
+}
+
+void TestStockListWindows::listsPrintNothingWhenEmpty_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("rate list") << "frmRateList";
+    QTest::newRow("opening stock") << "frmOpeningStock";
+    QTest::newRow("inventory day book") << "frmDayBookStock";
+}
+
+void TestStockListWindows::listsPrintNothingWhenEmpty()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('last print')"));
+    auto* w = qobject_cast<StockListWindow*>(openWindow(window.toLatin1().constData()));
+    QVERIFY(w);
+    child<QPushButton>(w, "cmdPrint")->click(); // before OK
+    child<QPushButton>(w, "cmdOK")->click();    // no items, no lines
+    child<QPushButton>(w, "cmdPrint")->click();
+    QCOMPARE(w->model()->rowCount(), 0);
+    QCOMPARE(printingRows(), 1);
+    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+}
+
+void TestStockListWindows::openingStockTotal()
+{
+    testing::MessageRecorder boxes;
+    stockfix::item(1, QStringLiteral("A"), {{QStringLiteral("OPStockValue"), 0.004}});
+    stockfix::item(2, QStringLiteral("B"), {{QStringLiteral("OPStockValue"), 1250.0}});
+    auto* w = qobject_cast<StockListWindow*>(openWindow("frmOpeningStock"));
+    child<QPushButton>(w, "cmdOK")->click();
+    QCOMPARE(w->model()->rowCount(), 2);
+    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("1,250.00"));
+}
+
+QTEST_MAIN(TestStockListWindows)
+#include "tst_stocklistwindows.moc"
