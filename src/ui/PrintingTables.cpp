@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QSqlError>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -57,17 +56,6 @@ QVariant stored(const QVariant& value)
 QString tableName(Table table)
 {
     return table == Table::Printing ? QStringLiteral("Printing") : QStringLiteral("Printing2");
-}
-
-[[noreturn]] void raise(const QSqlQuery& q, const QString& sql)
-{
-    const QSqlError e = q.lastError();
-    bool ok = false;
-    long n = e.nativeErrorCode().toLong(&ok);
-    if (!ok || n == 0)
-        n = 3000 + static_cast<int>(e.type());
-    throw db::SqlError(n, (e.databaseText().isEmpty() ? e.text() : e.databaseText()) + QStringLiteral(" (") + sql.left(60)
-            + QStringLiteral("...)"));
 }
 
 QString text(const QSqlRecord& r, const char* column)
@@ -188,7 +176,11 @@ CompanyBlock readCompanyBlock(CompanyBlockStyle style, const QString& connection
     return b;
 }
 
-bool fill(const QString& connection, Table table, const QList<Row>& rows)
+namespace {
+
+// Empties the table and writes the rows, each completed with the every-row
+// values it does not set itself.
+bool fillRows(const QString& connection, Table table, const QList<Row>& rows, const Row* every)
 {
     if (rows.isEmpty())
         return false;
@@ -197,17 +189,22 @@ bool fill(const QString& connection, Table table, const QList<Row>& rows)
     db::exec(connection, QStringLiteral("DELETE FROM %1").arg(name));
     // Only the columns that some row writes are bound: the others stay Null
     // either way, and a long printout binds a few columns instead of all.
+    QList<bool> written(kColumnCount, false);
+    for (const Row& row : rows)
+        for (const auto& cell : row.cells())
+            if (!cell.second.isNull())
+                written[cell.first] = true;
+    QList<std::pair<int, QVariant>> defaults; // the every-row values, by position
+    if (every)
+        for (const auto& cell : every->cells())
+            if (!cell.second.isNull()) {
+                written[cell.first] = true;
+                defaults.append(cell);
+            }
     QList<int> used;
-    {
-        QList<bool> written(kColumnCount, false);
-        for (const Row& row : rows)
-            for (const auto& cell : row.cells())
-                if (!cell.second.isNull())
-                    written[cell.first] = true;
-        for (int i = 0; i < kColumnCount; ++i)
-            if (written.at(i))
-                used.append(i);
-    }
+    for (int i = 0; i < kColumnCount; ++i)
+        if (written.at(i))
+            used.append(i);
     if (used.isEmpty())
         used.append(0);
     QStringList names;
@@ -218,23 +215,32 @@ bool fill(const QString& connection, Table table, const QList<Row>& rows)
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    QSqlQuery insert(db::database(connection));
-    if (!insert.prepare(sql))
-        raise(insert, sql);
     QList<int> slot(kColumnCount, -1); // position -> placeholder
     for (int k = 0; k < used.size(); ++k)
         slot[used.at(k)] = k;
+    // One statement stepped on the engine for every row.
+    db::Cursor insert(connection, sql);
+    QVariantList values(used.size());
     for (const Row& row : rows) {
-        for (int k = 0; k < used.size(); ++k)
-            insert.bindValue(k, QVariant());
+        for (QVariant& v : values)
+            v = QVariant();
+        for (const auto& cell : defaults)
+            values[slot.at(cell.first)] = cell.second;
         for (const auto& cell : row.cells())
-            if (slot.at(cell.first) >= 0)
-                insert.bindValue(slot.at(cell.first), cell.second);
-        if (!insert.exec())
-            raise(insert, sql);
+            if (slot.at(cell.first) >= 0 && (!cell.second.isNull() || !every))
+                values[slot.at(cell.first)] = cell.second;
+        insert.rebind(values);
+        insert.next();
     }
     transaction.commit();
     return true;
+}
+
+} // namespace
+
+bool fill(const QString& connection, Table table, const QList<Row>& rows)
+{
+    return fillRows(connection, table, rows, nullptr);
 }
 
 PrintJob::PrintJob(const QString& connection, Table table) : m_connection(connection), m_table(table) {}
@@ -277,7 +283,8 @@ QList<Row> PrintJob::finishedRows() const
 
 bool PrintJob::write() const
 {
-    return fill(m_connection, m_table, finishedRows());
+    // As fill(finishedRows()), without copying the rows.
+    return fillRows(m_connection, m_table, m_rows, &m_every);
 }
 
 int maxPositionalColumns(int captionOffset)

@@ -116,7 +116,7 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
     }
 
     // The account's lines with the other-side lines of other accounts.
-    QSqlQuery q = db::exec(db::CompanyDatabase,
+    db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT t.rowid, t.VoucherID, t.Date, t.TranType, t.DC, t.Amount, v.LongNarration, "
                        "x.rowid, x.AccountName, x.Amount, x.ShortNarration "
                        "FROM Tran t LEFT JOIN Tran x ON x.VoucherID = t.VoucherID AND x.AccountID <> t.AccountID "
@@ -125,26 +125,38 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
                        "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? "
                        "ORDER BY t.Date, t.VoucherID, t.DC, t.rowid, x.rowid"),
         {accountId, figures::sqlDate(from), figures::sqlDate(to)});
+    // The texts that repeat (dates, types, sides, names) are made once.
+    QHash<QByteArray, QString> texts;
+    const auto shared = [&texts, &q](int column) -> QString {
+        if (!q.isText(column))
+            return q.toString(column);
+        const QByteArrayView b = q.utf8(column);
+        const auto it = texts.constFind(QByteArray::fromRawData(b.data(), b.size()));
+        if (it != texts.constEnd())
+            return it.value();
+        const QString text = q.toString(column);
+        texts.insert(QByteArray(b.data(), b.size()), text);
+        return text;
+    };
+    const auto figure = [&q](int column) { return q.isNull(column) ? Figure::null() : Figure(q.toDouble(column)); };
     QList<Line> lines;
     qint64 lastRowId = -1;
     while (q.next()) {
-        const qint64 rowId = q.value(0).toLongLong();
+        const qint64 rowId = q.toLongLong(0);
         if (lines.isEmpty() || rowId != lastRowId) {
             lastRowId = rowId;
             Line l;
-            l.voucherId = q.value(1).toLongLong();
-            l.date = q.value(2).toString();
-            l.type = q.value(3).toString();
-            l.dc = q.value(4).toString();
-            l.amount = Figure::fromVariant(q.value(5));
-            l.longNarration = q.value(6).toString();
+            l.voucherId = q.toLongLong(1);
+            l.date = shared(2);
+            l.type = shared(3);
+            l.dc = shared(4);
+            l.amount = figure(5);
+            l.longNarration = q.toString(6);
             lines.append(std::move(l));
         }
-        if (!q.value(7).isNull())
-            lines.last().others.append(
-                {q.value(8).toString(), Figure::fromVariant(q.value(9)), q.value(10).toString()});
+        if (!q.isNull(7))
+            lines.last().others.append({shared(8), figure(9), shared(10)});
     }
-    q.finish();
 
     // The texts of a day (its date and its balance cells) are made once per day.
     struct DayTexts {

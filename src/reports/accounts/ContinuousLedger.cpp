@@ -10,6 +10,10 @@
 
 namespace ledger {
 
+namespace {
+constexpr qsizetype kFewAccounts = 20;
+}
+
 QList<ChoiceRow> ChoiceRows(ChoiceKind kind)
 {
     QList<ChoiceRow> out;
@@ -73,15 +77,19 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
     chosen.values = {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))};
     const QHash<qint64, Figure> openings = GetAccountBalancesBefore(from, chosen);
 
-    PostingReader reader;
+    // Many accounts read the contras of every voucher line in one pass; a few
+    // read those of their own vouchers.
+    PostingReader reader(accounts.size() > kFewAccounts ? PostingReader::Contras::AllVouchers
+                                                        : PostingReader::Contras::AccountVouchers);
     out.reserve(accounts.size());
     for (const ChoiceRow& a : accounts) {
         const auto found = openings.constFind(a.id);
         const Figure opening = found != openings.constEnd() ? found.value() : GetAccountBalanceBefore(a.id, from);
-        QList<LedgerPosting> postings = reader.read(a.id, from, to);
-        if (skipZero && postings.isEmpty() && opening.isAmount() && opening.value() == 0)
+        Ledger l = BuildLedger(opening, reader, a.id, from, to, options);
+        // The opening line alone: the account has no posting in the period.
+        if (skipZero && l.lines.size() == 1 && opening.isAmount() && opening.value() == 0)
             continue;
-        out.append(AccountLedger{a.id, a.name, BuildLedger(opening, postings, from, options)});
+        out.append(AccountLedger{a.id, a.name, std::move(l)});
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include "vouchers/NumberText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -133,42 +134,80 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         }
     }
 
-    // Every line of the period; the cash account's own lines only mark their day.
-    // The cash test looks among the lines of the voucher (the unary + keeps
-    // the planner on the voucher index, not on the cash account's lines).
-    QSqlQuery q = db::exec(db::CompanyDatabase,
+    // Every line of the period; the cash account's own lines only mark their
+    // day and tell which vouchers have cash on which side. A voucher's lines
+    // carry its date (the posting writes them so), so the cash lines of the
+    // vouchers of the period are among them: the cash test of a line is made
+    // here rather than by a look into its voucher for each line.
+    db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT t.Date, t.DC, t.AccountID, t.AccountName, t.TranType, t.VoucherID, t.Amount, "
-                       "CASE WHEN t.AccountID = ? OR t.AccountID IS NULL OR t.DC NOT IN ('C', 'D') THEN 0 "
-                       "ELSE EXISTS(SELECT 1 FROM Tran c WHERE c.VoucherID = t.VoucherID AND +c.AccountID = ? "
-                       "AND +c.DC = CASE t.DC WHEN 'C' THEN 'D' ELSE 'C' END) END, "
                        "v.VoucherID IS NOT NULL, v.VchNo, v.PurchaseBillNo, v.PurchaseBillDate "
                        "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
                        "WHERE t.Date BETWEEN ? AND ? ORDER BY t.Date, t.rowid"),
-        {kCashAccount, kCashAccount, f, t});
+        {f, t});
     QList<QString> order;
     QHash<QString, Page> pages;
+    QSet<qint64> cashDebits;  // vouchers with a cash line on the debit side
+    QSet<qint64> cashCredits; // and on the credit side
+    QHash<QByteArray, QString> texts;
+    const auto shared = [&texts, &q](int column) -> QString {
+        if (!q.isText(column))
+            return q.toString(column);
+        const QByteArrayView b = q.utf8(column);
+        const auto it = texts.constFind(QByteArray::fromRawData(b.data(), b.size()));
+        if (it != texts.constEnd())
+            return it.value();
+        const QString text = q.toString(column);
+        texts.insert(QByteArray(b.data(), b.size()), text);
+        return text;
+    };
+    // A stored value as the generic read gives it.
+    const auto value = [&q](int column) -> QVariant {
+        if (q.isNull(column))
+            return {};
+        if (q.isText(column))
+            return q.toString(column);
+        const qint64 i = q.toLongLong(column);
+        const double d = q.toDouble(column);
+        return double(i) == d ? QVariant(i) : QVariant(d);
+    };
+    Page* page = nullptr; // the page of lastDate (valid until another page is added)
+    QByteArray lastDate;
     while (q.next()) {
-        const QString date = q.value(0).toString();
-        if (order.isEmpty() || order.last() != date)
-            order.append(date);
-        const QVariant account = q.value(2);
-        const QString dc = q.value(1).toString();
-        if (account.isNull() || account.toLongLong() == kCashAccount)
+        const QByteArrayView dateBytes = q.utf8(0);
+        if (order.isEmpty() || lastDate != dateBytes || q.isNull(0) != order.last().isNull()) {
+            lastDate = dateBytes.toByteArray();
+            order.append(q.toString(0));
+            page = &pages[order.last()];
+        }
+        if (q.isNull(2))
             continue;
-        const bool receipt = dc == QLatin1String("C");
-        if (!receipt && dc != QLatin1String("D"))
+        const QByteArrayView dc = q.isText(1) ? q.utf8(1) : QByteArrayView();
+        const bool receipt = dc == "C";
+        if (!receipt && dc != "D")
             continue;
+        if (q.toLongLong(2) == kCashAccount) {
+            (receipt ? cashCredits : cashDebits).insert(q.toLongLong(5));
+            continue;
+        }
         Line l;
-        l.name = q.value(3).toString();
-        l.type = q.value(4).toString();
-        l.voucherId = q.value(5).toLongLong();
-        l.amount = Figure::fromVariant(q.value(6));
-        l.cash = q.value(7).toBool();
-        l.bill = billText(l.type, receipt, q.value(8).toBool(), q.value(9), q.value(10).toString(), q.value(11));
-        Page& page = pages[date];
-        (receipt ? page.receipts : page.payments).append(std::move(l));
+        l.name = shared(3);
+        l.type = shared(4);
+        l.voucherId = q.toLongLong(5);
+        l.amount = q.isNull(6) ? Figure::null() : Figure(q.toDouble(6));
+        const bool found = q.toLongLong(7) != 0;
+        if (found && (l.type == QLatin1String("Purchase") || l.type == QLatin1String("Sale")))
+            l.bill = billText(l.type, receipt, found, value(8), q.toString(9), value(10));
+        (receipt ? page->receipts : page->payments).append(std::move(l));
     }
-    q.finish();
+    // A receipt (credit) line is a cash one when its voucher debits cash, a
+    // payment line when its voucher credits cash.
+    for (Page& p : pages) {
+        for (Line& l : p.receipts)
+            l.cash = cashDebits.contains(l.voucherId);
+        for (Line& l : p.payments)
+            l.cash = cashCredits.contains(l.voucherId);
+    }
 
     // Each side in VoucherID order, then stored order (read in date and stored
     // order, which the date index gives without a sort of the whole period).

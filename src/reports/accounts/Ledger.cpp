@@ -6,7 +6,12 @@
 #include "platform/Rounding.h"
 
 #include <QSqlQuery>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,18 +19,26 @@ namespace ledger {
 
 namespace {
 
-// The lines of the account in the period with their voucher and the first
-// other-side line of another account. The contra subquery runs on the
-// voucher index; stored order is rowid order.
+// The lines of the account in the period with their voucher. Their contras
+// come from the voucher lines read apart (below).
 const QString kPostingsSql = QStringLiteral(
-    "SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, "
-    "(SELECT c.AccountName FROM Tran c WHERE c.VoucherID = t.VoucherID AND c.AccountID <> t.AccountID "
-    "AND c.DC <> t.DC ORDER BY c.rowid LIMIT 1), "
+    "SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.rowid, "
     "v.VoucherID, v.TransactionType, v.VchNo, v.Date, v.LongNarration, v.PurchaseBillNo, v.PurchaseBillDate, "
     "v.DescriptionOfItems, v.ChequeNo, v.ChequeDate, v.BankName, "
     "v.GRRRNo, v.PenalCharges, v.BounceCharges, v.CollectionCharges, v.BIAInterest "
     "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
     "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
+
+// Every line of the vouchers the account has a line of in the period, whatever
+// its own date, in voucher and stored (rowid) order.
+const QString kAccountVoucherLinesSql = QStringLiteral(
+    "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran c "
+    "WHERE c.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ?) "
+    "ORDER BY c.VoucherID, c.rowid");
+
+// Every line of the company in voucher and stored order.
+const QString kAllVoucherLinesSql = QStringLiteral(
+    "SELECT VoucherID, AccountID, DC, AccountName, rowid FROM Tran ORDER BY VoucherID, rowid");
 
 bool digits(const char* p, int n)
 {
@@ -205,20 +218,216 @@ QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, con
     return reader.read(accountId, from, to);
 }
 
-PostingReader::PostingReader() = default;
+// The contra name of each line by its rowid. A line's contra is the first
+// line of its voucher, in stored order, whose account and side are both set
+// and differ from its own (Null compares as the engine compares it: never
+// different). Lines with no contra are not kept.
+struct PostingReader::ContraMap {
+    // A column value as the engine compares it: integers by value, anything
+    // else by its stored type and text; Null is kind 0.
+    struct Key {
+        int kind = 0;
+        qint64 value = 0;
+        bool operator==(const Key& o) const { return kind == o.kind && value == o.value; }
+    };
+    struct Line {
+        Key account;
+        Key side;
+        int name; // index into names
+        qint64 rowid;
+    };
+
+    QList<QString> names{QString()};
+    std::vector<int> dense;                      // by rowid, when the rowids are dense
+    std::vector<std::pair<qint64, int>> sparse;  // (rowid, name), by rowid
+    bool sorted = true;
+
+    QHash<QByteArray, qint64> texts; // interned non-integer values
+
+    Key key(const db::Cursor& q, int column)
+    {
+        if (q.isNull(column))
+            return {};
+        if (!q.isText(column)) {
+            // An integer, or a real equal to one, compares as that integer.
+            const qint64 i = q.toLongLong(column);
+            if (double(i) == q.toDouble(column))
+                return {1, i};
+        }
+        QByteArray k = q.isText(column) ? QByteArray("t") : QByteArray("o");
+        k += q.utf8(column);
+        const auto it = texts.constFind(k);
+        if (it != texts.constEnd())
+            return {2, it.value()};
+        const qint64 id = texts.size();
+        texts.insert(k, id);
+        return {2, id};
+    }
+
+    void keep(qint64 rowid, int name)
+    {
+        if (!sparse.empty() && sparse.back().first >= rowid)
+            sorted = false;
+        sparse.emplace_back(rowid, name);
+    }
+
+    // The contras of one voucher's lines (in stored order).
+    void voucher(const std::vector<Line>& lines)
+    {
+        // For each side present: among the lines of another (set) side, the
+        // first with an account and the first with another account than it.
+        struct Pick {
+            Key side;
+            int first = -1;
+            int second = -1;
+        };
+        QVarLengthArray<Pick, 4> picks;
+        auto pickFor = [&](const Key& side) -> const Pick& {
+            for (const Pick& p : picks)
+                if (p.side == side)
+                    return p;
+            Pick p{side};
+            for (int i = 0; i < int(lines.size()); ++i) {
+                const Line& c = lines[size_t(i)];
+                if (c.side.kind == 0 || c.side == side || c.account.kind == 0)
+                    continue;
+                if (p.first < 0) {
+                    p.first = i;
+                } else if (!(c.account == lines[size_t(p.first)].account)) {
+                    p.second = i;
+                    break;
+                }
+            }
+            picks.append(p);
+            return picks.last();
+        };
+        for (const Line& t : lines) {
+            if (t.account.kind == 0 || t.side.kind == 0)
+                continue;
+            const Pick& p = pickFor(t.side);
+            int found = -1;
+            if (p.first >= 0)
+                found = lines[size_t(p.first)].account == t.account ? p.second : p.first;
+            if (found >= 0)
+                keep(t.rowid, lines[size_t(found)].name);
+        }
+    }
+
+    void finish()
+    {
+        if (!sorted)
+            std::sort(sparse.begin(), sparse.end());
+        sorted = true;
+        dense.clear();
+        if (!sparse.empty() && sparse.front().first >= 0
+            && sparse.back().first < qint64(sparse.size()) * 4 + 1024) {
+            dense.assign(size_t(sparse.back().first + 1), -1);
+            for (const auto& [rowid, name] : sparse)
+                dense[size_t(rowid)] = name;
+            sparse.clear();
+            sparse.shrink_to_fit();
+        }
+    }
+
+    QString find(qint64 rowid) const
+    {
+        int name = -1;
+        if (!dense.empty()) {
+            if (rowid >= 0 && rowid < qint64(dense.size()))
+                name = dense[size_t(rowid)];
+        } else {
+            const auto it = std::lower_bound(sparse.begin(), sparse.end(), std::pair<qint64, int>(rowid, INT_MIN));
+            if (it != sparse.end() && it->first == rowid)
+                name = it->second;
+        }
+        return name < 0 ? QString() : names.at(name);
+    }
+};
+
+PostingReader::PostingReader(Contras contras) : m_contras(contras) {}
 PostingReader::~PostingReader() = default;
+
+void PostingReader::readContras(db::Cursor& q)
+{
+    m_map = std::make_unique<ContraMap>();
+    m_counts.clear();
+    ContraMap& map = *m_map;
+    QHash<QString, int> nameIndex;
+    std::vector<ContraMap::Line> lines;
+    bool any = false;
+    qint64 voucher = 0;
+    bool voucherNull = false;
+    while (q.next()) {
+        const bool isNull = q.isNull(0);
+        const qint64 id = q.toLongLong(0);
+        if (any && (isNull != voucherNull || id != voucher)) {
+            map.voucher(lines);
+            lines.clear();
+        }
+        any = true;
+        voucher = id;
+        voucherNull = isNull;
+        ContraMap::Line line;
+        line.account = map.key(q, 1);
+        if (line.account.kind == 1)
+            ++m_counts[line.account.value];
+        line.side = map.key(q, 2);
+        line.rowid = q.toLongLong(4);
+        line.name = -1;
+        if (line.account.kind != 0 && line.side.kind != 0) {
+            // Only a line that can be a contra needs its name; a Null name
+            // is names[0], a contra whose cell stays empty.
+            const QString name = shared(q, 3);
+            if (name.isNull()) {
+                line.name = 0;
+            } else {
+                const auto it = nameIndex.constFind(name);
+                if (it != nameIndex.constEnd()) {
+                    line.name = it.value();
+                } else {
+                    line.name = int(map.names.size());
+                    map.names.append(name);
+                    nameIndex.insert(name, line.name);
+                }
+            }
+        }
+        lines.push_back(line);
+    }
+    if (any)
+        map.voucher(lines);
+    map.finish();
+}
 
 QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, const QDate& to)
 {
+    QList<LedgerPosting> out;
+    read(accountId, from, to, [&out](const LedgerPosting& p) { out.append(p); });
+    return out;
+}
+
+void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
+    const std::function<void(const LedgerPosting&)>& each)
+{
     const QVariantList values{accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
+    if (m_contras == Contras::AllVouchers) {
+        if (!m_map) {
+            db::Cursor all(db::CompanyDatabase, kAllVoucherLinesSql);
+            readContras(all);
+        }
+    } else {
+        if (!m_lines)
+            m_lines = std::make_unique<db::Cursor>(db::CompanyDatabase, kAccountVoucherLinesSql, values);
+        else
+            m_lines->rebind(values);
+        readContras(*m_lines);
+    }
     if (!m_cursor)
         m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, kPostingsSql, values);
     else
         m_cursor->rebind(values);
     db::Cursor& q = *m_cursor;
-    QList<LedgerPosting> out;
+    LedgerPosting p;
     while (q.next()) {
-        LedgerPosting p;
         const QByteArrayView iso = q.utf8(0);
         p.date = isoDate(iso);
         p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
@@ -226,7 +435,7 @@ QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, co
         p.voucherId = q.toLongLong(2);
         p.dc = shared(q, 3);
         p.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
-        p.contra = shared(q, 5);
+        p.contra = m_map->find(q.toLongLong(5));
         p.hasVoucher = !q.isNull(6);
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
@@ -240,18 +449,18 @@ QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, co
             p.chequeDate = q.toString(15);
             p.bankName = q.toString(16);
             p.grrrNo = q.toString(17);
-            if (!q.isNull(18))
-                p.penalCharges = q.toDouble(18);
-            if (!q.isNull(19))
-                p.bounceCharges = q.toDouble(19);
-            if (!q.isNull(20))
-                p.collectionCharges = q.toDouble(20);
-            if (!q.isNull(21))
-                p.biaInterest = q.toDouble(21);
+            p.penalCharges = q.isNull(18) ? QVariant() : QVariant(q.toDouble(18));
+            p.bounceCharges = q.isNull(19) ? QVariant() : QVariant(q.toDouble(19));
+            p.collectionCharges = q.isNull(20) ? QVariant() : QVariant(q.toDouble(20));
+            p.biaInterest = q.isNull(21) ? QVariant() : QVariant(q.toDouble(21));
+        } else {
+            p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
+                p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
+            p.voucherDate = QDate();
+            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = QVariant();
         }
-        out.append(std::move(p));
+        each(p);
     }
-    return out;
 }
 
 QString PostingReader::shared(const db::Cursor& q, int column)
@@ -309,68 +518,60 @@ QString NarrationText(const LedgerPosting& p, NarrationRule rule)
     return {};
 }
 
-Ledger BuildLedger(const Figure& openingIn, const QList<LedgerPosting>& postings, const QDate& from,
-    const LedgerOptions& options)
-{
-    const Formatter f(options);
-    Ledger l;
-    // An opening that could not be read counts as 0; a Null one stays Null.
-    const Figure opening = openingIn.isEmpty() ? Figure(0.0) : openingIn;
-    l.opening = opening;
-    Figure dr = 0.0;
-    Figure cr = 0.0;
-    QString side;
+namespace {
 
-    auto balanceCell = [&](bool roundFirst) -> QString {
-        const Figure r = cleanFigure(dr - cr);
-        if (r.isNull())
-            return {};
-        const bool debit = r.value() >= 0;
-        side = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
-        const double a = std::fabs(r.value());
-        return f.text(roundFirst ? rounding::roundHalfEven(a, 2) : a, debit ? " Dr."_L1 : " Cr."_L1);
-    };
-
-    if (options.opening == OpeningStyle::Line) {
-        LedgerLine line;
-        line.opening = true;
-        line.date = dates::text(from);
-        line.name = QStringLiteral("Opening Balance");
-        if (opening.isNull()) {
-            dr = Figure::null();
-        } else if (opening.value() >= 0) {
-            const double s = f.shown(opening.value(), true);
-            line.debit = f.text(s);
-            dr = cleanFigure(dr + s);
+// A ledger built line by line as the postings come.
+class LedgerBuilder {
+public:
+    LedgerBuilder(const Figure& openingIn, const QDate& from, const LedgerOptions& options)
+        : m_options(options), m_f(m_options)
+    {
+        // An opening that could not be read counts as 0; a Null one stays Null.
+        const Figure opening = openingIn.isEmpty() ? Figure(0.0) : openingIn;
+        m_l.opening = opening;
+        if (options.opening == OpeningStyle::Line) {
+            LedgerLine line;
+            line.opening = true;
+            line.date = dates::text(from);
+            line.name = QStringLiteral("Opening Balance");
+            if (opening.isNull()) {
+                m_dr = Figure::null();
+            } else if (opening.value() >= 0) {
+                const double s = m_f.shown(opening.value(), true);
+                line.debit = m_f.text(s);
+                m_dr = cleanFigure(m_dr + s);
+            } else {
+                const double s = m_f.shown(-opening.value(), true);
+                line.credit = m_f.text(s);
+                m_cr = cleanFigure(m_cr + s);
+            }
+            line.balance = balanceCell(true);
+            m_l.lines.append(line);
         } else {
-            const double s = f.shown(-opening.value(), true);
-            line.credit = f.text(s);
-            cr = cleanFigure(cr + s);
-        }
-        line.balance = balanceCell(true);
-        l.lines.append(line);
-    } else {
-        if (opening.isNull()) {
-            dr = Figure::null();
-            l.openingSide = QStringLiteral("Cr.");
-        } else {
-            const double a = std::fabs(opening.value());
-            l.openingText = PlainNumber(a);
-            l.openingSide = opening.value() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
-            if (clean(a) != 0) {
-                if (l.openingSide == QLatin1String("Dr.")) {
-                    dr = a;
-                    side = QStringLiteral(" Dr.");
-                } else {
-                    cr = a;
-                    side = QStringLiteral(" Cr.");
+            if (opening.isNull()) {
+                m_dr = Figure::null();
+                m_l.openingSide = QStringLiteral("Cr.");
+            } else {
+                const double a = std::fabs(opening.value());
+                m_l.openingText = PlainNumber(a);
+                m_l.openingSide = opening.value() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+                if (clean(a) != 0) {
+                    if (m_l.openingSide == QLatin1String("Dr.")) {
+                        m_dr = a;
+                        m_side = QStringLiteral(" Dr.");
+                    } else {
+                        m_cr = a;
+                        m_side = QStringLiteral(" Cr.");
+                    }
                 }
             }
         }
     }
 
-    l.lines.reserve(l.lines.size() + postings.size());
-    for (const LedgerPosting& p : postings) {
+    void reserve(qsizetype postings) { m_l.lines.reserve(m_l.lines.size() + postings); }
+
+    void add(const LedgerPosting& p)
+    {
         LedgerLine line;
         line.date = p.dateText.isEmpty() ? dates::text(p.date) : p.dateText;
         line.type = p.tranType;
@@ -379,37 +580,85 @@ Ledger BuildLedger(const Figure& openingIn, const QList<LedgerPosting>& postings
         const bool isDebit = p.dc == QLatin1String("D");
         const bool isCredit = p.dc == QLatin1String("C");
         if (isDebit || isCredit) {
-            Figure& total = isDebit ? dr : cr;
+            Figure& total = isDebit ? m_dr : m_cr;
             QString& cell = isDebit ? line.debit : line.credit;
             if (p.amount.isNull()) {
                 total = Figure::null();
             } else {
-                const double s = f.shown(p.amount.value(), f.roundPostings());
-                cell = f.text(s);
+                const double s = m_f.shown(p.amount.value(), m_f.roundPostings());
+                cell = m_f.text(s);
                 total = cleanFigure(total + s);
             }
         }
-        line.balance = balanceCell(f.roundPostings());
-        line.narration = NarrationText(p, options.narration);
-        l.lines.append(std::move(line));
+        line.balance = balanceCell(m_f.roundPostings());
+        line.narration = NarrationText(p, m_options.narration);
+        m_l.lines.append(std::move(line));
     }
 
-    l.totalDr = dr;
-    l.totalCr = cr;
-    l.balance = cleanFigure(dr - cr);
-    l.closingSide = side;
-    auto total = [&](const Figure& v) -> QString {
-        if (v.isNull())
-            return {};
-        return options.formatTotals ? rounding::formatGrouped(v.value()) : PlainNumber(v.value());
-    };
-    l.totalDrText = total(dr);
-    l.totalCrText = total(cr);
-    if (!l.balance.isNull()) {
-        const Figure a = l.balance.abs();
-        l.balanceText = options.formatTotals ? total(a) + side : total(a);
+    Ledger finish()
+    {
+        m_l.totalDr = m_dr;
+        m_l.totalCr = m_cr;
+        m_l.balance = cleanFigure(m_dr - m_cr);
+        m_l.closingSide = m_side;
+        auto total = [&](const Figure& v) -> QString {
+            if (v.isNull())
+                return {};
+            return m_options.formatTotals ? rounding::formatGrouped(v.value()) : PlainNumber(v.value());
+        };
+        m_l.totalDrText = total(m_dr);
+        m_l.totalCrText = total(m_cr);
+        if (!m_l.balance.isNull()) {
+            const Figure a = m_l.balance.abs();
+            m_l.balanceText = m_options.formatTotals ? total(a) + m_side : total(a);
+        }
+        return std::move(m_l);
     }
-    return l;
+
+private:
+    QString balanceCell(bool roundFirst)
+    {
+        const Figure r = cleanFigure(m_dr - m_cr);
+        if (r.isNull())
+            return {};
+        const bool debit = r.value() >= 0;
+        m_side = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+        const double a = std::fabs(r.value());
+        return m_f.text(roundFirst ? rounding::roundHalfEven(a, 2) : a, debit ? " Dr."_L1 : " Cr."_L1);
+    }
+
+    const LedgerOptions m_options;
+    const Formatter m_f;
+    Ledger m_l;
+    Figure m_dr = 0.0;
+    Figure m_cr = 0.0;
+    QString m_side;
+};
+
+} // namespace
+
+Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, const QDate& from,
+    const LedgerOptions& options)
+{
+    LedgerBuilder b(opening, from, options);
+    b.reserve(postings.size());
+    for (const LedgerPosting& p : postings)
+        b.add(p);
+    return b.finish();
+}
+
+Ledger BuildLedger(const Figure& opening, PostingReader& reader, qint64 accountId, const QDate& from,
+    const QDate& to, const LedgerOptions& options)
+{
+    LedgerBuilder b(opening, from, options);
+    bool first = true;
+    reader.read(accountId, from, to, [&](const LedgerPosting& p) {
+        if (first)
+            b.reserve(reader.expected(accountId));
+        first = false;
+        b.add(p);
+    });
+    return b.finish();
 }
 
 std::optional<CaseParty> FindCaseParty(const QString& caseNo)
@@ -426,7 +675,8 @@ std::optional<CaseParty> FindCaseParty(const QString& caseNo)
 Ledger BuildLedger(qint64 accountId, const QDate& from, const QDate& to, const LedgerOptions& options)
 {
     const Figure opening = GetAccountBalanceBefore(accountId, from);
-    return BuildLedger(opening, ReadLedgerPostings(accountId, from, to), from, options);
+    PostingReader reader;
+    return BuildLedger(opening, reader, accountId, from, to, options);
 }
 
 } // namespace ledger

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,19 +71,39 @@ struct LedgerPosting {
 // and side ('C' before 'D'). One statement. Throws db::SqlError.
 QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, const QDate& to);
 
-// The same read for account after account: the statement is prepared once,
-// and the texts that repeat (types, sides, account names) are shared by the
-// postings rather than copied for each.
+// The same read for account after account: the statements are prepared
+// once, and the texts that repeat (types, sides, account names) are shared by
+// the postings rather than copied for each.
+//
+// The contra of each line is found apart from the postings statement: the
+// lines of the vouchers concerned are read in voucher and stored order and the
+// first other-side line of another account picked from them. For one account
+// those are the lines of its vouchers; with AllVouchers (the ledgers of many
+// accounts) every line of the company is read once, on the first read.
 class PostingReader {
 public:
-    PostingReader();
+    enum class Contras { AccountVouchers, AllVouchers };
+    explicit PostingReader(Contras contras = Contras::AccountVouchers);
     ~PostingReader();
     QList<LedgerPosting> read(qint64 accountId, const QDate& from, const QDate& to);
+    // The same postings handed over one by one (the posting is reused).
+    void read(qint64 accountId, const QDate& from, const QDate& to,
+        const std::function<void(const LedgerPosting&)>& each);
+
+    // About how many postings the last read of the account brought or is
+    // bringing (its lines in the vouchers read for the contras).
+    qsizetype expected(qint64 accountId) const { return m_counts.value(accountId); }
 
 private:
+    struct ContraMap;
     QString shared(const db::Cursor& q, int column);
+    void readContras(db::Cursor& lines);
+    Contras m_contras;
     std::unique_ptr<db::Cursor> m_cursor;
+    std::unique_ptr<db::Cursor> m_lines;
+    std::unique_ptr<ContraMap> m_map;
     QHash<QByteArray, QString> m_texts;
+    QHash<qint64, qsizetype> m_counts;
 };
 
 enum class OpeningStyle {
@@ -159,6 +180,10 @@ Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, 
 // The ledger of the account: GetAccountBalanceBefore (which shows its own box
 // on a failure and counts as 0), then the postings. Throws db::SqlError.
 Ledger BuildLedger(qint64 accountId, const QDate& from, const QDate& to, const LedgerOptions& options);
+// The ledger from the opening balance and the account's postings read by the
+// reader as they come. Throws db::SqlError.
+Ledger BuildLedger(const Figure& opening, PostingReader& reader, qint64 accountId, const QDate& from,
+    const QDate& to, const LedgerOptions& options);
 
 // The narration cell of a posting under the rule.
 QString NarrationText(const LedgerPosting& posting, NarrationRule rule);

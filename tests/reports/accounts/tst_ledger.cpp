@@ -238,6 +238,44 @@ private slots:
         QCOMPARE(l.balanceText, QStringLiteral("36.00 Dr."));
     }
 
+    // The contra of a line is the first other-side line of another account
+    // in stored order, whatever that line's date; the continuous ledger of
+    // many accounts (all lines read at once) finds the same ones.
+    void contraInStoredOrder()
+    {
+        fixture::voucher(1, QStringLiteral("Journal"), "2024-05-01");
+        line(1, "2024-05-01", A, "D", 10.0);
+        line(1, "2024-05-01", A, "C", 5.0); // same account: never its own contra
+        fixture::exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountName, DC, Amount) "
+                                     "VALUES (1, '2024-05-01', 'Nobody', 'C', 1)")); // no account
+        line(1, "2024-05-01", C, "C", 3.0);
+        line(1, "2024-05-01", B, "C", 2.0);
+        fixture::voucher(2, QStringLiteral("Journal"), "2024-06-01");
+        line(2, "2024-06-01", A, "D", 7.0);
+        line(2, "2025-04-05", B, "C", 7.0); // dated after the period
+        const QStringList expected{QStringLiteral("Opening Balance"), QString(), QStringLiteral("Charlie"),
+            QStringLiteral("Bravo Bank")};
+
+        auto names = [](const Ledger& l) {
+            QStringList out;
+            for (const LedgerLine& x : l.lines)
+                out << x.name;
+            return out;
+        };
+        // Sorted by date, voucher and side: the credit line of voucher 1 first.
+        QCOMPARE(names(BuildLedger(A, kFrom, kTo, ContinuousLedgerOptions())), expected);
+
+        QList<ChoiceRow> many{{A, QStringLiteral("Alpha Traders")}};
+        for (int i = 0; i < 30; ++i) {
+            account(2000 + i, QStringLiteral("Filler %1").arg(i));
+            many.append({2000 + i, QStringLiteral("Filler %1").arg(i)});
+        }
+        const QList<AccountLedger> all = BuildContinuousLedger(many, kFrom, kTo, false);
+        QCOMPARE(all.size(), many.size());
+        QCOMPARE(names(all.first().ledger), expected);
+        QCOMPARE(all.at(1).ledger.lines.size(), 1);
+    }
+
     // A Null amount: empty cell, the balance and the totals after it empty.
     void nullAmount()
     {

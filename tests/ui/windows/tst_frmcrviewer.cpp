@@ -104,7 +104,7 @@ void TestFrmCRViewer::showsTheRowsJustPrinted()
 {
     testing::MessageRecorder boxes;
     print(3, QStringLiteral("Cash"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Report"));
     QCOMPARE(viewer->panel()->view()->zoom(), 115);
@@ -121,7 +121,7 @@ void TestFrmCRViewer::reloadsOnASecondPrint()
 {
     testing::MessageRecorder boxes;
     print(2, QStringLiteral("Cash"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
     QVERIFY(viewer);
     viewer->panel()->view()->setZoom(200);
     // A second print while the viewer is open: the same viewer shows the new rows.
@@ -151,7 +151,7 @@ void TestFrmCRViewer::reloadsOnASecondPrint()
 void TestFrmCRViewer::pagesTurn()
 {
     print(120, QStringLiteral("Line"));  // three A4 pages of the generic list
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
     QVERIFY(viewer);
     const int pages = viewer->panel()->view()->pageCount();
     QVERIFY(pages >= 3);
@@ -240,7 +240,7 @@ void TestFrmCRViewer::pdfAndPrint()
 {
     testing::MessageRecorder boxes;
     print(60, QStringLiteral("Line"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
     QVERIFY(viewer);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("report.pdf"));
@@ -279,7 +279,7 @@ void TestFrmCRViewer::opensAtAWholePageWidth()
     host.show();
     WindowRegistry::setHost(&host);
     print(3, QStringLiteral("Cash"));
-    auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
     WindowRegistry::setHost(nullptr);
     QVERIFY(viewer);
     ReportPageView* view = viewer->panel()->view();
@@ -306,10 +306,10 @@ void TestFrmCRViewer::pdfNameIsTheTitle_data()
     // The report's own layout gives its title; the generic list the heading
     // its rows carry, never the name of a layout file.
     QTest::newRow("own layout") << 21 << "RATE LIST AS ON " << "12-04-2024" << "Rate List.pdf";
-    QTest::newRow("generic list") << 46 << "DAY BOOK FROM 01-04-2024" << "TO 31-03-2025"
+    QTest::newRow("generic list") << 99 << "DAY BOOK FROM 01-04-2024" << "TO 31-03-2025"
                                   << "DAY BOOK FROM 01-04-2024 TO 31-03-2025.pdf";
-    QTest::newRow("no file name characters") << 46 << "LEDGER OF A/B: C?" << "" << "LEDGER OF A-B- C-.pdf";
-    QTest::newRow("no heading") << 46 << "" << "" << "Report.pdf";
+    QTest::newRow("no file name characters") << 99 << "LEDGER OF A/B: C?" << "" << "LEDGER OF A-B- C-.pdf";
+    QTest::newRow("no heading") << 99 << "" << "" << "Report.pdf";
 }
 
 void TestFrmCRViewer::pdfNameIsTheTitle()
