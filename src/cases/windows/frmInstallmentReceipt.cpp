@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptAccountSearch.h"
+#include "cases/windows/InstallmentLineList.h"
 #include "cases/windows/OverdueGridView.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
@@ -597,41 +598,13 @@ void frmInstallmentReceipt::lockAmount(bool locked)
 void frmInstallmentReceipt::showLines(const QList<InstallmentLine>& lines)
 {
     m_filling = true;
-    if (ui->lv1->topLevelItemCount() != lines.size())
-        ui->lv1->clear();
-    for (int i = 0; i < lines.size(); ++i) {
-        const InstallmentLine& l = lines[i];
-        QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
-        if (!item) {
-            item = new QTreeWidgetItem(ui->lv1);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            for (int c = 3; c <= 5; ++c)
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        const QStringList cells{l.dueDate, l.installmentNo, l.installmentId, l.outstanding, l.allocated, l.balance};
-        for (int c = 0; c < cells.size(); ++c)
-            item->setText(c, cells[c]);
-        item->setCheckState(0, l.ticked ? Qt::Checked : Qt::Unchecked);
-    }
+    ShowInstallmentLines(ui->lv1, lines, false);
     m_filling = false;
 }
 
 QList<InstallmentLine> frmInstallmentReceipt::linesShown() const
 {
-    QList<InstallmentLine> lines;
-    for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
-        InstallmentLine l;
-        l.dueDate = item->text(0);
-        l.installmentNo = item->text(1);
-        l.installmentId = item->text(2);
-        l.outstanding = item->text(3);
-        l.allocated = item->text(4);
-        l.balance = item->text(5);
-        l.ticked = item->checkState(0) == Qt::Checked;
-        lines << l;
-    }
-    return lines;
+    return InstallmentLinesShown(ui->lv1, false);
 }
 
 ReceiptHistory frmInstallmentReceipt::BuildReceiptHistory()

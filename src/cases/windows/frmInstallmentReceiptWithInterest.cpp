@@ -3,6 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "cases/OverdueExpenses.h"
+#include "cases/windows/InstallmentLineList.h"
 #include "cases/windows/OverdueGridView.h"
 #include "cases/windows/ReceiptEntryKeys.h"
 #include "data/DbModule.h"
@@ -511,45 +512,13 @@ void frmInstallmentReceiptWithInterest::lockAmount(bool locked)
 void frmInstallmentReceiptWithInterest::showLines(const QList<InstallmentLine>& lines)
 {
     m_filling = true;
-    // The rows are rewritten in place when the list keeps its lines, so the
-    // current row stays where the user left it.
-    if (ui->lv1->topLevelItemCount() != lines.size())
-        ui->lv1->clear();
-    for (int i = 0; i < lines.size(); ++i) {
-        const InstallmentLine& l = lines[i];
-        QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
-        if (!item) {
-            item = new QTreeWidgetItem(ui->lv1);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            for (int c = 3; c <= 5; ++c)
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        const QStringList cells{l.dueDate, l.installmentNo, l.installmentId, l.outstanding, l.allocated, l.balance,
-            l.hireCharges};
-        for (int c = 0; c < cells.size(); ++c)
-            item->setText(c, cells[c]);
-        item->setCheckState(0, l.ticked ? Qt::Checked : Qt::Unchecked);
-    }
+    ShowInstallmentLines(ui->lv1, lines, true);
     m_filling = false;
 }
 
 QList<InstallmentLine> frmInstallmentReceiptWithInterest::linesShown() const
 {
-    QList<InstallmentLine> lines;
-    for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
-        InstallmentLine l;
-        l.dueDate = item->text(0);
-        l.installmentNo = item->text(1);
-        l.installmentId = item->text(2);
-        l.outstanding = item->text(3);
-        l.allocated = item->text(4);
-        l.balance = item->text(5);
-        l.hireCharges = item->text(6);
-        l.ticked = item->checkState(0) == Qt::Checked;
-        lines << l;
-    }
-    return lines;
+    return InstallmentLinesShown(ui->lv1, true);
 }
 
 // ---------------------------------------------------------------------------

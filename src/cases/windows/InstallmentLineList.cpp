@@ -1,0 +1,50 @@
+#include "cases/windows/InstallmentLineList.h"
+
+#include <QStringList>
+#include <QTreeWidget>
+
+namespace receipts {
+
+void ShowInstallmentLines(QTreeWidget* list, const QList<InstallmentLine>& lines, bool withHireCharges)
+{
+    if (list->topLevelItemCount() != lines.size())
+        list->clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        const InstallmentLine& l = lines[i];
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (!item) {
+            item = new QTreeWidgetItem(list);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            for (int c = 3; c <= 5; ++c)
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        QStringList cells{l.dueDate, l.installmentNo, l.installmentId, l.outstanding, l.allocated, l.balance};
+        if (withHireCharges)
+            cells << l.hireCharges;
+        for (int c = 0; c < cells.size(); ++c)
+            item->setText(c, cells[c]);
+        item->setCheckState(0, l.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QList<InstallmentLine> InstallmentLinesShown(const QTreeWidget* list, bool withHireCharges)
+{
+    QList<InstallmentLine> lines;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        InstallmentLine l;
+        l.dueDate = item->text(0);
+        l.installmentNo = item->text(1);
+        l.installmentId = item->text(2);
+        l.outstanding = item->text(3);
+        l.allocated = item->text(4);
+        l.balance = item->text(5);
+        if (withHireCharges)
+            l.hireCharges = item->text(6);
+        l.ticked = item->checkState(0) == Qt::Checked;
+        lines << l;
+    }
+    return lines;
+}
+
+} // namespace receipts
