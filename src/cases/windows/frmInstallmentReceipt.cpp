@@ -5,6 +5,7 @@
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptAccountSearch.h"
 #include "cases/windows/InstallmentLineList.h"
+#include "cases/windows/ReceiptWindowSteps.h"
 #include "cases/windows/OverdueGridView.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
@@ -320,11 +321,7 @@ void frmInstallmentReceipt::partySearch()
 
 void frmInstallmentReceipt::ShowChequeDetailsByGroup()
 {
-    try {
-        ui->fraChequeDetails->setVisible(ShowsChequeDetails(GetComboItemData(ui->cboAccountName1)));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ShowChequeDetailsFor(ui->fraChequeDetails, GetComboItemData(ui->cboAccountName1));
 }
 
 // ---------------------------------------------------------------------------
@@ -591,8 +588,7 @@ void frmInstallmentReceipt::AllocateToTickedInstallments()
 
 void frmInstallmentReceipt::lockAmount(bool locked)
 {
-    ui->txtAmount->setReadOnly(locked);
-    ui->txtAmount->setStyleSheet(locked ? QStringLiteral("background-color: #E0E0E0;") : QString());
+    LockAmountBox(ui->txtAmount, locked);
 }
 
 void frmInstallmentReceipt::showLines(const QList<InstallmentLine>& lines)
@@ -687,62 +683,32 @@ void frmInstallmentReceipt::SaveClicked()
     // A stored receipt is not written again.
     if (m_modify || !ui->cmdSave->isEnabled())
         return;
-    SavedReceipt saved;
     ReceiptPrint print = printShown();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        saved = SaveReceipt(entryShown());
-    } catch (const ReceiptRefused& r) {
-        QApplication::restoreOverrideCursor();
-        msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
-        focusField(r.field());
+    const std::optional<SavedReceipt> result =
+        SaveReceiptShown(entryShown(), [this](ReceiptField field) { focusField(field); });
+    if (!result)
         return;
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        msg::standardError(e);
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    const SavedReceipt& saved = *result;
     // The number the receipt was stored under (taken afresh when another
     // user took the one proposed).
     if (saved.vchNo != NumericValue(print.vchNo))
         print.vchNo = vouchers::PlainNumber(saved.vchNo);
     // The printed row is filled after the commit; its failure does not undo
     // the receipt.
-    bool printed = false;
-    try {
-        printed = FillReceiptPrintingRow(print);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-    msg::show(kInstallmentReceipt + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+    const bool printed = FillPrintRowAndReportSaved(print);
     ClearReceiptWindow();
     FocusDateBox(ui->dtpDate);
     m_entryChanged = false;
     ShowChequeDetailsByGroup();
-    try {
-        if (printed && AskToPrintReceipt()
-            && msg::show(kPrintQuestion, msg::Buttons::YesNo, msg::Icon::Question, kPrintTitle) == msg::Answer::Yes)
-            printing::showReportFile(kReceiptLayout);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    OfferToPrintReceipt(printed);
 }
 
 void frmInstallmentReceipt::DeleteClicked()
 {
     if (!m_modify || m_voucherId == 0)
         return;
-    const QString question = QStringLiteral("Date: ") + ui->dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))
-        + QLatin1Char('\r') + QStringLiteral("Type: ") + m_tranType + QLatin1Char('\r') + kDeleteQuestion;
-    if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
+    if (!ConfirmAndDeleteReceipt(ui->dtpDate->date(), m_tranType, m_voucherId, 0, m_caseId))
         return;
-    try {
-        DeleteReceipt(m_voucherId, 0, m_caseId);
-    } catch (const std::exception& e) {
-        msg::standardError(e, kTail);
-        return;
-    }
     ClearReceiptWindow();
     ui->cmdDelete->setEnabled(false);
     msg::show(kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
@@ -751,12 +717,7 @@ void frmInstallmentReceipt::DeleteClicked()
 
 void frmInstallmentReceipt::PrintClicked()
 {
-    try {
-        if (FillReceiptPrintingRow(printShown()))
-            printing::showReportFile(kReceiptLayout);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    PrintReceiptShown(printShown());
 }
 
 void frmInstallmentReceipt::CloseClicked()
@@ -768,7 +729,7 @@ bool frmInstallmentReceipt::confirmClose()
 {
     if (m_closeConfirmed || !m_entryChanged)
         return true;
-    if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
+    if (!AskCancelTransaction())
         return false;
     ClearReceiptWindow();
     return true;

@@ -3,6 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "cases/windows/InstallmentLineList.h"
+#include "cases/windows/ReceiptWindowSteps.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr auto kTail = msg::Tail::TrailingBlank;
 constexpr int kLineWidths[] = {133, 100, 0, 153, 153, 153};
-const QString kAmountLocked = QStringLiteral("background-color: #E0E0E0;");
 
 bool isEnter(const QKeyEvent* key)
 {
@@ -356,11 +356,7 @@ void frmInstallmentReceipt1::PickAccount()
 
 void frmInstallmentReceipt1::ShowChequeDetailsByGroup()
 {
-    try {
-        ui->fraChequeDetails->setVisible(ShowsChequeDetails(m_accountId1));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ShowChequeDetailsFor(ui->fraChequeDetails, m_accountId1);
 }
 
 // ---------------------------------------------------------------------------
@@ -468,8 +464,7 @@ void frmInstallmentReceipt1::AllocateToTickedInstallments()
 
 void frmInstallmentReceipt1::lockAmount(bool locked)
 {
-    ui->txtAmount->setReadOnly(locked);
-    ui->txtAmount->setStyleSheet(locked ? kAmountLocked : QString());
+    LockAmountBox(ui->txtAmount, locked);
 }
 
 void frmInstallmentReceipt1::showLines(const QList<InstallmentLine>& lines)
@@ -565,63 +560,33 @@ void frmInstallmentReceipt1::SaveClicked()
     // A stored receipt is not written again.
     if (m_modify || !ui->cmdSave->isEnabled())
         return;
-    SavedReceipt saved;
     const ReceiptPrint print = printShown();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        saved = SaveReceipt(entryShown());
-    } catch (const ReceiptRefused& r) {
-        QApplication::restoreOverrideCursor();
-        msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
-        focusField(r.field());
+    const std::optional<SavedReceipt> result =
+        SaveReceiptShown(entryShown(), [this](ReceiptField field) { focusField(field); });
+    if (!result)
         return;
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        msg::standardError(e);
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    const SavedReceipt& saved = *result;
     ReceiptPrint stored = print;
     stored.vchNo = vouchers::PlainNumber(saved.vchNo);
     if (saved.vchNo == NumericValue(print.vchNo))
         stored.vchNo = print.vchNo;
     // The printed row is filled after the commit; its failure does not undo
     // the receipt.
-    bool printed = false;
-    try {
-        printed = FillReceiptPrintingRow(stored);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-    msg::show(kInstallmentReceipt + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+    const bool printed = FillPrintRowAndReportSaved(stored);
     ClearReceiptWindow();
     ui->lvwTemp->hide();
     FocusDateBox(ui->dtpDate);
     m_entryInProgress = false;
     ShowChequeDetailsByGroup();
-    try {
-        if (printed && AskToPrintReceipt()
-            && msg::show(kPrintQuestion, msg::Buttons::YesNo, msg::Icon::Question, kPrintTitle) == msg::Answer::Yes)
-            printing::showReportFile(kReceiptLayout);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    OfferToPrintReceipt(printed);
 }
 
 void frmInstallmentReceipt1::DeleteClicked()
 {
     if (!m_modify || m_voucherId == 0)
         return;
-    const QString question = QStringLiteral("Date: ") + ui->dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))
-        + QLatin1Char('\r') + QStringLiteral("Type: ") + m_tranType + QLatin1Char('\r') + kDeleteQuestion;
-    if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
+    if (!ConfirmAndDeleteReceipt(ui->dtpDate->date(), m_tranType, m_voucherId, 0, m_caseId))
         return;
-    try {
-        DeleteReceipt(m_voucherId, 0, m_caseId);
-    } catch (const std::exception& e) {
-        msg::standardError(e, kTail);
-        return;
-    }
     ClearReceiptWindow();
     ui->cmdClose->setText(QStringLiteral("&Close"));
     msg::show(kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
@@ -630,12 +595,7 @@ void frmInstallmentReceipt1::DeleteClicked()
 
 void frmInstallmentReceipt1::PrintClicked()
 {
-    try {
-        if (FillReceiptPrintingRow(printShown()))
-            printing::showReportFile(kReceiptLayout);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    PrintReceiptShown(printShown());
 }
 
 void frmInstallmentReceipt1::CloseClicked()
@@ -647,7 +607,7 @@ bool frmInstallmentReceipt1::confirmClose()
 {
     if (m_closeConfirmed || !m_entryInProgress)
         return true;
-    if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
+    if (!AskCancelTransaction())
         return false;
     ClearReceiptWindow();
     return true;

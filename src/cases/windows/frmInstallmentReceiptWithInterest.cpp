@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/windows/InstallmentLineList.h"
+#include "cases/windows/ReceiptWindowSteps.h"
 #include "cases/windows/OverdueGridView.h"
 #include "cases/windows/ReceiptEntryKeys.h"
 #include "data/DbModule.h"
@@ -505,8 +506,7 @@ void frmInstallmentReceiptWithInterest::lineTicked(QTreeWidgetItem* item, int co
 
 void frmInstallmentReceiptWithInterest::lockAmount(bool locked)
 {
-    ui->txtAmount->setReadOnly(locked);
-    ui->txtAmount->setStyleSheet(locked ? QStringLiteral("background-color: #E0E0E0;") : QString());
+    LockAmountBox(ui->txtAmount, locked);
 }
 
 void frmInstallmentReceiptWithInterest::showLines(const QList<InstallmentLine>& lines)
@@ -582,59 +582,29 @@ void frmInstallmentReceiptWithInterest::SaveClicked()
     // A stored receipt is not written again.
     if (m_modify || !ui->cmdSave->isEnabled())
         return;
-    SavedReceipt saved;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        saved = SaveReceipt(entryShown());
-    } catch (const ReceiptRefused& r) {
-        QApplication::restoreOverrideCursor();
-        msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
-        focusField(r.field());
+    const std::optional<SavedReceipt> result =
+        SaveReceiptShown(entryShown(), [this](ReceiptField field) { focusField(field); });
+    if (!result)
         return;
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        msg::standardError(e);
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    const SavedReceipt& saved = *result;
     // The number the receipt was stored under (taken afresh when another
     // user took the one proposed).
     if (saved.vchNo != NumericValue(ui->txtVchNo->text()))
         ui->txtVchNo->setText(vouchers::PlainNumber(saved.vchNo));
-    bool printed = false;
-    try {
-        printed = FillReceiptPrintingRow(printShown());
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-    msg::show(kInstallmentReceipt + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+    const bool printed = FillPrintRowAndReportSaved(printShown());
     ClearReceiptEntry();
     FocusDateBox(ui->dtpDate);
     m_entryBegun = false;
     ShowChequeDetailsForAccount();
-    try {
-        if (printed && AskToPrintReceipt()
-            && msg::show(kPrintQuestion, msg::Buttons::YesNo, msg::Icon::Question, kPrintTitle) == msg::Answer::Yes)
-            printing::showReportFile(kReceiptLayout);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    OfferToPrintReceipt(printed);
 }
 
 void frmInstallmentReceiptWithInterest::DeleteClicked()
 {
     if (!m_modify)
         return;
-    const QString question = QStringLiteral("Date: ") + ui->dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))
-        + QLatin1Char('\r') + QStringLiteral("Type: ") + ui->txtTranType->text() + QLatin1Char('\r') + kDeleteQuestion;
-    if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
+    if (!ConfirmAndDeleteReceipt(ui->dtpDate->date(), ui->txtTranType->text(), idOf(ui->txtVoucherID), idOf(ui->txtVoucherID2), idOf(ui->txtCaseID)))
         return;
-    try {
-        DeleteReceipt(idOf(ui->txtVoucherID), idOf(ui->txtVoucherID2), idOf(ui->txtCaseID));
-    } catch (const std::exception& e) {
-        msg::standardError(e, kTail);
-        return;
-    }
     ClearReceiptEntry();
     ui->cmdDelete->setEnabled(false);
     msg::show(kVoucherDeleted, msg::Buttons::Ok, msg::Icon::Information);
@@ -643,12 +613,7 @@ void frmInstallmentReceiptWithInterest::DeleteClicked()
 
 void frmInstallmentReceiptWithInterest::PrintClicked()
 {
-    try {
-        if (FillReceiptPrintingRow(printShown()))
-            printing::showReportFile(kReceiptLayout);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    PrintReceiptShown(printShown());
 }
 
 void frmInstallmentReceiptWithInterest::CloseClicked()
@@ -660,7 +625,7 @@ bool frmInstallmentReceiptWithInterest::confirmClose()
 {
     if (m_closeConfirmed || !m_entryBegun)
         return true;
-    if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
+    if (!AskCancelTransaction())
         return false;
     ClearReceiptEntry();
     return true;
@@ -668,9 +633,5 @@ bool frmInstallmentReceiptWithInterest::confirmClose()
 
 void frmInstallmentReceiptWithInterest::ShowChequeDetailsForAccount()
 {
-    try {
-        ui->fraChequeDetails->setVisible(ShowsChequeDetails(GetComboItemData(ui->cboAccountName1)));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ShowChequeDetailsFor(ui->fraChequeDetails, GetComboItemData(ui->cboAccountName1));
 }

@@ -1,0 +1,103 @@
+#include "cases/windows/ReceiptWindowSteps.h"
+
+#include "platform/MessageBox.h"
+#include "ui/ReportLibrary.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace receipts {
+
+std::optional<SavedReceipt> SaveReceiptShown(const ReceiptEntry& entry,
+    const std::function<void(ReceiptField)>& focusField)
+{
+    SavedReceipt saved;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        saved = SaveReceipt(entry);
+    } catch (const ReceiptRefused& r) {
+        QApplication::restoreOverrideCursor();
+        msg::show(r.text(), msg::Buttons::Ok, msg::Icon::Information);
+        focusField(r.field());
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        msg::standardError(e);
+        return std::nullopt;
+    }
+    QApplication::restoreOverrideCursor();
+    return saved;
+}
+
+bool FillPrintRowAndReportSaved(const ReceiptPrint& print)
+{
+    bool printed = false;
+    try {
+        printed = FillReceiptPrintingRow(print);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    msg::show(kInstallmentReceipt + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok, msg::Icon::Information);
+    return printed;
+}
+
+void OfferToPrintReceipt(bool rowFilled)
+{
+    try {
+        if (rowFilled && AskToPrintReceipt()
+            && msg::show(kPrintQuestion, msg::Buttons::YesNo, msg::Icon::Question, kPrintTitle) == msg::Answer::Yes)
+            printing::showReportFile(kReceiptLayout);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+bool ConfirmAndDeleteReceipt(const QDate& date, const QString& tranType, qint64 receiptId, qint64 linkedId,
+    qint64 caseId)
+{
+    const QString question = QStringLiteral("Date: ") + date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('\r')
+        + QStringLiteral("Type: ") + tranType + QLatin1Char('\r') + kDeleteQuestion;
+    if (msg::show(question, msg::Buttons::YesNo, msg::Icon::Question) != msg::Answer::Yes)
+        return false;
+    try {
+        DeleteReceipt(receiptId, linkedId, caseId);
+    } catch (const std::exception& e) {
+        msg::standardError(e, msg::Tail::TrailingBlank);
+        return false;
+    }
+    return true;
+}
+
+void PrintReceiptShown(const ReceiptPrint& print)
+{
+    try {
+        if (FillReceiptPrintingRow(print))
+            printing::showReportFile(kReceiptLayout);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+bool AskCancelTransaction()
+{
+    return msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?"));
+}
+
+void LockAmountBox(QLineEdit* box, bool locked)
+{
+    box->setReadOnly(locked);
+    box->setStyleSheet(locked ? QStringLiteral("background-color: #E0E0E0;") : QString());
+}
+
+void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId)
+{
+    try {
+        frame->setVisible(ShowsChequeDetails(paymentAccountId));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+} // namespace receipts
