@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "ui/ReportLibrary.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
 #include <QDate>
@@ -89,6 +90,38 @@ void LockAmountBox(QLineEdit* box, bool locked)
 {
     box->setReadOnly(locked);
     box->setStyleSheet(locked ? QStringLiteral("background-color: #E0E0E0;") : QString());
+}
+
+void ProposeReceiptNumberInto(QLineEdit* numberBox)
+{
+    try {
+        if (const auto n = ProposeReceiptNumber())
+            numberBox->setText(QString::number(*n));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void RefuseTakenReceiptNumber(QLineEdit* numberBox, qint64 ownVoucherId)
+{
+    try {
+        if (ReceiptNumberTaken(numberBox->text(), ownVoucherId)) {
+            msg::show(kVchNoExists);
+            numberBox->setFocus();
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+void GreyNumberBoxWhenNotRequired(QLineEdit* numberBox)
+{
+    try {
+        if (ReceiptNumberNotRequired())
+            voucherwindows::GreyNumberBox(numberBox);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId)

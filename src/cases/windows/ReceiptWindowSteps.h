@@ -2,9 +2,9 @@
 // The steps the installment receipt windows take alike around the receipt
 // engine: the save under the wait cursor, the printed row and the print
 // question after it, the delete question and deletion of a stored receipt,
-// the Print button, the cancel question on close, the locked amount box and
-// the cheque-details frame. Each window passes the few values its own
-// controls hold.
+// the Print button, the cancel question on close, the receipt number box,
+// the locked amount box and the cheque-details frame. Each window passes the
+// few values its own controls hold.
 
 #include "cases/ReceiptEngine.h"
 
@@ -46,6 +46,14 @@ bool AskCancelTransaction();
 
 // The amount box read-only and greyed while the amount is split.
 void LockAmountBox(QLineEdit* box, bool locked);
+
+// The receipt number box: a new receipt's number proposed on entry, a number
+// another receipt holds refused on leaving (ownVoucherId: the stored receipt
+// shown, else 0), the box greyed on entering the date when the company keeps
+// no receipt numbers.
+void ProposeReceiptNumberInto(QLineEdit* numberBox);
+void RefuseTakenReceiptNumber(QLineEdit* numberBox, qint64 ownVoucherId);
+void GreyNumberBoxWhenNotRequired(QLineEdit* numberBox);
 
 // The cheque-details frame shown for a payment account that takes cheques.
 void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId);

@@ -271,34 +271,17 @@ void frmInstallmentReceipt::numberBoxEntered()
 {
     if (m_modify)
         return;
-    try {
-        if (const auto n = ProposeReceiptNumber())
-            ui->txtVchNo->setText(QString::number(*n));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ProposeReceiptNumberInto(ui->txtVchNo);
 }
 
 void frmInstallmentReceipt::numberBoxLeft()
 {
-    try {
-        if (ReceiptNumberTaken(ui->txtVchNo->text(), m_modify ? m_voucherId : 0)) {
-            msg::show(kVchNoExists);
-            ui->txtVchNo->setFocus();
-        }
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    RefuseTakenReceiptNumber(ui->txtVchNo, m_modify ? m_voucherId : 0);
 }
 
 void frmInstallmentReceipt::dateBoxEntered()
 {
-    try {
-        if (ReceiptNumberNotRequired())
-            voucherwindows::GreyNumberBox(ui->txtVchNo);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    GreyNumberBoxWhenNotRequired(ui->txtVchNo);
 }
 
 // The party search fills the search list of the hidden frame.

@@ -260,35 +260,18 @@ void frmInstallmentReceipt1::numberBoxEntered()
 {
     if (m_modify)
         return;
-    try {
-        if (const auto n = ProposeReceiptNumber())
-            ui->txtVchNo->setText(QString::number(*n));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ProposeReceiptNumberInto(ui->txtVchNo);
 }
 
 void frmInstallmentReceipt1::numberBoxLeft()
 {
-    try {
-        // A stored receipt's own number is no duplicate.
-        if (ReceiptNumberTaken(ui->txtVchNo->text(), m_modify ? m_voucherId : 0)) {
-            msg::show(kVchNoExists);
-            ui->txtVchNo->setFocus();
-        }
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    // A stored receipt's own number is no duplicate.
+    RefuseTakenReceiptNumber(ui->txtVchNo, m_modify ? m_voucherId : 0);
 }
 
 void frmInstallmentReceipt1::dateBoxEntered()
 {
-    try {
-        if (ReceiptNumberNotRequired())
-            voucherwindows::GreyNumberBox(ui->txtVchNo);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    GreyNumberBoxWhenNotRequired(ui->txtVchNo);
 }
 
 // ---------------------------------------------------------------------------

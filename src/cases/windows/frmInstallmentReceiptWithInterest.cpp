@@ -267,34 +267,17 @@ void frmInstallmentReceiptWithInterest::numberBoxEntered()
 {
     if (m_modify)
         return;
-    try {
-        if (const auto n = ProposeReceiptNumber())
-            ui->txtVchNo->setText(QString::number(*n));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ProposeReceiptNumberInto(ui->txtVchNo);
 }
 
 void frmInstallmentReceiptWithInterest::numberBoxLeft()
 {
-    try {
-        if (ReceiptNumberTaken(ui->txtVchNo->text(), m_modify ? idOf(ui->txtVoucherID) : 0)) {
-            msg::show(kVchNoExists);
-            ui->txtVchNo->setFocus();
-        }
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    RefuseTakenReceiptNumber(ui->txtVchNo, m_modify ? idOf(ui->txtVoucherID) : 0);
 }
 
 void frmInstallmentReceiptWithInterest::dateBoxEntered()
 {
-    try {
-        if (ReceiptNumberNotRequired())
-            voucherwindows::GreyNumberBox(ui->txtVchNo);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    GreyNumberBoxWhenNotRequired(ui->txtVchNo);
 }
 
 // ---------------------------------------------------------------------------
