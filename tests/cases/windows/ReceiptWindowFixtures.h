@@ -1,6 +1,6 @@
 #pragma once
-// A signed-in company with one case for the earlier receipt windows, and the
-// helpers their tests share.
+// A signed-in company with one case for the installment receipt windows, and
+// the helpers their tests share.
 
 #include "../CaseFixtures.h"
 #include "../../vouchers/windows/VoucherWindowFixtures.h"
@@ -41,6 +41,12 @@ public:
 inline int count(const QString& sql, const QVariantList& values = {})
 {
     return db::scalar(db::CompanyDatabase, sql, values).toInt();
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
 }
 
 inline ChildWindow* openWindow(const QString& name, int entryMode = 0, qint64 id = 0)

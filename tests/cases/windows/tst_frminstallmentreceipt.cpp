@@ -15,12 +15,6 @@ using namespace rwfix;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-
 frmInstallmentReceipt* openSecond(int entryMode = 0, qint64 id = 0)
 {
     return qobject_cast<frmInstallmentReceipt*>(openWindow(QStringLiteral("frmInstallmentReceipt"), entryMode, id));

@@ -11,12 +11,6 @@ using namespace rwfix;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-
 frmInstallmentReceipt1* openFirst(int entryMode = 0, qint64 id = 0)
 {
     return qobject_cast<frmInstallmentReceipt1*>(openWindow(QStringLiteral("frmInstallmentReceipt1"), entryMode, id));

@@ -2,45 +2,16 @@
 // receipt, a stored receipt opened view-only and deleted, the tick that
 // re-allocates, the lookup of a case that is not there, and closing.
 
-#include "../CaseFixtures.h"
-#include "../../vouchers/windows/VoucherWindowFixtures.h"
-#include "cases/ReceiptEngine.h"
+#include "ReceiptWindowFixtures.h"
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
 #include "ui/grid/RudoDura.h"
 
 #include <QtTest>
 
 using namespace wfix;
+using namespace rwfix;
 
 namespace {
-
-class ReceiptCompany : public testing::TempCompany {
-public:
-    ReceiptCompany()
-    {
-        casefix::prepareCompany();
-        vfix::addUser(1, QStringLiteral("admin"), QStringLiteral("Asha Rao"), QStringLiteral("Accountant"));
-        shared::CurrentUserID = 1;
-        shared::SignedIn = true;
-        // No print question after a save.
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AskForBillPrinting = 'N'"));
-        caseId = cases::SaveNewCase(casefix::fullCase()).voucherId;
-    }
-    ~ReceiptCompany()
-    {
-        {
-            testing::MessageRecorder boxes;
-            for (ChildWindow* w : WindowRegistry::openWindows())
-                if (w)
-                    w->close();
-            flush();
-        }
-        shared::CurrentUserID = 0;
-        shared::CurrentSessionID = 0;
-        shared::SignedIn = false;
-    }
-    qint64 caseId = 0;
-};
 
 // The controls the tests use, found by name.
 struct RForm {
@@ -91,16 +62,8 @@ struct RForm {
 
 frmInstallmentReceiptWithInterest* openReceipt(int entryMode = 0, qint64 id = 0)
 {
-    OpenRequest r;
-    r.entryMode = entryMode;
-    r.recordId = id;
     return qobject_cast<frmInstallmentReceiptWithInterest*>(
-        WindowRegistry::open(QStringLiteral("frmInstallmentReceiptWithInterest"), r));
-}
-
-int count(const QString& sql)
-{
-    return db::scalar(db::CompanyDatabase, sql).toInt();
+        openWindow(QStringLiteral("frmInstallmentReceiptWithInterest"), entryMode, id));
 }
 
 } // namespace
