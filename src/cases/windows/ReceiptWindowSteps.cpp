@@ -2,10 +2,12 @@
 
 #include "platform/MessageBox.h"
 #include "ui/ReportLibrary.h"
+#include "vouchers/NumberText.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -84,6 +86,33 @@ void PrintReceiptShown(const ReceiptPrint& print)
 bool AskCancelTransaction()
 {
     return msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?"));
+}
+
+bool AllocateAmountOverLines(QLineEdit* amountBox, bool tickedOnly, const QList<InstallmentLine>& shown,
+    const std::function<void(const QList<InstallmentLine>&)>& showLines)
+{
+    QList<InstallmentLine> lines = shown;
+    const double amount = vouchers::NumericValue(amountBox->text());
+    const bool allocated =
+        tickedOnly ? AllocateOverTickedInstallments(lines, amount) : AllocateOverInstallments(lines, amount);
+    showLines(lines);
+    if (!allocated) {
+        msg::show(kEnterAmountFirst, msg::Buttons::Ok, msg::Icon::Information, kAmountNotValidTitle);
+        amountBox->setFocus();
+        return false;
+    }
+    LockAmountBox(amountBox, true);
+    return true;
+}
+
+void ShowCaseBalanceFigures(qint64 caseId, qint64 accountId, const QDate& date, QLabel* caseBalance,
+    QLineEdit* ledgerBalance, QLabel* installmentDue, QLabel* ledgerDues)
+{
+    const CaseBalances b = ReadCaseBalances(caseId, accountId, date);
+    caseBalance->setText(BalanceLine(QStringLiteral("Case Balance: "), b.caseBalance));
+    ledgerBalance->setText(SignedAmountText(b.ledgerBalance));
+    installmentDue->setText(BalanceLine(QStringLiteral("Inst. Due: "), b.installmentDue));
+    ledgerDues->setText(BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues));
 }
 
 void LockAmountBox(QLineEdit* box, bool locked)

@@ -3,7 +3,8 @@
 // engine: the save under the wait cursor, the printed row and the print
 // question after it, the delete question and deletion of a stored receipt,
 // the Print button, the cancel question on close, the receipt number box,
-// the locked amount box and the cheque-details frame. Each window passes the
+// the allocation of the amount, the case balances, the locked amount box
+// and the cheque-details frame. Each window passes the
 // few values its own controls hold.
 
 #include "cases/ReceiptEngine.h"
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QDate;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -43,6 +45,17 @@ void PrintReceiptShown(const ReceiptPrint& print);
 
 // "Do you want to Cancel Transaction?"; true on Yes.
 bool AskCancelTransaction();
+
+// Allocates the amount box's figure over the lines shown (over all of them,
+// oldest first, or over the ticked ones only) and shows the result. When
+// nothing could be allocated the user is asked for an amount and the focus
+// goes to the box, else the box is locked. True when allocated.
+bool AllocateAmountOverLines(QLineEdit* amountBox, bool tickedOnly, const QList<InstallmentLine>& shown,
+    const std::function<void(const QList<InstallmentLine>&)>& showLines);
+
+// The case's balance figures in the window's labels and balance box.
+void ShowCaseBalanceFigures(qint64 caseId, qint64 accountId, const QDate& date, QLabel* caseBalance,
+    QLineEdit* ledgerBalance, QLabel* installmentDue, QLabel* ledgerDues);
 
 // The amount box read-only and greyed while the amount is split.
 void LockAmountBox(QLineEdit* box, bool locked);

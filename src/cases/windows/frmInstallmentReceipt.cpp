@@ -340,11 +340,8 @@ bool frmInstallmentReceipt::LookUpCase()
 
 void frmInstallmentReceipt::ShowCaseBalances()
 {
-    const CaseBalances b = ReadCaseBalances(m_caseId, m_accountId, ui->dtpDate->date());
-    ui->lblCaseBalance->setText(BalanceLine(QStringLiteral("Case Balance: "), b.caseBalance));
-    ui->txtBalance->setText(SignedAmountText(b.ledgerBalance));
-    ui->lblInstallmentDue->setText(BalanceLine(QStringLiteral("Inst. Due: "), b.installmentDue));
-    ui->lblLedgerBal->setText(BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues));
+    ShowCaseBalanceFigures(m_caseId, m_accountId, ui->dtpDate->date(), ui->lblCaseBalance, ui->txtBalance,
+        ui->lblInstallmentDue, ui->lblLedgerBal);
 }
 
 void frmInstallmentReceipt::showChargesGrid(cases::OverdueGridForm form, bool withTotals)
@@ -544,29 +541,14 @@ bool frmInstallmentReceipt::SplitReceivedAmount()
 
 bool frmInstallmentReceipt::AllocateToAllInstallments()
 {
-    QList<InstallmentLine> lines = linesShown();
-    const bool allocated = receipts::AllocateOverInstallments(lines, NumericValue(ui->txtAmount->text()));
-    showLines(lines);
-    if (!allocated) {
-        msg::show(kEnterAmountFirst, msg::Buttons::Ok, msg::Icon::Information, kAmountNotValidTitle);
-        ui->txtAmount->setFocus();
-        return false;
-    }
-    lockAmount(true);
-    return true;
+    return AllocateAmountOverLines(ui->txtAmount, false, linesShown(),
+        [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 void frmInstallmentReceipt::AllocateToTickedInstallments()
 {
-    QList<InstallmentLine> lines = linesShown();
-    const bool allocated = receipts::AllocateOverTickedInstallments(lines, NumericValue(ui->txtAmount->text()));
-    showLines(lines);
-    if (!allocated) {
-        msg::show(kEnterAmountFirst, msg::Buttons::Ok, msg::Icon::Information, kAmountNotValidTitle);
-        ui->txtAmount->setFocus();
-        return;
-    }
-    lockAmount(true);
+    AllocateAmountOverLines(ui->txtAmount, true, linesShown(),
+        [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 void frmInstallmentReceipt::lockAmount(bool locked)

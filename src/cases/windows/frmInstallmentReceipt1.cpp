@@ -434,15 +434,8 @@ void frmInstallmentReceipt1::FillInstallmentList()
 
 void frmInstallmentReceipt1::AllocateToTickedInstallments()
 {
-    QList<InstallmentLine> lines = linesShown();
-    const bool allocated = receipts::AllocateOverTickedInstallments(lines, NumericValue(ui->txtAmount->text()));
-    showLines(lines);
-    if (!allocated) {
-        msg::show(kEnterAmountFirst, msg::Buttons::Ok, msg::Icon::Information, kAmountNotValidTitle);
-        ui->txtAmount->setFocus();
-        return;
-    }
-    lockAmount(true);
+    AllocateAmountOverLines(ui->txtAmount, true, linesShown(),
+        [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 void frmInstallmentReceipt1::lockAmount(bool locked)

@@ -317,11 +317,8 @@ bool frmInstallmentReceiptWithInterest::LookUpCase()
 
 void frmInstallmentReceiptWithInterest::ShowCaseBalances()
 {
-    const CaseBalances b = ReadCaseBalances(idOf(ui->txtCaseID), idOf(ui->txtAccountID), ui->dtpDate->date());
-    ui->lblCaseBalance->setText(BalanceLine(QStringLiteral("Case Balance: "), b.caseBalance));
-    ui->txtBalance->setText(SignedAmountText(b.ledgerBalance));
-    ui->lblInstallmentDue->setText(BalanceLine(QStringLiteral("Inst. Due: "), b.installmentDue));
-    ui->lblLedgerBal->setText(BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues));
+    ShowCaseBalanceFigures(idOf(ui->txtCaseID), idOf(ui->txtAccountID), ui->dtpDate->date(), ui->lblCaseBalance, ui->txtBalance,
+        ui->lblInstallmentDue, ui->lblLedgerBal);
 }
 
 void frmInstallmentReceiptWithInterest::ClearReceiptEntry()
@@ -454,29 +451,14 @@ bool frmInstallmentReceiptWithInterest::SplitReceivedAmount()
 
 bool frmInstallmentReceiptWithInterest::AllocateOverInstallments()
 {
-    QList<InstallmentLine> lines = linesShown();
-    const bool allocated = receipts::AllocateOverInstallments(lines, NumericValue(ui->txtAmount->text()));
-    showLines(lines);
-    if (!allocated) {
-        msg::show(kEnterAmountFirst, msg::Buttons::Ok, msg::Icon::Information, kAmountNotValidTitle);
-        ui->txtAmount->setFocus();
-        return false;
-    }
-    lockAmount(true);
-    return true;
+    return AllocateAmountOverLines(ui->txtAmount, false, linesShown(),
+        [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 void frmInstallmentReceiptWithInterest::AllocateOverTickedInstallments()
 {
-    QList<InstallmentLine> lines = linesShown();
-    const bool allocated = receipts::AllocateOverTickedInstallments(lines, NumericValue(ui->txtAmount->text()));
-    showLines(lines);
-    if (!allocated) {
-        msg::show(kEnterAmountFirst, msg::Buttons::Ok, msg::Icon::Information, kAmountNotValidTitle);
-        ui->txtAmount->setFocus();
-        return;
-    }
-    lockAmount(true);
+    AllocateAmountOverLines(ui->txtAmount, true, linesShown(),
+        [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 void frmInstallmentReceiptWithInterest::lineTicked(QTreeWidgetItem* item, int column)
