@@ -15,7 +15,6 @@
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/PickLists.h"
-#include "ui/ReportLibrary.h"
 #include "ui/WindowKeys.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"

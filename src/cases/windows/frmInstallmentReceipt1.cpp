@@ -11,7 +11,6 @@
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/PickLists.h"
-#include "ui/ReportLibrary.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
