@@ -5,7 +5,11 @@
 // tree, hire-purchase cases with their installments (12 to 60 of them) and
 // their side tables (post-dated cheques, papers, attachments), installment receipts
 // with their 'HP Charges' vouchers and Receipt rows, overdue-charge expense
-// vouchers, and double-entry vouchers up to the asked number of Tran rows.
+// vouchers, about a thousand items with their groups, units and opening stock,
+// purchase and purchase-return bills with purchase types, bill sundries and
+// VAT rows (saved through the purchase bill's own save routine), and
+// double-entry vouchers up to the asked number of Tran rows (the bills' lines
+// counted in).
 // Rows are stored as the entry windows store them; every voucher balances and
 // the opening balances agree. Amounts are kept in paise while generating, so
 // every total is exact.
@@ -15,6 +19,9 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/PurchaseBill.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -32,7 +39,9 @@
 
 namespace {
 
-const QString kConn = QStringLiteral("GenerateCompany");
+// The company connection: the purchase bills are written by the purchase
+// window's save routine, which works on it.
+const QString& kConn = db::CompanyDatabase;
 const QDate kYearStart(2024, 4, 1);
 const QDate kYearEnd(2025, 3, 31);
 const qint64 kSessionID = 1;
@@ -78,6 +87,43 @@ struct Case {
     qint64 disbursement, hire, contingency, fileCharges, insurance, agreed;
     std::vector<Installment> inst;
 };
+
+struct ItemMaster {
+    qint64 id;
+    QString name;
+    int group; // index into kItemGroups
+    int unit;  // index into kUnits
+    qint64 price; // purchase price in paise
+    int qtyPerCase;
+    int opStock;
+};
+
+struct TypeMaster {
+    qint64 id;
+    QString name;
+    QString taxation;
+    QString region;
+    qint64 sundry; // the tax sundry, 0 for none
+    double percentage;
+    qint64 account;
+    int weight; // share of the bills in per cent
+};
+
+struct SundryMaster {
+    qint64 id;
+    QString name;
+    QString type;
+    QString symbol;
+    double percentage;
+    qint64 account;
+    QString applyOn;
+};
+
+const QStringList kItemGroups{QStringLiteral("Spare Parts"), QStringLiteral("Tyres"), QStringLiteral("Batteries"),
+    QStringLiteral("Lubricants"), QStringLiteral("Tools"), QStringLiteral("Accessories"), QStringLiteral("Electricals"),
+    QStringLiteral("Filters"), QStringLiteral("Body Parts"), QStringLiteral("Paints")};
+const QStringList kUnits{QStringLiteral("Pcs"), QStringLiteral("Kg"), QStringLiteral("Box"), QStringLiteral("Ltr"),
+    QStringLiteral("Mtr")};
 
 enum class Kind { CaseOpening = 0, Expense = 1, Receipt = 2, DoubleEntry = 3 };
 
@@ -167,7 +213,20 @@ struct Generator {
     qint64 plannedTran = 0;
     QHash<qint64, QString> names;
 
-    Generator(quint64 seed, int cases, qint64 tran) : rng(seed), caseCount(cases), tranTarget(tran) {}
+    // Purchases draw from a generator of their own, so the rest of the plan
+    // keeps its draws.
+    Rng prng;
+    int itemCount = 1000;
+    int billCount = 20000;
+    std::vector<ItemMaster> items;
+    std::vector<TypeMaster> types;
+    std::vector<SundryMaster> sundries;
+    std::vector<purchasebills::PurchaseBill> bills;
+
+    Generator(quint64 seed, int cases, qint64 tran)
+        : rng(seed), caseCount(cases), tranTarget(tran), prng(seed ^ 0x9E3779B97F4A7C15ull)
+    {
+    }
 
     qint64 addGroup(qint64 id, qint64 under, const QString& name)
     {
@@ -379,6 +438,119 @@ struct Generator {
         m_seq = seq;
     }
 
+    // The item masters, purchase types, bill sundries and the bills, each bill
+    // made up as the purchase window makes it: item amounts, sundry amounts
+    // and the VAT line by the window's own rules, in the order typed. The
+    // bills' Tran lines count towards the asked number.
+    void planPurchases()
+    {
+        using namespace purchasebills;
+        const qint64 freight = addAccount(24, QStringLiteral("Freight Inward"), nullptr);
+        const qint64 cartage = addAccount(24, QStringLiteral("Cartage Inward"), nullptr);
+        const qint64 discount = addAccount(19, QStringLiteral("Discount Received"), nullptr);
+        const qint64 vat = addAccount(8, QStringLiteral("VAT Input"), nullptr);
+        sundries = {{1, QStringLiteral("Freight"), QStringLiteral("+"), QStringLiteral("0"), 0, freight,
+                        QStringLiteral("ItemsTotal")},
+            {2, QStringLiteral("Discount"), QStringLiteral("-"), QStringLiteral("%"), 2, discount,
+                QStringLiteral("ItemsTotal")},
+            {3, QStringLiteral("Cartage"), QStringLiteral("+"), QStringLiteral("1"), 0.5, cartage,
+                QStringLiteral("ItemsTotal")},
+            {kVatSundry, QStringLiteral("VAT"), QStringLiteral("+"), QStringLiteral("%"), 5, vat, QStringLiteral("Net")}};
+        types = {{1, QStringLiteral("VAT 5%"), QStringLiteral("Taxable"), QStringLiteral("Local"), kVatSundry, 5,
+                     purchases[0], 40},
+            {2, QStringLiteral("VAT 12.5%"), QStringLiteral("Taxable"), QStringLiteral("Local"), kVatSundry, 12.5,
+                purchases[1], 30},
+            {3, QStringLiteral("Central 2%"), QStringLiteral("Taxable"), QStringLiteral("Central"), kVatSundry, 2,
+                purchases[2], 10},
+            {4, QStringLiteral("Exempt Unit"), QStringLiteral("Exempt"), QStringLiteral("Local"), 0, 0,
+                kExemptUnitAccount, 10},
+            {5, QStringLiteral("Tax Free Goods"), QStringLiteral("Tax Free"), QStringLiteral("Local"), 0, 0,
+                purchases[3], 10}};
+        for (int i = 0; i < itemCount; ++i) {
+            const int group = int(prng.between(0, kItemGroups.size() - 1));
+            const int perCase = prng.chance(0.5) ? 0 : int(std::vector<int>{6, 10, 12, 24}[size_t(prng.between(0, 3))]);
+            items.push_back({i + 1,
+                QStringLiteral("%1 %2").arg(kItemGroups.at(group)).arg(i + 1, 4, 10, QLatin1Char('0')), group,
+                int(prng.between(0, kUnits.size() - 1)), prng.between(500, 500000), perCase,
+                int(prng.between(0, 500))});
+        }
+
+        const auto text = [](qint64 paise) { return vouchers::PlainNumber(rupees(paise)); };
+        const auto lineOf = [&](const SundryMaster& m, const QString& rate, double amount) {
+            return SundryLine{QString::number(m.id), m.name, rate, m.symbol, m.type, vouchers::PlainNumber(amount),
+                QString::number(m.account), names.value(m.account)};
+        };
+        // A sundry amount as the rate box works it out from the lines so far.
+        const auto worked = [&](const SundryMaster& m, double rate, const PurchaseBill& b) {
+            const double previous = b.sundries.isEmpty() ? 0 : vouchers::NumericValue(b.sundries.last().amount);
+            return SundryAmount(rate, m.symbol, QStringLiteral("E"), m.applyOn,
+                UpdatePurchaseTotals(b.items, b.sundries), previous)
+                .value_or(0);
+        };
+        for (int i = 0; i < billCount; ++i) {
+            PurchaseBill b;
+            b.transactionType = prng.chance(0.1) ? kPurchaseReturn : kPurchase;
+            b.date = kYearStart.addDays(prng.between(0, kYearStart.daysTo(kYearEnd)));
+            int w = int(prng.between(0, 99));
+            const TypeMaster* type = &types.back();
+            for (const TypeMaster& t : types) {
+                if (w < t.weight) {
+                    type = &t;
+                    break;
+                }
+                w -= t.weight;
+            }
+            b.purchaseTypeId = QString::number(type->id);
+            b.purchaseTypeName = type->name;
+            const qint64 party = prng.pick(creditors);
+            b.accountId = QString::number(party);
+            b.party = names.value(party);
+            b.transactionAccountId = QString::number(type->account);
+            b.transactionAccountName = type->account == kExemptUnitAccount ? kExemptUnitName : names.value(type->account);
+            b.longNarration = QStringLiteral("Being goods purchased");
+            b.details.insert(QStringLiteral("PurchaseBillNo"), QString::number(prng.between(1, 99999)));
+            b.details.insert(QStringLiteral("PurchaseBillDate"), b.date.toString(QStringLiteral("dd-MM-yyyy")));
+            const int lines = int(prng.between(1, 9));
+            for (int k = 0; k < lines; ++k) {
+                const ItemMaster& item = items[size_t(prng.between(0, qint64(items.size()) - 1))];
+                const QString id = QString::number(item.id);
+                QString cases;
+                QString qty = QString::number(prng.between(1, 40));
+                if (item.qtyPerCase && prng.chance(0.3)) {
+                    cases = QString::number(prng.between(1, 5));
+                    qty = QtyFromCases(cases, QString::number(item.qtyPerCase)).value_or(qty);
+                }
+                const QString price = text(item.price);
+                const QString amount = UpdateItemAmount(qty, price, item.name, id).value_or(QString());
+                b.items.append(MakeItemLine(id, item.name, cases, qty, kUnits.at(item.unit), price, amount));
+            }
+            if (prng.chance(0.4))
+                b.sundries.append(lineOf(sundries[0], QStringLiteral("0"), rupees(prng.between(50, 1000) * 100)));
+            if (prng.chance(0.3))
+                b.sundries.append(lineOf(sundries[1], QStringLiteral("2"), worked(sundries[1], 2, b)));
+            if (prng.chance(0.2))
+                b.sundries.append(lineOf(sundries[2], QStringLiteral("0.5"), worked(sundries[2], 0.5, b)));
+            if (type->sundry == kVatSundry && prng.chance(0.95)) {
+                const QString rate = vouchers::PlainNumber(type->percentage);
+                b.sundries.append(lineOf(sundries[3], rate, worked(sundries[3], type->percentage, b)));
+            }
+            if (type->taxation == QLatin1String("Exempt")) {
+                const double items = UpdatePurchaseTotals(b.items, {}).items;
+                b.details.insert(QStringLiteral("NotionalVatPercentage"), QStringLiteral("4"));
+                b.details.insert(QStringLiteral("NotionalVatAmount"),
+                    vouchers::PlainNumber(rounding::roundHalfEven(items * 4 / 100, 2)));
+            }
+            plannedTran += PostingLines(b, type->taxation).size();
+            bills.push_back(std::move(b));
+        }
+        // Entered day by day: numbered in date order under 'Automatic'.
+        std::stable_sort(bills.begin(), bills.end(),
+            [](const PurchaseBill& a, const PurchaseBill& b) { return a.date < b.date; });
+        QHash<QString, qint64> numbers;
+        for (PurchaseBill& b : bills)
+            b.vchNo = QString::number(++numbers[b.transactionType]);
+    }
+
     qint64 amount() { return rng.chance(0.7) ? rng.between(1, 500) * 10000 : rng.between(100, 5000000); }
 
     void planDoubleEntry()
@@ -544,6 +716,35 @@ void write(Generator& g)
         account.run({a.id, a.name, a.name, a.group, groupNames.value(a.group), rupees(a.opPaise),
             QString(QLatin1Char(a.dc)), QStringLiteral("Y")});
 
+    // Item masters with their opening stock, purchase types and bill sundries.
+    Insert itemGroup(QStringLiteral("ItemGroup"), cols("ItemGroupID ItemGroupName PrimaryGroup UnderGroupID UnderGroup Tag"));
+    for (int i = 0; i < kItemGroups.size(); ++i)
+        itemGroup.run({i + 1, kItemGroups.at(i), QStringLiteral("Y"), 0, QString(), QStringLiteral("Y")});
+    Insert unit(QStringLiteral("Unit"), cols("UnitID UnitName"));
+    for (int i = 0; i < kUnits.size(); ++i)
+        unit.run({i + 1, kUnits.at(i)});
+    Insert item(QStringLiteral("Items"),
+        cols("ItemId ItemName ItemGroupID ItemGroupName SalePrice PurchasePrice MRP MinimumSale SelfVal UnitID UnitName "
+             "QtyPerCase OpStock OPStockValue ReorderLevel MinimumLevel MaximumLevel Description"));
+    for (const ItemMaster& it : g.items)
+        item.run({it.id, it.name, it.group + 1, kItemGroups.at(it.group), rupees(it.price * 6 / 5),
+            rupees(it.price), rupees(it.price * 13 / 10), rupees(it.price * 11 / 10), rupees(it.price), it.unit + 1,
+            kUnits.at(it.unit), double(it.qtyPerCase), double(it.opStock), rupees(it.price * it.opStock), 10.0, 5.0,
+            1000.0, QString()});
+    Insert purchaseType(QStringLiteral("PurchaseType"),
+        cols("PurchaseTypeID PurchaseTypeName AccountID AccountName TaxationType InputTaxCredit Region TaxPercentage "
+             "BillSundryID BillSundryName Tag"));
+    for (const TypeMaster& t : g.types)
+        purchaseType.run({t.id, t.name, t.account,
+            t.account == purchasebills::kExemptUnitAccount ? purchasebills::kExemptUnitName : g.names.value(t.account),
+            t.taxation, t.taxation == QLatin1String("Taxable") ? QStringLiteral("Y") : QStringLiteral("N"), t.region,
+            t.percentage, t.sundry, t.sundry ? QVariant(QStringLiteral("VAT")) : QVariant(QString()), QStringLiteral("Y")});
+    Insert sundry(QStringLiteral("BillSundry"),
+        cols("BillSundryID BillSundryName BillSundryType Symbol Percentage AccountID AccountName ApplyOn IE"));
+    for (const SundryMaster& m : g.sundries)
+        sundry.run({m.id, m.name, m.type, m.symbol, m.percentage, m.account, g.names.value(m.account), m.applyOn,
+            QStringLiteral("E")});
+
     qint64 nextVoucher = 1;
     QHash<QString, qint64> vchNo;
     auto tranLine = [&](qint64 v, const QString& date, const QString& type, qint64 acc, char dc, qint64 paise,
@@ -696,10 +897,23 @@ void write(Generator& g)
         }
     }
 
+    // The purchase bills, day by day, through the purchase window's own save.
+    qint64 billTran = 0;
+    if (!g.bills.empty()) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const purchasebills::PurchaseBill& b : g.bills)
+            nextVoucher = purchasebills::SavePurchaseBill(b).voucherId + 1;
+        billTran = db::scalar(kConn, QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID >= ?"),
+            {nextVoucher - qint64(g.bills.size())})
+                       .toLongLong();
+        std::printf("  purchase bills saved in %.1f s\n", timer.elapsed() / 1000.0);
+    }
+
     // Top up with two-line journals where receipts wrote fewer 'HP Charges'
     // pairs than planned, so the company has the asked number of lines.
     const QString journal = QStringLiteral("Journal");
-    while (tran.rows + 2 <= g.tranTarget) {
+    while (tran.rows + billTran + 2 <= g.tranTarget) {
         const qint64 v = nextVoucher++;
         const QDate d = g.randomDate();
         const qint64 a = g.amount();
@@ -719,8 +933,8 @@ void write(Generator& g)
                 rupees(in.received), rupees(in.received - in.hireCovered), rupees(in.hireCovered)});
         }
     }
-    std::printf("  vouchers %lld, Tran rows %lld, Receipt rows %lld, installments %lld\n", nextVoucher - 1, tran.rows,
-        receiptRow.rows, installment.rows);
+    std::printf("  vouchers %lld, Tran rows %lld, Receipt rows %lld, installments %lld, items %lld, purchase bills %lld\n",
+        nextVoucher - 1, tran.rows + billTran, receiptRow.rows, installment.rows, item.rows, qint64(g.bills.size()));
 }
 
 int usage()
@@ -777,10 +991,11 @@ int main(int argc, char* argv[])
         Generator g(seed, cases, tranRows);
         g.planMasters();
         g.planCases();
+        g.planPurchases();
         g.planDoubleEntry();
         std::printf("planned in %.1f s\n", timer.elapsed() / 1000.0);
 
-        db::exec(kConn, QStringLiteral("BEGIN IMMEDIATE"));
+        db::Transaction tx(kConn);
         db::exec(kConn,
             QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) VALUES (?, ?, ?, ?, 'Y')"),
             {kSessionID, kSessionName, iso(kYearStart), iso(kYearEnd)});
@@ -789,7 +1004,7 @@ int main(int argc, char* argv[])
         db::exec(kConn, QStringLiteral("INSERT INTO Company (CompanyName, City, SessionID, SessionName) VALUES (?, ?, ?, ?)"),
             {QStringLiteral("Large Finance Company"), QStringLiteral("Jaipur"), kSessionID, kSessionName});
         write(g);
-        db::exec(kConn, QStringLiteral("COMMIT"));
+        tx.commit();
         std::printf("written in %.1f s\n", timer.elapsed() / 1000.0);
 
         const qint64 unbalanced = db::scalar(kConn,
