@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "vouchers/VoucherNumbering.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -22,10 +23,27 @@ bool isPostedSide(const QString& dc)
     return dc == QLatin1String("D") || dc == QLatin1String("C");
 }
 
-// The columns of Voucher, as the schema made them.
-QStringList voucherColumns()
+// The columns of Voucher, as the schema made them, by their names folded to
+// lower case. The table has some two hundred columns: they are read again
+// only when the company file or its schema (PRAGMA schema_version, raised by
+// every change of a table) is not the one last read.
+const QHash<QString, QString>& voucherColumns()
 {
-    return db::columnNames(conn(), QStringLiteral("Voucher"));
+    struct Read {
+        QString file;
+        qint64 version = -1;
+        QHash<QString, QString> columns;
+    };
+    static QHash<QString, Read> read;
+    const QString file = db::filePath(conn());
+    const qint64 version = db::scalar(conn(), QStringLiteral("PRAGMA schema_version")).toLongLong();
+    Read& r = read[conn()];
+    if (r.columns.isEmpty() || r.file != file || r.version != version) {
+        r = {file, version, {}};
+        for (const QString& c : db::columnNames(conn(), QStringLiteral("Voucher")))
+            r.columns.insert(c.toLower(), c);
+    }
+    return r.columns;
 }
 
 // The further columns, each checked against the table; their canonical names.
@@ -36,14 +54,11 @@ QStringList checkedColumns(const VoucherHeader& header)
         QStringLiteral("SessionName")};
     if (header.columns.isEmpty())
         return {};
-    const QStringList table = voucherColumns();
+    const QHash<QString, QString>& table = voucherColumns();
     QStringList out;
     for (const auto& [name, value] : header.columns) {
         Q_UNUSED(value);
-        QString canonical;
-        for (const QString& c : table)
-            if (c.compare(name, Qt::CaseInsensitive) == 0)
-                canonical = c;
+        const QString canonical = table.value(name.toLower());
         if (canonical.isEmpty() || kCommon.contains(canonical, Qt::CaseInsensitive))
             throw ProgramError(QStringLiteral("Voucher"), QStringLiteral("Voucher has no column '%1' to write.").arg(name));
         out << canonical;
