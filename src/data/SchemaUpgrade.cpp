@@ -59,6 +59,20 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureVoucherPurchaseTypeIndex(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void EnsureVoucherPurchaseTypeIndex(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Voucher"))
+        || !db::hasColumn(connection, QStringLiteral("Voucher"), QStringLiteral("PurchaseTypeID")))
+        return;
+    db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS idxVoucherPurchaseType ON Voucher "
+                                        "(PurchaseTypeID, TransactionType, VchNo)"));
 }
 
 void EnsureTransactionDateIndex(const QString& connection)

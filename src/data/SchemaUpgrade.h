@@ -41,4 +41,8 @@ void EnsureTranTypeIndex(const QString& connection);
 // it is missing.
 void EnsureTransactionDateIndex(const QString& connection);
 
+// The index of the type-wise bill numbers, Voucher (PurchaseTypeID,
+// TransactionType, VchNo), when it is missing and Voucher has the column.
+void EnsureVoucherPurchaseTypeIndex(const QString& connection);
+
 } // namespace schemaupgrade

@@ -233,6 +233,35 @@ private slots:
     }
 
     // A new company is made with its name indexes already in order.
+    // A company made before the index of the type-wise bill numbers gets it at
+    // sign-in; a Voucher table without PurchaseTypeID is passed over quietly.
+    void addsVoucherPurchaseTypeIndex()
+    {
+        const auto indexColumns = [] {
+            QStringList names;
+            QSqlQuery q = db::exec(C, QStringLiteral("SELECT name FROM pragma_index_info('idxVoucherPurchaseType')"));
+            while (q.next())
+                names << q.value(0).toString();
+            return names;
+        };
+        const QStringList expected{u"PurchaseTypeID"_s, u"TransactionType"_s, u"VchNo"_s};
+        {
+            testing::TempCompany co;
+            QCOMPARE(indexColumns(), expected);
+            db::exec(C, QStringLiteral("DROP INDEX idxVoucherPurchaseType"));
+            QVERIFY(indexColumns().isEmpty());
+            testing::MessageRecorder boxes;
+            schemaupgrade::UpgradeDatabase(C);
+            QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+            QCOMPARE(indexColumns(), expected);
+        }
+        OldDatabases dbs;
+        testing::MessageRecorder boxes;
+        schemaupgrade::EnsureVoucherPurchaseTypeIndex(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QVERIFY(indexColumns().isEmpty());
+    }
+
     void newCompanyNeedsNoRebuild()
     {
         testing::TempCompany co;

@@ -224,6 +224,7 @@ CREATE INDEX idxVoucherTypeNo ON Voucher (TransactionType, VchNo);
 CREATE INDEX idxVoucherCase ON Voucher (CaseID, TransactionType);
 CREATE INDEX idxVoucherCaseNo ON Voucher (CaseNo);
 CREATE INDEX idxVoucherSession ON Voucher (SessionID);
+CREATE INDEX idxVoucherPurchaseType ON Voucher (PurchaseTypeID, TransactionType, VchNo);
 
 -- Debit and credit lines of a voucher, in line order (rowid). Amount is
 -- always positive, its side in DC ('D' or 'C').
