@@ -85,4 +85,9 @@ struct AccountDays {
 };
 AccountDays ReadAccountDays(qint64 accountId, const QDate& from, const QDate& to);
 
+// The lines of the account in the period (of every account when accountId
+// is 0), counted no further than limit: tells a large book from a small one
+// at little cost.
+int CountLinesUpTo(qint64 accountId, const QDate& from, const QDate& to, int limit);
+
 } // namespace accountreports
