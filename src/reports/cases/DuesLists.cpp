@@ -44,15 +44,30 @@ Figure nullRuleSum(const QSqlQuery& q, int first)
     return q.value(first + 2).toDouble();
 }
 
-QString textOf(const QVariant& v)
+// A stored date "yyyy-MM-dd" read as figures::dateFromSql reads it, without
+// its format parser where the text is plainly in that form.
+QDate storedDate(const QString& text)
 {
-    return v.isNull() ? QString() : v.toString();
+    const auto digit = [&text](int i) { return text.at(i).unicode() - '0'; };
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            digits = digits && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+        if (digits)
+            return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                digit(8) * 10 + digit(9));
+    }
+    return figures::dateFromSql(text);
 }
 
-QString dayMonth(const QVariant& storedDate)
+QString dayMonth(const QVariant& stored)
 {
-    const QDate d = figures::dateFromSql(storedDate);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM")) : QString();
+    const QDate d = stored.isNull() ? QDate() : storedDate(stored.toString());
+    if (!d.isValid())
+        return QString();
+    const QChar text[5] = {QLatin1Char(char('0' + d.day() / 10)), QLatin1Char(char('0' + d.day() % 10)),
+        QLatin1Char('-'), QLatin1Char(char('0' + d.month() / 10)), QLatin1Char(char('0' + d.month() % 10))};
+    return QString(text, 5);
 }
 
 // The case row and the party's phones.
@@ -72,33 +87,44 @@ QHash<qint64, CaseInfo> readCases(const QList<qint64>& keys, const QString& json
 {
     QHash<qint64, CaseInfo> out;
     out.reserve(keys.size());
-    QSqlQuery q = db::exec(db::CompanyDatabase,
+    db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT v.VoucherID, v.TransactionType, v.Date, v.CaseNo, v.AccountName, v.GName1, v.GMobile1, "
                        "v.GName2, v.GMobile2, a.Phone, a.CSTNo, v.AgreedValue, v.CaseBalance, v.DifferenceAmt, "
                        "v.DifferenceDC, v.GraceDays, v.OverdueHireMoney "
                        "FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value "
                        "LEFT JOIN Account a ON a.AccountID = v.AccountID"),
         {json});
+    // A text column: empty for Null. A stored value as the generic read gives it.
+    const auto text = [&q](int column) { return q.isNull(column) ? QString() : q.toString(column); };
+    const auto value = [&q](int column) -> QVariant {
+        if (q.isNull(column))
+            return {};
+        if (q.isText(column))
+            return q.toString(column);
+        const qint64 i = q.toLongLong(column);
+        const double d = q.toDouble(column);
+        return double(i) == d ? QVariant(i) : QVariant(d);
+    };
     while (q.next()) {
         CaseInfo c;
-        c.id = q.value(0).toLongLong();
-        c.type = q.value(1).toString();
-        c.date = q.value(2).toString();
-        c.caseNoNull = q.value(3).isNull();
-        c.caseNo = textOf(q.value(3));
-        c.accountName = textOf(q.value(4));
-        c.gName1 = textOf(q.value(5));
-        c.gMobile1 = textOf(q.value(6));
-        c.gName2 = textOf(q.value(7));
-        c.gMobile2 = textOf(q.value(8));
-        c.phone = textOf(q.value(9));
-        c.cstNo = textOf(q.value(10));
-        c.agreedValue = q.value(11);
-        c.caseBalance = q.value(12);
-        c.differenceAmt = q.value(13);
-        c.differenceDC = q.value(14);
-        c.graceDays = q.value(15);
-        c.overdueRate = q.value(16);
+        c.id = q.toLongLong(0);
+        c.type = q.toString(1);
+        c.date = q.toString(2);
+        c.caseNoNull = q.isNull(3);
+        c.caseNo = text(3);
+        c.accountName = text(4);
+        c.gName1 = text(5);
+        c.gMobile1 = text(6);
+        c.gName2 = text(7);
+        c.gMobile2 = text(8);
+        c.phone = text(9);
+        c.cstNo = text(10);
+        c.agreedValue = value(11);
+        c.caseBalance = value(12);
+        c.differenceAmt = value(13);
+        c.differenceDC = value(14);
+        c.graceDays = value(15);
+        c.overdueRate = value(16);
         c.end = to;
         out.insert(c.id, c);
     }
@@ -376,22 +402,6 @@ struct RuleSum {
     }
 };
 
-// A stored date "yyyy-MM-dd" read as figures::dateFromSql reads it, without
-// its format parser where the text is plainly in that form.
-QDate storedDate(const QString& text)
-{
-    const auto digit = [&text](int i) { return text.at(i).unicode() - '0'; };
-    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
-        bool digits = true;
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-            digits = digits && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
-        if (digits)
-            return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
-                digit(8) * 10 + digit(9));
-    }
-    return figures::dateFromSql(text);
-}
-
 struct Inst {
     qint64 id = 0;
     bool noNull = true;
@@ -413,7 +423,8 @@ struct PeriodReceipt {
 // the receipts of the period.
 struct CaseData {
     QList<Inst> installments;
-    std::map<qint64, Figure> arrearsDelta;
+    // What each InstallmentID adds, in the order the figures were read.
+    QList<std::pair<qint64, Figure>> arrearsDelta;
     QHash<qint64, Figure> received;
     QSet<qint64> charged;
     QVariant graceDays, overdueRate;
@@ -458,8 +469,7 @@ QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& j
             i.inPeriod = q.toLongLong(6) != 0;
             if (i.before)
                 c->dueBefore.add(q.isNull(4), q.toDouble(4));
-            Figure& d = c->arrearsDelta[i.id];
-            d += i.amount;
+            c->arrearsDelta.append({i.id, i.amount});
             c->installments << i;
         }
     }
@@ -471,33 +481,50 @@ QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& j
                            "FROM Receipt WHERE CaseID IN (SELECT value FROM json_each(?)) "
                            "ORDER BY CaseID, InstallmentID, rowid"),
             {f, f, t, json});
-        QHash<qint64, QHash<qint64, RuleSum>> byInstallment;
-        QHash<qint64, QHash<qint64, bool>> dueBeforeOf; // the case's installments: due before the from-date
+        QHash<qint64, bool> dueBeforeOf; // the case's installments: due before the from-date
         CaseData* c = nullptr;
-        QHash<qint64, RuleSum>* sums = nullptr;
-        QHash<qint64, bool>* own = nullptr;
         qint64 current = 0;
+        bool ownRead = false;
+        // The receipts of one installment of the case, added as they come.
+        bool inGroup = false;
+        qint64 installment = 0;
+        RuleSum sum;
+        const auto endGroup = [&] {
+            if (!inGroup)
+                return;
+            const Figure total = sum.figure();
+            c->received.insert(installment, total);
+            c->arrearsDelta.append({installment, -total});
+            inGroup = false;
+        };
         while (q.next()) {
             const qint64 k = q.toLongLong(0);
             if (!c || k != current) {
+                endGroup();
                 c = &data[k];
-                sums = &byInstallment[k];
-                own = nullptr;
                 current = k;
+                ownRead = false;
             }
             const bool amountNull = q.isNull(2);
             const double amount = q.toDouble(2);
             if (!q.isNull(1)) {
-                const qint64 installment = q.toLongLong(1);
-                (*sums)[installment].add(amountNull, amount);
+                const qint64 id = q.toLongLong(1);
+                if (!inGroup || id != installment) {
+                    endGroup();
+                    inGroup = true;
+                    installment = id;
+                    sum = RuleSum();
+                }
+                sum.add(amountNull, amount);
                 // Paid before the from-date on an installment of the case due before it.
                 if (q.toLongLong(3) != 0) {
-                    if (!own) {
-                        own = &dueBeforeOf[k];
+                    if (!ownRead) {
+                        dueBeforeOf.clear();
                         for (const Inst& i : std::as_const(c->installments))
-                            own->insert(i.id, i.before);
+                            dueBeforeOf.insert(i.id, i.before);
+                        ownRead = true;
                     }
-                    if (own->value(installment, false))
+                    if (dueBeforeOf.value(id, false))
                         c->paidBefore.add(amountNull, amount);
                 }
             }
@@ -505,15 +532,7 @@ QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& j
                 c->periodReceipts.append({q.toLongLong(6), q.isNull(5) ? QVariant() : QVariant(q.toString(5)),
                     amountNull ? Figure::null() : Figure(amount)});
         }
-        for (auto it = byInstallment.cbegin(); it != byInstallment.cend(); ++it) {
-            CaseData& cd = data[it.key()];
-            for (auto s = it->cbegin(); s != it->cend(); ++s) {
-                const Figure sum = s->figure();
-                cd.received.insert(s.key(), sum);
-                Figure& d = cd.arrearsDelta[s.key()];
-                d -= sum;
-            }
-        }
+        endGroup();
     }
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), "
@@ -525,8 +544,7 @@ QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& j
     while (q.next()) {
         CaseData& c = data[q.value(0).toLongLong()];
         c.charged.insert(q.value(1).toLongLong());
-        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
-        d += nullRuleSum(q, 2);
+        c.arrearsDelta.append({q.value(1).toLongLong(), nullRuleSum(q, 2)});
     }
     q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ItemsAmount), TOTAL(ItemsAmount) FROM Voucher "
@@ -535,8 +553,7 @@ QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& j
         {json});
     while (q.next()) {
         CaseData& c = data[q.value(0).toLongLong()];
-        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
-        d -= nullRuleSum(q, 2);
+        c.arrearsDelta.append({q.value(1).toLongLong(), -nullRuleSum(q, 2)});
     }
     if (withTerms) {
         q = db::exec(db::CompanyDatabase,
@@ -579,6 +596,23 @@ QHash<qint64, Figure> chargesOf(
             return a->id < b->id;
         });
 
+        // The arrears before each InstallmentID: its figures added up in the
+        // order they were read, then the InstallmentIDs in ascending order.
+        std::stable_sort(c.arrearsDelta.begin(), c.arrearsDelta.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<qint64> arrearsIds;
+        QList<Figure> arrearsBefore{Figure()};
+        Figure running;
+        for (qsizetype j = 0; j < c.arrearsDelta.size();) {
+            const qint64 id = c.arrearsDelta.at(j).first;
+            Figure delta;
+            for (; j < c.arrearsDelta.size() && c.arrearsDelta.at(j).first == id; ++j)
+                delta += c.arrearsDelta.at(j).second;
+            running += delta;
+            arrearsIds.append(id);
+            arrearsBefore.append(running);
+        }
+
         bool nullFigure = false;
         QList<cases::OverdueInstallment> list;
         list.reserve(taken.size());
@@ -599,9 +633,8 @@ QHash<qint64, Figure> chargesOf(
             }
             oi.balance = balance.value();
             if (oi.balance > 0) {
-                Figure arrears;
-                for (auto d = c.arrearsDelta.begin(); d != c.arrearsDelta.end() && d->first < i->id; ++d)
-                    arrears += d->second;
+                const auto p = std::lower_bound(arrearsIds.cbegin(), arrearsIds.cend(), i->id);
+                const Figure arrears = arrearsBefore.at(p - arrearsIds.cbegin());
                 if (arrears.isNull()) {
                     nullFigure = true;
                     break;
