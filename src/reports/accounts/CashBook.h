@@ -89,5 +89,7 @@ AccountDays ReadAccountDays(qint64 accountId, const QDate& from, const QDate& to
 // is 0), counted no further than limit: tells a large book from a small one
 // at little cost.
 int CountLinesUpTo(qint64 accountId, const QDate& from, const QDate& to, int limit);
+// Books of at least this many lines are built off the GUI thread.
+inline constexpr int kBackgroundBuildLines = 5000;
 
 } // namespace accountreports

@@ -16,6 +16,7 @@
 
 #include "platform/BackgroundRead.h"
 #include "platform/MessageBox.h"
+#include "reports/accounts/CashBook.h"
 #include "ui/ChildWindow.h"
 
 #include <QDate>
@@ -93,8 +94,6 @@ protected:
     template <class T>
     void runBuild(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after);
 
-    // Lines up to which a book is built at once.
-    static constexpr int kBackgroundBuildFrom = 5000;
 
     accountreports::DayBookRowsModel* m_model = nullptr;
     accountreports::AccountSearchBox* m_search = nullptr;
@@ -114,7 +113,7 @@ private:
     bool m_building = false;
     quint64 m_buildSerial = 0;
     QFuture<void> m_pending;
-    int m_backgroundFrom = kBackgroundBuildFrom;
+    int m_backgroundFrom = accountreports::kBackgroundBuildLines;
     QList<QPair<QPointer<QWidget>, bool>> m_busyControls;
 };
 
