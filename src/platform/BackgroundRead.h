@@ -21,8 +21,9 @@ namespace msg {
 
 // A box asked for off the GUI thread (a long read run in the background) is
 // never shown there: while a HeldBoxes lives on that thread it keeps the
-// box, for the GUI thread to show later with showHeld; the call answers Ok
-// (No or Cancel where Ok is not a button). Without one the box is dropped.
+// box, for the GUI thread to show later with showHeld. The call answers Ok
+// to a box with that one button, No or Cancel to a question. Without a
+// HeldBoxes the box is dropped.
 class HeldBoxes {
 public:
     HeldBoxes();

@@ -1,7 +1,6 @@
 #include "platform/MessageBox.h"
 
 #include "platform/BackgroundRead.h"
-
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 

@@ -51,9 +51,9 @@ public:
     // Null in a window without an account search.
     accountreports::AccountSearchBox* searchBox() const { return m_search; }
 
-    // True while a build runs off the GUI thread; the build's future (it
-    // ends once the build's connection is closed, whether or not the rows
-    // are still wanted).
+    // True while a build runs off the GUI thread. The future of the last
+    // build started there: it ends once the build's own connection is
+    // closed, whether or not its rows are still wanted.
     bool isBuilding() const { return m_building; }
     QFuture<void> pendingBuild() const { return m_pending; }
     // Books of at least this many lines are built off the GUI thread.
@@ -93,7 +93,6 @@ protected:
     // error box and leaves the list as it was.
     template <class T>
     void runBuild(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after);
-
 
     accountreports::DayBookRowsModel* m_model = nullptr;
     accountreports::AccountSearchBox* m_search = nullptr;
