@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/BackgroundRead.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
@@ -9,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -234,11 +237,26 @@ void registerNameFolding(const QSqlDatabase& d, const QString& path)
         throw SqlError(rc, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(h))));
 }
 
-// Depth of open transaction guards per connection.
+// Depth of open transaction guards per connection. A connection is used
+// only on the thread that opened it, so each thread keeps its own count.
 QHash<QString, int>& depths()
 {
-    static QHash<QString, int> d;
+    thread_local QHash<QString, int> d;
     return d;
+}
+
+// The names that stand for a connection of this thread's own (ThreadConnection).
+QHash<QString, QString>& standIns()
+{
+    thread_local QHash<QString, QString> s;
+    return s;
+}
+
+// The connection a name stands for on this thread.
+QString resolved(const QString& connection)
+{
+    const QHash<QString, QString>& s = standIns();
+    return s.isEmpty() ? connection : s.value(connection, connection);
 }
 
 SqlError fromQt(const QSqlError& e, const QString& context = {})
@@ -315,21 +333,22 @@ void close(const QString& connection)
 
 bool isOpen(const QString& connection)
 {
-    return QSqlDatabase::contains(connection) && QSqlDatabase::database(connection, false).isOpen();
+    const QString name = resolved(connection);
+    return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
 }
 
 QString filePath(const QString& connection)
 {
     if (!isOpen(connection))
         return {};
-    return QSqlDatabase::database(connection, false).databaseName();
+    return QSqlDatabase::database(resolved(connection), false).databaseName();
 }
 
 QSqlDatabase database(const QString& connection)
 {
     if (!isOpen(connection))
         throw SqlError(3420, QStringLiteral("Object invalid or no longer set."));
-    return QSqlDatabase::database(connection, false);
+    return QSqlDatabase::database(resolved(connection), false);
 }
 
 QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList& values)
@@ -576,9 +595,9 @@ bool hasColumn(const QString& connection, const QString& table, const QString& c
     return false;
 }
 
-Transaction::Transaction(const QString& connection) : m_connection(connection)
+Transaction::Transaction(const QString& connection) : m_connection(resolved(connection))
 {
-    int& depth = depths()[connection];
+    int& depth = depths()[m_connection];
     if (depth == 0) {
         QSqlQuery q(database(connection));
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -588,13 +607,28 @@ Transaction::Transaction(const QString& connection) : m_connection(connection)
     ++depth;
 }
 
+ThreadConnection::ThreadConnection(const QString& connection, const QString& path)
+    : m_connection(connection)
+{
+    static std::atomic<qint64> serial{0};
+    m_own = connection + QStringLiteral("#thread") + QString::number(++serial);
+    open(m_own, path);
+    standIns().insert(m_connection, m_own);
+}
+
+ThreadConnection::~ThreadConnection()
+{
+    standIns().remove(m_connection);
+    close(m_own);
+}
+
 Transaction::~Transaction()
 {
     auto it = depths().find(m_connection);
     if (it != depths().end() && it.value() > 0)
         --it.value();
     if (m_outer && !m_done && isOpen(m_connection)) {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        QSqlQuery q(database(m_connection));
         q.exec(QStringLiteral("ROLLBACK"));
     }
 }

@@ -1,10 +1,14 @@
 #include "platform/MessageBox.h"
 
+#include "platform/BackgroundRead.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
+
+#include <utility>
 
 namespace msg {
 
@@ -14,6 +18,19 @@ Responder& responder()
     static Responder r;
     return r;
 }
+// The boxes asked for on this thread while a HeldBoxes lives on it.
+QList<Shown>*& held()
+{
+    thread_local QList<Shown>* h = nullptr;
+    return h;
+}
+
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
 const QString kTail = QStringLiteral("If you continuously experience such errors then please contact your Program vendor.");
 } // namespace
 
@@ -30,6 +47,12 @@ void setResponder(Responder r)
 Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     Shown s{text, title.isEmpty() ? appTitle() : title, icon, buttons};
+    if (!onGuiThread()) {
+        // No widget is made off the GUI thread: the box waits for it.
+        if (held())
+            held()->append(s);
+        return buttons == Buttons::YesNo ? Answer::No : (buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel);
+    }
     if (responder())
         return responder()(s);
 
@@ -60,6 +83,27 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     case QMessageBox::Retry: return Answer::Retry;
     default: return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
+}
+
+HeldBoxes::HeldBoxes() : m_outer(held())
+{
+    held() = &m_boxes;
+}
+
+HeldBoxes::~HeldBoxes()
+{
+    held() = m_outer;
+}
+
+QList<Shown> HeldBoxes::take()
+{
+    return std::exchange(m_boxes, {});
+}
+
+void showHeld(const QList<Shown>& boxes)
+{
+    for (const Shown& s : boxes)
+        show(s.text, s.buttons, s.icon, s.title);
 }
 
 QString standardErrorText(long number, const QString& description, Tail tail)

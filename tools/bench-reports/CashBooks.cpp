@@ -1,7 +1,8 @@
 // The cash books on the large company: the cash account's cash book and its
 // handy cash book (every day) for the session, the daily cash book of the
 // last month and of the session, the printing rows of a month's cash book,
-// and a keystroke of the account search.
+// a keystroke of the account search, and the size check the windows make on
+// the GUI thread before a build (a large book is built off it).
 #include "BenchReports.h"
 
 #include "reports/accounts/AccountSearch.h"
@@ -47,6 +48,13 @@ void run(const benchreports::Context& c)
 
     ms = bench::best(c.repeats, [&] { n = BuildDailyCashBook(c.from, c.to).size(); });
     benchreports::line(c, QStringLiteral("daily cash book, session"), ms, rows(n));
+
+    ms = bench::best(c.repeats, [&] { n = CountLinesUpTo(cash, c.from, c.to, kBackgroundBuildLines); });
+    benchreports::line(c, QStringLiteral("size check of the cash account's book, session"), ms,
+        QStringLiteral("%1 lines counted").arg(n));
+    ms = bench::best(c.repeats, [&] { n = CountLinesUpTo(0, c.from, c.to, kBackgroundBuildLines); });
+    benchreports::line(c, QStringLiteral("size check of the daily cash book, session"), ms,
+        QStringLiteral("%1 lines counted").arg(n));
 
     for (const QString& typed : {QString(), QStringLiteral("C"), QStringLiteral("Ba")}) {
         ms = bench::best(c.repeats, [&] { n = FindAccounts(kCashBankGroups, typed).size(); });

@@ -87,6 +87,18 @@ AccountDays ReadAccountDays(qint64 accountId, const QDate& from, const QDate& to
     return result;
 }
 
+int CountLinesUpTo(qint64 accountId, const QDate& from, const QDate& to, int limit)
+{
+    const QString sql = accountId == 0
+        ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Tran WHERE Date BETWEEN ? AND ? LIMIT ?)")
+        : QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? "
+                         "LIMIT ?)");
+    QVariantList values{figures::sqlDate(from), figures::sqlDate(to), limit};
+    if (accountId != 0)
+        values.prepend(accountId);
+    return db::scalar(db::CompanyDatabase, sql, values).toInt();
+}
+
 CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
 {
     CashBook book;

@@ -85,4 +85,11 @@ struct AccountDays {
 };
 AccountDays ReadAccountDays(qint64 accountId, const QDate& from, const QDate& to);
 
+// The lines of the account in the period (of every account when accountId
+// is 0), counted no further than limit: tells a large book from a small one
+// at little cost.
+int CountLinesUpTo(qint64 accountId, const QDate& from, const QDate& to, int limit);
+// Books of at least this many lines are built off the GUI thread.
+inline constexpr int kBackgroundBuildLines = 5000;
+
 } // namespace accountreports

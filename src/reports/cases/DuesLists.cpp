@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <map>
 
 namespace dues {
 
@@ -44,15 +43,30 @@ Figure nullRuleSum(const QSqlQuery& q, int first)
     return q.value(first + 2).toDouble();
 }
 
-QString textOf(const QVariant& v)
+// A stored date "yyyy-MM-dd" read as figures::dateFromSql reads it, without
+// its format parser where the text is plainly in that form.
+QDate storedDate(const QString& text)
 {
-    return v.isNull() ? QString() : v.toString();
+    const auto digit = [&text](int i) { return text.at(i).unicode() - '0'; };
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            digits = digits && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+        if (digits)
+            return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                digit(8) * 10 + digit(9));
+    }
+    return figures::dateFromSql(text);
 }
 
-QString dayMonth(const QVariant& storedDate)
+QString dayMonth(const QVariant& stored)
 {
-    const QDate d = figures::dateFromSql(storedDate);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM")) : QString();
+    const QDate d = stored.isNull() ? QDate() : storedDate(stored.toString());
+    if (!d.isValid())
+        return QString();
+    const QChar text[5] = {QLatin1Char(char('0' + d.day() / 10)), QLatin1Char(char('0' + d.day() % 10)),
+        QLatin1Char('-'), QLatin1Char(char('0' + d.month() / 10)), QLatin1Char(char('0' + d.month() % 10))};
+    return QString(text, 5);
 }
 
 // The case row and the party's phones.
@@ -72,33 +86,44 @@ QHash<qint64, CaseInfo> readCases(const QList<qint64>& keys, const QString& json
 {
     QHash<qint64, CaseInfo> out;
     out.reserve(keys.size());
-    QSqlQuery q = db::exec(db::CompanyDatabase,
+    db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT v.VoucherID, v.TransactionType, v.Date, v.CaseNo, v.AccountName, v.GName1, v.GMobile1, "
                        "v.GName2, v.GMobile2, a.Phone, a.CSTNo, v.AgreedValue, v.CaseBalance, v.DifferenceAmt, "
                        "v.DifferenceDC, v.GraceDays, v.OverdueHireMoney "
                        "FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value "
                        "LEFT JOIN Account a ON a.AccountID = v.AccountID"),
         {json});
+    // A text column: empty for Null. A stored value as the generic read gives it.
+    const auto text = [&q](int column) { return q.isNull(column) ? QString() : q.toString(column); };
+    const auto value = [&q](int column) -> QVariant {
+        if (q.isNull(column))
+            return {};
+        if (q.isText(column))
+            return q.toString(column);
+        const qint64 i = q.toLongLong(column);
+        const double d = q.toDouble(column);
+        return double(i) == d ? QVariant(i) : QVariant(d);
+    };
     while (q.next()) {
         CaseInfo c;
-        c.id = q.value(0).toLongLong();
-        c.type = q.value(1).toString();
-        c.date = q.value(2).toString();
-        c.caseNoNull = q.value(3).isNull();
-        c.caseNo = textOf(q.value(3));
-        c.accountName = textOf(q.value(4));
-        c.gName1 = textOf(q.value(5));
-        c.gMobile1 = textOf(q.value(6));
-        c.gName2 = textOf(q.value(7));
-        c.gMobile2 = textOf(q.value(8));
-        c.phone = textOf(q.value(9));
-        c.cstNo = textOf(q.value(10));
-        c.agreedValue = q.value(11);
-        c.caseBalance = q.value(12);
-        c.differenceAmt = q.value(13);
-        c.differenceDC = q.value(14);
-        c.graceDays = q.value(15);
-        c.overdueRate = q.value(16);
+        c.id = q.toLongLong(0);
+        c.type = q.toString(1);
+        c.date = q.toString(2);
+        c.caseNoNull = q.isNull(3);
+        c.caseNo = text(3);
+        c.accountName = text(4);
+        c.gName1 = text(5);
+        c.gMobile1 = text(6);
+        c.gName2 = text(7);
+        c.gMobile2 = text(8);
+        c.phone = text(9);
+        c.cstNo = text(10);
+        c.agreedValue = value(11);
+        c.caseBalance = value(12);
+        c.differenceAmt = value(13);
+        c.differenceDC = value(14);
+        c.graceDays = value(15);
+        c.overdueRate = value(16);
         c.end = to;
         out.insert(c.id, c);
     }
@@ -350,61 +375,165 @@ OverdueSettings LoadOverdueSettings()
     return s;
 }
 
-QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings)
-{
-    QHash<qint64, Figure> out;
-    if (keys.isEmpty())
-        return out;
-    const QString json = keysJson(keys);
+namespace {
 
-    struct Inst {
-        qint64 id = 0;
-        QVariant no;
-        QString date;
-        Figure amount;
-    };
-    // Per case: its installments, and what each InstallmentID adds to the
-    // arrears of the later ones (installment amounts and charges less
-    // receipts).
-    struct CaseData {
-        QList<Inst> installments;
-        std::map<qint64, Figure> arrearsDelta;
-        QHash<qint64, Figure> received;
-        QSet<qint64> charged;
-        QVariant graceDays, overdueRate;
-    };
+// A sum with the Null rule of sumRows, added row by row in the order the
+// rows come.
+struct RuleSum {
+    qint64 rows = 0;
+    qint64 values = 0;
+    double total = 0;
+    void add(bool null, double value)
+    {
+        ++rows;
+        if (!null) {
+            ++values;
+            total += value;
+        }
+    }
+    Figure figure() const
+    {
+        if (rows == 0)
+            return 0.0;
+        if (values < rows)
+            return Figure::null();
+        return total;
+    }
+};
+
+struct Inst {
+    qint64 id = 0;
+    bool noNull = true;
+    double no = 0;
+    QString date; // as stored ("" for Null)
+    bool dateNull = true;
+    Figure amount;
+    bool before = false;   // due before the from-date
+    bool inPeriod = false; // due from the from-date to the to-date
+};
+struct PeriodReceipt {
+    qint64 rowId = 0;
+    QVariant date;
+    Figure amount;
+};
+// Per case: its installments, and what each InstallmentID adds to the
+// arrears of the later ones (installment amounts and charges less
+// receipts); for the detailed list also the sums before the from-date and
+// the receipts of the period.
+struct CaseData {
+    QList<Inst> installments;
+    // What each InstallmentID adds, in the order the figures were read.
+    QList<std::pair<qint64, Figure>> arrearsDelta;
+    QHash<qint64, Figure> received;
+    QSet<qint64> charged;
+    QVariant graceDays, overdueRate;
+    RuleSum dueBefore;
+    RuleSum paidBefore;
+    QList<PeriodReceipt> periodReceipts;
+};
+
+// Reads the installments and receipts of the cases once; the dates flag the
+// installments and receipts before the from-date and within the period.
+// The cases' terms are read here unless the caller has them (withTerms).
+QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& json, const QDate& from,
+    const QDate& to, bool withTerms)
+{
     QHash<qint64, CaseData> data;
     data.reserve(keys.size());
-
+    const QString f = sqlDate(from);
+    const QString t = sqlDate(to);
+    {
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
+                           "InstallmentDate < ?, InstallmentDate BETWEEN ? AND ? FROM Installments "
+                           "WHERE VoucherID IN (SELECT value FROM json_each(?)) "
+                           "ORDER BY VoucherID, InstallmentNo, InstallmentID"),
+            {f, f, t, json});
+        CaseData* c = nullptr;
+        qint64 current = 0;
+        while (q.next()) {
+            const qint64 k = q.toLongLong(0);
+            if (!c || k != current) {
+                c = &data[k];
+                current = k;
+            }
+            Inst i;
+            i.id = q.toLongLong(1);
+            i.noNull = q.isNull(2);
+            i.no = q.toDouble(2);
+            i.dateNull = q.isNull(3);
+            i.date = q.toString(3);
+            i.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
+            i.before = q.toLongLong(5) != 0;
+            i.inPeriod = q.toLongLong(6) != 0;
+            if (i.before)
+                c->dueBefore.add(q.isNull(4), q.toDouble(4));
+            c->arrearsDelta.append({i.id, i.amount});
+            c->installments << i;
+        }
+    }
+    {
+        // In case, InstallmentID, stored order: the order of the sums by
+        // installment.
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, Date BETWEEN ? AND ?, Date, rowid "
+                           "FROM Receipt WHERE CaseID IN (SELECT value FROM json_each(?)) "
+                           "ORDER BY CaseID, InstallmentID, rowid"),
+            {f, f, t, json});
+        QHash<qint64, bool> dueBeforeOf; // the case's installments: due before the from-date
+        CaseData* c = nullptr;
+        qint64 current = 0;
+        bool ownRead = false;
+        // The receipts of one installment of the case, added as they come.
+        bool inGroup = false;
+        qint64 installment = 0;
+        RuleSum sum;
+        const auto endGroup = [&] {
+            if (!inGroup)
+                return;
+            const Figure total = sum.figure();
+            c->received.insert(installment, total);
+            c->arrearsDelta.append({installment, -total});
+            inGroup = false;
+        };
+        while (q.next()) {
+            const qint64 k = q.toLongLong(0);
+            if (!c || k != current) {
+                endGroup();
+                c = &data[k];
+                current = k;
+                ownRead = false;
+            }
+            const bool amountNull = q.isNull(2);
+            const double amount = q.toDouble(2);
+            if (!q.isNull(1)) {
+                const qint64 id = q.toLongLong(1);
+                if (!inGroup || id != installment) {
+                    endGroup();
+                    inGroup = true;
+                    installment = id;
+                    sum = RuleSum();
+                }
+                sum.add(amountNull, amount);
+                // Paid before the from-date on an installment of the case due before it.
+                if (q.toLongLong(3) != 0) {
+                    if (!ownRead) {
+                        dueBeforeOf.clear();
+                        for (const Inst& i : std::as_const(c->installments))
+                            dueBeforeOf.insert(i.id, i.before);
+                        ownRead = true;
+                    }
+                    if (dueBeforeOf.value(id, false))
+                        c->paidBefore.add(amountNull, amount);
+                }
+            }
+            if (q.toLongLong(4) != 0)
+                c->periodReceipts.append({q.toLongLong(6), q.isNull(5) ? QVariant() : QVariant(q.toString(5)),
+                    amountNull ? Figure::null() : Figure(amount)});
+        }
+        endGroup();
+    }
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt FROM Installments "
-                       "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
-        {json});
-    while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
-        Inst i;
-        i.id = q.value(1).toLongLong();
-        i.no = q.value(2);
-        i.date = q.value(3).toString();
-        i.amount = Figure::fromVariant(q.value(4));
-        c.installments << i;
-        Figure& d = c.arrearsDelta[i.id];
-        d += i.amount;
-    }
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ReceiptAmt), TOTAL(ReceiptAmt) FROM Receipt "
-                       "WHERE CaseID IN (SELECT value FROM json_each(?)) GROUP BY CaseID, InstallmentID"),
-        {json});
-    while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
-        const Figure sum = nullRuleSum(q, 2);
-        if (q.value(1).isNull())
-            continue; // counts neither against an installment nor before one
-        c.received.insert(q.value(1).toLongLong(), sum);
-        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
-        d -= sum;
-    }
-    q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), "
                        "COUNT(PenalCharges + BounceCharges + CollectionCharges + BIAInterest), "
                        "TOTAL(PenalCharges + BounceCharges + CollectionCharges + BIAInterest) FROM Voucher "
@@ -414,8 +543,7 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
     while (q.next()) {
         CaseData& c = data[q.value(0).toLongLong()];
         c.charged.insert(q.value(1).toLongLong());
-        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
-        d += nullRuleSum(q, 2);
+        c.arrearsDelta.append({q.value(1).toLongLong(), nullRuleSum(q, 2)});
     }
     q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ItemsAmount), TOTAL(ItemsAmount) FROM Voucher "
@@ -424,20 +552,26 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
         {json});
     while (q.next()) {
         CaseData& c = data[q.value(0).toLongLong()];
-        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
-        d -= nullRuleSum(q, 2);
+        c.arrearsDelta.append({q.value(1).toLongLong(), -nullRuleSum(q, 2)});
     }
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT VoucherID, GraceDays, OverdueHireMoney FROM Voucher "
-                       "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
-        {json});
-    while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
-        c.graceDays = q.value(1);
-        c.overdueRate = q.value(2);
+    if (withTerms) {
+        q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, GraceDays, OverdueHireMoney FROM Voucher "
+                           "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+            {json});
+        while (q.next()) {
+            CaseData& c = data[q.value(0).toLongLong()];
+            c.graceDays = q.value(1);
+            c.overdueRate = q.value(2);
+        }
     }
-    q = QSqlQuery();
+    return data;
+}
 
+QHash<qint64, Figure> chargesOf(
+    const QList<qint64>& keys, QHash<qint64, CaseData>& data, const QDate& asOn, const OverdueSettings& settings)
+{
+    QHash<qint64, Figure> out;
     const QString asOnText = sqlDate(asOn);
     for (qint64 k : keys) {
         auto it = data.find(k);
@@ -447,42 +581,59 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
         }
         CaseData& c = *it;
         // The schedule's installments, in its order.
-        QList<Inst> taken;
+        QList<const Inst*> taken;
         for (const Inst& i : std::as_const(c.installments))
             if (!c.charged.contains(i.id) && !i.date.isEmpty() && i.date <= asOnText)
-                taken << i;
-        std::sort(taken.begin(), taken.end(), [](const Inst& a, const Inst& b) {
-            if (a.date != b.date)
-                return a.date < b.date;
-            if (a.no.isNull() != b.no.isNull())
-                return a.no.isNull();
-            if (a.no.toDouble() != b.no.toDouble())
-                return a.no.toDouble() < b.no.toDouble();
-            return a.id < b.id;
+                taken << &i;
+        std::sort(taken.begin(), taken.end(), [](const Inst* a, const Inst* b) {
+            if (a->date != b->date)
+                return a->date < b->date;
+            if (a->noNull != b->noNull)
+                return a->noNull;
+            if (a->no != b->no)
+                return a->no < b->no;
+            return a->id < b->id;
         });
+
+        // The arrears before each InstallmentID: its figures added up in the
+        // order they were read, then the InstallmentIDs in ascending order.
+        std::stable_sort(c.arrearsDelta.begin(), c.arrearsDelta.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<qint64> arrearsIds;
+        QList<Figure> arrearsBefore{Figure()};
+        Figure running;
+        for (qsizetype j = 0; j < c.arrearsDelta.size();) {
+            const qint64 id = c.arrearsDelta.at(j).first;
+            Figure delta;
+            for (; j < c.arrearsDelta.size() && c.arrearsDelta.at(j).first == id; ++j)
+                delta += c.arrearsDelta.at(j).second;
+            running += delta;
+            arrearsIds.append(id);
+            arrearsBefore.append(running);
+        }
 
         bool nullFigure = false;
         QList<cases::OverdueInstallment> list;
-        for (const Inst& i : std::as_const(taken)) {
+        list.reserve(taken.size());
+        for (const Inst* i : std::as_const(taken)) {
             cases::OverdueInstallment oi;
-            oi.installmentId = i.id;
-            oi.installmentNo = i.no.toDouble();
-            oi.installmentDate = figures::dateFromSql(i.date);
-            if (i.amount.isNull()) {
+            oi.installmentId = i->id;
+            oi.installmentNo = i->no;
+            oi.installmentDate = storedDate(i->date);
+            if (i->amount.isNull()) {
                 nullFigure = true;
                 break;
             }
-            oi.installmentAmt = i.amount.value();
-            const Figure balance = i.amount - c.received.value(i.id, 0.0);
+            oi.installmentAmt = i->amount.value();
+            const Figure balance = i->amount - c.received.value(i->id, 0.0);
             if (balance.isNull()) {
                 nullFigure = true;
                 break;
             }
             oi.balance = balance.value();
             if (oi.balance > 0) {
-                Figure arrears;
-                for (auto d = c.arrearsDelta.begin(); d != c.arrearsDelta.end() && d->first < i.id; ++d)
-                    arrears += d->second;
+                const auto p = std::lower_bound(arrearsIds.cbegin(), arrearsIds.cend(), i->id);
+                const Figure arrears = arrearsBefore.at(p - arrearsIds.cbegin());
                 if (arrears.isNull()) {
                     nullFigure = true;
                     break;
@@ -505,6 +656,16 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
         out.insert(k, grid.isEmpty() ? 0.0 : cases::UpdateOverdueGridTotals(grid, 0).totalExpenses);
     }
     return out;
+}
+
+} // namespace
+
+QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& asOn, const OverdueSettings& settings)
+{
+    if (keys.isEmpty())
+        return {};
+    QHash<qint64, CaseData> data = readCaseData(keys, keysJson(keys), asOn, asOn, true);
+    return chargesOf(keys, data, asOn, settings);
 }
 
 // --- Detailed dues list ------------------------------------------------------
@@ -531,57 +692,64 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
         {from, from, from, to, to, to, json});
     while (q.next())
         receipts.insert(q.value(0).toLongLong(), {nullRuleSum(q, 1), nullRuleSum(q, 4)});
+    q = QSqlQuery();
+
+    // The installments and receipts of the cases, read once for OD, the
+    // period's due and receipt dates, R, V and the overdue charges.
+    QHash<qint64, CaseData> data = readCaseData(keys, json, period.from, period.to, false);
+    for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
+        CaseData& c = data[it.key()];
+        c.graceDays = it->graceDays;
+        c.overdueRate = it->overdueRate;
+    }
 
     // OD: installments due before the from-date less their receipts before it.
     QHash<qint64, Figure> dueBefore, paidBefore;
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT VoucherID, COUNT(*), COUNT(InstallmentAmt), TOTAL(InstallmentAmt) FROM Installments "
-                       "WHERE VoucherID IN (SELECT value FROM json_each(?)) AND InstallmentDate < ? GROUP BY VoucherID"),
-        {json, from});
-    while (q.next())
-        dueBefore.insert(q.value(0).toLongLong(), nullRuleSum(q, 1));
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT r.CaseID, COUNT(*), COUNT(r.ReceiptAmt), TOTAL(r.ReceiptAmt) FROM Receipt r "
-                       "WHERE r.CaseID IN (SELECT value FROM json_each(?)) AND r.Date < ? AND r.InstallmentID IN "
-                       "(SELECT i.InstallmentID FROM Installments i WHERE i.VoucherID = r.CaseID "
-                       "AND i.InstallmentDate < ?) GROUP BY r.CaseID"),
-        {json, from, from});
-    while (q.next())
-        paidBefore.insert(q.value(0).toLongLong(), nullRuleSum(q, 1));
-
-    // The period's due dates (to the to-date) and R (to E).
+    // The period's due dates (to the to-date) and R (to E), in InstallmentID order.
     QHash<qint64, QString> dueDates;
     QHash<qint64, Figure> dueAmounts;
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT VoucherID, InstallmentDate, InstallmentAmt FROM Installments "
-                       "WHERE VoucherID IN (SELECT value FROM json_each(?)) AND InstallmentDate BETWEEN ? AND ? "
-                       "ORDER BY VoucherID, InstallmentID"),
-        {json, from, to});
-    while (q.next()) {
-        const qint64 k = q.value(0).toLongLong();
-        dueDates[k] += dayMonth(q.value(1)) + QStringLiteral(", ");
-        const auto c = cases.constFind(k);
-        if (c != cases.constEnd() && q.value(1).toString() <= sqlDate(c->end)) {
-            Figure& r = dueAmounts[k];
-            r += Figure::fromVariant(q.value(2));
-        }
-    }
-    // The period's receipt dates and V.
+    // The period's receipt dates and V, in stored order.
     QHash<qint64, QString> receiptDates;
     QHash<qint64, Figure> receivedAmounts;
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT CaseID, Date, ReceiptAmt FROM Receipt WHERE CaseID IN (SELECT value FROM json_each(?)) "
-                       "AND Date BETWEEN ? AND ? ORDER BY rowid"),
-        {json, from, to});
-    while (q.next()) {
-        const qint64 k = q.value(0).toLongLong();
-        receiptDates[k] += dayMonth(q.value(1)) + QStringLiteral(", ");
-        Figure& v = receivedAmounts[k];
-        v += Figure::fromVariant(q.value(2));
-    }
-    q = QSqlQuery();
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        const qint64 k = it.key();
+        CaseData& c = *it;
+        if (c.dueBefore.rows > 0)
+            dueBefore.insert(k, c.dueBefore.figure());
+        if (c.paidBefore.rows > 0)
+            paidBefore.insert(k, c.paidBefore.figure());
 
-    const QHash<qint64, Figure> charges = OverdueChargesOf(keys, period.to, LoadOverdueSettings());
+        QList<const Inst*> due;
+        for (const Inst& i : std::as_const(c.installments))
+            if (i.inPeriod)
+                due << &i;
+        if (!due.isEmpty()) {
+            std::sort(due.begin(), due.end(), [](const Inst* a, const Inst* b) { return a->id < b->id; });
+            const auto info = cases.constFind(k);
+            const QString end = info != cases.constEnd() ? sqlDate(info->end) : QString();
+            QString& text = dueDates[k];
+            for (const Inst* i : std::as_const(due)) {
+                text += dayMonth(i->dateNull ? QVariant() : QVariant(i->date)) + QStringLiteral(", ");
+                if (info != cases.constEnd() && i->date <= end) {
+                    Figure& r = dueAmounts[k];
+                    r += i->amount;
+                }
+            }
+        }
+
+        if (!c.periodReceipts.isEmpty()) {
+            std::sort(c.periodReceipts.begin(), c.periodReceipts.end(),
+                [](const PeriodReceipt& a, const PeriodReceipt& b) { return a.rowId < b.rowId; });
+            QString& text = receiptDates[k];
+            Figure& v = receivedAmounts[k];
+            for (const PeriodReceipt& r : std::as_const(c.periodReceipts)) {
+                text += dayMonth(r.date) + QStringLiteral(", ");
+                v += r.amount;
+            }
+        }
+    }
+
+    const QHash<qint64, Figure> charges = chargesOf(keys, data, period.to, LoadOverdueSettings());
 
     for (qint64 k : keys) {
         const auto it = cases.constFind(k);

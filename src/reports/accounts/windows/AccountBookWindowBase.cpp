@@ -67,6 +67,35 @@ void AccountBookWindowBase::showEvent(QShowEvent* event)
     }
 }
 
+void AccountBookWindowBase::runOwn(const std::function<void()>& step)
+{
+    m_own->run(step);
+}
+
+void AccountBookWindowBase::setBusy(bool busy)
+{
+    if (busy == m_building)
+        return;
+    m_building = busy;
+    if (busy) {
+        m_busyControls.clear();
+        for (QWidget* w : std::initializer_list<QWidget*>{m_controls.dtpFromDate, m_controls.dtpToDate,
+                 m_controls.cmdOK, m_controls.cmdPrint, m_controls.lv1, m_controls.txtAccountName}) {
+            if (!w)
+                continue;
+            m_busyControls.append({w, w->isEnabled()});
+            w->setEnabled(false);
+        }
+        setCursor(Qt::BusyCursor);
+    } else {
+        for (const auto& [w, enabled] : std::as_const(m_busyControls))
+            if (w)
+                w->setEnabled(enabled);
+        m_busyControls.clear();
+        unsetCursor();
+    }
+}
+
 bool AccountBookWindowBase::hasAccount() const
 {
     return !m_controls.txtAccountID->text().isEmpty();

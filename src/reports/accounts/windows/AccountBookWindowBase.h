@@ -6,10 +6,23 @@
 // a built list and enables OK while an account is chosen, the rebuild each
 // time the user comes back to the window with an account chosen, and the
 // window's place on first show. Each window builds and prints its own book.
+//
+// A large book (a year's cash book runs to hundreds of thousands of rows) is
+// built on a pool thread over a connection of its own, the window staying
+// live meanwhile: its pickers, OK, Print, the list and the name box are
+// disabled and it shows a busy cursor; Close stays. The rows fill the list
+// when they are there. A later build, or the window closing, drops the rows
+// of an earlier one that is still running. A small book is built at once.
 
+#include "platform/BackgroundRead.h"
+#include "platform/MessageBox.h"
+#include "reports/accounts/CashBook.h"
 #include "ui/ChildWindow.h"
 
 #include <QDate>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <functional>
 #include <memory>
 
 class QDateEdit;
@@ -38,6 +51,15 @@ public:
     // Null in a window without an account search.
     accountreports::AccountSearchBox* searchBox() const { return m_search; }
 
+    // True while a build runs off the GUI thread. The future of the last
+    // build started there: it ends once the build's own connection is
+    // closed, whether or not its rows are still wanted.
+    bool isBuilding() const { return m_building; }
+    QFuture<void> pendingBuild() const { return m_pending; }
+    // Books of at least this many lines are built off the GUI thread.
+    void setBackgroundBuildFrom(int lines) { m_backgroundFrom = lines; }
+    int backgroundBuildFrom() const { return m_backgroundFrom; }
+
 protected:
     struct Controls {
         QDateEdit* dtpFromDate = nullptr;
@@ -48,6 +70,8 @@ protected:
         QTableView* lv1 = nullptr;
         // Holds the chosen account's id; empty while none is chosen.
         QLineEdit* txtAccountID = nullptr;
+        // The account's name box, in a window with an account search.
+        QLineEdit* txtAccountName = nullptr;
     };
 
     explicit AccountBookWindowBase(QWidget* parent = nullptr);
@@ -58,6 +82,17 @@ protected:
         accountreports::AccountSearchBox* search);
 
     void showEvent(QShowEvent* event) override;
+    // Runs a step as one of the window's own handlers (its boxes do not
+    // count as the user leaving the window).
+    void runOwn(const std::function<void()>& step);
+
+    // Builds a book: build() gives the rows (on a pool thread when large,
+    // so it reads through db:: only and touches nothing of the window), then
+    // done() fills the window with them on the GUI thread. after() runs once
+    // the build has ended, filled or failed. A failure shows the standard
+    // error box and leaves the list as it was.
+    template <class T>
+    void runBuild(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after);
 
     accountreports::DayBookRowsModel* m_model = nullptr;
     accountreports::AccountSearchBox* m_search = nullptr;
@@ -66,6 +101,7 @@ protected:
     QDate m_builtTo;
 
 private:
+    void setBusy(bool busy);
     bool hasAccount() const;
     void activated();
     void dateChanged();
@@ -73,4 +109,52 @@ private:
     Controls m_controls;
     std::unique_ptr<accountreports::OwnHandlers> m_own;
     bool m_placed = false;
+    bool m_building = false;
+    quint64 m_buildSerial = 0;
+    QFuture<void> m_pending;
+    int m_backgroundFrom = accountreports::kBackgroundBuildLines;
+    QList<QPair<QPointer<QWidget>, bool>> m_busyControls;
 };
+
+template <class T>
+void AccountBookWindowBase::runBuild(
+    bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after)
+{
+    const quint64 serial = ++m_buildSerial;
+    if (!large) {
+        setBusy(false); // an earlier build's rows are no longer wanted
+        try {
+            T value = build();
+            done(value);
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+        }
+        if (after)
+            after();
+        return;
+    }
+    setBusy(true);
+    QFuture<db::BackgroundResult<T>> future = db::readInBackground<T>(db::CompanyDatabase, std::move(build));
+    m_pending = QFuture<void>(future);
+    auto* watcher = new QFutureWatcher<db::BackgroundResult<T>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, done, after] {
+        watcher->deleteLater();
+        if (serial != m_buildSerial)
+            return; // a later build has taken over
+        setBusy(false);
+        QFuture<db::BackgroundResult<T>> ended = watcher->future();
+        if (ended.resultCount() == 0)
+            return;
+        db::BackgroundResult<T> result = ended.takeResult();
+        runOwn([&] {
+            msg::showHeld(result.boxes);
+            if (result.failed)
+                msg::standardError(result.errorNumber, result.errorDescription);
+            else
+                done(result.value);
+            if (after)
+                after();
+        });
+    });
+    watcher->setFuture(future);
+}

@@ -20,7 +20,8 @@ frmCashBook::frmCashBook(QWidget* parent)
     ui->setupUi(this);
     auto* search = new AccountSearchBox(ui->txtAccountName, ui->txtAccountID, ui->lvwTemp, ui->cmdOK,
         {kCashBankGroups, /*focusNameAfterPick=*/true, /*backspaceToName=*/true}, this);
-    setUpBook({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->cmdClose, ui->lv1, ui->txtAccountID},
+    setUpBook({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->cmdClose, ui->lv1, ui->txtAccountID,
+                  ui->txtAccountName},
         new DayBookRowsModel(CashBookColumns(), this), search);
 }
 
@@ -34,26 +35,32 @@ void frmCashBook::OK()
     const QDate from = ui->dtpFromDate->date();
     const QDate to = ui->dtpToDate->date();
     const qint64 accountId = m_search->accountId();
+    const auto disableOK = [this] { ui->cmdOK->setEnabled(false); };
     try {
         // The book is of the account picked last; its name goes back into the name box.
         const QString name = GetAccountField(accountId, QStringLiteral("AccountName")).toString();
-        CashBook book = BuildCashBook(accountId, from, to);
-        m_search->setNameQuietly(name);
-        m_model->setRows(std::move(book.rows));
-        ui->txtOpBal->setText(book.opBal);
-        ui->lblDC->setText(book.dc);
-        ui->txtTotalReceipt->setText(book.totalReceipt);
-        ui->txtTotalPayment->setText(book.totalPayment);
-        ui->txtBalance->setText(book.balance);
-        m_builtName = name;
-        m_builtOpBal = book.opBal;
-        m_builtDC = book.dc;
-        m_builtFrom = from;
-        m_builtTo = to;
+        const bool large = CountLinesUpTo(accountId, from, to, backgroundBuildFrom()) >= backgroundBuildFrom();
+        runBuild<CashBook>(
+            large, [accountId, from, to] { return BuildCashBook(accountId, from, to); },
+            [this, name, from, to](CashBook& book) {
+                m_search->setNameQuietly(name);
+                m_model->setRows(std::move(book.rows));
+                ui->txtOpBal->setText(book.opBal);
+                ui->lblDC->setText(book.dc);
+                ui->txtTotalReceipt->setText(book.totalReceipt);
+                ui->txtTotalPayment->setText(book.totalPayment);
+                ui->txtBalance->setText(book.balance);
+                m_builtName = name;
+                m_builtOpBal = book.opBal;
+                m_builtDC = book.dc;
+                m_builtFrom = from;
+                m_builtTo = to;
+            },
+            disableOK);
     } catch (const std::exception& e) {
         msg::standardError(e);
+        disableOK();
     }
-    ui->cmdOK->setEnabled(false);
 }
 
 void frmCashBook::Print()

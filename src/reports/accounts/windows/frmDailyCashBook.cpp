@@ -3,6 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
+#include "reports/accounts/CashBook.h"
 #include "reports/accounts/DailyCashBook.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
 #include "ui/ReportLibrary.h"
@@ -31,9 +32,15 @@ void frmDailyCashBook::OK()
     const QDate from = ui->dtpFromDate->date();
     const QDate to = ui->dtpToDate->date();
     try {
-        m_model->setRows(BuildDailyCashBook(from, to));
-        m_builtFrom = from;
-        m_builtTo = to;
+        const bool large = CountLinesUpTo(0, from, to, backgroundBuildFrom()) >= backgroundBuildFrom();
+        runBuild<Rows>(
+            large, [from, to] { return BuildDailyCashBook(from, to); },
+            [this, from, to](Rows& rows) {
+                m_model->setRows(std::move(rows));
+                m_builtFrom = from;
+                m_builtTo = to;
+            },
+            {});
     } catch (const std::exception& e) {
         msg::standardError(e);
     }

@@ -5,6 +5,7 @@
 #include "data/Balances.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/AccountSearch.h"
+#include "reports/accounts/CashBook.h"
 #include "reports/accounts/HandyCashBook.h"
 #include "reports/accounts/windows/AccountSearchBox.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
@@ -20,7 +21,8 @@ frmHandyCashBook::frmHandyCashBook(QWidget* parent)
     ui->setupUi(this);
     auto* search = new AccountSearchBox(ui->txtAccountName, ui->txtAccountID, ui->lvwTemp, ui->cmdOK,
         {kCashBankGroups, /*focusNameAfterPick=*/true, /*backspaceToName=*/true}, this);
-    setUpBook({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->cmdClose, ui->lv1, ui->txtAccountID},
+    setUpBook({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->cmdClose, ui->lv1, ui->txtAccountID,
+                  ui->txtAccountName},
         new DayBookRowsModel(HandyCashBookColumns(), this), search);
 }
 
@@ -34,18 +36,25 @@ void frmHandyCashBook::OK()
     const QDate from = ui->dtpFromDate->date();
     const QDate to = ui->dtpToDate->date();
     const qint64 accountId = m_search->accountId();
+    const bool allDays = ui->chkShow->isChecked();
+    const auto disableOK = [this] { ui->cmdOK->setEnabled(false); };
     try {
         // The book is of the account picked last; its name goes back into the name box.
         const QString name = GetAccountField(accountId, QStringLiteral("AccountName")).toString();
-        Rows rows = BuildHandyCashBook(accountId, from, to, ui->chkShow->isChecked());
-        m_search->setNameQuietly(name);
-        m_model->setRows(std::move(rows));
-        m_builtFrom = from;
-        m_builtTo = to;
+        const bool large = CountLinesUpTo(accountId, from, to, backgroundBuildFrom()) >= backgroundBuildFrom();
+        runBuild<Rows>(
+            large, [accountId, from, to, allDays] { return BuildHandyCashBook(accountId, from, to, allDays); },
+            [this, name, from, to](Rows& rows) {
+                m_search->setNameQuietly(name);
+                m_model->setRows(std::move(rows));
+                m_builtFrom = from;
+                m_builtTo = to;
+            },
+            disableOK);
     } catch (const std::exception& e) {
         msg::standardError(e);
+        disableOK();
     }
-    ui->cmdOK->setEnabled(false);
 }
 
 void frmHandyCashBook::Print()

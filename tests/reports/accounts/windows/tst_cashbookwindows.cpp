@@ -1,16 +1,24 @@
 // The cash book windows driven as a user drives them: the account search box
 // of the cash and bank books (Enter in an empty box, Down, Backspace back to
 // the name, the pick), OK on the account picked last, the rebuild on coming
-// back to the window, and the printouts' headings from the last build.
+// back to the window, and the printouts' headings from the last build; a
+// large book built off the GUI thread, the window closing while it runs, and
+// an earlier build's rows dropped when a later one has filled the list.
 
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
+#include "reports/accounts/CashBook.h"
+#include "reports/accounts/DailyCashBook.h"
+#include "reports/accounts/HandyCashBook.h"
 #include "reports/accounts/windows/AccountSearchBox.h"
+#include "reports/accounts/windows/DayBookRowsModel.h"
 #include "reports/accounts/windows/frmCashBook.h"
 #include "reports/accounts/windows/frmDailyCashBook.h"
 #include "reports/accounts/windows/frmHandyCashBook.h"
 
 #include <QCheckBox>
+#include <QPointer>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QtTest>
 
@@ -62,6 +70,45 @@ QString printed(const char* column)
         .toString();
 }
 
+const accountreports::Rows& shownRows(QWidget* w)
+{
+    return static_cast<accountreports::DayBookRowsModel*>(child<QTableView>(w, "lv1")->model())->rows();
+}
+
+// Holds the company file so that no other connection can read it: a build
+// off the GUI thread waits (for the lock) until the hold ends.
+class ReadHold {
+public:
+    ReadHold() { db::exec(db::CompanyDatabase, QStringLiteral("BEGIN EXCLUSIVE")); }
+    ~ReadHold() { end(); }
+    void end()
+    {
+        if (m_held)
+            db::exec(db::CompanyDatabase, QStringLiteral("ROLLBACK"));
+        m_held = false;
+    }
+
+private:
+    bool m_held = true;
+};
+
+// Opens the window for a book of May 2024 (of the cash account where the
+// window has an account search), every book built off the GUI thread.
+AccountBookWindowBase* openForMay(const QString& window)
+{
+    auto* w = qobject_cast<AccountBookWindowBase*>(WindowRegistry::open(window, OpenRequest()));
+    if (!w || !activate(w))
+        return nullptr;
+    if (w->searchBox()) {
+        child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("Cash"));
+        w->searchBox()->pick();
+    }
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    w->setBackgroundBuildFrom(1);
+    return w;
+}
+
 } // namespace
 
 class TestCashBookWindows : public QObject {
@@ -80,6 +127,10 @@ private slots:
     void cashBookRebuiltOnReturn();
     void handyCashBookAllDaysAndPrint();
     void dailyCashBookBuildsAndPrints();
+    void largeBookBuiltOffTheGuiThread_data();
+    void largeBookBuiltOffTheGuiThread();
+    void windowClosedWhileTheBookIsBuilt();
+    void earlierBuildDroppedAfterALaterOne();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -242,6 +293,96 @@ void TestCashBookWindows::dailyCashBookBuildsAndPrints()
     QCOMPARE(rows(w), 25); // a date change leaves the pages
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QCOMPARE(printed("T16"), QStringLiteral("DAY BOOK FROM 10-05-2024 TO 11-05-2024"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestCashBookWindows::largeBookBuiltOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("okAfter");
+    QTest::newRow("cash and bank book") << "frmCashBook" << false;
+    QTest::newRow("handy cash book") << "frmHandyCashBook" << false;
+    QTest::newRow("daily cash book") << "frmDailyCashBook" << true;
+}
+
+void TestCashBookWindows::largeBookBuiltOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, okAfter);
+    testing::MessageRecorder boxes;
+    AccountBookWindowBase* w = openForMay(window);
+    QVERIFY(w);
+    const QDate from(2024, 5, 1), to(2024, 5, 31);
+    const accountreports::Rows expected = window == QLatin1String("frmCashBook")
+        ? accountreports::BuildCashBook(Cash, from, to).rows
+        : window == QLatin1String("frmHandyCashBook") ? accountreports::BuildHandyCashBook(Cash, from, to, false)
+                                                       : accountreports::BuildDailyCashBook(from, to);
+    QVERIFY(!expected.isEmpty());
+
+    ReadHold hold;
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    // The window stays live: the build waits for the file, the list is still empty.
+    QVERIFY(w->isBuilding());
+    QCOMPARE(rows(w), 0);
+    for (const char* name : {"cmdOK", "cmdPrint", "dtpFromDate", "dtpToDate", "lv1"})
+        QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+    QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+    hold.end();
+
+    QTRY_VERIFY(!w->isBuilding());
+    QCOMPARE(shownRows(w), expected);
+    QCOMPARE(child<QPushButton>(w, "cmdOK")->isEnabled(), okAfter);
+    QVERIFY(child<QDateEdit>(w, "dtpFromDate")->isEnabled());
+    QVERIFY(child<QTableView>(w, "lv1")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestCashBookWindows::windowClosedWhileTheBookIsBuilt()
+{
+    testing::MessageRecorder boxes;
+    const QStringList connections = QSqlDatabase::connectionNames();
+    AccountBookWindowBase* w = openForMay(QStringLiteral("frmCashBook"));
+    QVERIFY(w);
+    QPointer<QWidget> window(w);
+    ReadHold hold;
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QVERIFY(w->isBuilding());
+    QFuture<void> build = w->pendingBuild();
+    QTest::mouseClick(child<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+    hold.end();
+    build.waitForFinished();
+    QCoreApplication::processEvents();
+    // The build's own connection is gone with it; nothing was shown.
+    QCOMPARE(QSqlDatabase::connectionNames(), connections);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestCashBookWindows::earlierBuildDroppedAfterALaterOne()
+{
+    testing::MessageRecorder boxes;
+    AccountBookWindowBase* w = openForMay(QStringLiteral("frmCashBook"));
+    QVERIFY(w);
+    QWidget other;
+    ReadHold hold;
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QVERIFY(w->isBuilding());
+    QFuture<void> earlier = w->pendingBuild();
+    // A payment the earlier build will never see (it is rolled back before
+    // that build reads), then the rebuild on coming back, at once.
+    store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 50);
+    w->setBackgroundBuildFrom(w->backgroundBuildFrom() + 1000000);
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QVERIFY(!w->isBuilding());
+    QCOMPARE(rows(w), 3);
+    hold.end();
+    earlier.waitForFinished();
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(w), 3);
+    QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("750.00 Cr."));
+    QVERIFY(child<QDateEdit>(w, "dtpFromDate")->isEnabled());
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

@@ -1,0 +1,104 @@
+#pragma once
+// A long read (a year's book) run on a pool thread, so the window that asked
+// for it stays live. The read runs over a connection of the thread's own on
+// the same file (db::ThreadConnection), its statements unchanged; the boxes
+// it asks for are held for the GUI thread (msg::HeldBoxes), and a failure is
+// handed back as the number and description the standard error box shows.
+// Nothing of the caller is touched off the GUI thread: the read gets copies.
+
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+#include <QFuture>
+#include <QList>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+#include <utility>
+
+namespace msg {
+
+// A box asked for off the GUI thread (a long read run in the background) is
+// never shown there: while a HeldBoxes lives on that thread it keeps the
+// box, for the GUI thread to show later with showHeld. The call answers Ok
+// to a box with that one button, No or Cancel to a question. Without a
+// HeldBoxes the box is dropped.
+class HeldBoxes {
+public:
+    HeldBoxes();
+    ~HeldBoxes();
+    HeldBoxes(const HeldBoxes&) = delete;
+    HeldBoxes& operator=(const HeldBoxes&) = delete;
+    QList<Shown> take();
+
+private:
+    QList<Shown> m_boxes;
+    QList<Shown>* m_outer;
+};
+void showHeld(const QList<Shown>& boxes);
+
+} // namespace msg
+
+namespace db {
+
+// A connection of the calling thread's own on the file of a connection opened
+// on another thread (an SQLite connection is never used by two threads):
+// while the guard lives, the connection's name stands for it on this thread,
+// so the statements of a long read made off the GUI thread run unchanged.
+// Read the path (filePath) on the thread that opened the connection and hand
+// it over. Throws SqlError as open does.
+class ThreadConnection {
+public:
+    ThreadConnection(const QString& connection, const QString& path);
+    ~ThreadConnection();
+    ThreadConnection(const ThreadConnection&) = delete;
+    ThreadConnection& operator=(const ThreadConnection&) = delete;
+
+private:
+    QString m_connection;
+    QString m_own;
+};
+
+template <class T>
+struct BackgroundResult {
+    T value{};
+    bool failed = false;
+    long errorNumber = 0;
+    QString errorDescription;
+    QList<msg::Shown> boxes; // asked for by the read, in order
+};
+
+// Starts read() on a pool thread over its own connection on the file of the
+// named connection (read here, on the calling thread). The future ends with
+// the result; the connection is closed before it does.
+template <class T, class Read>
+QFuture<BackgroundResult<T>> readInBackground(const QString& connection, Read read)
+{
+    auto promise = std::make_shared<QPromise<BackgroundResult<T>>>();
+    QFuture<BackgroundResult<T>> future = promise->future();
+    promise->start();
+    const QString path = filePath(connection);
+    QThreadPool::globalInstance()->start([promise, connection, path, read = std::move(read)]() mutable {
+        BackgroundResult<T> result;
+        {
+            msg::HeldBoxes held;
+            try {
+                if (path.isEmpty())
+                    throw SqlError(3420, QStringLiteral("Object invalid or no longer set."));
+                ThreadConnection own(connection, path);
+                result.value = read();
+            } catch (const std::exception& e) {
+                result.failed = true;
+                result.errorNumber = msg::errorNumber(e);
+                result.errorDescription = msg::errorDescription(e);
+            }
+            result.boxes = held.take();
+        }
+        promise->addResult(std::move(result));
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace db
