@@ -9,15 +9,22 @@
 
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 // The packed-file format.
 //
@@ -622,6 +629,7 @@ struct alignas(64) PieceDecode { // one cache line each, as above
     qint64 count = 0;
     uchar* out = nullptr;
     bool stopped = false;
+    quint8 x = 0; // xor of the bytes decoded, when the caller wants it
     std::exception_ptr error;
 };
 
@@ -1175,7 +1183,8 @@ void clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile)
 namespace {
 
 constexpr qint64 kStreamPiece = qint64(1) << 20;    // packer: bytes per piece
-constexpr qint64 kStreamWindow = qint64(4) << 20;   // unpacker: packed bytes per window
+constexpr qint64 kStreamWindow = qint64(4) << 20;   // unpacker: packed bytes per window, at most
+constexpr qint64 kWindowOutput = qint64(16) << 20;  // unpacker: unpacked bytes per window, at most
 constexpr qint64 kWindowTail = 64;                  // more than one code and one load
 constexpr qint64 kWindowMinPiece = qint64(128) << 10;
 
@@ -1465,6 +1474,225 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
 
 namespace {
 
+// Worker threads kept for a whole unpacking, so the windows do not start and
+// end threads of their own: Run(N, Work) calls Work(0) .. Work(N - 1), one
+// call per thread (Work(0) on the caller's), and returns when all are done.
+// Calls without a thread (none could be started) run on the caller's thread.
+class Crew {
+public:
+    explicit Crew(int size)
+    {
+        try {
+            for (int t = 1; t < size; ++t)
+                m_threads.emplace_back([this, t] { serve(t); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~Crew()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    template <class Work>
+    void run(int n, const Work& work)
+    {
+        const int helpers = std::min(n - 1, int(m_threads.size()));
+        std::function<void(int)> job = [&work](int t) { work(t); };
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = &job;
+            m_calls = helpers;
+            m_pending = helpers;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        std::exception_ptr error;
+        try {
+            work(0);
+            for (int t = helpers + 1; t < n; ++t)
+                work(t);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return m_pending == 0; });
+        m_job = nullptr;
+        if (!error)
+            error = std::exchange(m_error, nullptr);
+        m_error = nullptr;
+        lock.unlock();
+        if (error)
+            std::rethrow_exception(error);
+    }
+
+private:
+    void serve(int t)
+    {
+        quint64 seen = 0;
+        for (;;) {
+            std::function<void(int)>* job = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_closing || (m_round != seen && t <= m_calls); });
+                if (m_closing)
+                    return;
+                seen = m_round;
+                job = m_job;
+            }
+            std::exception_ptr error;
+            try {
+                (*job)(t);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard lock(m_mutex);
+            if (error && !m_error)
+                m_error = error;
+            if (--m_pending == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::function<void(int)>* m_job = nullptr;
+    int m_calls = 0;
+    int m_pending = 0;
+    quint64 m_round = 0;
+    bool m_closing = false;
+    std::exception_ptr m_error;
+};
+
+// Writes the unpacked windows on a thread of its own while the next window is
+// decoded. Two buffers take turns: the decoder fills one (buffer()) while the
+// other is written (hand()). On a file the written range is sent to the disk
+// at once (without waiting), so that the flush after the last window finds
+// little left to do. A failed write is thrown to the decoder at its next call.
+class WindowWriter {
+public:
+    WindowWriter(QIODevice& out, const QString& source)
+        : m_out(out)
+        , m_source(source)
+    {
+        if (auto* file = qobject_cast<QFileDevice*>(&out)) {
+            m_fd = file->handle();
+            m_file = file;
+            m_offset = out.pos();
+        }
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~WindowWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    WindowWriter(const WindowWriter&) = delete;
+    WindowWriter& operator=(const WindowWriter&) = delete;
+
+    // The buffer to fill next, once its last contents are written.
+    std::vector<uchar>& buffer()
+    {
+        std::vector<uchar>& b = m_buffers[m_next];
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_error || (m_queued != &b && m_writing != &b); });
+        throwError();
+        return b;
+    }
+    // Queues the buffer just filled (its whole size) for writing.
+    void hand()
+    {
+        std::vector<uchar>& b = m_buffers[m_next];
+        m_next ^= 1;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_error || m_queued == nullptr; });
+            throwError();
+            m_queued = &b;
+        }
+        m_changed.notify_all();
+    }
+    // Waits until everything handed is written.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_error || (m_queued == nullptr && m_writing == nullptr); });
+        throwError();
+    }
+
+private:
+    void throwError()
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+    void serve()
+    {
+        for (;;) {
+            std::vector<uchar>* b = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_closing || m_queued != nullptr; });
+                if (m_closing)
+                    return;
+                b = std::exchange(m_queued, nullptr);
+                m_writing = b;
+            }
+            m_changed.notify_all();
+            std::exception_ptr error;
+            try {
+                writeAll(m_out, b->data(), qint64(b->size()), m_source);
+                startWriteBack(qint64(b->size()));
+            } catch (...) {
+                error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_writing = nullptr;
+                if (error && !m_error)
+                    m_error = error;
+            }
+            m_changed.notify_all();
+        }
+    }
+    void startWriteBack(qint64 n)
+    {
+#ifdef Q_OS_LINUX
+        if (m_fd >= 0 && n > 0 && m_file->flush())
+            ::sync_file_range(m_fd, m_offset, n, SYNC_FILE_RANGE_WRITE); // a hint only: the flush reports errors
+#endif
+        m_offset += n;
+    }
+
+    QIODevice& m_out;
+    QString m_source;
+    QFileDevice* m_file = nullptr;
+    int m_fd = -1;
+    qint64 m_offset = 0;
+    std::vector<uchar> m_buffers[2];
+    int m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<uchar>* m_queued = nullptr;
+    std::vector<uchar>* m_writing = nullptr;
+    bool m_closing = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
 // The codes from Pos on until the walk has passed Limit, or Cap codes: their
 // number and the end, by table lookups. False when a walk fails.
 bool countTo(const DataBits& d, quint64& pos, quint64 limit, qint64 cap, qint64& codes, int& why)
@@ -1501,7 +1729,7 @@ bool countTo(const DataBits& d, quint64& pos, quint64 limit, qint64 cap, qint64&
 // the window cut into pieces as decodeInPieces cuts the whole data. Returns
 // false (nothing decoded) when the pieces cannot be joined.
 bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64 remaining, std::vector<uchar>& out,
-    int threadsWanted)
+    Crew& crew, int threadsWanted, quint8& x)
 {
     const qint64 span = qint64((limit - pos) / 8);
     const int pieces = int(std::min<qint64>(qint64(threadsWanted) * kLanes, span / kWindowMinPiece));
@@ -1516,7 +1744,7 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
     first[pieces] = limit;
 
     std::vector<std::vector<quint64>> lists(pieces);
-    runGroups(threads, [&](int t) {
+    crew.run(threads, [&](int t) {
         const auto [a, b] = group(t);
         for (int j = std::max(a, 1); j < b; ++j)
             recordPositions(d, first[j], lists[j]);
@@ -1526,7 +1754,7 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
         counts[j].at = first[j];
         counts[j].target = first[j + 1];
     }
-    runGroups(threads, [&](int t) {
+    crew.run(threads, [&](int t) {
         const auto [a, b] = group(t);
         countLanes(d, counts.data() + a, b - a);
         for (int j = a; j < b; ++j) {
@@ -1571,7 +1799,7 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
         p.out = out.data() + placed;
         placed += p.count;
     }
-    runGroups(threads, [&](int t) {
+    crew.run(threads, [&](int t) {
         const auto [a, b] = group(t);
         decodeLanes(d, parts.data() + a, b - a);
         for (int j = a; j < b; ++j) {
@@ -1579,6 +1807,7 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
             Checkpoints none;
             try {
                 decodeCodes(d, p.at, p.out + p.produced, p.count - p.produced, none);
+                p.x = xorBytes(p.out, p.count); // while the bytes are still in the cache
             } catch (...) {
                 p.error = std::current_exception();
             }
@@ -1591,6 +1820,7 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
         if (p.error)
             std::rethrow_exception(p.error);
         pos = p.at;
+        x ^= p.x;
     }
     return true;
 }
@@ -1651,15 +1881,19 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
         buildLookup(tree, lookup);
 
         // Window after window of data bytes; each starts at the byte holding
-        // the true code boundary the last one ended at.
+        // the true code boundary the last one ended at. A window is decoded
+        // while the one before is written. Every unpacked byte takes minLen
+        // bits at least, so a window's bytes stay under kWindowOutput.
         const int threads = streamThreads();
-        std::vector<uchar> out;
+        const qint64 windowSize = std::min(kStreamWindow, kWindowOutput / 8 * minLen);
+        Crew crew(threads);
+        WindowWriter writer(Out, source);
         qint64 produced = 0;
         qint64 windowStart = 0; // in data bytes
         quint64 bitInByte = 0;
         quint8 x = 0;
         while (produced < L) {
-            const qint64 bytes = std::min(kStreamWindow, dataLen - windowStart);
+            const qint64 bytes = std::min(windowSize, dataLen - windowStart);
             file.seek(dataStartIndex + windowStart);
             if (file.read(buffer.data(), bytes) != bytes)
                 file.fail();
@@ -1668,6 +1902,9 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
             quint64 pos = bitInByte;
             const qint64 remaining = L - produced;
             Checkpoints none;
+            std::vector<uchar>& out = writer.buffer();
+            quint8 windowX = 0;
+            bool xorDone = false;
             if (lastWindow) {
                 // To the unpacked length, as the walk over the whole data.
                 const qint64 room = qint64(d.bits / quint64(minLen)) + 1;
@@ -1677,7 +1914,8 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
                 out.resize(size_t(count));
             } else {
                 const quint64 limit = quint64(bytes - kWindowTail) * 8;
-                if (!decodeWindowInPieces(d, pos, limit, remaining, out, threads)) {
+                xorDone = decodeWindowInPieces(d, pos, limit, remaining, out, crew, threads, windowX);
+                if (!xorDone) {
                     qint64 codes = 0;
                     int why = 0;
                     quint64 end = pos;
@@ -1691,15 +1929,18 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
                     out.resize(size_t(codes));
                 }
             }
-            x ^= xorBytes(out.data(), qint64(out.size()));
-            writeAll(Out, out.data(), qint64(out.size()), source);
+            if (!xorDone)
+                windowX = xorBytes(out.data(), qint64(out.size()));
+            x ^= windowX;
             produced += qint64(out.size());
+            writer.hand();
             windowStart += qint64(pos >> 3);
             bitInByte = pos & 7;
             RaiseProgress(last, progressValue(double(dataStartIndex + windowStart) / M * 99));
             if (lastWindow && produced < L)
                 walkFailed(kBitsEnded);
         }
+        writer.finish();
         if (x != checksum)
             throw ProgramError(QStringLiteral("clsHuffman.Decode()"), kChecksumError);
         RaiseProgress(last, 100);
