@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -1474,6 +1475,32 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
 
 namespace {
 
+// The unpacked bytes of one window. The room is allocated once, at its
+// largest, and never cleared: every byte handed on is decoded first, and
+// pages never written take no memory.
+class WindowBytes {
+public:
+    // Sets the size; what the bytes held is lost when the room must grow.
+    void resize(size_t n)
+    {
+        if (n > m_room) {
+            const size_t room = std::max(n, size_t(kWindowOutput + 64));
+            m_bytes.reset();
+            m_bytes.reset(new uchar[room]);
+            m_room = room;
+        }
+        m_size = n;
+    }
+    uchar* data() { return m_bytes.get(); }
+    const uchar* data() const { return m_bytes.get(); }
+    size_t size() const { return m_size; }
+
+private:
+    std::unique_ptr<uchar[]> m_bytes;
+    size_t m_room = 0;
+    size_t m_size = 0;
+};
+
 // Worker threads kept for a whole unpacking, so the windows do not start and
 // end threads of their own: Run(N, Work) calls Work(0) .. Work(N - 1), one
 // call per thread (Work(0) on the caller's), and returns when all are done.
@@ -1604,9 +1631,9 @@ public:
     WindowWriter& operator=(const WindowWriter&) = delete;
 
     // The buffer to fill next, once its last contents are written.
-    std::vector<uchar>& buffer()
+    WindowBytes& buffer()
     {
-        std::vector<uchar>& b = m_buffers[m_next];
+        WindowBytes& b = m_buffers[m_next];
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_error || (m_queued != &b && m_writing != &b); });
         throwError();
@@ -1615,7 +1642,7 @@ public:
     // Queues the buffer just filled (its whole size) for writing.
     void hand()
     {
-        std::vector<uchar>& b = m_buffers[m_next];
+        WindowBytes& b = m_buffers[m_next];
         m_next ^= 1;
         {
             std::unique_lock lock(m_mutex);
@@ -1642,7 +1669,7 @@ private:
     void serve()
     {
         for (;;) {
-            std::vector<uchar>* b = nullptr;
+            WindowBytes* b = nullptr;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [&] { return m_closing || m_queued != nullptr; });
@@ -1682,12 +1709,12 @@ private:
     QFileDevice* m_file = nullptr;
     int m_fd = -1;
     qint64 m_offset = 0;
-    std::vector<uchar> m_buffers[2];
+    WindowBytes m_buffers[2];
     int m_next = 0;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<uchar>* m_queued = nullptr;
-    std::vector<uchar>* m_writing = nullptr;
+    WindowBytes* m_queued = nullptr;
+    WindowBytes* m_writing = nullptr;
     bool m_closing = false;
     std::exception_ptr m_error;
     std::thread m_thread;
@@ -1728,8 +1755,8 @@ bool countTo(const DataBits& d, quint64& pos, quint64 limit, qint64 cap, qint64&
 // walk passes Limit (at most Remaining), decoded into Out on the threads,
 // the window cut into pieces as decodeInPieces cuts the whole data. Returns
 // false (nothing decoded) when the pieces cannot be joined.
-bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64 remaining, std::vector<uchar>& out,
-    Crew& crew, int threadsWanted, quint8& x)
+bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64 remaining, WindowBytes& out,
+    Crew& crew, int threadsWanted, std::vector<std::vector<quint64>>& lists, quint8& x)
 {
     const qint64 span = qint64((limit - pos) / 8);
     const int pieces = int(std::min<qint64>(qint64(threadsWanted) * kLanes, span / kWindowMinPiece));
@@ -1743,7 +1770,8 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
         first[j] = ((pos >> 3) + quint64(span * j / pieces)) * 8;
     first[pieces] = limit;
 
-    std::vector<std::vector<quint64>> lists(pieces);
+    if (int(lists.size()) < pieces) // kept from window to window
+        lists.resize(size_t(pieces));
     crew.run(threads, [&](int t) {
         const auto [a, b] = group(t);
         for (int j = std::max(a, 1); j < b; ++j)
@@ -1844,14 +1872,14 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
     if (got < 4 || head[0] != 'H' || head[1] != 'E' || head[3] != '\r' || (head[2] != '0' && head[2] != '3'))
         throw ProgramError(QStringLiteral("HuffmanDecode()"), kIdentificationError);
     try {
-        std::vector<uchar> buffer(size_t(kStreamWindow) + 16);
+        const std::unique_ptr<uchar[]> buffer(new uchar[size_t(kStreamWindow) + 16]);
         if (head[2] == '0') {
             file.seek(4);
             for (qint64 done = 4; done < M;) {
                 const qint64 n = std::min(kStreamWindow, M - done);
-                if (file.read(buffer.data(), n) != n)
+                if (file.read(buffer.get(), n) != n)
                     file.fail();
-                writeAll(Out, buffer.data(), n, source);
+                writeAll(Out, buffer.get(), n, source);
                 done += n;
                 RaiseProgress(last, progressValue(double(done) / M * 100));
             }
@@ -1888,6 +1916,7 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
         const qint64 windowSize = std::min(kStreamWindow, kWindowOutput / 8 * minLen);
         Crew crew(threads);
         WindowWriter writer(Out, source);
+        std::vector<std::vector<quint64>> lists;
         qint64 produced = 0;
         qint64 windowStart = 0; // in data bytes
         quint64 bitInByte = 0;
@@ -1895,14 +1924,14 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
         while (produced < L) {
             const qint64 bytes = std::min(windowSize, dataLen - windowStart);
             file.seek(dataStartIndex + windowStart);
-            if (file.read(buffer.data(), bytes) != bytes)
+            if (file.read(buffer.get(), bytes) != bytes)
                 file.fail();
             const bool lastWindow = windowStart + bytes >= dataLen;
-            const DataBits d{buffer.data(), bytes, quint64(bytes) * 8, tree, lookup};
+            const DataBits d{buffer.get(), bytes, quint64(bytes) * 8, tree, lookup};
             quint64 pos = bitInByte;
             const qint64 remaining = L - produced;
             Checkpoints none;
-            std::vector<uchar>& out = writer.buffer();
+            WindowBytes& out = writer.buffer();
             quint8 windowX = 0;
             bool xorDone = false;
             if (lastWindow) {
@@ -1914,7 +1943,7 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
                 out.resize(size_t(count));
             } else {
                 const quint64 limit = quint64(bytes - kWindowTail) * 8;
-                xorDone = decodeWindowInPieces(d, pos, limit, remaining, out, crew, threads, windowX);
+                xorDone = decodeWindowInPieces(d, pos, limit, remaining, out, crew, threads, lists, windowX);
                 if (!xorDone) {
                     qint64 codes = 0;
                     int why = 0;
