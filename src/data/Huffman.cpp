@@ -1,6 +1,5 @@
 #include "data/Huffman.h"
 
-#include "platform/MessageBox.h"
 #include "platform/ProgramError.h"
 
 #include <QFile>
@@ -47,7 +46,6 @@ namespace {
 constexpr long kOverflow = 6;
 constexpr long kOutOfMemory = 7;
 constexpr long kSubscriptOutOfRange = 9;
-constexpr long kDiskNotReady = 71;
 constexpr long kFileAccess = 75;
 
 const QString kIdentificationError = QStringLiteral(
@@ -1121,39 +1119,6 @@ namespace {
 constexpr qint64 kFileChunk = qint64(1) << 20;
 
 } // namespace
-
-bool clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
-{
-    const QString source = QStringLiteral("clsHuffman.EncodeFile()");
-    try {
-        if (!CheckFileExists(SourceFile))
-            throw ProgramError(source, kSourceMissing);
-        QSaveFile f(DestFile);
-        if (!f.open(QIODevice::WriteOnly))
-            throw ProgramError(source, QStringLiteral("%1: %2").arg(DestFile, f.errorString()), kFileAccess);
-        try {
-            PackFile(SourceFile, f);
-        } catch (...) {
-            f.cancelWriting();
-            throw;
-        }
-        if (!f.commit())
-            throw ProgramError(source, QStringLiteral("%1: %2").arg(DestFile, f.errorString()), kFileAccess);
-        msg::show(QStringLiteral("Your database is now Backed up and saved.\r\nRemember to Back your database everyday"),
-            msg::Buttons::Ok, msg::Icon::Information);
-        return true;
-    } catch (const std::exception& e) {
-        const long number = msg::errorNumber(e);
-        const QString description = msg::errorDescription(e);
-        if (number == kDiskNotReady)
-            msg::show(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
-                    + description,
-                msg::Buttons::Ok, msg::Icon::Exclamation);
-        else
-            msg::show(QString::number(number) + QStringLiteral("\r\n") + description, msg::Buttons::Ok, msg::Icon::None);
-        return false;
-    }
-}
 
 void clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile)
 {
