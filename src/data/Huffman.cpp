@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -628,7 +629,6 @@ struct alignas(64) PieceDecode { // one cache line each, as above
     qint64 count = 0;
     uchar* out = nullptr;
     bool stopped = false;
-    quint8 x = 0; // xor of the bytes decoded, when the caller wants it
     std::exception_ptr error;
 };
 
@@ -1445,8 +1445,8 @@ namespace {
 // pages never written take no memory.
 class WindowBytes {
 public:
-    // Sets the size; what the bytes held is lost when the room must grow.
-    void resize(size_t n)
+    // Makes room for N bytes; what the room held is lost when it must grow.
+    uchar* room(size_t n)
     {
         if (n > m_room) {
             const size_t room = std::max(n, size_t(kWindowOutput + 64));
@@ -1454,16 +1454,42 @@ public:
             m_bytes.reset(new uchar[room]);
             m_room = room;
         }
+        return m_bytes.get();
+    }
+    // The bytes are the first N of the room.
+    void resize(size_t n)
+    {
+        room(n);
+        m_parts.clear();
         m_size = n;
     }
+    // The bytes are these stretches (offset, length) of the room, in order.
+    void setParts(std::vector<std::pair<size_t, size_t>>& parts)
+    {
+        m_parts.swap(parts);
+        m_size = 0;
+        for (const auto& [at, n] : m_parts)
+            m_size += n;
+    }
     uchar* data() { return m_bytes.get(); }
-    const uchar* data() const { return m_bytes.get(); }
     size_t size() const { return m_size; }
+    // Calls Use(pointer, length) for each stretch in order.
+    template <class Use>
+    void forParts(const Use& use) const
+    {
+        if (m_parts.empty()) {
+            use(m_bytes.get(), m_size);
+            return;
+        }
+        for (const auto& [at, n] : m_parts)
+            use(m_bytes.get() + at, n);
+    }
 
 private:
     std::unique_ptr<uchar[]> m_bytes;
     size_t m_room = 0;
     size_t m_size = 0;
+    std::vector<std::pair<size_t, size_t>> m_parts;
 };
 
 // Worker threads kept for a whole unpacking, so the windows do not start and
@@ -1646,7 +1672,7 @@ private:
             m_changed.notify_all();
             std::exception_ptr error;
             try {
-                writeAll(m_out, b->data(), qint64(b->size()), m_source);
+                b->forParts([&](const uchar* p, size_t n) { writeAll(m_out, p, qint64(n), m_source); });
                 startWriteBack(qint64(b->size()));
             } catch (...) {
                 error = std::current_exception();
@@ -1717,104 +1743,200 @@ bool countTo(const DataBits& d, quint64& pos, quint64 limit, qint64 cap, qint64&
 }
 
 // One window of packed bits: the codes from the true boundary Pos until the
-// walk passes Limit (at most Remaining), decoded into Out on the threads,
-// the window cut into pieces as decodeInPieces cuts the whole data. Returns
-// false (nothing decoded) when the pieces cannot be joined.
+// walk passes Limit, decoded on the threads in one reading of the bits. The
+// window is cut into pieces as decodeInPieces cuts the whole data, but each
+// piece decodes straight away from its first bit into a stretch of Out of its
+// own, and on across the next piece's first bit until it meets a position the
+// next piece recorded (from there on both agree). The next piece's bytes
+// before that position are dropped. Returns false (nothing decoded, Pos
+// unchanged) when the pieces cannot be joined, a walk fails or the window
+// holds more than Remaining codes: the caller then decodes it in one piece,
+// which finds the failing code. X receives the xor of the bytes.
+
+// Step 2 in one reading, for one piece.
+struct alignas(64) PieceRun { // one cache line each, as above
+    quint64 at = 0;     // where the walk has got to
+    quint64 target = 0; // the next piece's first bit (the last piece: the limit)
+    uchar* out = nullptr;
+    qint64 produced = 0;
+    qint64 room = 0;
+    bool failed = false;
+    bool ok = false;
+    quint64 end = 0;  // the first recorded position of the next piece reached
+    qint64 index = 0; // its index in the next piece's list
+    quint8 x = 0;     // xor of all the bytes decoded
+};
+
+void runLanes(const DataBits& d, PieceRun* lanes, int n)
+{
+    const quint32* const lookup = d.lookup;
+    for (;;) {
+        int active = 0;
+        for (int l = 0; l < n; ++l) {
+            PieceRun& p = lanes[l];
+            if (p.failed || p.at + kCountMargin >= p.target || p.produced + 16 > p.room || !d.canLoad(p.at))
+                continue;
+            ++active;
+            quint64 w = d.load(p.at);
+            uchar* const out = p.out;
+            qint64 produced = p.produced;
+            unsigned taken = 0;
+            quint32 e = 0;
+            int k = 0;
+            for (; k < 4; ++k) {
+                e = lookup[w & kLookupMask];
+                if (!hasCodes(e))
+                    break;
+                const quint32 v = e >> 8;
+                std::memcpy(out + produced, &v, 4);
+                produced += codesIn(e);
+                w >>= bitsIn(e);
+                taken += bitsIn(e);
+            }
+            quint64 at = p.at + taken;
+            if (k < 4) {
+                const int v = d.finish(at, e);
+                if (v < 0) {
+                    p.failed = true;
+                    continue;
+                }
+                out[produced++] = static_cast<uchar>(v);
+            }
+            p.at = at;
+            p.produced = produced;
+        }
+        if (!active)
+            break;
+    }
+}
+
+// Finishes a piece code by code: up to its target, then (but for the last
+// piece) on until a position of Next.
+void runToNext(const DataBits& d, PieceRun& p, const std::vector<quint64>* next)
+{
+    if (p.failed)
+        return;
+    quint64 pos = p.at;
+    qint64 n = p.produced;
+    auto step = [&] {
+        if (n >= p.room)
+            return false;
+        const int v = d.walk(pos, 0);
+        if (v < 0)
+            return false;
+        p.out[n++] = static_cast<uchar>(v);
+        return true;
+    };
+    while (pos < p.target)
+        if (!step())
+            return;
+    if (!next) {
+        p.produced = n;
+        p.end = pos;
+        p.ok = true;
+        return;
+    }
+    qint64 k = 0;
+    const qint64 size = qint64(next->size());
+    for (;;) {
+        while (k < size && (*next)[k] < pos)
+            ++k;
+        if (k == size)
+            return;
+        if ((*next)[k] == pos) {
+            p.produced = n;
+            p.end = pos;
+            p.index = k;
+            p.ok = true;
+            return;
+        }
+        if (!step())
+            return;
+    }
+}
+
 bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64 remaining, WindowBytes& out,
-    Crew& crew, int threadsWanted, std::vector<std::vector<quint64>>& lists, quint8& x)
+    Crew& crew, int threadsWanted, std::vector<std::vector<quint64>>& lists, int minLen, quint8& x)
 {
     const qint64 span = qint64((limit - pos) / 8);
     const int pieces = int(std::min<qint64>(qint64(threadsWanted) * kLanes, span / kWindowMinPiece));
     if (pieces < 2)
         return false;
     const int threads = (pieces + kLanes - 1) / kLanes;
-    auto group = [&](int t) { return std::pair(t * kLanes, std::min(pieces, (t + 1) * kLanes)); };
+    const int groups = threads;
+    auto group = [&](int g) { return std::pair(g * kLanes, std::min(pieces, (g + 1) * kLanes)); };
     std::vector<quint64> first(pieces + 1);
     first[0] = pos;
     for (int j = 1; j < pieces; ++j)
         first[j] = ((pos >> 3) + quint64(span * j / pieces)) * 8;
     first[pieces] = limit;
 
+    // Each piece's stretch: every code takes minLen bits at least, and the
+    // walk past the target adds at most the codes of the next piece's list
+    // and those of the margin before it.
+    std::vector<PieceRun> runs(pieces);
+    size_t room = 0;
+    for (int j = 0; j < pieces; ++j) {
+        const quint64 bits = first[j + 1] - first[j] + kCountMargin + 64;
+        runs[j].at = first[j];
+        runs[j].target = first[j + 1];
+        runs[j].room = qint64(bits / quint64(minLen)) + kRecordedCodes + 64;
+        room += size_t(runs[j].room);
+    }
+    uchar* const base = out.room(room);
+    room = 0;
+    for (PieceRun& r : runs) {
+        r.out = base + room;
+        room += size_t(r.room);
+    }
+
     if (int(lists.size()) < pieces) // kept from window to window
         lists.resize(size_t(pieces));
-    crew.run(threads, [&](int t) {
-        const auto [a, b] = group(t);
-        for (int j = std::max(a, 1); j < b; ++j)
-            recordPositions(d, first[j], lists[j]);
+    // Groups of lanes are taken in turn by whichever thread is free.
+    std::atomic<int> nextGroup{0};
+    crew.run(threads, [&](int) {
+        for (int g; (g = nextGroup.fetch_add(1)) < groups;) {
+            const auto [a, b] = group(g);
+            for (int j = std::max(a, 1); j < b; ++j)
+                recordPositions(d, first[j], lists[j]);
+        }
     });
-    std::vector<PieceCount> counts(pieces);
-    for (int j = 0; j < pieces; ++j) {
-        counts[j].at = first[j];
-        counts[j].target = first[j + 1];
-    }
-    crew.run(threads, [&](int t) {
-        const auto [a, b] = group(t);
-        countLanes(d, counts.data() + a, b - a);
-        for (int j = a; j < b; ++j) {
-            if (j + 1 < pieces) {
-                countToNext(d, counts[j], lists[j + 1]);
-                continue;
+    nextGroup = 0;
+    crew.run(threads, [&](int) {
+        for (int g; (g = nextGroup.fetch_add(1)) < groups;) {
+            const auto [a, b] = group(g);
+            runLanes(d, runs.data() + a, b - a);
+            for (int j = a; j < b; ++j) {
+                runToNext(d, runs[j], j + 1 < pieces ? &lists[j + 1] : nullptr);
+                if (runs[j].ok)
+                    runs[j].x = xorBytes(runs[j].out, runs[j].produced); // while the bytes are in the cache
             }
-            // The last piece runs to the limit.
-            PieceCount& c = counts[j];
-            if (c.failed)
-                continue;
-            quint64 at = c.at;
-            qint64 n = c.codes;
-            while (at < limit) {
-                if (d.walk(at, 0) < 0)
-                    return;
-                ++n;
-            }
-            c.codes = n;
-            c.end = at;
-            c.ok = true;
         }
     });
 
-    std::vector<PieceDecode> parts(pieces);
+    std::vector<std::pair<size_t, size_t>> parts;
+    parts.reserve(size_t(pieces));
     qint64 placed = 0;
+    quint8 sum = 0;
     for (int j = 0; j < pieces; ++j) {
-        if (!counts[j].ok)
+        const PieceRun& r = runs[j];
+        if (!r.ok)
             return false;
-        const qint64 skipped = j == 0 ? 0 : counts[j - 1].index;
-        if (skipped > counts[j].codes)
+        const qint64 skipped = j == 0 ? 0 : runs[j - 1].index;
+        if (skipped > r.produced)
             return false;
-        if (j > 0 && counts[j - 1].end >= limit)
+        if (j > 0 && runs[j - 1].end >= limit)
             return false;
-        parts[j].at = j == 0 ? pos : counts[j - 1].end;
-        parts[j].count = std::min(remaining - placed, counts[j].codes - skipped);
-        placed += parts[j].count;
+        placed += r.produced - skipped;
+        if (placed > remaining)
+            return false;
+        sum ^= r.x ^ xorBytes(r.out, skipped);
+        if (r.produced > skipped)
+            parts.emplace_back(size_t(r.out - base + skipped), size_t(r.produced - skipped));
     }
-    out.resize(size_t(placed) + 16);
-    placed = 0;
-    for (PieceDecode& p : parts) {
-        p.out = out.data() + placed;
-        placed += p.count;
-    }
-    crew.run(threads, [&](int t) {
-        const auto [a, b] = group(t);
-        decodeLanes(d, parts.data() + a, b - a);
-        for (int j = a; j < b; ++j) {
-            PieceDecode& p = parts[j];
-            Checkpoints none;
-            try {
-                decodeCodes(d, p.at, p.out + p.produced, p.count - p.produced, none);
-                p.x = xorBytes(p.out, p.count); // while the bytes are still in the cache
-            } catch (...) {
-                p.error = std::current_exception();
-            }
-        }
-    });
-    out.resize(size_t(placed));
-    for (const PieceDecode& p : parts) {
-        if (p.count == 0)
-            continue;
-        if (p.error)
-            std::rethrow_exception(p.error);
-        pos = p.at;
-        x ^= p.x;
-    }
+    out.setParts(parts);
+    pos = runs[pieces - 1].end;
+    x ^= sum;
     return true;
 }
 
@@ -1908,7 +2030,7 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
                 out.resize(size_t(count));
             } else {
                 const quint64 limit = quint64(bytes - kWindowTail) * 8;
-                xorDone = decodeWindowInPieces(d, pos, limit, remaining, out, crew, threads, lists, windowX);
+                xorDone = decodeWindowInPieces(d, pos, limit, remaining, out, crew, threads, lists, minLen, windowX);
                 if (!xorDone) {
                     qint64 codes = 0;
                     int why = 0;
