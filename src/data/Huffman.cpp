@@ -1500,6 +1500,7 @@ class Crew {
 public:
     explicit Crew(int size)
     {
+        m_threads.reserve(size_t(std::max(size - 1, 0)));
         try {
             for (int t = 1; t < size; ++t)
                 m_threads.emplace_back([this, t] { serve(t); });
@@ -1607,10 +1608,16 @@ public:
             m_file = file;
             m_offset = out.pos();
         }
-        m_thread = std::thread([this] { serve(); });
+        try {
+            m_thread = std::thread([this] { serve(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: every window is written when handed.
+        }
     }
     ~WindowWriter()
     {
+        if (!m_thread.joinable())
+            return;
         {
             std::lock_guard lock(m_mutex);
             m_closing = true;
@@ -1635,6 +1642,10 @@ public:
     {
         WindowBytes& b = m_buffers[m_next];
         m_next ^= 1;
+        if (!m_thread.joinable()) {
+            write(b);
+            return;
+        }
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [&] { return m_error || m_queued == nullptr; });
@@ -1672,8 +1683,7 @@ private:
             m_changed.notify_all();
             std::exception_ptr error;
             try {
-                b->forParts([&](const uchar* p, size_t n) { writeAll(m_out, p, qint64(n), m_source); });
-                startWriteBack(qint64(b->size()));
+                write(*b);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -1685,6 +1695,11 @@ private:
             }
             m_changed.notify_all();
         }
+    }
+    void write(const WindowBytes& b)
+    {
+        b.forParts([&](const uchar* p, size_t n) { writeAll(m_out, p, qint64(n), m_source); });
+        startWriteBack(qint64(b.size()));
     }
     void startWriteBack(qint64 n)
     {
