@@ -1159,9 +1159,110 @@ int streamThreads()
     return int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
 }
 
-// Runs Work(j) for j in 0..Count-1 on up to Threads threads.
+// Worker threads kept for a whole file, so the batches and windows do not
+// start and end threads of their own: Run(N, Work) calls Work(0) .. Work(N - 1), one
+// call per thread (Work(0) on the caller's), and returns when all are done.
+// Calls without a thread (none could be started) run on the caller's thread.
+class Crew {
+public:
+    explicit Crew(int size)
+    {
+        m_threads.reserve(size_t(std::max(size - 1, 0)));
+        try {
+            for (int t = 1; t < size; ++t)
+                m_threads.emplace_back([this, t] { serve(t); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~Crew()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    template <class Work>
+    void run(int n, const Work& work)
+    {
+        const int helpers = std::min(n - 1, int(m_threads.size()));
+        std::function<void(int)> job = [&work](int t) { work(t); };
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = &job;
+            m_calls = helpers;
+            m_pending = helpers;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        std::exception_ptr error;
+        try {
+            work(0);
+            for (int t = helpers + 1; t < n; ++t)
+                work(t);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return m_pending == 0; });
+        m_job = nullptr;
+        if (!error)
+            error = std::exchange(m_error, nullptr);
+        m_error = nullptr;
+        lock.unlock();
+        if (error)
+            std::rethrow_exception(error);
+    }
+
+private:
+    void serve(int t)
+    {
+        quint64 seen = 0;
+        for (;;) {
+            std::function<void(int)>* job = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_closing || (m_round != seen && t <= m_calls); });
+                if (m_closing)
+                    return;
+                seen = m_round;
+                job = m_job;
+            }
+            std::exception_ptr error;
+            try {
+                (*job)(t);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard lock(m_mutex);
+            if (error && !m_error)
+                m_error = error;
+            if (--m_pending == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::function<void(int)>* m_job = nullptr;
+    int m_calls = 0;
+    int m_pending = 0;
+    quint64 m_round = 0;
+    bool m_closing = false;
+    std::exception_ptr m_error;
+};
+
+// Runs Work(j) for j in 0..Count-1 on up to Threads threads of the crew, each
+// taking the next piece when done with one.
 template <class Work>
-void forPieces(int count, int threads, const Work& work)
+void forPieces(int count, Crew& crew, int threads, const Work& work)
 {
     threads = std::min(threads, count);
     if (threads <= 1) {
@@ -1169,18 +1270,11 @@ void forPieces(int count, int threads, const Work& work)
             work(j);
         return;
     }
-    std::vector<std::exception_ptr> errors(threads);
-    runGroups(threads, [&](int t) {
-        try {
-            for (int j = t; j < count; j += threads)
-                work(j);
-        } catch (...) {
-            errors[t] = std::current_exception();
-        }
+    std::atomic<int> next{0};
+    crew.run(threads, [&](int) {
+        for (int j; (j = next.fetch_add(1)) < count;)
+            work(j);
     });
-    for (const auto& e : errors)
-        if (e)
-            std::rethrow_exception(e);
 }
 
 class SourceFile {
@@ -1291,17 +1385,20 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
     auto pieceSize = [&](int j) { return std::min(kStreamPiece, size - j * kStreamPiece); };
 
     try {
-        std::vector<uchar> buffer(size_t(std::min<qint64>(size, batchPieces * kStreamPiece)) + 8);
+        // Every byte of the buffers is written before it is read: none is cleared.
+        const qint64 bufferSize = std::min<qint64>(size, batchPieces * kStreamPiece) + 8;
+        const std::unique_ptr<uchar[]> buffer(new uchar[size_t(bufferSize)]);
+        Crew crew(threads);
 
         // First reading: the counts and the checksum of every piece.
         std::vector<PieceCounts> counts(pieces);
         for (int b = 0; b < pieces; b += int(batchPieces)) {
             const int e = std::min<int>(pieces, b + int(batchPieces));
             const qint64 bytes = std::min(size, e * kStreamPiece) - b * kStreamPiece;
-            if (in.read(buffer.data(), bytes) != bytes)
+            if (in.read(buffer.get(), bytes) != bytes)
                 in.fail();
-            forPieces(e - b, threads, [&](int k) {
-                countPiece(buffer.data() + k * kStreamPiece, pieceSize(b + k), counts[b + k]);
+            forPieces(e - b, crew, threads, [&](int k) {
+                countPiece(buffer.get() + k * kStreamPiece, pieceSize(b + k), counts[b + k]);
             });
             RaiseProgress(last, progressValue(double(e) / pieces * 12));
         }
@@ -1327,10 +1424,10 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
             // The stored form: the bytes unchanged.
             writeAll(Out, reinterpret_cast<const uchar*>("HE0\r"), 4, source);
             for (qint64 done = 0; done < size;) {
-                const qint64 n = std::min<qint64>(qint64(buffer.size()) - 8, size - done);
-                if (in.read(buffer.data(), n) != n)
+                const qint64 n = std::min<qint64>(bufferSize - 8, size - done);
+                if (in.read(buffer.get(), n) != n)
                     in.fail();
-                writeAll(Out, buffer.data(), n, source);
+                writeAll(Out, buffer.get(), n, source);
                 done += n;
             }
             RaiseProgress(last, 100);
@@ -1399,15 +1496,15 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
         for (int b = 0; b < pieces; b += int(batchPieces)) {
             const int e = std::min<int>(pieces, b + int(batchPieces));
             const qint64 bytes = std::min(size, e * kStreamPiece) - b * kStreamPiece;
-            if (in.read(buffer.data(), bytes) != bytes)
+            if (in.read(buffer.get(), bytes) != bytes)
                 in.fail();
-            forPieces(e - b, threads, [&](int k) {
+            forPieces(e - b, crew, threads, [&](int k) {
                 const int j = b + k;
                 const unsigned offset = unsigned(startBit[j] & 7);
                 const quint64 total = offset + (startBit[j + 1] - startBit[j]);
                 std::vector<uchar>& o = coded[k];
-                o.assign(size_t((total + 7) / 8 + 8), 0);
-                encodePiece(buffer.data() + k * kStreamPiece, pieceSize(j), offset, o.data(), table, ByteCodes,
+                o.resize(size_t((total + 7) / 8 + 8)); // the coder writes every byte it uses
+                encodePiece(buffer.get() + k * kStreamPiece, pieceSize(j), offset, o.data(), table, ByteCodes,
                     perFlush);
             });
             for (int k = 0; k < e - b; ++k) {
@@ -1492,105 +1589,6 @@ private:
     std::vector<std::pair<size_t, size_t>> m_parts;
 };
 
-// Worker threads kept for a whole unpacking, so the windows do not start and
-// end threads of their own: Run(N, Work) calls Work(0) .. Work(N - 1), one
-// call per thread (Work(0) on the caller's), and returns when all are done.
-// Calls without a thread (none could be started) run on the caller's thread.
-class Crew {
-public:
-    explicit Crew(int size)
-    {
-        m_threads.reserve(size_t(std::max(size - 1, 0)));
-        try {
-            for (int t = 1; t < size; ++t)
-                m_threads.emplace_back([this, t] { serve(t); });
-        } catch (const std::system_error&) {
-        }
-    }
-    ~Crew()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_closing = true;
-        }
-        m_wake.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
-    }
-    Crew(const Crew&) = delete;
-    Crew& operator=(const Crew&) = delete;
-
-    template <class Work>
-    void run(int n, const Work& work)
-    {
-        const int helpers = std::min(n - 1, int(m_threads.size()));
-        std::function<void(int)> job = [&work](int t) { work(t); };
-        {
-            std::lock_guard lock(m_mutex);
-            m_job = &job;
-            m_calls = helpers;
-            m_pending = helpers;
-            ++m_round;
-        }
-        m_wake.notify_all();
-        std::exception_ptr error;
-        try {
-            work(0);
-            for (int t = helpers + 1; t < n; ++t)
-                work(t);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return m_pending == 0; });
-        m_job = nullptr;
-        if (!error)
-            error = std::exchange(m_error, nullptr);
-        m_error = nullptr;
-        lock.unlock();
-        if (error)
-            std::rethrow_exception(error);
-    }
-
-private:
-    void serve(int t)
-    {
-        quint64 seen = 0;
-        for (;;) {
-            std::function<void(int)>* job = nullptr;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_closing || (m_round != seen && t <= m_calls); });
-                if (m_closing)
-                    return;
-                seen = m_round;
-                job = m_job;
-            }
-            std::exception_ptr error;
-            try {
-                (*job)(t);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            std::lock_guard lock(m_mutex);
-            if (error && !m_error)
-                m_error = error;
-            if (--m_pending == 0)
-                m_done.notify_all();
-        }
-    }
-
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::function<void(int)>* m_job = nullptr;
-    int m_calls = 0;
-    int m_pending = 0;
-    quint64 m_round = 0;
-    bool m_closing = false;
-    std::exception_ptr m_error;
-};
 
 // Writes the unpacked windows on a thread of its own while the next window is
 // decoded. Two buffers take turns: the decoder fills one (buffer()) while the
