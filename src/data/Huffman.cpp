@@ -1159,6 +1159,37 @@ int streamThreads()
     return int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
 }
 
+// Starts sending to the disk what was written to a file since the last call,
+// without waiting for it, so that the flush at the end finds little left to
+// do. Other devices are left alone.
+class WriteBack {
+public:
+    explicit WriteBack(QIODevice& out)
+    {
+        if (auto* file = qobject_cast<QFileDevice*>(&out)) {
+            m_file = file;
+            m_fd = file->handle();
+            m_from = file->pos();
+        }
+    }
+    void start()
+    {
+#ifdef Q_OS_LINUX
+        if (m_fd < 0 || !m_file->flush())
+            return;
+        const qint64 to = m_file->pos();
+        if (to > m_from)
+            ::sync_file_range(m_fd, m_from, to - m_from, SYNC_FILE_RANGE_WRITE); // a hint only: the flush reports errors
+        m_from = to;
+#endif
+    }
+
+private:
+    QFileDevice* m_file = nullptr;
+    int m_fd = -1;
+    qint64 m_from = 0;
+};
+
 // Worker threads kept for a whole file, so the batches and windows do not
 // start and end threads of their own: Run(N, Work) calls Work(0) .. Work(N - 1), one
 // call per thread (Work(0) on the caller's), and returns when all are done.
@@ -1389,6 +1420,7 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
         const qint64 bufferSize = std::min<qint64>(size, batchPieces * kStreamPiece) + 8;
         const std::unique_ptr<uchar[]> buffer(new uchar[size_t(bufferSize)]);
         Crew crew(threads);
+        WriteBack writeBack(Out);
 
         // First reading: the counts and the checksum of every piece.
         std::vector<PieceCounts> counts(pieces);
@@ -1525,6 +1557,7 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
                     carry = 0;
                 }
             }
+            writeBack.start();
             RaiseProgress(last, progressValue(12 + double(e) / pieces * 88));
         }
         if (carrying)
@@ -1600,12 +1633,8 @@ public:
     WindowWriter(QIODevice& out, const QString& source)
         : m_out(out)
         , m_source(source)
+        , m_writeBack(out)
     {
-        if (auto* file = qobject_cast<QFileDevice*>(&out)) {
-            m_fd = file->handle();
-            m_file = file;
-            m_offset = out.pos();
-        }
         try {
             m_thread = std::thread([this] { serve(); });
         } catch (const std::system_error&) {
@@ -1697,22 +1726,12 @@ private:
     void write(const WindowBytes& b)
     {
         b.forParts([&](const uchar* p, size_t n) { writeAll(m_out, p, qint64(n), m_source); });
-        startWriteBack(qint64(b.size()));
-    }
-    void startWriteBack(qint64 n)
-    {
-#ifdef Q_OS_LINUX
-        if (m_fd >= 0 && n > 0 && m_file->flush())
-            ::sync_file_range(m_fd, m_offset, n, SYNC_FILE_RANGE_WRITE); // a hint only: the flush reports errors
-#endif
-        m_offset += n;
+        m_writeBack.start();
     }
 
     QIODevice& m_out;
     QString m_source;
-    QFileDevice* m_file = nullptr;
-    int m_fd = -1;
-    qint64 m_offset = 0;
+    WriteBack m_writeBack;
     WindowBytes m_buffers[2];
     int m_next = 0;
     std::mutex m_mutex;
