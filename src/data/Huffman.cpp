@@ -340,6 +340,25 @@ void buildLookup(const CodeTreeNode* tree, quint32* table)
     }
 }
 
+// The length of the first code in the next kLookupBits bits of the data, 0
+// when it is longer or the bits lead to a missing branch (walked bit by bit).
+void buildFirstCodes(const CodeTreeNode* tree, quint8* table)
+{
+    for (quint32 pattern = 0; pattern <= kLookupMask; ++pattern) {
+        int node = 0;
+        table[pattern] = 0;
+        for (int b = 0; b < kLookupBits; ++b) {
+            node = ((pattern >> b) & 1) ? tree[node].OneChild : tree[node].ZeroChild;
+            if (node < 0)
+                break;
+            if (tree[node].NodeValue >= 0) {
+                table[pattern] = quint8(b + 1);
+                break;
+            }
+        }
+    }
+}
+
 constexpr int kMissingBranch = -1;
 constexpr int kBitsEnded = -2;
 
@@ -350,6 +369,7 @@ struct DataBits {
     quint64 bits;  // length * 8
     const CodeTreeNode* tree;
     const quint32* lookup;
+    const quint8* firstCode = nullptr; // see buildFirstCodes; none: bit by bit
 
     // One code, bit by bit, from Node on; Pos moves past every bit taken.
     // Returns the byte value, kMissingBranch or kBitsEnded.
@@ -530,6 +550,14 @@ void recordPositions(const DataBits& d, quint64 pos, std::vector<quint64>& list)
     list.clear();
     list.push_back(pos);
     while (int(list.size()) <= kRecordedCodes) {
+        if (d.firstCode && d.canLoad(pos)) {
+            const unsigned len = d.firstCode[d.load(pos) & kLookupMask];
+            if (len > 0) {
+                pos += len;
+                list.push_back(pos);
+                continue;
+            }
+        }
         if (d.walk(pos, 0) < 0)
             break;
         list.push_back(pos);
@@ -1061,7 +1089,9 @@ QByteArray clsHuffman::DecodeByte(const QByteArray& bytes)
 
     quint32 lookup[kLookupMask + 1];
     buildLookup(tree, lookup);
-    const DataBits d{data, dataLen, dataBits, tree, lookup};
+    quint8 firstCode[kLookupMask + 1];
+    buildFirstCodes(tree, firstCode);
+    const DataBits d{data, dataLen, dataBits, tree, lookup, firstCode};
 
     // Progress of the walk: after each data byte whose position p in the
     // packed input (counting from 1) is divisible by 10000, unless unpacking
@@ -2026,6 +2056,8 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
             corrupt(QStringLiteral("the unpacked length is larger than its data bits can hold"));
         quint32 lookup[kLookupMask + 1];
         buildLookup(tree, lookup);
+        quint8 firstCode[kLookupMask + 1];
+        buildFirstCodes(tree, firstCode);
 
         // Window after window of data bytes; each starts at the byte holding
         // the true code boundary the last one ended at. A window is decoded
@@ -2046,7 +2078,7 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
             if (file.read(buffer.get(), bytes) != bytes)
                 file.fail();
             const bool lastWindow = windowStart + bytes >= dataLen;
-            const DataBits d{buffer.get(), bytes, quint64(bytes) * 8, tree, lookup};
+            const DataBits d{buffer.get(), bytes, quint64(bytes) * 8, tree, lookup, firstCode};
             quint64 pos = bitInByte;
             const qint64 remaining = L - produced;
             Checkpoints none;
