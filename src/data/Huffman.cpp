@@ -1954,21 +1954,17 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
 
     if (int(lists.size()) < pieces) // kept from window to window
         lists.resize(size_t(pieces));
-    // Groups of lanes are taken in turn by whichever thread is free.
+    // Groups of lanes are taken in turn by whichever thread is free. A piece
+    // records the next piece's first positions itself, where it needs them,
+    // so no piece waits for another.
     std::atomic<int> nextGroup{0};
-    crew.run(threads, [&](int) {
-        for (int g; (g = nextGroup.fetch_add(1)) < groups;) {
-            const auto [a, b] = group(g);
-            for (int j = std::max(a, 1); j < b; ++j)
-                recordPositions(d, first[j], lists[j]);
-        }
-    });
-    nextGroup = 0;
     crew.run(threads, [&](int) {
         for (int g; (g = nextGroup.fetch_add(1)) < groups;) {
             const auto [a, b] = group(g);
             runLanes(d, runs.data() + a, b - a);
             for (int j = a; j < b; ++j) {
+                if (j + 1 < pieces)
+                    recordPositions(d, first[j + 1], lists[j + 1]);
                 runToNext(d, runs[j], j + 1 < pieces ? &lists[j + 1] : nullptr);
                 if (runs[j].ok)
                     runs[j].x = xorBytes(runs[j].out, runs[j].produced); // while the bytes are in the cache
