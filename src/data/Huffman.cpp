@@ -1,23 +1,31 @@
 #include "data/Huffman.h"
 
-#include "platform/MessageBox.h"
 #include "platform/ProgramError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 // The packed-file format.
 //
@@ -39,7 +47,6 @@ namespace {
 constexpr long kOverflow = 6;
 constexpr long kOutOfMemory = 7;
 constexpr long kSubscriptOutOfRange = 9;
-constexpr long kDiskNotReady = 71;
 constexpr long kFileAccess = 75;
 
 const QString kIdentificationError = QStringLiteral(
@@ -333,6 +340,25 @@ void buildLookup(const CodeTreeNode* tree, quint32* table)
     }
 }
 
+// The length of the first code in the next kLookupBits bits of the data, 0
+// when it is longer or the bits lead to a missing branch (walked bit by bit).
+void buildFirstCodes(const CodeTreeNode* tree, quint8* table)
+{
+    for (quint32 pattern = 0; pattern <= kLookupMask; ++pattern) {
+        int node = 0;
+        table[pattern] = 0;
+        for (int b = 0; b < kLookupBits; ++b) {
+            node = ((pattern >> b) & 1) ? tree[node].OneChild : tree[node].ZeroChild;
+            if (node < 0)
+                break;
+            if (tree[node].NodeValue >= 0) {
+                table[pattern] = quint8(b + 1);
+                break;
+            }
+        }
+    }
+}
+
 constexpr int kMissingBranch = -1;
 constexpr int kBitsEnded = -2;
 
@@ -343,6 +369,7 @@ struct DataBits {
     quint64 bits;  // length * 8
     const CodeTreeNode* tree;
     const quint32* lookup;
+    const quint8* firstCode = nullptr; // see buildFirstCodes; none: bit by bit
 
     // One code, bit by bit, from Node on; Pos moves past every bit taken.
     // Returns the byte value, kMissingBranch or kBitsEnded.
@@ -523,6 +550,14 @@ void recordPositions(const DataBits& d, quint64 pos, std::vector<quint64>& list)
     list.clear();
     list.push_back(pos);
     while (int(list.size()) <= kRecordedCodes) {
+        if (d.firstCode && d.canLoad(pos)) {
+            const unsigned len = d.firstCode[d.load(pos) & kLookupMask];
+            if (len > 0) {
+                pos += len;
+                list.push_back(pos);
+                continue;
+            }
+        }
         if (d.walk(pos, 0) < 0)
             break;
         list.push_back(pos);
@@ -1054,7 +1089,9 @@ QByteArray clsHuffman::DecodeByte(const QByteArray& bytes)
 
     quint32 lookup[kLookupMask + 1];
     buildLookup(tree, lookup);
-    const DataBits d{data, dataLen, dataBits, tree, lookup};
+    quint8 firstCode[kLookupMask + 1];
+    buildFirstCodes(tree, firstCode);
+    const DataBits d{data, dataLen, dataBits, tree, lookup, firstCode};
 
     // Progress of the walk: after each data byte whose position p in the
     // packed input (counting from 1) is divisible by 10000, unless unpacking
@@ -1113,39 +1150,6 @@ constexpr qint64 kFileChunk = qint64(1) << 20;
 
 } // namespace
 
-bool clsHuffman::EncodeFile(const QString& SourceFile, const QString& DestFile)
-{
-    const QString source = QStringLiteral("clsHuffman.EncodeFile()");
-    try {
-        if (!CheckFileExists(SourceFile))
-            throw ProgramError(source, kSourceMissing);
-        QSaveFile f(DestFile);
-        if (!f.open(QIODevice::WriteOnly))
-            throw ProgramError(source, QStringLiteral("%1: %2").arg(DestFile, f.errorString()), kFileAccess);
-        try {
-            PackFile(SourceFile, f);
-        } catch (...) {
-            f.cancelWriting();
-            throw;
-        }
-        if (!f.commit())
-            throw ProgramError(source, QStringLiteral("%1: %2").arg(DestFile, f.errorString()), kFileAccess);
-        msg::show(QStringLiteral("Your database is now Backed up and saved.\r\nRemember to Back your database everyday"),
-            msg::Buttons::Ok, msg::Icon::Information);
-        return true;
-    } catch (const std::exception& e) {
-        const long number = msg::errorNumber(e);
-        const QString description = msg::errorDescription(e);
-        if (number == kDiskNotReady)
-            msg::show(QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n")
-                    + description,
-                msg::Buttons::Ok, msg::Icon::Exclamation);
-        else
-            msg::show(QString::number(number) + QStringLiteral("\r\n") + description, msg::Buttons::Ok, msg::Icon::None);
-        return false;
-    }
-}
-
 void clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile)
 {
     const QString source = QStringLiteral("clsHuffman.DecodeFile()");
@@ -1175,7 +1179,8 @@ void clsHuffman::DecodeFile(const QString& SourceFile, const QString& DestFile)
 namespace {
 
 constexpr qint64 kStreamPiece = qint64(1) << 20;    // packer: bytes per piece
-constexpr qint64 kStreamWindow = qint64(4) << 20;   // unpacker: packed bytes per window
+constexpr qint64 kStreamWindow = qint64(4) << 20;   // unpacker: packed bytes per window, at most
+constexpr qint64 kWindowOutput = qint64(16) << 20;  // unpacker: unpacked bytes per window, at most
 constexpr qint64 kWindowTail = 64;                  // more than one code and one load
 constexpr qint64 kWindowMinPiece = qint64(128) << 10;
 
@@ -1184,9 +1189,141 @@ int streamThreads()
     return int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
 }
 
-// Runs Work(j) for j in 0..Count-1 on up to Threads threads.
+// Starts sending to the disk what was written to a file since the last call,
+// without waiting for it, so that the flush at the end finds little left to
+// do. Other devices are left alone.
+class WriteBack {
+public:
+    explicit WriteBack(QIODevice& out)
+    {
+        if (auto* file = qobject_cast<QFileDevice*>(&out)) {
+            m_file = file;
+            m_fd = file->handle();
+            m_from = file->pos();
+        }
+    }
+    void start()
+    {
+#ifdef Q_OS_LINUX
+        if (m_fd < 0 || !m_file->flush())
+            return;
+        const qint64 to = m_file->pos();
+        if (to > m_from)
+            ::sync_file_range(m_fd, m_from, to - m_from, SYNC_FILE_RANGE_WRITE); // a hint only: the flush reports errors
+        m_from = to;
+#endif
+    }
+
+private:
+    QFileDevice* m_file = nullptr;
+    int m_fd = -1;
+    qint64 m_from = 0;
+};
+
+// Worker threads kept for a whole file, so the batches and windows do not
+// start and end threads of their own: Run(N, Work) calls Work(0) .. Work(N - 1), one
+// call per thread (Work(0) on the caller's), and returns when all are done.
+// Calls without a thread (none could be started) run on the caller's thread.
+class Crew {
+public:
+    explicit Crew(int size)
+    {
+        m_threads.reserve(size_t(std::max(size - 1, 0)));
+        try {
+            for (int t = 1; t < size; ++t)
+                m_threads.emplace_back([this, t] { serve(t); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~Crew()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    template <class Work>
+    void run(int n, const Work& work)
+    {
+        const int helpers = std::min(n - 1, int(m_threads.size()));
+        std::function<void(int)> job = [&work](int t) { work(t); };
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = &job;
+            m_calls = helpers;
+            m_pending = helpers;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        std::exception_ptr error;
+        try {
+            work(0);
+            for (int t = helpers + 1; t < n; ++t)
+                work(t);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return m_pending == 0; });
+        m_job = nullptr;
+        if (!error)
+            error = std::exchange(m_error, nullptr);
+        m_error = nullptr;
+        lock.unlock();
+        if (error)
+            std::rethrow_exception(error);
+    }
+
+private:
+    void serve(int t)
+    {
+        quint64 seen = 0;
+        for (;;) {
+            std::function<void(int)>* job = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_closing || (m_round != seen && t <= m_calls); });
+                if (m_closing)
+                    return;
+                seen = m_round;
+                job = m_job;
+            }
+            std::exception_ptr error;
+            try {
+                (*job)(t);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard lock(m_mutex);
+            if (error && !m_error)
+                m_error = error;
+            if (--m_pending == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::function<void(int)>* m_job = nullptr;
+    int m_calls = 0;
+    int m_pending = 0;
+    quint64 m_round = 0;
+    bool m_closing = false;
+    std::exception_ptr m_error;
+};
+
+// Runs Work(j) for j in 0..Count-1 on up to Threads threads of the crew, each
+// taking the next piece when done with one.
 template <class Work>
-void forPieces(int count, int threads, const Work& work)
+void forPieces(int count, Crew& crew, int threads, const Work& work)
 {
     threads = std::min(threads, count);
     if (threads <= 1) {
@@ -1194,18 +1331,11 @@ void forPieces(int count, int threads, const Work& work)
             work(j);
         return;
     }
-    std::vector<std::exception_ptr> errors(threads);
-    runGroups(threads, [&](int t) {
-        try {
-            for (int j = t; j < count; j += threads)
-                work(j);
-        } catch (...) {
-            errors[t] = std::current_exception();
-        }
+    std::atomic<int> next{0};
+    crew.run(threads, [&](int) {
+        for (int j; (j = next.fetch_add(1)) < count;)
+            work(j);
     });
-    for (const auto& e : errors)
-        if (e)
-            std::rethrow_exception(e);
 }
 
 class SourceFile {
@@ -1316,17 +1446,21 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
     auto pieceSize = [&](int j) { return std::min(kStreamPiece, size - j * kStreamPiece); };
 
     try {
-        std::vector<uchar> buffer(size_t(std::min<qint64>(size, batchPieces * kStreamPiece)) + 8);
+        // Every byte of the buffers is written before it is read: none is cleared.
+        const qint64 bufferSize = std::min<qint64>(size, batchPieces * kStreamPiece) + 8;
+        const std::unique_ptr<uchar[]> buffer(new uchar[size_t(bufferSize)]);
+        Crew crew(threads);
+        WriteBack writeBack(Out);
 
         // First reading: the counts and the checksum of every piece.
         std::vector<PieceCounts> counts(pieces);
         for (int b = 0; b < pieces; b += int(batchPieces)) {
             const int e = std::min<int>(pieces, b + int(batchPieces));
             const qint64 bytes = std::min(size, e * kStreamPiece) - b * kStreamPiece;
-            if (in.read(buffer.data(), bytes) != bytes)
+            if (in.read(buffer.get(), bytes) != bytes)
                 in.fail();
-            forPieces(e - b, threads, [&](int k) {
-                countPiece(buffer.data() + k * kStreamPiece, pieceSize(b + k), counts[b + k]);
+            forPieces(e - b, crew, threads, [&](int k) {
+                countPiece(buffer.get() + k * kStreamPiece, pieceSize(b + k), counts[b + k]);
             });
             RaiseProgress(last, progressValue(double(e) / pieces * 12));
         }
@@ -1352,10 +1486,10 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
             // The stored form: the bytes unchanged.
             writeAll(Out, reinterpret_cast<const uchar*>("HE0\r"), 4, source);
             for (qint64 done = 0; done < size;) {
-                const qint64 n = std::min<qint64>(qint64(buffer.size()) - 8, size - done);
-                if (in.read(buffer.data(), n) != n)
+                const qint64 n = std::min<qint64>(bufferSize - 8, size - done);
+                if (in.read(buffer.get(), n) != n)
                     in.fail();
-                writeAll(Out, buffer.data(), n, source);
+                writeAll(Out, buffer.get(), n, source);
                 done += n;
             }
             RaiseProgress(last, 100);
@@ -1424,15 +1558,15 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
         for (int b = 0; b < pieces; b += int(batchPieces)) {
             const int e = std::min<int>(pieces, b + int(batchPieces));
             const qint64 bytes = std::min(size, e * kStreamPiece) - b * kStreamPiece;
-            if (in.read(buffer.data(), bytes) != bytes)
+            if (in.read(buffer.get(), bytes) != bytes)
                 in.fail();
-            forPieces(e - b, threads, [&](int k) {
+            forPieces(e - b, crew, threads, [&](int k) {
                 const int j = b + k;
                 const unsigned offset = unsigned(startBit[j] & 7);
                 const quint64 total = offset + (startBit[j + 1] - startBit[j]);
                 std::vector<uchar>& o = coded[k];
-                o.assign(size_t((total + 7) / 8 + 8), 0);
-                encodePiece(buffer.data() + k * kStreamPiece, pieceSize(j), offset, o.data(), table, ByteCodes,
+                o.resize(size_t((total + 7) / 8 + 8)); // the coder writes every byte it uses
+                encodePiece(buffer.get() + k * kStreamPiece, pieceSize(j), offset, o.data(), table, ByteCodes,
                     perFlush);
             });
             for (int k = 0; k < e - b; ++k) {
@@ -1453,6 +1587,7 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
                     carry = 0;
                 }
             }
+            writeBack.start();
             RaiseProgress(last, progressValue(12 + double(e) / pieces * 88));
         }
         if (carrying)
@@ -1464,6 +1599,179 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
 }
 
 namespace {
+
+// The unpacked bytes of one window. The room is allocated once, at its
+// largest, and never cleared: every byte handed on is decoded first, and
+// pages never written take no memory.
+class WindowBytes {
+public:
+    // Makes room for N bytes; what the room held is lost when it must grow.
+    uchar* room(size_t n)
+    {
+        if (n > m_room) {
+            const size_t room = std::max(n, size_t(kWindowOutput + 64));
+            m_bytes.reset();
+            m_bytes.reset(new uchar[room]);
+            m_room = room;
+        }
+        return m_bytes.get();
+    }
+    // The bytes are the first N of the room.
+    void resize(size_t n)
+    {
+        room(n);
+        m_parts.clear();
+        m_size = n;
+    }
+    // The bytes are these stretches (offset, length) of the room, in order.
+    void setParts(std::vector<std::pair<size_t, size_t>>& parts)
+    {
+        m_parts.swap(parts);
+        m_size = 0;
+        for (const auto& [at, n] : m_parts)
+            m_size += n;
+    }
+    uchar* data() { return m_bytes.get(); }
+    size_t size() const { return m_size; }
+    // Calls Use(pointer, length) for each stretch in order.
+    template <class Use>
+    void forParts(const Use& use) const
+    {
+        if (m_parts.empty()) {
+            use(m_bytes.get(), m_size);
+            return;
+        }
+        for (const auto& [at, n] : m_parts)
+            use(m_bytes.get() + at, n);
+    }
+
+private:
+    std::unique_ptr<uchar[]> m_bytes;
+    size_t m_room = 0;
+    size_t m_size = 0;
+    std::vector<std::pair<size_t, size_t>> m_parts;
+};
+
+
+// Writes the unpacked windows on a thread of its own while the next window is
+// decoded. Two buffers take turns: the decoder fills one (buffer()) while the
+// other is written (hand()). On a file the written range is sent to the disk
+// at once (without waiting), so that the flush after the last window finds
+// little left to do. A failed write is thrown to the decoder at its next call.
+class WindowWriter {
+public:
+    WindowWriter(QIODevice& out, const QString& source)
+        : m_out(out)
+        , m_source(source)
+        , m_writeBack(out)
+    {
+        try {
+            m_thread = std::thread([this] { serve(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: every window is written when handed.
+        }
+    }
+    ~WindowWriter()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    WindowWriter(const WindowWriter&) = delete;
+    WindowWriter& operator=(const WindowWriter&) = delete;
+
+    // The buffer to fill next, once its last contents are written.
+    WindowBytes& buffer()
+    {
+        WindowBytes& b = m_buffers[m_next];
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_error || (m_queued != &b && m_writing != &b); });
+        throwError();
+        return b;
+    }
+    // Queues the buffer just filled (its whole size) for writing.
+    void hand()
+    {
+        WindowBytes& b = m_buffers[m_next];
+        m_next ^= 1;
+        if (!m_thread.joinable()) {
+            write(b);
+            return;
+        }
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_error || m_queued == nullptr; });
+            throwError();
+            m_queued = &b;
+        }
+        m_changed.notify_all();
+    }
+    // Waits until everything handed is written.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_error || (m_queued == nullptr && m_writing == nullptr); });
+        throwError();
+    }
+
+private:
+    void throwError()
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+    void serve()
+    {
+        for (;;) {
+            WindowBytes* b = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_closing || m_queued != nullptr; });
+                if (m_closing)
+                    return;
+                b = std::exchange(m_queued, nullptr);
+                m_writing = b;
+            }
+            m_changed.notify_all();
+            std::exception_ptr error;
+            try {
+                write(*b);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_writing = nullptr;
+                if (error && !m_error)
+                    m_error = error;
+            }
+            m_changed.notify_all();
+        }
+    }
+    void write(const WindowBytes& b)
+    {
+        b.forParts([&](const uchar* p, size_t n) { writeAll(m_out, p, qint64(n), m_source); });
+        m_writeBack.start();
+    }
+
+    QIODevice& m_out;
+    QString m_source;
+    WriteBack m_writeBack;
+    WindowBytes m_buffers[2];
+    int m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    WindowBytes* m_queued = nullptr;
+    WindowBytes* m_writing = nullptr;
+    bool m_closing = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
 
 // The codes from Pos on until the walk has passed Limit, or Cap codes: their
 // number and the end, by table lookups. False when a walk fails.
@@ -1497,101 +1805,196 @@ bool countTo(const DataBits& d, quint64& pos, quint64 limit, qint64 cap, qint64&
 }
 
 // One window of packed bits: the codes from the true boundary Pos until the
-// walk passes Limit (at most Remaining), decoded into Out on the threads,
-// the window cut into pieces as decodeInPieces cuts the whole data. Returns
-// false (nothing decoded) when the pieces cannot be joined.
-bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64 remaining, std::vector<uchar>& out,
-    int threadsWanted)
+// walk passes Limit, decoded on the threads in one reading of the bits. The
+// window is cut into pieces as decodeInPieces cuts the whole data, but each
+// piece decodes straight away from its first bit into a stretch of Out of its
+// own, and on across the next piece's first bit until it meets a position the
+// next piece recorded (from there on both agree). The next piece's bytes
+// before that position are dropped. Returns false (nothing decoded, Pos
+// unchanged) when the pieces cannot be joined, a walk fails or the window
+// holds more than Remaining codes: the caller then decodes it in one piece,
+// which finds the failing code. X receives the xor of the bytes.
+
+// Step 2 in one reading, for one piece.
+struct alignas(64) PieceRun { // one cache line each, as above
+    quint64 at = 0;     // where the walk has got to
+    quint64 target = 0; // the next piece's first bit (the last piece: the limit)
+    uchar* out = nullptr;
+    qint64 produced = 0;
+    qint64 room = 0;
+    bool failed = false;
+    bool ok = false;
+    quint64 end = 0;  // the first recorded position of the next piece reached
+    qint64 index = 0; // its index in the next piece's list
+    quint8 x = 0;     // xor of all the bytes decoded
+};
+
+void runLanes(const DataBits& d, PieceRun* lanes, int n)
+{
+    const quint32* const lookup = d.lookup;
+    for (;;) {
+        int active = 0;
+        for (int l = 0; l < n; ++l) {
+            PieceRun& p = lanes[l];
+            if (p.failed || p.at + kCountMargin >= p.target || p.produced + 16 > p.room || !d.canLoad(p.at))
+                continue;
+            ++active;
+            quint64 w = d.load(p.at);
+            uchar* const out = p.out;
+            qint64 produced = p.produced;
+            unsigned taken = 0;
+            quint32 e = 0;
+            int k = 0;
+            for (; k < 4; ++k) {
+                e = lookup[w & kLookupMask];
+                if (!hasCodes(e))
+                    break;
+                const quint32 v = e >> 8;
+                std::memcpy(out + produced, &v, 4);
+                produced += codesIn(e);
+                w >>= bitsIn(e);
+                taken += bitsIn(e);
+            }
+            quint64 at = p.at + taken;
+            if (k < 4) {
+                const int v = d.finish(at, e);
+                if (v < 0) {
+                    p.failed = true;
+                    continue;
+                }
+                out[produced++] = static_cast<uchar>(v);
+            }
+            p.at = at;
+            p.produced = produced;
+        }
+        if (!active)
+            break;
+    }
+}
+
+// Finishes a piece code by code: up to its target, then (but for the last
+// piece) on until a position of Next.
+void runToNext(const DataBits& d, PieceRun& p, const std::vector<quint64>* next)
+{
+    if (p.failed)
+        return;
+    quint64 pos = p.at;
+    qint64 n = p.produced;
+    auto step = [&] {
+        if (n >= p.room)
+            return false;
+        const int v = d.walk(pos, 0);
+        if (v < 0)
+            return false;
+        p.out[n++] = static_cast<uchar>(v);
+        return true;
+    };
+    while (pos < p.target)
+        if (!step())
+            return;
+    if (!next) {
+        p.produced = n;
+        p.end = pos;
+        p.ok = true;
+        return;
+    }
+    qint64 k = 0;
+    const qint64 size = qint64(next->size());
+    for (;;) {
+        while (k < size && (*next)[k] < pos)
+            ++k;
+        if (k == size)
+            return;
+        if ((*next)[k] == pos) {
+            p.produced = n;
+            p.end = pos;
+            p.index = k;
+            p.ok = true;
+            return;
+        }
+        if (!step())
+            return;
+    }
+}
+
+bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64 remaining, WindowBytes& out,
+    Crew& crew, int threadsWanted, std::vector<std::vector<quint64>>& lists, int minLen, quint8& x)
 {
     const qint64 span = qint64((limit - pos) / 8);
     const int pieces = int(std::min<qint64>(qint64(threadsWanted) * kLanes, span / kWindowMinPiece));
     if (pieces < 2)
         return false;
     const int threads = (pieces + kLanes - 1) / kLanes;
-    auto group = [&](int t) { return std::pair(t * kLanes, std::min(pieces, (t + 1) * kLanes)); };
+    const int groups = threads;
+    auto group = [&](int g) { return std::pair(g * kLanes, std::min(pieces, (g + 1) * kLanes)); };
     std::vector<quint64> first(pieces + 1);
     first[0] = pos;
     for (int j = 1; j < pieces; ++j)
         first[j] = ((pos >> 3) + quint64(span * j / pieces)) * 8;
     first[pieces] = limit;
 
-    std::vector<std::vector<quint64>> lists(pieces);
-    runGroups(threads, [&](int t) {
-        const auto [a, b] = group(t);
-        for (int j = std::max(a, 1); j < b; ++j)
-            recordPositions(d, first[j], lists[j]);
-    });
-    std::vector<PieceCount> counts(pieces);
+    // Each piece's stretch: every code takes minLen bits at least, and the
+    // walk past the target adds at most the codes of the next piece's list
+    // and those of the margin before it.
+    std::vector<PieceRun> runs(pieces);
+    size_t room = 0;
     for (int j = 0; j < pieces; ++j) {
-        counts[j].at = first[j];
-        counts[j].target = first[j + 1];
+        const quint64 bits = first[j + 1] - first[j] + kCountMargin + 64;
+        runs[j].at = first[j];
+        runs[j].target = first[j + 1];
+        runs[j].room = qint64(bits / quint64(minLen)) + kRecordedCodes + 64;
+        room += size_t(runs[j].room);
     }
-    runGroups(threads, [&](int t) {
-        const auto [a, b] = group(t);
-        countLanes(d, counts.data() + a, b - a);
-        for (int j = a; j < b; ++j) {
-            if (j + 1 < pieces) {
-                countToNext(d, counts[j], lists[j + 1]);
-                continue;
+    uchar* const base = out.room(room);
+    room = 0;
+    for (PieceRun& r : runs) {
+        r.out = base + room;
+        room += size_t(r.room);
+    }
+
+    if (int(lists.size()) < pieces) // kept from window to window
+        lists.resize(size_t(pieces));
+    // Groups of lanes are taken in turn by whichever thread is free. A piece
+    // records the next piece's first positions itself, where it needs them,
+    // so no piece waits for another.
+    std::atomic<int> nextGroup{0};
+    crew.run(threads, [&](int) {
+        for (int g; (g = nextGroup.fetch_add(1)) < groups;) {
+            const auto [a, b] = group(g);
+            runLanes(d, runs.data() + a, b - a);
+            for (int j = a; j < b; ++j) {
+                if (j + 1 < pieces)
+                    recordPositions(d, first[j + 1], lists[j + 1]);
+                runToNext(d, runs[j], j + 1 < pieces ? &lists[j + 1] : nullptr);
+                if (runs[j].ok)
+                    runs[j].x = xorBytes(runs[j].out, runs[j].produced); // while the bytes are in the cache
             }
-            // The last piece runs to the limit.
-            PieceCount& c = counts[j];
-            if (c.failed)
-                continue;
-            quint64 at = c.at;
-            qint64 n = c.codes;
-            while (at < limit) {
-                if (d.walk(at, 0) < 0)
-                    return;
-                ++n;
-            }
-            c.codes = n;
-            c.end = at;
-            c.ok = true;
         }
     });
 
-    std::vector<PieceDecode> parts(pieces);
+    std::vector<std::pair<size_t, size_t>> parts;
+    parts.reserve(size_t(pieces));
     qint64 placed = 0;
+    quint8 sum = 0;
     for (int j = 0; j < pieces; ++j) {
-        if (!counts[j].ok)
+        const PieceRun& r = runs[j];
+        if (!r.ok)
             return false;
-        const qint64 skipped = j == 0 ? 0 : counts[j - 1].index;
-        if (skipped > counts[j].codes)
+        const qint64 skipped = j == 0 ? 0 : runs[j - 1].index;
+        if (skipped > r.produced)
             return false;
-        if (j > 0 && counts[j - 1].end >= limit)
+        if (j > 0 && runs[j - 1].end >= limit)
             return false;
-        parts[j].at = j == 0 ? pos : counts[j - 1].end;
-        parts[j].count = std::min(remaining - placed, counts[j].codes - skipped);
-        placed += parts[j].count;
+        placed += r.produced - skipped;
+        if (placed > remaining)
+            return false;
+        sum ^= r.x ^ xorBytes(r.out, skipped);
+        if (r.produced > skipped)
+            parts.emplace_back(size_t(r.out - base + skipped), size_t(r.produced - skipped));
     }
-    out.resize(size_t(placed) + 16);
-    placed = 0;
-    for (PieceDecode& p : parts) {
-        p.out = out.data() + placed;
-        placed += p.count;
-    }
-    runGroups(threads, [&](int t) {
-        const auto [a, b] = group(t);
-        decodeLanes(d, parts.data() + a, b - a);
-        for (int j = a; j < b; ++j) {
-            PieceDecode& p = parts[j];
-            Checkpoints none;
-            try {
-                decodeCodes(d, p.at, p.out + p.produced, p.count - p.produced, none);
-            } catch (...) {
-                p.error = std::current_exception();
-            }
-        }
-    });
-    out.resize(size_t(placed));
-    for (const PieceDecode& p : parts) {
-        if (p.count == 0)
-            continue;
-        if (p.error)
-            std::rethrow_exception(p.error);
-        pos = p.at;
-    }
+    out.setParts(parts);
+    pos = runs[pieces - 1].end;
+    x ^= sum;
     return true;
 }
 
@@ -1614,14 +2017,14 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
     if (got < 4 || head[0] != 'H' || head[1] != 'E' || head[3] != '\r' || (head[2] != '0' && head[2] != '3'))
         throw ProgramError(QStringLiteral("HuffmanDecode()"), kIdentificationError);
     try {
-        std::vector<uchar> buffer(size_t(kStreamWindow) + 16);
+        const std::unique_ptr<uchar[]> buffer(new uchar[size_t(kStreamWindow) + 16]);
         if (head[2] == '0') {
             file.seek(4);
             for (qint64 done = 4; done < M;) {
                 const qint64 n = std::min(kStreamWindow, M - done);
-                if (file.read(buffer.data(), n) != n)
+                if (file.read(buffer.get(), n) != n)
                     file.fail();
-                writeAll(Out, buffer.data(), n, source);
+                writeAll(Out, buffer.get(), n, source);
                 done += n;
                 RaiseProgress(last, progressValue(double(done) / M * 100));
             }
@@ -1649,25 +2052,35 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
             corrupt(QStringLiteral("the unpacked length is larger than its data bits can hold"));
         quint32 lookup[kLookupMask + 1];
         buildLookup(tree, lookup);
+        quint8 firstCode[kLookupMask + 1];
+        buildFirstCodes(tree, firstCode);
 
         // Window after window of data bytes; each starts at the byte holding
-        // the true code boundary the last one ended at.
+        // the true code boundary the last one ended at. A window is decoded
+        // while the one before is written. Every unpacked byte takes minLen
+        // bits at least, so a window's bytes stay under kWindowOutput.
         const int threads = streamThreads();
-        std::vector<uchar> out;
+        const qint64 windowSize = std::min(kStreamWindow, kWindowOutput / 8 * minLen);
+        Crew crew(threads);
+        WindowWriter writer(Out, source);
+        std::vector<std::vector<quint64>> lists;
         qint64 produced = 0;
         qint64 windowStart = 0; // in data bytes
         quint64 bitInByte = 0;
         quint8 x = 0;
         while (produced < L) {
-            const qint64 bytes = std::min(kStreamWindow, dataLen - windowStart);
+            const qint64 bytes = std::min(windowSize, dataLen - windowStart);
             file.seek(dataStartIndex + windowStart);
-            if (file.read(buffer.data(), bytes) != bytes)
+            if (file.read(buffer.get(), bytes) != bytes)
                 file.fail();
             const bool lastWindow = windowStart + bytes >= dataLen;
-            const DataBits d{buffer.data(), bytes, quint64(bytes) * 8, tree, lookup};
+            const DataBits d{buffer.get(), bytes, quint64(bytes) * 8, tree, lookup, firstCode};
             quint64 pos = bitInByte;
             const qint64 remaining = L - produced;
             Checkpoints none;
+            WindowBytes& out = writer.buffer();
+            quint8 windowX = 0;
+            bool xorDone = false;
             if (lastWindow) {
                 // To the unpacked length, as the walk over the whole data.
                 const qint64 room = qint64(d.bits / quint64(minLen)) + 1;
@@ -1677,7 +2090,8 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
                 out.resize(size_t(count));
             } else {
                 const quint64 limit = quint64(bytes - kWindowTail) * 8;
-                if (!decodeWindowInPieces(d, pos, limit, remaining, out, threads)) {
+                xorDone = decodeWindowInPieces(d, pos, limit, remaining, out, crew, threads, lists, minLen, windowX);
+                if (!xorDone) {
                     qint64 codes = 0;
                     int why = 0;
                     quint64 end = pos;
@@ -1691,15 +2105,18 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
                     out.resize(size_t(codes));
                 }
             }
-            x ^= xorBytes(out.data(), qint64(out.size()));
-            writeAll(Out, out.data(), qint64(out.size()), source);
+            if (!xorDone)
+                windowX = xorBytes(out.data(), qint64(out.size()));
+            x ^= windowX;
             produced += qint64(out.size());
+            writer.hand();
             windowStart += qint64(pos >> 3);
             bitInByte = pos & 7;
             RaiseProgress(last, progressValue(double(dataStartIndex + windowStart) / M * 99));
             if (lastWindow && produced < L)
                 walkFailed(kBitsEnded);
         }
+        writer.finish();
         if (x != checksum)
             throw ProgramError(QStringLiteral("clsHuffman.Decode()"), kChecksumError);
         RaiseProgress(last, 100);

@@ -29,7 +29,9 @@ public:
     void PackFile(const QString& SourceFile, QIODevice& Out);
     // Unpacks the packed file into Out a window at a time, decoding on several
     // threads; the checksum is tested at the end, so on any failure (thrown as
-    // DecodeByte throws) the caller discards what Out received.
+    // DecodeByte throws) the caller discards what Out received. Out is written
+    // by a thread of the call's own (one window while the next is decoded):
+    // a file or buffer, touched by nobody else until the call returns.
     void UnpackFile(const QString& SourceFile, QIODevice& Out);
 
     // The packed / unpacked form of the bytes. Throw ProgramError on bad input.

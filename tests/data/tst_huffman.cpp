@@ -255,6 +255,37 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A device that takes Room bytes, then refuses every write, as a full disk.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    qint64 taken = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override
+    {
+        if (taken + n > m_room) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        taken += n;
+        return n;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// Mostly one byte value, whose code is one bit long.
+QByteArray oneBitBytes(qsizetype n)
+{
+    QByteArray b(n, 'a');
+    for (qsizetype i = 0; i < n; i += 7)
+        b[i] = char('b' + (i / 7) % 5);
+    return b;
+}
+
 } // namespace
 
 class tst_Huffman : public QObject {
@@ -350,6 +381,7 @@ private slots:
         packsAsDefinedAndRoundTrips_data();
         QTest::newRow("skewed, several pieces") << skewedBytes(3 << 20, 8) << QByteArray("HE3\r");
         QTest::newRow("mixed, several windows") << mixedBytes(14 << 20) << QByteArray("HE3\r");
+        QTest::newRow("one-bit code, several windows") << oneBitBytes(40 << 20) << QByteArray("HE3\r");
     }
     void filesStreamAsTheBytes()
     {
@@ -411,6 +443,31 @@ private slots:
             QVERIFY(out.data() == input);
         else
             QVERIFY(!expected.isEmpty());
+    }
+
+    // A write that fails while later windows are being unpacked stops the
+    // unpacking with the device's error.
+    void unpackFileReportsAFailedWrite_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("first write") << qint64(0);
+        QTest::newRow("a later window") << qint64(6 << 20);
+    }
+    void unpackFileReportsAFailedWrite()
+    {
+        QFETCH(qint64, room);
+        static const QByteArray input = mixedBytes(14 << 20);
+        clsHuffman h;
+        testing::TempEnvironment env;
+        writeFile(env.path("backup.bk"), h.EncodeByte(input));
+        FullDevice out(room);
+        try {
+            h.UnpackFile(env.path("backup.bk"), out);
+            QFAIL("no error");
+        } catch (const ProgramError& e) {
+            QCOMPARE(e.description(), QStringLiteral("No space left on device"));
+        }
+        QVERIFY(out.taken <= room);
     }
 
     // Progress of a big unpacking (in pieces): after each 10000th packed byte

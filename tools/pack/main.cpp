@@ -3,7 +3,6 @@
 // on success; on failure the coder's error text goes to stderr, the status is
 // non-zero and DEST is left as it was. No message box is ever shown.
 #include "data/Huffman.h"
-#include "platform/MessageBox.h"
 #include "platform/ProgramError.h"
 
 #include <QCoreApplication>
@@ -54,7 +53,8 @@ int main(int argc, char* argv[])
         } else
             coder.DecodeFile(src, dest);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quillary-pack: %s\n", qPrintable(msg::errorDescription(e)));
+        const auto* own = dynamic_cast<const ProgramError*>(&e);
+        std::fprintf(stderr, "quillary-pack: %s\n", own ? qPrintable(own->description()) : e.what());
         return 1;
     }
     return 0;
