@@ -408,6 +408,7 @@ void PostingReader::readContras(db::Cursor& q)
     m_counts.clear();
     ContraMap& map = *m_map;
     QHash<QString, int> nameIndex;
+    QHash<QByteArray, int> byteIndex;
     std::vector<ContraMap::Line> lines;
     bool any = false;
     qint64 voucher = 0;
@@ -431,19 +432,30 @@ void PostingReader::readContras(db::Cursor& q)
         line.name = -1;
         if (line.account.kind != 0 && line.side.kind != 0) {
             // Only a line that can be a contra needs its name; a Null name
-            // is names[0], a contra whose cell stays empty.
-            const QString name = shared(q, 3);
-            if (name.isNull()) {
-                line.name = 0;
+            // is names[0], a contra whose cell stays empty. A stored text
+            // seen before is found by its bytes.
+            const bool text = q.isText(3);
+            const QByteArrayView bytes = text ? q.utf8(3) : QByteArrayView();
+            const auto seen = text ? byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()))
+                                   : byteIndex.constEnd();
+            if (seen != byteIndex.constEnd()) {
+                line.name = seen.value();
             } else {
-                const auto it = nameIndex.constFind(name);
-                if (it != nameIndex.constEnd()) {
-                    line.name = it.value();
+                const QString name = shared(q, 3);
+                if (name.isNull()) {
+                    line.name = 0;
                 } else {
-                    line.name = int(map.names.size());
-                    map.names.append(name);
-                    nameIndex.insert(name, line.name);
+                    const auto it = nameIndex.constFind(name);
+                    if (it != nameIndex.constEnd()) {
+                        line.name = it.value();
+                    } else {
+                        line.name = int(map.names.size());
+                        map.names.append(name);
+                        nameIndex.insert(name, line.name);
+                    }
                 }
+                if (text)
+                    byteIndex.insert(bytes.toByteArray(), line.name);
             }
         }
         lines.push_back(line);
@@ -456,7 +468,11 @@ void PostingReader::readContras(db::Cursor& q)
 QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, const QDate& to)
 {
     QList<LedgerPosting> out;
-    read(accountId, from, to, [&out](const LedgerPosting& p) { out.append(p); });
+    read(accountId, from, to, [&](const LedgerPosting& p) {
+        if (out.isEmpty())
+            out.reserve(expected(accountId));
+        out.append(p);
+    });
     return out;
 }
 

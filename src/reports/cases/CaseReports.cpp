@@ -301,13 +301,17 @@ printing::PrintJob CaseStatementPrint(const CaseStatement& s)
     job.setEveryRow(QStringLiteral("T22"), s.totalCr);
     job.setEveryRow(QStringLiteral("T23"), s.balance);
     job.setEveryRow(QStringLiteral("T24"), s.balance);
+    // The columns T3 to T13 by position, found once for all the lines.
+    int textColumns[kStatementColumns] = {};
+    for (int c = 3; c <= 13; ++c)
+        textColumns[c] = printing::position(QStringLiteral("T%1").arg(c));
     for (const QStringList& cells : s.lines) {
         printing::Row& row = job.addRow();
         row.set(QStringLiteral("T1"), cells.at(0))
             .set(QStringLiteral("T2"), cells.at(1))
             .set(QStringLiteral("N1"), printing::cellNumber(cells.at(2)));
         for (int c = 3; c <= 13; ++c)
-            row.set(QStringLiteral("T%1").arg(c), cells.at(c));
+            row.setAt(textColumns[c], cells.at(c));
     }
     return job;
 }
