@@ -136,6 +136,12 @@ QString money(double value, bool grouped, QLatin1StringView suffix = {})
     return QString(reinterpret_cast<const QChar*>(buf + at), 64 - at);
 }
 
+// A charge column: Null stays Null, anything else its number.
+Figure charge(const db::Cursor& q, int column)
+{
+    return q.isNull(column) ? Figure::null() : Figure(q.toDouble(column));
+}
+
 // Removes the binary noise of a sum of amounts of a few decimals.
 double clean(double v)
 {
@@ -385,7 +391,7 @@ struct PostingReader::VoucherStore {
         QString chequeDate;
         QString bankName;
         QString grrrNo;
-        QVariant charges[4]; // penal, bounce, collection, BIA interest
+        Figure charges[4]; // penal, bounce, collection, BIA interest
     };
     std::vector<Details> details;
     std::vector<std::pair<qint64, qsizetype>> byId; // (VoucherID, index), by id
@@ -524,15 +530,15 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
             p.chequeDate = q.toString(15);
             p.bankName = q.toString(16);
             p.grrrNo = q.toString(17);
-            p.penalCharges = q.isNull(18) ? QVariant() : QVariant(q.toDouble(18));
-            p.bounceCharges = q.isNull(19) ? QVariant() : QVariant(q.toDouble(19));
-            p.collectionCharges = q.isNull(20) ? QVariant() : QVariant(q.toDouble(20));
-            p.biaInterest = q.isNull(21) ? QVariant() : QVariant(q.toDouble(21));
+            p.penalCharges = charge(q, 18);
+            p.bounceCharges = charge(q, 19);
+            p.collectionCharges = charge(q, 20);
+            p.biaInterest = charge(q, 21);
         } else {
             p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
                 p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
             p.voucherDate = QDate();
-            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = QVariant();
+            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
         }
         each(p);
     }
@@ -557,7 +563,7 @@ void PostingReader::readVouchers()
         d.bankName = q.toString(10);
         d.grrrNo = q.toString(11);
         for (int k = 0; k < 4; ++k)
-            d.charges[k] = q.isNull(12 + k) ? QVariant() : QVariant(q.toDouble(12 + k));
+            d.charges[k] = charge(q, 12 + k);
         store.byId.emplace_back(q.toLongLong(0), qsizetype(store.details.size()));
         store.details.push_back(std::move(d));
     }
@@ -608,7 +614,7 @@ void PostingReader::readLines(const QVariantList& values, const std::function<vo
             p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
                 p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
             p.voucherDate = QDate();
-            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = QVariant();
+            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
         }
         each(p);
     }

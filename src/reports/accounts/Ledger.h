@@ -59,12 +59,12 @@ struct LedgerPosting {
     QString chequeDate;
     QString bankName;
     // The receipt number and the four charges of an expense voucher (Null
-    // values stay invalid).
+    // values stay Null).
     QString grrrNo;
-    QVariant penalCharges;
-    QVariant bounceCharges;
-    QVariant collectionCharges;
-    QVariant biaInterest;
+    Figure penalCharges = Figure::null();
+    Figure bounceCharges = Figure::null();
+    Figure collectionCharges = Figure::null();
+    Figure biaInterest = Figure::null();
 };
 
 // The account's postings dated from..to (both included), by date, voucher id

@@ -316,8 +316,8 @@ private slots:
             QCOMPARE(h.biaInterest, j.biaInterest);
         }
         QVERIFY(!held.last().hasVoucher);
-        QCOMPARE(held.at(2).penalCharges, QVariant(1.5));
-        QVERIFY(!held.at(2).collectionCharges.isValid());
+        QCOMPARE(held.at(2).penalCharges.value(), 1.5);
+        QVERIFY(held.at(2).collectionCharges.isNull());
 
         QList<ChoiceRow> accounts{{A, QStringLiteral("Alpha Traders")}, {B, QStringLiteral("Bravo Bank")},
             {C, QStringLiteral("Charlie")}};
