@@ -55,6 +55,11 @@ void UpgradeDatabase(const QString& connection)
         showFailure(e);
     }
     try {
+        EnsureTranLedgerIndex(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+    try {
         EnsureTransactionDateIndex(connection);
     } catch (const std::exception& e) {
         showFailure(e);
@@ -88,6 +93,15 @@ void EnsureTranTypeIndex(const QString& connection)
     if (!db::hasTable(connection, QStringLiteral("Tran")))
         return;
     db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS idxTranTypeDate ON Tran (TranType, Date)"));
+}
+
+void EnsureTranLedgerIndex(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Tran")))
+        return;
+    db::exec(connection,
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idxTranAccountDateVoucher "
+                       "ON Tran (AccountID, Date, VoucherID, DC, TranType, Amount)"));
 }
 
 void RebuildNameIndexes(const QString& connection)

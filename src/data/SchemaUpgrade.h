@@ -37,6 +37,10 @@ void RebuildNameIndexes(const QString& connection);
 // The index of the voucher registers, Tran (TranType, Date), when it is missing.
 void EnsureTranTypeIndex(const QString& connection);
 
+// The index of the ledgers, Tran (AccountID, Date, VoucherID, DC, TranType,
+// Amount), when it is missing.
+void EnsureTranLedgerIndex(const QString& connection);
+
 // The index of the inventory day book, [Transaction] (Date, VoucherID), when
 // it is missing.
 void EnsureTransactionDateIndex(const QString& connection);

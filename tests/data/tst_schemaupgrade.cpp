@@ -108,6 +108,30 @@ private slots:
         QCOMPARE(db::scalar(C, QStringLiteral("SELECT count(*) FROM AccountsGroup")).toLongLong(), groups);
     }
 
+    // An older company without an index of the registers or ledgers gets it.
+    void addsMissingTranIndexes_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::newRow("voucher registers") << QStringLiteral("idxTranTypeDate");
+        QTest::newRow("ledgers") << QStringLiteral("idxTranAccountDateVoucher");
+    }
+    void addsMissingTranIndexes()
+    {
+        QFETCH(QString, index);
+        testing::TempCompany co;
+        testing::MessageRecorder boxes;
+        auto present = [&] {
+            return db::scalar(C, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                {index}).toInt();
+        };
+        QCOMPARE(present(), 1);
+        db::exec(C, QStringLiteral("DROP INDEX %1").arg(index));
+        QCOMPARE(present(), 0);
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(present(), 1);
+    }
+
     void blankCompanyUpgradedOnceOnly()
     {
         // A blank company and company list get the personal columns appended

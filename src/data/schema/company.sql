@@ -674,11 +674,14 @@ CREATE TABLE Printing2 (
 -- Indexes of the shared figures. Balances sum one account's lines by side up
 -- to a date; case figures sum a case's receipts up to a date; the dues list
 -- sums installments by case number; date pickers take the first and last
--- voucher date of a session and the last line date.
+-- voucher date of a session and the last line date; the ledgers read an
+-- account's lines of a period in date, voucher and side order from the index
+-- alone.
 -- ---------------------------------------------------------------------------
 
 CREATE INDEX idxTranAccountSide ON Tran (AccountID, DC, Date, Amount);
 CREATE INDEX idxTranDate ON Tran (Date);
+CREATE INDEX idxTranAccountDateVoucher ON Tran (AccountID, Date, VoucherID, DC, TranType, Amount);
 CREATE INDEX idxVoucherCaseTypeDate ON Voucher (CaseID, TransactionType, Date, TotalAmount);
 CREATE INDEX idxVoucherSessionDate ON Voucher (SessionID, Date);
 CREATE INDEX idxInstallmentsCaseNo ON Installments (CaseNo, InstallmentDate);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,18 @@ const QString kPostingsSql = QStringLiteral(
     "v.GRRRNo, v.PenalCharges, v.BounceCharges, v.CollectionCharges, v.BIAInterest "
     "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
     "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
+
+// The lines alone, for a reader that holds the vouchers already.
+const QString kLinesSql = QStringLiteral(
+    "SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.rowid FROM Tran t "
+    "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
+
+// What a ledger shows of every voucher, in the column order of kPostingsSql
+// from v.VoucherID on.
+const QString kAllVouchersSql = QStringLiteral(
+    "SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, PurchaseBillNo, PurchaseBillDate, "
+    "DescriptionOfItems, ChequeNo, ChequeDate, BankName, GRRRNo, PenalCharges, BounceCharges, CollectionCharges, "
+    "BIAInterest FROM Voucher ORDER BY VoucherID");
 
 // Every line of the vouchers the account has a line of in the period, whatever
 // its own date, in voucher and stored (rowid) order.
@@ -121,6 +134,12 @@ QString money(double value, bool grouped, QLatin1StringView suffix = {})
     if (negative)
         buf[--at] = u'-';
     return QString(reinterpret_cast<const QChar*>(buf + at), 64 - at);
+}
+
+// A charge column: Null stays Null, anything else its number.
+Figure charge(const db::Cursor& q, int column)
+{
+    return q.isNull(column) ? Figure::null() : Figure(q.toDouble(column));
 }
 
 // Removes the binary noise of a sum of amounts of a few decimals.
@@ -254,13 +273,26 @@ struct PostingReader::ContraMap {
             if (double(i) == q.toDouble(column))
                 return {1, i};
         }
-        QByteArray k = q.isText(column) ? QByteArray("t") : QByteArray("o");
-        k += q.utf8(column);
+        const bool text = q.isText(column);
+        const QByteArrayView bytes = q.utf8(column);
+        // A one-byte text (a side, 'D' or 'C') is its own key.
+        if (text && bytes.size() == 1)
+            return {3, uchar(bytes.at(0))};
+        char buffer[64];
+        QByteArray k;
+        if (bytes.size() < qsizetype(sizeof buffer)) {
+            buffer[0] = text ? 't' : 'o';
+            if (!bytes.isEmpty())
+                memcpy(buffer + 1, bytes.data(), size_t(bytes.size()));
+            k = QByteArray::fromRawData(buffer, bytes.size() + 1);
+        } else {
+            k = (text ? QByteArray("t") : QByteArray("o")) + bytes.toByteArray();
+        }
         const auto it = texts.constFind(k);
         if (it != texts.constEnd())
             return {2, it.value()};
         const qint64 id = texts.size();
-        texts.insert(k, id);
+        texts.insert(QByteArray(k.constData(), k.size()), id);
         return {2, id};
     }
 
@@ -344,6 +376,35 @@ struct PostingReader::ContraMap {
     }
 };
 
+// What the ledgers show of each voucher, read once for the ledgers of many
+// accounts, so their lines are read without a join.
+struct PostingReader::VoucherStore {
+    struct Details {
+        QString transactionType;
+        QString vchNo;
+        QDate voucherDate;
+        QString longNarration;
+        QString purchaseBillNo;
+        QString purchaseBillDate;
+        QString descriptionOfItems;
+        QString chequeNo;
+        QString chequeDate;
+        QString bankName;
+        QString grrrNo;
+        Figure charges[4]; // penal, bounce, collection, BIA interest
+    };
+    std::vector<Details> details;
+    std::vector<std::pair<qint64, qsizetype>> byId; // (VoucherID, index), by id
+
+    const Details* find(qint64 id) const
+    {
+        const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<qint64, qsizetype>(id, -1));
+        if (it == byId.end() || it->first != id)
+            return nullptr;
+        return &details[size_t(it->second)];
+    }
+};
+
 PostingReader::PostingReader(Contras contras) : m_contras(contras) {}
 PostingReader::~PostingReader() = default;
 
@@ -353,6 +414,7 @@ void PostingReader::readContras(db::Cursor& q)
     m_counts.clear();
     ContraMap& map = *m_map;
     QHash<QString, int> nameIndex;
+    QHash<QByteArray, int> byteIndex;
     std::vector<ContraMap::Line> lines;
     bool any = false;
     qint64 voucher = 0;
@@ -376,19 +438,30 @@ void PostingReader::readContras(db::Cursor& q)
         line.name = -1;
         if (line.account.kind != 0 && line.side.kind != 0) {
             // Only a line that can be a contra needs its name; a Null name
-            // is names[0], a contra whose cell stays empty.
-            const QString name = shared(q, 3);
-            if (name.isNull()) {
-                line.name = 0;
+            // is names[0], a contra whose cell stays empty. A stored text
+            // seen before is found by its bytes.
+            const bool text = q.isText(3);
+            const QByteArrayView bytes = text ? q.utf8(3) : QByteArrayView();
+            const auto seen = text ? byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()))
+                                   : byteIndex.constEnd();
+            if (seen != byteIndex.constEnd()) {
+                line.name = seen.value();
             } else {
-                const auto it = nameIndex.constFind(name);
-                if (it != nameIndex.constEnd()) {
-                    line.name = it.value();
+                const QString name = shared(q, 3);
+                if (name.isNull()) {
+                    line.name = 0;
                 } else {
-                    line.name = int(map.names.size());
-                    map.names.append(name);
-                    nameIndex.insert(name, line.name);
+                    const auto it = nameIndex.constFind(name);
+                    if (it != nameIndex.constEnd()) {
+                        line.name = it.value();
+                    } else {
+                        line.name = int(map.names.size());
+                        map.names.append(name);
+                        nameIndex.insert(name, line.name);
+                    }
                 }
+                if (text)
+                    byteIndex.insert(bytes.toByteArray(), line.name);
             }
         }
         lines.push_back(line);
@@ -401,7 +474,11 @@ void PostingReader::readContras(db::Cursor& q)
 QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, const QDate& to)
 {
     QList<LedgerPosting> out;
-    read(accountId, from, to, [&out](const LedgerPosting& p) { out.append(p); });
+    read(accountId, from, to, [&](const LedgerPosting& p) {
+        if (out.isEmpty())
+            out.reserve(expected(accountId));
+        out.append(p);
+    });
     return out;
 }
 
@@ -414,6 +491,10 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
             db::Cursor all(db::CompanyDatabase, kAllVoucherLinesSql);
             readContras(all);
         }
+        if (!m_vouchers)
+            readVouchers();
+        readLines(values, each);
+        return;
     } else {
         if (!m_lines)
             m_lines = std::make_unique<db::Cursor>(db::CompanyDatabase, kAccountVoucherLinesSql, values);
@@ -449,15 +530,91 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
             p.chequeDate = q.toString(15);
             p.bankName = q.toString(16);
             p.grrrNo = q.toString(17);
-            p.penalCharges = q.isNull(18) ? QVariant() : QVariant(q.toDouble(18));
-            p.bounceCharges = q.isNull(19) ? QVariant() : QVariant(q.toDouble(19));
-            p.collectionCharges = q.isNull(20) ? QVariant() : QVariant(q.toDouble(20));
-            p.biaInterest = q.isNull(21) ? QVariant() : QVariant(q.toDouble(21));
+            p.penalCharges = charge(q, 18);
+            p.bounceCharges = charge(q, 19);
+            p.collectionCharges = charge(q, 20);
+            p.biaInterest = charge(q, 21);
         } else {
             p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
                 p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
             p.voucherDate = QDate();
-            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = QVariant();
+            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
+        }
+        each(p);
+    }
+}
+
+void PostingReader::readVouchers()
+{
+    m_vouchers = std::make_unique<VoucherStore>();
+    VoucherStore& store = *m_vouchers;
+    db::Cursor q(db::CompanyDatabase, kAllVouchersSql);
+    while (q.next()) {
+        VoucherStore::Details d;
+        d.transactionType = shared(q, 1);
+        d.vchNo = q.toString(2);
+        d.voucherDate = isoDate(q.utf8(3));
+        d.longNarration = q.toString(4);
+        d.purchaseBillNo = q.toString(5);
+        d.purchaseBillDate = q.toString(6);
+        d.descriptionOfItems = q.toString(7);
+        d.chequeNo = q.toString(8);
+        d.chequeDate = q.toString(9);
+        d.bankName = q.toString(10);
+        d.grrrNo = q.toString(11);
+        for (int k = 0; k < 4; ++k)
+            d.charges[k] = charge(q, 12 + k);
+        store.byId.emplace_back(q.toLongLong(0), qsizetype(store.details.size()));
+        store.details.push_back(std::move(d));
+    }
+    // The rows come by id; sorted all the same, so a lookup never depends on it.
+    if (!std::is_sorted(store.byId.begin(), store.byId.end()))
+        std::sort(store.byId.begin(), store.byId.end());
+}
+
+void PostingReader::readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each)
+{
+    if (!m_cursor)
+        m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, kLinesSql, values);
+    else
+        m_cursor->rebind(values);
+    db::Cursor& q = *m_cursor;
+    LedgerPosting p;
+    while (q.next()) {
+        const QByteArrayView iso = q.utf8(0);
+        p.date = isoDate(iso);
+        p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
+        p.tranType = shared(q, 1);
+        p.voucherId = q.toLongLong(2);
+        p.dc = shared(q, 3);
+        p.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
+        p.contra = m_map->find(q.toLongLong(5));
+        // The voucher of the line as the join finds it: by an integer id.
+        const VoucherStore::Details* d = nullptr;
+        if (!q.isNull(2) && !q.isText(2) && double(p.voucherId) == q.toDouble(2))
+            d = m_vouchers->find(p.voucherId);
+        p.hasVoucher = d != nullptr;
+        if (d) {
+            p.transactionType = d->transactionType;
+            p.vchNo = d->vchNo;
+            p.voucherDate = d->voucherDate;
+            p.longNarration = d->longNarration;
+            p.purchaseBillNo = d->purchaseBillNo;
+            p.purchaseBillDate = d->purchaseBillDate;
+            p.descriptionOfItems = d->descriptionOfItems;
+            p.chequeNo = d->chequeNo;
+            p.chequeDate = d->chequeDate;
+            p.bankName = d->bankName;
+            p.grrrNo = d->grrrNo;
+            p.penalCharges = d->charges[0];
+            p.bounceCharges = d->charges[1];
+            p.collectionCharges = d->charges[2];
+            p.biaInterest = d->charges[3];
+        } else {
+            p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
+                p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
+            p.voucherDate = QDate();
+            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
         }
         each(p);
     }
@@ -648,7 +805,7 @@ Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, 
 }
 
 Ledger BuildLedger(const Figure& opening, PostingReader& reader, qint64 accountId, const QDate& from,
-    const QDate& to, const LedgerOptions& options)
+    const QDate& to, const LedgerOptions& options, const std::function<void(const LedgerPosting&)>& also)
 {
     LedgerBuilder b(opening, from, options);
     bool first = true;
@@ -657,6 +814,8 @@ Ledger BuildLedger(const Figure& opening, PostingReader& reader, qint64 accountI
             b.reserve(reader.expected(accountId));
         first = false;
         b.add(p);
+        if (also)
+            also(p);
     });
     return b.finish();
 }

@@ -59,12 +59,12 @@ struct LedgerPosting {
     QString chequeDate;
     QString bankName;
     // The receipt number and the four charges of an expense voucher (Null
-    // values stay invalid).
+    // values stay Null).
     QString grrrNo;
-    QVariant penalCharges;
-    QVariant bounceCharges;
-    QVariant collectionCharges;
-    QVariant biaInterest;
+    Figure penalCharges = Figure::null();
+    Figure bounceCharges = Figure::null();
+    Figure collectionCharges = Figure::null();
+    Figure biaInterest = Figure::null();
 };
 
 // The account's postings dated from..to (both included), by date, voucher id
@@ -79,7 +79,9 @@ QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, con
 // lines of the vouchers concerned are read in voucher and stored order and the
 // first other-side line of another account picked from them. For one account
 // those are the lines of its vouchers; with AllVouchers (the ledgers of many
-// accounts) every line of the company is read once, on the first read.
+// accounts) every line of the company is read once, on the first read, and so
+// is what the ledgers show of every voucher: each account's lines are then
+// read from an index alone, without a join.
 class PostingReader {
 public:
     enum class Contras { AccountVouchers, AllVouchers };
@@ -96,12 +98,16 @@ public:
 
 private:
     struct ContraMap;
+    struct VoucherStore;
     QString shared(const db::Cursor& q, int column);
     void readContras(db::Cursor& lines);
+    void readVouchers();
+    void readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each);
     Contras m_contras;
     std::unique_ptr<db::Cursor> m_cursor;
     std::unique_ptr<db::Cursor> m_lines;
     std::unique_ptr<ContraMap> m_map;
+    std::unique_ptr<VoucherStore> m_vouchers;
     QHash<QByteArray, QString> m_texts;
     QHash<qint64, qsizetype> m_counts;
 };
@@ -181,9 +187,10 @@ Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, 
 // on a failure and counts as 0), then the postings. Throws db::SqlError.
 Ledger BuildLedger(qint64 accountId, const QDate& from, const QDate& to, const LedgerOptions& options);
 // The ledger from the opening balance and the account's postings read by the
-// reader as they come. Throws db::SqlError.
+// reader as they come; each posting is handed on to also (when set) after
+// its line is made. Throws db::SqlError.
 Ledger BuildLedger(const Figure& opening, PostingReader& reader, qint64 accountId, const QDate& from,
-    const QDate& to, const LedgerOptions& options);
+    const QDate& to, const LedgerOptions& options, const std::function<void(const LedgerPosting&)>& also = {});
 
 // The narration cell of a posting under the rule.
 QString NarrationText(const LedgerPosting& posting, NarrationRule rule);

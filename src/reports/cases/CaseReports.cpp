@@ -242,24 +242,14 @@ CaseStatement BuildCaseStatement(qint64 accountId, const QDate& from, const QDat
     s.builtFor.from = from;
     s.builtFor.to = to;
     const Figure opening = GetAccountBalanceBefore(accountId, from);
-    const QList<ledger::LedgerPosting> postings = ledger::ReadLedgerPostings(accountId, from, to);
-    const ledger::Ledger l = ledger::BuildLedger(opening, postings, from, ledger::LedgerWindowOptions());
-
-    s.lines.reserve(l.lines.size());
-    // The ledger's first line is the opening line, then one per posting.
-    for (qsizetype i = 0; i < l.lines.size(); ++i) {
-        const ledger::LedgerLine& line = l.lines.at(i);
-        QStringList cells(kStatementColumns);
-        cells[0] = line.date;
-        cells[11] = line.debit;
-        cells[12] = line.credit;
-        cells[13] = line.balance;
-        if (line.opening) {
-            cells[3] = QStringLiteral("Opening Balance");
-        } else {
-            const ledger::LedgerPosting& p = postings.at(i - 1);
+    // The detail cells of each posting are taken as the reader hands it over,
+    // so the postings are never held all at once.
+    ledger::PostingReader reader;
+    s.lines.append(QStringList(kStatementColumns));
+    const ledger::Ledger l = ledger::BuildLedger(opening, reader, accountId, from, to,
+        ledger::LedgerWindowOptions(), [&s](const ledger::LedgerPosting& p) {
+            QStringList cells(kStatementColumns);
             cells[1] = p.tranType;
-            cells[2] = line.voucherId;
             // A posting whose voucher row is gone keeps its detail cells empty.
             if (p.hasVoucher) {
                 cells[3] = p.longNarration;
@@ -277,8 +267,21 @@ CaseStatement BuildCaseStatement(qint64 accountId, const QDate& from, const QDat
                     }
                 }
             }
-        }
-        s.lines.append(std::move(cells));
+            s.lines.append(std::move(cells));
+        });
+
+    // The ledger's first line is the opening line, then one per posting.
+    for (qsizetype i = 0; i < l.lines.size(); ++i) {
+        const ledger::LedgerLine& line = l.lines.at(i);
+        QStringList& cells = s.lines[i];
+        cells[0] = line.date;
+        cells[11] = line.debit;
+        cells[12] = line.credit;
+        cells[13] = line.balance;
+        if (line.opening)
+            cells[3] = QStringLiteral("Opening Balance");
+        else
+            cells[2] = line.voucherId;
     }
     s.totalDr = l.totalDrText;
     s.totalCr = l.totalCrText;
@@ -298,13 +301,17 @@ printing::PrintJob CaseStatementPrint(const CaseStatement& s)
     job.setEveryRow(QStringLiteral("T22"), s.totalCr);
     job.setEveryRow(QStringLiteral("T23"), s.balance);
     job.setEveryRow(QStringLiteral("T24"), s.balance);
+    // The columns T3 to T13 by position, found once for all the lines.
+    int textColumns[kStatementColumns] = {};
+    for (int c = 3; c <= 13; ++c)
+        textColumns[c] = printing::position(QStringLiteral("T%1").arg(c));
     for (const QStringList& cells : s.lines) {
         printing::Row& row = job.addRow();
         row.set(QStringLiteral("T1"), cells.at(0))
             .set(QStringLiteral("T2"), cells.at(1))
             .set(QStringLiteral("N1"), printing::cellNumber(cells.at(2)));
         for (int c = 3; c <= 13; ++c)
-            row.set(QStringLiteral("T%1").arg(c), cells.at(c));
+            row.setAt(textColumns[c], cells.at(c));
     }
     return job;
 }

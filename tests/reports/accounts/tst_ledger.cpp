@@ -276,6 +276,71 @@ private slots:
         QCOMPARE(all.at(1).ledger.lines.size(), 1);
     }
 
+    // A reader for many accounts holds every voucher and reads the lines
+    // without the join: its postings carry the same voucher details, a
+    // missing voucher row included, and the ledgers built from them match.
+    void manyAccountsSameVoucherDetails()
+    {
+        posting(1, "2024-05-01", A, "C", 25.0, B, QStringLiteral("Installment Receipt"),
+            {{"PurchaseBillNo", "445566"}, {"PurchaseBillDate", "2024-05-03"}, {"DescriptionOfItems", "State Bank"},
+                {"LongNarration", "by cheque"}, {"GRRRNo", "R-9"}});
+        posting(2, "2024-05-02", A, "D", 40.0, C, QStringLiteral("Sale"), {{"VchNo", 17}, {"LongNarration", "sold"}});
+        posting(3, "2024-05-03", A, "D", 12.5, B, QStringLiteral("Expense Voucher"),
+            {{"PenalCharges", 1.5}, {"BounceCharges", 2}, {"CollectionCharges", QVariant()}, {"BIAInterest", 0}});
+        posting(4, "2024-05-04", A, "C", 9.0, C, QStringLiteral("Cash Payment"),
+            {{"ChequeNo", "9001"}, {"ChequeDate", "2024-05-04"}, {"BankName", "City Bank"}});
+        line(5, "2024-05-05", A, "D", 5.0); // no Voucher row
+        line(5, "2024-05-05", B, "C", 5.0);
+
+        PostingReader many(PostingReader::Contras::AllVouchers);
+        const QList<LedgerPosting> held = many.read(A, kFrom, kTo);
+        const QList<LedgerPosting> joined = ReadLedgerPostings(A, kFrom, kTo);
+        QCOMPARE(held.size(), 5);
+        QCOMPARE(held.size(), joined.size());
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            const LedgerPosting& h = held.at(i);
+            const LedgerPosting& j = joined.at(i);
+            const QStringList hs{h.dateText, h.tranType, QString::number(h.voucherId), h.dc, h.contra,
+                h.transactionType, h.vchNo, h.longNarration, h.purchaseBillNo, h.purchaseBillDate,
+                h.descriptionOfItems, h.chequeNo, h.chequeDate, h.bankName, h.grrrNo};
+            const QStringList js{j.dateText, j.tranType, QString::number(j.voucherId), j.dc, j.contra,
+                j.transactionType, j.vchNo, j.longNarration, j.purchaseBillNo, j.purchaseBillDate,
+                j.descriptionOfItems, j.chequeNo, j.chequeDate, j.bankName, j.grrrNo};
+            QCOMPARE(hs, js);
+            QCOMPARE(h.hasVoucher, j.hasVoucher);
+            QCOMPARE(h.voucherDate, j.voucherDate);
+            QCOMPARE(h.amount.value(), j.amount.value());
+            QCOMPARE(h.penalCharges, j.penalCharges);
+            QCOMPARE(h.bounceCharges, j.bounceCharges);
+            QCOMPARE(h.collectionCharges, j.collectionCharges);
+            QCOMPARE(h.biaInterest, j.biaInterest);
+        }
+        QVERIFY(!held.last().hasVoucher);
+        QCOMPARE(held.at(2).penalCharges.value(), 1.5);
+        QVERIFY(held.at(2).collectionCharges.isNull());
+
+        QList<ChoiceRow> accounts{{A, QStringLiteral("Alpha Traders")}, {B, QStringLiteral("Bravo Bank")},
+            {C, QStringLiteral("Charlie")}};
+        for (int i = 0; i < 30; ++i) {
+            account(2000 + i, QStringLiteral("Filler %1").arg(i));
+            accounts.append({2000 + i, QStringLiteral("Filler %1").arg(i)});
+        }
+        const QList<AccountLedger> all = BuildContinuousLedger(accounts, kFrom, kTo, false);
+        QCOMPARE(all.size(), accounts.size());
+        for (int k = 0; k < 3; ++k) {
+            const Ledger one = BuildLedger(accounts.at(k).id, kFrom, kTo, ContinuousLedgerOptions());
+            const Ledger& fromAll = all.at(k).ledger;
+            QCOMPARE(fromAll.lines.size(), one.lines.size());
+            for (qsizetype i = 0; i < one.lines.size(); ++i) {
+                const LedgerLine& a = fromAll.lines.at(i);
+                const LedgerLine& b = one.lines.at(i);
+                QCOMPARE(QStringList({a.date, a.type, a.voucherId, a.name, a.debit, a.credit, a.balance, a.narration}),
+                    QStringList({b.date, b.type, b.voucherId, b.name, b.debit, b.credit, b.balance, b.narration}));
+            }
+            QCOMPARE(fromAll.balanceText, one.balanceText);
+        }
+    }
+
     // A Null amount: empty cell, the balance and the totals after it empty.
     void nullAmount()
     {
