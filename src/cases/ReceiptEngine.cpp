@@ -363,13 +363,6 @@ bool ShowsChequeDetails(qint64 paymentAccountId)
     return kChequeGroups.contains(group.toLongLong());
 }
 
-QString PaymentModeSql()
-{
-    return QStringLiteral(
-        "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11,12,28) OR AccountsGroupID IN "
-        "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12,28)) ORDER BY AccountName");
-}
-
 QList<std::pair<qint64, QString>> CashAndBankAccounts()
 {
     const QList<qint64> groups{11, 12, 28};

@@ -6,6 +6,7 @@
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +152,18 @@ void GreyNumberBoxWhenNotRequired(QLineEdit* numberBox)
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
+}
+
+void FillPaymentModeCombo(QComboBox* combo)
+{
+    combo->clear();
+    try {
+        for (const auto& [id, name] : CashAndBankAccounts())
+            combo->addItem(name, QVariant::fromValue<qint64>(id));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
 void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QDate;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,10 @@ void LockAmountBox(QLineEdit* box, bool locked);
 void ProposeReceiptNumberInto(QLineEdit* numberBox);
 void RefuseTakenReceiptNumber(QLineEdit* numberBox, qint64 ownVoucherId);
 void GreyNumberBoxWhenNotRequired(QLineEdit* numberBox);
+
+// The payment-mode combo filled with the cash and bank accounts (key in the
+// item data), the first one chosen.
+void FillPaymentModeCombo(QComboBox* combo);
 
 // The cheque-details frame shown for a payment account that takes cheques.
 void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId);

@@ -113,15 +113,7 @@ void frmInstallmentReceipt::openWith(const OpenRequest& request)
     m_searchEnabled = true;
     m_entryChanged = false;
     m_enterAsTab = true;
-    try {
-        ui->cboAccountName1->clear();
-        for (const auto& [id, name] : CashAndBankAccounts())
-            ui->cboAccountName1->addItem(name, id);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-    if (ui->cboAccountName1->count() > 0)
-        ui->cboAccountName1->setCurrentIndex(0);
+    FillPaymentModeCombo(ui->cboAccountName1);
     ui->fraChequeDetails->hide();
     ui->fraReceipt->hide();
     if (m_modify) {

@@ -116,9 +116,7 @@ void frmInstallmentReceiptWithInterest::openWith(const OpenRequest& request)
         ui->dtpDate->setDate(d);
     m_entryBegun = false;
     m_enterMovesFocus = true;
-    FillComboFromSql(ui->cboAccountName1, PaymentModeSql(), false);
-    if (ui->cboAccountName1->count() > 0)
-        ui->cboAccountName1->setCurrentIndex(0);
+    FillPaymentModeCombo(ui->cboAccountName1);
     ui->fraChequeDetails->hide();
     ui->fraReceipt->hide();
     if (m_modify) {

@@ -148,8 +148,19 @@ private slots:
         QCOMPARE(child<QLineEdit>(first, "txtVchNo")->text(), QStringLiteral("8"));
     }
 
+    // Every receipt window offers the cash and bank accounts at any depth as
+    // payment modes, and no party: the combos, and the first window's
+    // restricted pick list.
+    void paymentModesAtAnyDepth_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
+        QTest::newRow("first window") << QStringLiteral("frmInstallmentReceipt1");
+        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
+    }
     void paymentModesAtAnyDepth()
     {
+        QFETCH(QString, window);
         const QString group = QStringLiteral(
             "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, ?, ?)");
         db::exec(db::CompanyDatabase, group, {900, QStringLiteral("Branch banks"), 28});
@@ -157,12 +168,24 @@ private slots:
         db::exec(db::CompanyDatabase, group, {902, QStringLiteral("Hill branches"), 901});
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (6000, 'Hill Bank', 902)"));
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AllowRestrictedEntries = 'Y'"));
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond();
-        auto* combo = child<QComboBox>(w, "cboAccountName1");
-        QVERIFY(combo->findText(QStringLiteral("Hill Bank")) >= 0);
-        QCOMPARE(combo->findText(QStringLiteral("Ramesh Kumar")), -1);
-        QCOMPARE(combo->currentIndex(), 0);
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        QStringList offered;
+        if (auto* combo = child<QComboBox>(w, "cboAccountName1")) {
+            for (int i = 0; i < combo->count(); ++i)
+                offered << combo->itemText(i);
+            QCOMPARE(combo->currentIndex(), 0);
+        } else {
+            child<QLineEdit>(w, "txtAccountName1")->setFocus();
+            offered = listColumn(child<QTreeWidget>(w, "lvwTemp"), 1);
+        }
+        QVERIFY(offered.contains(QStringLiteral("Hill Bank")));
+        QVERIFY(offered.contains(QStringLiteral("State Bank")));
+        QVERIFY(!offered.contains(QStringLiteral("Ramesh Kumar")));
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void gridsAndStatementReachedByNothing()
