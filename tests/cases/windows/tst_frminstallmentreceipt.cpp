@@ -2,8 +2,9 @@
 // (empty case terms read as 0), the list comes when the grid is left, the
 // amount is allocated over all installments and saved without hire charges;
 // a stored receipt opened view-only and deleted; numbering shared with the
-// first window; the payment modes at any depth; the grids and statement
-// nothing in the window runs.
+// first window; the payment modes at any depth in every receipt window; the
+// charges totals after Enter in the collection column and after the unticked
+// builder; the grids and statement nothing in the window runs.
 
 #include "ReceiptWindowFixtures.h"
 #include "cases/windows/frmInstallmentReceipt.h"
@@ -185,6 +186,64 @@ private slots:
         QVERIFY(offered.contains(QStringLiteral("Hill Bank")));
         QVERIFY(offered.contains(QStringLiteral("State Bank")));
         QVERIFY(!offered.contains(QStringLiteral("Ramesh Kumar")));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The windows with a charges grid: unticking a row changes the totals
+    // only after Enter in "Coll. Chrges", which chains the payable amounts
+    // again and counts the ticked rows.
+    void chargesTotalsAfterCollectionEnter_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
+        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
+    }
+    void chargesTotalsAfterCollectionEnter()
+    {
+        QFETCH(QString, window);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        auto* grid = child<RudoDura>(w, "Grid");
+        auto* v1 = child<QLineEdit>(w, "txtV1");
+        QCOMPARE(grid->Rows(), 3);
+        QCOMPARE(v1->text(), QStringLiteral("330.00"));
+
+        grid->setCellChecked(0, cases::OverdueColTick, false);
+        grid->setCellText(0, cases::OverdueColCollection, QStringLiteral("40"));
+        const double before = grid->CellText(0, cases::OverdueColPayable).toDouble();
+        QCOMPARE(v1->text(), QStringLiteral("330.00"));
+        grid->RowColSet(0, cases::OverdueColCollection);
+        grid->setFocus();
+        press(Qt::Key_Return);
+        QCOMPARE(v1->text(), QStringLiteral("220.00"));
+        QCOMPARE(grid->CellText(0, cases::OverdueColPayable).toDouble(), before + 40);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The unticked builder leaves the totals as they were.
+    void untickedGridKeepsTheTotals()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openSecond();
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
+        child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
+        QVERIFY(w->LookUpCase());
+        const QStringList totals{child<QLineEdit>(w, "txtV1")->text(), child<QLineEdit>(w, "txtV3")->text(),
+            child<QLineEdit>(w, "txtNetAmt")->text()};
+        QCOMPARE(totals.first(), QStringLiteral("330.00"));
+        w->FillOverdueChargesGridUnticked();
+        QVERIFY(!w->grid()->CellChecked(0, cases::OverdueColTick));
+        QCOMPARE((QStringList{child<QLineEdit>(w, "txtV1")->text(), child<QLineEdit>(w, "txtV3")->text(),
+                     child<QLineEdit>(w, "txtNetAmt")->text()}),
+            totals);
         QVERIFY(boxes.shown().isEmpty());
     }
 
