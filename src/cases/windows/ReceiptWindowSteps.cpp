@@ -153,8 +153,14 @@ std::optional<CaseFound> FindCaseShown(QLineEdit* caseBox)
     return found;
 }
 
-void TakeCasePick(QWidget* window, const PickValues& values, const CaseWorkValues& work)
+void TakeReceiptPick(const ReceiptFormBoxes& b, const QString& kind, const PickValues& values,
+    const CaseWorkValues& work)
 {
+    if (kind == picklists::kNarrationKind && !values.isEmpty())
+        b.narration->setText(values.first().second.toString());
+    if (kind != picklists::kCaseKind)
+        return;
+    QWidget* window = b.window;
     for (const auto& [control, value] : values) {
         const QString text = value.toString();
         if (control == QLatin1String("txtAccountID"))
@@ -170,6 +176,26 @@ void TakeCasePick(QWidget* window, const PickValues& values, const CaseWorkValue
         else if (auto* label = window->findChild<QLabel*>(control))
             label->setText(text);
     }
+}
+
+void ShowOutstandingInstallments(qint64 caseId, bool fixedDecimals,
+    const std::function<void(const QList<InstallmentLine>&)>& showLines)
+{
+    try {
+        showLines(ListOutstandingInstallments(caseId, fixedDecimals));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+bool MayCloseReceiptWindow(bool entryInProgress, const std::function<void()>& clear)
+{
+    if (!entryInProgress)
+        return true;
+    if (!AskCancelTransaction())
+        return false;
+    clear();
+    return true;
 }
 
 ReceiptEntry EntryFromBoxes(const ReceiptFormBoxes& b)

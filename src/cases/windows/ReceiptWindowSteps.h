@@ -132,9 +132,21 @@ struct CaseWorkValues {
     QString& salesmanName;
 };
 
-// The case search's values: the hidden ones into the work values, the rest
-// into the window's boxes and labels of those names.
-void TakeCasePick(QWidget* window, const PickValues& values, const CaseWorkValues& work);
+// A pick list's values: the case search's (the hidden ones into the work
+// values, the rest into the window's boxes and labels of those names) and
+// the narration list's. The caller guards its search handlers while this
+// runs.
+void TakeReceiptPick(const ReceiptFormBoxes& boxes, const QString& kind, const PickValues& values,
+    const CaseWorkValues& work);
+
+// The case's outstanding installments into the list (shown by the window's
+// own guard); a failure gets the standard error box.
+void ShowOutstandingInstallments(qint64 caseId, bool fixedDecimals,
+    const std::function<void(const QList<InstallmentLine>&)>& showLines);
+
+// Close: when an entry is in progress, "Do you want to Cancel Transaction?";
+// on Yes the window is cleared. True when the window may close.
+bool MayCloseReceiptWindow(bool entryInProgress, const std::function<void()>& clear);
 
 // The entry and printed row as far as the common boxes hold them.
 ReceiptEntry EntryFromBoxes(const ReceiptFormBoxes& boxes);

@@ -346,13 +346,9 @@ void frmInstallmentReceipt::LeaveChargesGrid()
 
 void frmInstallmentReceipt::acceptPick(const QString& kind, const PickValues& values)
 {
-    if (kind == picklists::kCaseKind) {
-        m_filling = true;
-        TakeCasePick(this, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
-        m_filling = false;
-    } else if (kind == picklists::kNarrationKind && !values.isEmpty()) {
-        ui->txtLongNarration->setText(values.first().second.toString());
-    }
+    m_filling = true;
+    TakeReceiptPick(m_boxes, kind, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
+    m_filling = false;
 }
 
 QDate frmInstallmentReceipt::pickDate() const
@@ -368,11 +364,7 @@ void frmInstallmentReceipt::FillInstallmentList()
 {
     if (m_modify)
         return;
-    try {
-        showLines(receipts::ListOutstandingInstallments(m_caseId, /*fixedDecimals*/ true));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ShowOutstandingInstallments(m_caseId, true, [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 bool frmInstallmentReceipt::SplitReceivedAmount()
@@ -501,12 +493,7 @@ void frmInstallmentReceipt::CloseClicked()
 
 bool frmInstallmentReceipt::confirmClose()
 {
-    if (m_closeConfirmed || !m_entryChanged)
-        return true;
-    if (!AskCancelTransaction())
-        return false;
-    ClearReceiptWindow();
-    return true;
+    return m_closeConfirmed || MayCloseReceiptWindow(m_entryChanged, [this] { ClearReceiptWindow(); });
 }
 
 void frmInstallmentReceipt::ClearReceiptWindow()

@@ -300,13 +300,9 @@ bool frmInstallmentReceipt1::LookUpCase()
 
 void frmInstallmentReceipt1::acceptPick(const QString& kind, const PickValues& values)
 {
-    if (kind == picklists::kCaseKind) {
-        m_filling = true;
-        TakeCasePick(this, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
-        m_filling = false;
-    } else if (kind == picklists::kNarrationKind && !values.isEmpty()) {
-        ui->txtLongNarration->setText(values.first().second.toString());
-    }
+    m_filling = true;
+    TakeReceiptPick(m_boxes, kind, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
+    m_filling = false;
 }
 
 QDate frmInstallmentReceipt1::pickDate() const
@@ -322,11 +318,7 @@ void frmInstallmentReceipt1::FillInstallmentList()
 {
     if (m_modify)
         return;
-    try {
-        showLines(receipts::ListOutstandingInstallments(m_caseId, /*fixedDecimals*/ true));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ShowOutstandingInstallments(m_caseId, true, [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 void frmInstallmentReceipt1::AllocateToTickedInstallments()
@@ -434,12 +426,7 @@ void frmInstallmentReceipt1::CloseClicked()
 
 bool frmInstallmentReceipt1::confirmClose()
 {
-    if (m_closeConfirmed || !m_entryInProgress)
-        return true;
-    if (!AskCancelTransaction())
-        return false;
-    ClearReceiptWindow();
-    return true;
+    return m_closeConfirmed || MayCloseReceiptWindow(m_entryInProgress, [this] { ClearReceiptWindow(); });
 }
 
 void frmInstallmentReceipt1::ClearReceiptWindow()

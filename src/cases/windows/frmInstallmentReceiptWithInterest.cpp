@@ -241,11 +241,7 @@ void frmInstallmentReceiptWithInterest::ListOutstandingInstallments()
 {
     if (m_modify)
         return;
-    try {
-        showLines(receipts::ListOutstandingInstallments(idOf(ui->txtCaseID)));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ShowOutstandingInstallments(idOf(ui->txtCaseID), false, [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 void frmInstallmentReceiptWithInterest::showOverdueGrid(cases::OverdueGridChoice choice)
@@ -415,12 +411,7 @@ void frmInstallmentReceiptWithInterest::CloseClicked()
 
 bool frmInstallmentReceiptWithInterest::confirmClose()
 {
-    if (m_closeConfirmed || !m_entryBegun)
-        return true;
-    if (!AskCancelTransaction())
-        return false;
-    ClearReceiptEntry();
-    return true;
+    return m_closeConfirmed || MayCloseReceiptWindow(m_entryBegun, [this] { ClearReceiptEntry(); });
 }
 
 void frmInstallmentReceiptWithInterest::ShowChequeDetailsForAccount()
