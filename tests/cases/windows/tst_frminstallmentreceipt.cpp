@@ -14,15 +14,6 @@
 using namespace wfix;
 using namespace rwfix;
 
-namespace {
-
-frmInstallmentReceipt* openSecond(int entryMode = 0, qint64 id = 0)
-{
-    return qobject_cast<frmInstallmentReceipt*>(openWindow(QStringLiteral("frmInstallmentReceipt"), entryMode, id));
-}
-
-} // namespace
-
 class TestFrmInstallmentReceipt : public QObject {
     Q_OBJECT
 private slots:
@@ -37,7 +28,7 @@ private slots:
                                                      "WHERE VoucherID = ?"),
             {m_company->caseId});
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond();
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
         QVERIFY(w);
         QVERIFY(activate(w));
         QVERIFY(!child<QPushButton>(w, "cmdDelete")->isEnabled());
@@ -101,7 +92,7 @@ private slots:
     {
         const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond(1, saved.voucherId);
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>(1, saved.voucherId);
         QVERIFY(w);
         QVERIFY(activate(w));
         QVERIFY(!child<QPushButton>(w, "cmdSave")->isEnabled());
@@ -125,7 +116,7 @@ private slots:
     {
         storeReceipt(m_company->caseId);
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond(1, 9999);
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>(1, 9999);
         QVERIFY(w);
         QVERIFY(!child<QPushButton>(w, "cmdSave")->isEnabled());
         w->DeleteClicked();
@@ -138,7 +129,7 @@ private slots:
         for (double n : {1.0, 2.0, 7.0})
             storeReceipt(m_company->caseId, n);
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> second = openSecond();
+        QPointer<frmInstallmentReceipt> second = openAs<frmInstallmentReceipt>();
         QVERIFY(activate(second));
         child<QLineEdit>(second, "txtVchNo")->setFocus();
         QCOMPARE(child<QLineEdit>(second, "txtVchNo")->text(), QStringLiteral("8"));
@@ -206,10 +197,7 @@ private slots:
         testing::MessageRecorder boxes;
         QPointer<ChildWindow> w = openWindow(window);
         QVERIFY(activate(w));
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
-        child<QLineEdit>(w, "txtCaseNo")->setFocus();
-        type(QStringLiteral("12A"));
-        press(Qt::Key_Return);
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
         auto* grid = child<RudoDura>(w, "Grid");
         auto* v1 = child<QLineEdit>(w, "txtV1");
         QCOMPARE(grid->Rows(), 3);
@@ -231,11 +219,9 @@ private slots:
     void untickedGridKeepsTheTotals()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond();
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
         QVERIFY(activate(w));
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
-        child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
-        QVERIFY(w->LookUpCase());
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
         const QStringList totals{child<QLineEdit>(w, "txtV1")->text(), child<QLineEdit>(w, "txtV3")->text(),
             child<QLineEdit>(w, "txtNetAmt")->text()};
         QCOMPARE(totals.first(), QStringLiteral("330.00"));
@@ -250,7 +236,7 @@ private slots:
     void gridsAndStatementReachedByNothing()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond();
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
         QVERIFY(activate(w));
         child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
         child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
