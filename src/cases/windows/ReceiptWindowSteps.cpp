@@ -428,6 +428,22 @@ void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId)
     }
 }
 
+void SaveFromWindow(const ReceiptFormBoxes& b, bool storedReceipt, const std::function<ReceiptEntry()>& entry,
+    const std::function<ReceiptPrint()>& print, QWidget* paymentMode, const std::function<void()>& clearAfterSave)
+{
+    // A stored receipt is not written again.
+    if (storedReceipt || !b.save->isEnabled())
+        return;
+    const ReceiptPrint shown = print();
+    const std::optional<bool> printed = SaveReceiptAndReport(
+        entry(), shown, [&](ReceiptField field) { FocusReceiptField(b, field, paymentMode); });
+    if (!printed)
+        return;
+    clearAfterSave();
+    FocusDateBox(b.date);
+    OfferToPrintReceipt(*printed);
+}
+
 void ShowChargesTotals(const RudoDura& grid, double balance, QLineEdit* installments, QLineEdit* expenses,
     QLineEdit* total, QLineEdit* net)
 {

@@ -455,18 +455,12 @@ ReceiptPrint frmInstallmentReceipt::printShown() const
 
 void frmInstallmentReceipt::SaveClicked()
 {
-    // A stored receipt is not written again.
-    if (m_modify || !ui->cmdSave->isEnabled())
-        return;
-    const std::optional<bool> printed = SaveReceiptAndReport(entryShown(), printShown(),
-        [this](ReceiptField field) { FocusReceiptField(m_boxes, field, ui->cboAccountName1); });
-    if (!printed)
-        return;
-    ClearReceiptWindow();
-    FocusDateBox(ui->dtpDate);
-    m_entryChanged = false;
-    ShowChequeDetailsByGroup();
-    OfferToPrintReceipt(*printed);
+    SaveFromWindow(m_boxes, m_modify, [this] { return entryShown(); }, [this] { return printShown(); }, ui->cboAccountName1,
+        [this] {
+            ClearReceiptWindow();
+            m_entryChanged = false;
+            ShowChequeDetailsByGroup();
+        });
 }
 
 void frmInstallmentReceipt::DeleteClicked()

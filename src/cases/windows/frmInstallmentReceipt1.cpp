@@ -388,18 +388,12 @@ ReceiptPrint frmInstallmentReceipt1::printShown() const
 
 void frmInstallmentReceipt1::SaveClicked()
 {
-    // A stored receipt is not written again.
-    if (m_modify || !ui->cmdSave->isEnabled())
-        return;
-    const std::optional<bool> printed = SaveReceiptAndReport(entryShown(), printShown(),
-        [this](ReceiptField field) { FocusReceiptField(m_boxes, field, ui->txtAccountName1); });
-    if (!printed)
-        return;
-    ClearReceiptWindow();
-    FocusDateBox(ui->dtpDate);
-    m_entryInProgress = false;
-    ShowChequeDetailsByGroup();
-    OfferToPrintReceipt(*printed);
+    SaveFromWindow(m_boxes, m_modify, [this] { return entryShown(); }, [this] { return printShown(); }, ui->txtAccountName1,
+        [this] {
+            ClearReceiptWindow();
+            m_entryInProgress = false;
+            ShowChequeDetailsByGroup();
+        });
 }
 
 void frmInstallmentReceipt1::DeleteClicked()

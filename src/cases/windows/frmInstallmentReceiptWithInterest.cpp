@@ -373,18 +373,12 @@ ReceiptPrint frmInstallmentReceiptWithInterest::printShown() const
 
 void frmInstallmentReceiptWithInterest::SaveClicked()
 {
-    // A stored receipt is not written again.
-    if (m_modify || !ui->cmdSave->isEnabled())
-        return;
-    const std::optional<bool> printed = SaveReceiptAndReport(entryShown(), printShown(),
-        [this](ReceiptField field) { FocusReceiptField(m_boxes, field, ui->cboAccountName1); });
-    if (!printed)
-        return;
-    ClearReceiptEntry();
-    FocusDateBox(ui->dtpDate);
-    m_entryBegun = false;
-    ShowChequeDetailsForAccount();
-    OfferToPrintReceipt(*printed);
+    SaveFromWindow(m_boxes, m_modify, [this] { return entryShown(); }, [this] { return printShown(); }, ui->cboAccountName1,
+        [this] {
+            ClearReceiptEntry();
+            m_entryBegun = false;
+            ShowChequeDetailsForAccount();
+        });
 }
 
 void frmInstallmentReceiptWithInterest::DeleteClicked()
