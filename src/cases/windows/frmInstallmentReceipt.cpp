@@ -274,36 +274,32 @@ void frmInstallmentReceipt::FillOverdueChargesGridMonthly()
     showChargesGrid(cases::OverdueGridForm::ThirtyDays);
 }
 
-void frmInstallmentReceipt::showFurtherGrid(const cases::OverdueGridSetup& setup, const ChargesRows& rows)
+void frmInstallmentReceipt::showFurtherGrid(const cases::OverdueGridSetup& setup, FurtherGridBuilder build)
 {
-    ui->fraGrid->show();
-    cases::ApplyOverdueGridSetup(*m_grid, setup);
-    for (const QStringList& cells : rows)
-        m_grid->AddItem(cells.join(QLatin1Char('\t')));
-    m_grid->ColForceFit();
-    m_grid->RowColSet(0, 1);
-    m_grid->setFocus();
-    m_enterAsTab = false;
+    try {
+        const ChargesRows rows =
+            build(LoadChargesInstallments(m_caseId), LoadChargesTerms(m_caseId, ui->dtpDate->date()));
+        ui->fraGrid->show();
+        cases::ApplyOverdueGridSetup(*m_grid, setup);
+        for (const QStringList& cells : rows)
+            m_grid->AddItem(cells.join(QLatin1Char('\t')));
+        m_grid->ColForceFit();
+        m_grid->RowColSet(0, 1);
+        m_grid->setFocus();
+        m_enterAsTab = false;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 void frmInstallmentReceipt::FillChargesGridWithReceipts()
 {
-    try {
-        showFurtherGrid(ChargesGridWithReceiptsSetup(),
-            BuildChargesGridWithReceipts(LoadChargesInstallments(m_caseId), LoadChargesTerms(m_caseId, ui->dtpDate->date())));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    showFurtherGrid(ChargesGridWithReceiptsSetup(), &BuildChargesGridWithReceipts);
 }
 
 void frmInstallmentReceipt::FillChargesGridOnArrears()
 {
-    try {
-        showFurtherGrid(ChargesGridOnArrearsSetup(),
-            BuildChargesGridOnArrears(LoadChargesInstallments(m_caseId), LoadChargesTerms(m_caseId, ui->dtpDate->date())));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    showFurtherGrid(ChargesGridOnArrearsSetup(), &BuildChargesGridOnArrears);
 }
 
 void frmInstallmentReceipt::UpdateChargesTotals()

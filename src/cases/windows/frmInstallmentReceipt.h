@@ -82,7 +82,9 @@ private:
     void LoadStoredReceipt(qint64 voucherId);
     void partySearch();
     void showChargesGrid(cases::OverdueGridForm form, bool withTotals = true);
-    void showFurtherGrid(const cases::OverdueGridSetup& setup, const receipts::ChargesRows& rows);
+    using FurtherGridBuilder = receipts::ChargesRows (*)(
+        const QList<receipts::ChargesInstallment>&, const receipts::ChargesTerms&);
+    void showFurtherGrid(const cases::OverdueGridSetup& setup, FurtherGridBuilder build);
     void gridKeyDown(int keyCode);
     void showLines(const QList<receipts::InstallmentLine>& lines);
     QList<receipts::InstallmentLine> linesShown() const;
