@@ -363,13 +363,6 @@ bool ShowsChequeDetails(qint64 paymentAccountId)
     return kChequeGroups.contains(group.toLongLong());
 }
 
-QString PaymentModeSql()
-{
-    return QStringLiteral(
-        "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11,12,28) OR AccountsGroupID IN "
-        "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12,28)) ORDER BY AccountName");
-}
-
 QList<std::pair<qint64, QString>> CashAndBankAccounts()
 {
     const QList<qint64> groups{11, 12, 28};
@@ -423,6 +416,34 @@ QList<std::pair<QString, QVariant>> receiptCaseColumns(const ReceiptEntry& entry
         {QStringLiteral("CaseNo"), text(entry.caseNo)},
     };
 }
+// The receipt voucher's header (without its session) and its two lines: the
+// party credited and the payment account debited with the amount received.
+vouchers::VoucherHeader receiptHeader(const ReceiptEntry& entry)
+{
+    vouchers::VoucherHeader header;
+    header.transactionType = kInstallmentReceipt;
+    header.vchNo = number(entry.vchNo);
+    header.date = entry.date;
+    header.longNarration = entry.longNarration;
+    header.columns = receiptCaseColumns(entry);
+    header.columns += {
+        {QStringLiteral("TotalAmount"), entry.installmentPart},
+        {QStringLiteral("ItemsAmount"), entry.ledgerPart},
+        {QStringLiteral("BillSundryAmount"), entry.overduePart},
+        {QStringLiteral("PurchaseBillNo"), text(entry.chequeNo)},
+        {QStringLiteral("PurchaseBillDate"), text(entry.chequeDate)},
+        {QStringLiteral("DescriptionOfItems"), text(entry.bankName)},
+        {QStringLiteral("ON1"), entry.salesmanId},
+        {QStringLiteral("OT1"), text(entry.salesmanName)},
+    };
+    return header;
+}
+QList<vouchers::PostingLine> receiptLines(const ReceiptEntry& entry)
+{
+    const double total = entry.amountReceived();
+    return {{entry.accountId, entry.accountName, QStringLiteral("C"), total, QString()},
+        {entry.paymentAccountId, entry.paymentAccountName, QStringLiteral("D"), total, std::nullopt}};
+}
 // One Receipt row per ticked line, each followed by its installment's
 // running totals.
 void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo, const vouchers::VoucherSession& session)
@@ -460,32 +481,14 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
     if (saved.hireCharges != 0)
         hireChargesName = accountName(kHireChargesAccount);
 
-    const double total = entry.amountReceived();
     const auto session = vouchers::VoucherSession::current();
 
-    vouchers::VoucherHeader header;
-    header.transactionType = kInstallmentReceipt;
-    header.vchNo = number(entry.vchNo);
-    header.date = entry.date;
-    header.longNarration = entry.longNarration;
+    vouchers::VoucherHeader header = receiptHeader(entry);
     header.session = session;
-    header.columns = receiptCaseColumns(entry);
-    header.columns += {
-        {QStringLiteral("TotalAmount"), entry.installmentPart},
-        {QStringLiteral("ItemsAmount"), entry.ledgerPart},
-        {QStringLiteral("BillSundryAmount"), entry.overduePart},
-        {QStringLiteral("PurchaseBillNo"), text(entry.chequeNo)},
-        {QStringLiteral("PurchaseBillDate"), text(entry.chequeDate)},
-        {QStringLiteral("DescriptionOfItems"), text(entry.bankName)},
-        {QStringLiteral("ON1"), entry.salesmanId},
-        {QStringLiteral("OT1"), text(entry.salesmanName)},
-    };
-    PostingLine credit{entry.accountId, entry.accountName, QStringLiteral("C"), total, QString()};
-    PostingLine debit{entry.paymentAccountId, entry.paymentAccountName, QStringLiteral("D"), total, std::nullopt};
 
     vouchers::PostedVoucher posted;
     try {
-        posted = vouchers::PostNumberedVoucher(kNumberingColumn, header, {credit, debit}, /*allowDaily*/ false);
+        posted = vouchers::PostNumberedVoucher(kNumberingColumn, header, receiptLines(entry), /*allowDaily*/ false);
     } catch (const numbering::DuplicateVoucherNumber&) {
         throw ReceiptRefused(kVchNoExists, ReceiptField::VchNo);
     }
@@ -518,7 +521,6 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
 
 SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& entry)
 {
-    using vouchers::PostingLine;
     db::Transaction tx(conn());
     if (auto refusal = CheckReceipt(entry))
         throw *refusal;
@@ -531,26 +533,8 @@ SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& entry)
         throw ReceiptRefused(kVchNoExists, ReceiptField::VchNo);
 
     const auto session = vouchers::VoucherSession::current();
-    vouchers::VoucherHeader header;
-    header.transactionType = kInstallmentReceipt;
-    header.vchNo = number(entry.vchNo);
-    header.date = entry.date;
-    header.longNarration = entry.longNarration;
-    header.columns = receiptCaseColumns(entry);
-    header.columns += {
-        {QStringLiteral("TotalAmount"), entry.installmentPart},
-        {QStringLiteral("ItemsAmount"), entry.ledgerPart},
-        {QStringLiteral("BillSundryAmount"), entry.overduePart},
-        {QStringLiteral("PurchaseBillNo"), text(entry.chequeNo)},
-        {QStringLiteral("PurchaseBillDate"), text(entry.chequeDate)},
-        {QStringLiteral("DescriptionOfItems"), text(entry.bankName)},
-        {QStringLiteral("ON1"), entry.salesmanId},
-        {QStringLiteral("OT1"), text(entry.salesmanName)},
-    };
-    const double total = entry.amountReceived();
-    PostingLine credit{entry.accountId, entry.accountName, QStringLiteral("C"), total, QString()};
-    PostingLine debit{entry.paymentAccountId, entry.paymentAccountName, QStringLiteral("D"), total, std::nullopt};
-    vouchers::RewriteVoucher(voucherId, header, {credit, debit});
+    const vouchers::VoucherHeader header = receiptHeader(entry);
+    vouchers::RewriteVoucher(voucherId, header, receiptLines(entry));
     db::exec(conn(), QStringLiteral("DELETE FROM Receipt WHERE VoucherID = ?"), {voucherId});
     ReceiptEntry plainEntry = entry;
     plainEntry.postHireCharges = false;

@@ -191,12 +191,9 @@ bool ReceiptNumberNotRequired();
 // The payment mode's own group is one that pays by cheque (12, 28, 99, 100,
 // 16, 17). False for 0 and for an account that is not there.
 bool ShowsChequeDetails(qint64 paymentAccountId);
-// The payment modes: the accounts of the cash and bank groups 11, 12, 28 and
-// of the groups directly under them, by name.
-QString PaymentModeSql();
-// The payment modes of the earlier receipt windows: the accounts of the cash
-// and bank groups 11, 12, 28 and of every group below them at any depth, by
-// name (key, name). Throws db::SqlError.
+// The payment modes of the receipt windows: the accounts of the cash and bank
+// groups 11, 12, 28 and of every group below them at any depth, by name (key,
+// name). Throws db::SqlError.
 QList<std::pair<qint64, QString>> CashAndBankAccounts();
 
 // ---------------------------------------------------------------------------

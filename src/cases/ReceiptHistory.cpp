@@ -23,34 +23,24 @@ ReceiptHistory BuildReceiptHistory(qint64 caseId)
 {
     const QString& conn = db::CompanyDatabase;
     QList<printing::Row> rows;
-    {
-        QSqlQuery q = db::exec(conn,
-            QStringLiteral("SELECT InstallmentDate, InstallmentNo, InstallmentAmt FROM Installments WHERE VoucherID = ? "
-                           "ORDER BY InstallmentDate, InstallmentNo, InstallmentID"),
-            {caseId});
+    // Each statement gives the date, the number and the amount of a line.
+    const auto readLines = [&](const QString& sql, const QVariantList& values, const QString& kind) {
+        QSqlQuery q = db::exec(conn, sql, values);
         while (q.next()) {
             printing::Row r;
             r.set(QStringLiteral("FromDate"), q.value(0));
-            r.set(QStringLiteral("T1"), QStringLiteral("Due"));
+            r.set(QStringLiteral("T1"), kind);
             r.set(QStringLiteral("n1"), q.value(1).toDouble());
             r.set(QStringLiteral("N2"), q.value(2).toDouble());
             rows << r;
         }
-    }
-    {
-        QSqlQuery q = db::exec(conn,
-            QStringLiteral("SELECT Date, VchNo, TotalAmount FROM Voucher WHERE TransactionType = ? AND CaseID = ? "
-                           "ORDER BY Date, VchNo, VoucherID"),
-            {kInstallmentReceipt, caseId});
-        while (q.next()) {
-            printing::Row r;
-            r.set(QStringLiteral("FromDate"), q.value(0));
-            r.set(QStringLiteral("T1"), QStringLiteral("Receipt"));
-            r.set(QStringLiteral("n1"), q.value(1).toDouble());
-            r.set(QStringLiteral("N2"), q.value(2).toDouble());
-            rows << r;
-        }
-    }
+    };
+    readLines(QStringLiteral("SELECT InstallmentDate, InstallmentNo, InstallmentAmt FROM Installments WHERE VoucherID = ? "
+                             "ORDER BY InstallmentDate, InstallmentNo, InstallmentID"),
+        {caseId}, QStringLiteral("Due"));
+    readLines(QStringLiteral("SELECT Date, VchNo, TotalAmount FROM Voucher WHERE TransactionType = ? AND CaseID = ? "
+                             "ORDER BY Date, VchNo, VoucherID"),
+        {kInstallmentReceipt, caseId}, QStringLiteral("Receipt"));
     if (rows.isEmpty())
         db::exec(conn, QStringLiteral("DELETE FROM Printing2"));
     else

@@ -3,9 +3,11 @@
 // Times the installment receipt engine on a large company (made by
 // quillary-gencompany), on a copy of the file so that the company itself is
 // not changed:
+// - one bare aggregate over Tran, the yardstick of the run;
 // - the case lookup with its four balance figures (LookUpCase,
 //   ReadCaseBalances) of a case of 60 installments;
-// - the list of its outstanding installments (ListOutstandingInstallments);
+// - the list of its outstanding installments (ListOutstandingInstallments),
+//   and the lookup, figures and list together as the window does them;
 // - the save of a receipt paying three installments, with its Receipt rows,
 //   installment totals and 'HP Charges' voucher, committed (SaveReceipt);
 // - the deletion of such a receipt with the case's totals recomputed;
@@ -68,6 +70,17 @@ int main(int argc, char* argv[])
             db::scalar(db::CompanyDatabase, QStringLiteral("SELECT MAX(Date) FROM Voucher")).toString().left(10),
             QStringLiteral("yyyy-MM-dd"));
 
+        double bareTotal = 0;
+        const double bare = best(repeats, [&] {
+            bareTotal = 0;
+            QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT AccountID, SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran "
+                               "GROUP BY AccountID"));
+            while (q.next())
+                bareTotal += q.value(1).toDouble();
+        });
+        std::printf("%-62s %9.2f ms\n", "bare SELECT AccountID, SUM(...) FROM Tran GROUP BY AccountID", bare);
+
         std::optional<receipts::CaseFound> found;
         receipts::CaseBalances balances;
         const double lookup = best(repeats, [&] {
@@ -81,6 +94,12 @@ int main(int argc, char* argv[])
         const double list = best(repeats, [&] { lines = receipts::ListOutstandingInstallments(caseId); });
         std::printf("%-62s %9.2f ms  (%lld lines)\n", "outstanding installments of the case of 60", list,
             qint64(lines.size()));
+        const double lookupAndList = best(repeats, [&] {
+            found = receipts::LookUpCase(caseNo);
+            balances = receipts::ReadCaseBalances(found->caseId, found->accountId, date);
+            lines = receipts::ListOutstandingInstallments(found->caseId, true);
+        });
+        std::printf("%-62s %9.2f ms\n", "case lookup, its figures and its list together", lookupAndList);
 
         receipts::ReceiptEntry entry;
         entry.caseId = caseId;
@@ -110,23 +129,33 @@ int main(int argc, char* argv[])
         });
         std::printf("%-62s %9.2f ms\n", "delete a receipt, recomputing the case's totals", remove);
 
-        // The earlier receipt windows.
+        // The earlier receipt windows. The grids are built as on the case's
+        // last due date, so that every unpaid installment is late and listed.
+        const QDate gridDate = QDate::fromString(
+            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT MAX(InstallmentDate) FROM Installments WHERE VoucherID = ?"),
+                {caseId})
+                .toString()
+                .left(10),
+            QStringLiteral("yyyy-MM-dd"));
+        std::printf("charges grids as on %s\n", qPrintable(gridDate.toString(Qt::ISODate)));
         for (auto [form, name] : {std::pair{cases::OverdueGridForm::ByPeriod, "charges grid by period (lookup)"},
-                 std::pair{cases::OverdueGridForm::OnArrears, "charges grid on arrears (lookup)"}}) {
+                 std::pair{cases::OverdueGridForm::OnArrears, "charges grid on arrears (lookup)"},
+                 std::pair{cases::OverdueGridForm::ThirtyDays, "charges grid by 30-day periods (monthly)"},
+                 std::pair{cases::OverdueGridForm::CarryForward, "charges grid, unticked"}}) {
             cases::OverdueGrid grid;
-            const double t = best(repeats, [&] { grid = receipts::BuildChargesGridForCase(form, caseId, date); });
+            const double t = best(repeats, [&] { grid = receipts::BuildChargesGridForCase(form, caseId, gridDate); });
             std::printf("%-62s %9.2f ms  (%lld rows)\n", name, t, qint64(grid.size()));
         }
         receipts::ChargesRows further;
         const double withReceipts = best(repeats, [&] {
             further = receipts::BuildChargesGridWithReceipts(
-                receipts::LoadChargesInstallments(caseId), receipts::LoadChargesTerms(caseId, date));
+                receipts::LoadChargesInstallments(caseId), receipts::LoadChargesTerms(caseId, gridDate));
         });
         std::printf("%-62s %9.2f ms  (%lld rows)\n", "charges grid with receipt columns", withReceipts,
             qint64(further.size()));
         const double onArrears = best(repeats, [&] {
             further = receipts::BuildChargesGridOnArrears(
-                receipts::LoadChargesInstallments(caseId), receipts::LoadChargesTerms(caseId, date));
+                receipts::LoadChargesInstallments(caseId), receipts::LoadChargesTerms(caseId, gridDate));
         });
         std::printf("%-62s %9.2f ms  (%lld rows)\n", "charges grid of unpaid installments on arrears", onArrears,
             qint64(further.size()));
@@ -142,7 +171,8 @@ int main(int argc, char* argv[])
             receipts::AllocateOverTickedInstallments(entry.lines, entry.installmentPart);
             saved << receipts::SaveReceipt(entry);
         });
-        std::printf("%-62s %9.2f ms\n", "save a receipt of 3 installments without hire charges", plainSave);
+        std::printf("%-62s %9.2f ms\n", "save a receipt of 3 installments without hire charges, totals",
+            plainSave);
         receipts::ReceiptHistory history;
         const double statement = best(repeats, [&] { history = receipts::BuildReceiptHistory(caseId); });
         std::printf("%-62s %9.2f ms  (%lld lines)\n", "running statement of the case through Printing2", statement,

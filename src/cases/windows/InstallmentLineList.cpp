@@ -5,6 +5,20 @@
 
 namespace receipts {
 
+void SetUpInstallmentList(QTreeWidget* list)
+{
+    // Pixels (twips / 15); the id and hire-charge columns are not shown.
+    constexpr int kWidths[] = {133, 100, 0, 153, 153, 153, 0};
+    constexpr int kHireChargeColumn = 6;
+    for (int c = 0; c < list->columnCount() && c <= kHireChargeColumn; ++c)
+        list->setColumnWidth(c, kWidths[c]);
+    list->setColumnHidden(2, true);
+    if (list->columnCount() > kHireChargeColumn)
+        list->setColumnHidden(kHireChargeColumn, true);
+    for (int c = 3; c <= 5; ++c)
+        list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
 void ShowInstallmentLines(QTreeWidget* list, const QList<InstallmentLine>& lines, bool withHireCharges)
 {
     if (list->topLevelItemCount() != lines.size())

@@ -12,6 +12,10 @@ class QTreeWidget;
 
 namespace receipts {
 
+// The column widths, the hidden id column (and hire-charge column, when the
+// list has one) and the right-aligned figure headers.
+void SetUpInstallmentList(QTreeWidget* list);
+
 // Writes the lines into the list. The rows are rewritten in place when the
 // list keeps its number of lines, so the current row stays where the user
 // left it. The caller guards its tick handler while this runs.

@@ -1,17 +1,271 @@
 #include "cases/windows/ReceiptWindowSteps.h"
 
+#include "cases/windows/InstallmentLineList.h"
+#include "cases/windows/OverdueGridView.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/Rounding.h"
+#include "ui/DatePickers.h"
+#include "ui/KeyFilter.h"
+#include "ui/PickLists.h"
 #include "ui/ReportLibrary.h"
+#include "ui/WindowKeys.h"
+#include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace receipts {
+
+using vouchers::NumericValue;
+
+void SetUpReceiptForm(const ReceiptFormBoxes& b)
+{
+    SetUpInstallmentList(b.lines);
+    voucherwindows::ClickFocusOnly(b.monthView);
+    KeyFilter::install(b.caseNo, FilterQuoteKey);
+    KeyFilter::install(b.receiptNo, FilterQuoteKey);
+    KeyFilter::install(b.amount, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    KeyFilter::install(b.ledgerAmt, FilterNumericKey);
+    KeyFilter::install(b.vchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
+}
+
+bool PrepareReceiptForm(const ReceiptFormBoxes& b, bool storedReceipt)
+{
+    b.save->setEnabled(!storedReceipt);
+    b.del->setEnabled(storedReceipt);
+    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+        return false;
+    b.monthView->setSelectedDate(QDate::currentDate());
+    voucherwindows::ShowCurrentUser(b.userName, b.position);
+    const QDate d = SetPickerToLastVoucherDate(b.date);
+    if (d.isValid())
+        b.date->setDate(d);
+    return true;
+}
+
+std::optional<StoredReceipt> LoadStoredReceiptFor(const ReceiptFormBoxes& b, qint64 voucherId)
+{
+    if (ReceiptNumberNotRequired())
+        voucherwindows::GreyNumberBox(b.vchNo);
+    return LoadReceipt(voucherId);
+}
+
+QString ShowStoredReceiptBoxes(const ReceiptFormBoxes& b, const StoredReceipt& r)
+{
+    b.vchNo->setText(r.vchNo);
+    const QString note = voucherwindows::AdmitStoredDate(b.date, r.date);
+    if (r.date.isValid())
+        b.date->setDate(r.date);
+    b.narration->setText(r.longNarration);
+    b.accountName->setText(r.accountName);
+    b.caseNo->setText(r.caseNo);
+    b.amount->setText(r.installmentPart);
+    b.ledgerAmt->setText(r.ledgerPart);
+    b.chequeNo->setText(r.chequeNo);
+    b.chequeDate->setText(r.chequeDate);
+    b.bankName->setText(r.bankName);
+    b.receiptNo->setText(r.receiptNo);
+    return note;
+}
+
+bool IsEnterKey(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+bool PreviewReceiptKey(QWidget* window, QKeyEvent* key, bool enterMovesFocus, bool& entryBegun,
+    const std::function<bool(QWidget*, QKeyEvent*)>& controlKey)
+{
+    QWidget* control = QApplication::focusWidget();
+    if (IsEnterKey(key) && enterMovesFocus) {
+        entryBegun = true;
+        if (!controlKey(control, key))
+            MoveFocusOn(window);
+        return true;
+    }
+    return controlKey(control, key);
+}
+
+std::optional<bool> CaseBoxKey(const ReceiptFormBoxes& b, QWidget* control, QKeyEvent* key,
+    const std::function<bool()>& lookUp)
+{
+    if (control != b.caseNo)
+        return std::nullopt;
+    if (key->key() == Qt::Key_F4) {
+        picklists::openCaseSearch(b.window, b.date->date());
+        return true;
+    }
+    if (IsEnterKey(key) || (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier))
+        return !lookUp();
+    return false;
+}
+
+bool PressButtonOnEnter(QWidget* control, QKeyEvent* key)
+{
+    if (!IsEnterKey(key))
+        return false;
+    auto* button = qobject_cast<QPushButton*>(control);
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+void NumberAndDateBoxFocus(const ReceiptFormBoxes& b, QObject* watched, QEvent* event, bool storedReceipt,
+    qint64 ownVoucherId)
+{
+    if (watched == b.vchNo && event->type() == QEvent::FocusIn) {
+        if (!storedReceipt)
+            ProposeReceiptNumberInto(b.vchNo);
+    } else if (watched == b.vchNo && event->type() == QEvent::FocusOut
+        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        // A stored receipt's own number is no duplicate.
+        RefuseTakenReceiptNumber(b.vchNo, storedReceipt ? ownVoucherId : 0);
+    } else if (watched == b.date && event->type() == QEvent::FocusIn) {
+        GreyNumberBoxWhenNotRequired(b.vchNo);
+    }
+}
+
+std::optional<CaseFound> FindCaseShown(QLineEdit* caseBox)
+{
+    std::optional<CaseFound> found = LookUpCase(caseBox->text());
+    if (!found) {
+        msg::show(kCaseDoesNotExist, msg::Buttons::Ok, msg::Icon::Information, kInvalidCaseNoTitle);
+        caseBox->setFocus();
+        return std::nullopt;
+    }
+    if (found->casesWithNumber > 1)
+        msg::show(DuplicateCaseNoText(caseBox->text()), msg::Buttons::Ok, msg::Icon::Exclamation);
+    return found;
+}
+
+void TakeReceiptPick(const ReceiptFormBoxes& b, const QString& kind, const PickValues& values,
+    const CaseWorkValues& work)
+{
+    if (kind == picklists::kNarrationKind && !values.isEmpty())
+        b.narration->setText(values.first().second.toString());
+    if (kind != picklists::kCaseKind)
+        return;
+    QWidget* window = b.window;
+    for (const auto& [control, value] : values) {
+        const QString text = value.toString();
+        if (control == QLatin1String("txtAccountID"))
+            work.accountId = qint64(NumericValue(text));
+        else if (control == QLatin1String("txtCaseID"))
+            work.caseId = qint64(NumericValue(text));
+        else if (control == QLatin1String("txtSalesmanID"))
+            work.salesmanId = NumericValue(text);
+        else if (control == QLatin1String("txtSalesmanName"))
+            work.salesmanName = text;
+        else if (auto* box = window->findChild<QLineEdit*>(control))
+            box->setText(text);
+        else if (auto* label = window->findChild<QLabel*>(control))
+            label->setText(text);
+    }
+}
+
+void ShowOutstandingInstallments(qint64 caseId, bool fixedDecimals,
+    const std::function<void(const QList<InstallmentLine>&)>& showLines)
+{
+    try {
+        showLines(ListOutstandingInstallments(caseId, fixedDecimals));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+}
+
+bool MayCloseReceiptWindow(bool entryInProgress, const std::function<void()>& clear)
+{
+    if (!entryInProgress)
+        return true;
+    if (!AskCancelTransaction())
+        return false;
+    clear();
+    return true;
+}
+
+ReceiptEntry EntryFromBoxes(const ReceiptFormBoxes& b)
+{
+    ReceiptEntry e;
+    e.caseNo = b.caseNo->text();
+    e.accountName = b.accountName->text();
+    e.date = b.date->date();
+    e.vchNo = b.vchNo->text();
+    e.receiptNo = b.receiptNo->text();
+    e.longNarration = b.narration->text();
+    e.installmentPart = NumericValue(b.amount->text());
+    e.ledgerPart = NumericValue(b.ledgerAmt->text());
+    e.chequeNo = b.chequeNo->text();
+    e.chequeDate = b.chequeDate->text();
+    e.bankName = b.bankName->text();
+    return e;
+}
+
+ReceiptPrint PrintFromBoxes(const ReceiptFormBoxes& b)
+{
+    ReceiptPrint p;
+    p.date = b.date->date();
+    p.vchNo = b.vchNo->text();
+    p.receiptNo = b.receiptNo->text();
+    p.caseNo = b.caseNo->text();
+    p.accountName = b.accountName->text();
+    p.installmentPart = b.amount->text();
+    p.ledgerPart = b.ledgerAmt->text();
+    return p;
+}
+
+void FocusReceiptField(const ReceiptFormBoxes& b, ReceiptField field, QWidget* paymentMode)
+{
+    switch (field) {
+    case ReceiptField::Amount: b.amount->setFocus(); break;
+    case ReceiptField::CaseNo: b.caseNo->setFocus(); break;
+    case ReceiptField::PaymentMode: paymentMode->setFocus(); break;
+    case ReceiptField::VchNo: b.vchNo->setFocus(); break;
+    case ReceiptField::None: break;
+    }
+}
+
+void ClearReceiptForm(const ReceiptFormBoxes& b, std::initializer_list<QLabel*> labels)
+{
+    for (QLineEdit* box : b.window->findChildren<QLineEdit*>())
+        if (box->objectName().startsWith(QLatin1String("txt")))
+            box->clear();
+    LockAmountBox(b.amount, false);
+    for (QLabel* l : labels)
+        l->clear();
+    b.lines->clear();
+    b.pickList->clear();
+    b.pickList->hide();
+}
+
+std::optional<bool> SaveReceiptAndReport(const ReceiptEntry& entry, ReceiptPrint print,
+    const std::function<void(ReceiptField)>& focusField)
+{
+    const std::optional<SavedReceipt> saved = SaveReceiptShown(entry, focusField);
+    if (!saved)
+        return std::nullopt;
+    // The number the receipt was stored under (taken afresh when another
+    // user took the one proposed).
+    if (saved->vchNo != NumericValue(print.vchNo))
+        print.vchNo = vouchers::PlainNumber(saved->vchNo);
+    // The printed row is filled after the commit; its failure does not undo
+    // the receipt.
+    return FillPrintRowAndReportSaved(print);
+}
 
 std::optional<SavedReceipt> SaveReceiptShown(const ReceiptEntry& entry,
     const std::function<void(ReceiptField)>& focusField)
@@ -153,6 +407,18 @@ void GreyNumberBoxWhenNotRequired(QLineEdit* numberBox)
     }
 }
 
+void FillPaymentModeCombo(QComboBox* combo)
+{
+    combo->clear();
+    try {
+        for (const auto& [id, name] : CashAndBankAccounts())
+            combo->addItem(name, QVariant::fromValue<qint64>(id));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
 void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId)
 {
     try {
@@ -160,6 +426,77 @@ void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId)
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
+}
+
+void SaveFromWindow(const ReceiptFormBoxes& b, bool storedReceipt, const std::function<ReceiptEntry()>& entry,
+    const std::function<ReceiptPrint()>& print, QWidget* paymentMode, const std::function<void()>& clearAfterSave)
+{
+    // A stored receipt is not written again.
+    if (storedReceipt || !b.save->isEnabled())
+        return;
+    const ReceiptPrint shown = print();
+    const std::optional<bool> printed = SaveReceiptAndReport(
+        entry(), shown, [&](ReceiptField field) { FocusReceiptField(b, field, paymentMode); });
+    if (!printed)
+        return;
+    clearAfterSave();
+    FocusDateBox(b.date);
+    OfferToPrintReceipt(*printed);
+}
+
+void ShowChargesTotals(const RudoDura& grid, double balance, QLineEdit* installments, QLineEdit* expenses,
+    QLineEdit* total, QLineEdit* net)
+{
+    const cases::OverdueGridTotals t = cases::UpdateOverdueGridTotals(cases::ReadOverdueGridRows(grid), balance);
+    installments->setText(rounding::formatPlain(t.installmentAmt, 2));
+    expenses->setText(rounding::formatPlain(t.totalExpenses, 2));
+    total->setText(rounding::formatPlain(t.total, 2));
+    net->setText(rounding::formatPlain(t.netReceivable, 2));
+}
+
+bool RechainOnCollectionEnter(RudoDura& grid, int keyCode)
+{
+    constexpr int kVirtualReturn = 13;
+    if (keyCode != kVirtualReturn || grid.Col() != cases::OverdueColCollection)
+        return false;
+    grid.UpdateCell(true);
+    cases::OverdueGrid rows = cases::ReadOverdueGridRows(grid);
+    cases::RechainOverduePayable(rows, 0);
+    cases::WriteOverdueGridRows(grid, rows);
+    return true;
+}
+
+cases::OverdueExpenseEntry ExpenseEntryFromBoxes(const ReceiptFormBoxes& b, qint64 caseId, qint64 accountId)
+{
+    cases::OverdueExpenseEntry entry;
+    entry.caseId = caseId;
+    entry.caseNo = b.caseNo->text();
+    entry.accountId = accountId;
+    entry.accountName = b.accountName->text();
+    entry.date = b.date->date();
+    entry.vchNo = NumericValue(b.vchNo->text());
+    entry.longNarration = b.narration->text();
+    return entry;
+}
+
+bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry)
+{
+    cases::ExpenseVoucherSave saved;
+    try {
+        grid.UpdateCell(false);
+        saved = cases::SaveExpenseVouchers(entry, cases::ReadOverdueGridRows(grid));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return false;
+    }
+    if (saved.refusal) {
+        msg::show(saved.refusal->message, msg::Buttons::Ok, msg::Icon::Information, saved.refusal->title);
+        grid.RowColSet(saved.refusal->row, saved.refusal->column);
+        grid.setFocus();
+        return false;
+    }
+    msg::show(cases::kExpenseVouchersSaved, msg::Buttons::Ok, msg::Icon::Information);
+    return true;
 }
 
 } // namespace receipts

@@ -33,12 +33,6 @@ using vouchers::NumericValue;
 namespace {
 
 constexpr auto kTail = msg::Tail::TrailingBlank;
-constexpr int kLineWidths[] = {133, 100, 0, 153, 153, 153, 0};
-
-bool isEnter(const QKeyEvent* key)
-{
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier);
-}
 
 } // namespace
 
@@ -46,12 +40,8 @@ frmInstallmentReceipt::frmInstallmentReceipt(QWidget* parent)
     : ChildWindow(parent), ui(new Ui::frmInstallmentReceipt)
 {
     ui->setupUi(this);
-    for (int c = 0; c < 7; ++c)
-        ui->lv1->setColumnWidth(c, kLineWidths[c]);
-    ui->lv1->setColumnHidden(2, true);
-    ui->lv1->setColumnHidden(6, true);
-    for (int c = 3; c <= 5; ++c)
-        ui->lv1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    m_boxes = FormBoxesOf(this, ui.get());
+    SetUpReceiptForm(m_boxes);
     m_grid = new RudoDura(ui->fraGrid);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setMinimumHeight(200);
@@ -60,20 +50,11 @@ frmInstallmentReceipt::frmInstallmentReceipt(QWidget* parent)
     ui->fraReceipt->hide();
     ui->fraGrid->hide();
     ui->Frame2->hide();
-    voucherwindows::ClickFocusOnly(ui->MonthView1);
 
-    KeyFilter::install(ui->txtCaseNo, FilterQuoteKey);
-    KeyFilter::install(ui->txtReceiptNo, FilterQuoteKey);
     KeyFilter::install(ui->txtAccountName, FilterQuoteKey);
     KeyFilter::install(ui->txtReceiptAmount, FilterNumericKey);
-    KeyFilter::install(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
-    KeyFilter::install(ui->txtLedgerAmt, FilterNumericKey);
-    KeyFilter::install(ui->txtVchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
 
-    connect(ui->cmdSave, &QPushButton::clicked, this, [this] { SaveClicked(); });
-    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
-    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
-    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { CloseClicked(); });
+    ConnectReceiptButtons(this, m_boxes, ui->cmdPrint, ui->cmdClose);
     connect(ui->cmdCancel1, &QPushButton::clicked, this, [this] { LeaveChargesGrid(); });
     connect(ui->cmdSave1, &QPushButton::clicked, this, [this] { SaveExpenseVouchersClicked(); });
     connect(m_grid, &RudoDura::KeyDown, this, [this](int& keyCode, int&) { gridKeyDown(keyCode); });
@@ -100,28 +81,12 @@ void frmInstallmentReceipt::openWith(const OpenRequest& request)
     ChildWindow::openWith(request);
     EnterTransactionForm();
     m_modify = request.entryMode == 1;
-    // A stored receipt is view-only from the start.
-    ui->cmdSave->setEnabled(!m_modify);
-    ui->cmdDelete->setEnabled(m_modify);
-    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+    if (!PrepareReceiptForm(m_boxes, m_modify))
         return;
-    ui->MonthView1->setSelectedDate(QDate::currentDate());
-    voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
-    const QDate d = SetPickerToLastVoucherDate(ui->dtpDate);
-    if (d.isValid())
-        ui->dtpDate->setDate(d);
     m_searchEnabled = true;
     m_entryChanged = false;
     m_enterAsTab = true;
-    try {
-        ui->cboAccountName1->clear();
-        for (const auto& [id, name] : CashAndBankAccounts())
-            ui->cboAccountName1->addItem(name, id);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-    if (ui->cboAccountName1->count() > 0)
-        ui->cboAccountName1->setCurrentIndex(0);
+    FillPaymentModeCombo(ui->cboAccountName1);
     ui->fraChequeDetails->hide();
     ui->fraReceipt->hide();
     if (m_modify) {
@@ -133,32 +98,18 @@ void frmInstallmentReceipt::openWith(const OpenRequest& request)
 void frmInstallmentReceipt::LoadStoredReceipt(qint64 voucherId)
 {
     try {
-        if (ReceiptNumberNotRequired())
-            voucherwindows::GreyNumberBox(ui->txtVchNo);
-        const std::optional<StoredReceipt> r = LoadReceipt(voucherId);
+        const std::optional<StoredReceipt> r = LoadStoredReceiptFor(m_boxes, voucherId);
         if (!r)
             return;
         m_filling = true;
         m_voucherId = r->voucherId;
         m_tranType = r->transactionType;
-        ui->txtVchNo->setText(r->vchNo);
-        const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, r->date);
-        if (r->date.isValid())
-            ui->dtpDate->setDate(r->date);
-        ui->txtLongNarration->setText(r->longNarration);
+        const QString note = ShowStoredReceiptBoxes(m_boxes, *r);
         m_accountId = r->accountId;
-        ui->txtAccountName->setText(r->accountName);
         ui->cboAccountName1->setCurrentIndex(FindComboIndexByItemData(ui->cboAccountName1, r->paymentAccountId));
         m_caseId = r->caseId;
-        ui->txtCaseNo->setText(r->caseNo);
         ui->txtReceiptAmount->setText(r->receiptAmount);
-        ui->txtAmount->setText(r->installmentPart);
-        ui->txtLedgerAmt->setText(r->ledgerPart);
         m_overdueAmt = r->overduePart;
-        ui->txtChequeNo->setText(r->chequeNo);
-        ui->txtDated->setText(r->chequeDate);
-        ui->txtBankName->setText(r->bankName);
-        ui->txtReceiptNo->setText(r->receiptNo);
         m_salesmanId = NumericValue(r->salesmanId);
         m_salesmanName = r->salesmanName;
         m_filling = false;
@@ -193,30 +144,16 @@ receiptkeys::EntryKeyBoxes frmInstallmentReceipt::keyBoxes()
 
 bool frmInstallmentReceipt::previewKey(QKeyEvent* key)
 {
-    QWidget* control = QApplication::focusWidget();
-    if (isEnter(key) && m_enterAsTab) {
-        m_entryChanged = true;
-        if (!controlKey(control, key))
-            MoveFocusOn(this);
-        return true;
-    }
-    return controlKey(control, key);
+    return PreviewReceiptKey(this, key, m_enterAsTab, m_entryChanged,
+        [this](QWidget* control, QKeyEvent* k) { return controlKey(control, k); });
 }
 
 bool frmInstallmentReceipt::controlKey(QWidget* control, QKeyEvent* key)
 {
-    const bool enter = isEnter(key);
-    const int k = key->key();
+    const bool enter = IsEnterKey(key);
     try {
-        if (control == ui->txtCaseNo) {
-            if (k == Qt::Key_F4) {
-                picklists::openCaseSearch(this, ui->dtpDate->date());
-                return true;
-            }
-            if (enter || (k == Qt::Key_Tab && key->modifiers() == Qt::NoModifier))
-                return !LookUpCase();
-            return false;
-        }
+        if (const std::optional<bool> used = CaseBoxKey(m_boxes, control, key, [this] { return LookUpCase(); }))
+            return *used;
         if (control == ui->cboAccountName1 && enter) {
             ui->fraReceipt->show();
             return false;
@@ -232,14 +169,9 @@ bool frmInstallmentReceipt::controlKey(QWidget* control, QKeyEvent* key)
             source = EntryKeySource::Narration;
         else if (control == ui->cmdSave)
             source = EntryKeySource::Save;
-        if (source && receiptkeys::HandleEntryKey(k, *source, keyBoxes()))
+        if (source && receiptkeys::HandleEntryKey(key->key(), *source, keyBoxes()))
             return true;
-        if (enter) {
-            if (auto* button = qobject_cast<QPushButton*>(control); button && button->isEnabled()) {
-                button->click();
-                return true;
-            }
-        }
+        return PressButtonOnEnter(control, key);
     } catch (const std::exception& e) {
         msg::standardError(e);
         return true;
@@ -249,38 +181,12 @@ bool frmInstallmentReceipt::controlKey(QWidget* control, QKeyEvent* key)
 
 bool frmInstallmentReceipt::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == ui->txtVchNo) {
-            m_searchEnabled = true;
-            numberBoxEntered();
-        } else if (watched == ui->dtpDate) {
-            dateBoxEntered();
-        } else if (watched == ui->txtAccountName) {
-            m_searchEnabled = true;
-            partySearch();
-        }
-    } else if (event->type() == QEvent::FocusOut && watched == ui->txtVchNo
-        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
-        numberBoxLeft();
-    }
+    if (event->type() == QEvent::FocusIn && (watched == ui->txtVchNo || watched == ui->txtAccountName))
+        m_searchEnabled = true;
+    if (event->type() == QEvent::FocusIn && watched == ui->txtAccountName)
+        partySearch();
+    NumberAndDateBoxFocus(m_boxes, watched, event, m_modify, m_voucherId);
     return ChildWindow::eventFilter(watched, event);
-}
-
-void frmInstallmentReceipt::numberBoxEntered()
-{
-    if (m_modify)
-        return;
-    ProposeReceiptNumberInto(ui->txtVchNo);
-}
-
-void frmInstallmentReceipt::numberBoxLeft()
-{
-    RefuseTakenReceiptNumber(ui->txtVchNo, m_modify ? m_voucherId : 0);
-}
-
-void frmInstallmentReceipt::dateBoxEntered()
-{
-    GreyNumberBoxWhenNotRequired(ui->txtVchNo);
 }
 
 // The party search fills the search list of the hidden frame.
@@ -314,14 +220,9 @@ bool frmInstallmentReceipt::LookUpCase()
 {
     cases::OverdueGridForm form = cases::OverdueGridForm::ByPeriod;
     try {
-        const std::optional<CaseFound> found = receipts::LookUpCase(ui->txtCaseNo->text());
-        if (!found) {
-            msg::show(kCaseDoesNotExist, msg::Buttons::Ok, msg::Icon::Information, kInvalidCaseNoTitle);
-            ui->txtCaseNo->setFocus();
+        const std::optional<CaseFound> found = FindCaseShown(ui->txtCaseNo);
+        if (!found)
             return false;
-        }
-        if (found->casesWithNumber > 1)
-            msg::show(DuplicateCaseNoText(ui->txtCaseNo->text()), msg::Buttons::Ok, msg::Icon::Exclamation);
         m_caseId = found->caseId;
         m_salesmanName = found->salesmanName;
         m_salesmanId = found->salesmanId;
@@ -373,48 +274,39 @@ void frmInstallmentReceipt::FillOverdueChargesGridMonthly()
     showChargesGrid(cases::OverdueGridForm::ThirtyDays);
 }
 
-void frmInstallmentReceipt::showFurtherGrid(const cases::OverdueGridSetup& setup, const ChargesRows& rows)
+void frmInstallmentReceipt::showFurtherGrid(const cases::OverdueGridSetup& setup, FurtherGridBuilder build)
 {
-    ui->fraGrid->show();
-    cases::ApplyOverdueGridSetup(*m_grid, setup);
-    for (const QStringList& cells : rows)
-        m_grid->AddItem(cells.join(QLatin1Char('\t')));
-    m_grid->ColForceFit();
-    m_grid->RowColSet(0, 1);
-    m_grid->setFocus();
-    m_enterAsTab = false;
+    try {
+        const ChargesRows rows =
+            build(LoadChargesInstallments(m_caseId), LoadChargesTerms(m_caseId, ui->dtpDate->date()));
+        ui->fraGrid->show();
+        cases::ApplyOverdueGridSetup(*m_grid, setup);
+        for (const QStringList& cells : rows)
+            m_grid->AddItem(cells.join(QLatin1Char('\t')));
+        m_grid->ColForceFit();
+        m_grid->RowColSet(0, 1);
+        m_grid->setFocus();
+        m_enterAsTab = false;
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 void frmInstallmentReceipt::FillChargesGridWithReceipts()
 {
-    try {
-        showFurtherGrid(ChargesGridWithReceiptsSetup(),
-            BuildChargesGridWithReceipts(LoadChargesInstallments(m_caseId), LoadChargesTerms(m_caseId, ui->dtpDate->date())));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    showFurtherGrid(ChargesGridWithReceiptsSetup(), &BuildChargesGridWithReceipts);
 }
 
 void frmInstallmentReceipt::FillChargesGridOnArrears()
 {
-    try {
-        showFurtherGrid(ChargesGridOnArrearsSetup(),
-            BuildChargesGridOnArrears(LoadChargesInstallments(m_caseId), LoadChargesTerms(m_caseId, ui->dtpDate->date())));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    showFurtherGrid(ChargesGridOnArrearsSetup(), &BuildChargesGridOnArrears);
 }
 
 void frmInstallmentReceipt::UpdateChargesTotals()
 {
     try {
         ShowCaseBalances();
-        const cases::OverdueGridTotals t = cases::UpdateOverdueGridTotals(
-            cases::ReadOverdueGridRows(*m_grid), NumericValue(ui->txtBalance->text()));
-        ui->txtV1->setText(rounding::formatPlain(t.installmentAmt, 2));
-        ui->txtV2->setText(rounding::formatPlain(t.totalExpenses, 2));
-        ui->txtV3->setText(rounding::formatPlain(t.total, 2));
-        ui->txtNetAmt->setText(rounding::formatPlain(t.netReceivable, 2));
+        ShowChargesTotals(*m_grid, NumericValue(ui->txtBalance->text()), ui->txtV1, ui->txtV2, ui->txtV3, ui->txtNetAmt);
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
@@ -422,16 +314,9 @@ void frmInstallmentReceipt::UpdateChargesTotals()
 
 void frmInstallmentReceipt::gridKeyDown(int keyCode)
 {
-    // Enter in "Coll. Chrges": the payable amounts are chained again.
-    constexpr int kVirtualReturn = 13;
-    if (keyCode != kVirtualReturn || m_grid->Col() != cases::OverdueColCollection)
-        return;
     try {
-        m_grid->UpdateCell(true);
-        cases::OverdueGrid rows = cases::ReadOverdueGridRows(*m_grid);
-        cases::RechainOverduePayable(rows, 0);
-        cases::WriteOverdueGridRows(*m_grid, rows);
-        UpdateChargesTotals();
+        if (RechainOnCollectionEnter(*m_grid, keyCode))
+            UpdateChargesTotals();
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
@@ -439,30 +324,8 @@ void frmInstallmentReceipt::gridKeyDown(int keyCode)
 
 void frmInstallmentReceipt::SaveExpenseVouchersClicked()
 {
-    cases::OverdueExpenseEntry entry;
-    entry.caseId = m_caseId;
-    entry.caseNo = ui->txtCaseNo->text();
-    entry.accountId = m_accountId;
-    entry.accountName = ui->txtAccountName->text();
-    entry.date = ui->dtpDate->date();
-    entry.vchNo = NumericValue(ui->txtVchNo->text());
-    entry.longNarration = ui->txtLongNarration->text();
-    cases::ExpenseVoucherSave saved;
-    try {
-        m_grid->UpdateCell(false);
-        saved = cases::SaveExpenseVouchers(entry, cases::ReadOverdueGridRows(*m_grid));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return;
-    }
-    if (saved.refusal) {
-        msg::show(saved.refusal->message, msg::Buttons::Ok, msg::Icon::Information, saved.refusal->title);
-        m_grid->RowColSet(saved.refusal->row, saved.refusal->column);
-        m_grid->setFocus();
-        return;
-    }
-    msg::show(cases::kExpenseVouchersSaved, msg::Buttons::Ok, msg::Icon::Information);
-    LeaveChargesGrid();
+    if (SaveExpenseVouchersShown(*m_grid, ExpenseEntryFromBoxes(m_boxes, m_caseId, m_accountId)))
+        LeaveChargesGrid();
 }
 
 void frmInstallmentReceipt::LeaveChargesGrid()
@@ -479,27 +342,9 @@ void frmInstallmentReceipt::LeaveChargesGrid()
 
 void frmInstallmentReceipt::acceptPick(const QString& kind, const PickValues& values)
 {
-    if (kind == picklists::kCaseKind) {
-        m_filling = true;
-        for (const auto& [control, value] : values) {
-            const QString text = value.toString();
-            if (control == QLatin1String("txtAccountID"))
-                m_accountId = qint64(NumericValue(text));
-            else if (control == QLatin1String("txtCaseID"))
-                m_caseId = qint64(NumericValue(text));
-            else if (control == QLatin1String("txtSalesmanID"))
-                m_salesmanId = NumericValue(text);
-            else if (control == QLatin1String("txtSalesmanName"))
-                m_salesmanName = text;
-            else if (auto* box = findChild<QLineEdit*>(control))
-                box->setText(text);
-            else if (auto* label = findChild<QLabel*>(control))
-                label->setText(text);
-        }
-        m_filling = false;
-    } else if (kind == picklists::kNarrationKind && !values.isEmpty()) {
-        ui->txtLongNarration->setText(values.first().second.toString());
-    }
+    m_filling = true;
+    TakeReceiptPick(m_boxes, kind, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
+    m_filling = false;
 }
 
 QDate frmInstallmentReceipt::pickDate() const
@@ -515,11 +360,7 @@ void frmInstallmentReceipt::FillInstallmentList()
 {
     if (m_modify)
         return;
-    try {
-        showLines(receipts::ListOutstandingInstallments(m_caseId, /*fixedDecimals*/ true));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ShowOutstandingInstallments(m_caseId, true, [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 bool frmInstallmentReceipt::SplitReceivedAmount()
@@ -548,11 +389,6 @@ void frmInstallmentReceipt::AllocateToTickedInstallments()
 {
     AllocateAmountOverLines(ui->txtAmount, true, linesShown(),
         [this](const QList<InstallmentLine>& lines) { showLines(lines); });
-}
-
-void frmInstallmentReceipt::lockAmount(bool locked)
-{
-    LockAmountBox(ui->txtAmount, locked);
 }
 
 void frmInstallmentReceipt::showLines(const QList<InstallmentLine>& lines)
@@ -591,25 +427,14 @@ ReceiptHistory frmInstallmentReceipt::BuildReceiptHistory()
 
 ReceiptEntry frmInstallmentReceipt::entryShown() const
 {
-    ReceiptEntry e;
+    ReceiptEntry e = EntryFromBoxes(m_boxes);
     e.caseId = m_caseId;
-    e.caseNo = ui->txtCaseNo->text();
     e.accountId = m_accountId;
-    e.accountName = ui->txtAccountName->text();
     e.salesmanId = m_salesmanId;
     e.salesmanName = m_salesmanName;
     e.paymentAccountId = GetComboItemData(ui->cboAccountName1);
     e.paymentAccountName = ui->cboAccountName1->currentIndex() < 0 ? QString() : ui->cboAccountName1->currentText();
-    e.date = ui->dtpDate->date();
-    e.vchNo = ui->txtVchNo->text();
-    e.receiptNo = ui->txtReceiptNo->text();
-    e.longNarration = ui->txtLongNarration->text();
-    e.installmentPart = NumericValue(ui->txtAmount->text());
-    e.ledgerPart = NumericValue(ui->txtLedgerAmt->text());
     e.overduePart = NumericValue(m_overdueAmt);
-    e.chequeNo = ui->txtChequeNo->text();
-    e.chequeDate = ui->txtDated->text();
-    e.bankName = ui->txtBankName->text();
     e.lines = linesShown();
     e.postHireCharges = false;
     return e;
@@ -617,54 +442,21 @@ ReceiptEntry frmInstallmentReceipt::entryShown() const
 
 ReceiptPrint frmInstallmentReceipt::printShown() const
 {
-    ReceiptPrint p;
-    p.date = ui->dtpDate->date();
-    p.vchNo = ui->txtVchNo->text();
-    p.receiptNo = ui->txtReceiptNo->text();
-    p.caseNo = ui->txtCaseNo->text();
-    p.accountName = ui->txtAccountName->text();
+    ReceiptPrint p = PrintFromBoxes(m_boxes);
     p.paymentAccountName = ui->cboAccountName1->currentIndex() < 0 ? QString() : ui->cboAccountName1->currentText();
     p.receiptAmount = ui->txtReceiptAmount->text();
-    p.installmentPart = ui->txtAmount->text();
-    p.ledgerPart = ui->txtLedgerAmt->text();
     p.caseId = m_caseId;
     return p;
 }
 
-void frmInstallmentReceipt::focusField(ReceiptField field)
-{
-    switch (field) {
-    case ReceiptField::Amount: ui->txtAmount->setFocus(); break;
-    case ReceiptField::CaseNo: ui->txtCaseNo->setFocus(); break;
-    case ReceiptField::PaymentMode: ui->cboAccountName1->setFocus(); break;
-    case ReceiptField::VchNo: ui->txtVchNo->setFocus(); break;
-    case ReceiptField::None: break;
-    }
-}
-
 void frmInstallmentReceipt::SaveClicked()
 {
-    // A stored receipt is not written again.
-    if (m_modify || !ui->cmdSave->isEnabled())
-        return;
-    ReceiptPrint print = printShown();
-    const std::optional<SavedReceipt> result =
-        SaveReceiptShown(entryShown(), [this](ReceiptField field) { focusField(field); });
-    if (!result)
-        return;
-    const SavedReceipt& saved = *result;
-    // The number the receipt was stored under (taken afresh when another
-    // user took the one proposed).
-    if (saved.vchNo != NumericValue(print.vchNo))
-        print.vchNo = vouchers::PlainNumber(saved.vchNo);
-    // The printed row is filled after the commit; its failure does not undo
-    // the receipt.
-    const bool printed = FillPrintRowAndReportSaved(print);
-    ClearReceiptWindow();
-    FocusDateBox(ui->dtpDate);
-    m_entryChanged = false;
-    ShowChequeDetailsByGroup();
-    OfferToPrintReceipt(printed);
+    SaveFromWindow(m_boxes, m_modify, [this] { return entryShown(); }, [this] { return printShown(); }, ui->cboAccountName1,
+        [this] {
+            ClearReceiptWindow();
+            m_entryChanged = false;
+            ShowChequeDetailsByGroup();
+        });
 }
 
 void frmInstallmentReceipt::DeleteClicked()
@@ -691,30 +483,17 @@ void frmInstallmentReceipt::CloseClicked()
 
 bool frmInstallmentReceipt::confirmClose()
 {
-    if (m_closeConfirmed || !m_entryChanged)
-        return true;
-    if (!AskCancelTransaction())
-        return false;
-    ClearReceiptWindow();
-    return true;
+    return m_closeConfirmed || MayCloseReceiptWindow(m_entryChanged, [this] { ClearReceiptWindow(); });
 }
 
 void frmInstallmentReceipt::ClearReceiptWindow()
 {
     m_filling = true;
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            box->clear();
+    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
     m_caseId = m_accountId = m_voucherId = 0;
     m_salesmanId = 0;
     m_salesmanName.clear();
     m_tranType.clear();
     m_overdueAmt.clear();
-    lockAmount(false);
-    for (QLabel* l : {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue})
-        l->clear();
-    ui->lv1->clear();
-    ui->lvwTemp->clear();
-    ui->lvwTemp->hide();
     m_filling = false;
 }

@@ -16,6 +16,7 @@
 #include "cases/ReceiptEngine.h"
 #include "cases/ReceiptHistory.h"
 #include "cases/windows/ReceiptEntryKeys.h"
+#include "cases/windows/ReceiptWindowSteps.h"
 #include "ui/ChildWindow.h"
 #include "ui/PickTarget.h"
 
@@ -79,22 +80,20 @@ private:
     bool controlKey(QWidget* control, QKeyEvent* key);
     receiptkeys::EntryKeyBoxes keyBoxes();
     void LoadStoredReceipt(qint64 voucherId);
-    void numberBoxEntered();
-    void numberBoxLeft();
-    void dateBoxEntered();
     void partySearch();
     void showChargesGrid(cases::OverdueGridForm form, bool withTotals = true);
-    void showFurtherGrid(const cases::OverdueGridSetup& setup, const receipts::ChargesRows& rows);
+    using FurtherGridBuilder = receipts::ChargesRows (*)(
+        const QList<receipts::ChargesInstallment>&, const receipts::ChargesTerms&);
+    void showFurtherGrid(const cases::OverdueGridSetup& setup, FurtherGridBuilder build);
     void gridKeyDown(int keyCode);
     void showLines(const QList<receipts::InstallmentLine>& lines);
     QList<receipts::InstallmentLine> linesShown() const;
-    void lockAmount(bool locked);
     receipts::ReceiptEntry entryShown() const;
     receipts::ReceiptPrint printShown() const;
-    void focusField(receipts::ReceiptField field);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::frmInstallmentReceipt> ui;
+    receipts::ReceiptFormBoxes m_boxes;
     RudoDura* m_grid = nullptr;
     bool m_modify = false;
     bool m_entryChanged = false;

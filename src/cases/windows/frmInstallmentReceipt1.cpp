@@ -28,12 +28,6 @@ using vouchers::NumericValue;
 namespace {
 
 constexpr auto kTail = msg::Tail::TrailingBlank;
-constexpr int kLineWidths[] = {133, 100, 0, 153, 153, 153};
-
-bool isEnter(const QKeyEvent* key)
-{
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier);
-}
 
 } // namespace
 
@@ -41,11 +35,8 @@ frmInstallmentReceipt1::frmInstallmentReceipt1(QWidget* parent)
     : ChildWindow(parent), ui(new Ui::frmInstallmentReceipt1)
 {
     ui->setupUi(this);
-    for (int c = 0; c < 6; ++c)
-        ui->lv1->setColumnWidth(c, kLineWidths[c]);
-    ui->lv1->setColumnHidden(2, true);
-    for (int c = 3; c <= 5; ++c)
-        ui->lv1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    m_boxes = FormBoxesOf(this, ui.get());
+    SetUpReceiptForm(m_boxes);
     ui->lvwTemp->setColumnHidden(0, true);
     ui->lvwTemp->setColumnWidth(1, 233);
     ui->lvwTemp->setColumnHidden(2, true);
@@ -53,21 +44,12 @@ frmInstallmentReceipt1::frmInstallmentReceipt1(QWidget* parent)
     ui->lvwTemp->hide();
     ui->Frame2->hide();
     ui->fraChequeDetails->hide();
-    voucherwindows::ClickFocusOnly(ui->MonthView1);
 
-    KeyFilter::install(ui->txtCaseNo, FilterQuoteKey);
-    KeyFilter::install(ui->txtReceiptNo, FilterQuoteKey);
     KeyFilter::install(ui->txtAccountName, FilterQuoteKey);
     KeyFilter::install(ui->txtAccountName1, FilterQuoteKey);
-    KeyFilter::install(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
-    KeyFilter::install(ui->txtLedgerAmt, FilterNumericKey);
     KeyFilter::install(ui->txtOverdueAmt, FilterNumericKey);
-    KeyFilter::install(ui->txtVchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
 
-    connect(ui->cmdSave, &QPushButton::clicked, this, [this] { SaveClicked(); });
-    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
-    connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
-    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { CloseClicked(); });
+    ConnectReceiptButtons(this, m_boxes, ui->cmdPrint, ui->cmdClose);
     connect(ui->lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
         if (!m_filling && column == 0)
             AllocateToTickedInstallments();
@@ -94,17 +76,8 @@ void frmInstallmentReceipt1::openWith(const OpenRequest& request)
     ChildWindow::openWith(request);
     EnterTransactionForm();
     m_modify = request.entryMode == 1;
-    // A stored receipt is view-only from the start: a load that stops early
-    // never leaves it open to saving.
-    ui->cmdSave->setEnabled(!m_modify);
-    ui->cmdDelete->setEnabled(m_modify);
-    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
+    if (!PrepareReceiptForm(m_boxes, m_modify))
         return;
-    ui->MonthView1->setSelectedDate(QDate::currentDate());
-    voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
-    const QDate d = SetPickerToLastVoucherDate(ui->dtpDate);
-    if (d.isValid())
-        ui->dtpDate->setDate(d);
     m_searchArmed = true;
     m_entryInProgress = false;
     ui->fraChequeDetails->hide();
@@ -117,32 +90,18 @@ void frmInstallmentReceipt1::openWith(const OpenRequest& request)
 void frmInstallmentReceipt1::LoadStoredReceipt(qint64 voucherId)
 {
     try {
-        if (ReceiptNumberNotRequired())
-            voucherwindows::GreyNumberBox(ui->txtVchNo);
-        const std::optional<StoredReceipt> r = LoadReceipt(voucherId);
+        const std::optional<StoredReceipt> r = LoadStoredReceiptFor(m_boxes, voucherId);
         if (!r)
             return;
         m_filling = true;
         m_voucherId = r->voucherId;
         m_tranType = r->transactionType;
-        ui->txtVchNo->setText(r->vchNo);
-        const QString note = voucherwindows::AdmitStoredDate(ui->dtpDate, r->date);
-        if (r->date.isValid())
-            ui->dtpDate->setDate(r->date);
-        ui->txtLongNarration->setText(r->longNarration);
+        const QString note = ShowStoredReceiptBoxes(m_boxes, *r);
         m_accountId = r->accountId;
-        ui->txtAccountName->setText(r->accountName);
         m_accountId1 = r->paymentAccountId;
         ui->txtAccountName1->setText(r->paymentAccountName);
         m_caseId = r->caseId;
-        ui->txtCaseNo->setText(r->caseNo);
-        ui->txtAmount->setText(r->installmentPart);
-        ui->txtLedgerAmt->setText(r->ledgerPart);
         ui->txtOverdueAmt->setText(r->overduePart);
-        ui->txtChequeNo->setText(r->chequeNo);
-        ui->txtDated->setText(r->chequeDate);
-        ui->txtBankName->setText(r->bankName);
-        ui->txtReceiptNo->setText(r->receiptNo);
         m_salesmanId = NumericValue(r->salesmanId);
         m_salesmanName = r->salesmanName;
         m_filling = false;
@@ -177,30 +136,18 @@ receiptkeys::EntryKeyBoxes frmInstallmentReceipt1::keyBoxes()
 
 bool frmInstallmentReceipt1::previewKey(QKeyEvent* key)
 {
-    QWidget* control = QApplication::focusWidget();
-    if (isEnter(key) && control != ui->lvwTemp) {
-        m_entryInProgress = true;
-        if (!controlKey(control, key))
-            MoveFocusOn(this);
-        return true;
-    }
-    return controlKey(control, key);
+    // Enter in the pick list picks; everywhere else it moves on.
+    return PreviewReceiptKey(this, key, QApplication::focusWidget() != ui->lvwTemp, m_entryInProgress,
+        [this](QWidget* control, QKeyEvent* k) { return controlKey(control, k); });
 }
 
 bool frmInstallmentReceipt1::controlKey(QWidget* control, QKeyEvent* key)
 {
-    const bool enter = isEnter(key);
+    const bool enter = IsEnterKey(key);
     const int k = key->key();
     try {
-        if (control == ui->txtCaseNo) {
-            if (k == Qt::Key_F4) {
-                picklists::openCaseSearch(this, ui->dtpDate->date());
-                return true;
-            }
-            if (enter || (k == Qt::Key_Tab && key->modifiers() == Qt::NoModifier))
-                return !LookUpCase();
-            return false;
-        }
+        if (const std::optional<bool> used = CaseBoxKey(m_boxes, control, key, [this] { return LookUpCase(); }))
+            return *used;
         if (control == ui->lvwTemp) {
             if (enter || k == Qt::Key_Space) {
                 PickAccount();
@@ -223,12 +170,7 @@ bool frmInstallmentReceipt1::controlKey(QWidget* control, QKeyEvent* key)
             source = EntryKeySource::Save;
         if (source && receiptkeys::HandleEntryKey(k, *source, keyBoxes()))
             return true;
-        if (enter) {
-            if (auto* button = qobject_cast<QPushButton*>(control); button && button->isEnabled()) {
-                button->click();
-                return true;
-            }
-        }
+        return PressButtonOnEnter(control, key);
     } catch (const std::exception& e) {
         msg::standardError(e);
         return true;
@@ -241,36 +183,13 @@ bool frmInstallmentReceipt1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         if (watched == ui->txtVchNo) {
             m_searchArmed = true;
-            numberBoxEntered();
-        } else if (watched == ui->dtpDate) {
-            dateBoxEntered();
         } else if (watched == ui->txtAccountName || watched == ui->txtAccountName1) {
             m_searchArmed = true;
             SearchAccounts(watched == ui->txtAccountName ? AccountBox::Party : AccountBox::PaymentMode);
         }
-    } else if (event->type() == QEvent::FocusOut && watched == ui->txtVchNo
-        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
-        numberBoxLeft();
     }
+    NumberAndDateBoxFocus(m_boxes, watched, event, m_modify, m_voucherId);
     return ChildWindow::eventFilter(watched, event);
-}
-
-void frmInstallmentReceipt1::numberBoxEntered()
-{
-    if (m_modify)
-        return;
-    ProposeReceiptNumberInto(ui->txtVchNo);
-}
-
-void frmInstallmentReceipt1::numberBoxLeft()
-{
-    // A stored receipt's own number is no duplicate.
-    RefuseTakenReceiptNumber(ui->txtVchNo, m_modify ? m_voucherId : 0);
-}
-
-void frmInstallmentReceipt1::dateBoxEntered()
-{
-    GreyNumberBoxWhenNotRequired(ui->txtVchNo);
 }
 
 // ---------------------------------------------------------------------------
@@ -348,14 +267,9 @@ void frmInstallmentReceipt1::ShowChequeDetailsByGroup()
 bool frmInstallmentReceipt1::LookUpCase()
 {
     try {
-        const std::optional<CaseFound> found = receipts::LookUpCase(ui->txtCaseNo->text());
-        if (!found) {
-            msg::show(kCaseDoesNotExist, msg::Buttons::Ok, msg::Icon::Information, kInvalidCaseNoTitle);
-            ui->txtCaseNo->setFocus();
+        const std::optional<CaseFound> found = FindCaseShown(ui->txtCaseNo);
+        if (!found)
             return false;
-        }
-        if (found->casesWithNumber > 1)
-            msg::show(DuplicateCaseNoText(ui->txtCaseNo->text()), msg::Buttons::Ok, msg::Icon::Exclamation);
         m_caseId = found->caseId;
         m_accountId = found->accountId;
         m_salesmanName = found->salesmanName;
@@ -386,29 +300,9 @@ bool frmInstallmentReceipt1::LookUpCase()
 
 void frmInstallmentReceipt1::acceptPick(const QString& kind, const PickValues& values)
 {
-    if (kind == picklists::kCaseKind) {
-        m_filling = true;
-        for (const auto& [control, value] : values) {
-            const QString text = value.toString();
-            if (control == QLatin1String("txtAccountID"))
-                m_accountId = qint64(NumericValue(text));
-            else if (control == QLatin1String("txtCaseID"))
-                m_caseId = qint64(NumericValue(text));
-            else if (control == QLatin1String("txtSalesmanID"))
-                m_salesmanId = NumericValue(text);
-            else if (control == QLatin1String("txtSalesmanName"))
-                m_salesmanName = text;
-            else if (control == QLatin1String("lblBalance"))
-                ui->lblBalance->setText(text);
-            else if (auto* box = findChild<QLineEdit*>(control))
-                box->setText(text);
-            else if (auto* label = findChild<QLabel*>(control))
-                label->setText(text);
-        }
-        m_filling = false;
-    } else if (kind == picklists::kNarrationKind && !values.isEmpty()) {
-        ui->txtLongNarration->setText(values.first().second.toString());
-    }
+    m_filling = true;
+    TakeReceiptPick(m_boxes, kind, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
+    m_filling = false;
 }
 
 QDate frmInstallmentReceipt1::pickDate() const
@@ -424,22 +318,13 @@ void frmInstallmentReceipt1::FillInstallmentList()
 {
     if (m_modify)
         return;
-    try {
-        showLines(receipts::ListOutstandingInstallments(m_caseId, /*fixedDecimals*/ true));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    ShowOutstandingInstallments(m_caseId, true, [this](const QList<InstallmentLine>& lines) { showLines(lines); });
 }
 
 void frmInstallmentReceipt1::AllocateToTickedInstallments()
 {
     AllocateAmountOverLines(ui->txtAmount, true, linesShown(),
         [this](const QList<InstallmentLine>& lines) { showLines(lines); });
-}
-
-void frmInstallmentReceipt1::lockAmount(bool locked)
-{
-    LockAmountBox(ui->txtAmount, locked);
 }
 
 void frmInstallmentReceipt1::showLines(const QList<InstallmentLine>& lines)
@@ -476,25 +361,14 @@ ReceiptHistory frmInstallmentReceipt1::BuildReceiptHistory()
 
 ReceiptEntry frmInstallmentReceipt1::entryShown() const
 {
-    ReceiptEntry e;
+    ReceiptEntry e = EntryFromBoxes(m_boxes);
     e.caseId = m_caseId;
-    e.caseNo = ui->txtCaseNo->text();
     e.accountId = m_accountId;
-    e.accountName = ui->txtAccountName->text();
     e.salesmanId = m_salesmanId;
     e.salesmanName = m_salesmanName;
     e.paymentAccountId = m_accountId1;
     e.paymentAccountName = ui->txtAccountName1->text();
-    e.date = ui->dtpDate->date();
-    e.vchNo = ui->txtVchNo->text();
-    e.receiptNo = ui->txtReceiptNo->text();
-    e.longNarration = ui->txtLongNarration->text();
-    e.installmentPart = NumericValue(ui->txtAmount->text());
-    e.ledgerPart = NumericValue(ui->txtLedgerAmt->text());
     e.overduePart = NumericValue(ui->txtOverdueAmt->text());
-    e.chequeNo = ui->txtChequeNo->text();
-    e.chequeDate = ui->txtDated->text();
-    e.bankName = ui->txtBankName->text();
     e.lines = linesShown();
     e.postHireCharges = false;
     return e;
@@ -502,16 +376,9 @@ ReceiptEntry frmInstallmentReceipt1::entryShown() const
 
 ReceiptPrint frmInstallmentReceipt1::printShown() const
 {
-    ReceiptPrint p;
+    ReceiptPrint p = PrintFromBoxes(m_boxes);
     p.wide = true;
-    p.date = ui->dtpDate->date();
-    p.vchNo = ui->txtVchNo->text();
-    p.receiptNo = ui->txtReceiptNo->text();
-    p.caseNo = ui->txtCaseNo->text();
-    p.accountName = ui->txtAccountName->text();
     p.paymentAccountName = ui->txtAccountName1->text();
-    p.installmentPart = ui->txtAmount->text();
-    p.ledgerPart = ui->txtLedgerAmt->text();
     p.overduePart = ui->txtOverdueAmt->text();
     p.caseId = m_caseId;
     p.accountId = m_accountId;
@@ -519,41 +386,14 @@ ReceiptPrint frmInstallmentReceipt1::printShown() const
     return p;
 }
 
-void frmInstallmentReceipt1::focusField(ReceiptField field)
-{
-    switch (field) {
-    case ReceiptField::Amount: ui->txtAmount->setFocus(); break;
-    case ReceiptField::CaseNo: ui->txtCaseNo->setFocus(); break;
-    case ReceiptField::PaymentMode: ui->txtAccountName1->setFocus(); break;
-    case ReceiptField::VchNo: ui->txtVchNo->setFocus(); break;
-    case ReceiptField::None: break;
-    }
-}
-
 void frmInstallmentReceipt1::SaveClicked()
 {
-    // A stored receipt is not written again.
-    if (m_modify || !ui->cmdSave->isEnabled())
-        return;
-    const ReceiptPrint print = printShown();
-    const std::optional<SavedReceipt> result =
-        SaveReceiptShown(entryShown(), [this](ReceiptField field) { focusField(field); });
-    if (!result)
-        return;
-    const SavedReceipt& saved = *result;
-    ReceiptPrint stored = print;
-    stored.vchNo = vouchers::PlainNumber(saved.vchNo);
-    if (saved.vchNo == NumericValue(print.vchNo))
-        stored.vchNo = print.vchNo;
-    // The printed row is filled after the commit; its failure does not undo
-    // the receipt.
-    const bool printed = FillPrintRowAndReportSaved(stored);
-    ClearReceiptWindow();
-    ui->lvwTemp->hide();
-    FocusDateBox(ui->dtpDate);
-    m_entryInProgress = false;
-    ShowChequeDetailsByGroup();
-    OfferToPrintReceipt(printed);
+    SaveFromWindow(m_boxes, m_modify, [this] { return entryShown(); }, [this] { return printShown(); }, ui->txtAccountName1,
+        [this] {
+            ClearReceiptWindow();
+            m_entryInProgress = false;
+            ShowChequeDetailsByGroup();
+        });
 }
 
 void frmInstallmentReceipt1::DeleteClicked()
@@ -580,30 +420,17 @@ void frmInstallmentReceipt1::CloseClicked()
 
 bool frmInstallmentReceipt1::confirmClose()
 {
-    if (m_closeConfirmed || !m_entryInProgress)
-        return true;
-    if (!AskCancelTransaction())
-        return false;
-    ClearReceiptWindow();
-    return true;
+    return m_closeConfirmed || MayCloseReceiptWindow(m_entryInProgress, [this] { ClearReceiptWindow(); });
 }
 
 void frmInstallmentReceipt1::ClearReceiptWindow()
 {
     m_filling = true;
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            box->clear();
+    ClearReceiptForm(m_boxes, {ui->lblKeyNo, ui->lblEngineNo, ui->lblChasisNo, ui->lblVehicleNo, ui->lblBalance,
+                                  ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
     m_caseId = m_accountId = m_accountId1 = m_voucherId = 0;
     m_salesmanId = 0;
     m_salesmanName.clear();
     m_tranType.clear();
-    lockAmount(false);
-    for (QLabel* l : {ui->lblKeyNo, ui->lblEngineNo, ui->lblChasisNo, ui->lblVehicleNo, ui->lblBalance, ui->lblBalance1,
-             ui->lblCaseBalance, ui->lblInstallmentDue})
-        l->clear();
-    ui->lv1->clear();
-    ui->lvwTemp->clear();
-    ui->lvwTemp->hide();
     m_filling = false;
 }

@@ -14,6 +14,7 @@
 #include "cases/ReceiptEngine.h"
 #include "cases/ReceiptHistory.h"
 #include "cases/windows/ReceiptEntryKeys.h"
+#include "cases/windows/ReceiptWindowSteps.h"
 #include "ui/ChildWindow.h"
 #include "ui/PickTarget.h"
 
@@ -68,19 +69,15 @@ private:
     bool controlKey(QWidget* control, QKeyEvent* key);
     receiptkeys::EntryKeyBoxes keyBoxes();
     void LoadStoredReceipt(qint64 voucherId);
-    void numberBoxEntered();
-    void numberBoxLeft();
-    void dateBoxEntered();
     void showLines(const QList<receipts::InstallmentLine>& lines);
     QList<receipts::InstallmentLine> linesShown() const;
-    void lockAmount(bool locked);
     receipts::ReceiptEntry entryShown() const;
     receipts::ReceiptPrint printShown() const;
-    void focusField(receipts::ReceiptField field);
     void nameChanged(receipts::AccountBox box);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::frmInstallmentReceipt1> ui;
+    receipts::ReceiptFormBoxes m_boxes;
     bool m_modify = false;
     bool m_entryInProgress = false;
     bool m_searchArmed = false;

@@ -22,6 +22,7 @@
 
 #include "cases/OverdueCharges.h"
 #include "cases/ReceiptEngine.h"
+#include "cases/windows/ReceiptWindowSteps.h"
 #include "ui/ChildWindow.h"
 
 #include <memory>
@@ -75,22 +76,18 @@ private:
     // the focus is not to move on.
     bool controlKey(QWidget* control, QKeyEvent* key);
     void LoadStoredReceipt(qint64 voucherId);
-    void numberBoxEntered();
-    void numberBoxLeft();
-    void dateBoxEntered();
     void showLines(const QList<receipts::InstallmentLine>& lines);
     QList<receipts::InstallmentLine> linesShown() const;
     void lineTicked(QTreeWidgetItem* item, int column);
-    void lockAmount(bool locked);
     receipts::ReceiptEntry entryShown() const;
     receipts::ReceiptPrint printShown() const;
-    void focusField(receipts::ReceiptField field);
     void showOverdueGrid(cases::OverdueGridChoice choice);
     void gridKeyDown(int keyCode);
     void leaveOverdueGrid();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::frmInstallmentReceiptWithInterest> ui;
+    receipts::ReceiptFormBoxes m_boxes;
     bool m_modify = false;          // a stored receipt is shown (EntryMode 1)
     bool m_entryBegun = false;      // EntryBegun
     bool m_enterMovesFocus = true;  // EnterMovesFocus

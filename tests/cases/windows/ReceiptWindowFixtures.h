@@ -57,6 +57,25 @@ inline ChildWindow* openWindow(const QString& name, int entryMode = 0, qint64 id
     return WindowRegistry::open(name, r);
 }
 
+// The receipt window of that class, opened through the registry under its
+// class name.
+template <typename Window>
+Window* openAs(int entryMode = 0, qint64 id = 0)
+{
+    return qobject_cast<Window*>(openWindow(QString::fromLatin1(Window::staticMetaObject.className()), entryMode, id));
+}
+
+// The date set (when given), the case number typed into the case box and
+// Enter pressed there: the window's own lookup.
+inline void enterCase(QWidget* w, const QString& caseNo, const QDate& date = {})
+{
+    if (date.isValid())
+        child<QDateEdit>(w, "dtpDate")->setDate(date);
+    child<QLineEdit>(w, "txtCaseNo")->setFocus();
+    wfix::type(caseNo);
+    wfix::press(Qt::Key_Return);
+}
+
 // A stored receipt of the case: 220 over installments 1 and 2, without hire
 // charges, as the earlier windows write it.
 inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)

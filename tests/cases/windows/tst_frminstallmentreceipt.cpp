@@ -2,8 +2,9 @@
 // (empty case terms read as 0), the list comes when the grid is left, the
 // amount is allocated over all installments and saved without hire charges;
 // a stored receipt opened view-only and deleted; numbering shared with the
-// first window; the payment modes at any depth; the grids and statement
-// nothing in the window runs.
+// first window; the payment modes at any depth in every receipt window; the
+// charges totals after Enter in the collection column and after the unticked
+// builder; the grids and statement nothing in the window runs.
 
 #include "ReceiptWindowFixtures.h"
 #include "cases/windows/frmInstallmentReceipt.h"
@@ -12,15 +13,6 @@
 
 using namespace wfix;
 using namespace rwfix;
-
-namespace {
-
-frmInstallmentReceipt* openSecond(int entryMode = 0, qint64 id = 0)
-{
-    return qobject_cast<frmInstallmentReceipt*>(openWindow(QStringLiteral("frmInstallmentReceipt"), entryMode, id));
-}
-
-} // namespace
 
 class TestFrmInstallmentReceipt : public QObject {
     Q_OBJECT
@@ -36,7 +28,7 @@ private slots:
                                                      "WHERE VoucherID = ?"),
             {m_company->caseId});
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond();
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
         QVERIFY(w);
         QVERIFY(activate(w));
         QVERIFY(!child<QPushButton>(w, "cmdDelete")->isEnabled());
@@ -100,7 +92,7 @@ private slots:
     {
         const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond(1, saved.voucherId);
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>(1, saved.voucherId);
         QVERIFY(w);
         QVERIFY(activate(w));
         QVERIFY(!child<QPushButton>(w, "cmdSave")->isEnabled());
@@ -124,7 +116,7 @@ private slots:
     {
         storeReceipt(m_company->caseId);
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond(1, 9999);
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>(1, 9999);
         QVERIFY(w);
         QVERIFY(!child<QPushButton>(w, "cmdSave")->isEnabled());
         w->DeleteClicked();
@@ -137,7 +129,7 @@ private slots:
         for (double n : {1.0, 2.0, 7.0})
             storeReceipt(m_company->caseId, n);
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> second = openSecond();
+        QPointer<frmInstallmentReceipt> second = openAs<frmInstallmentReceipt>();
         QVERIFY(activate(second));
         child<QLineEdit>(second, "txtVchNo")->setFocus();
         QCOMPARE(child<QLineEdit>(second, "txtVchNo")->text(), QStringLiteral("8"));
@@ -148,8 +140,19 @@ private slots:
         QCOMPARE(child<QLineEdit>(first, "txtVchNo")->text(), QStringLiteral("8"));
     }
 
+    // Every receipt window offers the cash and bank accounts at any depth as
+    // payment modes, and no party: the combos, and the first window's
+    // restricted pick list.
+    void paymentModesAtAnyDepth_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
+        QTest::newRow("first window") << QStringLiteral("frmInstallmentReceipt1");
+        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
+    }
     void paymentModesAtAnyDepth()
     {
+        QFETCH(QString, window);
         const QString group = QStringLiteral(
             "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, ?, ?)");
         db::exec(db::CompanyDatabase, group, {900, QStringLiteral("Branch banks"), 28});
@@ -157,18 +160,83 @@ private slots:
         db::exec(db::CompanyDatabase, group, {902, QStringLiteral("Hill branches"), 901});
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (6000, 'Hill Bank', 902)"));
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET AllowRestrictedEntries = 'Y'"));
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond();
-        auto* combo = child<QComboBox>(w, "cboAccountName1");
-        QVERIFY(combo->findText(QStringLiteral("Hill Bank")) >= 0);
-        QCOMPARE(combo->findText(QStringLiteral("Ramesh Kumar")), -1);
-        QCOMPARE(combo->currentIndex(), 0);
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        QStringList offered;
+        if (auto* combo = child<QComboBox>(w, "cboAccountName1")) {
+            for (int i = 0; i < combo->count(); ++i)
+                offered << combo->itemText(i);
+            QCOMPARE(combo->currentIndex(), 0);
+        } else {
+            child<QLineEdit>(w, "txtAccountName1")->setFocus();
+            offered = listColumn(child<QTreeWidget>(w, "lvwTemp"), 1);
+        }
+        QVERIFY(offered.contains(QStringLiteral("Hill Bank")));
+        QVERIFY(offered.contains(QStringLiteral("State Bank")));
+        QVERIFY(!offered.contains(QStringLiteral("Ramesh Kumar")));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The windows with a charges grid: unticking a row changes the totals
+    // only after Enter in "Coll. Chrges", which chains the payable amounts
+    // again and counts the ticked rows.
+    void chargesTotalsAfterCollectionEnter_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
+        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
+    }
+    void chargesTotalsAfterCollectionEnter()
+    {
+        QFETCH(QString, window);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(activate(w));
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        auto* grid = child<RudoDura>(w, "Grid");
+        auto* v1 = child<QLineEdit>(w, "txtV1");
+        QCOMPARE(grid->Rows(), 3);
+        QCOMPARE(v1->text(), QStringLiteral("330.00"));
+
+        grid->setCellChecked(0, cases::OverdueColTick, false);
+        grid->setCellText(0, cases::OverdueColCollection, QStringLiteral("40"));
+        const double before = grid->CellText(0, cases::OverdueColPayable).toDouble();
+        QCOMPARE(v1->text(), QStringLiteral("330.00"));
+        grid->RowColSet(0, cases::OverdueColCollection);
+        grid->setFocus();
+        press(Qt::Key_Return);
+        QCOMPARE(v1->text(), QStringLiteral("220.00"));
+        QCOMPARE(grid->CellText(0, cases::OverdueColPayable).toDouble(), before + 40);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The unticked builder leaves the totals as they were.
+    void untickedGridKeepsTheTotals()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
+        QVERIFY(activate(w));
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        const QStringList totals{child<QLineEdit>(w, "txtV1")->text(), child<QLineEdit>(w, "txtV3")->text(),
+            child<QLineEdit>(w, "txtNetAmt")->text()};
+        QCOMPARE(totals.first(), QStringLiteral("330.00"));
+        w->FillOverdueChargesGridUnticked();
+        QVERIFY(!w->grid()->CellChecked(0, cases::OverdueColTick));
+        QCOMPARE((QStringList{child<QLineEdit>(w, "txtV1")->text(), child<QLineEdit>(w, "txtV3")->text(),
+                     child<QLineEdit>(w, "txtNetAmt")->text()}),
+            totals);
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void gridsAndStatementReachedByNothing()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openSecond();
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
         QVERIFY(activate(w));
         child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
         child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));

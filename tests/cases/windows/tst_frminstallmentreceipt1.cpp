@@ -9,15 +9,6 @@
 using namespace wfix;
 using namespace rwfix;
 
-namespace {
-
-frmInstallmentReceipt1* openFirst(int entryMode = 0, qint64 id = 0)
-{
-    return qobject_cast<frmInstallmentReceipt1*>(openWindow(QStringLiteral("frmInstallmentReceipt1"), entryMode, id));
-}
-
-} // namespace
-
 class TestFrmInstallmentReceipt1 : public QObject {
     Q_OBJECT
 private slots:
@@ -29,7 +20,7 @@ private slots:
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Voucher SET KeyNo = 'K-1', VehicleNo = 'MH12' WHERE VoucherID = ?"), {m_company->caseId});
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt1> w = openFirst();
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
         QVERIFY(w);
         QVERIFY(activate(w));
         QVERIFY(child<QPushButton>(w, "cmdSave")->isEnabled());
@@ -119,7 +110,7 @@ private slots:
     void zeroAmountTickUnticksAllWithOneMessage()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt1> w = openFirst();
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
         QVERIFY(activate(w));
         child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
         QVERIFY(w->LookUpCase());
@@ -137,7 +128,7 @@ private slots:
     {
         const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt1> w = openFirst(1, saved.voucherId);
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>(1, saved.voucherId);
         QVERIFY(w);
         QVERIFY(activate(w));
         QVERIFY(!child<QPushButton>(w, "cmdSave")->isEnabled());
@@ -171,7 +162,7 @@ private slots:
         const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);
         testing::MessageRecorder boxes;
         boxes.answer(msg::Answer::No);
-        QPointer<frmInstallmentReceipt1> w = openFirst(1, saved.voucherId);
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>(1, saved.voucherId);
         QVERIFY(activate(w));
         w->DeleteClicked();
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ?"), {saved.voucherId}), 2);

@@ -60,12 +60,6 @@ struct RForm {
     QPushButton* cmdClose;
 };
 
-frmInstallmentReceiptWithInterest* openReceipt(int entryMode = 0, qint64 id = 0)
-{
-    return qobject_cast<frmInstallmentReceiptWithInterest*>(
-        openWindow(QStringLiteral("frmInstallmentReceiptWithInterest"), entryMode, id));
-}
-
 } // namespace
 
 class TestFrmInstallmentReceipt : public QObject {
@@ -77,7 +71,7 @@ private slots:
     void receiptWithKeysFromDateToSave()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
         QVERIFY(w);
         QVERIFY(activate(w));
         RForm form(w);
@@ -164,7 +158,7 @@ private slots:
         const receipts::SavedReceipt saved = receipts::SaveReceipt(e);
 
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt(1, saved.voucherId);
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>(1, saved.voucherId);
         QVERIFY(w);
         QVERIFY(activate(w));
         RForm form(w);
@@ -197,7 +191,7 @@ private slots:
     void saveIsDisabledEvenWhenTheLoadFindsNothing()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt(1, 9999);
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>(1, 9999);
         QVERIFY(w);
         QVERIFY(!RForm(w).cmdSave->isEnabled());
     }
@@ -205,7 +199,7 @@ private slots:
     void unknownCaseKeepsTheFocus()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
         QVERIFY(activate(w));
         RForm form(w);
         RForm* f = &form;
@@ -228,7 +222,7 @@ private slots:
     void tickWithoutAmountUnticks()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
         QVERIFY(activate(w));
         RForm form(w);
         RForm* f = &form;
@@ -258,7 +252,7 @@ private slots:
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
                                                      "MaintainBillingDetails = '30 Days'"));
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
         QVERIFY(activate(w));
         RForm form(w);
         RForm* f = &form;
@@ -286,7 +280,7 @@ private slots:
     void closeAsksOnlyAfterAnEnter()
     {
         testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openReceipt();
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
         QVERIFY(activate(w));
         RForm(w).dtpDate->setFocus();
         press(Qt::Key_Return);
@@ -300,7 +294,7 @@ private slots:
         QVERIFY(!w);
 
         boxes.clear();
-        QPointer<frmInstallmentReceiptWithInterest> again = openReceipt();
+        QPointer<frmInstallmentReceiptWithInterest> again = openAs<frmInstallmentReceiptWithInterest>();
         QVERIFY(again);
         RForm(again).cmdClose->click();
         flush();
