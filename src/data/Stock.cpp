@@ -5,6 +5,8 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 using figures::Box;
@@ -54,6 +56,51 @@ double requiredNumber(const QVariant& v)
     return v.toDouble();
 }
 
+// The running mean of an item's bill line rates: every line counts, only the
+// lines with a rate and a quantity add their subtotal per unit. The subtotal
+// is read only for those lines.
+struct AverageRate {
+    double rateSum = 0;
+    long count = 0;
+    template <class Subtotal>
+    void add(double price, double qty, Subtotal subtotal)
+    {
+        ++count;
+        if (price != 0 && qty != 0)
+            rateSum += subtotal() / qty;
+    }
+    // Rounded half to even; 0 without a rate.
+    double rate() const
+    {
+        if (rateSum == 0 || count == 0)
+            return 0.0;
+        return rounding::roundHalfEven(rateSum / count, 2);
+    }
+};
+
+// The running mean of an item's purchase line rates, newest first, until the
+// lines cover the stock.
+struct FifoRate {
+    Figure stock;
+    double covered = 0;
+    double rateSum = 0;
+    long count = 0;
+    // True when the lines added so far cover the stock: read no further.
+    template <class Subtotal>
+    bool add(double price, double qty, Subtotal subtotal)
+    {
+        if (price != 0 && qty != 0) {
+            covered += qty;
+            rateSum += subtotal() / qty;
+        }
+        ++count;
+        // A Null stock is never covered: every line counts.
+        return !stock.isNull() && covered >= stock.value();
+    }
+    bool found() const { return rateSum != 0 && count != 0; }
+    double rate() const { return rounding::roundHalfEven(rateSum / count, 2); }
+};
+
 // The mean unit rate of the item's bill lines (every line counted, only lines
 // with a rate and a quantity adding to the sum), rounded half to even.
 double averageRate(qint64 itemId, const QDate* upTo)
@@ -67,18 +114,13 @@ double averageRate(qint64 itemId, const QDate* upTo)
         values << figures::sqlDate(*upTo);
     }
     QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
-    double rateSum = 0;
-    long count = 0;
+    AverageRate rate;
     while (q.next()) {
-        ++count;
         const double price = requiredNumber(q.value(0));
         const double qty = requiredNumber(q.value(1));
-        if (price != 0 && qty != 0)
-            rateSum += requiredNumber(q.value(2)) / qty;
+        rate.add(price, qty, [&] { return requiredNumber(q.value(2)); });
     }
-    if (rateSum == 0 || count == 0)
-        return 0.0;
-    return rounding::roundHalfEven(rateSum / count, 2);
+    return rate.rate();
 }
 
 // The mean unit rate of the newest purchase lines that cover the stock as on
@@ -90,23 +132,15 @@ Figure fifoRate(qint64 itemId, const QDate& date)
         QStringLiteral("SELECT Price, Qty, Subtotal FROM [Transaction] WHERE TransactionType IN ('Purchase') "
                        "AND ItemId = ? AND Date <= ? ORDER BY Date DESC, VoucherID DESC"),
         {itemId, figures::sqlDate(date)});
-    double covered = 0;
-    double rateSum = 0;
-    long count = 0;
+    FifoRate rate{stockNow};
     while (q.next()) {
         const double price = requiredNumber(q.value(0));
         const double qty = requiredNumber(q.value(1));
-        if (price != 0 && qty != 0) {
-            covered += qty;
-            rateSum += requiredNumber(q.value(2)) / qty;
-        }
-        ++count;
-        // A Null stock is never covered: every line counts.
-        if (!stockNow.isNull() && covered >= stockNow.value())
+        if (rate.add(price, qty, [&] { return requiredNumber(q.value(2)); }))
             break;
     }
-    if (rateSum != 0 && count != 0)
-        return rounding::roundHalfEven(rateSum / count, 2);
+    if (rate.found())
+        return rate.rate();
     return itemColumn(itemId, QStringLiteral("SelfVal"));
 }
 
@@ -137,6 +171,197 @@ QList<qint64> allItems()
     return ids;
 }
 
+// The closing stock value of the 'Automatic' valuation over every item, the
+// per-item figures worked out from a few set reads: the Options row once, the
+// Items rows once, the quantities of all items in one grouped read and the
+// lines a price method needs in one ordered read. Each read visits an item's
+// lines in the order the item's own statements do, so every amount is added
+// in the same order. An item whose stock or price would fail (a Null where a
+// number is required) or whose line order is not fixed takes its own figure,
+// which shows its box as before.
+struct ItemValue {
+    qint64 id = 0;
+    Figure opening;
+    QVariant columns[5]; // SelfVal, PurchasePrice, SalePrice, MRP, MinimumSale
+    Figure stock;
+    bool ownStock = false; // its own figure is taken (and shows its box)
+    Figure price;
+    bool ownPrice = false;
+};
+
+const char* const kPriceColumns[] = {"SelfVal", "PurchasePrice", "SalePrice", "MRP", "MinimumSale"};
+
+void readStocks(QList<ItemValue>& items, const QHash<qint64, qsizetype>& at, const QString& day)
+{
+    const QString in = QStringLiteral("TransactionType IN ") + kStockInwardTypes;
+    const QString out = QStringLiteral("TransactionType IN ") + kStockOutwardTypes;
+    // Grouped over the item index: each item's lines in the order of its own
+    // quantity sums.
+    db::Cursor c(db::CompanyDatabase,
+        QStringLiteral("SELECT ItemId, SUM(CASE WHEN %1 THEN 1 ELSE 0 END), COUNT(CASE WHEN %1 THEN Qty END), "
+                       "TOTAL(CASE WHEN %1 THEN Qty END), SUM(CASE WHEN %2 THEN 1 ELSE 0 END), "
+                       "COUNT(CASE WHEN %2 THEN Qty END), TOTAL(CASE WHEN %2 THEN Qty END) "
+                       "FROM [Transaction] WHERE ItemId IS NOT NULL AND typeof(ItemId) = 'integer' AND Date <= ? "
+                       "GROUP BY ItemId")
+            .arg(in, out),
+        {day});
+    QSet<qint64> moved;
+    while (c.next()) {
+        const auto it = at.constFind(c.toLongLong(0));
+        if (it == at.constEnd())
+            continue;
+        ItemValue& item = items[*it];
+        moved.insert(item.id);
+        // A kind of movement whose lines all lack a quantity fails the sum.
+        if ((c.toLongLong(1) > 0 && c.toLongLong(2) == 0) || (c.toLongLong(4) > 0 && c.toLongLong(5) == 0)) {
+            item.ownStock = true;
+            continue;
+        }
+        const double inward = c.toLongLong(1) > 0 ? c.toDouble(3) : 0.0;
+        const double outward = c.toLongLong(4) > 0 ? c.toDouble(6) : 0.0;
+        item.stock = Figure(inward - outward) + item.opening;
+    }
+    for (ItemValue& item : items)
+        if (!moved.contains(item.id))
+            item.stock = Figure(0.0 - 0.0) + item.opening;
+}
+
+void readAverageRates(QList<ItemValue>& items, const QHash<qint64, qsizetype>& at, const QString& day)
+{
+    QHash<qint64, AverageRate> rates;
+    db::Cursor c(db::CompanyDatabase,
+        QStringLiteral("SELECT ItemId, Price, Qty, Subtotal FROM [Transaction] WHERE ItemId IS NOT NULL AND "
+                       "typeof(ItemId) = 'integer' AND TransactionType IN ('Purchase','Sale Return','Sale','Purchase Return') AND Date <= ? "
+                       "ORDER BY ItemId, TransactionType, Date, rowid"),
+        {day});
+    while (c.next()) {
+        const auto it = at.constFind(c.toLongLong(0));
+        if (it == at.constEnd())
+            continue;
+        ItemValue& item = items[*it];
+        if (item.ownPrice)
+            continue;
+        if (c.isNull(1) || c.isNull(2)) {
+            item.ownPrice = true;
+            continue;
+        }
+        const double price = c.toDouble(1);
+        const double qty = c.toDouble(2);
+        if (price != 0 && qty != 0 && c.isNull(3)) {
+            item.ownPrice = true;
+            continue;
+        }
+        rates[item.id].add(price, qty, [&] { return c.toDouble(3); });
+    }
+    for (ItemValue& item : items)
+        if (!item.ownPrice)
+            item.price = rates.value(item.id).rate();
+}
+
+void readFifoRates(QList<ItemValue>& items, const QHash<qint64, qsizetype>& at, const QString& day)
+{
+    struct Reading {
+        FifoRate rate;
+        bool covered = false;
+        QByteArray date; // of the line read last
+        QVariant voucher;
+    };
+    QHash<qint64, Reading> readings;
+    db::Cursor c(db::CompanyDatabase,
+        QStringLiteral("SELECT ItemId, Date, VoucherID, Price, Qty, Subtotal FROM [Transaction] WHERE ItemId IS NOT NULL "
+                       "AND typeof(ItemId) = 'integer' AND TransactionType IN ('Purchase') AND Date <= ? "
+                       "ORDER BY ItemId, Date DESC, VoucherID DESC"),
+        {day});
+    while (c.next()) {
+        const auto it = at.constFind(c.toLongLong(0));
+        if (it == at.constEnd())
+            continue;
+        ItemValue& item = items[*it];
+        if (item.ownPrice)
+            continue;
+        const QByteArray date = c.utf8(1).toByteArray();
+        const QVariant voucher = c.isNull(2) ? QVariant() : QVariant(c.toLongLong(2));
+        auto r = readings.find(item.id);
+        if (r == readings.end()) {
+            r = readings.insert(item.id, Reading{FifoRate{item.stock}, false, date, voucher});
+        } else if (r->date == date && r->voucher == voucher) {
+            // Two lines of one voucher on one date come in no fixed order.
+            item.ownPrice = true;
+            continue;
+        } else {
+            r->date = date;
+            r->voucher = voucher;
+        }
+        if (r->covered)
+            continue;
+        if (c.isNull(3) || c.isNull(4)) {
+            item.ownPrice = true;
+            continue;
+        }
+        const double price = c.toDouble(3);
+        const double qty = c.toDouble(4);
+        if (price != 0 && qty != 0 && c.isNull(5)) {
+            item.ownPrice = true;
+            continue;
+        }
+        r->covered = r->rate.add(price, qty, [&] { return c.toDouble(5); });
+    }
+    for (ItemValue& item : items) {
+        if (item.ownPrice)
+            continue;
+        const auto r = readings.constFind(item.id);
+        if (r != readings.constEnd() && r->rate.found())
+            item.price = r->rate.rate();
+        else
+            item.price = Figure::fromVariant(item.columns[0]);
+    }
+}
+
+// The items in ItemId order with their stock and price as on the date.
+QList<ItemValue> itemValues(const QDate& date)
+{
+    const QVariant method = optionsValue(QStringLiteral("ItemValuationPrice"));
+    QList<ItemValue> items;
+    QHash<qint64, qsizetype> at;
+    {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT ItemId, OpStock, SelfVal, PurchasePrice, SalePrice, MRP, MinimumSale FROM Items "
+                           "ORDER BY ItemId"));
+        while (q.next()) {
+            ItemValue item;
+            item.id = q.value(0).toLongLong();
+            item.opening = Figure::fromVariant(q.value(1));
+            for (int k = 0; k < 5; ++k)
+                item.columns[k] = q.value(2 + k);
+            at.insert(item.id, items.size());
+            items << item;
+        }
+    }
+    const QString day = figures::sqlDate(date);
+    readStocks(items, at, day);
+    const QString m = method.toString();
+    if (method.isNull()) {
+        for (ItemValue& item : items)
+            item.price = Figure::empty();
+    } else if (m == QLatin1String("Average")) {
+        readAverageRates(items, at, day);
+    } else if (m == QLatin1String("FIFO")) {
+        // The covering needs the stock: an item whose stock fails takes its
+        // own price too (which shows the stock's box again).
+        for (ItemValue& item : items)
+            item.ownPrice = item.ownStock;
+        readFifoRates(items, at, day);
+    } else {
+        int column = -1;
+        for (int k = 0; k < 5; ++k)
+            if (m == QLatin1String(kPriceColumns[k]))
+                column = k;
+        for (ItemValue& item : items)
+            item.price = column < 0 ? Figure::empty() : Figure::fromVariant(item.columns[column]);
+    }
+    return items;
+}
+
 } // namespace
 
 Figure GetItemStock(qint64 itemId)
@@ -164,9 +389,24 @@ Figure GetClosingStockValueAsOn(const QDate& date)
     return figures::trapped(Box::Standard, [&]() -> Figure {
         const QString method = optionsValue(QStringLiteral("ClosingStockValuation")).toString();
         if (method == QLatin1String("Automatic")) {
+            QList<ItemValue> items;
+            bool read = true;
+            try {
+                items = itemValues(date);
+            } catch (const std::exception&) {
+                // A read that fails here fails item by item below, each with
+                // its box.
+                read = false;
+            }
             Figure total;
-            for (qint64 id : allItems())
-                total += GetItemStockAsOn(id, date) * GetItemValuationPriceAsOn(id, date);
+            if (read) {
+                for (const ItemValue& item : items)
+                    total += (item.ownStock ? GetItemStockAsOn(item.id, date) : item.stock)
+                        * (item.ownPrice ? GetItemValuationPriceAsOn(item.id, date) : item.price);
+            } else {
+                for (qint64 id : allItems())
+                    total += GetItemStockAsOn(id, date) * GetItemValuationPriceAsOn(id, date);
+            }
             return figures::asNumber(total);
         }
         if (method == QLatin1String("Manual")) {
