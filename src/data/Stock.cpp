@@ -5,9 +5,10 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 
-#include <QHash>
-#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
 
 using figures::Box;
 
@@ -173,12 +174,13 @@ QList<qint64> allItems()
 
 // The closing stock value of the 'Automatic' valuation over every item, the
 // per-item figures worked out from a few set reads: the Options row once, the
-// Items rows once, the quantities of all items in one grouped read and the
-// lines a price method needs in one ordered read. Each read visits an item's
-// lines in the order the item's own statements do, so every amount is added
-// in the same order. An item whose stock or price would fail (a Null where a
-// number is required) or whose line order is not fixed takes its own figure,
-// which shows its box as before.
+// Items rows once and the item lines up to the date in one pass over the
+// table. An item's lines are put in the order its own statements read them
+// (the item index: type, date, row; FIFO: newest first), so every amount is
+// added in the same order. An item whose stock or price would fail (a Null
+// where a number is required), or whose lines hold values the pass does not
+// order or add as its own statements do, takes its own figure, which shows its
+// box as before.
 struct ItemValue {
     qint64 id = 0;
     Figure opening;
@@ -191,130 +193,197 @@ struct ItemValue {
 
 const char* const kPriceColumns[] = {"SelfVal", "PurchasePrice", "SalePrice", "MRP", "MinimumSale"};
 
-void readStocks(QList<ItemValue>& items, const QHash<qint64, qsizetype>& at, const QString& day)
+// One movement line of an item up to the date.
+struct ItemLine {
+    qint64 item = 0;
+    int type = 0; // rank of the type text in byte order
+    int date = 0; // yyyymmdd: ordered as its 'yyyy-MM-dd' text
+    qint64 row = 0;
+    // A 'yyyy-MM-dd' date, an integer or Null voucher, a numeric or Null
+    // quantity.
+    bool plain = true;
+    bool voucherNull = false;
+    qint64 voucher = 0;
+    bool qtyNull = false, priceNull = false, subtotalNull = false;
+    double qty = 0, price = 0, subtotal = 0;
+};
+
+QList<QByteArray> typeTexts(const QString& sqlList)
 {
-    const QString in = QStringLiteral("TransactionType IN ") + kStockInwardTypes;
-    const QString out = QStringLiteral("TransactionType IN ") + kStockOutwardTypes;
-    // Grouped over the item index: each item's lines in the order of its own
-    // quantity sums.
-    db::Cursor c(db::CompanyDatabase,
-        QStringLiteral("SELECT ItemId, SUM(CASE WHEN %1 THEN 1 ELSE 0 END), COUNT(CASE WHEN %1 THEN Qty END), "
-                       "TOTAL(CASE WHEN %1 THEN Qty END), SUM(CASE WHEN %2 THEN 1 ELSE 0 END), "
-                       "COUNT(CASE WHEN %2 THEN Qty END), TOTAL(CASE WHEN %2 THEN Qty END) "
-                       "FROM [Transaction] WHERE ItemId IS NOT NULL AND typeof(ItemId) = 'integer' AND Date <= ? "
-                       "GROUP BY ItemId")
-            .arg(in, out),
-        {day});
-    QSet<qint64> moved;
-    while (c.next()) {
-        const auto it = at.constFind(c.toLongLong(0));
-        if (it == at.constEnd())
-            continue;
-        ItemValue& item = items[*it];
-        moved.insert(item.id);
-        // A kind of movement whose lines all lack a quantity fails the sum.
-        if ((c.toLongLong(1) > 0 && c.toLongLong(2) == 0) || (c.toLongLong(4) > 0 && c.toLongLong(5) == 0)) {
-            item.ownStock = true;
-            continue;
-        }
-        const double inward = c.toLongLong(1) > 0 ? c.toDouble(3) : 0.0;
-        const double outward = c.toLongLong(4) > 0 ? c.toDouble(6) : 0.0;
-        item.stock = Figure(inward - outward) + item.opening;
-    }
-    for (ItemValue& item : items)
-        if (!moved.contains(item.id))
-            item.stock = Figure(0.0 - 0.0) + item.opening;
+    QString list = sqlList.mid(2, sqlList.size() - 4); // ('a','b') -> a','b
+    QList<QByteArray> texts;
+    for (const QString& t : list.split(QStringLiteral("','")))
+        texts << t.toUtf8();
+    return texts;
 }
 
-void readAverageRates(QList<ItemValue>& items, const QHash<qint64, qsizetype>& at, const QString& day)
-{
-    QHash<qint64, AverageRate> rates;
-    db::Cursor c(db::CompanyDatabase,
-        QStringLiteral("SELECT ItemId, Price, Qty, Subtotal FROM [Transaction] WHERE ItemId IS NOT NULL AND "
-                       "typeof(ItemId) = 'integer' AND TransactionType IN ('Purchase','Sale Return','Sale','Purchase Return') AND Date <= ? "
-                       "ORDER BY ItemId, TransactionType, Date, rowid"),
-        {day});
-    while (c.next()) {
-        const auto it = at.constFind(c.toLongLong(0));
-        if (it == at.constEnd())
-            continue;
-        ItemValue& item = items[*it];
-        if (item.ownPrice)
-            continue;
-        if (c.isNull(1) || c.isNull(2)) {
-            item.ownPrice = true;
-            continue;
-        }
-        const double price = c.toDouble(1);
-        const double qty = c.toDouble(2);
-        if (price != 0 && qty != 0 && c.isNull(3)) {
-            item.ownPrice = true;
-            continue;
-        }
-        rates[item.id].add(price, qty, [&] { return c.toDouble(3); });
+// The movement types in byte order (the order of the item index), and which
+// of them bring stock in.
+struct MovementTypes {
+    QList<QByteArray> names;
+    QList<bool> inward;
+    int rank(QByteArrayView name) const
+    {
+        for (int k = 0; k < names.size(); ++k)
+            if (name == names[k])
+                return k;
+        return -1;
     }
-    for (ItemValue& item : items)
-        if (!item.ownPrice)
-            item.price = rates.value(item.id).rate();
+    // "CASE TransactionType WHEN <name> THEN <rank> ... END"
+    QString rankSql() const
+    {
+        QString sql = QStringLiteral("CASE TransactionType");
+        for (int k = 0; k < names.size(); ++k)
+            sql += QStringLiteral(" WHEN '%1' THEN %2").arg(QString::fromUtf8(names[k])).arg(k);
+        return sql + QStringLiteral(" ELSE -1 END");
+    }
+};
+
+// A 'yyyy-MM-dd' text as yyyymmdd; -1 for any other text.
+int dateKey(QByteArrayView text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return -1;
+    int key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        key = key * 10 + (text[i] - '0');
+    }
+    return key;
 }
 
-void readFifoRates(QList<ItemValue>& items, const QHash<qint64, qsizetype>& at, const QString& day)
+const MovementTypes& movementTypes()
 {
-    struct Reading {
-        FifoRate rate;
-        bool covered = false;
-        QByteArray date; // of the line read last
-        QVariant voucher;
+    static const MovementTypes types = [] {
+        MovementTypes t;
+        const QList<QByteArray> in = typeTexts(kStockInwardTypes);
+        t.names = in + typeTexts(kStockOutwardTypes);
+        std::sort(t.names.begin(), t.names.end());
+        for (const QByteArray& n : t.names)
+            t.inward << in.contains(n);
+        return t;
+    }();
+    return types;
+}
+
+std::vector<ItemLine> readLines(const QString& day)
+{
+    const MovementTypes& types = movementTypes();
+    std::vector<ItemLine> lines;
+    // A plain scan: the lines are few next to the table's reads through an
+    // index, and are put in order here.
+    db::Cursor c(db::CompanyDatabase,
+        QStringLiteral("SELECT ItemId, rowid, %3, Date, VoucherID, Qty, Price, Subtotal, "
+                       "typeof(Date) = 'text' AND typeof(VoucherID) IN ('integer','null') "
+                       "AND typeof(Qty) IN ('real','integer','null') "
+                       "FROM [Transaction] NOT INDEXED WHERE ItemId IS NOT NULL AND typeof(ItemId) = 'integer' "
+                       "AND (TransactionType IN %1 OR TransactionType IN %2) AND Date <= ?")
+            .arg(kStockInwardTypes, kStockOutwardTypes, types.rankSql()),
+        {day});
+    while (c.next()) {
+        ItemLine l;
+        l.item = c.toLongLong(0);
+        l.row = c.toLongLong(1);
+        l.type = int(c.toLongLong(2));
+        l.date = dateKey(c.utf8(3));
+        l.voucherNull = c.isNull(4);
+        l.voucher = c.toLongLong(4);
+        l.qtyNull = c.isNull(5);
+        l.qty = c.toDouble(5);
+        l.priceNull = c.isNull(6);
+        l.price = c.toDouble(6);
+        l.subtotalNull = c.isNull(7);
+        l.subtotal = c.toDouble(7);
+        l.plain = c.toLongLong(8) != 0 && l.type >= 0 && l.date >= 0;
+        lines.push_back(l);
+    }
+    std::sort(lines.begin(), lines.end(), [](const ItemLine& a, const ItemLine& b) {
+        if (a.item != b.item)
+            return a.item < b.item;
+        if (a.type != b.type)
+            return a.type < b.type;
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.row < b.row;
+    });
+    return lines;
+}
+
+// The item's stock from its lines (in the index order), as the quantity sums
+// add them.
+void stockOf(ItemValue& item, const ItemLine* first, const ItemLine* last)
+{
+    const MovementTypes& types = movementTypes();
+    qint64 inCount = 0, inValues = 0, outCount = 0, outValues = 0;
+    double in = 0, out = 0;
+    for (const ItemLine* l = first; l != last; ++l) {
+        const bool inward = types.inward[l->type];
+        (inward ? inCount : outCount) += 1;
+        if (!l->qtyNull) {
+            (inward ? inValues : outValues) += 1;
+            (inward ? in : out) += l->qty;
+        }
+    }
+    // A kind of movement whose lines all lack a quantity fails the sum.
+    if ((inCount > 0 && inValues == 0) || (outCount > 0 && outValues == 0))
+        item.ownStock = true;
+    else
+        item.stock = Figure(in - out) + item.opening;
+}
+
+void averageOf(ItemValue& item, const ItemLine* first, const ItemLine* last)
+{
+    const MovementTypes& types = movementTypes();
+    QList<int> billTypes;
+    for (const char* t : {"Purchase", "Sale Return", "Sale", "Purchase Return"})
+        billTypes << types.rank(QByteArrayView(t));
+    AverageRate rate;
+    for (const ItemLine* l = first; l != last; ++l) {
+        if (!billTypes.contains(l->type))
+            continue;
+        if (l->priceNull || l->qtyNull || (l->price != 0 && l->qty != 0 && l->subtotalNull)) {
+            item.ownPrice = true;
+            return;
+        }
+        rate.add(l->price, l->qty, [&] { return l->subtotal; });
+    }
+    item.price = rate.rate();
+}
+
+void fifoOf(ItemValue& item, const ItemLine* first, const ItemLine* last)
+{
+    const int purchase = movementTypes().rank(QByteArrayView("Purchase"));
+    QList<const ItemLine*> bought;
+    for (const ItemLine* l = first; l != last; ++l)
+        if (l->type == purchase)
+            bought << l;
+    // Newest first: date, then voucher, descending (a Null voucher last).
+    const auto newer = [](const ItemLine* a, const ItemLine* b) {
+        if (a->date != b->date)
+            return a->date > b->date;
+        if (a->voucherNull != b->voucherNull)
+            return b->voucherNull;
+        return a->voucher > b->voucher;
     };
-    QHash<qint64, Reading> readings;
-    db::Cursor c(db::CompanyDatabase,
-        QStringLiteral("SELECT ItemId, Date, VoucherID, Price, Qty, Subtotal FROM [Transaction] WHERE ItemId IS NOT NULL "
-                       "AND typeof(ItemId) = 'integer' AND TransactionType IN ('Purchase') AND Date <= ? "
-                       "ORDER BY ItemId, Date DESC, VoucherID DESC"),
-        {day});
-    while (c.next()) {
-        const auto it = at.constFind(c.toLongLong(0));
-        if (it == at.constEnd())
-            continue;
-        ItemValue& item = items[*it];
-        if (item.ownPrice)
-            continue;
-        const QByteArray date = c.utf8(1).toByteArray();
-        const QVariant voucher = c.isNull(2) ? QVariant() : QVariant(c.toLongLong(2));
-        auto r = readings.find(item.id);
-        if (r == readings.end()) {
-            r = readings.insert(item.id, Reading{FifoRate{item.stock}, false, date, voucher});
-        } else if (r->date == date && r->voucher == voucher) {
-            // Two lines of one voucher on one date come in no fixed order.
+    std::sort(bought.begin(), bought.end(), newer);
+    FifoRate rate{item.stock};
+    for (qsizetype k = 0; k < bought.size(); ++k) {
+        // Two lines of one voucher on one date come in no fixed order.
+        if (k > 0 && !newer(bought[k - 1], bought[k])) {
             item.ownPrice = true;
-            continue;
-        } else {
-            r->date = date;
-            r->voucher = voucher;
+            return;
         }
-        if (r->covered)
-            continue;
-        if (c.isNull(3) || c.isNull(4)) {
-            item.ownPrice = true;
-            continue;
-        }
-        const double price = c.toDouble(3);
-        const double qty = c.toDouble(4);
-        if (price != 0 && qty != 0 && c.isNull(5)) {
-            item.ownPrice = true;
-            continue;
-        }
-        r->covered = r->rate.add(price, qty, [&] { return c.toDouble(5); });
     }
-    for (ItemValue& item : items) {
-        if (item.ownPrice)
-            continue;
-        const auto r = readings.constFind(item.id);
-        if (r != readings.constEnd() && r->rate.found())
-            item.price = r->rate.rate();
-        else
-            item.price = Figure::fromVariant(item.columns[0]);
+    for (const ItemLine* l : bought) {
+        if (l->priceNull || l->qtyNull || (l->price != 0 && l->qty != 0 && l->subtotalNull)) {
+            item.ownPrice = true;
+            return;
+        }
+        if (rate.add(l->price, l->qty, [&] { return l->subtotal; }))
+            break;
     }
+    item.price = rate.found() ? Figure(rate.rate()) : Figure::fromVariant(item.columns[0]);
 }
 
 // The items in ItemId order with their stock and price as on the date.
@@ -322,7 +391,6 @@ QList<ItemValue> itemValues(const QDate& date)
 {
     const QVariant method = optionsValue(QStringLiteral("ItemValuationPrice"));
     QList<ItemValue> items;
-    QHash<qint64, qsizetype> at;
     {
         QSqlQuery q = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT ItemId, OpStock, SelfVal, PurchasePrice, SalePrice, MRP, MinimumSale FROM Items "
@@ -333,31 +401,43 @@ QList<ItemValue> itemValues(const QDate& date)
             item.opening = Figure::fromVariant(q.value(1));
             for (int k = 0; k < 5; ++k)
                 item.columns[k] = q.value(2 + k);
-            at.insert(item.id, items.size());
             items << item;
         }
     }
-    const QString day = figures::sqlDate(date);
-    readStocks(items, at, day);
+    const std::vector<ItemLine> lines = readLines(figures::sqlDate(date));
     const QString m = method.toString();
-    if (method.isNull()) {
-        for (ItemValue& item : items)
+    int column = -1;
+    for (int k = 0; k < 5; ++k)
+        if (m == QLatin1String(kPriceColumns[k]))
+            column = k;
+    const ItemLine* l = lines.data();
+    const ItemLine* end = l + lines.size();
+    for (ItemValue& item : items) {
+        while (l != end && l->item < item.id)
+            ++l;
+        const ItemLine* first = l;
+        bool plain = true;
+        while (l != end && l->item == item.id)
+            plain = plain && (l++)->plain;
+        if (!plain) {
+            item.ownStock = item.ownPrice = true;
+            continue;
+        }
+        stockOf(item, first, l);
+        if (method.isNull()) {
             item.price = Figure::empty();
-    } else if (m == QLatin1String("Average")) {
-        readAverageRates(items, at, day);
-    } else if (m == QLatin1String("FIFO")) {
-        // The covering needs the stock: an item whose stock fails takes its
-        // own price too (which shows the stock's box again).
-        for (ItemValue& item : items)
-            item.ownPrice = item.ownStock;
-        readFifoRates(items, at, day);
-    } else {
-        int column = -1;
-        for (int k = 0; k < 5; ++k)
-            if (m == QLatin1String(kPriceColumns[k]))
-                column = k;
-        for (ItemValue& item : items)
+        } else if (m == QLatin1String("Average")) {
+            averageOf(item, first, l);
+        } else if (m == QLatin1String("FIFO")) {
+            // The covering needs the stock: an item whose stock fails takes
+            // its own price too (which shows the stock's box again).
+            if (item.ownStock)
+                item.ownPrice = true;
+            else
+                fifoOf(item, first, l);
+        } else {
             item.price = column < 0 ? Figure::empty() : Figure::fromVariant(item.columns[column]);
+        }
     }
     return items;
 }
