@@ -271,6 +271,10 @@ std::vector<ItemLine> readLines(const QString& day)
 {
     const MovementTypes& types = movementTypes();
     std::vector<ItemLine> lines;
+    // Room for every item line at once (a count on the item index): growing
+    // the list row by row costs more than the read.
+    lines.reserve(size_t(std::max<qint64>(0, db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*) FROM [Transaction] WHERE ItemId IS NOT NULL")).toLongLong())));
     // A plain scan: the lines are few next to the table's reads through an
     // index, and are put in order here.
     db::Cursor c(db::CompanyDatabase,
