@@ -7,6 +7,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <vector>
+
 using figures::Box;
 
 namespace {
@@ -54,6 +57,51 @@ double requiredNumber(const QVariant& v)
     return v.toDouble();
 }
 
+// The running mean of an item's bill line rates: every line counts, only the
+// lines with a rate and a quantity add their subtotal per unit. The subtotal
+// is read only for those lines.
+struct AverageRate {
+    double rateSum = 0;
+    long count = 0;
+    template <class Subtotal>
+    void add(double price, double qty, Subtotal subtotal)
+    {
+        ++count;
+        if (price != 0 && qty != 0)
+            rateSum += subtotal() / qty;
+    }
+    // Rounded half to even; 0 without a rate.
+    double rate() const
+    {
+        if (rateSum == 0 || count == 0)
+            return 0.0;
+        return rounding::roundHalfEven(rateSum / count, 2);
+    }
+};
+
+// The running mean of an item's purchase line rates, newest first, until the
+// lines cover the stock.
+struct FifoRate {
+    Figure stock;
+    double covered = 0;
+    double rateSum = 0;
+    long count = 0;
+    // True when the lines added so far cover the stock: read no further.
+    template <class Subtotal>
+    bool add(double price, double qty, Subtotal subtotal)
+    {
+        if (price != 0 && qty != 0) {
+            covered += qty;
+            rateSum += subtotal() / qty;
+        }
+        ++count;
+        // A Null stock is never covered: every line counts.
+        return !stock.isNull() && covered >= stock.value();
+    }
+    bool found() const { return rateSum != 0 && count != 0; }
+    double rate() const { return rounding::roundHalfEven(rateSum / count, 2); }
+};
+
 // The mean unit rate of the item's bill lines (every line counted, only lines
 // with a rate and a quantity adding to the sum), rounded half to even.
 double averageRate(qint64 itemId, const QDate* upTo)
@@ -67,18 +115,13 @@ double averageRate(qint64 itemId, const QDate* upTo)
         values << figures::sqlDate(*upTo);
     }
     QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
-    double rateSum = 0;
-    long count = 0;
+    AverageRate rate;
     while (q.next()) {
-        ++count;
         const double price = requiredNumber(q.value(0));
         const double qty = requiredNumber(q.value(1));
-        if (price != 0 && qty != 0)
-            rateSum += requiredNumber(q.value(2)) / qty;
+        rate.add(price, qty, [&] { return requiredNumber(q.value(2)); });
     }
-    if (rateSum == 0 || count == 0)
-        return 0.0;
-    return rounding::roundHalfEven(rateSum / count, 2);
+    return rate.rate();
 }
 
 // The mean unit rate of the newest purchase lines that cover the stock as on
@@ -90,23 +133,15 @@ Figure fifoRate(qint64 itemId, const QDate& date)
         QStringLiteral("SELECT Price, Qty, Subtotal FROM [Transaction] WHERE TransactionType IN ('Purchase') "
                        "AND ItemId = ? AND Date <= ? ORDER BY Date DESC, VoucherID DESC"),
         {itemId, figures::sqlDate(date)});
-    double covered = 0;
-    double rateSum = 0;
-    long count = 0;
+    FifoRate rate{stockNow};
     while (q.next()) {
         const double price = requiredNumber(q.value(0));
         const double qty = requiredNumber(q.value(1));
-        if (price != 0 && qty != 0) {
-            covered += qty;
-            rateSum += requiredNumber(q.value(2)) / qty;
-        }
-        ++count;
-        // A Null stock is never covered: every line counts.
-        if (!stockNow.isNull() && covered >= stockNow.value())
+        if (rate.add(price, qty, [&] { return requiredNumber(q.value(2)); }))
             break;
     }
-    if (rateSum != 0 && count != 0)
-        return rounding::roundHalfEven(rateSum / count, 2);
+    if (rate.found())
+        return rate.rate();
     return itemColumn(itemId, QStringLiteral("SelfVal"));
 }
 
@@ -137,6 +172,280 @@ QList<qint64> allItems()
     return ids;
 }
 
+// The closing stock value of the 'Automatic' valuation over every item, the
+// per-item figures worked out from a few set reads: the Options row once, the
+// Items rows once and the item lines up to the date in one pass over the
+// table. An item's lines are put in the order its own statements read them
+// (the item index: type, date, row; FIFO: newest first), so every amount is
+// added in the same order. An item whose stock or price would fail (a Null
+// where a number is required), or whose lines hold values the pass does not
+// order or add as its own statements do, takes its own figure, which shows its
+// box as before.
+struct ItemValue {
+    qint64 id = 0;
+    Figure opening;
+    QVariant columns[5]; // SelfVal, PurchasePrice, SalePrice, MRP, MinimumSale
+    Figure stock;
+    bool ownStock = false; // its own figure is taken (and shows its box)
+    Figure price;
+    bool ownPrice = false;
+};
+
+const char* const kPriceColumns[] = {"SelfVal", "PurchasePrice", "SalePrice", "MRP", "MinimumSale"};
+
+// One movement line of an item up to the date.
+struct ItemLine {
+    qint64 item = 0;
+    int type = 0; // rank of the type text in byte order
+    int date = 0; // yyyymmdd: ordered as its 'yyyy-MM-dd' text
+    qint64 row = 0;
+    // A 'yyyy-MM-dd' date, an integer or Null voucher, a numeric or Null
+    // quantity.
+    bool plain = true;
+    bool voucherNull = false;
+    qint64 voucher = 0;
+    bool qtyNull = false, priceNull = false, subtotalNull = false;
+    double qty = 0, price = 0, subtotal = 0;
+};
+
+QList<QByteArray> typeTexts(const QString& sqlList)
+{
+    QString list = sqlList.mid(2, sqlList.size() - 4); // ('a','b') -> a','b
+    QList<QByteArray> texts;
+    for (const QString& t : list.split(QStringLiteral("','")))
+        texts << t.toUtf8();
+    return texts;
+}
+
+// The movement types in byte order (the order of the item index), and which
+// of them bring stock in.
+struct MovementTypes {
+    QList<QByteArray> names;
+    QList<bool> inward;
+    int rank(QByteArrayView name) const
+    {
+        for (int k = 0; k < names.size(); ++k)
+            if (name == names[k])
+                return k;
+        return -1;
+    }
+    // "CASE TransactionType WHEN <name> THEN <rank> ... END"
+    QString rankSql() const
+    {
+        QString sql = QStringLiteral("CASE TransactionType");
+        for (int k = 0; k < names.size(); ++k)
+            sql += QStringLiteral(" WHEN '%1' THEN %2").arg(QString::fromUtf8(names[k])).arg(k);
+        return sql + QStringLiteral(" ELSE -1 END");
+    }
+};
+
+// A 'yyyy-MM-dd' text as yyyymmdd; -1 for any other text.
+int dateKey(QByteArrayView text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return -1;
+    int key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        key = key * 10 + (text[i] - '0');
+    }
+    return key;
+}
+
+const MovementTypes& movementTypes()
+{
+    static const MovementTypes types = [] {
+        MovementTypes t;
+        const QList<QByteArray> in = typeTexts(kStockInwardTypes);
+        t.names = in + typeTexts(kStockOutwardTypes);
+        std::sort(t.names.begin(), t.names.end());
+        for (const QByteArray& n : t.names)
+            t.inward << in.contains(n);
+        return t;
+    }();
+    return types;
+}
+
+std::vector<ItemLine> readLines(const QString& day)
+{
+    const MovementTypes& types = movementTypes();
+    std::vector<ItemLine> lines;
+    // Room for every item line at once (a count on the item index): growing
+    // the list row by row costs more than the read.
+    lines.reserve(size_t(std::max<qint64>(0, db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*) FROM [Transaction] WHERE ItemId IS NOT NULL")).toLongLong())));
+    // A plain scan: the lines are few next to the table's reads through an
+    // index, and are put in order here.
+    db::Cursor c(db::CompanyDatabase,
+        QStringLiteral("SELECT ItemId, rowid, %3, Date, VoucherID, Qty, Price, Subtotal, "
+                       "typeof(Date) = 'text' AND typeof(VoucherID) IN ('integer','null') "
+                       "AND typeof(Qty) IN ('real','integer','null') "
+                       "FROM [Transaction] NOT INDEXED WHERE ItemId IS NOT NULL AND typeof(ItemId) = 'integer' "
+                       "AND (TransactionType IN %1 OR TransactionType IN %2) AND Date <= ?")
+            .arg(kStockInwardTypes, kStockOutwardTypes, types.rankSql()),
+        {day});
+    while (c.next()) {
+        ItemLine l;
+        l.item = c.toLongLong(0);
+        l.row = c.toLongLong(1);
+        l.type = int(c.toLongLong(2));
+        l.date = dateKey(c.utf8(3));
+        l.voucherNull = c.isNull(4);
+        l.voucher = c.toLongLong(4);
+        l.qtyNull = c.isNull(5);
+        l.qty = c.toDouble(5);
+        l.priceNull = c.isNull(6);
+        l.price = c.toDouble(6);
+        l.subtotalNull = c.isNull(7);
+        l.subtotal = c.toDouble(7);
+        l.plain = c.toLongLong(8) != 0 && l.type >= 0 && l.date >= 0;
+        lines.push_back(l);
+    }
+    std::sort(lines.begin(), lines.end(), [](const ItemLine& a, const ItemLine& b) {
+        if (a.item != b.item)
+            return a.item < b.item;
+        if (a.type != b.type)
+            return a.type < b.type;
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.row < b.row;
+    });
+    return lines;
+}
+
+// The item's stock from its lines (in the index order), as the quantity sums
+// add them.
+void stockOf(ItemValue& item, const ItemLine* first, const ItemLine* last)
+{
+    const MovementTypes& types = movementTypes();
+    qint64 inCount = 0, inValues = 0, outCount = 0, outValues = 0;
+    double in = 0, out = 0;
+    for (const ItemLine* l = first; l != last; ++l) {
+        const bool inward = types.inward[l->type];
+        (inward ? inCount : outCount) += 1;
+        if (!l->qtyNull) {
+            (inward ? inValues : outValues) += 1;
+            (inward ? in : out) += l->qty;
+        }
+    }
+    // A kind of movement whose lines all lack a quantity fails the sum.
+    if ((inCount > 0 && inValues == 0) || (outCount > 0 && outValues == 0))
+        item.ownStock = true;
+    else
+        item.stock = Figure(in - out) + item.opening;
+}
+
+void averageOf(ItemValue& item, const ItemLine* first, const ItemLine* last)
+{
+    const MovementTypes& types = movementTypes();
+    QList<int> billTypes;
+    for (const char* t : {"Purchase", "Sale Return", "Sale", "Purchase Return"})
+        billTypes << types.rank(QByteArrayView(t));
+    AverageRate rate;
+    for (const ItemLine* l = first; l != last; ++l) {
+        if (!billTypes.contains(l->type))
+            continue;
+        if (l->priceNull || l->qtyNull || (l->price != 0 && l->qty != 0 && l->subtotalNull)) {
+            item.ownPrice = true;
+            return;
+        }
+        rate.add(l->price, l->qty, [&] { return l->subtotal; });
+    }
+    item.price = rate.rate();
+}
+
+void fifoOf(ItemValue& item, const ItemLine* first, const ItemLine* last)
+{
+    const int purchase = movementTypes().rank(QByteArrayView("Purchase"));
+    QList<const ItemLine*> bought;
+    for (const ItemLine* l = first; l != last; ++l)
+        if (l->type == purchase)
+            bought << l;
+    // Newest first: date, then voucher, descending (a Null voucher last).
+    const auto newer = [](const ItemLine* a, const ItemLine* b) {
+        if (a->date != b->date)
+            return a->date > b->date;
+        if (a->voucherNull != b->voucherNull)
+            return b->voucherNull;
+        return a->voucher > b->voucher;
+    };
+    std::sort(bought.begin(), bought.end(), newer);
+    FifoRate rate{item.stock};
+    for (qsizetype k = 0; k < bought.size(); ++k) {
+        // Two lines of one voucher on one date come in no fixed order.
+        if (k > 0 && !newer(bought[k - 1], bought[k])) {
+            item.ownPrice = true;
+            return;
+        }
+    }
+    for (const ItemLine* l : bought) {
+        if (l->priceNull || l->qtyNull || (l->price != 0 && l->qty != 0 && l->subtotalNull)) {
+            item.ownPrice = true;
+            return;
+        }
+        if (rate.add(l->price, l->qty, [&] { return l->subtotal; }))
+            break;
+    }
+    item.price = rate.found() ? Figure(rate.rate()) : Figure::fromVariant(item.columns[0]);
+}
+
+// The items in ItemId order with their stock and price as on the date.
+QList<ItemValue> itemValues(const QDate& date)
+{
+    const QVariant method = optionsValue(QStringLiteral("ItemValuationPrice"));
+    QList<ItemValue> items;
+    {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT ItemId, OpStock, SelfVal, PurchasePrice, SalePrice, MRP, MinimumSale FROM Items "
+                           "ORDER BY ItemId"));
+        while (q.next()) {
+            ItemValue item;
+            item.id = q.value(0).toLongLong();
+            item.opening = Figure::fromVariant(q.value(1));
+            for (int k = 0; k < 5; ++k)
+                item.columns[k] = q.value(2 + k);
+            items << item;
+        }
+    }
+    const std::vector<ItemLine> lines = readLines(figures::sqlDate(date));
+    const QString m = method.toString();
+    int column = -1;
+    for (int k = 0; k < 5; ++k)
+        if (m == QLatin1String(kPriceColumns[k]))
+            column = k;
+    const ItemLine* l = lines.data();
+    const ItemLine* end = l + lines.size();
+    for (ItemValue& item : items) {
+        while (l != end && l->item < item.id)
+            ++l;
+        const ItemLine* first = l;
+        bool plain = true;
+        while (l != end && l->item == item.id)
+            plain = plain && (l++)->plain;
+        if (!plain) {
+            item.ownStock = item.ownPrice = true;
+            continue;
+        }
+        stockOf(item, first, l);
+        if (method.isNull()) {
+            item.price = Figure::empty();
+        } else if (m == QLatin1String("Average")) {
+            averageOf(item, first, l);
+        } else if (m == QLatin1String("FIFO")) {
+            // The covering needs the stock: an item whose stock fails takes
+            // its own price too (which shows the stock's box again).
+            if (item.ownStock)
+                item.ownPrice = true;
+            else
+                fifoOf(item, first, l);
+        } else {
+            item.price = column < 0 ? Figure::empty() : Figure::fromVariant(item.columns[column]);
+        }
+    }
+    return items;
+}
+
 } // namespace
 
 Figure GetItemStock(qint64 itemId)
@@ -164,9 +473,24 @@ Figure GetClosingStockValueAsOn(const QDate& date)
     return figures::trapped(Box::Standard, [&]() -> Figure {
         const QString method = optionsValue(QStringLiteral("ClosingStockValuation")).toString();
         if (method == QLatin1String("Automatic")) {
+            QList<ItemValue> items;
+            bool read = true;
+            try {
+                items = itemValues(date);
+            } catch (const std::exception&) {
+                // A read that fails here fails item by item below, each with
+                // its box.
+                read = false;
+            }
             Figure total;
-            for (qint64 id : allItems())
-                total += GetItemStockAsOn(id, date) * GetItemValuationPriceAsOn(id, date);
+            if (read) {
+                for (const ItemValue& item : items)
+                    total += (item.ownStock ? GetItemStockAsOn(item.id, date) : item.stock)
+                        * (item.ownPrice ? GetItemValuationPriceAsOn(item.id, date) : item.price);
+            } else {
+                for (qint64 id : allItems())
+                    total += GetItemStockAsOn(id, date) * GetItemValuationPriceAsOn(id, date);
+            }
             return figures::asNumber(total);
         }
         if (method == QLatin1String("Manual")) {
