@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -468,11 +469,37 @@ Figure GetItemValuationPrice(qint64 itemId)
     return valuationPrice(itemId, nullptr);
 }
 
+namespace {
+
+struct ClosingStockKept {
+    int scopes = 0;
+    QHash<QDate, Figure> values;
+};
+thread_local ClosingStockKept kept;
+
+} // namespace
+
+ClosingStockScope::ClosingStockScope()
+{
+    ++kept.scopes;
+}
+
+ClosingStockScope::~ClosingStockScope()
+{
+    if (--kept.scopes == 0)
+        kept.values.clear();
+}
+
 Figure GetClosingStockValueAsOn(const QDate& date)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
         const QString method = optionsValue(QStringLiteral("ClosingStockValuation")).toString();
         if (method == QLatin1String("Automatic")) {
+            if (kept.scopes > 0) {
+                const auto it = kept.values.constFind(date);
+                if (it != kept.values.constEnd())
+                    return *it;
+            }
             QList<ItemValue> items;
             bool read = true;
             try {
@@ -483,15 +510,22 @@ Figure GetClosingStockValueAsOn(const QDate& date)
                 read = false;
             }
             Figure total;
+            // Kept only when no item took its own figure (and so no box).
+            bool keep = read;
             if (read) {
-                for (const ItemValue& item : items)
+                for (const ItemValue& item : items) {
+                    keep = keep && !item.ownStock && !item.ownPrice;
                     total += (item.ownStock ? GetItemStockAsOn(item.id, date) : item.stock)
                         * (item.ownPrice ? GetItemValuationPriceAsOn(item.id, date) : item.price);
+                }
             } else {
                 for (qint64 id : allItems())
                     total += GetItemStockAsOn(id, date) * GetItemValuationPriceAsOn(id, date);
             }
-            return figures::asNumber(total);
+            const Figure value = figures::asNumber(total);
+            if (keep && kept.scopes > 0)
+                kept.values.insert(date, value);
+            return value;
         }
         if (method == QLatin1String("Manual")) {
             QSqlQuery q = db::exec(db::CompanyDatabase,

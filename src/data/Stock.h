@@ -32,6 +32,17 @@ Figure GetItemValuationPrice(qint64 itemId);
 // By Options.ClosingStockValuation: "Automatic" adds stock times price over all
 // items; "Manual" takes the ClosingStock row of the date's month.
 Figure GetClosingStockValueAsOn(const QDate& date);
+// While one lives on this thread, an "Automatic" closing stock value worked
+// out without a box is kept per date and given again: a report that asks for
+// the figure several times in one build reads the items once. Only read-only
+// builds hold one.
+class ClosingStockScope {
+public:
+    ClosingStockScope();
+    ~ClosingStockScope();
+    ClosingStockScope(const ClosingStockScope&) = delete;
+    ClosingStockScope& operator=(const ClosingStockScope&) = delete;
+};
 // By Options.BillFooter1: "Automatic" adds the items' OPStockValue; "Manual"
 // nets the opening balances of the stock accounts (group 15 and the groups
 // below it).

@@ -127,6 +127,8 @@ private slots:
     void equalsItemByItem();
     void failingItemsShowTheirBoxes_data();
     void failingItemsShowTheirBoxes();
+    void keptWithinOneBuild_data();
+    void keptWithinOneBuild();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -182,6 +184,44 @@ void tst_ClosingStockValue::failingItemsShowTheirBoxes()
     }
     for (const QDate& date : {kDates[1], kDates[3]})
         compareWithItemByItem(date);
+}
+
+void tst_ClosingStockValue::keptWithinOneBuild_data()
+{
+    QTest::addColumn<bool>("failingItem");
+    QTest::newRow("every item read at once: kept") << false;
+    QTest::newRow("an item showing its box: worked out again") << true;
+}
+
+// Within a build the value of a date is read once; a value that showed a box
+// is never kept, and the build's end forgets what it kept.
+void tst_ClosingStockValue::keptWithinOneBuild()
+{
+    QFETCH(bool, failingItem);
+    valuation(QStringLiteral("Average"));
+    if (failingItem)
+        line(20, 1, "Purchase", "2024-06-10", 3.0, QVariant(), 90.0);
+    const QDate date = kDates[1];
+    testing::MessageRecorder recorder;
+    const Figure before = GetClosingStockValueAsOn(date);
+    Figure within;
+    int boxes = 0;
+    {
+        const ClosingStockScope build;
+        const qsizetype shown = recorder.shown().size();
+        QCOMPARE(GetClosingStockValueAsOn(date), before);
+        exec(QStringLiteral("UPDATE Items SET OpStock = OpStock + 100 WHERE ItemId = 1"));
+        within = GetClosingStockValueAsOn(date);
+        boxes = int(recorder.shown().size() - shown);
+    }
+    if (failingItem) {
+        QCOMPARE(boxes, 2); // one per call: nothing kept
+    } else {
+        QCOMPARE(boxes, 0);
+        QCOMPARE(within, before);
+    }
+    if (!failingItem)
+        QVERIFY(GetClosingStockValueAsOn(date) != before);
 }
 
 QTEST_MAIN(tst_ClosingStockValue)

@@ -306,6 +306,7 @@ double ListTotal(const QList<Line>& lines)
 
 BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout, const std::function<void(int, int)>& progress)
 {
+    const ClosingStockScope closingStock;
     return SheetBuilder(date, layout, progress).build();
 }
 
@@ -316,6 +317,7 @@ QString StatementTotal(double total)
 
 TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
 {
+    const ClosingStockScope closingStock;
     TwoSidedStatement s;
     const bool trading = statement == Statement::Trading;
 
