@@ -59,6 +59,11 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureInstallmentFiguresIndex(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
 }
 
 void EnsureTransactionDateIndex(const QString& connection)
@@ -67,6 +72,15 @@ void EnsureTransactionDateIndex(const QString& connection)
         return;
     db::exec(connection,
         QStringLiteral("CREATE INDEX IF NOT EXISTS idxTransactionDate ON [Transaction] (Date, VoucherID)"));
+}
+
+void EnsureInstallmentFiguresIndex(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Installments")))
+        return;
+    db::exec(connection,
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idxInstallmentsVoucherTypeDate ON Installments "
+                       "(VoucherID, TransactionType, InstallmentDate, InstallmentAmt, HireChargesAmt, InstallmentNo)"));
 }
 
 void EnsureTranTypeIndex(const QString& connection)

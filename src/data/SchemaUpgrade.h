@@ -37,6 +37,11 @@ void RebuildNameIndexes(const QString& connection);
 // The index of the voucher registers, Tran (TranType, Date), when it is missing.
 void EnsureTranTypeIndex(const QString& connection);
 
+// The covering index of the installment figures,
+// Installments (VoucherID, TransactionType, InstallmentDate, InstallmentAmt,
+// HireChargesAmt, InstallmentNo), when it is missing.
+void EnsureInstallmentFiguresIndex(const QString& connection);
+
 // The index of the inventory day book, [Transaction] (Date, VoucherID), when
 // it is missing.
 void EnsureTransactionDateIndex(const QString& connection);
