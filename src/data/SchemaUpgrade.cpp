@@ -60,7 +60,7 @@ void UpgradeDatabase(const QString& connection)
         showFailure(e);
     }
     try {
-        EnsureInstallmentFiguresIndex(connection);
+        EnsureCaseFigureIndexes(connection);
     } catch (const std::exception& e) {
         showFailure(e);
     }
@@ -74,13 +74,21 @@ void EnsureTransactionDateIndex(const QString& connection)
         QStringLiteral("CREATE INDEX IF NOT EXISTS idxTransactionDate ON [Transaction] (Date, VoucherID)"));
 }
 
-void EnsureInstallmentFiguresIndex(const QString& connection)
+void EnsureCaseFigureIndexes(const QString& connection)
 {
-    if (!db::hasTable(connection, QStringLiteral("Installments")))
-        return;
-    db::exec(connection,
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idxInstallmentsVoucherTypeDate ON Installments "
-                       "(VoucherID, TransactionType, InstallmentDate, InstallmentAmt, HireChargesAmt, InstallmentNo)"));
+    if (db::hasTable(connection, QStringLiteral("Installments")))
+        db::exec(connection,
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idxInstallmentsVoucherTypeDate ON Installments "
+                           "(VoucherID, TransactionType, InstallmentDate, InstallmentAmt, HireChargesAmt, "
+                           "InstallmentNo)"));
+    if (db::hasTable(connection, QStringLiteral("Receipt")))
+        db::exec(connection,
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idxReceiptCaseFigures ON Receipt "
+                           "(CaseID, InstallmentID, TransactionType, Date, ReceiptAmt)"));
+    if (db::hasTable(connection, QStringLiteral("Voucher")))
+        db::exec(connection,
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idxVoucherCaseInstallment ON Voucher "
+                           "(CaseID, TransactionType, InstallmentID) WHERE InstallmentID IS NOT NULL"));
 }
 
 void EnsureTranTypeIndex(const QString& connection)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace dues {
 
@@ -355,54 +356,79 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
     QHash<qint64, Figure> out;
     if (keys.isEmpty())
         return out;
+    out.reserve(keys.size());
     const QString json = keysJson(keys);
 
     struct Inst {
         qint64 id = 0;
-        QVariant no;
+        double no = 0;
+        bool noNull = true;
         QString date;
         Figure amount;
     };
-    // Per case: its installments, and what each InstallmentID adds to the
-    // arrears of the later ones (installment amounts and charges less
-    // receipts).
+    // What an InstallmentID adds to the arrears of the later installments,
+    // in the order the parts are added: the installment amount, less its
+    // receipts, plus its charges, less the receipt vouchers naming it.
+    struct Delta {
+        qint64 id = 0;
+        bool less = false;
+        Figure amount;
+    };
+    struct Keyed {
+        qint64 id = 0;
+        Figure amount;
+    };
+    // Per case: its installments, the arrears parts, what was received on
+    // each installment and the installments already charged.
     struct CaseData {
-        QList<Inst> installments;
-        std::map<qint64, Figure> arrearsDelta;
-        QHash<qint64, Figure> received;
-        QSet<qint64> charged;
+        std::vector<Inst> installments;
+        std::vector<Delta> deltas;
+        std::vector<Keyed> received;
+        std::vector<qint64> charged;
         QVariant graceDays, overdueRate;
     };
-    QHash<qint64, CaseData> data;
-    data.reserve(keys.size());
+    std::vector<CaseData> data;
+    QHash<qint64, int> slot;
+    slot.reserve(keys.size());
+    for (qint64 k : keys)
+        if (!slot.contains(k))
+            slot.insert(k, int(slot.size()));
+    data.resize(slot.size());
+    const auto caseOf = [&](const QVariant& key) -> CaseData* {
+        const auto it = slot.constFind(key.toLongLong());
+        return it == slot.constEnd() ? nullptr : &data[*it];
+    };
 
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt FROM Installments "
                        "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
         {json});
     while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
+        CaseData* c = caseOf(q.value(0));
+        if (!c)
+            continue;
         Inst i;
         i.id = q.value(1).toLongLong();
-        i.no = q.value(2);
+        const QVariant no = q.value(2);
+        i.noNull = no.isNull();
+        i.no = no.toDouble();
         i.date = q.value(3).toString();
         i.amount = Figure::fromVariant(q.value(4));
-        c.installments << i;
-        Figure& d = c.arrearsDelta[i.id];
-        d += i.amount;
+        c->deltas.push_back({i.id, false, i.amount});
+        c->installments.push_back(std::move(i));
     }
     q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ReceiptAmt), TOTAL(ReceiptAmt) FROM Receipt "
                        "WHERE CaseID IN (SELECT value FROM json_each(?)) GROUP BY CaseID, InstallmentID"),
         {json});
     while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
+        CaseData* c = caseOf(q.value(0));
+        if (!c || q.value(1).isNull())
+            continue; // a receipt without an installment counts neither against one nor before one
         const Figure sum = nullRuleSum(q, 2);
-        if (q.value(1).isNull())
-            continue; // counts neither against an installment nor before one
-        c.received.insert(q.value(1).toLongLong(), sum);
-        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
-        d -= sum;
+        const qint64 id = q.value(1).toLongLong();
+        c->received.push_back({id, sum});
+        c->deltas.push_back({id, true, sum});
     }
     q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), "
@@ -412,77 +438,114 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
                        "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
         {json});
     while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
-        c.charged.insert(q.value(1).toLongLong());
-        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
-        d += nullRuleSum(q, 2);
+        CaseData* c = caseOf(q.value(0));
+        if (!c)
+            continue;
+        const qint64 id = q.value(1).toLongLong();
+        c->charged.push_back(id);
+        c->deltas.push_back({id, false, nullRuleSum(q, 2)});
     }
     q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ItemsAmount), TOTAL(ItemsAmount) FROM Voucher "
                        "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
                        "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
         {json});
-    while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
-        Figure& d = c.arrearsDelta[q.value(1).toLongLong()];
-        d -= nullRuleSum(q, 2);
-    }
+    while (q.next())
+        if (CaseData* c = caseOf(q.value(0)))
+            c->deltas.push_back({q.value(1).toLongLong(), true, nullRuleSum(q, 2)});
     q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT VoucherID, GraceDays, OverdueHireMoney FROM Voucher "
                        "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
         {json});
     while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
-        c.graceDays = q.value(1);
-        c.overdueRate = q.value(2);
+        if (CaseData* c = caseOf(q.value(0))) {
+            c->graceDays = q.value(1);
+            c->overdueRate = q.value(2);
+        }
     }
     q = QSqlQuery();
 
     const QString asOnText = sqlDate(asOn);
+    std::vector<qint64> deltaIds;
+    std::vector<Figure> before; // before[j]: the arrears before deltaIds[j]
+    std::vector<const Inst*> taken;
+    QList<cases::OverdueInstallment> list;
     for (qint64 k : keys) {
-        auto it = data.find(k);
-        if (it == data.end()) {
+        CaseData& c = data[slot.value(k)];
+        std::sort(c.charged.begin(), c.charged.end());
+
+        // The schedule's installments, in its order.
+        taken.clear();
+        for (const Inst& i : c.installments)
+            if (!std::binary_search(c.charged.begin(), c.charged.end(), i.id) && !i.date.isEmpty()
+                && i.date <= asOnText)
+                taken.push_back(&i);
+        if (taken.empty()) {
             out.insert(k, 0.0);
             continue;
         }
-        CaseData& c = *it;
-        // The schedule's installments, in its order.
-        QList<Inst> taken;
-        for (const Inst& i : std::as_const(c.installments))
-            if (!c.charged.contains(i.id) && !i.date.isEmpty() && i.date <= asOnText)
-                taken << i;
-        std::sort(taken.begin(), taken.end(), [](const Inst& a, const Inst& b) {
-            if (a.date != b.date)
-                return a.date < b.date;
-            if (a.no.isNull() != b.no.isNull())
-                return a.no.isNull();
-            if (a.no.toDouble() != b.no.toDouble())
-                return a.no.toDouble() < b.no.toDouble();
-            return a.id < b.id;
+        std::sort(taken.begin(), taken.end(), [](const Inst* a, const Inst* b) {
+            if (a->date != b->date)
+                return a->date < b->date;
+            if (a->noNull != b->noNull)
+                return a->noNull;
+            if (a->no != b->no)
+                return a->no < b->no;
+            return a->id < b->id;
         });
+        // A later row of the same installment replaces an earlier one.
+        std::stable_sort(c.received.begin(), c.received.end(),
+            [](const Keyed& a, const Keyed& b) { return a.id < b.id; });
+        const auto receivedOn = [&](qint64 id) {
+            const auto it = std::upper_bound(c.received.begin(), c.received.end(), id,
+                [](qint64 v, const Keyed& a) { return v < a.id; });
+            return it != c.received.begin() && std::prev(it)->id == id ? std::prev(it)->amount : Figure(0.0);
+        };
+
+        // The arrears before each InstallmentID, added up in id order; the
+        // parts of one id in the order they were read.
+        std::stable_sort(c.deltas.begin(), c.deltas.end(), [](const Delta& a, const Delta& b) { return a.id < b.id; });
+        deltaIds.clear();
+        before.clear();
+        Figure running;
+        for (auto it = c.deltas.cbegin(); it != c.deltas.cend();) {
+            const qint64 id = it->id;
+            Figure part;
+            for (; it != c.deltas.cend() && it->id == id; ++it) {
+                if (it->less)
+                    part -= it->amount;
+                else
+                    part += it->amount;
+            }
+            deltaIds.push_back(id);
+            before.push_back(running);
+            running += part;
+        }
+        const auto arrearsBefore = [&](qint64 id) {
+            const auto at = std::lower_bound(deltaIds.begin(), deltaIds.end(), id);
+            return at == deltaIds.end() ? running : before[at - deltaIds.begin()];
+        };
 
         bool nullFigure = false;
-        QList<cases::OverdueInstallment> list;
-        for (const Inst& i : std::as_const(taken)) {
+        list.clear();
+        for (const Inst* i : std::as_const(taken)) {
             cases::OverdueInstallment oi;
-            oi.installmentId = i.id;
-            oi.installmentNo = i.no.toDouble();
-            oi.installmentDate = figures::dateFromSql(i.date);
-            if (i.amount.isNull()) {
+            oi.installmentId = i->id;
+            oi.installmentNo = i->no;
+            oi.installmentDate = figures::dateFromSql(i->date);
+            if (i->amount.isNull()) {
                 nullFigure = true;
                 break;
             }
-            oi.installmentAmt = i.amount.value();
-            const Figure balance = i.amount - c.received.value(i.id, 0.0);
+            oi.installmentAmt = i->amount.value();
+            const Figure balance = i->amount - receivedOn(i->id);
             if (balance.isNull()) {
                 nullFigure = true;
                 break;
             }
             oi.balance = balance.value();
             if (oi.balance > 0) {
-                Figure arrears;
-                for (auto d = c.arrearsDelta.begin(); d != c.arrearsDelta.end() && d->first < i.id; ++d)
-                    arrears += d->second;
+                const Figure arrears = arrearsBefore(i->id);
                 if (arrears.isNull()) {
                     nullFigure = true;
                     break;
