@@ -76,19 +76,29 @@ void EnsureTransactionDateIndex(const QString& connection)
 
 void EnsureCaseFigureIndexes(const QString& connection)
 {
-    if (db::hasTable(connection, QStringLiteral("Installments")))
-        db::exec(connection,
-            QStringLiteral("CREATE INDEX IF NOT EXISTS idxInstallmentsVoucherTypeDate ON Installments "
-                           "(VoucherID, TransactionType, InstallmentDate, InstallmentAmt, HireChargesAmt, "
-                           "InstallmentNo)"));
-    if (db::hasTable(connection, QStringLiteral("Receipt")))
-        db::exec(connection,
-            QStringLiteral("CREATE INDEX IF NOT EXISTS idxReceiptCaseFigures ON Receipt "
-                           "(CaseID, InstallmentID, TransactionType, Date, ReceiptAmt)"));
-    if (db::hasTable(connection, QStringLiteral("Voucher")))
-        db::exec(connection,
-            QStringLiteral("CREATE INDEX IF NOT EXISTS idxVoucherCaseInstallment ON Voucher "
-                           "(CaseID, TransactionType, InstallmentID) WHERE InstallmentID IS NOT NULL"));
+    // Each index is added only on a table that has every column of it.
+    const auto ensure = [&](const char* name, const char* table, const QStringList& columns, const char* where) {
+        const QString t = QLatin1String(table);
+        if (!db::hasTable(connection, t))
+            return;
+        for (const QString& c : columns)
+            if (!db::hasColumn(connection, t, c))
+                return;
+        db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                                 .arg(QLatin1String(name), t, columns.join(QStringLiteral(", ")),
+                                     QLatin1String(where)));
+    };
+    ensure("idxInstallmentsVoucherTypeDate", "Installments",
+        {QStringLiteral("VoucherID"), QStringLiteral("TransactionType"), QStringLiteral("InstallmentDate"),
+            QStringLiteral("InstallmentAmt"), QStringLiteral("HireChargesAmt"), QStringLiteral("InstallmentNo")},
+        "");
+    ensure("idxReceiptCaseFigures", "Receipt",
+        {QStringLiteral("CaseID"), QStringLiteral("InstallmentID"), QStringLiteral("TransactionType"),
+            QStringLiteral("Date"), QStringLiteral("ReceiptAmt")},
+        "");
+    ensure("idxVoucherCaseInstallment", "Voucher",
+        {QStringLiteral("CaseID"), QStringLiteral("TransactionType"), QStringLiteral("InstallmentID")},
+        " WHERE InstallmentID IS NOT NULL");
 }
 
 void EnsureTranTypeIndex(const QString& connection)
