@@ -198,7 +198,8 @@ CaseFigures hirerBalance(const CaseDates& dates, Range range)
         while (q.next()) {
             const qint64 k = q.value(0).toLongLong();
             const QVariant account = q.value(1);
-            if (account.isNull()) {
+            // Only a whole number can name an Account row.
+            if (account.typeId() != QMetaType::LongLong) {
                 out.insert(k, Figure::empty());
                 continue;
             }
