@@ -406,6 +406,8 @@ struct Inst {
     qint64 id = 0;
     bool noNull = true;
     double no = 0;
+    bool noIsText = false; // an InstallmentNo stored as text, in noText
+    QByteArray noText;
     QString date; // as stored ("" for Null)
     bool dateNull = true;
     Figure amount;
@@ -481,8 +483,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
                            "InstallmentDate < ?, InstallmentDate BETWEEN ? AND ? FROM Installments "
-                           "WHERE VoucherID IN (SELECT value FROM json_each(?)) "
-                           "ORDER BY VoucherID, InstallmentNo, InstallmentID"),
+                           "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
             {f, f, t, json});
         CaseData* c = nullptr;
         bool started = false;
@@ -500,43 +501,102 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
             i.id = q.toLongLong(1);
             i.noNull = q.isNull(2);
             i.no = q.toDouble(2);
+            if (q.isText(2)) {
+                i.noIsText = true;
+                i.noText = q.utf8(2).toByteArray();
+            }
             i.dateNull = q.isNull(3);
             i.date = q.toString(3);
             i.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
             if (detailed) {
                 i.before = q.toLongLong(5) != 0;
                 i.inPeriod = q.toLongLong(6) != 0;
-                if (i.before)
-                    c->dueBefore.add(q.isNull(4), q.toDouble(4));
             }
             c->arrearsParts.push_back({i.id, i.amount});
             c->installments.push_back(std::move(i));
         }
     }
+    if (detailed) {
+        // Due before the from-date, added in InstallmentNo, InstallmentID
+        // order (as the engine orders them: Null, then numbers, then texts).
+        const auto rank = [](const Inst* i) { return i->noNull ? 0 : i->noIsText ? 2 : 1; };
+        std::vector<const Inst*> before;
+        for (CaseData& c : set.data) {
+            before.clear();
+            for (const Inst& i : c.installments)
+                if (i.before)
+                    before.push_back(&i);
+            std::sort(before.begin(), before.end(), [&rank](const Inst* a, const Inst* b) {
+                if (rank(a) != rank(b))
+                    return rank(a) < rank(b);
+                if (a->noIsText) {
+                    if (a->noText != b->noText)
+                        return a->noText < b->noText;
+                } else if (a->no != b->no) {
+                    return a->no < b->no;
+                }
+                return a->id < b->id;
+            });
+            for (const Inst* i : std::as_const(before))
+                c.dueBefore.add(i->amount.isNull(), i->amount.value());
+        }
+    }
     {
-        // In case, InstallmentID, stored order: the order of the sums by
-        // installment.
+        // In case and InstallmentID order; the receipts of one installment
+        // are added in stored order, as the sums by installment are.
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, Date BETWEEN ? AND ?, Date, rowid "
                            "FROM Receipt WHERE CaseID IN (SELECT value FROM json_each(?)) "
-                           "ORDER BY CaseID, InstallmentID, rowid"),
+                           "ORDER BY CaseID, InstallmentID"),
             {f, f, t, json});
+        struct ReceiptRow {
+            qint64 rowId = 0;
+            bool amountNull = true;
+            double amount = 0;
+            bool before = false; // dated before the from-date
+        };
         std::vector<qint64> dueBeforeIds; // the case's installments due before the from-date, ascending
         CaseData* c = nullptr;
         bool started = false;
         qint64 current = 0;
         bool idsRead = false;
-        // The receipts of one installment of the case, added as they come.
+        // The receipts of one installment of the case.
+        std::vector<ReceiptRow> group;
         bool inGroup = false;
         qint64 installment = 0;
-        RuleSum sum;
         const auto endGroup = [&] {
             if (!inGroup)
                 return;
+            inGroup = false;
+            if (!std::is_sorted(group.cbegin(), group.cend(),
+                    [](const ReceiptRow& a, const ReceiptRow& b) { return a.rowId < b.rowId; }))
+                std::sort(group.begin(), group.end(),
+                    [](const ReceiptRow& a, const ReceiptRow& b) { return a.rowId < b.rowId; });
+            RuleSum sum;
+            int dueBefore = -1; // not yet looked up
+            for (const ReceiptRow& r : std::as_const(group)) {
+                sum.add(r.amountNull, r.amount);
+                // Paid before the from-date on an installment of the case due before it.
+                if (detailed && r.before) {
+                    if (dueBefore < 0) {
+                        if (!idsRead) {
+                            dueBeforeIds.clear();
+                            for (const Inst& i : c->installments)
+                                if (i.before)
+                                    dueBeforeIds.push_back(i.id);
+                            std::sort(dueBeforeIds.begin(), dueBeforeIds.end());
+                            idsRead = true;
+                        }
+                        dueBefore = std::binary_search(dueBeforeIds.cbegin(), dueBeforeIds.cend(), installment);
+                    }
+                    if (dueBefore)
+                        c->paidBefore.add(r.amountNull, r.amount);
+                }
+            }
             const Figure total = sum.figure();
             c->received.push_back({installment, total});
             c->arrearsParts.push_back({installment, -total});
-            inGroup = false;
+            group.clear();
         };
         while (q.next()) {
             const qint64 k = q.toLongLong(0);
@@ -557,22 +617,8 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                     endGroup();
                     inGroup = true;
                     installment = id;
-                    sum = RuleSum();
                 }
-                sum.add(amountNull, amount);
-                // Paid before the from-date on an installment of the case due before it.
-                if (detailed && q.toLongLong(3) != 0) {
-                    if (!idsRead) {
-                        dueBeforeIds.clear();
-                        for (const Inst& i : c->installments)
-                            if (i.before)
-                                dueBeforeIds.push_back(i.id);
-                        std::sort(dueBeforeIds.begin(), dueBeforeIds.end());
-                        idsRead = true;
-                    }
-                    if (std::binary_search(dueBeforeIds.begin(), dueBeforeIds.end(), id))
-                        c->paidBefore.add(amountNull, amount);
-                }
+                group.push_back({q.toLongLong(6), amountNull, amount, q.toLongLong(3) != 0});
             }
             if (detailed && q.toLongLong(4) != 0)
                 c->periodReceipts.push_back({q.toLongLong(6), q.isNull(5) ? QVariant() : QVariant(q.toString(5)),
