@@ -20,6 +20,12 @@ const QString kCases = QStringLiteral(
     "WITH c(k, f, t) AS (SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
     "json_extract(value, '$[2]') FROM json_each(?)) ");
 
+// The same cases read once into a table of their own, for statements that
+// look them up per row.
+const QString kMaterializedCases = QStringLiteral(
+    "WITH c(k, f, t) AS MATERIALIZED (SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+    "json_extract(value, '$[2]') FROM json_each(?)) ");
+
 // What a case row adds to the case value, with or without the old-case
 // difference (the expressions of CaseFigures).
 const QString kDifference = QStringLiteral(
@@ -61,11 +67,19 @@ CasePeriods periodsOf(const QList<qint64>& cases)
     return p;
 }
 
+// How many rows a figure adds up per case: a few (the case row, its
+// refunds and closures) or many (its installments and receipts).
+enum class Rows { Few, Many };
+
 // The expression summed over the rows that "FROM c CROSS JOIN <join>"
 // selects, per case, with the Null rule of sumRows: 0 when no row matches,
 // Null when the expression is Null in any row. Every case of the set gets
-// its figure.
-CaseFigures sumBy(const CasePeriods& cases, const QString& casesJson, const QString& expression, const QString& join)
+// its figure. Few rows are grouped by case; many rows are summed by one
+// subquery per case over "<table> <alias> WHERE <condition>" of the join
+// ("<table> <alias> ON <condition>"), which reads the case's rows straight
+// from an index where grouping would sort all of them first.
+CaseFigures sumBy(const CasePeriods& cases, const QString& casesJson, const QString& expression, const QString& join,
+    Rows rows = Rows::Few)
 {
     CaseFigures out;
     out.reserve(cases.size());
@@ -73,16 +87,30 @@ CaseFigures sumBy(const CasePeriods& cases, const QString& casesJson, const QStr
         out.insert(it.key(), 0.0);
     if (cases.isEmpty())
         return out;
+    if (rows == Rows::Many) {
+        const qsizetype on = join.indexOf(QLatin1String(" ON "));
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            kMaterializedCases
+                + QStringLiteral("SELECT c.k, (SELECT CASE WHEN COUNT(*) = 0 THEN 0.0 WHEN COUNT(%1) < COUNT(*) "
+                                 "THEN NULL ELSE TOTAL(%1) END FROM %2 WHERE %3) FROM c")
+                      .arg(expression, join.left(on), join.mid(on + 4)),
+            {casesJson});
+        while (q.next()) {
+            const QVariant v = q.value(1);
+            out.insert(q.value(0).toLongLong(), v.isNull() ? Figure::null() : Figure(v.toDouble()));
+        }
+        return out;
+    }
     QSqlQuery q = db::exec(db::CompanyDatabase,
         kCases
             + QStringLiteral("SELECT c.k, COUNT(*), COUNT(%1), TOTAL(%1) FROM c CROSS JOIN %2 GROUP BY c.k")
                   .arg(expression, join),
         {casesJson});
     while (q.next()) {
-        const qint64 rows = q.value(1).toLongLong();
+        const qint64 n = q.value(1).toLongLong();
         Figure f = 0.0;
-        if (rows > 0)
-            f = q.value(2).toLongLong() < rows ? Figure::null() : Figure(q.value(3).toDouble());
+        if (n > 0)
+            f = q.value(2).toLongLong() < n ? Figure::null() : Figure(q.value(3).toDouble());
         out.insert(q.value(0).toLongLong(), f);
     }
     return out;
@@ -116,7 +144,7 @@ CaseFigures caseBalance(const CasePeriods& cases, const QString& comparison, boo
     const QString receiptsDated
         = comparison.isEmpty() ? QString() : QStringLiteral(" AND r.Date %1 c.f").arg(comparison);
     return minus(sumBy(cases, j, caseValue(withDifference), kCaseRow + dated),
-        sumBy(cases, j, QStringLiteral("r.TotalAmount"), kReceipts + receiptsDated));
+        sumBy(cases, j, QStringLiteral("r.TotalAmount"), kReceipts + receiptsDated, Rows::Many));
 }
 
 CaseFigures contingencyBalance(const CaseDates& dates, const QString& comparison)
@@ -153,24 +181,60 @@ CaseFigures hirerBalance(const CaseDates& dates, Range range)
     CaseFigures out;
     if (dates.isEmpty())
         return out;
-    const CasePeriods cases = periodsOf(dates);
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        kCases
-            + QStringLiteral("SELECT c.k, a.AccountID IS NOT NULL, %1 FROM c CROSS JOIN Voucher v ON v.VoucherID = c.k "
-                             "LEFT JOIN Account a ON a.AccountID = v.AccountID")
-                  .arg(balanceColumnsAt(range, QStringLiteral("c.f"))),
-        {json(cases)});
-    while (q.next()) {
-        Figure f = Figure::empty();
-        if (q.value(1).toBool()) {
+    // Many cases share a hirer and most share the date: each balance is
+    // worked out once per hirer and date, then given to every case of it.
+    struct Hirer {
+        qint64 account = 0;
+        QDate date;
+    };
+    QHash<qint64, Hirer> hirers;
+    hirers.reserve(dates.size());
+    QHash<QPair<qint64, QDate>, int> pairs;
+    QJsonArray asked;
+    {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            kCases + QStringLiteral("SELECT c.k, v.AccountID FROM c CROSS JOIN Voucher v ON v.VoucherID = c.k"),
+            {json(periodsOf(dates))});
+        while (q.next()) {
+            const qint64 k = q.value(0).toLongLong();
+            const QVariant account = q.value(1);
+            // Only a whole number can name an Account row.
+            if (account.typeId() != QMetaType::LongLong) {
+                out.insert(k, Figure::empty());
+                continue;
+            }
+            const Hirer h{account.toLongLong(), dates.value(k)};
+            hirers.insert(k, h);
+            const QPair<qint64, QDate> key(h.account, h.date);
+            if (!pairs.contains(key)) {
+                pairs.insert(key, int(pairs.size()));
+                asked.append(QJsonArray{double(h.account), sqlDate(h.date), double(pairs.size() - 1)});
+            }
+        }
+    }
+    QList<Figure> found(pairs.size(), Figure::empty());
+    if (!asked.isEmpty()) {
+        // Here c.k is the hirer's AccountID, c.f the date and c.t the
+        // pair's position.
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            kCases
+                + QStringLiteral("SELECT c.t, %1 FROM c CROSS JOIN Account a ON a.AccountID = c.k")
+                      .arg(balanceColumnsAt(range, QStringLiteral("c.f"))),
+            {QString::fromUtf8(QJsonDocument(asked).toJson(QJsonDocument::Compact))});
+        while (q.next()) {
+            Figure f = Figure::empty();
             try {
-                f = balanceRule(q.value(2), q.value(3), q.value(4), q.value(5));
+                f = balanceRule(q.value(1), q.value(2), q.value(3), q.value(4));
             } catch (const std::exception&) {
                 f = Figure::empty();
             }
+            const int at = q.value(0).toInt();
+            if (at >= 0 && at < found.size())
+                found[at] = f;
         }
-        out.insert(q.value(0).toLongLong(), f);
     }
+    for (auto it = hirers.cbegin(); it != hirers.cend(); ++it)
+        out.insert(it.key(), found.at(pairs.value({it->account, it->date})));
     return out;
 }
 
@@ -224,10 +288,12 @@ CaseFigures CaseOverdueBeforeSet(const CaseDates& dates)
     const CasePeriods cases = periodsOf(dates);
     const QString j = json(cases);
     const CaseFigures dues = plus(
-        sumBy(cases, j, QStringLiteral("i.InstallmentAmt"), kInstallments + QStringLiteral(" AND i.InstallmentDate < c.f")),
+        sumBy(cases, j, QStringLiteral("i.InstallmentAmt"), kInstallments + QStringLiteral(" AND i.InstallmentDate < c.f"),
+            Rows::Many),
         sumBy(cases, j, kDifference,
             QStringLiteral("Voucher v ON v.VoucherID = c.k AND v.TransactionType = 'Old Case'")));
-    return minus(dues, sumBy(cases, j, QStringLiteral("r.TotalAmount"), kReceipts + QStringLiteral(" AND r.Date < c.f")));
+    return minus(dues,
+        sumBy(cases, j, QStringLiteral("r.TotalAmount"), kReceipts + QStringLiteral(" AND r.Date < c.f"), Rows::Many));
 }
 
 CaseFigures ContingencyBalanceBeforeSet(const CaseDates& cases)
@@ -243,13 +309,13 @@ CaseFigures ContingencyBalanceAsOnSet(const CaseDates& cases)
 CaseFigures InstallmentsDueBetweenSet(const CasePeriods& cases)
 {
     return sumBy(cases, json(cases), QStringLiteral("i.InstallmentAmt"),
-        kInstallments + QStringLiteral(" AND i.InstallmentDate BETWEEN c.f AND c.t"));
+        kInstallments + QStringLiteral(" AND i.InstallmentDate BETWEEN c.f AND c.t"), Rows::Many);
 }
 
 CaseFigures InstallmentReceiptsBetweenSet(const CasePeriods& cases)
 {
     return sumBy(cases, json(cases), QStringLiteral("r.TotalAmount"),
-        kReceipts + QStringLiteral(" AND r.Date BETWEEN c.f AND c.t"));
+        kReceipts + QStringLiteral(" AND r.Date BETWEEN c.f AND c.t"), Rows::Many);
 }
 
 CaseFigures HireChargesOpenedBetweenSet(const CasePeriods& cases)
@@ -261,22 +327,23 @@ CaseFigures HireChargesOpenedBetweenSet(const CasePeriods& cases)
                     QStringLiteral("Voucher v ON v.VoucherID = c.k AND v.TransactionType IN ('New Case') "
                                    "AND v.Date BETWEEN c.f AND c.t")),
         sumBy(cases, j, QStringLiteral("i.HireChargesAmt"),
-            QStringLiteral("Installments i ON i.VoucherID = c.k AND EXISTS (SELECT 1 FROM Voucher v "
+            QStringLiteral("Installments i ON i.VoucherID = (SELECT v.VoucherID FROM Voucher v "
                            "WHERE v.VoucherID = c.k AND v.TransactionType IN ('Old Case') "
-                           "AND v.Date BETWEEN c.f AND c.t)")));
+                           "AND v.Date BETWEEN c.f AND c.t)"),
+            Rows::Many));
 }
 
 CaseFigures HireChargesDueBetweenSet(const CasePeriods& cases)
 {
     return sumBy(cases, json(cases), QStringLiteral("i.HireChargesAmt"),
-        kInstallments + QStringLiteral(" AND i.InstallmentDate BETWEEN c.f AND c.t"));
+        kInstallments + QStringLiteral(" AND i.InstallmentDate BETWEEN c.f AND c.t"), Rows::Many);
 }
 
 CaseFigures UnearnedHireChargesAfterSet(const CaseDates& dates)
 {
     const CasePeriods cases = periodsOf(dates);
     return sumBy(cases, json(cases), QStringLiteral("i.HireChargesAmt"),
-        kInstallments + QStringLiteral(" AND i.InstallmentDate > c.f"));
+        kInstallments + QStringLiteral(" AND i.InstallmentDate > c.f"), Rows::Many);
 }
 
 CaseFigures FormReceivableBetweenSet(const CasePeriods& cases)

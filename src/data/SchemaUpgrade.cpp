@@ -69,6 +69,11 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureCaseFigureIndexes(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
 }
 
 void EnsureVoucherPurchaseTypeIndex(const QString& connection)
@@ -86,6 +91,33 @@ void EnsureTransactionDateIndex(const QString& connection)
         return;
     db::exec(connection,
         QStringLiteral("CREATE INDEX IF NOT EXISTS idxTransactionDate ON [Transaction] (Date, VoucherID)"));
+}
+
+void EnsureCaseFigureIndexes(const QString& connection)
+{
+    // Each index is added only on a table that has every column of it.
+    const auto ensure = [&](const char* name, const char* table, const QStringList& columns, const char* where) {
+        const QString t = QLatin1String(table);
+        if (!db::hasTable(connection, t))
+            return;
+        for (const QString& c : columns)
+            if (!db::hasColumn(connection, t, c))
+                return;
+        db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                                 .arg(QLatin1String(name), t, columns.join(QStringLiteral(", ")),
+                                     QLatin1String(where)));
+    };
+    ensure("idxInstallmentsVoucherTypeDate", "Installments",
+        {QStringLiteral("VoucherID"), QStringLiteral("TransactionType"), QStringLiteral("InstallmentDate"),
+            QStringLiteral("InstallmentAmt"), QStringLiteral("HireChargesAmt"), QStringLiteral("InstallmentNo")},
+        "");
+    ensure("idxReceiptCaseFigures", "Receipt",
+        {QStringLiteral("CaseID"), QStringLiteral("InstallmentID"), QStringLiteral("TransactionType"),
+            QStringLiteral("Date"), QStringLiteral("ReceiptAmt")},
+        "");
+    ensure("idxVoucherCaseInstallment", "Voucher",
+        {QStringLiteral("CaseID"), QStringLiteral("TransactionType"), QStringLiteral("InstallmentID")},
+        " WHERE InstallmentID IS NOT NULL");
 }
 
 void EnsureTranTypeIndex(const QString& connection)

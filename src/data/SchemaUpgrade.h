@@ -41,6 +41,13 @@ void EnsureTranTypeIndex(const QString& connection);
 // Amount), when it is missing.
 void EnsureTranLedgerIndex(const QString& connection);
 
+// The indexes of the case figures read for many cases at once, when they
+// are missing: Installments (VoucherID, TransactionType, InstallmentDate,
+// InstallmentAmt, HireChargesAmt, InstallmentNo), Receipt (CaseID,
+// InstallmentID, TransactionType, Date, ReceiptAmt) and the vouchers naming
+// an installment, Voucher (CaseID, TransactionType, InstallmentID).
+void EnsureCaseFigureIndexes(const QString& connection);
+
 // The index of the inventory day book, [Transaction] (Date, VoucherID), when
 // it is missing.
 void EnsureTransactionDateIndex(const QString& connection);

@@ -256,7 +256,6 @@ private slots:
         db::close(C);
     }
 
-    // A new company is made with its name indexes already in order.
     // A company made before the index of the type-wise bill numbers gets it at
     // sign-in; a Voucher table without PurchaseTypeID is passed over quietly.
     void addsVoucherPurchaseTypeIndex()
@@ -286,6 +285,39 @@ private slots:
         QVERIFY(indexColumns().isEmpty());
     }
 
+    void addsCaseFigureIndexes()
+    {
+        // A company made before the case figure indexes gets them as a new
+        // company has them: the same columns, the same partial condition.
+        testing::TempCompany co;
+        const auto shape = [](const char* table, const char* index) {
+            return db::scalar(C, QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM pragma_index_info(?) "
+                                                "ORDER BY seqno)"),
+                       {QLatin1String(index)})
+                       .toString()
+                + QLatin1Char('/')
+                + db::scalar(C, QStringLiteral("SELECT partial FROM pragma_index_list(?) WHERE name = ?"),
+                    {QLatin1String(table), QLatin1String(index)})
+                      .toString();
+        };
+        const QList<std::pair<const char*, const char*>> indexes{{"Installments", "idxInstallmentsVoucherTypeDate"},
+            {"Receipt", "idxReceiptCaseFigures"}, {"Voucher", "idxVoucherCaseInstallment"}};
+        QStringList made;
+        for (const auto& [table, index] : indexes) {
+            made << shape(table, index);
+            db::exec(C, QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        }
+        testing::MessageRecorder boxes;
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QStringList added;
+        for (const auto& [table, index] : indexes)
+            added << shape(table, index);
+        QCOMPARE(added, made);
+        QCOMPARE(made.last(), QStringLiteral("CaseID,TransactionType,InstallmentID/1"));
+    }
+
+    // A new company is made with its name indexes already in order.
     void newCompanyNeedsNoRebuild()
     {
         testing::TempCompany co;

@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 
+#include <cstdio>
+
 namespace {
 
 // The session holding the most cases.
@@ -25,6 +27,14 @@ qint64 busiestSession()
 
 void timeStatusReports(const benchreports::Context& c)
 {
+    // A company made before the case figure indexes gets them when a user
+    // signs in; a read-only copy keeps running without them, more slowly.
+    const qint64 indexes = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                       "('idxInstallmentsVoucherTypeDate', 'idxReceiptCaseFigures', 'idxVoucherCaseInstallment')"))
+                               .toLongLong();
+    if (indexes < 3)
+        std::printf("  (%lld of the 3 case figure indexes present: timings without them)\n", indexes);
     const portfolio::StatusQuery query{busiestSession(), QStringLiteral("AccountName"), QString(), c.lastVoucher};
     int rows = 0;
     const double status = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::StatusList(query).size()); });

@@ -685,6 +685,15 @@ CREATE INDEX idxTranAccountDateVoucher ON Tran (AccountID, Date, VoucherID, DC, 
 CREATE INDEX idxVoucherCaseTypeDate ON Voucher (CaseID, TransactionType, Date, TotalAmount);
 CREATE INDEX idxVoucherSessionDate ON Voucher (SessionID, Date);
 CREATE INDEX idxInstallmentsCaseNo ON Installments (CaseNo, InstallmentDate);
+-- The installment figures of many cases at once (dues, hire charges, overdue
+-- charges) read a case's installments from this index alone.
+CREATE INDEX idxInstallmentsVoucherTypeDate ON Installments
+  (VoucherID, TransactionType, InstallmentDate, InstallmentAmt, HireChargesAmt, InstallmentNo);
+-- A case's receipt rows by installment, read from the index alone; the few
+-- vouchers of a case that name an installment (expense vouchers charging it).
+CREATE INDEX idxReceiptCaseFigures ON Receipt (CaseID, InstallmentID, TransactionType, Date, ReceiptAmt);
+CREATE INDEX idxVoucherCaseInstallment ON Voucher (CaseID, TransactionType, InstallmentID)
+  WHERE InstallmentID IS NOT NULL;
 
 -- Schema version: from 1 the indexes on name columns are ordered by the
 -- database layer's NOCASE (the schema upgrade rebuilds older files once).

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <vector>
 
 namespace dues {
 
@@ -405,6 +406,8 @@ struct Inst {
     qint64 id = 0;
     bool noNull = true;
     double no = 0;
+    bool noIsText = false; // an InstallmentNo stored as text, in noText
+    QByteArray noText;
     QString date; // as stored ("" for Null)
     bool dateNull = true;
     Figure amount;
@@ -416,94 +419,196 @@ struct PeriodReceipt {
     QVariant date;
     Figure amount;
 };
+// A figure of one InstallmentID.
+struct Keyed {
+    qint64 id = 0;
+    Figure amount;
+};
 // Per case: its installments, and what each InstallmentID adds to the
-// arrears of the later ones (installment amounts and charges less
-// receipts); for the detailed list also the sums before the from-date and
-// the receipts of the period.
+// arrears of the later ones (the installment amount, less its receipts, plus
+// its charges, less the receipt vouchers naming it); for the detailed list
+// also the sums before the from-date and the receipts of the period.
 struct CaseData {
-    QList<Inst> installments;
+    std::vector<Inst> installments;
     // What each InstallmentID adds, in the order the figures were read.
-    QList<std::pair<qint64, Figure>> arrearsDelta;
-    QHash<qint64, Figure> received;
-    QSet<qint64> charged;
+    std::vector<Keyed> arrearsParts;
+    // What was received on each installment, in InstallmentID order.
+    std::vector<Keyed> received;
+    // The installments already charged.
+    std::vector<qint64> charged;
     QVariant graceDays, overdueRate;
     RuleSum dueBefore;
     RuleSum paidBefore;
-    QList<PeriodReceipt> periodReceipts;
+    std::vector<PeriodReceipt> periodReceipts;
 };
+
+// The cases read, each once (a key given twice names one case).
+struct CaseSet {
+    std::vector<qint64> keys;
+    std::vector<CaseData> data;
+    QHash<qint64, int> slot;
+
+    explicit CaseSet(const QList<qint64>& all)
+    {
+        slot.reserve(all.size());
+        keys.reserve(all.size());
+        for (qint64 k : all)
+            if (!slot.contains(k)) {
+                slot.insert(k, int(keys.size()));
+                keys.push_back(k);
+            }
+        data.resize(keys.size());
+    }
+    CaseData* find(qint64 key)
+    {
+        const auto it = slot.constFind(key);
+        return it == slot.constEnd() ? nullptr : &data[*it];
+    }
+};
+
+// What the read is for: the overdue charges alone (the cases' terms read
+// with them), or the detailed list, which has the terms from its case rows
+// and needs the sums before the from-date and the receipts of the period.
+enum class CaseRead { Charges, DetailedList };
 
 // Reads the installments and receipts of the cases once; the dates flag the
 // installments and receipts before the from-date and within the period.
-// The cases' terms are read here unless the caller has them (withTerms).
-QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& json, const QDate& from,
-    const QDate& to, bool withTerms)
+CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate& from, const QDate& to, CaseRead use)
 {
-    QHash<qint64, CaseData> data;
-    data.reserve(keys.size());
+    CaseSet set(keys);
+    const bool detailed = use == CaseRead::DetailedList;
     const QString f = sqlDate(from);
     const QString t = sqlDate(to);
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
                            "InstallmentDate < ?, InstallmentDate BETWEEN ? AND ? FROM Installments "
-                           "WHERE VoucherID IN (SELECT value FROM json_each(?)) "
-                           "ORDER BY VoucherID, InstallmentNo, InstallmentID"),
+                           "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
             {f, f, t, json});
         CaseData* c = nullptr;
+        bool started = false;
         qint64 current = 0;
         while (q.next()) {
             const qint64 k = q.toLongLong(0);
-            if (!c || k != current) {
-                c = &data[k];
+            if (!started || k != current) {
+                c = set.find(k);
                 current = k;
+                started = true;
             }
+            if (!c)
+                continue;
             Inst i;
             i.id = q.toLongLong(1);
             i.noNull = q.isNull(2);
             i.no = q.toDouble(2);
+            if (q.isText(2)) {
+                i.noIsText = true;
+                i.noText = q.utf8(2).toByteArray();
+            }
             i.dateNull = q.isNull(3);
             i.date = q.toString(3);
             i.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
-            i.before = q.toLongLong(5) != 0;
-            i.inPeriod = q.toLongLong(6) != 0;
-            if (i.before)
-                c->dueBefore.add(q.isNull(4), q.toDouble(4));
-            c->arrearsDelta.append({i.id, i.amount});
-            c->installments << i;
+            if (detailed) {
+                i.before = q.toLongLong(5) != 0;
+                i.inPeriod = q.toLongLong(6) != 0;
+            }
+            c->arrearsParts.push_back({i.id, i.amount});
+            c->installments.push_back(std::move(i));
+        }
+    }
+    if (detailed) {
+        // Due before the from-date, added in InstallmentNo, InstallmentID
+        // order (as the engine orders them: Null, then numbers, then texts).
+        const auto rank = [](const Inst* i) { return i->noNull ? 0 : i->noIsText ? 2 : 1; };
+        std::vector<const Inst*> before;
+        for (CaseData& c : set.data) {
+            before.clear();
+            for (const Inst& i : c.installments)
+                if (i.before)
+                    before.push_back(&i);
+            std::sort(before.begin(), before.end(), [&rank](const Inst* a, const Inst* b) {
+                if (rank(a) != rank(b))
+                    return rank(a) < rank(b);
+                if (a->noIsText) {
+                    if (a->noText != b->noText)
+                        return a->noText < b->noText;
+                } else if (a->no != b->no) {
+                    return a->no < b->no;
+                }
+                return a->id < b->id;
+            });
+            for (const Inst* i : std::as_const(before))
+                c.dueBefore.add(i->amount.isNull(), i->amount.value());
         }
     }
     {
-        // In case, InstallmentID, stored order: the order of the sums by
-        // installment.
+        // In case and InstallmentID order; the receipts of one installment
+        // are added in stored order, as the sums by installment are.
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, Date BETWEEN ? AND ?, Date, rowid "
                            "FROM Receipt WHERE CaseID IN (SELECT value FROM json_each(?)) "
-                           "ORDER BY CaseID, InstallmentID, rowid"),
+                           "ORDER BY CaseID, InstallmentID"),
             {f, f, t, json});
-        QHash<qint64, bool> dueBeforeOf; // the case's installments: due before the from-date
+        struct ReceiptRow {
+            qint64 rowId = 0;
+            bool amountNull = true;
+            double amount = 0;
+            bool before = false; // dated before the from-date
+        };
+        std::vector<qint64> dueBeforeIds; // the case's installments due before the from-date, ascending
         CaseData* c = nullptr;
+        bool started = false;
         qint64 current = 0;
-        bool ownRead = false;
-        // The receipts of one installment of the case, added as they come.
+        bool idsRead = false;
+        // The receipts of one installment of the case.
+        std::vector<ReceiptRow> group;
         bool inGroup = false;
         qint64 installment = 0;
-        RuleSum sum;
         const auto endGroup = [&] {
             if (!inGroup)
                 return;
-            const Figure total = sum.figure();
-            c->received.insert(installment, total);
-            c->arrearsDelta.append({installment, -total});
             inGroup = false;
+            if (!std::is_sorted(group.cbegin(), group.cend(),
+                    [](const ReceiptRow& a, const ReceiptRow& b) { return a.rowId < b.rowId; }))
+                std::sort(group.begin(), group.end(),
+                    [](const ReceiptRow& a, const ReceiptRow& b) { return a.rowId < b.rowId; });
+            RuleSum sum;
+            int dueBefore = -1; // not yet looked up
+            for (const ReceiptRow& r : std::as_const(group)) {
+                sum.add(r.amountNull, r.amount);
+                // Paid before the from-date on an installment of the case due before it.
+                if (detailed && r.before) {
+                    if (dueBefore < 0) {
+                        if (!idsRead) {
+                            dueBeforeIds.clear();
+                            for (const Inst& i : c->installments)
+                                if (i.before)
+                                    dueBeforeIds.push_back(i.id);
+                            std::sort(dueBeforeIds.begin(), dueBeforeIds.end());
+                            idsRead = true;
+                        }
+                        dueBefore = std::binary_search(dueBeforeIds.cbegin(), dueBeforeIds.cend(), installment);
+                    }
+                    if (dueBefore)
+                        c->paidBefore.add(r.amountNull, r.amount);
+                }
+            }
+            const Figure total = sum.figure();
+            c->received.push_back({installment, total});
+            c->arrearsParts.push_back({installment, -total});
+            group.clear();
         };
         while (q.next()) {
             const qint64 k = q.toLongLong(0);
-            if (!c || k != current) {
+            if (!started || k != current) {
                 endGroup();
-                c = &data[k];
+                c = set.find(k);
                 current = k;
-                ownRead = false;
+                started = true;
+                idsRead = false;
             }
+            if (!c)
+                continue;
             const bool amountNull = q.isNull(2);
             const double amount = q.toDouble(2);
             if (!q.isNull(1)) {
@@ -512,23 +617,11 @@ QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& j
                     endGroup();
                     inGroup = true;
                     installment = id;
-                    sum = RuleSum();
                 }
-                sum.add(amountNull, amount);
-                // Paid before the from-date on an installment of the case due before it.
-                if (q.toLongLong(3) != 0) {
-                    if (!ownRead) {
-                        dueBeforeOf.clear();
-                        for (const Inst& i : std::as_const(c->installments))
-                            dueBeforeOf.insert(i.id, i.before);
-                        ownRead = true;
-                    }
-                    if (dueBeforeOf.value(id, false))
-                        c->paidBefore.add(amountNull, amount);
-                }
+                group.push_back({q.toLongLong(6), amountNull, amount, q.toLongLong(3) != 0});
             }
-            if (q.toLongLong(4) != 0)
-                c->periodReceipts.append({q.toLongLong(6), q.isNull(5) ? QVariant() : QVariant(q.toString(5)),
+            if (detailed && q.toLongLong(4) != 0)
+                c->periodReceipts.push_back({q.toLongLong(6), q.isNull(5) ? QVariant() : QVariant(q.toString(5)),
                     amountNull ? Figure::null() : Figure(amount)});
         }
         endGroup();
@@ -541,50 +634,59 @@ QHash<qint64, CaseData> readCaseData(const QList<qint64>& keys, const QString& j
                        "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
         {json});
     while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
-        c.charged.insert(q.value(1).toLongLong());
-        c.arrearsDelta.append({q.value(1).toLongLong(), nullRuleSum(q, 2)});
+        if (CaseData* c = set.find(q.value(0).toLongLong())) {
+            const qint64 id = q.value(1).toLongLong();
+            c->charged.push_back(id);
+            c->arrearsParts.push_back({id, nullRuleSum(q, 2)});
+        }
     }
     q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT CaseID, InstallmentID, COUNT(*), COUNT(ItemsAmount), TOTAL(ItemsAmount) FROM Voucher "
                        "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
                        "AND InstallmentID IS NOT NULL GROUP BY CaseID, InstallmentID"),
         {json});
-    while (q.next()) {
-        CaseData& c = data[q.value(0).toLongLong()];
-        c.arrearsDelta.append({q.value(1).toLongLong(), -nullRuleSum(q, 2)});
-    }
-    if (withTerms) {
+    while (q.next())
+        if (CaseData* c = set.find(q.value(0).toLongLong()))
+            c->arrearsParts.push_back({q.value(1).toLongLong(), -nullRuleSum(q, 2)});
+    if (!detailed) {
         q = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, GraceDays, OverdueHireMoney FROM Voucher "
                            "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
             {json});
         while (q.next()) {
-            CaseData& c = data[q.value(0).toLongLong()];
-            c.graceDays = q.value(1);
-            c.overdueRate = q.value(2);
+            if (CaseData* c = set.find(q.value(0).toLongLong())) {
+                c->graceDays = q.value(1);
+                c->overdueRate = q.value(2);
+            }
         }
     }
-    return data;
+    return set;
 }
 
-QHash<qint64, Figure> chargesOf(
-    const QList<qint64>& keys, QHash<qint64, CaseData>& data, const QDate& asOn, const OverdueSettings& settings)
+QHash<qint64, Figure> chargesOf(CaseSet& set, const QDate& asOn, const OverdueSettings& settings)
 {
     QHash<qint64, Figure> out;
+    out.reserve(qsizetype(set.keys.size()));
     const QString asOnText = sqlDate(asOn);
-    for (qint64 k : keys) {
-        auto it = data.find(k);
-        if (it == data.end()) {
+    std::vector<const Inst*> taken;
+    std::vector<qint64> partIds;
+    std::vector<Figure> before; // before[j]: the arrears before partIds[j]
+    QList<cases::OverdueInstallment> list;
+    for (std::size_t s = 0; s < set.keys.size(); ++s) {
+        const qint64 k = set.keys[s];
+        CaseData& c = set.data[s];
+        std::sort(c.charged.begin(), c.charged.end());
+
+        // The schedule's installments, in its order.
+        taken.clear();
+        for (const Inst& i : c.installments)
+            if (!i.date.isEmpty() && i.date <= asOnText
+                && !std::binary_search(c.charged.cbegin(), c.charged.cend(), i.id))
+                taken.push_back(&i);
+        if (taken.empty()) {
             out.insert(k, 0.0);
             continue;
         }
-        CaseData& c = *it;
-        // The schedule's installments, in its order.
-        QList<const Inst*> taken;
-        for (const Inst& i : std::as_const(c.installments))
-            if (!c.charged.contains(i.id) && !i.date.isEmpty() && i.date <= asOnText)
-                taken << &i;
         std::sort(taken.begin(), taken.end(), [](const Inst* a, const Inst* b) {
             if (a->date != b->date)
                 return a->date < b->date;
@@ -595,26 +697,39 @@ QHash<qint64, Figure> chargesOf(
             return a->id < b->id;
         });
 
+        // Read in InstallmentID order; where one id came twice the later
+        // figure stands.
+        const auto byId = [](const Keyed& a, const Keyed& b) { return a.id < b.id; };
+        if (!std::is_sorted(c.received.cbegin(), c.received.cend(), byId))
+            std::stable_sort(c.received.begin(), c.received.end(), byId);
+        const auto receivedOn = [&c](qint64 id) {
+            const auto it = std::upper_bound(c.received.cbegin(), c.received.cend(), id,
+                [](qint64 v, const Keyed& a) { return v < a.id; });
+            return it != c.received.cbegin() && std::prev(it)->id == id ? std::prev(it)->amount : Figure(0.0);
+        };
+
         // The arrears before each InstallmentID: its figures added up in the
         // order they were read, then the InstallmentIDs in ascending order.
-        std::stable_sort(c.arrearsDelta.begin(), c.arrearsDelta.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-        QList<qint64> arrearsIds;
-        QList<Figure> arrearsBefore{Figure()};
+        std::stable_sort(c.arrearsParts.begin(), c.arrearsParts.end(), byId);
+        partIds.clear();
+        before.clear();
         Figure running;
-        for (qsizetype j = 0; j < c.arrearsDelta.size();) {
-            const qint64 id = c.arrearsDelta.at(j).first;
-            Figure delta;
-            for (; j < c.arrearsDelta.size() && c.arrearsDelta.at(j).first == id; ++j)
-                delta += c.arrearsDelta.at(j).second;
-            running += delta;
-            arrearsIds.append(id);
-            arrearsBefore.append(running);
+        for (auto it = c.arrearsParts.cbegin(); it != c.arrearsParts.cend();) {
+            const qint64 id = it->id;
+            Figure part;
+            for (; it != c.arrearsParts.cend() && it->id == id; ++it)
+                part += it->amount;
+            partIds.push_back(id);
+            before.push_back(running);
+            running += part;
         }
+        const auto arrearsBefore = [&](qint64 id) {
+            const auto at = std::lower_bound(partIds.cbegin(), partIds.cend(), id);
+            return at == partIds.cend() ? running : before[std::size_t(at - partIds.cbegin())];
+        };
 
         bool nullFigure = false;
-        QList<cases::OverdueInstallment> list;
-        list.reserve(taken.size());
+        list.clear();
         for (const Inst* i : std::as_const(taken)) {
             cases::OverdueInstallment oi;
             oi.installmentId = i->id;
@@ -625,15 +740,14 @@ QHash<qint64, Figure> chargesOf(
                 break;
             }
             oi.installmentAmt = i->amount.value();
-            const Figure balance = i->amount - c.received.value(i->id, 0.0);
+            const Figure balance = i->amount - receivedOn(i->id);
             if (balance.isNull()) {
                 nullFigure = true;
                 break;
             }
             oi.balance = balance.value();
             if (oi.balance > 0) {
-                const auto p = std::lower_bound(arrearsIds.cbegin(), arrearsIds.cend(), i->id);
-                const Figure arrears = arrearsBefore.at(p - arrearsIds.cbegin());
+                const Figure arrears = arrearsBefore(i->id);
                 if (arrears.isNull()) {
                     nullFigure = true;
                     break;
@@ -664,8 +778,8 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
 {
     if (keys.isEmpty())
         return {};
-    QHash<qint64, CaseData> data = readCaseData(keys, keysJson(keys), asOn, asOn, true);
-    return chargesOf(keys, data, asOn, settings);
+    CaseSet set = readCaseData(keys, keysJson(keys), asOn, asOn, CaseRead::Charges);
+    return chargesOf(set, asOn, settings);
 }
 
 // --- Detailed dues list ------------------------------------------------------
@@ -696,11 +810,12 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
 
     // The installments and receipts of the cases, read once for OD, the
     // period's due and receipt dates, R, V and the overdue charges.
-    QHash<qint64, CaseData> data = readCaseData(keys, json, period.from, period.to, false);
+    CaseSet set = readCaseData(keys, json, period.from, period.to, CaseRead::DetailedList);
     for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
-        CaseData& c = data[it.key()];
-        c.graceDays = it->graceDays;
-        c.overdueRate = it->overdueRate;
+        if (CaseData* c = set.find(it.key())) {
+            c->graceDays = it->graceDays;
+            c->overdueRate = it->overdueRate;
+        }
     }
 
     // OD: installments due before the from-date less their receipts before it.
@@ -711,19 +826,20 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
     // The period's receipt dates and V, in stored order.
     QHash<qint64, QString> receiptDates;
     QHash<qint64, Figure> receivedAmounts;
-    for (auto it = data.begin(); it != data.end(); ++it) {
-        const qint64 k = it.key();
-        CaseData& c = *it;
+    std::vector<const Inst*> due;
+    for (std::size_t s = 0; s < set.keys.size(); ++s) {
+        const qint64 k = set.keys[s];
+        CaseData& c = set.data[s];
         if (c.dueBefore.rows > 0)
             dueBefore.insert(k, c.dueBefore.figure());
         if (c.paidBefore.rows > 0)
             paidBefore.insert(k, c.paidBefore.figure());
 
-        QList<const Inst*> due;
-        for (const Inst& i : std::as_const(c.installments))
+        due.clear();
+        for (const Inst& i : c.installments)
             if (i.inPeriod)
-                due << &i;
-        if (!due.isEmpty()) {
+                due.push_back(&i);
+        if (!due.empty()) {
             std::sort(due.begin(), due.end(), [](const Inst* a, const Inst* b) { return a->id < b->id; });
             const auto info = cases.constFind(k);
             const QString end = info != cases.constEnd() ? sqlDate(info->end) : QString();
@@ -737,7 +853,7 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
             }
         }
 
-        if (!c.periodReceipts.isEmpty()) {
+        if (!c.periodReceipts.empty()) {
             std::sort(c.periodReceipts.begin(), c.periodReceipts.end(),
                 [](const PeriodReceipt& a, const PeriodReceipt& b) { return a.rowId < b.rowId; });
             QString& text = receiptDates[k];
@@ -749,7 +865,7 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
         }
     }
 
-    const QHash<qint64, Figure> charges = chargesOf(keys, data, period.to, LoadOverdueSettings());
+    const QHash<qint64, Figure> charges = chargesOf(set, period.to, LoadOverdueSettings());
 
     for (qint64 k : keys) {
         const auto it = cases.constFind(k);

@@ -237,8 +237,10 @@ QList<qint64> StatusCases(const StatusQuery& query)
     if (!StatusSearchColumns().contains(query.column))
         throw ProgramError(QStringLiteral("QueryStatusCases"), QStringLiteral("Item not found in this collection."),
             3265);
+    // The case rows are found by type (a few in a hundred vouchers), the
+    // session and the search tested on them.
     QString sql = QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ('New Case','Old Case') "
-                                 "AND SessionID = ?");
+                                 "AND +SessionID = ?");
     QVariantList values{query.sessionId};
     if (!query.text.isEmpty()) {
         sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(query.column);
@@ -330,40 +332,40 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         }
     }
 
-    // Pending installments: those without any Receipt row.
+    // In one pass over the cases' installments: the pending ones (without
+    // any Receipt row) and, for the defaulters, those due before the as-on
+    // date (GetOverdueBefore: their amounts less what was received on them
+    // before it).
     QHash<qint64, qint64> pending;
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT i.VoucherID, COUNT(*) FROM Installments i "
-                       "WHERE i.VoucherID IN (SELECT value FROM json_each(?)) "
-                       "AND NOT EXISTS (SELECT 1 FROM Receipt r WHERE r.InstallmentID = i.InstallmentID) "
-                       "GROUP BY i.VoucherID"),
-        {json});
-    while (q.next())
-        pending.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
-
-    // Defaulters: installments due before the as-on date less what was
-    // received on them before it (GetOverdueBefore).
     QHash<qint64, Figure> dueBefore, paidBefore;
-    auto nullRuleSum = [](const QSqlQuery& s) -> Figure {
-        const qint64 n = s.value(1).toLongLong();
+    auto nullRuleSum = [](const QSqlQuery& s, int first) -> Figure {
+        const qint64 n = s.value(first).toLongLong();
         if (n == 0)
             return 0.0;
-        return s.value(2).toLongLong() < n ? Figure::null() : Figure(s.value(3).toDouble());
+        return s.value(first + 1).toLongLong() < n ? Figure::null() : Figure(s.value(first + 2).toDouble());
     };
     q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT VoucherID, COUNT(*), COUNT(InstallmentAmt), TOTAL(InstallmentAmt) FROM Installments "
-                       "WHERE VoucherID IN (SELECT value FROM json_each(?)) AND InstallmentDate < ? GROUP BY VoucherID"),
-        {json, asOnText});
-    while (q.next())
-        dueBefore.insert(q.value(0).toLongLong(), nullRuleSum(q));
+        QStringLiteral("SELECT i.VoucherID, "
+                       "COUNT(CASE WHEN i.InstallmentID NOT IN (SELECT InstallmentID FROM Receipt "
+                       "WHERE InstallmentID IS NOT NULL) THEN 1 END), "
+                       "COUNT(CASE WHEN i.InstallmentDate < ? THEN 1 END), "
+                       "COUNT(CASE WHEN i.InstallmentDate < ? THEN i.InstallmentAmt END), "
+                       "TOTAL(CASE WHEN i.InstallmentDate < ? THEN i.InstallmentAmt END) FROM Installments i "
+                       "WHERE i.VoucherID IN (SELECT value FROM json_each(?)) GROUP BY i.VoucherID"),
+        {asOnText, asOnText, asOnText, json});
+    while (q.next()) {
+        const qint64 k = q.value(0).toLongLong();
+        pending.insert(k, q.value(1).toLongLong());
+        dueBefore.insert(k, nullRuleSum(q, 2));
+    }
     q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT r.CaseID, COUNT(*), COUNT(r.ReceiptAmt), TOTAL(r.ReceiptAmt) FROM Receipt r "
-                       "JOIN Installments i ON i.InstallmentID = r.InstallmentID AND i.VoucherID = r.CaseID "
-                       "AND i.InstallmentDate < ? "
-                       "WHERE r.CaseID IN (SELECT value FROM json_each(?)) AND r.Date < ? GROUP BY r.CaseID"),
+        QStringLiteral("SELECT i.VoucherID, COUNT(*), COUNT(r.ReceiptAmt), TOTAL(r.ReceiptAmt) FROM Installments i "
+                       "JOIN Receipt r ON r.CaseID = i.VoucherID AND r.InstallmentID = i.InstallmentID AND r.Date < ? "
+                       "WHERE i.VoucherID IN (SELECT value FROM json_each(?)) AND i.InstallmentDate < ? "
+                       "GROUP BY i.VoucherID"),
         {asOnText, json, asOnText});
     while (q.next())
-        paidBefore.insert(q.value(0).toLongLong(), nullRuleSum(q));
+        paidBefore.insert(q.value(0).toLongLong(), nullRuleSum(q, 1));
     q = QSqlQuery();
 
     const figures::CaseFigures rebates = figures::FormReceivableSet(cases);
