@@ -307,6 +307,25 @@ inline bool hasCodes(quint32 e) { return (e & 0xC0) != 0; }
 inline unsigned codesIn(quint32 e) { return (e >> 6) & 3; }
 inline unsigned bitsIn(quint32 e) { return e & 63; }
 
+// Up to four lookups from one load of the bits, each writing its codes at
+// out + produced (4 bytes stored, codesIn(e) kept). Returns how many lookups
+// gave codes; below four, e is the entry that gave none.
+inline int decodeLookups(const quint32* lookup, quint64 w, uchar* out, qint64& produced, unsigned& taken, quint32& e)
+{
+    int k = 0;
+    for (; k < 4; ++k) {
+        e = lookup[w & kLookupMask];
+        if (!hasCodes(e))
+            break;
+        const quint32 v = e >> 8;
+        std::memcpy(out + produced, &v, 4);
+        produced += codesIn(e);
+        w >>= bitsIn(e);
+        taken += bitsIn(e);
+    }
+    return k;
+}
+
 void buildLookup(const CodeTreeNode* tree, quint32* table)
 {
     for (quint32 pattern = 0; pattern <= kLookupMask; ++pattern) {
@@ -670,22 +689,11 @@ void decodeLanes(const DataBits& d, PieceDecode* lanes, int n)
             if (p.stopped || p.produced + 16 > p.count || !d.canLoad(p.at))
                 continue;
             ++active;
-            quint64 w = d.load(p.at);
             uchar* const out = p.out;
             qint64 produced = p.produced;
             unsigned taken = 0;
             quint32 e = 0;
-            int k = 0;
-            for (; k < 4; ++k) {
-                e = lookup[w & kLookupMask];
-                if (!hasCodes(e))
-                    break;
-                const quint32 v = e >> 8;
-                std::memcpy(out + produced, &v, 4);
-                produced += codesIn(e);
-                w >>= bitsIn(e);
-                taken += bitsIn(e);
-            }
+            const int k = decodeLookups(lookup, d.load(p.at), out, produced, taken, e);
             quint64 at = p.at + taken;
             if (k < 4) {
                 quint64 walked = at;
@@ -1839,22 +1847,11 @@ void runLanes(const DataBits& d, PieceRun* lanes, int n)
             if (p.failed || p.at + kCountMargin >= p.target || p.produced + 16 > p.room || !d.canLoad(p.at))
                 continue;
             ++active;
-            quint64 w = d.load(p.at);
             uchar* const out = p.out;
             qint64 produced = p.produced;
             unsigned taken = 0;
             quint32 e = 0;
-            int k = 0;
-            for (; k < 4; ++k) {
-                e = lookup[w & kLookupMask];
-                if (!hasCodes(e))
-                    break;
-                const quint32 v = e >> 8;
-                std::memcpy(out + produced, &v, 4);
-                produced += codesIn(e);
-                w >>= bitsIn(e);
-                taken += bitsIn(e);
-            }
+            const int k = decodeLookups(lookup, d.load(p.at), out, produced, taken, e);
             quint64 at = p.at + taken;
             if (k < 4) {
                 const int v = d.finish(at, e);

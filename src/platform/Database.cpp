@@ -503,6 +503,17 @@ QString Cursor::toString(int column) const
     }
 }
 
+QVariant Cursor::value(int column) const
+{
+    if (isNull(column))
+        return {};
+    if (isText(column))
+        return toString(column);
+    const qint64 i = toLongLong(column);
+    const double d = toDouble(column);
+    return double(i) == d ? QVariant(i) : QVariant(d);
+}
+
 QByteArrayView Cursor::utf8(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));

@@ -106,6 +106,9 @@ public:
     qint64 toLongLong(int column) const;
     double toDouble(int column) const;
     QString toString(int column) const;
+    // The stored value as the generic read gives it: Null invalid, text as a
+    // string, a number as an integer when it is whole, else as a double.
+    QVariant value(int column) const;
     // The column's text as the engine stores it, valid until the next step;
     // empty for Null.
     QByteArrayView utf8(int column) const;

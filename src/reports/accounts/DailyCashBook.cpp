@@ -161,16 +161,6 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         texts.insert(QByteArray(b.data(), b.size()), text);
         return text;
     };
-    // A stored value as the generic read gives it.
-    const auto value = [&q](int column) -> QVariant {
-        if (q.isNull(column))
-            return {};
-        if (q.isText(column))
-            return q.toString(column);
-        const qint64 i = q.toLongLong(column);
-        const double d = q.toDouble(column);
-        return double(i) == d ? QVariant(i) : QVariant(d);
-    };
     Page* page = nullptr; // the page of lastDate (valid until another page is added)
     QByteArray lastDate;
     while (q.next()) {
@@ -197,7 +187,7 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         l.amount = q.isNull(6) ? Figure::null() : Figure(q.toDouble(6));
         const bool found = q.toLongLong(7) != 0;
         if (found && (l.type == QLatin1String("Purchase") || l.type == QLatin1String("Sale")))
-            l.bill = billText(l.type, receipt, found, value(8), q.toString(9), value(10));
+            l.bill = billText(l.type, receipt, found, q.value(8), q.toString(9), q.value(10));
         (receipt ? page->receipts : page->payments).append(std::move(l));
     }
     // A receipt (credit) line is a cash one when its voucher debits cash, a

@@ -509,14 +509,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
     db::Cursor& q = *m_cursor;
     LedgerPosting p;
     while (q.next()) {
-        const QByteArrayView iso = q.utf8(0);
-        p.date = isoDate(iso);
-        p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
-        p.tranType = shared(q, 1);
-        p.voucherId = q.toLongLong(2);
-        p.dc = shared(q, 3);
-        p.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
-        p.contra = m_map->find(q.toLongLong(5));
+        readLineHead(q, p);
         p.hasVoucher = !q.isNull(6);
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
@@ -572,6 +565,18 @@ void PostingReader::readVouchers()
         std::sort(store.byId.begin(), store.byId.end());
 }
 
+void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
+{
+    const QByteArrayView iso = q.utf8(0);
+    p.date = isoDate(iso);
+    p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
+    p.tranType = shared(q, 1);
+    p.voucherId = q.toLongLong(2);
+    p.dc = shared(q, 3);
+    p.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
+    p.contra = m_map->find(q.toLongLong(5));
+}
+
 void PostingReader::readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each)
 {
     if (!m_cursor)
@@ -581,14 +586,7 @@ void PostingReader::readLines(const QVariantList& values, const std::function<vo
     db::Cursor& q = *m_cursor;
     LedgerPosting p;
     while (q.next()) {
-        const QByteArrayView iso = q.utf8(0);
-        p.date = isoDate(iso);
-        p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
-        p.tranType = shared(q, 1);
-        p.voucherId = q.toLongLong(2);
-        p.dc = shared(q, 3);
-        p.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
-        p.contra = m_map->find(q.toLongLong(5));
+        readLineHead(q, p);
         // The voucher of the line as the join finds it: by an integer id.
         const VoucherStore::Details* d = nullptr;
         if (!q.isNull(2) && !q.isText(2) && double(p.voucherId) == q.toDouble(2))

@@ -100,6 +100,9 @@ private:
     struct ContraMap;
     struct VoucherStore;
     QString shared(const db::Cursor& q, int column);
+    // The line's own columns (date, type, voucher, side, amount, contra), the
+    // first six of both line statements.
+    void readLineHead(const db::Cursor& q, LedgerPosting& p);
     void readContras(db::Cursor& lines);
     void readVouchers();
     void readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each);

@@ -94,17 +94,8 @@ QHash<qint64, CaseInfo> readCases(const QList<qint64>& keys, const QString& json
                        "FROM json_each(?) j CROSS JOIN Voucher v ON v.VoucherID = j.value "
                        "LEFT JOIN Account a ON a.AccountID = v.AccountID"),
         {json});
-    // A text column: empty for Null. A stored value as the generic read gives it.
+    // A text column: empty for Null.
     const auto text = [&q](int column) { return q.isNull(column) ? QString() : q.toString(column); };
-    const auto value = [&q](int column) -> QVariant {
-        if (q.isNull(column))
-            return {};
-        if (q.isText(column))
-            return q.toString(column);
-        const qint64 i = q.toLongLong(column);
-        const double d = q.toDouble(column);
-        return double(i) == d ? QVariant(i) : QVariant(d);
-    };
     while (q.next()) {
         CaseInfo c;
         c.id = q.toLongLong(0);
@@ -119,12 +110,12 @@ QHash<qint64, CaseInfo> readCases(const QList<qint64>& keys, const QString& json
         c.gMobile2 = text(8);
         c.phone = text(9);
         c.cstNo = text(10);
-        c.agreedValue = value(11);
-        c.caseBalance = value(12);
-        c.differenceAmt = value(13);
-        c.differenceDC = value(14);
-        c.graceDays = value(15);
-        c.overdueRate = value(16);
+        c.agreedValue = q.value(11);
+        c.caseBalance = q.value(12);
+        c.differenceAmt = q.value(13);
+        c.differenceDC = q.value(14);
+        c.graceDays = q.value(15);
+        c.overdueRate = q.value(16);
         c.end = to;
         out.insert(c.id, c);
     }
