@@ -35,4 +35,27 @@ qint64 Paise(double value)
     return std::llround(rounding::roundHalfEven(value, 2) * 100.0);
 }
 
+bool IsZero(double value)
+{
+    return Paise(value) == 0;
+}
+
+int SignOf(double value)
+{
+    const qint64 p = Paise(value);
+    return (p > 0) - (p < 0);
+}
+
+bool Equal(double a, double b)
+{
+    return Paise(a) == Paise(b);
+}
+
+int Compare(double a, double b)
+{
+    const qint64 pa = Paise(a);
+    const qint64 pb = Paise(b);
+    return (pa > pb) - (pa < pb);
+}
+
 } // namespace amounts

@@ -38,4 +38,15 @@ std::optional<double> ReadAmount(const QString& text, Sign sign = Sign::NotNegat
 // anything else gives 0.
 qint64 Paise(double value);
 
+// The decisions on money: which side, zero, paid in full, two sums equal.
+// Each is taken on the amounts in whole paise, never on a raw double, so that
+// 1234.10 + 2345.20 equals 3579.30 and a float leftover of a settled balance
+// is zero.
+bool IsZero(double value);
+// -1, 0 or 1: the side of the amount in whole paise.
+int SignOf(double value);
+bool Equal(double a, double b);
+// -1, 0 or 1 as a is below, equal to or above b in whole paise.
+int Compare(double a, double b);
+
 } // namespace amounts
