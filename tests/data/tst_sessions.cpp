@@ -30,8 +30,8 @@ private slots:
     {
         testing::TempCompany company;
         QCOMPARE(sessions::nextKey(), 1);
-        const qint64 first = sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
-        const qint64 second = sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false);
+        const qint64 first = sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false).value();
+        const qint64 second = sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false).value();
         QCOMPARE(first, 1);
         QCOMPARE(second, 2);
         voucher(10, QStringLiteral("Journal"), "2013-05-01", {{QStringLiteral("SessionID"), 2}});
@@ -39,7 +39,7 @@ private slots:
         exec(QStringLiteral("UPDATE Tran SET SessionID = 3"));
         sessions::remove(second);
         // Vouchers still carry 2 and lines 3: the next key passes both.
-        QCOMPARE(sessions::add(row(QStringLiteral("2014-15"), QStringLiteral("N")), false), 4);
+        QCOMPARE(sessions::add(row(QStringLiteral("2014-15"), QStringLiteral("N")), false).value_or(0), 4);
     }
 
     void activeMark_data()
@@ -60,7 +60,7 @@ private slots:
         testing::TempCompany company;
         sessions::add(row(QStringLiteral("old"), QStringLiteral("Y")), false);
         QCOMPARE(sessions::asksToMakeActive(typed), asks);
-        const qint64 key = sessions::add(row(QStringLiteral("new"), typed), asks);
+        const qint64 key = sessions::add(row(QStringLiteral("new"), typed), asks).value();
         QCOMPARE(sessions::find(key)->active, stored);
         QCOMPARE(sessions::find(1)->active, asks ? QStringLiteral("N") : QStringLiteral("Y"));
     }
@@ -71,6 +71,25 @@ private slots:
         sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
         sessions::add(row(QStringLiteral("b"), QStringLiteral("Y")), false);
         QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=Y")}));
+    }
+
+    // A name stored after it was typed (by another user) is refused by the
+    // save itself: nothing is written and no mark moves.
+    void saveRefusesStoredName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("same") << "2012-13";
+        QTest::newRow("other case") << "Special";
+    }
+    void saveRefusesStoredName()
+    {
+        QFETCH(QString, typed);
+        testing::TempCompany company;
+        sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
+        sessions::add(row(QStringLiteral("special"), QStringLiteral("N")), false);
+        const auto key = sessions::add(row(typed, QStringLiteral("Y")), true);
+        QVERIFY(!key);
+        QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=N")}));
     }
 
     void failedUpdateKeepsMarks()
