@@ -1,9 +1,13 @@
 #include "common/TestSupport.h"
+#include "CompanyFixtures.h"
 #include "FigureFixtures.h"
 
 #include "data/Sessions.h"
+#include "data/windows/frmSession.h"
 #include "platform/Database.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace fixture;
@@ -90,6 +94,27 @@ private slots:
         const auto key = sessions::add(row(typed, QStringLiteral("Y")), true);
         QVERIFY(!key);
         QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=N")}));
+    }
+
+    // The window keeps the entry and names the clash when the save refuses.
+    void windowKeepsEntryOfStoredName()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        frmSession w;
+        w.openWith({});
+        w.show();
+        QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdAdd"), Qt::LeftButton);
+        QTest::keyClicks(fixtures::control<QLineEdit>(&w, "txtSessionName"), QStringLiteral("2012-13"));
+        fixtures::control<QLineEdit>(&w, "txtActive")->setFocus();
+        QTest::keyClicks(fixtures::control<QLineEdit>(&w, "txtActive"), QStringLiteral("N"));
+        // Stored by another user after the name was typed.
+        sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("N")), false);
+        QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdAdd"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(sessions::list().size(), 1);
+        QCOMPARE(fixtures::control<QPushButton>(&w, "cmdAdd")->text(), QStringLiteral("&Save"));
+        QCOMPARE(fixtures::control<QLineEdit>(&w, "txtSessionName")->text(), QStringLiteral("2012-13"));
     }
 
     void failedUpdateKeepsMarks()
