@@ -55,12 +55,12 @@ struct CarriedFigures {
 // company's setting (none: 0; "FIFO": the FIFO price over every date).
 // The year's result does not stay in its income and expense accounts: every
 // account of the Profit & Loss group's tree (group 9 and the groups below it
-// at any depth) opens at 0 ("D"), and the sum of what those
-// accounts would have carried (each rounded to paise) is added to the
-// "Profit & Loss A/c" account under Reserves & Surplus. That is the old
-// year's account of that name outside the tree (one under Reserves & Surplus
-// first), or else a new account (the largest AccountID plus 1). So the
-// difference in opening balances and every other account stay as they were.
+// at any depth) opens at 0 ("D"), and the sum of what those accounts would
+// have carried (each rounded to paise) is added to the "Profit & Loss A/c"
+// under Reserves & Surplus: the old year's account of that name outside the
+// tree (one under Reserves & Surplus first), else a new account (the largest
+// AccountID plus 1). The difference in opening balances and every other
+// account stay as they were.
 CarriedFigures carriedFigures();
 
 enum class Status {
