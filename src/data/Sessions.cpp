@@ -66,9 +66,11 @@ bool asksToMakeActive(const QString& typed)
     return typed.toUpper() == QLatin1String("Y");
 }
 
-qint64 add(const SessionRow& row, bool makeOnlyActive)
+std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive)
 {
     db::Transaction t(db::CompanyDatabase);
+    if (nameExists(row.name))
+        return std::nullopt;
     const qint64 key = nextKey();
     if (makeOnlyActive)
         markOthersInactive();

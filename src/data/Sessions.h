@@ -34,9 +34,11 @@ QString storedActive(const QString& typed);
 // text upper-cased is exactly "Y".
 bool asksToMakeActive(const QString& typed);
 
-// Adds the session in one transaction: on makeOnlyActive every other row is
-// marked "N" first; the key is taken inside. Returns the new key.
-qint64 add(const SessionRow& row, bool makeOnlyActive);
+// Adds the session in one transaction: the name is tested again inside it
+// (another user may have stored it since it was typed), then on makeOnlyActive
+// every other row is marked "N"; the key is taken inside. Returns the new key,
+// or nothing (and nothing written) when a session of that name exists.
+std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive);
 // Writes the session back under its key, in one transaction with the marking.
 void update(const SessionRow& row, bool makeOnlyActive);
 void remove(qint64 id);

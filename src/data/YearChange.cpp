@@ -4,14 +4,19 @@
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
 #include "data/DbModule.h"
+#include "data/GroupTotals.h"
 #include "data/Stock.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace yearchange {
 
@@ -86,6 +91,12 @@ CarriedFigures carriedFigures()
     const QString c = db::CompanyDatabase;
     CarriedFigures out;
 
+    // The income and expense accounts: their balances become the result.
+    const QList<qint64> resultIds = AccountsOfGroupTree(kProfitAndLossGroup);
+    const QSet<qint64> resultAccounts(resultIds.cbegin(), resultIds.cend());
+    qint64 resultPaise = 0;
+    QHash<qint64, double> carried;
+
     // Every account's balance in one statement, by the shared balance rule.
     QSqlQuery a = db::exec(c,
         QStringLiteral("SELECT a.AccountID, a.AccountName, ") + figures::balanceColumns(figures::Range::All)
@@ -104,8 +115,49 @@ CarriedFigures carriedFigures()
             continue;
         }
         const double b = balance.value();
+        if (resultAccounts.contains(id)) {
+            resultPaise += amounts::Paise(b);
+            out.rows.accounts.insert(id, {0.0, QStringLiteral("D")});
+            continue;
+        }
+        carried.insert(id, b);
         const double opBal = std::abs(rounding::roundHalfEven(b, 2));
         out.rows.accounts.insert(id, {opBal, b >= 0 ? QStringLiteral("D") : QStringLiteral("C")});
+    }
+    a.finish();
+
+    // The result goes to the Profit & Loss A/c: the old year's account of that
+    // name outside the income and expense tree, one under Reserves & Surplus
+    // first; else a new account under Reserves & Surplus.
+    std::optional<qint64> profitAccount;
+    QSqlQuery p = db::exec(c,
+        GroupTreeWith({kReservesGroup})
+            + QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
+                             "ORDER BY AccountsGroupID IN tree DESC, AccountID"),
+        GroupTreeValues({kReservesGroup}) + QVariantList{kProfitAndLossAccount});
+    while (p.next() && !profitAccount)
+        if (!resultAccounts.contains(p.value(0).toLongLong()))
+            profitAccount = p.value(0).toLongLong();
+    p.finish();
+    if (profitAccount) {
+        // An account whose balance is Null stops the change anyway.
+        if (resultPaise != 0 && carried.contains(*profitAccount)) {
+            const qint64 total = amounts::Paise(carried.value(*profitAccount)) + resultPaise;
+            out.rows.accounts.insert(*profitAccount,
+                {std::abs(total) / 100.0, total >= 0 ? QStringLiteral("D") : QStringLiteral("C")});
+        }
+    } else {
+        NewAccount& n = out.profitAccount;
+        n.id = db::scalar(c, QStringLiteral("SELECT COALESCE(MAX(AccountID), 0) + 1 FROM Account")).toLongLong();
+        n.name = kProfitAndLossAccount;
+        n.groupId = kReservesGroup;
+        n.groupName = db::scalar(c, QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"),
+            {kReservesGroup})
+                          .toString();
+        if (n.groupName.isEmpty())
+            n.groupName = QStringLiteral("Reserves & Surplus");
+        n.opBal = std::abs(resultPaise) / 100.0;
+        n.dc = resultPaise >= 0 ? QStringLiteral("D") : QStringLiteral("C");
     }
 
     const QVariant methodValue = db::scalar(c, QStringLiteral("SELECT ItemValuationPrice FROM Options"));
@@ -278,6 +330,12 @@ Result changeYear(const QString& sourceFolder, const QDate& start, const QDate& 
     plan.copyMasters = [&](const QString& target) {
         copymasters::copyTables(db::CompanyDatabase, target, copymasters::yearChangeTables(), &carried.rows,
             [&](int) { advance(); });
+        const NewAccount& n = carried.profitAccount;
+        if (n.id != 0)
+            db::exec(target,
+                QStringLiteral("INSERT INTO Account (AccountID, AccountName, PrintName, AccountsGroupID, "
+                               "AccountsGroupName, OpBal, DC, Tag) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')"),
+                {n.id, n.name, n.name, n.groupId, n.groupName, n.opBal, n.dc});
     };
     const companycreation::Result made = companycreation::createWith(plan);
     r.companyId = made.companyId;

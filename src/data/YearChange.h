@@ -24,10 +24,27 @@ QDate endDateAfterStartChange(const QDate& newStart, const QDate& currentEnd);
 // The name of the new year's session: "2025-2026" from the years of its dates.
 QString sessionNameFor(const QDate& start, const QDate& end);
 
+// The account under Reserves & Surplus that takes the year's result.
+inline const QString kProfitAndLossAccount = QStringLiteral("Profit & Loss A/c");
+inline constexpr qint64 kProfitAndLossGroup = 9;
+inline constexpr qint64 kReservesGroup = 21;
+
+// The account the new year adds to take the old year's result, when the old
+// year has no such account.
+struct NewAccount {
+    qint64 id = 0;  // 0: none is added
+    QString name;
+    qint64 groupId = 0;
+    QString groupName;
+    double opBal = 0;
+    QString dc;
+};
+
 // The figures the new year opens with, read from the database open under the
 // connection (the source company, as CompanyDatabase).
 struct CarriedFigures {
     copymasters::RowValues rows;  // Account: OpBal, DC; Items: OpStock, OPStockValue
+    NewAccount profitAccount;     // added to Account after the copy
     QStringList nullRecords;      // records whose figure is Null, by name
 };
 
@@ -36,6 +53,14 @@ struct CarriedFigures {
 // absolute, the side from the unrounded balance ("D" for 0 or more); all
 // items' stock (GetItemStock) and its value at the valuation price of the
 // company's setting (none: 0; "FIFO": the FIFO price over every date).
+// The year's result does not stay in its income and expense accounts: every
+// account of the Profit & Loss group's tree (group 9 and the groups below it
+// at any depth) opens at 0 ("D"), and the sum of what those accounts would
+// have carried (each rounded to paise) is added to the "Profit & Loss A/c"
+// under Reserves & Surplus: the old year's account of that name outside the
+// tree (one under Reserves & Surplus first), else a new account (the largest
+// AccountID plus 1). The difference in opening balances and every other
+// account stay as they were.
 CarriedFigures carriedFigures();
 
 enum class Status {

@@ -1,9 +1,13 @@
 #include "common/TestSupport.h"
+#include "CompanyFixtures.h"
 #include "FigureFixtures.h"
 
 #include "data/Sessions.h"
+#include "data/windows/frmSession.h"
 #include "platform/Database.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace fixture;
@@ -30,8 +34,8 @@ private slots:
     {
         testing::TempCompany company;
         QCOMPARE(sessions::nextKey(), 1);
-        const qint64 first = sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
-        const qint64 second = sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false);
+        const qint64 first = sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false).value();
+        const qint64 second = sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false).value();
         QCOMPARE(first, 1);
         QCOMPARE(second, 2);
         voucher(10, QStringLiteral("Journal"), "2013-05-01", {{QStringLiteral("SessionID"), 2}});
@@ -39,7 +43,7 @@ private slots:
         exec(QStringLiteral("UPDATE Tran SET SessionID = 3"));
         sessions::remove(second);
         // Vouchers still carry 2 and lines 3: the next key passes both.
-        QCOMPARE(sessions::add(row(QStringLiteral("2014-15"), QStringLiteral("N")), false), 4);
+        QCOMPARE(sessions::add(row(QStringLiteral("2014-15"), QStringLiteral("N")), false).value_or(0), 4);
     }
 
     void activeMark_data()
@@ -60,7 +64,7 @@ private slots:
         testing::TempCompany company;
         sessions::add(row(QStringLiteral("old"), QStringLiteral("Y")), false);
         QCOMPARE(sessions::asksToMakeActive(typed), asks);
-        const qint64 key = sessions::add(row(QStringLiteral("new"), typed), asks);
+        const qint64 key = sessions::add(row(QStringLiteral("new"), typed), asks).value();
         QCOMPARE(sessions::find(key)->active, stored);
         QCOMPARE(sessions::find(1)->active, asks ? QStringLiteral("N") : QStringLiteral("Y"));
     }
@@ -71,6 +75,46 @@ private slots:
         sessions::add(row(QStringLiteral("a"), QStringLiteral("Y")), false);
         sessions::add(row(QStringLiteral("b"), QStringLiteral("Y")), false);
         QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=Y")}));
+    }
+
+    // A name stored after it was typed (by another user) is refused by the
+    // save itself: nothing is written and no mark moves.
+    void saveRefusesStoredName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("same") << "2012-13";
+        QTest::newRow("other case") << "Special";
+    }
+    void saveRefusesStoredName()
+    {
+        QFETCH(QString, typed);
+        testing::TempCompany company;
+        sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
+        sessions::add(row(QStringLiteral("special"), QStringLiteral("N")), false);
+        const auto key = sessions::add(row(typed, QStringLiteral("Y")), true);
+        QVERIFY(!key);
+        QCOMPARE(marks(), (QStringList{QStringLiteral("1=Y"), QStringLiteral("2=N")}));
+    }
+
+    // The window keeps the entry and names the clash when the save refuses.
+    void windowKeepsEntryOfStoredName()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        frmSession w;
+        w.openWith({});
+        w.show();
+        QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdAdd"), Qt::LeftButton);
+        QTest::keyClicks(fixtures::control<QLineEdit>(&w, "txtSessionName"), QStringLiteral("2012-13"));
+        fixtures::control<QLineEdit>(&w, "txtActive")->setFocus();
+        QTest::keyClicks(fixtures::control<QLineEdit>(&w, "txtActive"), QStringLiteral("N"));
+        // Stored by another user after the name was typed.
+        sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("N")), false);
+        QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdAdd"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(sessions::list().size(), 1);
+        QCOMPARE(fixtures::control<QPushButton>(&w, "cmdAdd")->text(), QStringLiteral("&Save"));
+        QCOMPARE(fixtures::control<QLineEdit>(&w, "txtSessionName")->text(), QStringLiteral("2012-13"));
     }
 
     void failedUpdateKeepsMarks()

@@ -6,8 +6,10 @@
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"
+#include "data/GroupTotals.h"
 #include "data/Stock.h"
 #include "data/YearChange.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 
@@ -81,6 +83,20 @@ QVariantList targetRow(const QString& folder, const QString& sql, const QVariant
     }
     db::close(c);
     return out;
+}
+
+// The signed sum in paise of the opening balances of a set of carried rows
+// (OpBal, DC), with the added account.
+qint64 openingPaise(const yearchange::CarriedFigures& f)
+{
+    qint64 sum = 0;
+    for (const QVariantList& row : f.rows.accounts)
+        sum += amounts::Paise(row.value(1).toString() == QLatin1String("D") ? row.value(0).toDouble()
+                                                                             : -row.value(0).toDouble());
+    const yearchange::NewAccount& n = f.profitAccount;
+    if (n.id != 0)
+        sum += amounts::Paise(n.dc == QLatin1String("D") ? n.opBal : -n.opBal);
+    return sum;
 }
 
 const QDate kStart(2011, 4, 1);
@@ -188,6 +204,114 @@ private slots:
         QCOMPARE(f.rows.items.value(1).value(0).toDouble(), 12.0);
         QCOMPARE(f.rows.items.value(1).value(0).toDouble(), GetItemStock(1).value());
         QCOMPARE(f.rows.items.value(1).value(1).toDouble(), value);
+    }
+
+    // Income and expense accounts at any depth below Profit & Loss open at 0;
+    // their sum goes to the Profit & Loss A/c, the old one or a new one.
+    void resultMovesToProfitAndLossAccount_data()
+    {
+        QTest::addColumn<qint64>("existingGroup"); // 0: the old year has none
+        QTest::addColumn<double>("existingOpBal");
+        QTest::addColumn<QString>("existingDC");
+        QTest::addColumn<double>("opBal");
+        QTest::addColumn<QString>("dc");
+        // Expenses 309.12 + 1028.18 less incomes 1234.10 + 2345.20: a credit of 2242.
+        QTest::newRow("new account") << qint64(0) << 0.0 << "D" << 2242.0 << "C";
+        QTest::newRow("under reserves") << qint64(21) << 500.0 << "C" << 2742.0 << "C";
+        QTest::newRow("below reserves, debit") << qint64(92) << 3000.0 << "D" << 758.0 << "D";
+    }
+    void resultMovesToProfitAndLossAccount()
+    {
+        QFETCH(qint64, existingGroup);
+        QFETCH(double, existingOpBal);
+        QFETCH(QString, existingDC);
+        QFETCH(double, opBal);
+        QFETCH(QString, dc);
+        testing::TempCompany company;
+        group(90, 19);
+        group(91, 90);
+        group(92, 21);
+        account(600, 91);
+        account(601, yearchange::kProfitAndLossGroup);
+        account(700, 6, 75.5, QStringLiteral("C"));
+        tran(1, "2011-01-10", 600, "C", 1234.10);
+        tran(2, "2011-01-11", 26, "C", 2345.20);
+        tran(3, "2011-01-12", 601, "D", 309.12);
+        tran(4, "2011-01-13", 14, "D", 1028.18);
+        tran(5, "2011-01-14", 1, "D", 2242.0);
+        if (existingGroup != 0)
+            account(800, existingGroup, existingOpBal, existingDC, QStringLiteral("profit & loss a/c"));
+        qint64 before = 0;
+        {
+            QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Account"));
+            while (q.next())
+                before += amounts::Paise(GetAccountBalance(q.value(0).toLongLong()).value());
+        }
+
+        const yearchange::CarriedFigures f = yearchange::carriedFigures();
+        QVERIFY(f.nullRecords.isEmpty());
+        for (const qint64 id : AccountsOfGroupTree(yearchange::kProfitAndLossGroup))
+            QCOMPARE(f.rows.accounts.value(id), (QVariantList{0.0, QStringLiteral("D")}));
+        // Balance-sheet accounts as they were.
+        QCOMPARE(f.rows.accounts.value(1), (QVariantList{2242.0, QStringLiteral("D")}));
+        QCOMPARE(f.rows.accounts.value(700), (QVariantList{75.5, QStringLiteral("C")}));
+        if (existingGroup == 0) {
+            QCOMPARE(f.profitAccount.id, 701);
+            QCOMPARE(f.profitAccount.name, QStringLiteral("Profit & Loss A/c"));
+            QCOMPARE(f.profitAccount.groupId, 21);
+            QCOMPARE(f.profitAccount.groupName, QStringLiteral("Reserves & Surplus"));
+            QCOMPARE(f.profitAccount.opBal, opBal);
+            QCOMPARE(f.profitAccount.dc, dc);
+        } else {
+            QCOMPARE(f.profitAccount.id, 0);
+            QCOMPARE(f.rows.accounts.value(800), (QVariantList{opBal, dc}));
+        }
+        // The difference in opening balances does not move.
+        QCOMPARE(openingPaise(f), before);
+    }
+
+    // The new year starts with no profit and the old one on the Profit & Loss
+    // A/c; the year after adds its own to it.
+    void newYearStartsWithoutLastYearsProfit()
+    {
+        testing::TempCompany company;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        tran(1, "2011-01-10", 26, "C", 2345.20);
+        tran(1, "2011-01-10", 1, "D", 2345.20);
+        tran(2, "2011-02-10", 14, "D", 1028.18);
+        tran(2, "2011-02-10", 1, "C", 1028.18);
+        const Figure difference = GetOpeningBalanceDifference();
+        const yearchange::Result second = yearchange::changeYear(company.folder(), kStart, kEnd);
+        QVERIFY2(second.status == Status::Changed, qPrintable(second.errorText));
+
+        auto profitAccount = [] {
+            return db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = 'Profit & Loss A/c' "
+                               "AND AccountsGroupID = 21"))
+                .toLongLong();
+        };
+        db::open(db::CompanyDatabase, paths::join(second.folder, kCompanyDbName));
+        QCOMPARE(amounts::Paise(GetNetProfitAsOn(kStart).value()), 0);
+        QCOMPARE(amounts::Paise(GetGroup9BalanceWithProfitAsOn(kStart).value()), 0);
+        QCOMPARE(amounts::Paise(GetAccountBalance(profitAccount()).value()), -131702);
+        QCOMPARE(amounts::Paise(GetOpeningBalanceDifference().value()), amounts::Paise(difference.value()));
+        QCOMPARE(amounts::Paise(GetAccountBalance(1).value()), 131702);
+
+        tran(3, "2011-05-10", 26, "C", 100.0);
+        tran(3, "2011-05-10", 1, "D", 100.0);
+        db::close(db::CompanyDatabase);
+        const yearchange::Result third
+            = yearchange::changeYear(second.folder, kStart.addYears(1), kEnd.addYears(1));
+        QVERIFY2(third.status == Status::Changed, qPrintable(third.errorText));
+        db::open(db::CompanyDatabase, paths::join(third.folder, kCompanyDbName));
+        QCOMPARE(amounts::Paise(GetGroup9BalanceWithProfitAsOn(kStart.addYears(1)).value()), 0);
+        QCOMPARE(amounts::Paise(GetAccountBalance(profitAccount()).value()), -141702);
+        QCOMPARE(fixtures::count(db::CompanyDatabase,
+                     QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName = 'Profit & Loss A/c'")),
+            1);
+        db::close(db::CompanyDatabase);
     }
 
     void nullFiguresStopBeforeAnythingIsMade()

@@ -124,7 +124,13 @@ void frmSession::cmdAdd_Click()
     sessions::SessionRow row{0, ui->txtSessionName->text(), ui->dtpStartDate->date(), ui->dtpEndDate->date(),
         ui->txtActive->text()};
     try {
-        sessions::add(row, onlyActive);
+        if (!sessions::add(row, onlyActive)) {
+            // Stored meanwhile (by another user): the entry stays for a new name.
+            msg::show(QStringLiteral("Master Already Exists"), msg::Buttons::Ok, msg::Icon::Information,
+                QStringLiteral("Can Not Create Session"));
+            ui->txtSessionName->setFocus();
+            return;
+        }
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;
