@@ -31,9 +31,14 @@ BillSundryRow rowOf(const QSqlQuery& q)
     return r;
 }
 
+// The values written for the row, its account named as the account is
+// stored (read in the caller's transaction).
 QVariantList valuesOf(const BillSundryRow& r)
 {
-    return {r.name, r.percentage, r.symbol, r.type, r.accountId, r.accountName, r.applyOn, r.ie};
+    QSqlQuery a = db::exec(conn(), QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {r.accountId});
+    if (!a.next())
+        throw db::SqlError(3021, QStringLiteral("No current record."));
+    return {r.name, r.percentage, r.symbol, r.type, r.accountId, a.value(0).toString(), r.applyOn, r.ie};
 }
 
 } // namespace
@@ -92,9 +97,16 @@ bool SundryUsed(qint64 id)
         .isValid();
 }
 
+SundryNameTaken::SundryNameTaken()
+    : ProgramError(QStringLiteral("BillSundry"), QStringLiteral("Master Already Exists"))
+{
+}
+
 qint64 AddSundry(const BillSundryRow& row)
 {
     db::Transaction tx(conn());
+    if (NameExists(row.name))
+        throw SundryNameTaken();
     const qint64 id = db::nextKey(conn(), QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
     db::exec(conn(),
         QStringLiteral("INSERT INTO BillSundry (BillSundryID, BillSundryName, Percentage, Symbol, BillSundryType, "
@@ -106,10 +118,12 @@ qint64 AddSundry(const BillSundryRow& row)
 
 void UpdateSundry(const BillSundryRow& row)
 {
+    db::Transaction tx(conn());
     db::exec(conn(),
         QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, Percentage = ?, Symbol = ?, BillSundryType = ?, "
                        "AccountID = ?, AccountName = ?, ApplyOn = ?, IE = ? WHERE BillSundryID = ?"),
         valuesOf(row) + QVariantList{row.id});
+    tx.commit();
 }
 
 bool DeleteSundry(qint64 id)

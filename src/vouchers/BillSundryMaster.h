@@ -3,6 +3,8 @@
 // purchase bills add to or take off their items (BillSundry). A sundry is
 // used while any BillSundryTransaction line carries its id; a used sundry is
 // never deleted.
+#include "platform/ProgramError.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -43,8 +45,19 @@ bool NameExists(const QString& name);
 // True when a bill line carries the sundry.
 bool SundryUsed(qint64 id);
 
+// The refusal of a new sundry whose name another sundry already has
+// (another user may have added it since the name was checked). Nothing was
+// written.
+class SundryNameTaken : public ProgramError {
+public:
+    SundryNameTaken();
+};
+
+// The sundry's account name is the stored name of row.accountId, whatever
+// row.accountName says (a name typed after the pick is not kept); a missing
+// account throws db::SqlError and nothing is written.
 // Writes a new sundry under the largest id plus 1 (taken inside the
-// transaction) and returns the id.
+// transaction) and returns the id; SundryNameTaken when the name exists.
 qint64 AddSundry(const BillSundryRow& row);
 // Writes the sundry of row.id again.
 void UpdateSundry(const BillSundryRow& row);

@@ -214,7 +214,8 @@ QList<TranLine> PostingLines(const PurchaseBill& bill, const QString& taxationTy
 
 // Writes the bill in one transaction. A new bill gets the largest VoucherID
 // plus 1 and its number is taken afresh by the kind's scheme (a number used
-// meanwhile under "Automatic" or "Daily" is replaced by the next one); a
+// meanwhile under "Automatic" or "Daily", or within the purchase type's
+// series under "TypeWise", is replaced by the next one); a
 // stored bill's rows are replaced under its own VoucherID. Under "Manual" a
 // number another bill of the kind carries throws
 // numbering::DuplicateVoucherNumber. A bill whose lines do not balance throws

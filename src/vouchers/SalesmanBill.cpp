@@ -12,6 +12,7 @@
 #include "vouchers/VoucherPosting.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -208,12 +209,13 @@ ProposedPeriod DefaultBillPeriod(qint64 salesmanId, const QDate& billDate)
     return p;
 }
 
-std::optional<StoredPeriod> FindOverlappingBill(qint64 salesmanId, const QDate& from, const QDate& to)
+std::optional<StoredPeriod> FindOverlappingBill(qint64 salesmanId, const QDate& from, const QDate& to,
+    qint64 ownVoucherId)
 {
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT VoucherID, VchNo, Date, OD1, OD2 FROM Voucher WHERE TransactionType = 'Salesman Bill' "
-                       "AND AccountID = ? AND OD1 <= ? AND OD2 >= ? ORDER BY VoucherID LIMIT 1"),
-        {salesmanId, iso(to), iso(from)});
+                       "AND AccountID = ? AND OD1 <= ? AND OD2 >= ? AND VoucherID <> ? ORDER BY VoucherID LIMIT 1"),
+        {salesmanId, iso(to), iso(from), ownVoucherId});
     if (!q.next())
         return std::nullopt;
     StoredPeriod b;
@@ -268,6 +270,42 @@ QString FinancialYearRefusal(const QDate& date)
     return {};
 }
 
+BillRefused::BillRefused(Reason reason, const QString& text)
+    : ProgramError(QStringLiteral("SalesmanBill"), text), m_reason(reason)
+{
+}
+
+QString ForeignLinesMessage()
+{
+    return QStringLiteral("The list does not hold the receipts of this Salesman and period.") + QLatin1Char('\r')
+        + QStringLiteral("Press OK to build it again");
+}
+
+namespace {
+
+// True when every line is an installment receipt of the salesman dated
+// within the bill's period.
+bool linesBelongToBill(const SalesmanBill& bill)
+{
+    if (bill.lines.isEmpty())
+        return true;
+    QSet<qint64> receipts;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT DISTINCT VoucherID FROM Receipt WHERE TransactionType IN ('Installment Receipt') "
+                       "AND ON1 = ? AND Date BETWEEN ? AND ?"),
+        {bill.salesmanId, iso(bill.from), iso(bill.to)});
+    while (q.next())
+        receipts.insert(q.value(0).toLongLong());
+    for (const CommissionLine& l : bill.lines) {
+        const double id = vouchers::NumericValue(l.receiptId);
+        if (id != std::trunc(id) || !receipts.contains(static_cast<qint64>(id)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 SavedBill SaveSalesmanBill(const SalesmanBill& bill)
 {
     const BillTotals totals = UpdateBillTotals(bill.lines);
@@ -287,6 +325,14 @@ SavedBill SaveSalesmanBill(const SalesmanBill& bill)
     };
 
     db::Transaction tx(conn());
+    // What the list was built on may have changed since "&OK": another user
+    // may have billed the period, or the window's salesman or dates may no
+    // longer be those of the list.
+    if (const auto earlier = FindOverlappingBill(bill.salesmanId, bill.from, bill.to, bill.voucherId))
+        throw BillRefused(BillRefused::Reason::PeriodBilled, OverlapMessage(*earlier));
+    if (!linesBelongToBill(bill))
+        throw BillRefused(BillRefused::Reason::ForeignLines, ForeignLinesMessage());
+
     SavedBill saved;
     saved.vchNo = bill.vchNo;
     if (bill.voucherId == 0)

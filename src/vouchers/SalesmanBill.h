@@ -12,6 +12,7 @@
 // amount), the hire charges being HireChargesFirst for installment 1 and
 // HireChargesRest for any other. An empty or missing case figure counts as 0,
 // and so does the share of an installment whose amount is 0.
+#include "platform/ProgramError.h"
 #include "ui/PrintingTables.h"
 #include <QDate>
 #include <QList>
@@ -86,7 +87,8 @@ ProposedPeriod DefaultBillPeriod(qint64 salesmanId, const QDate& billDate);
 
 // A stored bill of the salesman whose period shares at least one day with
 // the period from `from` to `to` (so that no receipt is billed twice); the
-// bill of the lowest VoucherID when several do.
+// bill of the lowest VoucherID when several do. The bill `ownVoucherId` (the
+// one being changed) is left out.
 struct StoredPeriod {
     qint64 voucherId = 0;
     double vchNo = 0;
@@ -94,7 +96,8 @@ struct StoredPeriod {
     QDate from;
     QDate to;
 };
-std::optional<StoredPeriod> FindOverlappingBill(qint64 salesmanId, const QDate& from, const QDate& to);
+std::optional<StoredPeriod> FindOverlappingBill(qint64 salesmanId, const QDate& from, const QDate& to,
+    qint64 ownVoucherId = 0);
 // The refusal naming the bill found ("... has been already punched ...").
 QString OverlapMessage(const StoredPeriod& bill);
 
@@ -121,11 +124,31 @@ struct SalesmanBill {
     QList<CommissionLine> lines;
 };
 
+// The refusal of a save whose bill no longer holds: its period meets that of
+// another stored bill of the salesman, or a line is not a receipt of the
+// salesman within the period. Nothing was written; text() is the message.
+class BillRefused : public ProgramError {
+public:
+    enum class Reason { PeriodBilled, ForeignLines };
+    BillRefused(Reason reason, const QString& text);
+    Reason reason() const { return m_reason; }
+    QString text() const { return description(); }
+
+private:
+    Reason m_reason;
+};
+// The refusal of lines that are not the receipts of the chosen salesman and
+// period.
+QString ForeignLinesMessage();
+
 // Writes the bill in one transaction: a new bill under a new VoucherID and
 // its number taken afresh when another user stored it meanwhile; a stored
 // bill again under its own VoucherID (its rows deleted and written anew).
+// Inside the transaction it checks again that no other bill of the salesman
+// covers a day of the period and that every line is an installment receipt
+// of the salesman dated within the period; BillRefused otherwise.
 // The totals are worked out from the lines. Returns the VoucherID and the
-// number stored. Throws db::SqlError; nothing is written then.
+// number stored. Throws BillRefused or db::SqlError; nothing is written then.
 struct SavedBill {
     qint64 voucherId = 0;
     double vchNo = 0;

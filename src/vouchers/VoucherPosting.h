@@ -47,7 +47,7 @@ struct VoucherHeader {
     QDate date;
     QString longNarration;
     // Stamped on the Voucher row and on every line; none for the types that
-    // carry no session (combined vouchers, purchase and salesman bills).
+    // carry no session (purchase and salesman bills).
     std::optional<VoucherSession> session;
     // Further columns of the type (party, case columns, ...). Each name must
     // be a column of Voucher; another name throws before anything is written.

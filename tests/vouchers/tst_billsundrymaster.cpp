@@ -81,6 +81,23 @@ private slots:
         QCOMPARE(NameExists(typed), exists);
     }
 
+    void storedAccountNameAndTakenName()
+    {
+        // A name typed over the picked account's is not stored beside its id.
+        BillSundryRow r = sundry(QStringLiteral("Freight"));
+        r.accountName = QStringLiteral("Typed over");
+        const qint64 id = AddSundry(r);
+        QCOMPARE(ReadSundry(id)->accountName, QStringLiteral("Salesman Commission"));
+        vfix::addAccount(900, QStringLiteral("Cartage Paid"), 18);
+        r.id = id;
+        r.accountId = 900;
+        UpdateSundry(r);
+        QCOMPARE(ReadSundry(id)->accountName, QStringLiteral("Cartage Paid"));
+        // A name taken meanwhile is refused inside the save, whatever its case.
+        QVERIFY_THROWS_EXCEPTION(SundryNameTaken, AddSundry(sundry(QStringLiteral("FREIGHT"))));
+        QCOMPARE(ReadSundries(AllByName()).size(), 1);
+    }
+
     void usedSundryIsKept()
     {
         const qint64 used = AddSundry(sundry(QStringLiteral("Freight")));

@@ -516,6 +516,29 @@ private slots:
         QCOMPARE(again.vchNo, 6.0);
     }
 
+    void typeWiseNumberTakenAfresh_data()
+    {
+        QTest::addColumn<qint64>("storedType"); // purchase type of a bill numbered 5 stored meanwhile; 0: none
+        QTest::addColumn<double>("expected");
+        QTest::newRow("number free") << qint64(0) << 5.0;
+        QTest::newRow("taken in the same type") << qint64(pfix::kTaxable) << 6.0;
+        QTest::newRow("taken in another type only") << qint64(pfix::kExempt) << 5.0;
+    }
+    void typeWiseNumberTakenAfresh()
+    {
+        QFETCH(qint64, storedType);
+        QFETCH(double, expected);
+        vfix::setScheme("Purchase", "TypeWise");
+        if (storedType != 0)
+            vfix::addVoucher(50, kPurchase, 5, "2014-03-05", {}, storedType);
+        const SavedBill saved = SavePurchaseBill(pfix::bill()); // proposed 5 when the window opened
+        QCOMPARE(saved.vchNo, expected);
+        QCOMPARE(vfix::value("SELECT VchNo FROM Voucher WHERE VoucherID = ?", {saved.voucherId}).toDouble(), expected);
+        QCOMPARE(vfix::value("SELECT group_concat(DISTINCT VchNo) FROM [Transaction] WHERE VoucherID = ?",
+                     {saved.voucherId}).toDouble(),
+            expected);
+    }
+
     // -- browsing --------------------------------------------------------------
 
     void browsing_data()

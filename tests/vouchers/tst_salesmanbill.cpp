@@ -131,6 +131,8 @@ private slots:
     void postings_data();
     void postings();
     void failedSaveWritesNothing();
+    void saveChecksTheListAgain_data();
+    void saveChecksTheListAgain();
     void browse_data();
     void browse();
     void financialYear_data();
@@ -291,7 +293,8 @@ void TestSalesmanBill::numbering()
     addStoredBill(50, 502, 7, QStringLiteral("2024-06-01"), QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"));
     QCOMPARE(ProposeNextBillNumber(), qint64(8));
     // A number another user took meanwhile is replaced by the next one.
-    b.from = b.to = d("2024-06-01");
+    b.from = b.to = d("2024-05-01");
+    b.lines = BuildCommissionList(501, b.from, b.to);
     b.vchNo = 7;
     QCOMPARE(SaveSalesmanBill(b).vchNo, 8.0);
 }
@@ -363,6 +366,7 @@ void TestSalesmanBill::postings()
     QFETCH(QString, commission);
     QFETCH(QStringList, tran);
     vfix::addAccount(501, QStringLiteral("Ramesh"), 98);
+    addReceipt(1, 100, 501, QStringLiteral("2024-04-10"), 2, 1000, 500);
     SalesmanBill b = aprilBill();
     CommissionLine l;
     l.receiptId = QStringLiteral("1");
@@ -379,6 +383,76 @@ void TestSalesmanBill::failedSaveWritesNothing()
     db::exec(C, QStringLiteral("DELETE FROM Account WHERE AccountID = 14"));
     QVERIFY_THROWS_EXCEPTION(std::exception, SaveSalesmanBill(aprilBill()));
     QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Salesman Bill'")).toInt(), 0);
+    QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM [Transaction]")).toInt(), 0);
+    QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 0);
+}
+
+void TestSalesmanBill::saveChecksTheListAgain_data()
+{
+    QTest::addColumn<qint64>("salesman");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<qint64>("otherBillOf"); // 0: no bill stored meanwhile by another user
+    QTest::addColumn<QString>("otherFrom");
+    QTest::addColumn<QString>("otherTo");
+    QTest::addColumn<int>("refusal"); // -1: saved
+
+    const int billed = int(BillRefused::Reason::PeriodBilled);
+    const int foreign = int(BillRefused::Reason::ForeignLines);
+    QTest::newRow("as built") << qint64(501) << "2024-04-01" << "2024-04-30" << qint64(0) << "" << "" << -1;
+    QTest::newRow("list of another salesman")
+        << qint64(502) << "2024-04-01" << "2024-04-30" << qint64(0) << "" << "" << foreign;
+    QTest::newRow("end moved before a receipt")
+        << qint64(501) << "2024-04-01" << "2024-04-15" << qint64(0) << "" << "" << foreign;
+    QTest::newRow("start moved past a receipt")
+        << qint64(501) << "2024-04-02" << "2024-04-30" << qint64(0) << "" << "" << foreign;
+    QTest::newRow("last day billed meanwhile")
+        << qint64(501) << "2024-04-01" << "2024-04-30" << qint64(501) << "2024-04-30" << "2024-05-31" << billed;
+    QTest::newRow("period enclosed by a bill stored meanwhile")
+        << qint64(501) << "2024-04-01" << "2024-04-30" << qint64(501) << "2024-03-01" << "2024-05-31" << billed;
+    QTest::newRow("another salesman's bill meanwhile")
+        << qint64(501) << "2024-04-01" << "2024-04-30" << qint64(502) << "2024-04-01" << "2024-04-30" << -1;
+}
+
+void TestSalesmanBill::saveChecksTheListAgain()
+{
+    QFETCH(qint64, salesman);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(qint64, otherBillOf);
+    QFETCH(QString, otherFrom);
+    QFETCH(QString, otherTo);
+    QFETCH(int, refusal);
+    commissionFixture();
+    // The list as "&OK" built it for salesman 501 over April ...
+    SalesmanBill b = aprilBill();
+    QCOMPARE(b.lines.size(), 6);
+    if (otherBillOf != 0)
+        addStoredBill(50, otherBillOf, 9, QStringLiteral("2024-06-01"), otherFrom, otherTo);
+    // ... saved with the salesman and dates the window shows at Save.
+    b.salesmanId = salesman;
+    b.from = d(from);
+    b.to = d(to);
+    const QString bills = QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Salesman Bill'");
+    const int before = db::scalar(C, bills).toInt();
+    int refused = -1;
+    QString text;
+    try {
+        SaveSalesmanBill(b);
+    } catch (const BillRefused& e) {
+        refused = int(e.reason());
+        text = e.text();
+    }
+    QCOMPARE(refused, refusal);
+    if (refusal == -1) {
+        QCOMPARE(db::scalar(C, bills).toInt(), before + 1);
+        return;
+    }
+    if (refusal == int(BillRefused::Reason::PeriodBilled))
+        QVERIFY(text.startsWith(QStringLiteral("Bill No.:  9 Dated: 01-06-2024")));
+    else
+        QCOMPARE(text, ForeignLinesMessage());
+    QCOMPARE(db::scalar(C, bills).toInt(), before);
     QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM [Transaction]")).toInt(), 0);
     QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 0);
 }

@@ -69,6 +69,7 @@ frmBillSundry::frmBillSundry(QWidget* parent) : ChildWindow(parent), ui(new Ui::
         }
     });
     connect(ui->txtAccountName, &QLineEdit::textChanged, this, [this] { FillBillSundryAccountList(); });
+    connect(ui->txtBillSundryName, &QLineEdit::textChanged, this, [this] { m_nameRefused = false; });
 
     // The held type and symbol and their options agree: an option chosen sets
     // the held value, a held value changed marks its option.
@@ -248,6 +249,12 @@ void frmBillSundry::refuseIncomplete()
     // An account name typed but not picked: nothing happens.
 }
 
+void frmBillSundry::refuseTakenName()
+{
+    msg::show(QStringLiteral("Master Already Exists"), msg::Buttons::Ok, msg::Icon::Information,
+        QStringLiteral("Can Not Create Account"));
+}
+
 void frmBillSundry::AddClicked()
 {
     if (ui->cmdAdd->text() == kAdd) {
@@ -264,11 +271,20 @@ void frmBillSundry::AddClicked()
         refuseIncomplete();
         return;
     }
+    // Leaving Name may just have refused it (a mouse click on the button
+    // leaves it): that refusal stands, and it is said once.
+    const bool toldAlready = m_nameRefused;
+    m_nameRefused = false;
     try {
         const qint64 id = AddSundry(windowRow());
         ui->txtBillSundryID->setText(QString::number(id));
         m_added.append(id);
         FillBillSundryList();
+    } catch (const SundryNameTaken&) {
+        if (!toldAlready)
+            refuseTakenName();
+        ui->txtBillSundryName->setFocus();
+        return;
     } catch (const std::exception& e) {
         msg::show(msg::errorDescription(e), msg::Buttons::Ok, msg::Icon::Information);
         return;
@@ -422,8 +438,8 @@ bool frmBillSundry::eventFilter(QObject* watched, QEvent* event)
                 msg::standardError(e);
             }
             if (exists) {
-                msg::show(QStringLiteral("Master Already Exists"), msg::Buttons::Ok, msg::Icon::Information,
-                    QStringLiteral("Can Not Create Account"));
+                refuseTakenName();
+                m_nameRefused = true;
                 ui->txtBillSundryName->setFocus();
             }
         }

@@ -44,6 +44,8 @@ private:
     billsundries::BillSundryRow windowRow() const;
     // The refusal of a save or update with Name or Account Name empty.
     void refuseIncomplete();
+    // "Master Already Exists".
+    void refuseTakenName();
     void setCurrentSet(const billsundries::SundryQuery& query);
 
     Ui::frmBillSundry* ui;
@@ -51,4 +53,6 @@ private:
     // those added since.
     QList<qint64> m_ids;
     QList<qint64> m_added;
+    // Leaving Name refused it and nothing was typed in it since.
+    bool m_nameRefused = false;
 };

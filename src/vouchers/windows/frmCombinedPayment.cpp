@@ -594,6 +594,7 @@ void frmCombinedPayment::SaveClicked()
     header.vchNo = NumericValue(ui->txtVchNo->text());
     header.date = ui->dtpDate->date();
     header.longNarration = ui->txtLongNarration->text();
+    header.session = VoucherSession::current();
     const QList<PostingLine> lines = CombinedPostingLines(lineSide(), m_lines, modeId, ui->txtAccountName1->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {

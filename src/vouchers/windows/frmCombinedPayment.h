@@ -4,7 +4,7 @@
 // an account with its amount and short narration; saving writes the Voucher
 // row, one Tran row per line on the side of the type ('D' for a combined
 // payment, 'C' for a combined receipt) and one payment-mode row on the other
-// side with the sum of the lines. Combined vouchers carry no session.
+// side with the sum of the lines, stamped with the session in use.
 //
 // The window captures its mode when it opens: the menu items open it for new
 // entries (entry mode 0, the type named by the header "COMBINED PAYMENT" or

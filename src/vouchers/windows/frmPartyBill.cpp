@@ -62,11 +62,11 @@ frmPartyBill::frmPartyBill(QWidget* parent) : ChildWindow(parent), ui(new Ui::fr
     connect(ui->cmdPrev, &QPushButton::clicked, this, [this] { Browse(salesmanbills::Browse::Previous); });
     connect(ui->cmdNext, &QPushButton::clicked, this, [this] { Browse(salesmanbills::Browse::Next); });
     connect(ui->cmdLast, &QPushButton::clicked, this, [this] { Browse(salesmanbills::Browse::Last); });
+    // The list belongs to the salesman and period it was built for: another
+    // salesman or another day at either end empties it.
     for (QDateEdit* d : {ui->dtpFromDate, ui->dtpToDate})
-        connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (!m_loading && GetComboItemData(ui->cboAccountName) != 0)
-                ui->cmdOK->setEnabled(true);
-        });
+        connect(d, &QDateEdit::dateChanged, this, [this] { ListBasisChanged(); });
+    connect(ui->cboAccountName, &QComboBox::currentIndexChanged, this, [this] { ListBasisChanged(); });
     ui->cboAccountName->installEventFilter(this);
     ui->txtVchNo->installEventFilter(this);
 
@@ -120,19 +120,39 @@ void frmPartyBill::setBrowseEnabled(bool on)
 
 void frmPartyBill::fillSalesmen(qint64 keep)
 {
+    const bool loading = m_loading;
+    m_loading = true;
     FillComboFromSql(ui->cboAccountName, SalesmanListSql(), false);
     if (keep != 0) {
         const int i = FindComboIndexByItemData(ui->cboAccountName, keep);
         if (ui->cboAccountName->itemData(i).toLongLong() == keep)
             ui->cboAccountName->setCurrentIndex(i);
     }
+    m_loading = loading;
 }
 
 void frmPartyBill::RefreshSalesmen()
 {
     if (m_refreshMark != 3 || !ui->fraParty->isEnabled())
         return;
-    fillSalesmen(GetComboItemData(ui->cboAccountName));
+    const qint64 chosen = GetComboItemData(ui->cboAccountName);
+    fillSalesmen(chosen);
+    if (GetComboItemData(ui->cboAccountName) != chosen)
+        ListBasisChanged();
+}
+
+void frmPartyBill::ListBasisChanged()
+{
+    if (m_loading)
+        return;
+    if (ui->LV1->topLevelItemCount() > 0) {
+        ui->LV1->clear();
+        for (QLabel* l : {ui->lblInstallmentAmt, ui->lblReceiptAmt, ui->lblHireCharges})
+            l->clear();
+        ui->txtTotalAmount->clear();
+    }
+    if (GetComboItemData(ui->cboAccountName) != 0)
+        ui->cmdOK->setEnabled(true);
 }
 
 void frmPartyBill::ClearBill()
@@ -225,7 +245,9 @@ void frmPartyBill::OKClicked()
     const QDate from = ui->dtpFromDate->date();
     const QDate to = ui->dtpToDate->date();
     try {
-        if (const auto earlier = FindOverlappingBill(salesman, from, to)) {
+        // A stored bill being changed does not stand in its own way.
+        const qint64 own = ui->cmdNew->text() == kUpdate ? voucherId() : 0;
+        if (const auto earlier = FindOverlappingBill(salesman, from, to, own)) {
             msg::show(OverlapMessage(*earlier), msg::Buttons::Ok, msg::Icon::Information);
             ui->dtpFromDate->setFocus();
             return;
@@ -246,6 +268,12 @@ void frmPartyBill::NewClicked()
             return;
         try {
             SaveSalesmanBill(shownBill());
+        } catch (const BillRefused& refused) {
+            msg::show(refused.text(), msg::Buttons::Ok, msg::Icon::Information);
+            if (refused.reason() == BillRefused::Reason::ForeignLines)
+                ui->cmdOK->setEnabled(true);
+            FocusDateBox(ui->dtpFromDate);
+            return;
         } catch (const std::exception& e) {
             msg::standardError(e);
             return;
@@ -385,11 +413,11 @@ void frmPartyBill::PrintClicked()
         return;
     if (voucherId() == 0)
         return;
-    SalesmanBill bill = shownBill();
-    // The salesman the bill was stored with, whatever the box shows.
-    bill.salesmanId = static_cast<qint64>(vouchers::NumericValue(ui->txtAccountID->text()));
     try {
-        if (FillSalesmanBillPrinting(bill))
+        // The bill as stored (its salesman, period and lines), whatever the
+        // boxes show since it was loaded.
+        const std::optional<SalesmanBill> bill = salesmanbills::LoadSalesmanBill(voucherId());
+        if (bill && FillSalesmanBillPrinting(*bill))
             printing::showReportFile(kBillLayout);
     } catch (const std::exception& e) {
         msg::standardError(e);

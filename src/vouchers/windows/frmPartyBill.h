@@ -36,6 +36,9 @@ public:
     // Refills the salesman box when it had the focus since the last fill;
     // the salesman chosen stays chosen while the list still has him.
     void RefreshSalesmen();
+    // The salesman or an end of the period changed: the list built for the
+    // previous ones is removed and "&OK" offered again.
+    void ListBasisChanged();
 
     // The lines the list shows.
     QList<salesmanbills::CommissionLine> listedLines() const;

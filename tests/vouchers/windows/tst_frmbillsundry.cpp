@@ -60,6 +60,8 @@ private slots:
     void saveRefusals();
     void heldTypeAndSymbol();
     void duplicateNameOnLeavingName();
+    void duplicateNameStopsTheSave_data();
+    void duplicateNameStopsTheSave();
     void usedSundryIsKept();
 
 private:
@@ -174,6 +176,42 @@ void TestFrmBillSundry::duplicateNameOnLeavingName()
     press(Qt::Key_Return);
     QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
     QCOMPARE(focusName(), QStringLiteral("txtBillSundryName"));
+}
+
+void TestFrmBillSundry::duplicateNameStopsTheSave_data()
+{
+    QTest::addColumn<bool>("mouse"); // the click leaves Name (its check refuses first), or Name was left before
+    QTest::newRow("mouse click from Name") << true;
+    QTest::newRow("button pressed after leaving Name") << false;
+}
+
+void TestFrmBillSundry::duplicateNameStopsTheSave()
+{
+    QFETCH(bool, mouse);
+    testing::MessageRecorder boxes;
+    frmBillSundry* w = openSundries();
+    auto* add = child<QPushButton>(w, "cmdAdd");
+    add->click();
+    child<QLineEdit>(w, "txtAccountID")->setText(QString::number(Wages));
+    child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("Wages"));
+    child<QLineEdit>(w, "txtBillSundryName")->setFocus();
+    type(QStringLiteral("freight"));
+    if (mouse) {
+        QTest::mouseClick(add, Qt::LeftButton);
+    } else {
+        // Another user adds the name after it was checked on leaving Name.
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE BillSundry SET BillSundryName = 'Cartage'"));
+        press(Qt::Key_Return);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE BillSundry SET BillSundryName = 'Freight'"));
+        QVERIFY(boxes.shown().isEmpty());
+        add->click();
+    }
+    // Refused once, with the name box to correct; nothing stored.
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+    QCOMPARE(add->text(), QStringLiteral("&Save"));
+    QCOMPARE(focusName(), QStringLiteral("txtBillSundryName"));
+    QCOMPARE(sundryCount(), 1);
 }
 
 void TestFrmBillSundry::usedSundryIsKept()

@@ -124,7 +124,8 @@ void TestFrmCombinedPayment::postsLinesAndOnePaymentModeRow()
 
     QCOMPARE(boxes.lastText(), type + QStringLiteral(" Transaction Saved"));
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
-    const QString tail = QStringLiteral("|<null>|<null>|2024-05-10|") + type;
+    // Stamped with the session in use, like every other voucher.
+    const QString tail = QStringLiteral("|1|2024-25|2024-05-10|") + type;
     QCOMPARE(vfix::tranRows(1),
         (QStringList{QStringLiteral("302|Rent|") + lineSide + QStringLiteral("|100|r") + tail,
             QStringLiteral("305|Wages|") + lineSide + QStringLiteral("|250.5|w") + tail,
@@ -136,8 +137,8 @@ void TestFrmCombinedPayment::postsLinesAndOnePaymentModeRow()
     QCOMPARE(q.value(0).toString(), type);
     QCOMPARE(q.value(1).toInt(), 0); // the number box was never entered: an empty box gives 0
     QCOMPARE(q.value(2).toString(), QStringLiteral("Salaries"));
-    QVERIFY(q.value(3).isNull());
-    QVERIFY(q.value(4).isNull());
+    QCOMPARE(q.value(3).toLongLong(), qint64(1));
+    QCOMPARE(q.value(4).toString(), QStringLiteral("2024-25"));
     QVERIFY(q.value(5).isNull());
     // The window stays open, empty, for the next voucher.
     QVERIFY(w);

@@ -80,6 +80,10 @@ private slots:
     void mainButtonRefusals_data();
     void mainButtonRefusals();
     void periodAlreadyBilled();
+    void listFollowsSalesmanAndPeriod_data();
+    void listFollowsSalesmanAndPeriod();
+    void saveRefusedWhenThePeriodWasBilledMeanwhile();
+    void storedBillRebuiltForItsOwnPeriod();
     void refreshedListKeepsTheChoice();
     void printUsesTheStoredSalesman();
     void cancelReturnsToNew();
@@ -209,6 +213,99 @@ void TestFrmPartyBill::periodAlreadyBilled()
     child<QPushButton>(w, "cmdOK")->click();
     QVERIFY(boxes.shown().isEmpty());
     QCOMPARE(child<QTreeWidget>(w, "LV1")->topLevelItemCount(), 0);
+}
+
+void TestFrmPartyBill::listFollowsSalesmanAndPeriod_data()
+{
+    QTest::addColumn<QString>("change"); // the box changed after "&OK"
+    QTest::newRow("salesman") << "cboAccountName";
+    QTest::newRow("start of the period") << "dtpFromDate";
+    QTest::newRow("end of the period") << "dtpToDate";
+}
+
+void TestFrmPartyBill::listFollowsSalesmanAndPeriod()
+{
+    QFETCH(QString, change);
+    testing::MessageRecorder boxes;
+    frmPartyBill* w = openBill();
+    auto* cmdNew = child<QPushButton>(w, "cmdNew");
+    cmdNew->click();
+    chooseSalesman(w, Ramesh);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 30));
+    auto* ok = child<QPushButton>(w, "cmdOK");
+    ok->click();
+    auto* list = child<QTreeWidget>(w, "LV1");
+    QCOMPARE(list->topLevelItemCount(), 2);
+
+    if (change == QLatin1String("cboAccountName"))
+        chooseSalesman(w, Suresh);
+    else if (change == QLatin1String("dtpFromDate"))
+        child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 15));
+    else
+        child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 15));
+    // The list of the former choice is gone with its totals; "&OK" builds anew.
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalAmount")->text(), QString());
+    QVERIFY(ok->isEnabled());
+    cmdNew->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("No Items to Save"));
+    QCOMPARE(billCount(), 0);
+}
+
+void TestFrmPartyBill::saveRefusedWhenThePeriodWasBilledMeanwhile()
+{
+    testing::MessageRecorder boxes;
+    frmPartyBill* w = openBill();
+    auto* cmdNew = child<QPushButton>(w, "cmdNew");
+    cmdNew->click();
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 4, 30));
+    chooseSalesman(w, Ramesh);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 30));
+    child<QPushButton>(w, "cmdOK")->click();
+    // Another user bills the second half of the month before this Save.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, OD1, OD2) "
+                       "VALUES (50, 'Salesman Bill', 4, '2024-04-26', ?, '2024-04-15', '2024-04-25')"),
+        {qint64(Ramesh)});
+    cmdNew->click();
+    QVERIFY(boxes.lastText().startsWith(QStringLiteral("Bill No.:  4 Dated: 26-04-2024")));
+    QCOMPARE(cmdNew->text(), QStringLiteral("&Save"));
+    QCOMPARE(child<QTreeWidget>(w, "LV1")->topLevelItemCount(), 2);
+    QCOMPARE(focusName(), QStringLiteral("dtpFromDate"));
+    QCOMPARE(billCount(), 1);
+}
+
+void TestFrmPartyBill::storedBillRebuiltForItsOwnPeriod()
+{
+    testing::MessageRecorder boxes;
+    salesmanbills::SalesmanBill bill;
+    bill.vchNo = 1;
+    bill.date = QDate(2024, 4, 30);
+    bill.from = QDate(2024, 4, 1);
+    bill.to = QDate(2024, 4, 30);
+    bill.salesmanId = Ramesh;
+    bill.salesmanName = QStringLiteral("Ramesh");
+    bill.lines = salesmanbills::BuildCommissionList(Ramesh, bill.from, bill.to);
+    const qint64 id = salesmanbills::SaveSalesmanBill(bill).voucherId;
+    frmPartyBill* w = openBill(id);
+    auto* list = child<QTreeWidget>(w, "LV1");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    // Shortened to the first half: the bill's own period does not refuse it.
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 15));
+    QCOMPARE(list->topLevelItemCount(), 0);
+    child<QPushButton>(w, "cmdOK")->click();
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(listColumn(list, 0), QStringList{QStringLiteral("1001")});
+    child<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Bill Transaction Saved"));
+    QCOMPARE(billCount(), 1);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        QStringLiteral("2024-04-15"));
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT group_concat(SaleTypeID) FROM [Transaction] WHERE VoucherID = ?"),
+                 {id}).toString(),
+        QStringLiteral("1001"));
 }
 
 void TestFrmPartyBill::refreshedListKeepsTheChoice()
