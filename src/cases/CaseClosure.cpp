@@ -67,7 +67,54 @@ double AmountOf(const QString& text, Field field)
     return vouchers::LineAmount(*v);
 }
 
+// A ticked amount as the closing credits it; an unreadable one credits
+// nothing (the save refuses it).
+double CreditedAmount(bool ticked, const QString& text)
+{
+    if (!ticked)
+        return 0;
+    const std::optional<double> v = casevouchers::BoxAmount(text);
+    return v ? vouchers::LineAmount(*v) : 0;
+}
+
+QString BalanceText(double balance)
+{
+    return rounding::formatGrouped(rounding::roundHalfEven(balance, 2), 2);
+}
+
 } // namespace
+
+BalanceRemains::BalanceRemains(double balance)
+    : ProgramError(QStringLiteral("CloseCase"), BalanceRemainsQuestion(balance)), m_balance(balance)
+{
+}
+
+double BalanceAfterClosing(const CloseCaseEntry& e)
+{
+    const double caseBalance = GetCaseBalance(e.caseId).value();
+    const double refunded = db::scalar(conn(),
+        QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = 'Refund' AND CaseID = ?"),
+        {e.caseId})
+                                .toDouble();
+    return caseBalance - refunded - CreditedAmount(e.refund, e.refundAmount) - CreditedAmount(e.rebate, e.rebateAmount);
+}
+
+QString BalanceRemainsQuestion(double balance)
+{
+    return QStringLiteral("The case balance after this closing is ") + BalanceText(balance)
+        + QStringLiteral(", not 0.00.\rDo you want to close the case with this balance?");
+}
+
+QString NocRefusedText(double balance)
+{
+    return QStringLiteral("NOC can not be printed: ") + BalanceText(balance)
+        + QStringLiteral(" is still due on this case.");
+}
+
+bool NocAllowed(double balance)
+{
+    return amounts::SignOf(balance) <= 0;
+}
 
 QString AlreadyClosedText(const QDate& closedOn)
 {
@@ -144,6 +191,10 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         throw EntryRefused(kRefundOverDeposit, RefundAmount, kRefundOverDepositTitle);
     if (e.rebate && RebateOverHireCharges(e.hireCharges, e.rebateAmount))
         throw EntryRefused(kRebateOverHireCharges, RebateAmount, kRebateOverHireChargesTitle);
+    // A case is closed with a balance only when the user agreed to that one.
+    const double balance = BalanceAfterClosing(e);
+    if (!amounts::IsZero(balance) && !(e.acceptedBalance && amounts::Equal(*e.acceptedBalance, balance)))
+        throw BalanceRemains(balance);
 
     const QString partyName = casevouchers::StoredAccountName(e.accountId).value_or(e.accountName);
     QList<vouchers::PostingLine> lines;
@@ -200,6 +251,7 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
     SavedClosing saved;
     saved.voucherId = written.voucherId;
     saved.vchNo = written.vchNo;
+    saved.balance = balance;
     db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = ?, Closed = 'Y' WHERE VoucherID = ?"),
         {vouchers::StoredDate(e.date), e.caseId});
     tx.commit();

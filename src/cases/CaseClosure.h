@@ -16,6 +16,7 @@
 // deleted.
 
 #include "cases/CaseVoucherEntry.h"
+#include "platform/ProgramError.h"
 #include "ui/PrintingTables.h"
 
 #include <QDate>
@@ -97,11 +98,39 @@ struct CloseCaseEntry {
     qint64 rebateAccountId = 0; // txtAccountID2
     QString rebateAccountName;  // txtAccountName2
     QString rebateAmount;      // txtRebateAmount
+    // The balance the user agreed to leave on the case (see SaveCloseCase);
+    // nothing until asked.
+    std::optional<double> acceptedBalance;
+};
+
+// What the hirer still owes on the case once the closing in the entry is
+// posted: the case balance, less what the case's refund vouchers credited the
+// hirer (contingency refunds and rebates), less the refund and the rebate the
+// entry ticks. Positive: the hirer owes it. Throws db::SqlError.
+double BalanceAfterClosing(const CloseCaseEntry& entry);
+
+// The question before a closing that leaves a balance on the case, naming it.
+QString BalanceRemainsQuestion(double balance);
+// The refusal of the no-objection certificate while the hirer owes a balance.
+QString NocRefusedText(double balance);
+// True when the certificate may be printed: nothing owed in whole paise.
+bool NocAllowed(double balance);
+
+// A closing that would leave a balance on the case the user has not agreed
+// to (acceptedBalance unset or another amount); nothing was written.
+class BalanceRemains : public ProgramError {
+public:
+    explicit BalanceRemains(double balance);
+    double balance() const { return m_balance; }
+
+private:
+    double m_balance;
 };
 
 struct SavedClosing {
     qint64 voucherId = 0;
     double vchNo = 0; // the number stored (taken afresh when another user used the one shown)
+    double balance = 0; // BalanceAfterClosing as saved
 };
 // Writes the closing (new when entry.voucherId is 0, else the stored one
 // again under its id, stamped with the current session) and marks the case
@@ -110,7 +139,10 @@ struct SavedClosing {
 // no case; a case closed already (by another closing voucher); a ticked
 // account that is empty or not in Account; a ticked single amount of 0; an
 // amount above its limit. The accounts are written with their stored names.
-// Throws db::SqlError and numbering::DuplicateVoucherNumber too.
+// After those, still inside the transaction, a closing whose balance after
+// closing is not zero in whole paise throws BalanceRemains unless the entry
+// accepts that very balance. Throws db::SqlError and
+// numbering::DuplicateVoucherNumber too.
 SavedClosing SaveCloseCase(const CloseCaseEntry& entry);
 
 // The stored closing as the window shows it (amounts plain, figures "0.00");

@@ -223,4 +223,12 @@ ChildWindow* showReportFile(const QString& file, const QVariantMap& params)
     return WindowRegistry::open(QStringLiteral("frmCRViewer"), viewerRequest(r));
 }
 
+ChildWindow* showReportFileApart(const QString& file, const QVariantMap& params)
+{
+    ReportRequest r;
+    r.file = file;
+    r.params = params;
+    return WindowRegistry::openNew(QStringLiteral("frmCRViewer"), viewerRequest(r));
+}
+
 } // namespace printing

@@ -80,5 +80,8 @@ ReportRequest reportRequest(const OpenRequest& request);
 // Shows the report viewer with the report (a viewer already open reloads it).
 ChildWindow* showReport(int number);
 ChildWindow* showReportFile(const QString& file, const QVariantMap& params = {});
+// Shows the report file in a viewer of its own, leaving an open viewer with
+// what it shows: for printouts made together, each seen in its own window.
+ChildWindow* showReportFileApart(const QString& file, const QVariantMap& params = {});
 
 } // namespace printing

@@ -1,9 +1,11 @@
 // Closing a case: the lookup's figures and refusals, the 'Close Case' voucher
-// saved, refused, loaded, rewritten and deleted, and its two printouts.
+// saved, refused, loaded, rewritten and deleted, the balance a closing leaves
+// (asked about, and barring the NOC), and its two printouts.
 
 #include "cases/ClosureFixtures.h"
 #include "cases/CaseClosure.h"
 #include "data/CaseFigures.h"
+#include "platform/Amounts.h"
 #include "ui/ReportLibrary.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -51,6 +53,13 @@ void tickRebate(CloseCaseEntry& e, const QString& amount)
     e.rebateAccountId = kRebateAccount;
     e.rebateAccountName = QStringLiteral("Rebate");
     e.rebateAmount = amount;
+}
+
+// Saved as the window saves it once the user agreed to the balance left.
+SavedClosing saveAccepting(CloseCaseEntry e)
+{
+    e.acceptedBalance = BalanceAfterClosing(e);
+    return SaveCloseCase(e);
 }
 
 QVariant column(qint64 voucherId, const QString& name)
@@ -104,7 +113,7 @@ private slots:
         // Only case rows count: a receipt carrying the number is no case.
         exec(QStringLiteral("UPDATE Voucher SET CaseNo = 'R-1' WHERE VoucherID = 200"));
         QCOMPARE(LookUpClosingCase(QStringLiteral("R-1"), kClosing).result, ClosingLookup::Result::NotFound);
-        const SavedClosing s = SaveCloseCase(entry());
+        const SavedClosing s = saveAccepting(entry());
         QVERIFY(s.voucherId > 0);
         const ClosingLookup again = LookUpClosingCase(kCaseNo, kClosing);
         QCOMPARE(again.result, ClosingLookup::Result::AlreadyClosed);
@@ -164,7 +173,7 @@ private slots:
             tickRefund(e, refundAmount);
         if (rebate)
             tickRebate(e, rebateAmount);
-        const SavedClosing s = SaveCloseCase(e);
+        const SavedClosing s = saveAccepting(e);
         QCOMPARE(linesOf(s.voucherId), lines);
         QCOMPARE(column(s.voucherId, QStringLiteral("ItemName")).toString() + QLatin1Char(' ')
                 + column(s.voucherId, QStringLiteral("UnitName")).toString(),
@@ -241,7 +250,7 @@ private slots:
         tickRefund(e, QStringLiteral("200"));
         e.contingencyAccountName = QStringLiteral("Contingency typed over");
         e.accountName = QStringLiteral("Ramesh K");
-        const SavedClosing s = SaveCloseCase(e);
+        const SavedClosing s = saveAccepting(e);
         QCOMPARE(column(s.voucherId, QStringLiteral("AccountName1")).toString(), QStringLiteral("Contingency Deposit"));
         QCOMPARE(column(s.voucherId, QStringLiteral("AccountName")).toString(), QStringLiteral("Ramesh Kumar"));
         QCOMPARE(db::scalar(db::CompanyDatabase,
@@ -255,7 +264,7 @@ private slots:
         CloseCaseEntry e = entry();
         tickRefund(e, QStringLiteral("1200"));
         tickRebate(e, QStringLiteral("600"));
-        const SavedClosing s = SaveCloseCase(e);
+        const SavedClosing s = saveAccepting(e);
         std::optional<CloseCaseEntry> loaded = LoadCloseCase(s.voucherId);
         QVERIFY(loaded);
         QCOMPARE(loaded->caseId, kCase);
@@ -278,7 +287,7 @@ private slots:
         loaded->rebateAccountId = 0;
         loaded->rebateAccountName.clear();
         loaded->refundAmount = QStringLiteral("1000");
-        const SavedClosing again = SaveCloseCase(*loaded);
+        const SavedClosing again = saveAccepting(*loaded);
         QCOMPARE(again.voucherId, s.voucherId);
         QCOMPARE(linesOf(s.voucherId), (QStringList{"5000:C:1000", "62:D:1000"}));
         QCOMPARE(column(s.voucherId, QStringLiteral("UnitName")).toString(), QStringLiteral("N"));
@@ -313,8 +322,81 @@ private slots:
         QCOMPARE(e->hireCharges, QStringLiteral("0.00"));
         QCOMPARE(e->refundAmount, QStringLiteral("0"));
         // Saved again unchanged, it stays one closing of the case.
-        QCOMPARE(SaveCloseCase(*e).voucherId, qint64(600));
+        QCOMPARE(saveAccepting(*e).voucherId, qint64(600));
         QCOMPARE(linesOf(600), QStringList{});
+    }
+
+    void balanceAfterClosing_data()
+    {
+        QTest::addColumn<QString>("received"); // a further receipt, "" for none
+        QTest::addColumn<QString>("refunded"); // a refund voucher of the case, "" for none
+        QTest::addColumn<bool>("refund");
+        QTest::addColumn<QString>("refundAmount");
+        QTest::addColumn<bool>("rebate");
+        QTest::addColumn<QString>("rebateAmount");
+        QTest::addColumn<double>("balance");
+        QTest::newRow("nothing credited") << "" << "" << false << "500" << false << "600" << 8900.0;
+        QTest::newRow("refund and rebate") << "" << "" << true << "1500" << true << "600" << 6800.0;
+        QTest::newRow("an earlier refund voucher") << "" << "400" << false << "" << true << "600" << 7900.0;
+        QTest::newRow("settled to the paisa") << "7562.70" << "" << true << "309.12" << true << "1028.18" << 0.0;
+        QTest::newRow("credited beyond the balance") << "7562.70" << "" << true << "309.12" << true << "1100" << -71.82;
+    }
+    void balanceAfterClosing()
+    {
+        QFETCH(QString, received);
+        QFETCH(QString, refunded);
+        QFETCH(bool, refund);
+        QFETCH(QString, refundAmount);
+        QFETCH(bool, rebate);
+        QFETCH(QString, rebateAmount);
+        QFETCH(double, balance);
+        if (!received.isEmpty())
+            addReceipt(210, 5, QStringLiteral("2024-08-10"), received.toDouble(), {{1002, received.toDouble()}});
+        if (!refunded.isEmpty())
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID, TotalAmount, "
+                                "ProcessName) VALUES (400, 'Refund', '2024-07-01', ?, ?, 'Rebate')"),
+                {kCase, refunded.toDouble()});
+        CloseCaseEntry e = entry();
+        e.refundAmount = refundAmount;
+        e.rebateAmount = rebateAmount;
+        if (refund)
+            tickRefund(e, refundAmount);
+        if (rebate)
+            tickRebate(e, rebateAmount);
+        const double left = BalanceAfterClosing(e);
+        QVERIFY2(amounts::Equal(left, balance), qPrintable(QString::number(left, 'f', 6)));
+        QCOMPARE(NocAllowed(left), amounts::SignOf(balance) <= 0);
+
+        // A balance left on the case is saved only once the user agreed to
+        // that very amount; nothing is written before.
+        const int before = voucherRows();
+        if (!amounts::IsZero(balance)) {
+            QVERIFY_THROWS_EXCEPTION(BalanceRemains, SaveCloseCase(e));
+            try {
+                SaveCloseCase(e);
+            } catch (const BalanceRemains& b) {
+                QVERIFY(amounts::Equal(b.balance(), balance));
+            }
+            e.acceptedBalance = balance + 1;
+            QVERIFY_THROWS_EXCEPTION(BalanceRemains, SaveCloseCase(e));
+            QCOMPARE(voucherRows(), before);
+            QVERIFY(!IsCaseClosed(kCase));
+            e.acceptedBalance = balance;
+        }
+        const SavedClosing s = SaveCloseCase(e);
+        QVERIFY(amounts::Equal(s.balance, balance));
+        QVERIFY(IsCaseClosed(kCase));
+    }
+
+    void balanceTexts()
+    {
+        QCOMPARE(BalanceRemainsQuestion(513348.99),
+            QStringLiteral("The case balance after this closing is 513,348.99, not 0.00.\r"
+                           "Do you want to close the case with this balance?"));
+        QCOMPARE(NocRefusedText(513348.99), QStringLiteral("NOC can not be printed: 513,348.99 is still due on this case."));
+        QVERIFY(NocAllowed(0.004));
+        QVERIFY(!NocAllowed(0.006));
+        QVERIFY(NocAllowed(-0.01));
     }
 
     void printRowAndBothPrintouts()

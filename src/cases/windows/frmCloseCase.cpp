@@ -250,7 +250,7 @@ void frmCloseCase::focusField(int field)
     }
 }
 
-void frmCloseCase::save()
+CloseCaseEntry frmCloseCase::shownEntry() const
 {
     CloseCaseEntry e;
     e.voucherId = modifying() ? idOf(ui->txtVoucherID) : 0;
@@ -273,17 +273,41 @@ void frmCloseCase::save()
     e.rebateAccountId = idOf(ui->txtAccountID2);
     e.rebateAccountName = ui->txtAccountName2->text();
     e.rebateAmount = ui->txtRebateAmount->text();
+    return e;
+}
+
+void frmCloseCase::save()
+{
+    CloseCaseEntry e = shownEntry();
     SavedClosing saved;
-    if (!writeEntry([&] { saved = SaveCloseCase(e); }))
-        return;
+    // A closing that leaves a balance on the case is saved only once the user
+    // has agreed to that balance; No leaves the window as it was.
+    for (;;) {
+        std::optional<double> remains;
+        if (!writeEntry([&] {
+                try {
+                    saved = SaveCloseCase(e);
+                } catch (const BalanceRemains& b) {
+                    remains = b.balance();
+                }
+            }))
+            return;
+        if (!remains)
+            break;
+        if (!msg::askYesNo(BalanceRemainsQuestion(*remains)))
+            return;
+        e.acceptedBalance = remains;
+    }
     ui->txtVoucherID->setText(QString::number(saved.voucherId));
     ui->txtTranType->setText(casevouchers::kCloseCase);
     if (saved.vchNo != vouchers::NumericValue(ui->txtVchNo->text()))
         ui->txtVchNo->setText(vouchers::PlainNumber(saved.vchNo));
     msg::show(casevouchers::SavedText(casevouchers::kCloseCase), msg::Buttons::Ok, msg::Icon::Information);
-    if (msg::askYesNo(kPrintNocQuestion)) {
-        PrintClicked(kNocLayout);
-        PrintClicked(kForm35Layout);
+    // The certificate is offered only when nothing is left to pay; each
+    // printout then gets a viewer of its own, so neither hides the other.
+    if (NocAllowed(saved.balance) && msg::askYesNo(kPrintNocQuestion)) {
+        PrintClicked(kNocLayout, Viewer::Own);
+        PrintClicked(kForm35Layout, Viewer::Own);
         return;
     }
     startNextEntry();
@@ -306,11 +330,22 @@ void frmCloseCase::DeleteClicked()
     deleteEntry([](qint64 voucherId) { DeleteCloseCase(voucherId); });
 }
 
-void frmCloseCase::PrintClicked(const QString& layout)
+void frmCloseCase::PrintClicked(const QString& layout, Viewer viewer)
 {
     try {
-        if (FillClosurePrintRow(idOf(ui->txtCaseID), ui->txtCaseNo->text(), ui->txtVchNo->text(), ui->dtpDate->date()))
-            printing::showReportFile(layout);
+        if (layout == kNocLayout) {
+            const double balance = BalanceAfterClosing(shownEntry());
+            if (!NocAllowed(balance)) {
+                msg::show(NocRefusedText(balance), msg::Buttons::Ok, msg::Icon::Information);
+                return;
+            }
+        }
+        if (FillClosurePrintRow(idOf(ui->txtCaseID), ui->txtCaseNo->text(), ui->txtVchNo->text(), ui->dtpDate->date())) {
+            if (viewer == Viewer::Own)
+                printing::showReportFileApart(layout);
+            else
+                printing::showReportFile(layout);
+        }
     } catch (const std::exception& e) {
         msg::standardError(e);
     }

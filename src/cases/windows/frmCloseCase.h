@@ -7,8 +7,10 @@
 // Opened for a new closing (Transaction > Close a Case, and the EMI report's
 // full and final settlement), or by the voucher dispatcher on a stored
 // closing, whose case cannot be changed. Editing the case number forgets the
-// case looked up, so Save needs a fresh lookup.
+// case looked up, so Save needs a fresh lookup. A closing that leaves a
+// balance on the case asks first, naming it, and offers no NOC.
 
+#include "cases/CaseClosure.h"
 #include "cases/windows/CaseVoucherWindow.h"
 
 #include <memory>
@@ -33,7 +35,11 @@ public:
     void LoadCloseCaseVoucher(qint64 voucherId);
     void ClearCloseCaseWindow();
     void DeleteClicked();
-    void PrintClicked(const QString& layout);
+    // Where a printout shows: the viewer in use, or a viewer of its own.
+    enum class Viewer { Shared, Own };
+    // The NOC is refused while the hirer owes a balance after the closing
+    // shown.
+    void PrintClicked(const QString& layout, Viewer viewer = Viewer::Shared);
 
 protected:
     bool ownKey(QWidget* control, QKeyEvent* key) override;
@@ -46,6 +52,7 @@ private:
     void rebateTicked();
     bool checkRefundLimit();
     bool checkRebateLimit();
+    closure::CloseCaseEntry shownEntry() const;
     void focusField(int field) override;
     void refuse(const casevouchers::EntryRefused& refusal) override;
 

@@ -3,6 +3,7 @@
 #include "data/CaseFigures.h"
 #include "data/FigureSupport.h"
 #include "data/InstallmentFigures.h"
+#include "data/InstallmentSets.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
@@ -211,9 +212,12 @@ QList<qint64> RunCaseQuery(const Search& first, const Search& second)
         if (!SearchColumns().contains(s->column))
             throw ProgramError(QStringLiteral("RunCaseQuery"),
                 QStringLiteral("Item not found in this collection."), 3265);
-    const QString sql = QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN ") + kCaseTypes
-        + QStringLiteral(" AND %1 LIKE ? ESCAPE '\\' AND %2 LIKE ? ESCAPE '\\' ORDER BY CaseNo, Date")
-              .arg(first.column, second.column);
+    // A closed case owes nothing more: it leaves both lists, as it leaves the
+    // defaulters list.
+    const QString sql = QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE v.TransactionType IN ") + kCaseTypes
+        + QStringLiteral(" AND v.%1 LIKE ? ESCAPE '\\' AND v.%2 LIKE ? ESCAPE '\\' AND NOT ")
+              .arg(first.column, second.column)
+        + installmentsets::ClosedSql(QStringLiteral("v.VoucherID")) + QStringLiteral(" ORDER BY v.CaseNo, v.Date");
     QSqlQuery q = db::exec(db::CompanyDatabase, sql, {db::likeFromStart(first.text), db::likeFromStart(second.text)});
     QList<qint64> keys;
     while (q.next())

@@ -56,7 +56,8 @@ struct Search {
 };
 
 // The keys of the 'New Case' and 'Old Case' rows whose two columns start
-// with the two texts (a column without a value never matches), ordered by
+// with the two texts (a column without a value never matches), closed cases
+// (a 'Close Case' voucher names them) left out, ordered by
 // CaseNo, Date. Throws ProgramError for a column outside SearchColumns() and
 // db::SqlError.
 QList<qint64> RunCaseQuery(const Search& first, const Search& second);

@@ -1,8 +1,9 @@
 #pragma once
 // The report viewer: shows the report of a report number (or a report file)
 // over the rows that a print routine has just written into the work table.
-// One viewer is open at a time; a print made while it is open reloads it, so
-// it always shows what was just printed. Pages are turned, zoomed (from
+// A print made while a viewer is open reloads it, so it always shows what was
+// just printed; printouts made together each open a viewer of their own
+// (printing::showReportFileApart). Pages are turned, zoomed (from
 // 115 %), printed and saved as PDF in its ReportViewerPanel.
 
 #include "ui/ChildWindow.h"

@@ -1,5 +1,6 @@
 // The case voucher windows driven with keys: a closing from the date to the
-// saved voucher (number proposal, lookups, the limit, F2 to save), the
+// saved voucher (number proposal, lookups, the limit, the balance it leaves,
+// F2 to save), a settled closing's two printouts side by side, the
 // type-ahead list of the refund window, the expense window's lookup and
 // statement, and the cancel question that only an Enter brings.
 
@@ -9,6 +10,8 @@
 #include "cases/Refunds.h"
 #include "cases/windows/frmCloseCase.h"
 #include "cases/windows/frmRefund.h"
+#include "ui/ReportViewerPanel.h"
+#include "ui/windows/frmCRViewer.h"
 #include "vouchers/windows/frmExpenseVoucher.h"
 
 #include <QCheckBox>
@@ -123,13 +126,27 @@ private slots:
         child<QLineEdit>(w, "txtLongNarration")->setFocus();
         press(Qt::Key_F2);
         QCOMPARE(focusName(), QStringLiteral("cmdSave"));
+
+        // 8,400.00 is still owed after the refund: the save asks first, and
+        // No leaves the closing unsaved in the window.
+        const int rowsBefore = voucherRows();
         boxes.clear();
+        boxes.answer(msg::Answer::No);
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), closure::BalanceRemainsQuestion(8400));
+        QVERIFY(boxes.lastText().contains(QStringLiteral("8,400.00")));
+        QCOMPARE(voucherRows(), rowsBefore);
+        QCOMPARE(txtCaseNo->text(), kCaseNo);
+        QVERIFY(w->hasEntryInProgress());
+
+        // Yes closes it with the balance; no NOC is offered for it.
+        boxes.clear();
+        boxes.answer(msg::Answer::Yes);
         boxes.answer(msg::Answer::Ok);
-        boxes.answer(msg::Answer::No); // no printouts
         press(Qt::Key_F2);
         QCOMPARE(boxes.shown().size(), 2);
-        QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Close Case Transaction Saved"));
-        QCOMPARE(boxes.shown().at(1).text, closure::kPrintNocQuestion);
+        QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Close Case Transaction Saved"));
         const QVariant saved = db::scalar(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ?"), {kCase});
         QVERIFY(saved.isValid());
@@ -217,6 +234,7 @@ private slots:
         e.rebateAccountName = QStringLiteral("Rebate");
         e.rebateAmount = QStringLiteral("300");
         e.hireCharges = QStringLiteral("2000.00");
+        e.acceptedBalance = closure::BalanceAfterClosing(e);
         const qint64 id = closure::SaveCloseCase(e).voucherId;
 
         testing::MessageRecorder boxes;
@@ -231,8 +249,12 @@ private slots:
         QVERIFY(child<QCheckBox>(w, "chkRebateHireCharges")->isChecked());
         QCOMPARE(child<QLineEdit>(w, "txtAccountID2")->text(), QStringLiteral("42"));
         QCOMPARE(child<QLineEdit>(w, "txtRebateAmount")->text(), QStringLiteral("300"));
+        // The certificate is refused while 8,600.00 is owed.
+        child<QPushButton>(w, "cmdNOC1")->click();
+        QCOMPARE(boxes.lastText(), closure::NocRefusedText(8600));
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        boxes.answer(msg::Answer::Yes); // closed with that balance
         boxes.answer(msg::Answer::Ok);
-        boxes.answer(msg::Answer::No);
         child<QPushButton>(w, "cmdSave")->click();
         flush();
         QVERIFY(!w); // a stored closing closes once saved
@@ -252,6 +274,42 @@ private slots:
         QCOMPARE(boxes.lastText(), casevouchers::kVoucherDeleted);
         QCOMPARE(closure::LookUpClosingCase(kCaseNo, QDate(2024, 8, 20)).result,
             closure::ClosingLookup::Result::Found);
+    }
+
+    void settledClosingShowsNocAndForm35Apart()
+    {
+        // Receipts leave 1,337.30, which the refund and the rebate settle.
+        addReceipt(210, 5, QStringLiteral("2024-08-10"), 7562.70, {{1002, 1000}});
+        testing::MessageRecorder boxes;
+        QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
+        child<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("9"));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("1337.30"));
+        child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("309.12"));
+        child<QCheckBox>(w, "chkRebateHireCharges")->setChecked(true);
+        child<QLineEdit>(w, "txtRebateAmount")->setText(QStringLiteral("1028.18"));
+        boxes.clear();
+        boxes.answer(msg::Answer::Ok);
+        boxes.answer(msg::Answer::Yes); // print the NOC
+        child<QPushButton>(w, "cmdSave")->click();
+        flush();
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().at(1).text, closure::kPrintNocQuestion);
+        // Both printouts stay in sight, each in a viewer of its own.
+        QStringList shown;
+        for (ChildWindow* v : WindowRegistry::openWindows())
+            if (auto* viewer = qobject_cast<frmCRViewer*>(v)) {
+                QVERIFY(viewer->panel()->document());
+                shown << viewer->reportRequest().file;
+            }
+        QCOMPARE(shown, (QStringList{closure::kNocLayout, closure::kForm35Layout}));
+        QVERIFY(w);
+        QCOMPARE(child<QLineEdit>(w, "txtCaseNo")->text(), kCaseNo);
     }
 
     void closingAsksOnlyAfterAnEnter()

@@ -75,7 +75,14 @@ void fillBook()
     addCase({109, QStringLiteral("New Case"), QStringLiteral("2024-05-01"), QStringLiteral("I9"), kRam, QStringLiteral("Ram Lal"), 4000});
 }
 
+// Every case of the book in query order, the closed ones too: the row steps
+// work on any key.
 QList<qint64> allCases()
+{
+    return {101, 102, 103, 104, 105, 106, 107, 108, 109};
+}
+
+QList<qint64> foundCases()
 {
     return RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()});
 }
@@ -100,6 +107,7 @@ private slots:
     void caseQuery();
     void caseQueryRefusesOtherColumns();
 
+    void closedCasesLeaveBothLists();
     void duesRows_data();
     void duesRows();
     void duesTotalsOverListedRows();
@@ -141,10 +149,12 @@ void tst_DuesLists::caseQuery_data()
     QTest::addColumn<QString>("column1");
     QTest::addColumn<QString>("text1");
     QTest::addColumn<QList<qint64>>("keys");
-    const QList<qint64> all{101, 102, 103, 104, 105, 106, 107, 108, 109};
-    QTest::newRow("everything") << "AccountName" << "" << "CaseNo" << "" << all;
+    const QList<qint64> open{101, 105, 106, 107, 108, 109};
+    QTest::newRow("everything but the closed cases") << "AccountName" << "" << "CaseNo" << "" << open;
     QTest::newRow("party start, any case") << "AccountName" << "sh" << "CaseNo" << "" << QList<qint64>{106};
-    QTest::newRow("case start") << "AccountName" << "" << "CaseNo" << "c" << QList<qint64>{103};
+    QTest::newRow("case start") << "AccountName" << "" << "CaseNo" << "e" << QList<qint64>{105};
+    QTest::newRow("closed after the period") << "AccountName" << "" << "CaseNo" << "c" << QList<qint64>{};
+    QTest::newRow("closed inside the period") << "CaseNo" << "b" << "AccountName" << "ram" << QList<qint64>{};
     QTest::newRow("star is a wildcard") << "AccountName" << "R*l" << "CaseNo" << "*8" << QList<qint64>{108};
     QTest::newRow("percent is a character") << "AccountName" << "%" << "CaseNo" << "" << QList<qint64>{};
     QTest::newRow("a quote is a character") << "AccountName" << "Ram' " << "CaseNo" << "" << QList<qint64>{};
@@ -177,6 +187,26 @@ void tst_DuesLists::caseQueryRefusesOtherColumns()
     }
     QVERIFY(refused);
     QVERIFY(db::hasTable(db::CompanyDatabase, QStringLiteral("Voucher")));
+}
+
+void tst_DuesLists::closedCasesLeaveBothLists()
+{
+    // A1 owes 1,500.00 in the period until it is closed.
+    QVERIFY(rowOf(BuildFullList(ListKind::Dues, foundCases(), kPeriod).rows, QStringLiteral("A1"), 2));
+    duesfix::closeCase(304, 101, "2024-08-01");
+    const QList<qint64> keys = foundCases();
+    QCOMPARE(keys, (QList<qint64>{105, 106, 107, 108, 109}));
+    const Build dues = BuildFullList(ListKind::Dues, keys, kPeriod);
+    QCOMPARE(dues.rows.size(), 1);
+    QCOMPARE(dues.rows.first().cells.at(2), QStringLiteral("F6"));
+    QCOMPARE(AmountText(dues.totals.at(2)), QStringLiteral("700.00"));
+    const Build detailed = BuildFullList(ListKind::Detailed, keys, kPeriod);
+    QStringList listed;
+    for (const Row& r : detailed.rows)
+        listed << r.cells.at(1);
+    QCOMPARE(listed, (QStringList{"E5", "F6", "G7", "H8", "I9"}));
+    // A page build counts only the open cases found.
+    QCOMPARE(BuildListPage(ListKind::Detailed, keys, 0, kPeriod).page.results, QStringLiteral("5"));
 }
 
 void tst_DuesLists::duesRows_data()
