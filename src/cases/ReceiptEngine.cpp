@@ -492,8 +492,10 @@ void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo,
 
 namespace {
 // The entry as it is written: the payment mode under its stored name, and
-// each ticked line's hire charges not yet covered as the installment holds
-// them now (whatever the list showed, or when it showed none).
+// each ticked line's hire charges not yet booked by the installment's stored
+// receipts (whatever the list showed, or when it showed none). Taken from the
+// receipts' own hire-charge parts, not from ON3: after a receipt between
+// others is deleted, ON3 counts hire charges that no remaining receipt booked.
 ReceiptEntry entryToWrite(const ReceiptEntry& shown)
 {
     ReceiptEntry entry = shown;
@@ -502,9 +504,10 @@ ReceiptEntry entryToWrite(const ReceiptEntry& shown)
         if (!l.ticked)
             continue;
         const QVariant uncovered = db::scalar(conn(),
-            QStringLiteral("SELECT IFNULL(HireChargesAmt, 0) - IFNULL(ON3, 0) FROM Installments WHERE InstallmentID = ?"),
+            QStringLiteral("SELECT IFNULL(HireChargesAmt, 0) - (SELECT TOTAL(r.ON2) FROM Receipt r "
+                           "WHERE r.InstallmentID = i.InstallmentID) FROM Installments i WHERE i.InstallmentID = ?"),
             {qint64(number(l.installmentId))});
-        l.hireCharges = plain(uncovered.toDouble());
+        l.hireCharges = plain(std::max(0.0, uncovered.toDouble()));
     }
     return entry;
 }
@@ -521,9 +524,13 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     SavedReceipt saved;
     // In the normal variant the case's opening entries have credited the
     // whole hire charges already; only the receipt-based variant books them
-    // as they are received, from whichever window.
-    if (cases::ReceiptBasedSystem())
+    // as they are received, from whichever window, each row recording the
+    // part it booked.
+    const bool receiptBased = cases::ReceiptBasedSystem();
+    if (receiptBased)
         saved.hireCharges = ReceiptHireCharges(entry.lines);
+    ReceiptEntry rows = entry;
+    rows.postHireCharges = entry.postHireCharges || receiptBased;
     // The hire-charges account is tested before anything is written.
     QString hireChargesName;
     if (!amounts::IsZero(saved.hireCharges))
@@ -543,7 +550,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     saved.voucherId = posted.voucherId;
     saved.vchNo = posted.vchNo;
 
-    writeReceiptRows(entry, saved.voucherId, saved.vchNo, session);
+    writeReceiptRows(rows, saved.voucherId, saved.vchNo, session);
 
     if (!amounts::IsZero(saved.hireCharges)) {
         vouchers::VoucherHeader hp;

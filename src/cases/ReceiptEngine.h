@@ -230,9 +230,9 @@ struct ReceiptEntry {
     QString bankName;             // txtBankName -> DescriptionOfItems
     QList<InstallmentLine> lines; // lv1; the ticked lines are paid
     // The live window's hire-charge columns: Receipt.ON2 and the
-    // PurchaseTypeID link. The earlier receipt windows write neither (the
-    // link only when an 'HP Charges' voucher was written). The 'HP Charges'
-    // voucher itself follows the company's variant, whichever window saves.
+    // PurchaseTypeID link. The earlier receipt windows write neither in the
+    // normal variant; in the receipt-based one every receipt writes its 'HP
+    // Charges' voucher, its rows' ON2 and the link, whichever window saves.
     bool postHireCharges = true;
     // The amount received as the window's receipt-amount box shows it;
     // nothing when the window has no such box or it is empty (the parts are
@@ -283,8 +283,8 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 // voucher is written only in the receipt-based variant
 // (cases::ReceiptBasedSystem), from any window: in the normal one the case's
 // opening entries have already credited account 26 with the whole hire
-// charges. Each ticked line's hire charges are read afresh from its
-// installment. Throws ReceiptRefused, db::SqlError or a
+// charges. Each ticked line's hire charges are read afresh: the
+// installment's HireChargesAmt less what its stored receipts booked (ON2). Throws ReceiptRefused, db::SqlError or a
 // posting refusal; nothing is kept then.
 SavedReceipt SaveReceipt(const ReceiptEntry& entry);
 

@@ -739,9 +739,13 @@ private slots:
             }
             return SaveReceipt(e);
         };
-        take(150.5);
+        // The first receipt is deleted after others paid the installments
+        // it shared with them, and taken again.
+        const SavedReceipt first = take(150.5);
         take(333.33, true);
         take(0.01);
+        DeleteReceipt(first.voucherId, first.hpChargesId, id);
+        take(150.5);
         const SavedReceipt wrong = take(761.16);
         DeleteReceipt(wrong.voucherId, wrong.hpChargesId, id);
         take(716.16);
