@@ -1,5 +1,6 @@
 #include "cases/ReceiptEngine.h"
 
+#include "cases/CaseRecord.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/DbModule.h"
@@ -193,6 +194,9 @@ Split SplitReceivedAmount(double received, double dues)
             s.installmentPart = rounding::formatPlain(0, 2);
         }
     } else {
+        // An advance on the ledger: nothing goes to the ledger, whatever an
+        // earlier split of the entry put there.
+        s.ledgerPart = rounding::formatPlain(0, 2);
         s.installmentPart = rounding::formatPlain(received, 2);
     }
     return s;
@@ -388,15 +392,34 @@ ReceiptRefused::ReceiptRefused(const QString& text, ReceiptField field)
 
 std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
 {
-    if (entry.amountReceived() == 0)
+    if (amounts::IsZero(entry.amountReceived()))
         return ReceiptRefused(kEnterReceiptAmount, ReceiptField::Amount);
+    if (entry.amountShown && !amounts::Equal(entry.amountReceived(), *entry.amountShown))
+        return ReceiptRefused(kPartsDoNotAddUp, ReceiptField::Amount);
     if (entry.caseId == 0)
         return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);
-    if (!db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND CaseNo = ?"),
-            {entry.caseId, entry.caseNo})
-             .isValid())
+    const QVariant caseParty = db::scalar(conn(),
+        QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ? AND CaseNo = ?"), {entry.caseId, entry.caseNo});
+    if (!caseParty.isValid())
         return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);
+    // The money is credited to the case's hirer and pays the case's own
+    // installments only: a list or party left from another case is refused.
+    if (caseParty.toLongLong() != entry.accountId)
+        return ReceiptRefused(kPartyNotOfCase, ReceiptField::CaseNo);
+    for (const InstallmentLine& l : entry.lines) {
+        if (!l.ticked)
+            continue;
+        if (!db::scalar(conn(), QStringLiteral("SELECT 1 FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
+                {qint64(number(l.installmentId)), entry.caseId})
+                 .isValid())
+            return ReceiptRefused(kLinesNotOfCase, ReceiptField::CaseNo);
+    }
     if (entry.paymentAccountId == 0 || !accountExists(entry.paymentAccountId))
+        return ReceiptRefused(kChooseValidPaymentMode, ReceiptField::PaymentMode);
+    // A name typed over the chosen payment mode names no account of it.
+    if (!db::scalar(conn(), QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND AccountName = ?"),
+            {entry.paymentAccountId, entry.paymentAccountName.trimmed()})
+             .isValid())
         return ReceiptRefused(kChooseValidPaymentMode, ReceiptField::PaymentMode);
     return std::nullopt;
 }
@@ -467,18 +490,50 @@ void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo,
 }
 } // namespace
 
-SavedReceipt SaveReceipt(const ReceiptEntry& entry)
+namespace {
+// The entry as it is written: the payment mode under its stored name, and
+// each ticked line's hire charges not yet booked by the installment's stored
+// receipts (whatever the list showed, or when it showed none). Taken from the
+// receipts' own hire-charge parts, not from ON3: after a receipt between
+// others is deleted, ON3 counts hire charges that no remaining receipt booked.
+ReceiptEntry entryToWrite(const ReceiptEntry& shown)
+{
+    ReceiptEntry entry = shown;
+    entry.paymentAccountName = accountName(entry.paymentAccountId);
+    for (InstallmentLine& l : entry.lines) {
+        if (!l.ticked)
+            continue;
+        const QVariant uncovered = db::scalar(conn(),
+            QStringLiteral("SELECT IFNULL(HireChargesAmt, 0) - (SELECT TOTAL(r.ON2) FROM Receipt r "
+                           "WHERE r.InstallmentID = i.InstallmentID) FROM Installments i WHERE i.InstallmentID = ?"),
+            {qint64(number(l.installmentId))});
+        l.hireCharges = plain(std::max(0.0, uncovered.toDouble()));
+    }
+    return entry;
+}
+} // namespace
+
+SavedReceipt SaveReceipt(const ReceiptEntry& shown)
 {
     using vouchers::PostingLine;
     db::Transaction tx(conn());
-    if (auto refusal = CheckReceipt(entry))
+    if (auto refusal = CheckReceipt(shown))
         throw *refusal;
+    const ReceiptEntry entry = entryToWrite(shown);
 
     SavedReceipt saved;
-    saved.hireCharges = entry.postHireCharges ? ReceiptHireCharges(entry.lines) : 0;
+    // In the normal variant the case's opening entries have credited the
+    // whole hire charges already; only the receipt-based variant books them
+    // as they are received, from whichever window, each row recording the
+    // part it booked.
+    const bool receiptBased = cases::ReceiptBasedSystem();
+    if (receiptBased)
+        saved.hireCharges = ReceiptHireCharges(entry.lines);
+    ReceiptEntry rows = entry;
+    rows.postHireCharges = entry.postHireCharges || receiptBased;
     // The hire-charges account is tested before anything is written.
     QString hireChargesName;
-    if (saved.hireCharges != 0)
+    if (!amounts::IsZero(saved.hireCharges))
         hireChargesName = accountName(kHireChargesAccount);
 
     const auto session = vouchers::VoucherSession::current();
@@ -495,9 +550,9 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
     saved.voucherId = posted.voucherId;
     saved.vchNo = posted.vchNo;
 
-    writeReceiptRows(entry, saved.voucherId, saved.vchNo, session);
+    writeReceiptRows(rows, saved.voucherId, saved.vchNo, session);
 
-    if (saved.hireCharges != 0) {
+    if (!amounts::IsZero(saved.hireCharges)) {
         vouchers::VoucherHeader hp;
         hp.transactionType = kHPCharges;
         hp.vchNo = saved.vchNo;
@@ -512,18 +567,19 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
         PostingLine hireCredit{kHireChargesAccount, hireChargesName, QStringLiteral("C"), saved.hireCharges, std::nullopt};
         saved.hpChargesId = vouchers::PostVoucher(hp, {partyDebit, hireCredit});
     }
-    if (entry.postHireCharges)
+    if (entry.postHireCharges || saved.hpChargesId != 0)
         db::exec(conn(), QStringLiteral("UPDATE Voucher SET PurchaseTypeID = ? WHERE VoucherID = ?"),
             {saved.hpChargesId, saved.voucherId});
     tx.commit();
     return saved;
 }
 
-SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& entry)
+SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& shown)
 {
     db::Transaction tx(conn());
-    if (auto refusal = CheckReceipt(entry))
+    if (auto refusal = CheckReceipt(shown))
         throw *refusal;
+    const ReceiptEntry entry = entryToWrite(shown);
     const QVariant oldCase =
         db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!oldCase.isValid())
@@ -632,12 +688,28 @@ std::optional<StoredReceipt> LoadReceipt(qint64 voucherId)
 void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId)
 {
     db::Transaction tx(conn());
+    const QVariant storedCase =
+        db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {receiptId});
+    if (storedCase.isValid() && !storedCase.isNull() && storedCase.toLongLong() != 0)
+        caseId = storedCase.toLongLong();
+    // The receipt's 'HP Charges' vouchers: any that points back at it, and
+    // the one the window loaded or the receipt links to when it points at no
+    // other receipt; never a voucher of another type.
+    QList<qint64> linked;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND (PurchaseTypeID = ? "
+                       "OR IFNULL(PurchaseTypeID, 0) = 0 AND (VoucherID = ? "
+                       "OR VoucherID = (SELECT PurchaseTypeID FROM Voucher WHERE VoucherID = ?)))"),
+        {kHPCharges, receiptId, linkedId, receiptId});
+    while (q.next())
+        linked << q.value(0).toLongLong();
+    q = QSqlQuery();
     db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {receiptId});
     db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {receiptId});
     db::exec(conn(), QStringLiteral("DELETE FROM Receipt WHERE VoucherID = ?"), {receiptId});
-    if (linkedId != 0) {
-        db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {linkedId});
-        db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {linkedId});
+    for (const qint64 id : linked) {
+        db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+        db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {id});
     }
     RecomputeCaseInstallmentTotals(caseId);
     tx.commit();

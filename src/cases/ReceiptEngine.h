@@ -35,7 +35,8 @@
 // a receipt books for a line as hire charges (Receipt.ON2) is that figure, but
 // at most the amount the receipt allocates to the line, so that an
 // installment paid in several receipts never books more hire charges than it
-// carries. The 'HP Charges' voucher of a receipt is the sum of those amounts.
+// carries. The 'HP Charges' voucher of a receipt is the sum of those amounts;
+// it is written in the receipt-based variant only.
 
 #include "data/Figure.h"
 #include "platform/ProgramError.h"
@@ -65,6 +66,11 @@ inline const QString kEnterAmountFirst =
     QStringLiteral("Please Enter Amount Received before adjusting in installments");
 inline const QString kAmountNotValidTitle = QStringLiteral("Amount is not valid");
 inline const QString kVchNoExists = QStringLiteral("Vch No. Already exists");
+inline const QString kPartsDoNotAddUp =
+    QStringLiteral("Ledger and installment amounts do not add up to the Receipt Amount. Please split the amount again.");
+inline const QString kLinesNotOfCase =
+    QStringLiteral("The installments shown are not of this case. Please look up the case again.");
+inline const QString kPartyNotOfCase = QStringLiteral("The party is not the hirer of this case.");
 inline const QString kDeleteQuestion = QStringLiteral("Are you sure you want to Delete this Voucher?");
 inline const QString kVoucherDeleted = QStringLiteral("Voucher Deleted.");
 inline const QString kPrintQuestion = QStringLiteral("Do you want to Print..?");
@@ -127,7 +133,9 @@ struct Split {
     QString installmentPart; // txtAmount
 };
 // dues: the party's dues beyond the case (ledger as on the receipt date less
-// the case balance); received: the amount received. Parts "0.00".
+// the case balance); received: the amount received. Parts "0.00"; with no
+// dues (or an advance) the ledger part is "0.00", never a part left from an
+// earlier split.
 Split SplitReceivedAmount(double received, double dues);
 // The dues beyond the case, unrounded (an empty figure counts as 0).
 double DuesBeyondCase(qint64 caseId, qint64 accountId, const QDate& date);
@@ -221,9 +229,15 @@ struct ReceiptEntry {
     QString chequeDate;           // txtDated -> PurchaseBillDate
     QString bankName;             // txtBankName -> DescriptionOfItems
     QList<InstallmentLine> lines; // lv1; the ticked lines are paid
-    // The earlier receipt windows book no hire charges: no 'HP Charges'
-    // voucher, no Receipt.ON2 and no PurchaseTypeID link.
+    // The live window's hire-charge columns: Receipt.ON2 and the
+    // PurchaseTypeID link. The earlier receipt windows write neither in the
+    // normal variant; in the receipt-based one every receipt writes its 'HP
+    // Charges' voucher, its rows' ON2 and the link, whichever window saves.
     bool postHireCharges = true;
+    // The amount received as the window's receipt-amount box shows it;
+    // nothing when the window has no such box or it is empty (the parts are
+    // then the amount received).
+    std::optional<double> amountShown;
 
     double amountReceived() const { return installmentPart + ledgerPart + overduePart; }
 };
@@ -247,22 +261,30 @@ struct SavedReceipt {
     qint64 voucherId = 0;   // the receipt's VoucherID
     qint64 hpChargesId = 0; // the 'HP Charges' voucher's, 0 when none was written
     double vchNo = 0;       // the number stored
-    double hireCharges = 0; // its amount
+    double hireCharges = 0; // its amount (0 when none was written)
 };
 
 // The checks of the save before anything is written, first refusal: amount
-// received 0, no case id, the case id and number not belonging together,
-// no payment mode or one that is not an account. Throws db::SqlError.
+// received 0, the parts not adding up to the amount shown, no case id, the
+// case id and number not belonging together, a party other than the case's,
+// a ticked line whose installment is not the case's, no payment mode, one
+// that is not an account or a payment-mode name that is not that account's.
+// Throws db::SqlError.
 std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 
 // Saves a new receipt in one transaction: the checks again, the number
 // (taken afresh under "Automatic"; a number used meanwhile under "Manual"
 // throws ReceiptRefused with kVchNoExists), the hire-charges account tested
 // when the receipt books hire charges, then the receipt voucher with its
-// credit (party) and debit (payment mode) lines of the amount received, one
-// Receipt row per ticked line each followed by its installment's totals, the
-// 'HP Charges' voucher (party debited, account 26 credited) when the hire
-// charges are not 0, and the link. Throws ReceiptRefused, db::SqlError or a
+// credit (party) and debit (payment mode, under its stored name) lines of
+// the amount received, one Receipt row per ticked line each followed by its
+// installment's totals, the 'HP Charges' voucher (party debited, account 26
+// credited) when the hire charges are not 0, and the link. The 'HP Charges'
+// voucher is written only in the receipt-based variant
+// (cases::ReceiptBasedSystem), from any window: in the normal one the case's
+// opening entries have already credited account 26 with the whole hire
+// charges. Each ticked line's hire charges are read afresh: the
+// installment's HireChargesAmt less what its stored receipts booked (ON2). Throws ReceiptRefused, db::SqlError or a
 // posting refusal; nothing is kept then.
 SavedReceipt SaveReceipt(const ReceiptEntry& entry);
 
@@ -317,9 +339,13 @@ struct StoredReceipt {
 // Throws db::SqlError.
 std::optional<StoredReceipt> LoadReceipt(qint64 voucherId);
 
-// Deletes the receipt (its Tran, Voucher and Receipt rows) and the linked
-// voucher (its Voucher and Tran rows), then recomputes the totals of every
-// installment of the case, in one transaction. Throws db::SqlError.
+// Deletes the receipt (its Tran, Voucher and Receipt rows) and its 'HP
+// Charges' voucher (its Voucher and Tran rows), then recomputes the totals of
+// every installment of the case, in one transaction. linkedId is the 'HP
+// Charges' voucher the window loaded; it is removed only when it is the
+// receipt's, and the receipt's own 'HP Charges' voucher is removed even when
+// the window knew none. The case is the one the stored receipt names
+// (caseId when the row has none). Throws db::SqlError.
 void DeleteReceipt(qint64 receiptId, qint64 linkedId, qint64 caseId);
 
 // ---------------------------------------------------------------------------

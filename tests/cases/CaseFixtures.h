@@ -222,6 +222,20 @@ inline cases::CaseRecord fullCase()
     return r;
 }
 
+// A second hirer (5003 "Gita Devi") and her case "13B", else as fullCase.
+inline constexpr qint64 kOtherParty = 5003;
+inline qint64 addOtherHirerCase()
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, 16, 0, 'D')"),
+        {kOtherParty, QStringLiteral("Gita Devi")});
+    cases::CaseRecord r = fullCase();
+    r.caseNo = QStringLiteral("13B");
+    r.accountId = kOtherParty;
+    r.accountName = QStringLiteral("Gita Devi");
+    return cases::SaveNewCase(r).voucherId;
+}
+
 // Every field, for comparing two records.
 inline QStringList dump(const cases::CaseRecord& r)
 {

@@ -1,6 +1,7 @@
 // The installment receipt engine: allocation, split, the installment list,
 // the save's rows, deletion and the books after a run of receipts.
 
+#include "cases/CaseClosure.h"
 #include "cases/CaseFixtures.h"
 #include "cases/ReceiptEngine.h"
 #include "common/TestSupport.h"
@@ -66,11 +67,15 @@ private:
     // allocated oldest first.
     ReceiptEntry entry(double amount)
     {
+        return entryFor(caseId, QStringLiteral("12A"), casefix::kParty, QStringLiteral("Ramesh Kumar"), amount);
+    }
+    ReceiptEntry entryFor(qint64 forCase, const QString& caseNo, qint64 party, const QString& partyName, double amount)
+    {
         ReceiptEntry e;
-        e.caseId = caseId;
-        e.caseNo = QStringLiteral("12A");
-        e.accountId = casefix::kParty;
-        e.accountName = QStringLiteral("Ramesh Kumar");
+        e.caseId = forCase;
+        e.caseNo = caseNo;
+        e.accountId = party;
+        e.accountName = partyName;
         e.salesmanId = casefix::kSalesman;
         e.salesmanName = QStringLiteral("Suresh");
         e.paymentAccountId = casefix::kBank;
@@ -78,9 +83,18 @@ private:
         e.date = QDate(2024, 9, 1);
         e.receiptNo = QStringLiteral("R-7");
         e.installmentPart = amount;
-        e.lines = ListOutstandingInstallments(caseId);
+        e.lines = ListOutstandingInstallments(forCase);
         AllocateOverInstallments(e.lines, amount);
         return e;
+    }
+
+    // What account 26 stands at, credit positive.
+    double hireChargesAccount()
+    {
+        return value(QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran "
+                                    "WHERE AccountID = ?"),
+            {kHireChargesAccount})
+            .toDouble();
     }
 
     // Installment 1 of 1000 with hire charges 300 (the rest stay 110 / 10).
@@ -179,7 +193,9 @@ private slots:
         QTest::newRow("dues not covered") << 250.0 << 100.0 << "100.00" << "0.00";
         QTest::newRow("dues exactly") << 250.0 << 250.0 << "250.00" << "0.00";
         QTest::newRow("no dues") << 0.0 << 900.0 << "0.00" << "900.00";
-        QTest::newRow("advance on the ledger") << -40.0 << 500.0 << "keep" << "500.00";
+        // An advance takes nothing, whatever an earlier split of the entry
+        // left in the ledger box.
+        QTest::newRow("advance on the ledger") << -40.0 << 500.0 << "0.00" << "500.00";
         QTest::newRow("nothing received") << 0.0 << 0.0 << "0.00" << "0.00";
     }
     void split()
@@ -252,17 +268,29 @@ private slots:
         QCOMPARE(BalanceLine(QStringLiteral("Case Balance: "), figure), text);
     }
 
+    void balancesAfterReceipt_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        QTest::addColumn<double>("hireCharges");
+        // The normal variant's opening entries have booked the hire charges.
+        QTest::newRow("normal") << "N" << 0.0;
+        QTest::newRow("receipt-based") << "Y" << 20.0;
+    }
     void balancesAfterReceipt()
     {
+        QFETCH(QString, receiptBased);
+        QFETCH(double, hireCharges);
+        casefix::setReceiptBased(receiptBased);
         const CaseBalances before = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 1));
         QCOMPARE(before.caseBalance.value(), 1350.0);
         const SavedReceipt saved = SaveReceipt(entry(220));
         const CaseBalances after = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 2));
         QCOMPARE(after.caseBalance.value(), 1130.0);
-        // The party is credited with the receipt and debited with the hire
-        // charges of the two installments it pays.
-        QCOMPARE(saved.hireCharges, 20.0);
-        QCOMPARE(after.ledgerBalance.value(), before.ledgerBalance.value() - 220 + 20);
+        // The party is credited with the receipt and, in the receipt-based
+        // variant, debited with the hire charges of the two installments it
+        // pays.
+        QCOMPARE(saved.hireCharges, hireCharges);
+        QCOMPARE(after.ledgerBalance.value(), before.ledgerBalance.value() - 220 + hireCharges);
         // Installments of June, July, August due before the date, 220 paid.
         QCOMPARE(after.installmentDue.value(), 3 * 110.0 - 220);
     }
@@ -299,6 +327,7 @@ private slots:
 
     void saveWritesRows()
     {
+        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
         bigFirstInstallment();
         // 1000 pays installment 1 (1000, hire 300) and 2 (110, hire 10) in
         // full, 3 in part (40 of 110, hire 10).
@@ -418,6 +447,7 @@ private slots:
     }
     void severalPaymentsNeverOverbook()
     {
+        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
         QFETCH(QList<double>, payments);
         bigFirstInstallment();
         double booked = 0;
@@ -451,6 +481,12 @@ private slots:
         QTest::newRow("case no changed") << "caseno" << kEnterValidCaseNo << int(ReceiptField::CaseNo);
         QTest::newRow("no payment mode") << "nomode" << kChooseValidPaymentMode << int(ReceiptField::PaymentMode);
         QTest::newRow("payment mode gone") << "gonemode" << kChooseValidPaymentMode << int(ReceiptField::PaymentMode);
+        QTest::newRow("name typed over the payment mode")
+            << "typedmode" << kChooseValidPaymentMode << int(ReceiptField::PaymentMode);
+        QTest::newRow("line of another case") << "otherline" << kLinesNotOfCase << int(ReceiptField::CaseNo);
+        QTest::newRow("party of another case") << "otherparty" << kPartyNotOfCase << int(ReceiptField::CaseNo);
+        QTest::newRow("parts not adding up") << "parts" << kPartsDoNotAddUp << int(ReceiptField::Amount);
+        QTest::newRow("parts a paisa short") << "paisa" << kPartsDoNotAddUp << int(ReceiptField::Amount);
     }
     void refusals()
     {
@@ -466,7 +502,22 @@ private slots:
             e.caseNo = QStringLiteral("12B");
         else if (what == QLatin1String("nomode"))
             e.paymentAccountId = 0;
-        else
+        else if (what == QLatin1String("typedmode"))
+            e.paymentAccountName = QStringLiteral("Cash");
+        else if (what == QLatin1String("otherline")) {
+            // The first line ticked is an installment of another hirer's case.
+            const qint64 other = casefix::addOtherHirerCase();
+            e.lines[0].installmentId = ListOutstandingInstallments(other).first().installmentId;
+        } else if (what == QLatin1String("otherparty")) {
+            casefix::addOtherHirerCase();
+            e.accountId = casefix::kOtherParty;
+            e.accountName = QStringLiteral("Gita Devi");
+        } else if (what == QLatin1String("parts")) {
+            e.ledgerPart = 250;  // left from the split of another case
+            e.amountShown = 220; // the amount received
+        } else if (what == QLatin1String("paisa")) {
+            e.amountShown = 220.01;
+        } else
             e.paymentAccountId = 777;
         const int vouchers = voucherCount();
         const int lines = tranCount();
@@ -482,8 +533,24 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt")).toInt(), 0);
     }
 
+    void partsAddUpInWholePaise()
+    {
+        // 1234.10 + 2345.20 is 3579.30 to the paisa, not in binary.
+        ReceiptEntry e = entry(1234.10);
+        e.ledgerPart = 2345.20;
+        e.amountShown = 3579.30;
+        e.paymentAccountName = QStringLiteral("state bank"); // the account's name in other letters
+        const SavedReceipt saved = SaveReceipt(e);
+        QCOMPARE(value(QStringLiteral("SELECT AccountName1 FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toString(),
+            QStringLiteral("State Bank"));
+        QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Tran WHERE VoucherID = ? AND DC = 'D'"), {saved.voucherId})
+                     .toString(),
+            QStringLiteral("State Bank"));
+    }
+
     void noHireChargesAccountWritesNothing()
     {
+        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
         db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = 26"));
         const int vouchers = voucherCount();
         QVERIFY_THROWS_EXCEPTION(db::SqlError, SaveReceipt(entry(220)));
@@ -551,6 +618,7 @@ private slots:
 
     void loadStored()
     {
+        casefix::setReceiptBased(QStringLiteral("Y")); // with its 'HP Charges' voucher
         ReceiptEntry e = entry(250);
         e.ledgerPart = 30;
         e.vchNo = QStringLiteral("3");
@@ -602,6 +670,7 @@ private slots:
 
     void booksBalanceThroughReceiptsAndDeletions()
     {
+        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
         bigFirstInstallment();
         QList<SavedReceipt> kept;
         const QList<double> amounts{150.5, 333.33, 0.01, 716.16, 220, 57.25, 500};
@@ -641,6 +710,72 @@ private slots:
         QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT TOTAL(ON2) FROM Receipt")).toDouble()),
             amounts::Paise(value(QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = "
                                                 "'HP Charges'")).toDouble()));
+    }
+
+    void wholeCaseInBothVariants_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        QTest::newRow("normal") << "N";
+        QTest::newRow("receipt-based") << "Y";
+    }
+    void wholeCaseInBothVariants()
+    {
+        // A case entered, paid off by receipts (one deleted and taken again)
+        // and closed: account 26 ends at the case's hire charges, booked once,
+        // and every voucher balances.
+        QFETCH(QString, receiptBased);
+        casefix::setReceiptBased(receiptBased);
+        const double before = hireChargesAccount();
+        const qint64 id = casefix::addOtherHirerCase();
+        // earlierWindow: as the earlier receipt windows hand it over, with no
+        // hire-charge figures in the list.
+        const auto take = [&](double amount, bool earlierWindow = false) {
+            ReceiptEntry e =
+                entryFor(id, QStringLiteral("13B"), casefix::kOtherParty, QStringLiteral("Gita Devi"), amount);
+            if (earlierWindow) {
+                e.postHireCharges = false;
+                for (InstallmentLine& l : e.lines)
+                    l.hireCharges.clear();
+            }
+            return SaveReceipt(e);
+        };
+        // The first receipt is deleted after others paid the installments
+        // it shared with them, and taken again.
+        const SavedReceipt first = take(150.5);
+        take(333.33, true);
+        take(0.01);
+        DeleteReceipt(first.voucherId, first.hpChargesId, id);
+        take(150.5);
+        const SavedReceipt wrong = take(761.16);
+        DeleteReceipt(wrong.voucherId, wrong.hpChargesId, id);
+        take(716.16);
+        take(120, true);
+        QVERIFY(ListOutstandingInstallments(id).isEmpty());
+
+        const closure::ClosingLookup l = closure::LookUpClosingCase(QStringLiteral("13B"), QDate(2025, 3, 1));
+        QCOMPARE(int(l.result), int(closure::ClosingLookup::Result::Found));
+        closure::CloseCaseEntry c;
+        c.caseId = l.found.caseId;
+        c.caseNo = QStringLiteral("13B");
+        c.vchNo = QStringLiteral("1");
+        c.date = QDate(2025, 3, 1);
+        c.accountId = l.found.accountId;
+        c.accountName = l.found.accountName;
+        c.hireCharges = l.found.hireCharges;
+        c.caseBalance = l.found.caseBalance;
+        c.contingencyBalance = l.found.contingencyBalance;
+        c.ledgerBalance = l.found.ledgerBalance;
+        closure::SaveCloseCase(c);
+
+        QCOMPARE(amounts::Paise(hireChargesAccount() - before), amounts::Paise(120));
+        const int hpVouchers = value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges' "
+                                                    "AND CaseID = ?"), {id}).toInt();
+        QCOMPARE(hpVouchers > 0, receiptBased == QLatin1String("Y"));
+        QSqlQuery v = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, TOTAL(CASE DC WHEN 'D' THEN Amount END), "
+                           "TOTAL(CASE DC WHEN 'C' THEN Amount END) FROM Tran GROUP BY VoucherID"));
+        while (v.next())
+            QCOMPARE(amounts::Paise(v.value(1).toDouble()), amounts::Paise(v.value(2).toDouble()));
     }
 
     // ---------------------------------------------------------------------

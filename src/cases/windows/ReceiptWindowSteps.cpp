@@ -67,7 +67,8 @@ std::optional<StoredReceipt> LoadStoredReceiptFor(const ReceiptFormBoxes& b, qin
 QString ShowStoredReceiptBoxes(const ReceiptFormBoxes& b, const StoredReceipt& r)
 {
     b.vchNo->setText(r.vchNo);
-    const QString note = voucherwindows::AdmitStoredDate(b.date, r.date);
+    // A stored receipt is never written again by these windows.
+    const QString note = voucherwindows::AdmitStoredDate(b.date, r.date, voucherwindows::StoredUse::ViewOnly);
     if (r.date.isValid())
         b.date->setDate(r.date);
     b.narration->setText(r.longNarration);
@@ -160,6 +161,8 @@ void TakeReceiptPick(const ReceiptFormBoxes& b, const QString& kind, const PickV
         b.narration->setText(values.first().second.toString());
     if (kind != picklists::kCaseKind)
         return;
+    // The lines and parts of the case shown before belong to it alone.
+    ClearCaseEntry(b);
     QWidget* window = b.window;
     for (const auto& [control, value] : values) {
         const QString text = value.toString();
@@ -176,6 +179,14 @@ void TakeReceiptPick(const ReceiptFormBoxes& b, const QString& kind, const PickV
         else if (auto* label = window->findChild<QLabel*>(control))
             label->setText(text);
     }
+}
+
+void ClearCaseEntry(const ReceiptFormBoxes& b)
+{
+    b.amount->clear();
+    b.ledgerAmt->clear();
+    LockAmountBox(b.amount, false);
+    b.lines->clear();
 }
 
 void ShowOutstandingInstallments(qint64 caseId, bool fixedDecimals,

@@ -133,11 +133,17 @@ struct CaseWorkValues {
 };
 
 // A pick list's values: the case search's (the hidden ones into the work
-// values, the rest into the window's boxes and labels of those names) and
-// the narration list's. The caller guards its search handlers while this
+// values, the rest into the window's boxes and labels of those names, after
+// the previous case's lines and parts are cleared as a lookup clears them)
+// and the narration list's. The caller guards its search handlers while this
 // runs.
 void TakeReceiptPick(const ReceiptFormBoxes& boxes, const QString& kind, const PickValues& values,
     const CaseWorkValues& work);
+
+// What a case lookup or pick clears of the case shown before: the
+// installment and ledger parts (the amount box unlocked) and the installment
+// list with its allocation. The caller guards its tick handler.
+void ClearCaseEntry(const ReceiptFormBoxes& boxes);
 
 // The case's outstanding installments into the list (shown by the window's
 // own guard); a failure gets the standard error box.

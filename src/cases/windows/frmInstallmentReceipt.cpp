@@ -112,6 +112,7 @@ void frmInstallmentReceipt::LoadStoredReceipt(qint64 voucherId)
         m_overdueAmt = r->overduePart;
         m_salesmanId = NumericValue(r->salesmanId);
         m_salesmanName = r->salesmanName;
+        m_hpChargesId = qint64(NumericValue(r->hpChargesId));
         m_filling = false;
         showLines(r->lines);
         if (!note.isEmpty())
@@ -228,6 +229,9 @@ bool frmInstallmentReceipt::LookUpCase()
         m_salesmanId = found->salesmanId;
         m_accountId = found->accountId;
         ui->txtAccountName->setText(found->accountName);
+        m_filling = true;
+        ClearCaseEntry(m_boxes);
+        m_filling = false;
         ShowCaseBalances();
         form = LoadChargesGridForm();
     } catch (const std::exception& e) {
@@ -437,6 +441,8 @@ ReceiptEntry frmInstallmentReceipt::entryShown() const
     e.overduePart = NumericValue(m_overdueAmt);
     e.lines = linesShown();
     e.postHireCharges = false;
+    if (!ui->txtReceiptAmount->text().trimmed().isEmpty())
+        e.amountShown = NumericValue(ui->txtReceiptAmount->text());
     return e;
 }
 
@@ -463,7 +469,7 @@ void frmInstallmentReceipt::DeleteClicked()
 {
     if (!m_modify || m_voucherId == 0)
         return;
-    if (!ConfirmAndDeleteReceipt(ui->dtpDate->date(), m_tranType, m_voucherId, 0, m_caseId))
+    if (!ConfirmAndDeleteReceipt(ui->dtpDate->date(), m_tranType, m_voucherId, m_hpChargesId, m_caseId))
         return;
     ClearReceiptWindow();
     ui->cmdDelete->setEnabled(false);
@@ -490,7 +496,7 @@ void frmInstallmentReceipt::ClearReceiptWindow()
 {
     m_filling = true;
     ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
-    m_caseId = m_accountId = m_voucherId = 0;
+    m_caseId = m_accountId = m_voucherId = m_hpChargesId = 0;
     m_salesmanId = 0;
     m_salesmanName.clear();
     m_tranType.clear();

@@ -4,8 +4,9 @@
 // installment list is filled when the grid is left, the amount received is
 // split and allocated over all installments, and the payment mode is chosen
 // in a combo of the cash and bank accounts. A thin form over the receipt
-// engine (cases/ReceiptEngine.h): it books no hire charges and prints the
-// receipt row of the live receipt window.
+// engine (cases/ReceiptEngine.h): it writes no hire-charge columns of its own
+// (the engine posts the 'HP Charges' voucher in the receipt-based variant)
+// and prints the receipt row of the live receipt window.
 //
 // Opened through the window registry only: a new receipt (entryMode 0) or a
 // stored 'Installment Receipt' (entryMode 1, recordId its VoucherID), shown
@@ -106,6 +107,7 @@ private:
     double m_salesmanId = 0;
     QString m_salesmanName;
     qint64 m_voucherId = 0;
+    qint64 m_hpChargesId = 0; // the stored receipt's 'HP Charges' voucher
     QString m_tranType;
     QString m_overdueAmt;
 };

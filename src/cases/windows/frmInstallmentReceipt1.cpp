@@ -104,6 +104,7 @@ void frmInstallmentReceipt1::LoadStoredReceipt(qint64 voucherId)
         ui->txtOverdueAmt->setText(r->overduePart);
         m_salesmanId = NumericValue(r->salesmanId);
         m_salesmanName = r->salesmanName;
+        m_hpChargesId = qint64(NumericValue(r->hpChargesId));
         m_filling = false;
         showLines(StoredReceiptLines(voucherId, /*plainFigures*/ true));
         if (!note.isEmpty())
@@ -275,6 +276,9 @@ bool frmInstallmentReceipt1::LookUpCase()
         m_salesmanName = found->salesmanName;
         m_salesmanId = found->salesmanId;
         ui->txtAccountName->setText(found->accountName);
+        m_filling = true;
+        ClearCaseEntry(m_boxes);
+        m_filling = false;
         const CaseBalances b = ReadCaseBalances(m_caseId, m_accountId, ui->dtpDate->date());
         ui->lblCaseBalance->setText(BalanceLine(QStringLiteral("Case Balance: "), b.caseBalance));
         ui->lblBalance->setText(BalanceLine(QStringLiteral("Ledger Balance: "), b.ledgerBalance));
@@ -400,7 +404,7 @@ void frmInstallmentReceipt1::DeleteClicked()
 {
     if (!m_modify || m_voucherId == 0)
         return;
-    if (!ConfirmAndDeleteReceipt(ui->dtpDate->date(), m_tranType, m_voucherId, 0, m_caseId))
+    if (!ConfirmAndDeleteReceipt(ui->dtpDate->date(), m_tranType, m_voucherId, m_hpChargesId, m_caseId))
         return;
     ClearReceiptWindow();
     ui->cmdClose->setText(QStringLiteral("&Close"));
@@ -428,7 +432,7 @@ void frmInstallmentReceipt1::ClearReceiptWindow()
     m_filling = true;
     ClearReceiptForm(m_boxes, {ui->lblKeyNo, ui->lblEngineNo, ui->lblChasisNo, ui->lblVehicleNo, ui->lblBalance,
                                   ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
-    m_caseId = m_accountId = m_accountId1 = m_voucherId = 0;
+    m_caseId = m_accountId = m_accountId1 = m_voucherId = m_hpChargesId = 0;
     m_salesmanId = 0;
     m_salesmanName.clear();
     m_tranType.clear();

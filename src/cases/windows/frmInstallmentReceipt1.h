@@ -3,8 +3,9 @@
 // the payment mode and the party chosen in typed search boxes over one pick
 // list, the installments paid ticked by hand, and the vehicle of the case in
 // the header. A thin form over the receipt engine (cases/ReceiptEngine.h):
-// it books no hire charges, allocates over the ticked installments only and
-// prints the wider receipt row.
+// it writes no hire-charge columns of its own (the engine posts the 'HP
+// Charges' voucher in the receipt-based variant), allocates over the ticked
+// installments only and prints the wider receipt row.
 //
 // Opened through the window registry only: a new receipt (entryMode 0) or a
 // stored 'Installment Receipt' (entryMode 1, recordId its VoucherID), shown
@@ -90,5 +91,6 @@ private:
     double m_salesmanId = 0;
     QString m_salesmanName;
     qint64 m_voucherId = 0;
+    qint64 m_hpChargesId = 0; // the stored receipt's 'HP Charges' voucher
     QString m_tranType;
 };

@@ -211,6 +211,9 @@ bool frmInstallmentReceiptWithInterest::LookUpCase()
         ui->txtSalesmanID->setText(vouchers::PlainNumber(found->salesmanId));
         ui->txtAccountID->setText(QString::number(found->accountId));
         ui->txtAccountName->setText(found->accountName);
+        m_filling = true;
+        ClearCaseEntry(m_boxes);
+        m_filling = false;
         ShowCaseBalances();
         choice = cases::LoadOverdueGridChoice();
     } catch (const std::exception& e) {
@@ -222,6 +225,28 @@ bool frmInstallmentReceiptWithInterest::LookUpCase()
     else
         showOverdueGrid(choice);
     return true;
+}
+
+void frmInstallmentReceiptWithInterest::acceptPick(const QString& kind, const PickValues& values)
+{
+    qint64 caseId = idOf(ui->txtCaseID);
+    qint64 accountId = idOf(ui->txtAccountID);
+    double salesmanId = NumericValue(ui->txtSalesmanID->text());
+    QString salesmanName = ui->txtSalesmanName->text();
+    m_filling = true;
+    TakeReceiptPick(m_boxes, kind, values, {caseId, accountId, salesmanId, salesmanName});
+    m_filling = false;
+    if (kind != picklists::kCaseKind)
+        return;
+    ui->txtCaseID->setText(QString::number(caseId));
+    ui->txtAccountID->setText(QString::number(accountId));
+    ui->txtSalesmanID->setText(vouchers::PlainNumber(salesmanId));
+    ui->txtSalesmanName->setText(salesmanName);
+}
+
+QDate frmInstallmentReceiptWithInterest::pickDate() const
+{
+    return ui->dtpDate->date();
 }
 
 void frmInstallmentReceiptWithInterest::ShowCaseBalances()
@@ -359,6 +384,8 @@ ReceiptEntry frmInstallmentReceiptWithInterest::entryShown() const
     e.paymentAccountName = ui->cboAccountName1->currentIndex() < 0 ? QString() : ui->cboAccountName1->currentText();
     e.overduePart = NumericValue(ui->txtOverdueAmt->text());
     e.lines = linesShown();
+    if (!ui->txtReceiptAmount->text().trimmed().isEmpty())
+        e.amountShown = NumericValue(ui->txtReceiptAmount->text());
     return e;
 }
 

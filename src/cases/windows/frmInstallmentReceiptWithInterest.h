@@ -24,6 +24,7 @@
 #include "cases/ReceiptEngine.h"
 #include "cases/windows/ReceiptWindowSteps.h"
 #include "ui/ChildWindow.h"
+#include "ui/PickTarget.h"
 
 #include <memory>
 
@@ -35,7 +36,7 @@ namespace Ui {
 class frmInstallmentReceiptWithInterest;
 }
 
-class frmInstallmentReceiptWithInterest : public ChildWindow {
+class frmInstallmentReceiptWithInterest : public ChildWindow, public PickTarget {
     Q_OBJECT
 public:
     explicit frmInstallmentReceiptWithInterest(QWidget* parent = nullptr);
@@ -46,6 +47,10 @@ public:
     void reopenWith(const OpenRequest& request) override;
     bool hasEntryInProgress() const override { return m_entryBegun; }
     bool confirmClose() override;
+    // The case search's choice: the case, its party and salesman, the
+    // previous case's lines and parts cleared.
+    void acceptPick(const QString& kind, const PickValues& values) override;
+    QDate pickDate() const override;
 
     Ui::frmInstallmentReceiptWithInterest* form() const { return ui.get(); }
 

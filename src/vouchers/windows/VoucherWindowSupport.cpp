@@ -127,7 +127,7 @@ QString DateOutsideSessionText(const QDate& date)
         + dmy(limits.minimum) + QStringLiteral(" and ") + dmy(limits.maximum);
 }
 
-QString AdmitStoredDate(QDateEdit* picker, const QDate& date)
+QString AdmitStoredDate(QDateEdit* picker, const QDate& date, StoredUse use)
 {
     if (!date.isValid())
         return {};
@@ -135,6 +135,9 @@ QString AdmitStoredDate(QDateEdit* picker, const QDate& date)
     if (!limits.found || limits.clamp(date) == date)
         return {};
     picker->setDateRange(std::min(date, picker->minimumDate()), std::max(date, picker->maximumDate()));
+    if (use == StoredUse::ViewOnly)
+        return QStringLiteral("This voucher is dated ") + dmy(date)
+            + QStringLiteral(", outside the current session. It can only be viewed or deleted.");
     return QStringLiteral("This voucher is dated ") + dmy(date)
         + QStringLiteral(", outside the current session. It can be updated once its date lies within ")
         + dmy(limits.minimum) + QStringLiteral(" and ") + dmy(limits.maximum) + QStringLiteral(".");

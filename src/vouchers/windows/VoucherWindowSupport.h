@@ -46,8 +46,11 @@ QString DayName(const QDate& date);
 // with its second line.
 QString DateOutsideSessionText(const QDate& date);
 // Widens the picker's range so that a stored date outside the session fits;
-// returns the note shown when it did, empty when the date was inside.
-QString AdmitStoredDate(QDateEdit* picker, const QDate& date);
+// returns the note shown when it did, empty when the date was inside. A
+// window that never updates a stored voucher says that it can only be
+// viewed or deleted.
+enum class StoredUse { Update, ViewOnly };
+QString AdmitStoredDate(QDateEdit* picker, const QDate& date, StoredUse use = StoredUse::Update);
 
 // Shows the stored voucher's id, type, number, date and long narration in
 // the boxes; returns the note to show once its lines are in when its date

@@ -97,6 +97,25 @@ inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)
     return receipts::SaveReceipt(e);
 }
 
+// A stored receipt of the case as the live receipt window writes it: 220
+// over installments 1 and 2, hire charges booked (an 'HP Charges' voucher in
+// the receipt-based variant).
+inline receipts::SavedReceipt storeLiveReceipt(qint64 caseId, const QDate& date)
+{
+    receipts::ReceiptEntry e;
+    e.caseId = caseId;
+    e.caseNo = QStringLiteral("12A");
+    e.accountId = casefix::kParty;
+    e.accountName = QStringLiteral("Ramesh Kumar");
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = QStringLiteral("State Bank");
+    e.date = date;
+    e.installmentPart = 220;
+    e.lines = receipts::ListOutstandingInstallments(caseId);
+    receipts::AllocateOverInstallments(e.lines, 220);
+    return receipts::SaveReceipt(e);
+}
+
 // The installments' running totals agree with their Receipt rows.
 inline bool totalsMatchReceipts(qint64 caseId)
 {

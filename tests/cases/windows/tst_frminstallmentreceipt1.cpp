@@ -157,6 +157,52 @@ private slots:
         QVERIFY(!w);
     }
 
+    void liveReceiptOutOfSessionViewedAndDeletedWhole()
+    {
+        casefix::setReceiptBased(QStringLiteral("Y"));
+        const receipts::SavedReceipt saved = storeLiveReceipt(m_company->caseId, QDate(2024, 3, 20));
+        QVERIFY(saved.hpChargesId != 0);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>(1, saved.voucherId);
+        QVERIFY(activate(w));
+        // Dated before the session: shown for viewing and deleting only.
+        QVERIFY(boxes.lastText().endsWith(QStringLiteral("outside the current session. It can only be viewed or deleted.")));
+        child<QPushButton>(w, "cmdDelete")->click();
+        QCOMPARE(boxes.lastText(), receipts::kVoucherDeleted);
+        for (const qint64 id : {saved.voucherId, saved.hpChargesId}) {
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {id}), 0);
+        }
+        QVERIFY(totalsMatchReceipts(m_company->caseId));
+    }
+
+    void nameTypedOverThePaymentModeIsRefused()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
+        auto* mode = child<QLineEdit>(w, "txtAccountName1");
+        mode->setFocus();
+        type(QStringLiteral("state"));
+        press(Qt::Key_Return); // the one match picked
+        QCOMPARE(w->paymentAccountId(), casefix::kBank);
+        mode->setFocus();
+        mode->selectAll();
+        type(QStringLiteral("Cash Counter")); // typed over the bank picked
+        child<QLineEdit>(w, "txtCaseNo")->setText(QStringLiteral("12A"));
+        QVERIFY(w->LookUpCase());
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("220"));
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), receipts::kChooseValidPaymentMode);
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+    }
+
     void deleteAnsweredNoKeepsEverything()
     {
         const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);

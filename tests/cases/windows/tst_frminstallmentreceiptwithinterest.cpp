@@ -5,6 +5,7 @@
 #include "ReceiptWindowFixtures.h"
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
 #include "ui/grid/RudoDura.h"
+#include "ui/windows/frmSearch.h"
 
 #include <QtTest>
 
@@ -30,6 +31,7 @@ struct RForm {
         txtAmount = w->findChild<QLineEdit*>(QStringLiteral("txtAmount"));
         txtCaseID = w->findChild<QLineEdit*>(QStringLiteral("txtCaseID"));
         txtCaseNo = w->findChild<QLineEdit*>(QStringLiteral("txtCaseNo"));
+        txtLedgerAmt = w->findChild<QLineEdit*>(QStringLiteral("txtLedgerAmt"));
         txtLongNarration = w->findChild<QLineEdit*>(QStringLiteral("txtLongNarration"));
         txtReceiptAmount = w->findChild<QLineEdit*>(QStringLiteral("txtReceiptAmount"));
         txtReceiptNo = w->findChild<QLineEdit*>(QStringLiteral("txtReceiptNo"));
@@ -51,6 +53,7 @@ struct RForm {
     QLineEdit* txtAmount;
     QLineEdit* txtCaseID;
     QLineEdit* txtCaseNo;
+    QLineEdit* txtLedgerAmt;
     QLineEdit* txtLongNarration;
     QLineEdit* txtReceiptAmount;
     QLineEdit* txtReceiptNo;
@@ -144,6 +147,7 @@ private slots:
 
     void storedReceiptOpensViewOnlyAndDeletes()
     {
+        casefix::setReceiptBased(QStringLiteral("Y")); // the receipt books its hire charges
         receipts::ReceiptEntry e;
         e.caseId = m_company->caseId;
         e.caseNo = QStringLiteral("12A");
@@ -186,6 +190,103 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Installments WHERE ON1 <> 0")), 0);
         flush();
         QVERIFY(!w); // closed: no entry was begun
+    }
+
+    void casePickClearsTheAllocatedLines()
+    {
+        const qint64 other = casefix::addOtherHirerCase();
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET City = 'Agra' WHERE AccountID = ?"),
+            {casefix::kOtherParty});
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        f.dtpDate->setDate(QDate(2024, 9, 1));
+        f.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        f.txtAmount->setFocus();
+        type(QStringLiteral("220"));
+        press(Qt::Key_Return);
+        QCOMPARE(listColumn(f.lv1, 4).mid(0, 3), (QStringList{"110", "110", "0.00"}));
+
+        // F4 in the case box, and another hirer's case chosen in the search.
+        f.txtCaseNo->setFocus();
+        press(Qt::Key_F4);
+        frmSearch* search = nullptr;
+        for (ChildWindow* c : WindowRegistry::openWindows())
+            if (auto* s = qobject_cast<frmSearch*>(c))
+                search = s;
+        QVERIFY(search);
+        QTest::keyClicks(search->box(2), QStringLiteral("13B"));
+        search->list()->setCurrentItem(search->list()->topLevelItem(0));
+        QTest::keyClick(search->list(), Qt::Key_Return);
+        flush();
+        QCOMPARE(f.txtCaseID->text(), QString::number(other));
+        QCOMPARE(f.txtAccountName->text(), QStringLiteral("Gita Devi"));
+        QCOMPARE(f.lv1->topLevelItemCount(), 0);
+        QCOMPARE(f.txtAmount->text(), QString());
+        QVERIFY(!f.txtAmount->isReadOnly());
+
+        QVERIFY(activate(w));
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), receipts::kEnterReceiptAmount);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+    }
+
+    void lookupClearsThePartsAndAnAdvanceTakesNoLedgerPart()
+    {
+        const qint64 other = casefix::addOtherHirerCase();
+        const QDate date(2024, 9, 1);
+        // Ramesh Kumar owes 250 beyond his case; Gita Devi's ledger stands
+        // below hers (her advance).
+        const double dues = receipts::DuesBeyondCase(m_company->caseId, casefix::kParty, date);
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, DC, Amount) "
+                           "VALUES (900, '2024-08-01', 'Journal', ?, 'D', ?)"),
+            {casefix::kParty, 250 - dues});
+        QVERIFY(receipts::DuesBeyondCase(other, casefix::kOtherParty, date) < 0);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        f.dtpDate->setDate(date);
+        const auto split = [&](const QString& caseNo) {
+            f.txtCaseNo->setFocus();
+            f.txtCaseNo->selectAll();
+            type(caseNo);
+            press(Qt::Key_Return);
+            QCOMPARE(f.txtLedgerAmt->text(), QString()); // a lookup leaves no part of the case before
+            QCOMPARE(f.txtAmount->text(), QString());
+            f.cboAccountName1->setFocus();
+            f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+            press(Qt::Key_Return);
+            f.txtReceiptAmount->selectAll();
+            type(QStringLiteral("1000"));
+            press(Qt::Key_Return);
+        };
+        split(QStringLiteral("12A"));
+        QCOMPARE(f.txtLedgerAmt->text(), QStringLiteral("250.00"));
+        QCOMPARE(f.txtAmount->text(), QStringLiteral("750.00"));
+        split(QStringLiteral("13B"));
+        QCOMPARE(f.txtLedgerAmt->text(), QStringLiteral("0.00"));
+        QCOMPARE(f.txtAmount->text(), QStringLiteral("1000.00"));
+
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE TranType = 'Installment Receipt' AND Amount = 1000 "
+                                      "AND AccountID IN (?, ?)"),
+                     {casefix::kOtherParty, casefix::kBank}),
+            2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE TranType = 'Installment Receipt'")), 2);
+
+        // Parts that no longer add up to the amount received are refused.
+        split(QStringLiteral("12A"));
+        f.txtLedgerAmt->setText(QStringLiteral("300.00"));
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), receipts::kPartsDoNotAddUp);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE TranType = 'Installment Receipt'")), 2);
     }
 
     void saveIsDisabledEvenWhenTheLoadFindsNothing()
