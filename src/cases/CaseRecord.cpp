@@ -537,23 +537,6 @@ bool financeLockedNow(qint64 voucherId)
         .isValid();
 }
 
-// The case number to store: the typed one, or, when it is the untouched
-// proposal that another case took meanwhile, the next one. A typed number
-// another case has is refused.
-QString caseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId)
-{
-    const QString caseNo = r.caseNo;
-    if (!CaseNumberTaken(caseNo, exceptVoucherId))
-        return caseNo;
-    if (exceptVoucherId == 0 && !r.proposedCaseNo.isEmpty() && caseNo == r.proposedCaseNo) {
-        const QString next = QString::number(ProposeCaseNumber());
-        if (!CaseNumberTaken(next, 0))
-            return next;
-    }
-    throw CaseRefused(RefusalAt(QStringLiteral("Agreement No. ") + caseNo + QStringLiteral(" already exists"),
-        msg::Icon::Information, CaseField::CaseNo));
-}
-
 void throwIfRefused(const std::optional<CaseRefusal>& r)
 {
     if (r)
@@ -692,6 +675,20 @@ qint64 ProposeCaseNumber()
     return qint64(rounding::roundHalfEven(v.toDouble() + 1, 0));
 }
 
+QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId)
+{
+    const QString caseNo = r.caseNo;
+    if (!CaseNumberTaken(caseNo, exceptVoucherId))
+        return caseNo;
+    if (exceptVoucherId == 0 && !r.proposedCaseNo.isEmpty() && caseNo == r.proposedCaseNo) {
+        const QString next = QString::number(ProposeCaseNumber());
+        if (!CaseNumberTaken(next, 0))
+            return next;
+    }
+    throw CaseRefused(RefusalAt(QStringLiteral("Agreement No. ") + caseNo + QStringLiteral(" already exists"),
+        msg::Icon::Information, CaseField::CaseNo));
+}
+
 bool CaseNumberTaken(const QString& caseNo, qint64 exceptVoucherId)
 {
     if (caseNo.trimmed().isEmpty())
@@ -796,7 +793,7 @@ SaveResult SaveNewCase(const CaseRecord& record)
 {
     db::Transaction tx(conn());
     throwIfRefused(checkRecord(record, false, {}));
-    const QString caseNo = caseNumberToStore(record, 0);
+    const QString caseNo = CaseNumberToStore(record, 0);
     const vouchers::VoucherHeader header = headerOf(record, caseNo);
     const qint64 id = vouchers::PostVoucher(header, checkedEntries(record));
 
@@ -827,7 +824,7 @@ SaveResult UpdateCase(const CaseRecord& record)
         sessionId = q.value(0);
         sessionName = q.value(1);
     }
-    const QString caseNo = caseNumberToStore(record, id);
+    const QString caseNo = CaseNumberToStore(record, id);
     const vouchers::VoucherHeader header = headerOf(record, caseNo);
     vouchers::RewriteVoucher(id, header, checkedEntries(record));
 

@@ -325,6 +325,12 @@ qint64 ProposeCaseNumber();
 // exceptVoucherId) carries the case number (CaseNo compared as text).
 bool CaseNumberTaken(const QString& caseNo, qint64 exceptVoucherId = 0);
 
+// The case number a save stores, taken inside its transaction: the typed
+// one, or, when it is the untouched proposal (proposedCaseNo) that another
+// case took meanwhile, the next one. A typed number that another case
+// carries throws CaseRefused ("Agreement No. X already exists").
+QString CaseNumberToStore(const CaseRecord& record, qint64 exceptVoucherId);
+
 // ---------------------------------------------------------------------------
 // Opening entries
 // ---------------------------------------------------------------------------

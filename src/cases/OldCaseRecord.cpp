@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 
 #include <QSet>
@@ -77,13 +78,36 @@ void keepInstallmentsInUse(qint64 voucherId, const QList<InstallmentRow>& rows)
                 msg::Icon::Critical, CaseField::Installments));
 }
 
-QString caseNumberToStore(const OldCaseRecord& o)
+// What a stored case set on its party: the party and the actual balance
+// with its side, as the 'Old Case' row holds them.
+struct SetBalance {
+    qint64 accountId = 0;
+    double amount = 0;
+    QString side;
+};
+
+std::optional<SetBalance> balanceSetBy(qint64 voucherId)
 {
-    const CaseRecord& r = o.c;
-    if (r.voucherId == 0 && !r.proposedCaseNo.isEmpty() && r.caseNo == r.proposedCaseNo
-        && CaseNumberTaken(r.caseNo, 0))
-        return QString::number(ProposeCaseNumber());
-    return r.caseNo;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT AccountID, ActualBalance, ActualDC FROM Voucher WHERE VoucherID = ? AND "
+                       "TransactionType = 'Old Case'"),
+        {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    return SetBalance{q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toString()};
+}
+
+// The case leaves a party: what it set there is taken back, when the party
+// still holds it. A balance changed since (by hand, or by another case of
+// the party) is that party's own and stays.
+void takeBalanceBack(const SetBalance& set)
+{
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {set.accountId});
+    if (!q.next())
+        return;
+    if (!amounts::Equal(q.value(0).toDouble(), set.amount) || q.value(1).toString() != set.side)
+        return;
+    db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"), {set.accountId});
 }
 
 } // namespace
@@ -115,31 +139,49 @@ QList<InstallmentRow> TickedInstallments(const QList<OldCaseRow>& rows)
 
 QList<OldCaseRow> LoadedSchedule(const OldCaseBoxes& boxes, const QList<InstallmentRow>& stored)
 {
-    const OldCaseSchedule built = BuildOldCaseSchedule(boxes);
-    QList<OldCaseRow> rows;
-    if (!built.refusal) {
-        rows = built.rows;
-        for (OldCaseRow& row : rows)
-            for (const InstallmentRow& s : stored)
-                if (s.installmentNo == vouchers::NumericValue(row.number)) {
-                    row.installmentId = s.installmentId;
-                    break;
-                }
-        return rows;
-    }
-    for (const InstallmentRow& s : stored) {
+    // A stored installment in the list as it was stored: its date, its
+    // amounts (the first row plain, the others with two decimals, as the
+    // schedule writes them), its key, ticked.
+    auto storedRow = [](const InstallmentRow& s, bool plainAmounts) {
+        const auto amount = [plainAmounts](double v) {
+            return plainAmounts ? vouchers::PlainNumber(v) : rounding::formatPlain(v, 2);
+        };
         OldCaseRow row;
         row.number = vouchers::PlainNumber(s.installmentNo);
         row.date = s.dueDate;
-        row.value = vouchers::PlainNumber(s.installmentAmt);
-        row.interest = vouchers::PlainNumber(s.hireChargesAmt);
-        row.conti = vouchers::PlainNumber(s.contingencyAmt);
-        row.principle = vouchers::PlainNumber(s.capitalAmt);
-        row.balance = vouchers::PlainNumber(s.capitalBalance);
+        row.value = amount(s.installmentAmt);
+        row.interest = amount(s.hireChargesAmt);
+        row.conti = amount(s.contingencyAmt);
+        row.principle = amount(s.capitalAmt);
+        row.balance = amount(s.capitalBalance);
         row.installmentId = s.installmentId;
         row.ticked = true;
-        rows << row;
+        return row;
+    };
+
+    const OldCaseSchedule built = BuildOldCaseSchedule(boxes);
+    QList<OldCaseRow> rows;
+    QSet<int> shown;
+    if (!built.refusal) {
+        // Exactly the stored installments are ticked, whichever rows they
+        // are; the rows not stored stay as the figures build them.
+        for (const OldCaseRow& b : built.rows) {
+            OldCaseRow row = b;
+            row.ticked = false;
+            row.installmentId = 0;
+            for (int i = 0; i < stored.size(); ++i)
+                if (!shown.contains(i) && stored.at(i).installmentNo == vouchers::NumericValue(b.number)) {
+                    row = storedRow(stored.at(i), b.number == QLatin1String("1"));
+                    shown.insert(i);
+                    break;
+                }
+            rows << row;
+        }
     }
+    // Stored installments the figures give no row for stay in the list.
+    for (int i = 0; i < stored.size(); ++i)
+        if (!shown.contains(i))
+            rows << storedRow(stored.at(i), true);
     return rows;
 }
 
@@ -217,6 +259,16 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     db::Transaction tx(conn());
     if (auto r = CheckOldCase(record))
         throw CaseRefused(*r);
+    // A change of party moves the balance the case set. The receipts and
+    // charges of a case are posted to its party, so once there are any the
+    // party stays.
+    std::optional<SetBalance> before;
+    if (record.c.voucherId != 0) {
+        before = balanceSetBy(record.c.voucherId);
+        if (before && before->accountId != record.c.accountId && CaseHasReceiptsOrExpenses(record.c.voucherId))
+            throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
+    }
+    const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId);
     if (!replaceConfirmed && OpeningBalanceNeedsConfirmation(record))
         throw OpeningBalanceQuestion();
 
@@ -231,7 +283,6 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         sessionId = q.value(0);
         sessionName = q.value(1);
     }
-    const QString caseNo = caseNumberToStore(record);
 
     vouchers::VoucherHeader h;
     h.transactionType = kOldCase;
@@ -245,6 +296,8 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         sessionName = h.session->name;
     } else {
         keepInstallmentsInUse(id, r.installments);
+        if (before && before->accountId != r.accountId)
+            takeBalanceBack(*before);
         vouchers::RewriteVoucher(id, h, {}, vouchers::BalanceRule::NotChecked);
     }
 

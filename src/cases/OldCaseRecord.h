@@ -54,15 +54,22 @@ struct OldCaseRecord {
     // c.closedOn and c.financeLocked as for a new case.
 };
 
+// The refusal of a change of party once receipts or charges name the case.
+inline const QString kPartyFixedByReceipts =
+    QStringLiteral("Installments have been received or charged against this case\r"
+                   "Its Party can not be changed");
+
 // The installment rows a save stores: the ticked rows of the schedule list,
 // cell by cell (the due date read "dd-MM-yyyy", the amounts by their leading
 // number), each with the stored key of its "ID" column.
 QList<InstallmentRow> TickedInstallments(const QList<OldCaseRow>& rows);
 
-// The schedule of a loaded case: the rows the stored figures build (the last
-// BalanceInstallments ticked), each row whose number a stored installment
-// carries taking that installment's key. When the figures build no schedule,
-// the stored installments themselves, ticked, so that an update keeps them.
+// The schedule of a loaded case: the rows the stored figures build, where
+// each row whose number a stored installment carries shows that installment
+// as stored (date, amounts, key) and ticked, and no other row is ticked; a
+// stored installment the figures give no row for follows, ticked. When the
+// figures build no schedule, the stored installments alone. An update of
+// the loaded case without changes so writes back what was stored.
 QList<OldCaseRow> LoadedSchedule(const OldCaseBoxes& boxes, const QList<InstallmentRow>& stored);
 
 // The checks of the Save/Update button, first failure: the party id and
@@ -84,8 +91,11 @@ public:
 
 // Saves a new running case (record.c.voucherId 0) or writes a stored one
 // again under its VoucherID, in one transaction: the checks, the case
-// number (the untouched proposal taken afresh when another case has taken
-// it meanwhile), the 'Old Case' row, the installments (stored keys and
+// number (CaseNumberToStore: the untouched proposal taken afresh when
+// another case has taken it meanwhile, a typed number of another case
+// refused), on a change of party the balance the case set taken back from
+// the party it leaves (refused once receipts or charges name the case),
+// the 'Old Case' row, the installments (stored keys and
 // received totals kept; an installment with receipts or charges against it
 // may not be left out), the attachments, and the party's opening balance
 // and side set to the actual balance. Throws OpeningBalanceQuestion when

@@ -58,7 +58,7 @@ const Row kRows[] = {
     {"mnuTDSRates", "TDS Rates", "", "", "", "", "hidden"},
     {"mnuNewCase", "New Case", "F5", "frmNewCase", "", "", "new"},
     {"mnuInstallmentReceipt", "Installment Receipt", "F6", "frmInstallmentReceiptWithInterest", "", "", "new"},
-    {"mnuOldCase", "Old Case", "", "frmOldCase", "", "", "new hidden"},
+    {"mnuOldCase", "Old Case", "", "frmOldCase", "", "", "new"},
     {"mnuExpenseVoucher", "Expense Voucher", "", "frmExpenseVoucher", "", "", "new"},
     {"mnuSalesmanBill", "Salesman Bill", "", "frmPartyBill", "", "", "new"},
     {"mnuTDSDeduction", "TDS Deduction", "", "", "", "", "new hidden"},

@@ -42,6 +42,7 @@ private slots:
         row("mnuPayeeCategory", "mnuAdministration", "Payee Category", "", false, true, "frmPayee");
         row("mnuSep23231", "mnuTransaction", "-Case", "", true, true, "");
         row("mnuNewCase", "mnuTransaction", "New Case", "F5", true, true, "frmNewCase");
+        row("mnuOldCase", "mnuTransaction", "Old Case", "", true, true, "frmOldCase");
         row("mnuInstallmentReceipt", "mnuTransaction", "Installment Receipt", "F6", true, true,
             "frmInstallmentReceiptWithInterest");
         row("mnuPurchase", "mnuTransaction", "{IMG:10}P&urchase", "Ctrl+P", false, true, "frmPurchase");
@@ -105,6 +106,11 @@ private slots:
             top << i->objectName();
         QCOMPARE(top, QStringList({"mnuCompany", "mnuAdministration", "mnuTransaction", "mnuDisplay",
                           "mnuUtilities", "mnuhelp"}));
+        // Cases taken over from before the books open right below New Case.
+        QStringList cases;
+        for (const menutree::Item* i : menutree::children(u"mnuTransaction").mid(2, 3))
+            cases << i->objectName();
+        QCOMPARE(cases, QStringList({"mnuNewCase", "mnuOldCase", "mnuInstallmentReceipt"}));
     }
 
     // Every popup starts with its side bar, titled as the popup.
@@ -156,8 +162,7 @@ private slots:
         }
         QCOMPARE(hiddenNoWindow.size(), 16);
         hiddenLive.sort();
-        QStringList expectedLive{"mnuBillSundry", "mnuTDSCategory", "mnuPayeeCategory", "mnuOldCase",
-            "mnuPurchase", "mnuPurchaseReturn", "mnuOldCaseRegister", "mnuOutstandingReceivableRegisterStandard",
+        QStringList expectedLive{"mnuBillSundry", "mnuTDSCategory", "mnuPayeeCategory", "mnuPurchase", "mnuPurchaseReturn", "mnuOldCaseRegister", "mnuOutstandingReceivableRegisterStandard",
             "mnuDepriciationChart"};
         expectedLive.sort();
         QCOMPARE(hiddenLive, expectedLive);

@@ -84,6 +84,12 @@ private slots:
     void deleteRefusal_data();
     void deleteRefusal();
     void deleteRemovesTheCaseOnly();
+    void caseNumberOfAnotherCaseRefused_data();
+    void caseNumberOfAnotherCaseRefused();
+    void partyChangeMovesTheBalance_data();
+    void partyChangeMovesTheBalance();
+    void partyStaysOnceReceived();
+    void handTickedInstallmentsKeptByAnUpdate();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -397,6 +403,145 @@ void TestOldCaseRecord::deleteRemovesTheCaseOnly()
     db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (51, 'New Case')"));
     QVERIFY(!DeleteOldCase(51));
     QCOMPARE(count(QStringLiteral("Voucher"), 51), 1);
+}
+
+void TestOldCaseRecord::caseNumberOfAnotherCaseRefused_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("update");
+    QTest::newRow("new running case, number of a new case") << "New Case" << false;
+    QTest::newRow("new running case, number of a running case") << "Old Case" << false;
+    QTest::newRow("update, number of a new case") << "New Case" << true;
+    QTest::newRow("update, number of a running case") << "Old Case" << true;
+}
+
+void TestOldCaseRecord::caseNumberOfAnotherCaseRefused()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, update);
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (40, ?, 77, '77')"),
+        {type});
+    OldCaseRecord o = oldfix::record();
+    if (update) {
+        o = reloaded(SaveOldCase(o, false).voucherId);
+        o.actualBalance = 60000;
+    }
+    o.c.caseNo = QStringLiteral("77");
+    const QString held = opening(casefix::kParty);
+    try {
+        SaveOldCase(o, true);
+        QFAIL("saved");
+    } catch (const CaseRefused& e) {
+        QCOMPARE(e.refusal().text, QStringLiteral("Agreement No. 77 already exists"));
+        QCOMPARE(int(e.refusal().field), int(CaseField::CaseNo));
+    }
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher WHERE CaseNo = '77'")).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), update ? 2 : 1);
+    QCOMPARE(opening(casefix::kParty), held);
+}
+
+void TestOldCaseRecord::partyChangeMovesTheBalance_data()
+{
+    QTest::addColumn<QString>("firstAfterSave");  // the first party's balance set meanwhile ("" none)
+    QTest::addColumn<QString>("secondBefore");    // the second party's balance before the update
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("firstAfter");
+    QTest::newRow("balance moves") << "" << "0D" << false << "0D";
+    QTest::newRow("second party holds another balance: asked") << "" << "500C" << true << "0D";
+    QTest::newRow("first party's balance changed since stays") << "60000D" << "0D" << false << "60000D";
+}
+
+void TestOldCaseRecord::partyChangeMovesTheBalance()
+{
+    QFETCH(QString, firstAfterSave);
+    QFETCH(QString, secondBefore);
+    QFETCH(bool, asked);
+    QFETCH(QString, firstAfter);
+    const qint64 second = 5003;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, "
+                       "'Mohan Lal', 16, ?, ?)"),
+        {second, vouchers::NumericValue(secondBefore), secondBefore.right(1)});
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    QCOMPARE(opening(casefix::kParty), QStringLiteral("52000D"));
+    if (!firstAfterSave.isEmpty())
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
+            {vouchers::NumericValue(firstAfterSave), firstAfterSave.right(1), casefix::kParty});
+    const QString firstHeld = opening(casefix::kParty);
+
+    OldCaseRecord o = reloaded(id);
+    o.c.accountId = second;
+    o.c.accountName = QStringLiteral("Mohan Lal");
+    QCOMPARE(OpeningBalanceNeedsConfirmation(o), asked);
+    if (asked) {
+        QVERIFY_THROWS_EXCEPTION(OpeningBalanceQuestion, SaveOldCase(o, false));
+        QCOMPARE(opening(casefix::kParty), firstHeld);
+        QCOMPARE(opening(second), secondBefore);
+    }
+    SaveOldCase(o, true);
+    QCOMPARE(opening(casefix::kParty), firstAfter);
+    QCOMPARE(opening(second), QStringLiteral("52000D"));
+    QCOMPARE(value(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {id}).toLongLong(), second);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments WHERE AccountID = ?"), {second}).toInt(), 5);
+}
+
+void TestOldCaseRecord::partyStaysOnceReceived()
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (5003, "
+                       "'Mohan Lal', 16, 0, 'D')"));
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    receive(id, 100);
+    OldCaseRecord o = reloaded(id);
+    o.c.accountId = 5003;
+    o.c.accountName = QStringLiteral("Mohan Lal");
+    try {
+        SaveOldCase(o, true);
+        QFAIL("saved");
+    } catch (const CaseRefused& e) {
+        QCOMPARE(e.refusal().text, kPartyFixedByReceipts);
+        QCOMPARE(int(e.refusal().field), int(CaseField::Party));
+    }
+    QCOMPARE(opening(casefix::kParty), QStringLiteral("52000D"));
+    QCOMPARE(opening(5003), QStringLiteral("0D"));
+    QCOMPARE(value(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {id}).toLongLong(),
+        casefix::kParty);
+}
+
+void TestOldCaseRecord::handTickedInstallmentsKeptByAnUpdate()
+{
+    // Installments 3 to 7 ticked by hand, not the last five.
+    OldCaseBoxes b = oldfix::boxes();
+    QList<OldCaseRow> rows = oldfix::calculated(b);
+    for (OldCaseRow& r : rows) {
+        const int n = r.number.toInt();
+        r.ticked = n >= 3 && n <= 7;
+    }
+    OldCaseRecord in = oldfix::record();
+    in.c.installments = TickedInstallments(rows);
+    const qint64 id = SaveOldCase(in, false).voucherId;
+    const QString dump = QStringLiteral(
+        "SELECT group_concat(InstallmentID || ' ' || InstallmentNo || ' ' || InstallmentDate || ' ' || InstallmentAmt "
+        "|| ' ' || HireChargesAmt || ' ' || ContingencyAmt || ' ' || CapitalAmt || ' ' || CapitalBalance, '; ') "
+        "FROM (SELECT * FROM Installments ORDER BY InstallmentID)");
+    const QString before = value(dump).toString();
+
+    // Loading ticks exactly the stored ones.
+    const OldCaseRecord loaded = *LoadOldCase(id);
+    const QList<OldCaseRow> shown = LoadedSchedule(b, loaded.c.installments);
+    QCOMPARE(shown.size(), 12);
+    QStringList ticked;
+    for (const OldCaseRow& r : shown)
+        if (r.ticked)
+            ticked << r.number;
+    QCOMPARE(ticked, (QStringList{"3", "4", "5", "6", "7"}));
+
+    // An update that changes nothing leaves the installments as they were.
+    OldCaseRecord o = loaded;
+    o.c.installments = TickedInstallments(shown);
+    SaveOldCase(o, false);
+    QCOMPARE(value(dump).toString(), before);
 }
 
 QTEST_MAIN(TestOldCaseRecord)

@@ -9,6 +9,7 @@
 #include "cases/FinanceCalculation.h"
 #include "cases/SchemeTotals.h"
 #include "data/DbModule.h"
+#include "data/GroupTotals.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Rounding.h"
@@ -48,16 +49,20 @@ const QString kUpdate = QStringLiteral("&Update");
 const QString kClose = QStringLiteral("&Close");
 const QString kCancel = QStringLiteral("&Cancel");
 
-// The lists of the window and the queries that fill them.
-const QString kPartySql = QStringLiteral(
-    "SELECT AccountID, AccountName FROM Account where AccountsGroupID IN(16,17) OR AccountsGroupID IN(Select "
-    "AccountsGroupID From AccountsGroup Where UnderGroupID IN(16,17)) Order By AccountName");
-const QString kPaymentModeSql = QStringLiteral(
-    "SELECT AccountID, AccountName FROM Account where AccountsGroupID IN(11,12,28,17) OR AccountsGroupID IN(Select "
-    "AccountsGroupID From AccountsGroup Where UnderGroupID IN(11,12,28,17)) Order By AccountName");
-const QString kSalesmanSql = QStringLiteral(
-    "SELECT AccountID, AccountName FROM Account where AccountsGroupID IN(98) OR AccountsGroupID IN(Select "
-    "AccountsGroupID From AccountsGroup Where UnderGroupID IN(98)) Order By AccountName");
+// The lists of the window: the accounts of these groups and of every group
+// below them, at any depth.
+const QList<qint64> kPartyGroups{16, 17};
+const QList<qint64> kPaymentModeGroups{11, 12, 28, 17};
+const QList<qint64> kSalesmanGroups{98};
+
+void fillAccounts(QComboBox* combo, const QList<qint64>& groups, bool notApplicable)
+{
+    FillComboFromSql(combo,
+        GroupTreeWith(groups)
+            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree "
+                             "ORDER BY AccountName"),
+        notApplicable, GroupTreeValues(groups));
+}
 
 // Codes of the controls that remember they were keyed last.
 enum : int {
@@ -449,9 +454,9 @@ void frmNewCase::StartEntry()
             ui->txtCaseNo->setText(m_proposedCaseNo);
         }
         ui->cboCalculationMethod->setCurrentIndex(1);
-        fillAccountList(ui->cboAccountName, kPartySql, false, 0, {});
-        fillAccountList(ui->cboAccountName1, kPaymentModeSql, false, 0, {});
-        fillAccountList(ui->cboSalesmanName, kSalesmanSql, true, -1, {});
+        fillAccountList(ui->cboAccountName, kPartyGroups, false, 0, {});
+        fillAccountList(ui->cboAccountName1, kPaymentModeGroups, false, 0, {});
+        fillAccountList(ui->cboSalesmanName, kSalesmanGroups, true, -1, {});
         FillComboTextFromSql(ui->cboArticleName, QStringLiteral("SELECT Distinct ArticleName FROM Voucher Order By "
                                                                 "ArticleName"), false);
         fillSuggestionLists();
@@ -465,10 +470,10 @@ void frmNewCase::StartEntry()
     ui->txtCaseNo->setFocus();
 }
 
-void frmNewCase::fillAccountList(QComboBox* combo, const QString& sql, bool notApplicable, qint64 keep,
+void frmNewCase::fillAccountList(QComboBox* combo, const QList<qint64>& groups, bool notApplicable, qint64 keep,
     const QString& keepName)
 {
-    FillComboFromSql(combo, sql, notApplicable);
+    fillAccounts(combo, groups, notApplicable);
     if (keep >= 0)
         chooseKey(combo, keep, keepName);
     if (keep == 0 && !notApplicable)
@@ -656,10 +661,10 @@ void frmNewCase::showRecord(const CaseRecord& r)
     ui->txtTransactionType->setText(r.transactionType);
     setPickerDate(ui->dtpDate, r.date);
 
-    fillAccountList(ui->cboAccountName1, kPaymentModeSql, false, r.accountId1, r.accountName1);
+    fillAccountList(ui->cboAccountName1, kPaymentModeGroups, false, r.accountId1, r.accountName1);
     FillComboTextFromSql(ui->cboArticleName, QStringLiteral("SELECT Distinct ArticleName FROM Voucher Order By "
                                                             "ArticleName"), false);
-    fillAccountList(ui->cboSalesmanName, kSalesmanSql, true, r.salesmanId, r.salesmanName);
+    fillAccountList(ui->cboSalesmanName, kSalesmanGroups, true, r.salesmanId, r.salesmanName);
     num(ui->txtCommissionPercentage, r.commissionPercentage);
     fillSuggestionLists();
     showPapers(ui->LV4, r.papersHirer);
@@ -742,7 +747,7 @@ void frmNewCase::showRecord(const CaseRecord& r)
     for (int n = 1; n <= 3; ++n)
         ShowPhoto(n, photoPath(n)->text());
 
-    fillAccountList(ui->cboAccountName, kPartySql, false, r.accountId, r.accountName);
+    fillAccountList(ui->cboAccountName, kPartyGroups, false, r.accountId, r.accountName);
 }
 
 CaseRecord frmNewCase::readRecord() const
@@ -1367,12 +1372,12 @@ void frmNewCase::HandleCaseFunctionKey(int key)
 void frmNewCase::windowActivated()
 {
     QComboBox* combo = nullptr;
-    QString sql;
+    QList<qint64> groups;
     bool notApplicable = false;
     switch (m_lastKeyedList) {
-    case kPartyList: combo = ui->cboAccountName; sql = kPartySql; break;
-    case kPaymentModeList: combo = ui->cboAccountName1; sql = kPaymentModeSql; break;
-    case kSalesmanList: combo = ui->cboSalesmanName; sql = kSalesmanSql; notApplicable = true; break;
+    case kPartyList: combo = ui->cboAccountName; groups = kPartyGroups; break;
+    case kPaymentModeList: combo = ui->cboAccountName1; groups = kPaymentModeGroups; break;
+    case kSalesmanList: combo = ui->cboSalesmanName; groups = kSalesmanGroups; notApplicable = true; break;
     default: return;
     }
     if (m_state == State::Idle)
@@ -1380,7 +1385,7 @@ void frmNewCase::windowActivated()
     // The account chosen before the refill is chosen again.
     const qint64 key = combo->currentIndex() < 0 ? (notApplicable ? 0 : -1) : GetComboItemData(combo);
     const QString name = combo->currentText();
-    FillComboFromSql(combo, sql, notApplicable);
+    fillAccounts(combo, groups, notApplicable);
     if (key >= 0)
         chooseKey(combo, key, name);
 }

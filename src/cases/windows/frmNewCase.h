@@ -115,7 +115,7 @@ private:
     void lockFinance();
     QList<QLineEdit*> numericBoxes() const;
     void showRefusal(const cases::CaseRefusal& refusal, const QString& title = {});
-    void fillAccountList(QComboBox* combo, const QString& sql, bool notApplicable, qint64 keep,
+    void fillAccountList(QComboBox* combo, const QList<qint64>& groups, bool notApplicable, qint64 keep,
         const QString& keepName);
     void fillSuggestionLists();
     void showPapers(QTreeWidget* list, const QList<cases::PaperRow>& papers);

@@ -6,6 +6,8 @@
 #include "cases/CaseDates.h"
 #include "cases/CaseFiles.h"
 #include "data/DbModule.h"
+#include "data/GroupTotals.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
@@ -37,6 +39,7 @@ const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 const QString kClose = QStringLiteral("&Close");
 const QString kCancel = QStringLiteral("&Cancel");
+const QString kAmountMessage = QStringLiteral("Please enter a valid amount");
 
 // The schedule list's columns.
 enum : int { ColNo, ColDate, ColValue, ColInterest, ColConti, ColPrinciple, ColBalance, ColId };
@@ -82,12 +85,7 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
              ui->txtGCity1, ui->txtGPhone1, ui->txtGMobile1, ui->txtGOccupation1, ui->txtGname2, ui->txtGAddress2,
              ui->txtGCity2, ui->txtGPhone2, ui->txtGMobile2, ui->txtGOccupation2, ui->txtAccountName1})
         KeyFilter::install(w, FilterQuoteKey);
-    for (QLineEdit* w : {ui->txtActualBalance, ui->txtDifferenceAmt, ui->txtCostOfVehicle, ui->txtInitialHire,
-             ui->txtDisbursment, ui->txtHireCharges, ui->txtFileCharges, ui->txtFOS, ui->txtInsurancePrepaid,
-             ui->txtContingencyDeposit, ui->txtAgreedValue, ui->txtNoOfInstallments, ui->txtInterestRate,
-             ui->txtContingencyRate, ui->txtBalanceInstallments, ui->txtInstallmentRest, ui->txtOverdueHireMoney,
-             ui->txtInsuranceAmount, ui->txtPremium, ui->txtOverdueLedger, ui->txtHireChargesFirst,
-             ui->txtHireChargesRest, ui->txtFOSFirst, ui->txtFOSRest})
+    for (QLineEdit* w : amountBoxes())
         KeyFilter::install(w, FilterNumericKey);
     for (QLineEdit* w : {ui->txtCaseDC, ui->txtActualDC, ui->txtDifferenceDC})
         KeyFilter::install(w, FilterDebitCreditKey);
@@ -365,6 +363,10 @@ void frmOldCase::showRefusal(const CaseRefusal& refusal, const QString& title)
         ui->SSTab1->setCurrentIndex(0);
         FocusDateBox(ui->dtpDate);
         break;
+    case CaseField::CaseNo:
+        ui->SSTab1->setCurrentIndex(0);
+        ui->txtCaseNo->setFocus();
+        break;
     case CaseField::Installments:
         ui->SSTab1->setCurrentIndex(3);
         ui->lv1->setFocus();
@@ -377,8 +379,37 @@ void frmOldCase::showRefusal(const CaseRefusal& refusal, const QString& title)
     }
 }
 
+QList<QLineEdit*> frmOldCase::amountBoxes() const
+{
+    return {ui->txtActualBalance, ui->txtCaseBalance, ui->txtDifferenceAmt, ui->txtNoOfInstallments,
+        ui->txtBalanceInstallments, ui->txtInterestRate, ui->txtIRR, ui->txtContingencyRate, ui->txtCostOfVehicle,
+        ui->txtInitialHire, ui->txtDisbursment, ui->txtHireCharges, ui->txtContingencyDeposit, ui->txtFileCharges,
+        ui->txtFOS, ui->txtInsurancePrepaid, ui->txtAgreedValue, ui->txtGraceDays, ui->txtOverdueHireMoney,
+        ui->txtInstallmentFirst, ui->txtInstallmentRest, ui->txtInsuranceAmount, ui->txtPremium,
+        ui->txtOverdueLedger, ui->txtHireChargesFirst, ui->txtHireChargesRest, ui->txtFOSFirst, ui->txtFOSRest};
+}
+
+QLineEdit* frmOldCase::unreadableAmountBox() const
+{
+    for (QLineEdit* box : amountBoxes())
+        if (!box->text().trimmed().isEmpty() && !amounts::ReadAmount(box->text()))
+            return box;
+    return nullptr;
+}
+
 void frmOldCase::SaveOldCaseEntry()
 {
+    if (QLineEdit* box = unreadableAmountBox()) {
+        msg::show(kAmountMessage, msg::Buttons::Ok, msg::Icon::Information);
+        for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+            if (const int tab = ui->SSTab1->indexOf(w); tab >= 0) {
+                ui->SSTab1->setCurrentIndex(tab);
+                break;
+            }
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
     const OldCaseRecord record = readRecord();
     try {
         if (const std::optional<CaseRefusal> refusal = CheckOldCase(record)) {
@@ -526,9 +557,14 @@ OldCaseRecord frmOldCase::readRecord() const
     r.agentName = ui->txtAgentName->text();
     for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
         r.*(b.field) = ReminderDate{b.box->isChecked(), b.picker->date()};
+    // These boxes hold what was typed in full: the amount of the whole text.
+    const auto amount = [](const QLineEdit* box) { return amounts::ReadAmount(box->text()).value_or(0); };
+    r.irr = amount(ui->txtIRR);
+    r.graceDays = amount(ui->txtGraceDays);
+    r.installmentFirst = amount(ui->txtInstallmentFirst);
     o.actualBalance = num(ui->txtActualBalance);
     o.actualDC = ui->txtActualDC->text();
-    o.caseBalance = num(ui->txtCaseBalance);
+    o.caseBalance = amount(ui->txtCaseBalance);
     o.caseDC = ui->txtCaseDC->text();
     o.balanceInstallments = num(ui->txtBalanceInstallments);
     o.differenceAmt = num(ui->txtDifferenceAmt);
@@ -760,20 +796,22 @@ void frmOldCase::FillTypeAheadList(int kind)
         return;
     const QString pattern = db::likeFromStart(box->text());
     QString sql;
+    QVariantList values;
     QString heading;
+    // The accounts of the groups and of every group below them, at any depth.
+    const auto accountsOf = [&](const QList<qint64>& groups) {
+        values = GroupTreeValues(groups);
+        return GroupTreeWith(groups)
+            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree AND "
+                             "AccountName LIKE ? ESCAPE '\\' ORDER BY AccountName");
+    };
     switch (kind) {
     case kParty:
-        sql = QStringLiteral(
-            "SELECT AccountID, AccountName FROM Account WHERE (AccountsGroupID IN (11,12,16,17,28) OR AccountsGroupID "
-            "IN (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12,16,17,28))) AND AccountName "
-            "LIKE ? ESCAPE '\\' ORDER BY AccountName");
+        sql = accountsOf({11, 12, 16, 17, 28});
         heading = QStringLiteral("Party");
         break;
     case kPaymentMode:
-        sql = QStringLiteral(
-            "SELECT AccountID, AccountName FROM Account WHERE (AccountsGroupID IN (11,12,28) OR AccountsGroupID IN "
-            "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12,28))) AND AccountName LIKE ? "
-            "ESCAPE '\\' ORDER BY AccountName");
+        sql = accountsOf({11, 12, 28});
         heading = QStringLiteral("Party");
         break;
     case kArticle:
@@ -799,7 +837,7 @@ void frmOldCase::FillTypeAheadList(int kind)
     QTreeWidget* list = ui->lvwTemp;
     const bool master = pickIdBox(kind) != nullptr;
     try {
-        QSqlQuery q = db::exec(db::CompanyDatabase, sql, {pattern});
+        QSqlQuery q = db::exec(db::CompanyDatabase, sql, values << pattern);
         list->clear();
         QList<QTreeWidgetItem*> items;
         while (q.next()) {

@@ -80,6 +80,10 @@ private:
     void UnlockOldCaseFrames();
     void ProposeOldCaseNumber();
     void StartEntry();
+    // The boxes that take a number (digits and a point); the save reads each
+    // one's whole text as an amount and refuses a text that is none.
+    QList<QLineEdit*> amountBoxes() const;
+    QLineEdit* unreadableAmountBox() const;
     void SaveOldCaseEntry();
     void LoadStoredOldCase(qint64 voucherId);
     void showRecord(const cases::OldCaseRecord& o);

@@ -249,6 +249,7 @@ private slots:
     void opensIdle();
     void newProposesTheNumberAndFillsTheLists_data();
     void newProposesTheNumberAndFillsTheLists();
+    void listsTakeEveryDepthOfTheGroups();
     void cancelAsks();
     void saveChecksPartyThenPaymentMode();
     void savesANewCaseAndEmptiesTheWindow();
@@ -377,6 +378,38 @@ void TestFrmNewCase::newProposesTheNumberAndFillsTheLists()
     QCOMPARE(listColumn(f->LV4, 0), (QStringList{"Affidavit", "Photo", "Ration Card"}));
     QCOMPARE(f->lv6->topLevelItemCount(), 3);
     QVERIFY(w->hasEntryInProgress());
+}
+
+void TestFrmNewCase::listsTakeEveryDepthOfTheGroups()
+{
+    // Under each list's group a sub-group with one of its own, and an account
+    // filed in the deeper one.
+    const std::tuple<qint64, qint64, const char*> deep[] = {
+        {16, 6100, "Deep Hirer"}, {12, 6101, "Deep Bank"}, {98, 6102, "Deep Salesman"}};
+    qint64 group = 600;
+    for (const auto& [top, account, name] : deep) {
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES "
+                           "(?, 'Area', ?), (?, 'Village', ?)"),
+            {group, top, group + 1, group});
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES "
+                           "(?, ?, ?, 0, 'D')"),
+            {account, QString::fromLatin1(name), group + 1});
+        group += 2;
+    }
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    form.cmdNew->click();
+    const auto holds = [](QComboBox* combo, qint64 account) {
+        return combo->findData(QVariant::fromValue<qint64>(account)) >= 0;
+    };
+    QVERIFY(holds(form.cboAccountName, 6100));
+    QVERIFY(!holds(form.cboAccountName, 6101));
+    QVERIFY(holds(form.cboAccountName1, 6101));
+    QVERIFY(holds(form.cboSalesmanName, 6102));
+    QVERIFY(!holds(form.cboSalesmanName, 6100));
 }
 
 void TestFrmNewCase::cancelAsks()

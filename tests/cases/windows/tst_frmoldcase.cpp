@@ -97,8 +97,14 @@ private slots:
     void enterKeys_data();
     void enterKeys();
     void storedDateOutsideTheSession();
+    void amountBoxesReadTheirWholeText_data();
+    void amountBoxesReadTheirWholeText();
+    void caseNumberOfAnotherCaseRefused();
+    void listsTakeEveryDepthOfTheGroups_data();
+    void listsTakeEveryDepthOfTheGroups();
 
 private:
+    frmOldCase* startEntryForParty();
     frmOldCase* openMenuWindow();
     frmOldCase* openStored(qint64 id);
     std::unique_ptr<OldCaseCompany> m_company;
@@ -419,6 +425,107 @@ void TestFrmOldCase::storedDateOutsideTheSession()
     QCOMPARE(w->state(), frmOldCase::State::StoredCase);
     QCOMPARE(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
         QStringLiteral("2023-06-30"));
+}
+
+// A new entry with the balance date and the party filled, ready to save.
+frmOldCase* TestFrmOldCase::startEntryForParty()
+{
+    frmOldCase* w = openMenuWindow();
+    if (!w)
+        return nullptr;
+    find<QPushButton>(w, "cmdNew")->click();
+    find<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 5, 10));
+    find(w, "txtPartyID")->setText(QString::number(casefix::kParty));
+    find(w, "txtParty")->setText(QStringLiteral("Ramesh Kumar"));
+    return w;
+}
+
+void TestFrmOldCase::amountBoxesReadTheirWholeText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<double>("stored"); // -1: refused
+    QTest::newRow("case balance, grouped with commas") << "txtCaseBalance" << "1,50,000" << "CaseBalance" << 150000.0;
+    QTest::newRow("grace days, grouped with commas") << "txtGraceDays" << "1,0" << "GraceDays" << 10.0;
+    QTest::newRow("first installment, grouped with commas") << "txtInstallmentFirst" << "9,933.33"
+                                                            << "InstallmentFirst" << 9933.33;
+    QTest::newRow("effective rate, grouped with commas") << "txtIRR" << "3,1.72" << "IRR" << 31.72;
+    QTest::newRow("case balance, grouped with points") << "txtCaseBalance" << "1.50.000" << "CaseBalance" << -1.0;
+    QTest::newRow("grace days, two points") << "txtGraceDays" << "1.5.0" << "GraceDays" << -1.0;
+    QTest::newRow("actual balance, grouped with points") << "txtActualBalance" << "52.000.50" << "ActualBalance"
+                                                         << -1.0;
+}
+
+void TestFrmOldCase::amountBoxesReadTheirWholeText()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(double, stored);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = startEntryForParty();
+    QVERIFY(w);
+    type(w, qPrintable(box), typed);
+    find<QPushButton>(w, "cmdNew")->click();
+    if (stored < 0) {
+        QCOMPARE(boxes.lastText(), QStringLiteral("Please enter a valid amount"));
+        QCOMPARE(focusName(), box);
+        QCOMPARE(w->state(), frmOldCase::State::NewEntry);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = ?"), {casefix::kParty}).toDouble(),
+            0.0);
+        return;
+    }
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    QCOMPARE(value(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = 1").arg(column)).toDouble(), stored);
+}
+
+void TestFrmOldCase::caseNumberOfAnotherCaseRefused()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (40, 'New Case', 77, "
+                       "'77')"));
+    frmOldCase* w = startEntryForParty();
+    QVERIFY(w);
+    type(w, "txtCaseNo", QStringLiteral("77"));
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Agreement No. 77 already exists"));
+    QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    QCOMPARE(w->state(), frmOldCase::State::NewEntry);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 1);
+}
+
+void TestFrmOldCase::listsTakeEveryDepthOfTheGroups_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<qint64>("topGroup");
+    QTest::newRow("party: debtors") << "txtParty" << qint64(16);
+    QTest::newRow("party: bank") << "txtParty" << qint64(12);
+    QTest::newRow("payment mode: cash") << "txtAccountName1" << qint64(11);
+}
+
+void TestFrmOldCase::listsTakeEveryDepthOfTheGroups()
+{
+    QFETCH(QString, box);
+    QFETCH(qint64, topGroup);
+    testing::MessageRecorder boxes;
+    // An account filed two levels below the group.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES "
+                       "(600, 'Area', ?), (601, 'Village', 600)"),
+        {topGroup});
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES "
+                       "(6100, 'Zorawar Singh', 601, 0, 'D')"));
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    find(w, qPrintable(box))->setText(QStringLiteral("zor"));
+    auto* list = find<QTreeWidget>(w, "lvwTemp");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("6100"));
 }
 
 QTEST_MAIN(TestFrmOldCase)
