@@ -1,6 +1,7 @@
 #include "data/CopyMasters.h"
 
 #include "data/DbModule.h"
+#include "data/Stock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
@@ -48,7 +49,7 @@ const QList<TableCopy>& tables()
             words("ClosingStockValuation AllowRestrictedEntries MaintainBillingDetails AskForBillPrinting PrintWhat "
                   "PrintCompanyName MaintainAttachments PartyLastPrice ItemValuationPrice BillFooter1 BillFooter2 "
                   "BillFooter3 BillFooter4"),
-            {}});
+            {}, {kItemValuationMethod}});
         t.append({QStringLiteral("Items"),
             words("ItemId ItemName ItemGroupID ItemGroupName SalePrice PurchasePrice MRP MinimumSale SelfVal UnitID "
                   "UnitName QtyPerCase ReorderLevel MinimumLevel MaximumLevel Description VatSlabID VatSlabName "
@@ -112,8 +113,12 @@ void copyTables(const QString& sourceConnection, const QString& targetConnection
         else if (carried && tc.table == QLatin1String("Items"))
             perRow = &carried->items;
         // Table and column names are the fixed constants above, never input.
+        QStringList columns = tc.columns;
+        for (const QString& c : tc.newerColumns)
+            if (db::hasColumn(sourceConnection, tc.table, c) && db::hasColumn(targetConnection, tc.table, c))
+                columns << c;
         QStringList selectCols;
-        for (const QString& c : tc.columns)
+        for (const QString& c : columns)
             selectCols << quoted(c);
         QStringList insertCols = selectCols;
         QVariantList fixedValues;
@@ -131,7 +136,7 @@ void copyTables(const QString& sourceConnection, const QString& targetConnection
         while (source.next()) {
             QVariantList values;
             values.reserve(insertCols.size());
-            for (int i = 0; i < tc.columns.size(); ++i)
+            for (int i = 0; i < columns.size(); ++i)
                 values << source.value(i);
             const auto row = perRow ? perRow->constFind(source.value(0).toLongLong()) : QHash<qint64, QVariantList>::const_iterator();
             if (perRow && row != perRow->cend())

@@ -96,7 +96,9 @@ public:
         }
 
         m_sheet.assets.append({QStringLiteral("0"), kClosingStock, {}, sheetAmount(GetClosingStockValueAsOn(m_date))});
-        const Figure difference = GetOpeningBalanceDifference();
+        // The opening balances as the statements take them: the opening stock
+        // value stands in for the stock accounts' opening balances.
+        const Figure difference = GetOpeningBalanceDifference() - stockOpening() + GetOpeningStockValue();
         if (difference.isNegative())
             m_sheet.assets.append({QStringLiteral("0"), kOpeningDifference, {}, sheetAmount(difference.abs())});
         else if (difference.isPositive())
@@ -108,6 +110,13 @@ public:
     }
 
 private:
+    Figure stockOpening()
+    {
+        if (!m_stockOpening)
+            m_stockOpening = GetStockAccountsOpeningBalance();
+        return *m_stockOpening;
+    }
+
     Figure netResult()
     {
         if (!m_netResult)
@@ -220,7 +229,10 @@ private:
             return;
         }
         case 2:
-            assets.append({key(id), name, {}, sheetAmount(GetGroupTreeBalanceExceptAccount2(2, m_date, QStringLiteral("A")))});
+            // The closing stock stands for the stock accounts' opening
+            // balances (carried through the trading account as the opening
+            // stock); what they took in or gave out since stays here.
+            assets.append({key(id), name, {}, sheetAmount(GetGroupTreeBalance(2, m_date, QStringLiteral("A")) - stockOpening())});
             if (expanded)
                 addAccounts(assets, treeAccounts(id), false, true);
             return;
@@ -280,6 +292,7 @@ private:
     BalanceSheet m_sheet;
     bool m_ownCapital = false;
     std::optional<Figure> m_netResult;
+    std::optional<Figure> m_stockOpening;
     QList<Account> m_accounts;
     QHash<qint64, Figure> m_balances;
 };
