@@ -49,7 +49,7 @@ const QList<TableCopy>& tables()
             words("ClosingStockValuation AllowRestrictedEntries MaintainBillingDetails AskForBillPrinting PrintWhat "
                   "PrintCompanyName MaintainAttachments PartyLastPrice ItemValuationPrice BillFooter1 BillFooter2 "
                   "BillFooter3 BillFooter4"),
-            {}, {kItemValuationMethod}});
+            {}});
         t.append({QStringLiteral("Items"),
             words("ItemId ItemName ItemGroupID ItemGroupName SalePrice PurchasePrice MRP MinimumSale SelfVal UnitID "
                   "UnitName QtyPerCase ReorderLevel MinimumLevel MaximumLevel Description VatSlabID VatSlabName "
@@ -113,8 +113,11 @@ void copyTables(const QString& sourceConnection, const QString& targetConnection
         else if (carried && tc.table == QLatin1String("Items"))
             perRow = &carried->items;
         // Table and column names are the fixed constants above, never input.
+        // Columns newer than some sources are copied when both have them;
+        // otherwise the target keeps its default.
         QStringList columns = tc.columns;
-        for (const QString& c : tc.newerColumns)
+        const QStringList newer = tc.table == QLatin1String("Options") ? QStringList{kItemValuationMethod} : QStringList();
+        for (const QString& c : newer)
             if (db::hasColumn(sourceConnection, tc.table, c) && db::hasColumn(targetConnection, tc.table, c))
                 columns << c;
         QStringList selectCols;

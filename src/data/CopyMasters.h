@@ -18,9 +18,6 @@ struct TableCopy {
     QString table;
     QStringList columns;                         // copied from the source row
     QList<std::pair<QString, QVariant>> fixed;   // set to these values instead
-    // Columns newer than some sources: copied when the source has them,
-    // otherwise the target keeps its default.
-    QStringList newerColumns;
 };
 
 // The tables in the order they are copied, with their columns.

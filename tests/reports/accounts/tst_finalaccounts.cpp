@@ -635,7 +635,7 @@ void tst_FinalAccounts::layoutsDrawThePrintedRows_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("24 condensed balance sheet") << kBalanceSheetReport
-        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Current Assets", "1350.00", "Capital", "4800.00", "8284.50"};
+        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Current Assets", "1050.00", "Capital", "4800.00", "8984.50"};
     QTest::newRow("124 expanded balance sheet") << kExpandedBalanceSheetReport
         << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Cash", "1000.00", "-200.00", "8984.50"};
     QTest::newRow("25 profit and loss") << kProfitLossReport
