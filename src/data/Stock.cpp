@@ -33,6 +33,16 @@ QVariant optionsValue(const QString& column)
     return q.value(0);
 }
 
+// The company's valuation price method ("Average" on a database made before
+// its column).
+QVariant valuationMethod()
+{
+    const QVariant method = ItemValuationMethodOf(db::CompanyDatabase);
+    if (!method.isValid())
+        figures::throwNoCurrentRecord();
+    return method;
+}
+
 Figure stock(qint64 itemId, const QDate* upTo)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
@@ -149,7 +159,7 @@ Figure fifoRate(qint64 itemId, const QDate& date)
 Figure valuationPrice(qint64 itemId, const QDate* upTo)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
-        const QVariant method = optionsValue(kItemValuationMethod);
+        const QVariant method = valuationMethod();
         if (method.isNull())
             return Figure::empty();
         const QString m = method.toString();
@@ -394,7 +404,7 @@ void fifoOf(ItemValue& item, const ItemLine* first, const ItemLine* last)
 // The items in ItemId order with their stock and price as on the date.
 QList<ItemValue> itemValues(const QDate& date)
 {
-    const QVariant method = optionsValue(kItemValuationMethod);
+    const QVariant method = valuationMethod();
     QList<ItemValue> items;
     {
         QSqlQuery q = db::exec(db::CompanyDatabase,

@@ -3,7 +3,6 @@
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
 #include "data/Stock.h"
-#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
 
@@ -12,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 
 namespace stocklists {
 
@@ -187,7 +187,8 @@ QList<Figure> ClosingStockAtCost(const QList<QDate>& dates, QStringList* itemsWi
                 // the single figure has it.
                 const Figure stock = m.failsFigure() ? GetItemStockAsOn(r.id, date) : Figure(m.in - m.out) + r.opening;
                 if (itemsWithoutRate && r.rate.isNull()) {
-                    if (!stock.isNull() && !amounts::IsZero(stock.value()) && !leftOut.contains(r.id)) {
+                    // Named only when it holds stock: a quantity, not money.
+                    if (!stock.isNull() && std::fabs(stock.value()) > 1e-9 && !leftOut.contains(r.id)) {
                         leftOut.insert(r.id);
                         *itemsWithoutRate << r.name;
                     }
