@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "data/GroupTotals.h"
 #include "data/Stock.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
@@ -99,9 +100,10 @@ public:
         // The opening balances as the statements take them: the opening stock
         // value stands in for the stock accounts' opening balances.
         const Figure difference = GetOpeningBalanceDifference() - stockOpening() + GetOpeningStockValue();
-        if (difference.isNegative())
+        const int side = difference.isNull() ? 0 : amounts::SignOf(difference.value());
+        if (side < 0)
             m_sheet.assets.append({QStringLiteral("0"), kOpeningDifference, {}, sheetAmount(difference.abs())});
-        else if (difference.isPositive())
+        else if (side > 0)
             m_sheet.liabilities.append({QStringLiteral("0"), kOpeningDifference, {}, sheetAmount(difference)});
 
         m_sheet.assetsTotal = ListTotal(m_sheet.assets);

@@ -203,12 +203,18 @@ void tst_FinalAccounts::sidesAgreeWithItemStock_data()
     QTest::addColumn<double>("otherStock");    // a second stock account, debit
     QTest::addColumn<double>("capital");
     QTest::addColumn<QString>("difference");   // the liabilities' difference row, if any
+    QTest::addColumn<double>("itemsValue");    // the items' opening stock value
     QTest::newRow("items' value, stock account without it") << 0.0 << 0.0 << "Automatic" << 0.0 << 5000.0
-                                                            << "0|Difference in Opening Bal.||1234.10";
-    QTest::newRow("stock account holds the items' value") << 1234.10 << 0.0 << "Automatic" << 0.0 << 6234.10 << "";
+                                                            << "0|Difference in Opening Bal.||1234.10" << 1234.10;
+    QTest::newRow("stock account holds the items' value") << 1234.10 << 0.0 << "Automatic" << 0.0 << 6234.10 << ""
+                                                          << 1234.10;
     QTest::newRow("stock account short and moving") << 1000.0 << 309.12 << "Automatic" << 0.0 << 6000.0
-                                                     << "0|Difference in Opening Bal.||234.10";
-    QTest::newRow("opening stock from the stock accounts") << 1234.10 << 0.0 << "Manual" << 100.0 << 6334.10 << "";
+                                                     << "0|Difference in Opening Bal.||234.10" << 1234.10;
+    QTest::newRow("opening stock from the stock accounts") << 1234.10 << 0.0 << "Manual" << 100.0 << 6334.10 << ""
+                                                           << 1234.10;
+    // 309.12 + 1028.18 against 1337.30: no difference in whole paise, no row.
+    QTest::newRow("two stock accounts hold the items' value") << 309.12 << 0.0 << "Automatic" << 1028.18 << 6337.30
+                                                              << "" << 1337.30;
 }
 
 void tst_FinalAccounts::sidesAgreeWithItemStock()
@@ -219,6 +225,7 @@ void tst_FinalAccounts::sidesAgreeWithItemStock()
     QFETCH(double, otherStock);
     QFETCH(double, capital);
     QFETCH(QString, difference);
+    QFETCH(double, itemsValue);
     group(1, 0, QStringLiteral("Capital"));
     group(2, 0, QStringLiteral("Current Assets"));
     group(15, 2, QStringLiteral("Stock-in-Hand"));
@@ -237,7 +244,7 @@ void tst_FinalAccounts::sidesAgreeWithItemStock()
                         "ItemValuationMethod = 'PurchasePrice'"),
         {openingMethod});
     insert(QStringLiteral("Items"), {{QStringLiteral("ItemId"), 1}, {QStringLiteral("ItemName"), QStringLiteral("Fan")},
-                                        {QStringLiteral("OpStock"), 10.0}, {QStringLiteral("OPStockValue"), 1234.10},
+                                        {QStringLiteral("OpStock"), 10.0}, {QStringLiteral("OPStockValue"), itemsValue},
                                         {QStringLiteral("PurchasePrice"), 123.41}});
     const auto itemLine = [](qint64 v, const char* day, const char* type, double qty, double price) {
         insert(QStringLiteral("[Transaction]"),
