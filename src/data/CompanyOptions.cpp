@@ -42,12 +42,20 @@ const QStringList& receiptStyleItems()
     return items;
 }
 
+const QStringList& valuationPriceItems()
+{
+    static const QStringList items = {QStringLiteral("SelfVal"), QStringLiteral("SalePrice"),
+        QStringLiteral("PurchasePrice"), QStringLiteral("MRP"), QStringLiteral("Average"), QStringLiteral("MinimumSale"),
+        QStringLiteral("FIFO")};
+    return items;
+}
+
 Form load()
 {
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT AllowRestrictedEntries, AskForBillPrinting, PrintWhat, ClosingStockValuation, "
                        "PrintCompanyName, PartyLastPrice, BillFooter4, BillFooter1, BillFooter2, BillFooter3, "
-                       "MaintainBillingDetails, ItemValuationPrice FROM Options ORDER BY rowid LIMIT 1"));
+                       "MaintainBillingDetails, ItemValuationPrice, ItemValuationMethod FROM Options ORDER BY rowid LIMIT 1"));
     if (!q.next())
         throw noCurrentRecord();
     const auto str = [&q](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
@@ -71,6 +79,7 @@ Form load()
     f.bouncingCharges = str(9);
     f.penalChargesDays = penalPeriodItems().contains(str(10)) ? str(10) : QStringLiteral("30 Days");
     f.autoExpenseVoucher = str(11) == QLatin1String("Y");
+    f.itemValuationPrice = valuationPriceItems().contains(str(12)) ? str(12) : QString();
     return f;
 }
 
@@ -98,6 +107,8 @@ void save(const Form& f)
     set("BillFooter3", text(f.bouncingCharges));
     set("PrintCompanyName", yesNo(f.receiptBasedSystem));
     set("ItemValuationPrice", yesNo(f.autoExpenseVoucher));
+    if (!f.itemValuationPrice.isEmpty())
+        set("ItemValuationMethod", f.itemValuationPrice);
 
     db::Transaction t(db::CompanyDatabase);
     QSqlQuery q = db::exec(db::CompanyDatabase,

@@ -5,7 +5,8 @@
 // charge, BillFooter4 one-month-interest grace, MaintainBillingDetails penal
 // period, PrintCompanyName receipt-based interest, ItemValuationPrice
 // automatic expense vouchers (Y/N), PartyLastPrice receipt style,
-// BillFooter1 opening-stock valuation.
+// BillFooter1 opening-stock valuation. The item valuation price method has a
+// column of its own, ItemValuationMethod.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ inline const QString kTitle = QStringLiteral("OPTIONS");
 const QStringList& printWhatItems();     // "Bill" .. "Preview Bill"
 const QStringList& penalPeriodItems();   // "Day" .. "30 Days"
 const QStringList& receiptStyleItems();  // "Standard", "Corporate"
+const QStringList& valuationPriceItems(); // "SelfVal" .. "FIFO"
 
 // What the window's controls show.
 struct Form {
@@ -30,6 +32,7 @@ struct Form {
     QString receiptStyle;               // cboReceiptStyle            <-> PartyLastPrice
     bool receiptBasedSystem = false;    // chkReceiptBasedSystem      <-> PrintCompanyName Y/N
     bool autoExpenseVoucher = false;    // chkAutoExpenseVoucher      <-> ItemValuationPrice Y/N
+    QString itemValuationPrice;         // cboItemValuationPrice      <-> ItemValuationMethod (empty: no item)
     // Carried without being shown; empty means none (the column keeps its value).
     QString closingStockValuation;      // ClosingStockValuation: "Automatic", "Manual" or none
     QString openingStockValuation;      // BillFooter1: "Automatic", "Manual" or none

@@ -1,6 +1,7 @@
 #include "data/CopyMasters.h"
 
 #include "data/DbModule.h"
+#include "data/Stock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
@@ -112,8 +113,15 @@ void copyTables(const QString& sourceConnection, const QString& targetConnection
         else if (carried && tc.table == QLatin1String("Items"))
             perRow = &carried->items;
         // Table and column names are the fixed constants above, never input.
+        // Columns newer than some sources are copied when both have them;
+        // otherwise the target keeps its default.
+        QStringList columns = tc.columns;
+        const QStringList newer = tc.table == QLatin1String("Options") ? QStringList{kItemValuationMethod} : QStringList();
+        for (const QString& c : newer)
+            if (db::hasColumn(sourceConnection, tc.table, c) && db::hasColumn(targetConnection, tc.table, c))
+                columns << c;
         QStringList selectCols;
-        for (const QString& c : tc.columns)
+        for (const QString& c : columns)
             selectCols << quoted(c);
         QStringList insertCols = selectCols;
         QVariantList fixedValues;
@@ -131,7 +139,7 @@ void copyTables(const QString& sourceConnection, const QString& targetConnection
         while (source.next()) {
             QVariantList values;
             values.reserve(insertCols.size());
-            for (int i = 0; i < tc.columns.size(); ++i)
+            for (int i = 0; i < columns.size(); ++i)
                 values << source.value(i);
             const auto row = perRow ? perRow->constFind(source.value(0).toLongLong()) : QHash<qint64, QVariantList>::const_iterator();
             if (perRow && row != perRow->cend())

@@ -1,5 +1,6 @@
 #include "data/SchemaUpgrade.h"
 
+#include "data/Stock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
@@ -41,6 +42,11 @@ void UpgradeDatabase(const QString& connection)
     }
     try {
         EnsureSalesmanGroup(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+    try {
+        EnsureItemValuationMethod(connection);
     } catch (const std::exception& e) {
         showFailure(e);
     }
@@ -118,6 +124,15 @@ void EnsureCaseFigureIndexes(const QString& connection)
     ensure("idxVoucherCaseInstallment", "Voucher",
         {QStringLiteral("CaseID"), QStringLiteral("TransactionType"), QStringLiteral("InstallmentID")},
         " WHERE InstallmentID IS NOT NULL");
+}
+
+void EnsureItemValuationMethod(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Options"))
+        || db::hasColumn(connection, QStringLiteral("Options"), kItemValuationMethod))
+        return;
+    db::exec(connection,
+        QStringLiteral("ALTER TABLE Options ADD COLUMN \"%1\" TEXT DEFAULT 'Average'").arg(kItemValuationMethod));
 }
 
 void EnsureTranTypeIndex(const QString& connection)

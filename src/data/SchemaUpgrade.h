@@ -1,10 +1,11 @@
 #pragma once
 // Brings a company database made from an older template up to the schema the
 // program expects: the personal columns of a case on Voucher (in the company
-// database and in the company list's Voucher copy) and the account group 98
-// "Salesman", and rebuilds the indexes on name columns once under the
-// collation that folds case in every alphabet. Each step tests the schema first, so on an up-to-date database
-// nothing changes. Failures are shown in a box and passed over; the upgrade
+// database and in the company list's Voucher copy), the account group 98
+// "Salesman" and the Options column of the item valuation price method, and
+// rebuilds the indexes on name columns once under the collation that folds
+// case in every alphabet. Each step tests the schema first, so on an
+// up-to-date database nothing changes. Failures are shown in a box and passed over; the upgrade
 // never stops the caller.
 
 #include <QString>
@@ -33,6 +34,10 @@ inline constexpr int kNamesFoldedVersion = 1;
 // Below kNamesFoldedVersion: REINDEX NOCASE and the version set, in one
 // transaction. A database already at it is left alone.
 void RebuildNameIndexes(const QString& connection);
+
+// The Options column of the item valuation price method, when it is missing;
+// the existing row takes "Average".
+void EnsureItemValuationMethod(const QString& connection);
 
 // The index of the voucher registers, Tran (TranType, Date), when it is missing.
 void EnsureTranTypeIndex(const QString& connection);

@@ -33,6 +33,16 @@ QVariant optionsValue(const QString& column)
     return q.value(0);
 }
 
+// The company's valuation price method ("Average" on a database made before
+// its column).
+QVariant valuationMethod()
+{
+    const QVariant method = ItemValuationMethodOf(db::CompanyDatabase);
+    if (!method.isValid())
+        figures::throwNoCurrentRecord();
+    return method;
+}
+
 Figure stock(qint64 itemId, const QDate* upTo)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
@@ -149,7 +159,7 @@ Figure fifoRate(qint64 itemId, const QDate& date)
 Figure valuationPrice(qint64 itemId, const QDate* upTo)
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
-        const QVariant method = optionsValue(QStringLiteral("ItemValuationPrice"));
+        const QVariant method = valuationMethod();
         if (method.isNull())
             return Figure::empty();
         const QString m = method.toString();
@@ -394,7 +404,7 @@ void fifoOf(ItemValue& item, const ItemLine* first, const ItemLine* last)
 // The items in ItemId order with their stock and price as on the date.
 QList<ItemValue> itemValues(const QDate& date)
 {
-    const QVariant method = optionsValue(QStringLiteral("ItemValuationPrice"));
+    const QVariant method = valuationMethod();
     QList<ItemValue> items;
     {
         QSqlQuery q = db::exec(db::CompanyDatabase,
@@ -448,6 +458,13 @@ QList<ItemValue> itemValues(const QDate& date)
 }
 
 } // namespace
+
+QVariant ItemValuationMethodOf(const QString& connection)
+{
+    if (!db::hasColumn(connection, QStringLiteral("Options"), kItemValuationMethod))
+        return QStringLiteral("Average");
+    return db::scalar(connection, QStringLiteral("SELECT \"%1\" FROM Options ORDER BY rowid LIMIT 1").arg(kItemValuationMethod));
+}
 
 Figure GetItemStock(qint64 itemId)
 {
@@ -538,6 +555,32 @@ Figure GetClosingStockValueAsOn(const QDate& date)
     });
 }
 
+namespace {
+
+double stockAccountsOpening()
+{
+    double total = 0;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("WITH RECURSIVE tree(id) AS (VALUES (15) UNION SELECT g.AccountsGroupID "
+                       "FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) "
+                       "SELECT OpBal, DC FROM Account WHERE AccountsGroupID IN tree"));
+    while (q.next()) {
+        const QString dc = q.value(1).toString();
+        if (dc == QLatin1String("D"))
+            total += requiredNumber(q.value(0));
+        else if (dc == QLatin1String("C"))
+            total -= requiredNumber(q.value(0));
+    }
+    return total;
+}
+
+} // namespace
+
+Figure GetStockAccountsOpeningBalance()
+{
+    return figures::trapped(Box::Standard, [&]() -> Figure { return stockAccountsOpening(); });
+}
+
 Figure GetOpeningStockValue()
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
@@ -549,21 +592,8 @@ Figure GetOpeningStockValue()
                 total += requiredNumber(q.value(0));
             return total;
         }
-        if (method == QLatin1String("Manual")) {
-            double total = 0;
-            QSqlQuery q = db::exec(db::CompanyDatabase,
-                QStringLiteral("WITH RECURSIVE tree(id) AS (VALUES (15) UNION SELECT g.AccountsGroupID "
-                               "FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) "
-                               "SELECT OpBal, DC FROM Account WHERE AccountsGroupID IN tree"));
-            while (q.next()) {
-                const QString dc = q.value(1).toString();
-                if (dc == QLatin1String("D"))
-                    total += requiredNumber(q.value(0));
-                else if (dc == QLatin1String("C"))
-                    total -= requiredNumber(q.value(0));
-            }
-            return total;
-        }
+        if (method == QLatin1String("Manual"))
+            return stockAccountsOpening();
         return 0.0;
     });
 }

@@ -24,8 +24,17 @@ inline const QString kStockOutwardTypes = QStringLiteral(
 Figure GetItemStock(qint64 itemId);
 // The same with the movements dated up to and including the date.
 Figure GetItemStockAsOn(qint64 itemId, const QDate& date);
-// Price of one unit by Options.ItemValuationPrice ("Average", "FIFO" or one of
-// the item's price columns), from the lines up to the date.
+// The Options column that names the valuation price method: "Average",
+// "FIFO" or one of the item's price columns. (ItemValuationPrice holds the
+// automatic expense voucher switch.)
+inline const QString kItemValuationMethod = QStringLiteral("ItemValuationMethod");
+// The method the company on the connection has chosen: the column of the
+// first Options row, "Average" on a database made before the column (a
+// company without a choice values at the average); an invalid value when
+// there is no row.
+QVariant ItemValuationMethodOf(const QString& connection);
+// Price of one unit by the valuation price method, from the lines up to the
+// date.
 Figure GetItemValuationPriceAsOn(qint64 itemId, const QDate& date);
 // The same without a date limit and without "FIFO".
 Figure GetItemValuationPrice(qint64 itemId);
@@ -47,6 +56,10 @@ public:
 // nets the opening balances of the stock accounts (group 15 and the groups
 // below it).
 Figure GetOpeningStockValue();
+// The opening balances of the stock accounts (group 15, Stock-in-Hand, and
+// the groups below it), debits less credits. The final accounts put the
+// opening stock value in their place.
+Figure GetStockAccountsOpeningBalance();
 // Balance of account 2 as on the date plus each item's stock at its own rate.
 Figure GetClosingStockAtCost(const QDate& date);
 // Charges ('+') less deductions ('-') of a bill.

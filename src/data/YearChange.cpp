@@ -160,7 +160,7 @@ CarriedFigures carriedFigures()
         n.dc = resultPaise >= 0 ? QStringLiteral("D") : QStringLiteral("C");
     }
 
-    const QVariant methodValue = db::scalar(c, QStringLiteral("SELECT ItemValuationPrice FROM Options"));
+    const QVariant methodValue = ItemValuationMethodOf(c);
     const QString method = methodValue.toString();
 
     // Every item's stock in one statement: the opening stock plus inward less

@@ -63,7 +63,7 @@ void fillBook()
 
 void valuation(const QVariant& method)
 {
-    exec(QStringLiteral("UPDATE Options SET ItemValuationPrice = ?, ClosingStockValuation = 'Automatic'"), {method});
+    exec(QStringLiteral("UPDATE Options SET ItemValuationMethod = ?, ClosingStockValuation = 'Automatic'"), {method});
 }
 
 // The value as the items' own figures give it, with the boxes they show: a

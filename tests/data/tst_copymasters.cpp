@@ -100,6 +100,31 @@ private slots:
         QCOMPARE(count(kTarget, QStringLiteral("SELECT count(*) FROM Article WHERE ArticleID = 9")), 0);
     }
 
+    // The valuation method comes over with the settings; a source made
+    // before its column leaves the target's "Average".
+    void copiesTheValuationMethod_data()
+    {
+        QTest::addColumn<bool>("sourceHasColumn");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chosen in the source") << true << QStringLiteral("FIFO");
+        QTest::newRow("older source") << false << QStringLiteral("Average");
+    }
+    void copiesTheValuationMethod()
+    {
+        QFETCH(bool, sourceHasColumn);
+        QFETCH(QString, expected);
+        testing::TempEnvironment env;
+        db::open(kSource, fixtures::makeCompanyDb(env.path(QStringLiteral("Data 1"))));
+        db::open(kTarget, fixtures::makeCompanyDb(env.path(QStringLiteral("Data 2"))));
+        db::exec(kSource, QStringLiteral("UPDATE Options SET ItemValuationMethod = 'FIFO', ItemValuationPrice = 'Y'"));
+        if (!sourceHasColumn)
+            db::exec(kSource, QStringLiteral("ALTER TABLE Options DROP COLUMN ItemValuationMethod"));
+        copymasters::copyMasters(kSource, kTarget);
+        QCOMPARE(db::scalar(kTarget, QStringLiteral("SELECT ItemValuationMethod FROM Options")).toString(), expected);
+        QCOMPARE(db::scalar(kTarget, QStringLiteral("SELECT ItemValuationPrice FROM Options")).toString(),
+            QStringLiteral("Y"));
+    }
+
     void emptySourceTablesLeaveEmptyTargetTables()
     {
         testing::TempEnvironment env;

@@ -1,5 +1,7 @@
 #include "common/TestSupport.h"
 #include "data/CompanyOptions.h"
+#include "data/Stock.h"
+#include "platform/Amounts.h"
 #include "data/windows/frmOptions.h"
 #include "platform/Database.h"
 
@@ -14,7 +16,7 @@ const QString C = db::CompanyDatabase;
 
 const QStringList kColumns = {"ClosingStockValuation", "AllowRestrictedEntries", "MaintainBillingDetails",
     "AskForBillPrinting", "PrintWhat", "PrintCompanyName", "MaintainAttachments", "PartyLastPrice",
-    "ItemValuationPrice", "BillFooter1", "BillFooter2", "BillFooter3", "BillFooter4"};
+    "ItemValuationPrice", "BillFooter1", "BillFooter2", "BillFooter3", "BillFooter4", "ItemValuationMethod"};
 
 // One known Options row.
 void baseline()
@@ -96,6 +98,10 @@ private slots:
         QTest::newRow("receipt based N") << "PrintCompanyName" << QVariant("N") << "chkReceiptBasedSystem" << "unticked";
         QTest::newRow("auto expense Y") << "ItemValuationPrice" << QVariant("Y") << "chkAutoExpenseVoucher" << "ticked";
         QTest::newRow("auto expense other") << "ItemValuationPrice" << QVariant("FIFO") << "chkAutoExpenseVoucher" << "unticked";
+        QTest::newRow("valuation FIFO") << "ItemValuationMethod" << QVariant("FIFO") << "cboItemValuationPrice" << "FIFO";
+        QTest::newRow("valuation MRP") << "ItemValuationMethod" << QVariant("MRP") << "cboItemValuationPrice" << "MRP";
+        QTest::newRow("valuation unknown") << "ItemValuationMethod" << QVariant("fifo") << "cboItemValuationPrice" << "<none>";
+        QTest::newRow("valuation none") << "ItemValuationMethod" << Null << "cboItemValuationPrice" << "<none>";
     }
     void shows()
     {
@@ -137,6 +143,8 @@ private slots:
         QTest::newRow("style") << "cboReceiptStyle" << "Corporate" << "PartyLastPrice" << "Corporate";
         QTest::newRow("receipt based on") << "chkReceiptBasedSystem" << "ticked" << "PrintCompanyName" << "Y";
         QTest::newRow("auto expense on") << "chkAutoExpenseVoucher" << "ticked" << "ItemValuationPrice" << "Y";
+        QTest::newRow("valuation price") << "cboItemValuationPrice" << "PurchasePrice" << "ItemValuationMethod" << "PurchasePrice";
+        QTest::newRow("valuation FIFO") << "cboItemValuationPrice" << "FIFO" << "ItemValuationMethod" << "FIFO";
     }
     void writes()
     {
@@ -180,6 +188,8 @@ private slots:
         QTest::newRow("check column not Y") << "BillFooter4" << QVariant("yes") << QVariant("N");
         QTest::newRow("service tax none") << "BillFooter2" << Null << QVariant("");
         QTest::newRow("attachments untouched") << "MaintainAttachments" << QVariant("Y") << QVariant("Y");
+        QTest::newRow("valuation method kept") << "ItemValuationMethod" << QVariant("MinimumSale") << QVariant("MinimumSale");
+        QTest::newRow("unknown valuation method stays") << "ItemValuationMethod" << QVariant("Cost") << QVariant("Cost");
     }
     void updateRewritesWhatTheWindowShows()
     {
@@ -197,6 +207,49 @@ private slots:
         QCOMPARE(boxes.lastText(), QStringLiteral("Options updated"));
         QCOMPARE(storedValue(column).isNull(), after.isNull());
         QCOMPARE(storedValue(column).toString(), after.toString());
+    }
+
+    // The method chosen in the window values the closing stock, and the auto
+    // expense tick, stored beside it, changes nothing in the figure.
+    void chosenMethodValuesTheClosingStock_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("autoExpense");
+        QTest::addColumn<double>("value");
+        // 12 in stock (10 opening, 5 bought, 3 sold) of an item with the
+        // prices below; the average of the two bill rates 20.40 and 24.20.
+        QTest::newRow("purchase price, tick on") << "PurchasePrice" << true << 12 * 20.40;
+        QTest::newRow("purchase price, tick off") << "PurchasePrice" << false << 12 * 20.40;
+        QTest::newRow("self value") << "SelfVal" << true << 12 * 19.10;
+        QTest::newRow("sale price") << "SalePrice" << false << 12 * 24.20;
+        QTest::newRow("MRP") << "MRP" << true << 12 * 25.30;
+        QTest::newRow("minimum sale") << "MinimumSale" << false << 12 * 22.00;
+        QTest::newRow("average") << "Average" << true << 12 * 22.30;
+        QTest::newRow("FIFO") << "FIFO" << false << 12 * 20.40;
+    }
+    void chosenMethodValuesTheClosingStock()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, autoExpense);
+        QFETCH(double, value);
+        testing::TempCompany co;
+        baseline();
+        db::exec(C, QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock, OPStockValue, SelfVal, PurchasePrice, "
+                                   "SalePrice, MRP, MinimumSale) VALUES (1, 'Fan', 10, 191, 19.10, 20.40, 24.20, 25.30, 22)"));
+        db::exec(C, QStringLiteral("INSERT INTO [Transaction] (VoucherID, ItemId, TransactionType, Date, Qty, Price, Subtotal) "
+                                   "VALUES (1, 1, 'Purchase', '2024-05-02', 5, 20.40, 102), "
+                                   "(2, 1, 'Sale', '2024-06-03', 3, 24.20, 72.60)"));
+        testing::MessageRecorder boxes;
+        frmOptions w;
+        w.openWith({});
+        setControl(w.findChild<QWidget*>("cboItemValuationPrice"), method);
+        setControl(w.findChild<QWidget*>("chkAutoExpenseVoucher"), autoExpense ? "ticked" : "unticked");
+        w.findChild<QPushButton*>("cmdUpdate")->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Options updated"));
+        QCOMPARE(storedValue("ItemValuationPrice").toString(), autoExpense ? QStringLiteral("Y") : QStringLiteral("N"));
+        const Figure closing = GetClosingStockValueAsOn(QDate(2024, 12, 31));
+        QVERIFY2(amounts::Equal(closing.value(), value), qPrintable(QString::number(closing.value(), 'f', 4)));
+        QCOMPARE(boxes.shown().size(), 1);
     }
 
     void failuresNeverSayUpdated_data()

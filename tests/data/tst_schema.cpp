@@ -343,7 +343,7 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("columnCount");
-        QTest::newRow("Options") << QStringLiteral("Options") << 13;
+        QTest::newRow("Options") << QStringLiteral("Options") << 14;
         QTest::newRow("VoucherNumbering") << QStringLiteral("VoucherNumbering") << 13;
     }
     void settingsRowsAreComplete()
@@ -363,7 +363,7 @@ private slots:
     {
         QSqlQuery q = db::exec(kCompany,
             QStringLiteral("SELECT AllowRestrictedEntries, AskForBillPrinting, MaintainBillingDetails, "
-                           "ItemValuationPrice, ClosingStockValuation, BillFooter1 FROM Options"));
+                           "ItemValuationPrice, ClosingStockValuation, BillFooter1, ItemValuationMethod FROM Options"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("N"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("Y"));
@@ -371,6 +371,7 @@ private slots:
         QCOMPARE(q.value(3).toString(), QStringLiteral("N"));
         QCOMPARE(q.value(4).toString(), QStringLiteral("Automatic"));
         QCOMPARE(q.value(5).toString(), QStringLiteral("Automatic"));
+        QCOMPARE(q.value(6).toString(), QStringLiteral("Average"));
     }
 
     void twelveClosingStockMonths()

@@ -92,6 +92,27 @@ private slots:
         QVERIFY(OldDatabases::schemaText(C).contains(QStringLiteral("\"%1\" TEXT(255)").arg(added)));
     }
 
+    // An older Options row, its auto expense switch in ItemValuationPrice,
+    // gets a valuation method column of its own holding "Average".
+    void addsValuationMethodColumn()
+    {
+        OldDatabases dbs;
+        testing::MessageRecorder boxes;
+        db::exec(C, QStringLiteral("CREATE TABLE Options (ClosingStockValuation TEXT, ItemValuationPrice TEXT DEFAULT 'N', "
+                                   "BillFooter1 TEXT)"));
+        db::exec(C, QStringLiteral("INSERT INTO Options VALUES ('Automatic', 'Y', 'Automatic')"));
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QSqlQuery q = db::exec(C, QStringLiteral("SELECT ItemValuationPrice, ItemValuationMethod FROM Options"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Y"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Average"));
+        // A second run leaves the chosen method alone.
+        db::exec(C, QStringLiteral("UPDATE Options SET ItemValuationMethod = 'FIFO'"));
+        schemaupgrade::UpgradeDatabase(C);
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT ItemValuationMethod FROM Options")).toString(), QStringLiteral("FIFO"));
+    }
+
     void runTwiceChangesNothing()
     {
         OldDatabases dbs;

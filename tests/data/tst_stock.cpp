@@ -41,7 +41,7 @@ void lines(const QString& spec, qint64 itemId = kItem)
 void options(const QString& valuation, const QString& closing = QStringLiteral("Automatic"),
     const QString& opening = QStringLiteral("Automatic"))
 {
-    exec(QStringLiteral("UPDATE Options SET ItemValuationPrice = ?, ClosingStockValuation = ?, BillFooter1 = ?"),
+    exec(QStringLiteral("UPDATE Options SET ItemValuationMethod = ?, ClosingStockValuation = ?, BillFooter1 = ?"),
         {valuation, closing, opening});
 }
 

@@ -67,7 +67,7 @@ void itemLine(qint64 voucherId, qint64 itemId, const char* type, const char* iso
 
 void setValuation(const QVariant& method)
 {
-    exec(QStringLiteral("UPDATE Options SET ItemValuationPrice = ?"), {method});
+    exec(QStringLiteral("UPDATE Options SET ItemValuationMethod = ?"), {method});
 }
 
 QVariantList targetRow(const QString& folder, const QString& sql, const QVariantList& values = {})
@@ -354,7 +354,7 @@ private slots:
         item(1, 10.0, 20.0);
         itemLine(1, 1, "Purchase", "2011-01-05", 5, 20.0);
         itemLine(2, 1, "Sale", "2011-01-06", 3, 20.0);
-        exec(QStringLiteral("INSERT INTO Options (ItemValuationPrice) VALUES ('PurchasePrice')"));
+        exec(QStringLiteral("INSERT INTO Options (ItemValuationMethod) VALUES ('PurchasePrice')"));
         exec(QStringLiteral("INSERT INTO Process (ProcessID, ProcessName, ItemId, Qty) VALUES (1, 'Mix', 1, 2)"));
         exec(QStringLiteral("INSERT INTO Session (SessionID, SessionName, Active) VALUES (4, 'old', 'Y')"));
         listRow(1, company.folder());

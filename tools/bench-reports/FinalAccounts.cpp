@@ -5,6 +5,7 @@
 // accounts within 2x.
 #include "BenchReports.h"
 
+#include "platform/Amounts.h"
 #include "reports/accounts/FinalAccounts.h"
 
 namespace {
@@ -26,21 +27,32 @@ void finalAccounts(const benchreports::Context& c)
     };
     for (const Layout& l : layouts) {
         qsizetype rows = 0;
+        double off = 0;
         const double ms = bench::best(c.repeats, [&] {
             const BalanceSheet s = BuildBalanceSheet(on, l.layout);
             rows = s.assets.size() + s.liabilities.size();
+            off = s.assetsTotal - s.liabilitiesTotal;
         });
+        // The two sides agree on every layout.
         benchreports::line(c, QString::fromLatin1(l.what), ms,
-            QStringLiteral("%1 rows; budget %2").arg(rows).arg(QString::fromLatin1(l.budget)));
+            QStringLiteral("%1 rows; %2; budget %3")
+                .arg(rows)
+                .arg(amounts::IsZero(off) ? QStringLiteral("sides agree")
+                                          : QStringLiteral("sides differ by %1").arg(off, 0, 'f', 2))
+                .arg(QString::fromLatin1(l.budget)));
     }
     for (const auto& [what, statement] :
         {std::pair{"trading account", Statement::Trading}, std::pair{"profit and loss account", Statement::ProfitLoss}}) {
         qsizetype rows = 0;
+        QString closing;
         const double ms = bench::best(c.repeats, [&] {
             const TwoSidedStatement s = BuildStatement(statement, on);
             rows = s.debit.size() + s.credit.size();
+            for (const Line& l : s.credit)
+                if (l.key == QLatin1String("0") && l.name == kClosingStock)
+                    closing = QStringLiteral("closing stock %1; ").arg(l.amount4);
         });
-        benchreports::line(c, QString::fromLatin1(what), ms, QStringLiteral("%1 rows; budget 2x").arg(rows));
+        benchreports::line(c, QString::fromLatin1(what), ms, QStringLiteral("%1 rows; %2budget 2x").arg(rows).arg(closing));
     }
 }
 

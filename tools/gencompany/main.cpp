@@ -219,6 +219,8 @@ struct Generator {
     int itemCount = 1000;
     int billCount = 20000;
     std::vector<ItemMaster> items;
+    qint64 capitalAccount = 0;
+    qint64 stockOpeningPaise = 0; // the items' opening stock value, the stock account's opening balance
     std::vector<TypeMaster> types;
     std::vector<SundryMaster> sundries;
     std::vector<purchasebills::PurchaseBill> bills;
@@ -309,6 +311,7 @@ struct Generator {
         addAccount(21, QStringLiteral("General Reserve"), nullptr);
         addAccount(1, QStringLiteral("Partner A Capital"), nullptr);
         const qint64 capital = addAccount(1, QStringLiteral("Partner B Capital"), nullptr);
+        capitalAccount = capital;
 
         // Opening balances that agree: capital takes the difference.
         qint64 net = 0;
@@ -336,6 +339,20 @@ struct Generator {
         Account& cap = accounts[size_t(capital - 100)];
         cap.opPaise = net >= 0 ? net : -net;
         cap.dc = net >= 0 ? 'C' : 'D';
+    }
+
+    // The stock account opens with the items' opening stock value, as the
+    // books of a real company do, and capital takes it into the agreeing
+    // opening balances.
+    void planStockOpening()
+    {
+        stockOpeningPaise = 0;
+        for (const ItemMaster& it : items)
+            stockOpeningPaise += it.price * it.opStock;
+        Account& cap = accounts[size_t(capitalAccount - 100)];
+        const qint64 credit = (cap.dc == 'C' ? cap.opPaise : -cap.opPaise) + stockOpeningPaise;
+        cap.opPaise = credit >= 0 ? credit : -credit;
+        cap.dc = credit >= 0 ? 'C' : 'D';
     }
 
     void planCases()
@@ -715,6 +732,11 @@ void write(Generator& g)
     for (const Account& a : g.accounts)
         account.run({a.id, a.name, a.name, a.group, groupNames.value(a.group), rupees(a.opPaise),
             QString(QLatin1Char(a.dc)), QStringLiteral("Y")});
+    db::exec(kConn, QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'D' WHERE AccountID = 2"),
+        {rupees(g.stockOpeningPaise)});
+    // The items are valued at their purchase price, the rate of their
+    // opening stock value.
+    db::exec(kConn, QStringLiteral("UPDATE Options SET ItemValuationMethod = 'PurchasePrice'"));
 
     // Item masters with their opening stock, purchase types and bill sundries.
     Insert itemGroup(QStringLiteral("ItemGroup"), cols("ItemGroupID ItemGroupName PrimaryGroup UnderGroupID UnderGroup Tag"));
@@ -992,6 +1014,7 @@ int main(int argc, char* argv[])
         g.planMasters();
         g.planCases();
         g.planPurchases();
+        g.planStockOpening();
         g.planDoubleEntry();
         std::printf("planned in %.1f s\n", timer.elapsed() / 1000.0);
 

@@ -98,13 +98,16 @@ CREATE TABLE Company (
   SessionName TEXT COLLATE NOCASE DEFAULT ''
 );
 
--- One row of company settings, thirteen text columns. Several carry settings
+-- One row of company settings, fourteen text columns. Several carry settings
 -- under names that do not say their meaning: BillFooter2 is the service-tax
 -- percentage, BillFooter3 the cheque-bouncing charge, BillFooter4 the one-month
 -- interest grace switch, MaintainBillingDetails the penal-charge period,
 -- PrintCompanyName the receipt-based interest switch, PartyLastPrice the
 -- receipt style, ItemValuationPrice the automatic-expense-voucher switch (Y/N)
--- and BillFooter1 the opening-stock valuation. Values are compared exactly.
+-- and BillFooter1 the opening-stock valuation. ItemValuationMethod is the
+-- price by which the items' stock is valued ("SelfVal", "SalePrice",
+-- "PurchasePrice", "MRP", "Average", "MinimumSale" or "FIFO"). Values are
+-- compared exactly.
 CREATE TABLE Options (
   ClosingStockValuation TEXT DEFAULT 'Automatic',
   AllowRestrictedEntries TEXT DEFAULT 'N',
@@ -118,7 +121,8 @@ CREATE TABLE Options (
   BillFooter1 TEXT DEFAULT 'Automatic',
   BillFooter2 TEXT DEFAULT '0',
   BillFooter3 TEXT DEFAULT '0',
-  BillFooter4 TEXT DEFAULT 'N'
+  BillFooter4 TEXT DEFAULT 'N',
+  ItemValuationMethod TEXT DEFAULT 'Average'
 );
 
 -- One row: the numbering scheme of each voucher type ("Automatic", "Manual",

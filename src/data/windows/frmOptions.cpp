@@ -40,6 +40,7 @@ void frmOptions::openWith(const OpenRequest& request)
     ui->cboPrintWhat->setCurrentIndex(-1);
     ui->cboPenalChargesDays->setCurrentIndex(-1);
     ui->cboReceiptStyle->setCurrentIndex(-1);
+    ui->cboItemValuationPrice->setCurrentIndex(-1);
     try {
         ShowOptionsRow(companyoptions::load());
     } catch (const std::exception& e) {
@@ -67,6 +68,7 @@ void frmOptions::ShowOptionsRow(const companyoptions::Form& f)
     ui->txtBouncingCharges->setText(f.bouncingCharges);
     select(ui->cboPenalChargesDays, f.penalChargesDays);
     ui->chkAutoExpenseVoucher->setChecked(f.autoExpenseVoucher);
+    select(ui->cboItemValuationPrice, f.itemValuationPrice);
 }
 
 companyoptions::Form frmOptions::form() const
@@ -82,6 +84,8 @@ companyoptions::Form frmOptions::form() const
     f.receiptStyle = ui->cboReceiptStyle->currentIndex() < 0 ? QString() : ui->cboReceiptStyle->currentText();
     f.receiptBasedSystem = ui->chkReceiptBasedSystem->isChecked();
     f.autoExpenseVoucher = ui->chkAutoExpenseVoucher->isChecked();
+    f.itemValuationPrice =
+        ui->cboItemValuationPrice->currentIndex() < 0 ? QString() : ui->cboItemValuationPrice->currentText();
     f.closingStockValuation = m_closingStockValuation;
     f.openingStockValuation = m_openingStockValuation;
     return f;

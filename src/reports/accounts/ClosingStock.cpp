@@ -7,7 +7,11 @@
 #include "vouchers/NumberText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
 
 namespace stocklists {
 
@@ -52,7 +56,7 @@ void SaveClosingStockValues(const QStringList& texts)
 
 QDate MonthEndDate(int month, const QDate& yearStart, const QDate& yearEnd)
 {
-    const int year = month >= 4 ? yearStart.year() : yearEnd.year();
+    const int year = month >= yearStart.month() ? yearStart.year() : yearEnd.year();
     const QDate first(year, month, 1);
     return QDate(year, month, first.daysInMonth());
 }
@@ -81,6 +85,7 @@ struct Movements {
 
 struct ItemRow {
     qint64 id;
+    QString name;
     Figure opening;
     Figure rate;
     QList<Movements> upTo; // cumulative, one per date
@@ -127,9 +132,11 @@ QList<ItemRow> readItems(const QList<QDate>& dates)
         }
     }
     QList<ItemRow> rows;
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT ItemId, OpStock, SelfVal FROM Items ORDER BY ItemId"));
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT ItemId, ItemName, OpStock, SelfVal FROM Items ORDER BY ItemId"));
     while (q.next()) {
-        ItemRow r{q.value(0).toLongLong(), Figure::fromVariant(q.value(1)), Figure::fromVariant(q.value(2)), {}};
+        ItemRow r{q.value(0).toLongLong(), q.value(1).toString(), Figure::fromVariant(q.value(2)),
+            Figure::fromVariant(q.value(3)), {}};
         r.upTo.resize(n);
         if (const auto it = moved.constFind(r.id); it != moved.constEnd()) {
             Movements sum;
@@ -143,22 +150,34 @@ QList<ItemRow> readItems(const QList<QDate>& dates)
 
 } // namespace
 
-QList<Figure> ClosingStockAtCost(const QList<QDate>& dates)
+QList<Figure> ClosingStockAtCost(const QList<QDate>& dates, QStringList* itemsWithoutRate)
 {
     QList<Figure> figures;
     if (dates.isEmpty())
         return figures;
+    // The lines are put into periods of ascending dates; the figures go back
+    // in the order asked.
+    QList<int> order(dates.size());
+    for (int k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return dates[a] < dates[b]; });
+    QList<QDate> ascending;
+    for (int k : order)
+        ascending << dates[k];
+
     QList<ItemRow> items;
     bool read = false;
-    for (int k = 0; k < dates.size(); ++k) {
-        const QDate& date = dates[k];
-        figures << figures::trapped(figures::Box::Standard, [&]() -> Figure {
+    QSet<qint64> leftOut;
+    QList<Figure> sorted;
+    for (int k = 0; k < ascending.size(); ++k) {
+        const QDate& date = ascending[k];
+        sorted << figures::trapped(figures::Box::Standard, [&]() -> Figure {
             if (!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = 2"))
                      .isValid())
                 figures::throwNoCurrentRecord();
             const Figure account2 = GetAccountBalanceAsOn(2, date);
             if (!read) {
-                items = readItems(dates);
+                items = readItems(ascending);
                 read = true;
             }
             Figure total;
@@ -167,11 +186,22 @@ QList<Figure> ClosingStockAtCost(const QList<QDate>& dates)
                 // A failing item shows its own error box and counts as 0, as
                 // the single figure has it.
                 const Figure stock = m.failsFigure() ? GetItemStockAsOn(r.id, date) : Figure(m.in - m.out) + r.opening;
+                if (itemsWithoutRate && r.rate.isNull()) {
+                    // Named only when it holds stock: a quantity, not money.
+                    if (!stock.isNull() && std::fabs(stock.value()) > 1e-9 && !leftOut.contains(r.id)) {
+                        leftOut.insert(r.id);
+                        *itemsWithoutRate << r.name;
+                    }
+                    continue;
+                }
                 total += stock * r.rate;
             }
             return total + account2;
         });
     }
+    figures.resize(sorted.size());
+    for (int k = 0; k < order.size(); ++k)
+        figures[order[k]] = sorted[k];
     return figures;
 }
 
@@ -180,7 +210,7 @@ Figure ClosingStockAtCost(const QDate& date)
     return ClosingStockAtCost(QList<QDate>{date}).first();
 }
 
-QList<Figure> AutoFillClosingStock()
+QList<Figure> AutoFillClosingStock(QStringList* itemsWithoutRate)
 {
     QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear"));
     if (!q.next())
@@ -193,7 +223,15 @@ QList<Figure> AutoFillClosingStock()
     QList<QDate> dates;
     for (int month : ClosingStockMonths())
         dates << MonthEndDate(month, start, end);
-    return ClosingStockAtCost(dates);
+    return ClosingStockAtCost(dates, itemsWithoutRate);
+}
+
+QString AutoFillMessage(const QStringList& itemsWithoutRate)
+{
+    if (itemsWithoutRate.isEmpty())
+        return QStringLiteral("Auto Fill Complete....!");
+    return QStringLiteral("Auto Fill Complete, except for these items, which have no valuation rate:\r")
+        + itemsWithoutRate.join(QLatin1Char('\r'));
 }
 
 } // namespace stocklists

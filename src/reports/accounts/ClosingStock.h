@@ -32,22 +32,34 @@ QStringList LoadClosingStockValues();
 // transaction; a failure rolls back and throws db::SqlError.
 void SaveClosingStockValues(const QStringList& texts);
 
-// The last day of the month: April to December in the year of the financial
-// year's start, January to March in the year of its end (29 February in a
-// leap year).
+// The last day of the month within the financial year: a month from the
+// start's month on in the year of the start, an earlier month in the year of
+// the end (April to December and January to March of an April-March year;
+// every month in the one year of a January-December year); 29 February in a
+// leap year.
 QDate MonthEndDate(int month, const QDate& yearStart, const QDate& yearEnd);
 
 // Balance of account 2 as on the date plus each item's stock as on the date
 // at its own rate SelfVal: the same figure as GetClosingStockAtCost (with its
-// error boxes), for each of the dates (ascending), from one grouped read of
-// the item lines instead of two reads per item and date.
-QList<Figure> ClosingStockAtCost(const QList<QDate>& dates);
+// error boxes), for each of the dates (in any order; the figures come in the
+// order of the dates), from one grouped read of the item lines instead of two
+// reads per item and date.
+// With itemsWithoutRate given, an item that holds stock on one of the dates
+// but has no SelfVal is left out of every figure (counting 0) and its name is
+// added to the list, once; without it such an item makes the figures Null, as
+// the single figure has it.
+QList<Figure> ClosingStockAtCost(const QList<QDate>& dates, QStringList* itemsWithoutRate = nullptr);
 Figure ClosingStockAtCost(const QDate& date);
 
 // The auto-fill: the financial year is read again and each month's figure
 // worked out for its month-end date, in the order of ClosingStockMonths().
-// A figure that could not be worked out comes back empty (its error box has
-// been shown). A missing or empty FinancialYear row throws.
-QList<Figure> AutoFillClosingStock();
+// Items without a valuation rate are left out and named in itemsWithoutRate
+// (when given). A figure that could not be worked out comes back empty (its
+// error box has been shown). A missing or empty FinancialYear row throws.
+QList<Figure> AutoFillClosingStock(QStringList* itemsWithoutRate = nullptr);
+
+// The auto-fill's closing message: "Auto Fill Complete....!" when every item
+// was valued; otherwise it names the items left out.
+QString AutoFillMessage(const QStringList& itemsWithoutRate);
 
 } // namespace stocklists

@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "data/GroupTotals.h"
 #include "data/Stock.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
@@ -96,10 +97,13 @@ public:
         }
 
         m_sheet.assets.append({QStringLiteral("0"), kClosingStock, {}, sheetAmount(GetClosingStockValueAsOn(m_date))});
-        const Figure difference = GetOpeningBalanceDifference();
-        if (difference.isNegative())
+        // The opening balances as the statements take them: the opening stock
+        // value stands in for the stock accounts' opening balances.
+        const Figure difference = GetOpeningBalanceDifference() - stockOpening() + GetOpeningStockValue();
+        const int side = difference.isNull() ? 0 : amounts::SignOf(difference.value());
+        if (side < 0)
             m_sheet.assets.append({QStringLiteral("0"), kOpeningDifference, {}, sheetAmount(difference.abs())});
-        else if (difference.isPositive())
+        else if (side > 0)
             m_sheet.liabilities.append({QStringLiteral("0"), kOpeningDifference, {}, sheetAmount(difference)});
 
         m_sheet.assetsTotal = ListTotal(m_sheet.assets);
@@ -108,6 +112,13 @@ public:
     }
 
 private:
+    Figure stockOpening()
+    {
+        if (!m_stockOpening)
+            m_stockOpening = GetStockAccountsOpeningBalance();
+        return *m_stockOpening;
+    }
+
     Figure netResult()
     {
         if (!m_netResult)
@@ -220,7 +231,10 @@ private:
             return;
         }
         case 2:
-            assets.append({key(id), name, {}, sheetAmount(GetGroupTreeBalanceExceptAccount2(2, m_date, QStringLiteral("A")))});
+            // The closing stock stands for the stock accounts' opening
+            // balances (carried through the trading account as the opening
+            // stock); what they took in or gave out since stays here.
+            assets.append({key(id), name, {}, sheetAmount(GetGroupTreeBalance(2, m_date, QStringLiteral("A")) - stockOpening())});
             if (expanded)
                 addAccounts(assets, treeAccounts(id), false, true);
             return;
@@ -280,6 +294,7 @@ private:
     BalanceSheet m_sheet;
     bool m_ownCapital = false;
     std::optional<Figure> m_netResult;
+    std::optional<Figure> m_stockOpening;
     QList<Account> m_accounts;
     QHash<qint64, Figure> m_balances;
 };

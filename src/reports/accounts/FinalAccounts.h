@@ -36,7 +36,11 @@ struct Line {
 //
 // Keys: a primary group (and its advance row, and the net result row of group
 // 9) its AccountsGroupID; an account row "A" and the AccountID; "Closing
-// Stock" and "Difference in Opening Bal." "0". Amounts rounded to 2 decimals
+// Stock" and "Difference in Opening Bal." "0". The stock accounts (group 15
+// and its tree) enter with their movements only: the opening stock value
+// stands in for their opening balances, in group 2's amount and in the
+// opening difference alike, so that the closing stock replaces them and the
+// two sides agree whatever the stock account's opening balance. Amounts rounded to 2 decimals
 // (half to even) as "0.00". Groups with a fixed id keep their side even when
 // negative; other primary groups go by the sign of their tree. Primary groups
 // come by AccountsGroupID. Expanded: under each primary group (but group 9)

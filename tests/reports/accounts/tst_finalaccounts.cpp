@@ -7,6 +7,7 @@
 #include "reports/accounts/AccountReportFixtures.h"
 
 #include "data/GroupTotals.h"
+#include "platform/Amounts.h"
 #include "reports/accounts/FinalAccounts.h"
 #include "ui/ReportLibrary.h"
 
@@ -113,6 +114,8 @@ private slots:
 
     void balanceSheet_data();
     void balanceSheet();
+    void sidesAgreeWithItemStock_data();
+    void sidesAgreeWithItemStock();
     void openingDifferenceSide_data();
     void openingDifferenceSide();
     void closingStockWithoutMonthCountsZero();
@@ -142,26 +145,27 @@ void tst_FinalAccounts::balanceSheet_data()
     QTest::addColumn<QStringList>("assets");
     QTest::addColumn<QStringList>("liabilities");
 
-    // Group 2 leaves out account 2 (amount) and the stock tree (list); the
+    // Group 2 leaves out the stock accounts' opening balances (amount) and the
+    // stock tree (list), which the opening difference takes instead; the
     // account four levels down counts and is listed; fixed groups keep their
     // side when negative; debtors and creditors split by sign; a Null balance
     // lists with no amount.
     QTest::newRow("condensed") << false
-        << QStringList{QStringLiteral("2|Current Assets||1350.00"), QStringLiteral("4|Fixed Assets||-400.00"),
+        << QStringList{QStringLiteral("2|Current Assets||1050.00"), QStringLiteral("4|Fixed Assets||-400.00"),
                QStringLiteral("16|Debtors||900.00"), QStringLiteral("17|Advance To Suppliers||60.00"),
                QStringLiteral("51|Misc Debit||0.00"), QStringLiteral("0|Closing Stock||1234.50"),
-               QStringLiteral("0|Difference in Opening Bal.||5140.00")}
+               QStringLiteral("0|Difference in Opening Bal.||6140.00")}
         << QStringList{QStringLiteral("1|Capital||4800.00"), QStringLiteral("3|Loans||2000.00"),
                QStringLiteral("9|Net Profit for the Period||1234.50"),
                QStringLiteral("16|Advance From Customers||100.00"), QStringLiteral("17|Sundry Creditors||600.00"),
                QStringLiteral("50|Misc Credit||250.00")};
     QTest::newRow("expanded") << true
-        << QStringList{QStringLiteral("2|Current Assets||1350.00"), QStringLiteral("A102|      Cash|1000.00|"),
+        << QStringList{QStringLiteral("2|Current Assets||1050.00"), QStringLiteral("A102|      Cash|1000.00|"),
                QStringLiteral("A104|      Deep|50.00|"), QStringLiteral("4|Fixed Assets||-400.00"),
                QStringLiteral("A106|      Machine|-400.00|"), QStringLiteral("16|Debtors||900.00"),
                QStringLiteral("A107|      Hirer X|900.00|"), QStringLiteral("17|Advance To Suppliers||60.00"),
                QStringLiteral("A110|      Supplier Z|60.00|"), QStringLiteral("51|Misc Debit||0.00"),
-               QStringLiteral("0|Closing Stock||1234.50"), QStringLiteral("0|Difference in Opening Bal.||5140.00")}
+               QStringLiteral("0|Closing Stock||1234.50"), QStringLiteral("0|Difference in Opening Bal.||6140.00")}
         << QStringList{QStringLiteral("1|Capital||4800.00"), QStringLiteral("A101|      Capital A|5000.00|"),
                QStringLiteral("A113|      Drawings|-200.00|"), QStringLiteral("3|Loans||2000.00"),
                QStringLiteral("A105|      Loan|2000.00|"), QStringLiteral("A114|      Null Loan||"),
@@ -181,10 +185,108 @@ void tst_FinalAccounts::balanceSheet()
     const BalanceSheet sheet = BuildBalanceSheet(kOn, {expanded, false});
     QCOMPARE(texts(sheet.assets), assets);
     QCOMPARE(texts(sheet.liabilities), liabilities);
-    // Totals add the amounts as shown; account rows add nothing.
-    QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("8284.50"));
+    // Totals add the amounts as shown; account rows add nothing; the sides agree.
+    QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("8984.50"));
     QCOMPARE(SheetAmount(sheet.liabilitiesTotal), QStringLiteral("8984.50"));
     QVERIFY(boxes.shown().isEmpty());
+}
+
+// A company with items: whatever the stock account opened with or took in,
+// both sides of every layout agree on every date, the closing stock shows
+// the items' value, and what the stock account's opening lacks of the items'
+// opening value stands as the opening difference.
+void tst_FinalAccounts::sidesAgreeWithItemStock_data()
+{
+    QTest::addColumn<double>("stockOpening");  // account 2, debit
+    QTest::addColumn<double>("stockMovement"); // a journal into account 2
+    QTest::addColumn<QString>("openingMethod");
+    QTest::addColumn<double>("otherStock");    // a second stock account, debit
+    QTest::addColumn<double>("capital");
+    QTest::addColumn<QString>("difference");   // the liabilities' difference row, if any
+    QTest::addColumn<double>("itemsValue");    // the items' opening stock value
+    QTest::newRow("items' value, stock account without it") << 0.0 << 0.0 << "Automatic" << 0.0 << 5000.0
+                                                            << "0|Difference in Opening Bal.||1234.10" << 1234.10;
+    QTest::newRow("stock account holds the items' value") << 1234.10 << 0.0 << "Automatic" << 0.0 << 6234.10 << ""
+                                                          << 1234.10;
+    QTest::newRow("stock account short and moving") << 1000.0 << 309.12 << "Automatic" << 0.0 << 6000.0
+                                                     << "0|Difference in Opening Bal.||234.10" << 1234.10;
+    QTest::newRow("opening stock from the stock accounts") << 1234.10 << 0.0 << "Manual" << 100.0 << 6334.10 << ""
+                                                           << 1234.10;
+    // 309.12 + 1028.18 against 1337.30: no difference in whole paise, no row.
+    QTest::newRow("two stock accounts hold the items' value") << 309.12 << 0.0 << "Automatic" << 1028.18 << 6337.30
+                                                              << "" << 1337.30;
+}
+
+void tst_FinalAccounts::sidesAgreeWithItemStock()
+{
+    QFETCH(double, stockOpening);
+    QFETCH(double, stockMovement);
+    QFETCH(QString, openingMethod);
+    QFETCH(double, otherStock);
+    QFETCH(double, capital);
+    QFETCH(QString, difference);
+    QFETCH(double, itemsValue);
+    group(1, 0, QStringLiteral("Capital"));
+    group(2, 0, QStringLiteral("Current Assets"));
+    group(15, 2, QStringLiteral("Stock-in-Hand"));
+    group(9, 0, QStringLiteral("Profit & Loss"));
+    group(22, 9, QStringLiteral("Purchase Accounts"));
+    group(23, 9, QStringLiteral("Sales Accounts"));
+    group(18, 9, QStringLiteral("Indirect Expenses"));
+    named(101, 1, QStringLiteral("Capital A"), capital, "C");
+    named(102, 2, QStringLiteral("Cash"), 5000.0, "D");
+    named(2, 15, QStringLiteral("Stock"), stockOpening, "D");
+    named(103, 15, QStringLiteral("Stock B"), otherStock, "D");
+    named(201, 22, QStringLiteral("Purchase"), 0.0, "D");
+    named(202, 23, QStringLiteral("Sales"), 0.0, "C");
+    named(203, 18, QStringLiteral("Rent"), 0.0, "D");
+    exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Automatic', BillFooter1 = ?, "
+                        "ItemValuationMethod = 'PurchasePrice'"),
+        {openingMethod});
+    insert(QStringLiteral("Items"), {{QStringLiteral("ItemId"), 1}, {QStringLiteral("ItemName"), QStringLiteral("Fan")},
+                                        {QStringLiteral("OpStock"), 10.0}, {QStringLiteral("OPStockValue"), itemsValue},
+                                        {QStringLiteral("PurchasePrice"), 123.41}});
+    const auto itemLine = [](qint64 v, const char* day, const char* type, double qty, double price) {
+        insert(QStringLiteral("[Transaction]"),
+            {{QStringLiteral("VoucherID"), v}, {QStringLiteral("ItemId"), 1},
+                {QStringLiteral("TransactionType"), QString::fromLatin1(type)}, {QStringLiteral("Date"), d(day)},
+                {QStringLiteral("Qty"), qty}, {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
+    };
+    itemLine(1, "2026-01-10", "Purchase", 3, 123.41);
+    tran(1, "2026-01-10", 201, "D", 370.23);
+    tran(1, "2026-01-10", 102, "C", 370.23);
+    itemLine(2, "2026-01-20", "Sale", 5, 150.0);
+    tran(2, "2026-01-20", 102, "D", 750.0);
+    tran(2, "2026-01-20", 202, "C", 750.0);
+    tran(3, "2026-01-12", 203, "D", 309.12);
+    tran(3, "2026-01-12", 102, "C", 309.12);
+    if (stockMovement != 0) {
+        tran(4, "2026-01-15", 2, "D", stockMovement);
+        tran(4, "2026-01-15", 102, "C", stockMovement);
+    }
+    testing::MessageRecorder boxes;
+    for (const QDate& on : {QDate(2026, 1, 11), QDate(2026, 1, 16), kOn})
+        for (const SheetLayout layout : {SheetLayout{false, false}, SheetLayout{true, false}, SheetLayout{false, true},
+                 SheetLayout{true, true}}) {
+            const BalanceSheet sheet = BuildBalanceSheet(on, layout);
+            QVERIFY2(amounts::Equal(sheet.assetsTotal, sheet.liabilitiesTotal),
+                qPrintable(QStringLiteral("%1 expanded %2 final %3: %4 against %5")
+                               .arg(on.toString(Qt::ISODate))
+                               .arg(layout.expanded)
+                               .arg(layout.final)
+                               .arg(sheet.assetsTotal, 0, 'f', 2)
+                               .arg(sheet.liabilitiesTotal, 0, 'f', 2)));
+        }
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    const BalanceSheet sheet = BuildBalanceSheet(kOn, {});
+    QVERIFY(texts(sheet.assets).contains(QStringLiteral("0|Closing Stock||987.28"))); // 8 at 123.41
+    QStringList rows;
+    for (const QString& row : texts(sheet.assets) + texts(sheet.liabilities))
+        if (row.contains(kOpeningDifference))
+            rows << row;
+    QCOMPARE(rows, difference.isEmpty() ? QStringList() : QStringList{difference});
+    if (!difference.isEmpty())
+        QVERIFY(texts(sheet.liabilities).contains(difference));
 }
 
 void tst_FinalAccounts::openingDifferenceSide_data()
@@ -540,7 +642,7 @@ void tst_FinalAccounts::layoutsDrawThePrintedRows_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("24 condensed balance sheet") << kBalanceSheetReport
-        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Current Assets", "1350.00", "Capital", "4800.00", "8284.50"};
+        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Current Assets", "1050.00", "Capital", "4800.00", "8984.50"};
     QTest::newRow("124 expanded balance sheet") << kExpandedBalanceSheetReport
         << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Cash", "1000.00", "-200.00", "8984.50"};
     QTest::newRow("25 profit and loss") << kProfitLossReport

@@ -8,6 +8,7 @@
 #include "reports/accounts/InventoryDayBook.h"
 #include "reports/accounts/OpeningStockList.h"
 #include "reports/accounts/RateList.h"
+#include "platform/Amounts.h"
 
 #include <QtTest>
 #include <memory>
@@ -36,6 +37,9 @@ private slots:
     void monthEnds();
     void autoFillEqualsTheSingleFigure();
     void autoFillWithoutFinancialYearThrows();
+    void autoFillFollowsTheYearsMonths_data();
+    void autoFillFollowsTheYearsMonths();
+    void autoFillLeavesOutItemsWithoutRate();
 
     void openingStock_data();
     void openingStock();
@@ -104,6 +108,10 @@ void TestStockLists::monthEnds_data()
     QTest::newRow("February") << 2 << QDate(2012, 4, 1) << QDate(2013, 2, 28);
     QTest::newRow("February of a leap year") << 2 << QDate(2015, 4, 1) << QDate(2016, 2, 29);
     QTest::newRow("March") << 3 << QDate(2015, 4, 1) << QDate(2016, 3, 31);
+    QTest::newRow("April of a January-December year") << 4 << QDate(2024, 1, 1) << QDate(2024, 4, 30);
+    QTest::newRow("March of a January-December year") << 3 << QDate(2024, 1, 1) << QDate(2024, 3, 31);
+    QTest::newRow("April of a July-June year") << 4 << QDate(2024, 7, 1) << QDate(2025, 4, 30);
+    QTest::newRow("July of a July-June year") << 7 << QDate(2024, 7, 1) << QDate(2024, 7, 31);
 }
 
 void TestStockLists::monthEnds()
@@ -161,6 +169,71 @@ void TestStockLists::autoFillEqualsTheSingleFigure()
 void TestStockLists::autoFillWithoutFinancialYearThrows()
 {
     QVERIFY_THROWS_EXCEPTION(std::exception, AutoFillClosingStock());
+}
+
+// Each month takes the stock at its own month end, whatever the months'
+// order within the year: a purchase counts from its month on.
+void TestStockLists::autoFillFollowsTheYearsMonths_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("bought"); // 10 at rate 2.5 bought on this day
+    QTest::addColumn<QList<double>>("values"); // April .. March
+    const double a = 1234.10; // account 2, an amount inexact in binary
+    const double b = a + 25;
+    QTest::newRow("April-March, bought in May") << "2024-04-01" << "2025-03-31" << "2024-05-10"
+                                                << QList<double>{a, b, b, b, b, b, b, b, b, b, b, b};
+    QTest::newRow("January-December, bought in May") << "2024-01-01" << "2024-12-31" << "2024-05-10"
+                                                     << QList<double>{a, b, b, b, b, b, b, b, b, a, a, a};
+    QTest::newRow("January-December, bought in February") << "2024-01-01" << "2024-12-31" << "2024-02-29"
+                                                          << QList<double>{b, b, b, b, b, b, b, b, b, a, b, b};
+    QTest::newRow("July-June, bought in August") << "2024-07-01" << "2025-06-30" << "2024-08-01"
+                                                 << QList<double>{b, b, b, a, b, b, b, b, b, b, b, b};
+    QTest::newRow("July-June, bought in April") << "2024-07-01" << "2025-06-30" << "2025-04-02"
+                                                << QList<double>{b, b, b, a, a, a, a, a, a, a, a, a};
+}
+
+void TestStockLists::autoFillFollowsTheYearsMonths()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, bought);
+    QFETCH(QList<double>, values);
+    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"), {start, end});
+    exec(QStringLiteral("UPDATE Account SET OpBal = 1234.10, DC = 'D' WHERE AccountID = 2"));
+    item(1, QStringLiteral("Bolt"), {{QStringLiteral("SelfVal"), 2.5}});
+    const QByteArray day = bought.toLatin1();
+    line({10, day.constData(), QStringLiteral("Purchase"), 0, {}, 1, QStringLiteral("Bolt"), 10.0, 2.5});
+    const QList<Figure> figures = AutoFillClosingStock();
+    QCOMPARE(figures.size(), 12);
+    for (int i = 0; i < 12; ++i)
+        QVERIFY2(figures[i].isAmount() && amounts::Equal(figures[i].value(), values[i]),
+            qPrintable(QStringLiteral("month %1: %2").arg(ClosingStockMonths()[i]).arg(figures[i].value(), 0, 'f', 2)));
+}
+
+// An item without a rate is left out of every month and named once; the
+// others fill, and an unrated item without stock is not named.
+void TestStockLists::autoFillLeavesOutItemsWithoutRate()
+{
+    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    item(1, QStringLiteral("Bolt"), {{QStringLiteral("OpStock"), 2.0}, {QStringLiteral("SelfVal"), 309.12}});
+    item(2, QStringLiteral("Nut"), {{QStringLiteral("OpStock"), 5.0}});
+    item(3, QStringLiteral("Washer"), {});
+    item(4, QStringLiteral("Screw"), {{QStringLiteral("SelfVal"), 1028.18}});
+    exec(QStringLiteral("UPDATE Items SET SelfVal = NULL WHERE ItemId IN (2, 3)"));
+    line({10, "2024-06-03", QStringLiteral("Purchase"), 0, {}, 4, QStringLiteral("Screw"), 1.0, 1028.18});
+    QStringList leftOut;
+    testing::MessageRecorder boxes;
+    const QList<Figure> figures = AutoFillClosingStock(&leftOut);
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(leftOut, QStringList{QStringLiteral("Nut")});
+    QCOMPARE(figures.size(), 12);
+    QVERIFY(amounts::Equal(figures[0].value(), 618.24));  // April
+    QVERIFY(amounts::Equal(figures[2].value(), 1646.42)); // June
+    QVERIFY(amounts::Equal(figures[11].value(), 1646.42)); // March
+    QCOMPARE(AutoFillMessage(leftOut),
+        QStringLiteral("Auto Fill Complete, except for these items, which have no valuation rate:\rNut"));
+    QCOMPARE(AutoFillMessage({}), QStringLiteral("Auto Fill Complete....!"));
 }
 
 // --- opening stock -----------------------------------------------------------

@@ -105,8 +105,9 @@ void frmClosingStock::SaveClosingStockValues()
 void frmClosingStock::AutoFill()
 {
     QList<Figure> figures;
+    QStringList withoutRate;
     try {
-        figures = stocklists::AutoFillClosingStock();
+        figures = stocklists::AutoFillClosingStock(&withoutRate);
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;
@@ -115,7 +116,8 @@ void frmClosingStock::AutoFill()
     for (int i = 0; i < m_values.size() && i < figures.size(); ++i)
         if (figures[i].isAmount())
             m_values[i]->setText(vouchers::PlainNumber(figures[i].value()));
-    msg::show(QStringLiteral("Auto Fill Complete....!"), msg::Buttons::Ok, msg::Icon::Information);
+    msg::show(stocklists::AutoFillMessage(withoutRate), msg::Buttons::Ok,
+        withoutRate.isEmpty() ? msg::Icon::Information : msg::Icon::Exclamation);
 }
 
 bool frmClosingStock::eventFilter(QObject* watched, QEvent* event)

@@ -60,6 +60,7 @@ private slots:
     void closingStockKeysAndUpdate();
     void closingStockAutoFill();
     void closingStockFailedAutoFillKeepsTheBoxes();
+    void closingStockAutoFillNamesItemsWithoutRate();
     void rateListDrillDown();
     void listsPrintNothingWhenEmpty_data();
     void listsPrintNothingWhenEmpty();
@@ -134,6 +135,26 @@ void TestStockListWindows::closingStockFailedAutoFillKeepsTheBoxes()
     w->AutoFill();
     QCOMPARE(boxes.shown().size(), 1); // the error box only
     QVERIFY(!boxes.any(QStringLiteral("Auto Fill Complete....!")));
+}
+
+// One item without a rate: the months fill from the others, and the closing
+// box names the item in place of saying all is complete.
+void TestStockListWindows::closingStockAutoFillNamesItemsWithoutRate()
+{
+    testing::MessageRecorder boxes;
+    stockfix::item(1, QStringLiteral("Bolt"), {{QStringLiteral("OpStock"), 2.0}, {QStringLiteral("SelfVal"), 40.25}});
+    stockfix::item(2, QStringLiteral("Nut"), {{QStringLiteral("OpStock"), 3.0}});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Items SET SelfVal = NULL WHERE ItemId = 2"));
+    auto* w = qobject_cast<frmClosingStock*>(openWindow("frmClosingStock"));
+    child<QLineEdit>(w, "txtMay")->setText(QStringLiteral("777"));
+    QTest::mouseClick(child<QLabel>(w, "lblAutofill"), Qt::LeftButton);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(),
+        QStringLiteral("Auto Fill Complete, except for these items, which have no valuation rate:\rNut"));
+    QCOMPARE(boxes.shown().last().icon, msg::Icon::Exclamation);
+    QCOMPARE(child<QLineEdit>(w, "txtApril")->text(), QStringLiteral("80.5"));
+    QCOMPARE(child<QLineEdit>(w, "txtMay")->text(), QStringLiteral("80.5"));
+    QCOMPARE(child<QLineEdit>(w, "txtMarch")->text(), QStringLiteral("80.5"));
 }
 
 void TestStockListWindows::rateListDrillDown()
