@@ -765,6 +765,12 @@ private slots:
         c.caseBalance = l.found.caseBalance;
         c.contingencyBalance = l.found.contingencyBalance;
         c.ledgerBalance = l.found.ledgerBalance;
+        // The contingency deposit goes back to the hirer, so nothing is left due.
+        c.refund = true;
+        c.contingencyAccountId = 62;
+        c.contingencyAccountName = QStringLiteral("Contingency Deposit");
+        c.refundAmount = l.found.contingencyBalance;
+        QVERIFY(amounts::IsZero(closure::BalanceAfterClosing(c)));
         closure::SaveCloseCase(c);
 
         QCOMPARE(amounts::Paise(hireChargesAccount() - before), amounts::Paise(120));
