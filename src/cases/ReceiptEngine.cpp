@@ -169,7 +169,7 @@ QString BalanceLine(const QString& label, const Figure& figure)
     if (figure.isNull())
         return label;
     const double v = figure.value();
-    return label + roundedText(std::fabs(v)) + (v >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return label + roundedText(std::fabs(v)) + (amounts::SignOf(v) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 QString SignedAmountText(const Figure& figure)
@@ -184,8 +184,8 @@ QString SignedAmountText(const Figure& figure)
 Split SplitReceivedAmount(double received, double dues)
 {
     Split s;
-    if (dues >= 0) {
-        if (received >= dues) {
+    if (amounts::SignOf(dues) >= 0) {
+        if (amounts::Compare(received, dues) >= 0) {
             s.ledgerPart = rounding::formatPlain(dues, 2);
             s.installmentPart = rounding::formatPlain(received - dues, 2);
         } else {
@@ -258,7 +258,7 @@ void untickAll(QList<InstallmentLine>& lines)
 void allocateLine(InstallmentLine& l, double due, double amount, double& allocated, double& remaining,
     QString (*text)(double))
 {
-    if (remaining - due >= 0) {
+    if (amounts::Compare(remaining, due) >= 0) {
         l.allocated = l.outstanding;
         allocated += due;
         remaining -= due;
@@ -287,7 +287,7 @@ bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount)
     for (InstallmentLine& l : lines) {
         const double balance = number(l.outstanding) - number(l.allocated);
         l.balance = plain(balance);
-        if (balance == 0 || number(l.allocated) != 0)
+        if (amounts::IsZero(balance) || !amounts::IsZero(number(l.allocated)))
             l.ticked = true;
     }
     return true;
@@ -388,7 +388,7 @@ ReceiptRefused::ReceiptRefused(const QString& text, ReceiptField field)
 
 std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
 {
-    if (entry.amountReceived() == 0)
+    if (amounts::IsZero(entry.amountReceived()))
         return ReceiptRefused(kEnterReceiptAmount, ReceiptField::Amount);
     if (entry.caseId == 0)
         return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);
@@ -478,7 +478,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
     saved.hireCharges = entry.postHireCharges ? ReceiptHireCharges(entry.lines) : 0;
     // The hire-charges account is tested before anything is written.
     QString hireChargesName;
-    if (saved.hireCharges != 0)
+    if (!amounts::IsZero(saved.hireCharges))
         hireChargesName = accountName(kHireChargesAccount);
 
     const auto session = vouchers::VoucherSession::current();
@@ -497,7 +497,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& entry)
 
     writeReceiptRows(entry, saved.voucherId, saved.vchNo, session);
 
-    if (saved.hireCharges != 0) {
+    if (!amounts::IsZero(saved.hireCharges)) {
         vouchers::VoucherHeader hp;
         hp.transactionType = kHPCharges;
         hp.vchNo = saved.vchNo;
@@ -554,7 +554,7 @@ void UpdateInstallmentTotals(qint64 installmentId)
 {
     const QVariant received =
         db::scalar(conn(), QStringLiteral("SELECT SUM(ReceiptAmt) FROM Receipt WHERE InstallmentID = ?"), {installmentId});
-    if (!received.isValid() || received.isNull() || received.toDouble() == 0)
+    if (!received.isValid() || received.isNull() || amounts::IsZero(received.toDouble()))
         return;
     QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT HireChargesAmt FROM Installments WHERE InstallmentID = ?"),
         {installmentId});

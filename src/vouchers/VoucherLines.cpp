@@ -1,5 +1,6 @@
 #include "vouchers/VoucherLines.h"
 
+#include "platform/Amounts.h"
 #include "vouchers/NumberText.h"
 
 namespace vouchers {
@@ -78,7 +79,7 @@ double VoucherLines::creditTotal() const
 
 bool VoucherLines::totalsEqual() const
 {
-    return creditTotal() == debitTotal();
+    return amounts::Equal(creditTotal(), debitTotal());
 }
 
 QString VoucherLines::proposedSide() const

@@ -1,6 +1,7 @@
 #include "reports/accounts/ContinuousLedger.h"
 
 #include "data/Balances.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 
 #include <QJsonArray>
@@ -51,7 +52,7 @@ QList<ChoiceRow> AccountsOfGroups(const QList<qint64>& groupIds)
 bool HasNoBalanceNorEntries(qint64 accountId, const QDate& from, const QDate& to)
 {
     const Figure before = GetAccountBalanceBefore(accountId, from);
-    if (!before.isAmount() || before.value() != 0)
+    if (!before.isAmount() || !amounts::IsZero(before.value()))
         return false;
     return !db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT 1 FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? LIMIT 1"),
