@@ -88,7 +88,7 @@ void writeTotals(qint64 installmentId, double received, const QVariant& hireChar
 {
     double hirePart = received;
     double capitalPart = 0;
-    if (!hireCharges.isNull() && received > hireCharges.toDouble()) {
+    if (!hireCharges.isNull() && amounts::Compare(received, hireCharges.toDouble()) > 0) {
         hirePart = hireCharges.toDouble();
         capitalPart = received - hirePart;
     }

@@ -84,7 +84,7 @@ bool VoucherLines::totalsEqual() const
 
 QString VoucherLines::proposedSide() const
 {
-    return creditTotal() < debitTotal() ? QStringLiteral("C") : QStringLiteral("D");
+    return amounts::Compare(creditTotal(), debitTotal()) < 0 ? QStringLiteral("C") : QStringLiteral("D");
 }
 
 QString VoucherLines::proposedAmount(const QString& side) const

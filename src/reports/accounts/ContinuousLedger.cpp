@@ -88,7 +88,7 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
         const Figure opening = found != openings.constEnd() ? found.value() : GetAccountBalanceBefore(a.id, from);
         Ledger l = BuildLedger(opening, reader, a.id, from, to, options);
         // The opening line alone: the account has no posting in the period.
-        if (skipZero && l.lines.size() == 1 && opening.isAmount() && opening.value() == 0)
+        if (skipZero && l.lines.size() == 1 && opening.isAmount() && amounts::IsZero(opening.value()))
             continue;
         out.append(AccountLedger{a.id, a.name, std::move(l)});
     }

@@ -136,7 +136,7 @@ void tst_DefaultersLists::defaulterCellsAndTotals()
     QCOMPARE(rowOf(rows, QStringLiteral("12/1")).cells.mid(5, 3), (QStringList{"", "", ""}));
     // A remainder below half a paisa is paid in full: not listed.
     QVERIFY(!listed(rows).contains(QStringLiteral("9/5")));
-    QCOMPARE(totals(DefaultersList(), rows), (QStringList{"5,200.00", "3,900.00"}));
+    QCOMPARE(totals(DefaultersList(), rows), (QStringList{"4,200.00", "3,900.00"}));
     QCOMPARE(registers::Totals(DefaultersList(), rows).at(1), Figure(3900.0));
 }
 

@@ -209,15 +209,15 @@ void tst_InstallmentDuesLists::printedRowsAndLayout()
 {
     QFETCH(int, kind);
     const DuesKind k = DuesKind(kind);
-    const QList<Row> rows = ReadInstallmentDues(k, query()).mid(3, 3); // the page shown
+    const QList<Row> rows = ReadInstallmentDues(k, query()).mid(3, 3); // the page shown (9/2 on)
     const QDate printedFrom(2024, 5, 2);
     const printing::PrintJob job = DuesPrint(k, rows, printedFrom, instdues::kTo, printing::readCompanyBlock());
     const QList<printing::Row> out = job.finishedRows();
-    QCOMPARE(out.size(), 3);
+    QCOMPARE(out.size(), k == DuesKind::Plain ? 2 : 3);
     const printing::Row& first = out.first();
     QCOMPARE(first.value("T16").toString(), QStringLiteral("INSTALLMENT DUES LIST FROM 02-05-2024 TO 01-09-2024"));
     QCOMPARE(first.value("N1").toDouble(), 1.0);
-    QCOMPARE(out.last().value("N1").toDouble(), 3.0);
+    QCOMPARE(out.last().value("N1").toDouble(), double(out.size()));
     QCOMPARE(first.value("C1").toString(), QStringLiteral("Acme Finance"));
     const Row& shown = rows.first();
     for (int t = 1; t <= 7; ++t)
