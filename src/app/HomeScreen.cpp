@@ -1,6 +1,7 @@
 #include "app/HomeScreen.h"
 
 #include "data/GroupTotals.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
@@ -182,7 +183,7 @@ void searchParties(const QString& column, const QString& text, Rows& rows, const
         QString text;
         if (!b.isNull()) {
             const double v = b.rounded(2).value();
-            text = rounding::formatGrouped(v) + (v >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+            text = rounding::formatGrouped(v) + (amounts::SignOf(v) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
         }
         rows[i] << text;
     }

@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "data/Lists.h"
 #include "data/PickerDefaults.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
@@ -351,15 +352,15 @@ QList<vouchers::PostingLine> entries(const CaseRecord& r, bool receiptBased, Nam
         lines << line(r.accountId, r.accountName, "D", r.agreedValue + r.fileCharges + r.fos + r.insurancePrepaid);
         lines << line(r.accountId1, r.accountName1, "C", r.disbursment);
         lines << line(26, QStringLiteral("Hire Charges"), "C", r.hireCharges);
-        if (r.contingencyDeposit != 0)
+        if (!amounts::IsZero(r.contingencyDeposit))
             lines << line(62, QStringLiteral("Contingency Deposit"), "C", r.contingencyDeposit);
-        if (r.fileCharges != 0)
+        if (!amounts::IsZero(r.fileCharges))
             lines << line(59, QStringLiteral("File Charges"), "C", r.fileCharges);
-        if (r.fos != 0)
+        if (!amounts::IsZero(r.fos))
             lines << line(60, QStringLiteral("FOS"), "C", r.fos);
-        if (r.insurancePrepaid != 0)
+        if (!amounts::IsZero(r.insurancePrepaid))
             lines << line(61, QStringLiteral("Insurance Prepaid"), "C", r.insurancePrepaid);
-        if (r.advanceReceipt != 0) {
+        if (!amounts::IsZero(r.advanceReceipt)) {
             lines << line(1, storedName(1), "D", r.advanceReceipt);
             lines << line(r.accountId, r.accountName, "C", r.advanceReceipt);
         }
@@ -367,11 +368,11 @@ QList<vouchers::PostingLine> entries(const CaseRecord& r, bool receiptBased, Nam
     }
     lines << line(r.accountId, r.accountName, "D", r.disbursment + r.fileCharges + r.fos + r.insurancePrepaid);
     lines << line(r.accountId1, r.accountName1, "C", r.disbursment);
-    if (r.fileCharges != 0)
+    if (!amounts::IsZero(r.fileCharges))
         lines << line(59, storedName(59), "C", r.fileCharges);
-    if (r.fos != 0)
+    if (!amounts::IsZero(r.fos))
         lines << line(60, storedName(60), "C", r.fos);
-    if (r.insurancePrepaid != 0)
+    if (!amounts::IsZero(r.insurancePrepaid))
         lines << line(61, storedName(61), "C", r.insurancePrepaid);
     return lines;
 }

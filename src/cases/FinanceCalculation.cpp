@@ -1,6 +1,7 @@
 #include "cases/FinanceCalculation.h"
 
 #include "cases/EffectiveRate.h"
+#include "platform/Amounts.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 
@@ -50,15 +51,15 @@ PlanCalculation CalculateInstallmentPlan(const PlanBoxes& in)
 
     if ((out.refusal = InstallmentsRefusal(N)))
         return out;
-    if (HC == 0 && in.interestRate == 0) {
+    if (amounts::IsZero(HC) && in.interestRate == 0) {
         out.refusal = HireChargesMissingRefusal();
         return out;
     }
-    if (P == 0) {
+    if (amounts::IsZero(P)) {
         out.refusal = LoanAmountRefusal();
         return out;
     }
-    if (F != 0 && N == 1) {
+    if (!amounts::IsZero(F) && N == 1) {
         out.refusal = OneInstallmentRefusal();
         return out;
     }
@@ -67,7 +68,7 @@ PlanCalculation CalculateInstallmentPlan(const PlanBoxes& in)
 
     // Rate or hire charges, whichever was not typed.
     double rate; // R*, unrounded
-    if (HC != 0) {
+    if (!amounts::IsZero(HC)) {
         rate = HC / P / (N / 12) * 100;
         out.interestRate = rounding::formatPlain(rounding::roundHalfEven(rate, 3), 3);
         after.interestRate = readBack(out.interestRate);
@@ -83,7 +84,7 @@ PlanCalculation CalculateInstallmentPlan(const PlanBoxes& in)
     const double agreed = P + hire + CD;
 
     const auto monthly = EffectiveMonthlyRate(P, n, rate);
-    const PlanField rateField = HC != 0 ? PlanField::HireCharges : PlanField::InterestRate;
+    const PlanField rateField = !amounts::IsZero(HC) ? PlanField::HireCharges : PlanField::InterestRate;
     if (!monthly || !allFinite({rate, hire, contingencyRate, agreed}))
         return refused(RateRefusal(rateField));
     out.monthlyRate = *monthly;
@@ -92,7 +93,7 @@ PlanCalculation CalculateInstallmentPlan(const PlanBoxes& in)
     after.agreedValue = readBack(out.agreedValue);
     out.effectiveRate = vouchers::PlainNumber(round2(*monthly * 12 * 100));
 
-    if (F == 0) {
+    if (amounts::IsZero(F)) {
         const double each = round2((P + hire - A) / N);
         out.firstInstallment = out.restInstallment = vouchers::PlainNumber(each);
         after.firstInstallment = after.restInstallment = readBack(out.restInstallment);

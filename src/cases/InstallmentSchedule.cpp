@@ -1,6 +1,7 @@
 #include "cases/InstallmentSchedule.h"
 
 #include "cases/EffectiveRate.h"
+#include "platform/Amounts.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 
@@ -53,7 +54,7 @@ std::optional<PlanRefusal> domainRefusal(const PlanBoxes& b)
 {
     if (auto refused = InstallmentsRefusal(b.installments))
         return refused;
-    if (b.loanAmount == 0 || !std::isfinite(b.loanAmount))
+    if (!std::isfinite(b.loanAmount) || amounts::IsZero(b.loanAmount))
         return LoanAmountRefusal();
     return std::nullopt;
 }

@@ -53,7 +53,7 @@ std::optional<OldCaseRefusal> outsideLimits(const OldCaseBoxes& b)
                     : t == &b.hireCharges ? OldCaseBox::HireCharges
                     : t == &b.installmentFirst ? OldCaseBox::InstallmentFirst
                                           : OldCaseBox::Disbursment);
-    if (num(b.disbursment) == 0)
+    if (amounts::IsZero(num(b.disbursment)))
         return refusal("Disbursment not entered", "Please enter the Disbursment", OldCaseBox::Disbursment);
     const double n = num(b.noOfInstallments);
     if (!whole(n) || n < 2 || n > kMaxInstallments)
@@ -248,7 +248,7 @@ std::optional<OldCaseRefusal> CalculateOldCase(OldCaseBoxes& boxes, OldCaseSched
     if (num(boxes.noOfInstallments) == 0)
         return refusal("Installments not entered", "Please enter a valid no. of installments",
             OldCaseBox::NoOfInstallments);
-    if (num(boxes.hireCharges) == 0)
+    if (amounts::IsZero(num(boxes.hireCharges)))
         return refusal("Hire Charges not entered", "Please enter Hire charges", OldCaseBox::HireCharges);
     if (auto r = outsideLimits(boxes))
         return r;

@@ -2,6 +2,7 @@
 
 #include "data/FigureSupport.h"
 #include "data/InstallmentFigures.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
@@ -47,9 +48,9 @@ bool listed(const OverdueInstallment& inst, const QDate& receiptDate, bool nothi
 {
     if (!inst.installmentDate.isValid() || !receiptDate.isValid() || inst.installmentDate > receiptDate)
         return false;
-    if (!(inst.balance > 0))
+    if (amounts::SignOf(inst.balance) <= 0)
         return false;
-    return !nothingReceived || inst.balance == inst.installmentAmt;
+    return !nothingReceived || amounts::Equal(inst.balance, inst.installmentAmt);
 }
 
 // The cells every form writes the same way.
@@ -123,7 +124,7 @@ OverdueGrid buildOnArrears(const QList<OverdueInstallment>& installments, const 
         row.setNumber(OverdueColDays, days);
         row.setNumber(OverdueColBounce, round2(k));
         if (rows.isEmpty()) {
-            if (a > 0)
+            if (amounts::SignOf(a) > 0)
                 p = need(terms.overdueRate) / 100 * a;
             row.setNumber(OverdueColBia, round2(a));
             row.setNumber(OverdueColPenal, round2(p));
@@ -306,7 +307,7 @@ QList<OverdueInstallment> LoadOverdueInstallments(qint64 caseId, const QDate& re
     for (OverdueInstallment& inst : out) {
         inst.balance = GetInstallmentBalance(caseId, inst.installmentId);
         // The arrears matter only where something is unpaid.
-        if (inst.balance > 0)
+        if (amounts::SignOf(inst.balance) > 0)
             inst.arrears = GetArrearsBeforeInstallment(caseId, inst.installmentId);
     }
     return out;

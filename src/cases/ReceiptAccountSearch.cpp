@@ -1,6 +1,7 @@
 #include "cases/ReceiptAccountSearch.h"
 
 #include "data/GroupTotals.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 
@@ -45,7 +46,7 @@ QString CurrentBalanceText(const Figure& balance)
 {
     const double v = balance.value();
     return QStringLiteral("(Cur. Bal. = Rs. ") + rounding::formatGrouped(std::fabs(v), 2)
-        + (v >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
+        + (amounts::SignOf(v) >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
 }
 
 } // namespace receipts

@@ -1,6 +1,7 @@
 #include "cases/ReceiptChargeGrids.h"
 
 #include "data/InstallmentFigures.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
@@ -33,7 +34,7 @@ void lateCharges(const ChargesInstallment& inst, const ChargesTerms& t, double& 
     days = 0;
     bounce = 0;
     const double late = cases::OverdueDays(t.receiptDate, inst.installmentDate, t.graceDays);
-    if (late > 0 && inst.received == 0) {
+    if (late > 0 && amounts::IsZero(inst.received)) {
         days = late;
         bounce = t.bounceCharge;
     }
@@ -145,9 +146,9 @@ ChargesRows BuildChargesGridWithReceipts(const QList<ChargesInstallment>& instal
         double days = 0, bounce = 0, penal = 0;
         const bool first = inst.installmentNo == 1;
         if (first) {
-            if (inst.balance > 0)
+            if (amounts::SignOf(inst.balance) > 0)
                 penal = inst.balance * t.overdueRate / 100;
-        } else if (carried > 0) {
+        } else if (amounts::SignOf(carried) > 0) {
             penal = carried * t.overdueRate / 100;
         }
         lateCharges(inst, t, days, bounce);
@@ -169,13 +170,13 @@ ChargesRows BuildChargesGridOnArrears(const QList<ChargesInstallment>& installme
     double carried = 0;
     double firstBounce = 0;
     for (const ChargesInstallment& inst : installments) {
-        if (inst.installmentDate > t.receiptDate || !(inst.balance > 0) || inst.balance != inst.installmentAmt)
+        if (inst.installmentDate > t.receiptDate || amounts::SignOf(inst.balance) <= 0 || !amounts::Equal(inst.balance, inst.installmentAmt))
             continue;
         double days = 0, bounce = 0, penal = 0;
         lateCharges(inst, t, days, bounce);
         const double a = inst.arrears;
-        if (a > 0)
-            penal = t.overdueRate / 100 * (carried != 0 ? carried : a);
+        if (amounts::SignOf(a) > 0)
+            penal = t.overdueRate / 100 * (!amounts::IsZero(carried) ? carried : a);
         const double e = inst.balance;
         const bool first = listed == 1;
         rows << QStringList{plain(double(inst.installmentId)), QString(), inst.installmentDate.toString(kDate),

@@ -89,7 +89,7 @@ void writeTotals(qint64 installmentId, double received, const QVariant& hireChar
 {
     double hirePart = received;
     double capitalPart = 0;
-    if (!hireCharges.isNull() && received > hireCharges.toDouble()) {
+    if (!hireCharges.isNull() && amounts::Compare(received, hireCharges.toDouble()) > 0) {
         hirePart = hireCharges.toDouble();
         capitalPart = received - hirePart;
     }
@@ -170,7 +170,7 @@ QString BalanceLine(const QString& label, const Figure& figure)
     if (figure.isNull())
         return label;
     const double v = figure.value();
-    return label + roundedText(std::fabs(v)) + (v >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return label + roundedText(std::fabs(v)) + (amounts::SignOf(v) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 QString SignedAmountText(const Figure& figure)
@@ -185,8 +185,8 @@ QString SignedAmountText(const Figure& figure)
 Split SplitReceivedAmount(double received, double dues)
 {
     Split s;
-    if (dues >= 0) {
-        if (received >= dues) {
+    if (amounts::SignOf(dues) >= 0) {
+        if (amounts::Compare(received, dues) >= 0) {
             s.ledgerPart = rounding::formatPlain(dues, 2);
             s.installmentPart = rounding::formatPlain(received - dues, 2);
         } else {
@@ -262,7 +262,7 @@ void untickAll(QList<InstallmentLine>& lines)
 void allocateLine(InstallmentLine& l, double due, double amount, double& allocated, double& remaining,
     QString (*text)(double))
 {
-    if (remaining - due >= 0) {
+    if (amounts::Compare(remaining, due) >= 0) {
         l.allocated = l.outstanding;
         allocated += due;
         remaining -= due;
@@ -291,7 +291,7 @@ bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount)
     for (InstallmentLine& l : lines) {
         const double balance = number(l.outstanding) - number(l.allocated);
         l.balance = plain(balance);
-        if (balance == 0 || number(l.allocated) != 0)
+        if (amounts::IsZero(balance) || !amounts::IsZero(number(l.allocated)))
             l.ticked = true;
     }
     return true;
@@ -610,7 +610,7 @@ void UpdateInstallmentTotals(qint64 installmentId)
 {
     const QVariant received =
         db::scalar(conn(), QStringLiteral("SELECT SUM(ReceiptAmt) FROM Receipt WHERE InstallmentID = ?"), {installmentId});
-    if (!received.isValid() || received.isNull() || received.toDouble() == 0)
+    if (!received.isValid() || received.isNull() || amounts::IsZero(received.toDouble()))
         return;
     QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT HireChargesAmt FROM Installments WHERE InstallmentID = ?"),
         {installmentId});

@@ -1,5 +1,6 @@
 #include "cases/ReceiptHistory.h"
 
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "ui/PrintingTables.h"
@@ -68,7 +69,7 @@ ReceiptHistory BuildReceiptHistory(qint64 caseId)
             received += amount;
         }
         balance = dues - received;
-        side = balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+        side = amounts::SignOf(balance) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
         l.balance = fixed(std::fabs(balance)) + side;
         h.lines << l;
     }

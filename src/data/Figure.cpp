@@ -1,5 +1,6 @@
 #include "data/Figure.h"
 
+#include "platform/Amounts.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -10,6 +11,16 @@ Figure Figure::fromVariant(const QVariant& v)
     if (!v.isValid() || v.isNull())
         return null();
     return Figure(v.toDouble());
+}
+
+bool Figure::isPositive() const
+{
+    return !isNull() && amounts::SignOf(value()) > 0;
+}
+
+bool Figure::isNegative() const
+{
+    return !isNull() && amounts::SignOf(value()) < 0;
 }
 
 Figure Figure::rounded(int digits) const

@@ -39,10 +39,11 @@ public:
     // The amount; 0 for empty and for Null.
     constexpr double value() const { return m_kind == Kind::Amount ? m_value : 0.0; }
 
-    // Comparisons as the figures make them: empty counts as 0, Null is never
-    // positive, negative or zero.
-    constexpr bool isPositive() const { return !isNull() && value() > 0; }
-    constexpr bool isNegative() const { return !isNull() && value() < 0; }
+    // The side of the amount as the books see it, in whole paise (a float
+    // leftover of a settled balance is neither): empty counts as 0, Null is
+    // never positive, negative or zero.
+    bool isPositive() const;
+    bool isNegative() const;
 
     Figure operator+(const Figure& o) const { return combine(o, value() + o.value()); }
     Figure operator-(const Figure& o) const { return combine(o, value() - o.value()); }

@@ -37,9 +37,11 @@ QString ReceivedSql(const QString& caseId, const QString& installmentId)
 
 QString OwedSql(const QString& installmentAmt, const QString& caseId, const QString& installmentId)
 {
-    // a - b > 0 and a > b agree for every pair of finite doubles; Null gives
-    // Null, which no WHERE passes.
-    return installmentAmt + QStringLiteral(" > ") + ReceivedSql(caseId, installmentId);
+    // Owed from the first whole paisa on: a float leftover of a paid
+    // installment (half a paisa or less) is settled. Null gives Null, which no
+    // WHERE passes.
+    return QStringLiteral("(") + installmentAmt + QStringLiteral(" - ") + ReceivedSql(caseId, installmentId)
+        + QStringLiteral(") > 0.005");
 }
 
 QString ClosedSql(const QString& caseId)

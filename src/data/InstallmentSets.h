@@ -22,8 +22,9 @@ namespace installmentsets {
 
 // Everything received against the installment (GetInstallmentReceived).
 QString ReceivedSql(const QString& caseId, const QString& installmentId);
-// True when the installment's balance is above 0: its amount exceeds what
-// was received (a Null on either side is never owed). The condition of
+// True when the installment's balance is above 0 in whole paise: its amount
+// exceeds what was received by more than half a paisa (a Null on either side
+// is never owed). The condition of
 // Balance(...).isPositive() for a statement's WHERE; installmentAmt is the
 // row's InstallmentAmt column.
 QString OwedSql(const QString& installmentAmt, const QString& caseId, const QString& installmentId);

@@ -4,6 +4,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/Rounding.h"
 
 #include <QSqlQuery>
 
@@ -290,8 +291,11 @@ Row AccountMaster::rowToUpdate() const
         row.insert(c, m_boxes.value(c));
     }
     row.insert(kGroupID, m_boxes.value(kGroupID).trimmed().toLongLong());
-    for (const AmountBox& b : amountBoxes())
-        row.insert(b.column, amountOf(m_boxes.value(b.column)).value_or(0));
+    for (const AmountBox& b : amountBoxes()) {
+        const double v = amountOf(m_boxes.value(b.column)).value_or(0);
+        // The opening balance enters the books: stored in whole paise.
+        row.insert(b.column, b.column == kOpBal ? rounding::roundHalfEven(v, 2) : v);
+    }
     row.insert(QStringLiteral("TDSCategoryID"), qint64(leadingNumber(m_boxes.value(QStringLiteral("TDSCategoryID")))));
     row.insert(QStringLiteral("PayeeID"), qint64(leadingNumber(m_boxes.value(QStringLiteral("PayeeID")))));
     // An update writes back the tag the account was loaded with, so a

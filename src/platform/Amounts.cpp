@@ -30,9 +30,13 @@ std::optional<double> ReadAmount(const QString& text, Sign sign)
 
 qint64 Paise(double value)
 {
-    if (!IsBookAmount(value))
+    // IsBookAmount, with the value rounded once.
+    if (!std::isfinite(value) || std::fabs(value) >= kAmountLimit)
         return 0;
-    return std::llround(rounding::roundHalfEven(value, 2) * 100.0);
+    const double rounded = rounding::roundHalfEven(value, 2);
+    if (std::fabs(rounded) >= kAmountLimit)
+        return 0;
+    return std::llround(rounded * 100.0);
 }
 
 bool IsZero(double value)

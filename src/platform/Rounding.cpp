@@ -1,17 +1,55 @@
 #include "platform/Rounding.h"
 
+#include "platform/Amounts.h"
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rounding {
 
 namespace {
-// Scales by 10^digits and removes the binary noise of the product, so that a
-// stored 2.675 is treated as the decimal half it was typed as.
-double scaled(double value, int digits)
+// A value scaled by 10^digits, split into its whole part and the fraction
+// above it (0 <= frac < 1). The product is split exactly (fma gives the part
+// the multiplication drops), so nothing of the value is lost at any
+// magnitude below 10^13.
+//
+// half: the fraction is the decimal half the value stands for. A stored
+// 2.675 or 1000000000000.005 is not the half itself but the nearest double to
+// it, and a sum of a few amounts carries a little binary noise besides; both
+// stay within a few units of the last place of the value (and within 10^-6
+// of the last digit for small values), while every other decimal of one more
+// digit lies further off.
+struct Scaled {
+    double whole;
+    double frac;
+    bool half;
+};
+
+double powerOfTen(int digits)
 {
-    const double s = value * std::pow(10.0, digits);
-    const double r = std::round(s * 1e6) / 1e6;
-    return r;
+    static const double table[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    return digits >= 0 && digits <= 10 ? table[digits] : std::pow(10.0, digits);
+}
+
+Scaled scaled(double value, int digits)
+{
+    const double p = powerOfTen(digits);
+    const double s = value * p;
+    const double dropped = std::fma(value, p, -s); // value * p == s + dropped exactly
+    double whole = std::floor(s);
+    double frac = (s - whole) + dropped;
+    if (frac < 0) {
+        whole -= 1;
+        frac += 1;
+    } else if (frac >= 1) {
+        whole += 1;
+        frac -= 1;
+    }
+    const double magnitude = std::fabs(value);
+    const double ulp = std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+    const double tolerance = std::max(1e-6, std::min(4 * ulp * p, 0.25));
+    return {whole, frac, std::fabs(frac - 0.5) <= tolerance};
 }
 } // namespace
 
@@ -19,26 +57,26 @@ double roundHalfEven(double value, int digits)
 {
     if (!std::isfinite(value))
         return value;
-    const double s = scaled(value, digits);
-    const double fl = std::floor(s);
-    const double diff = s - fl;
+    const Scaled s = scaled(value, digits);
     double r;
-    if (diff > 0.5)
-        r = fl + 1;
-    else if (diff < 0.5)
-        r = fl;
+    if (s.half)
+        r = std::fmod(s.whole, 2.0) == 0.0 ? s.whole : s.whole + 1;
     else
-        r = (std::fmod(fl, 2.0) == 0.0) ? fl : fl + 1;
-    return r / std::pow(10.0, digits);
+        r = s.frac > 0.5 ? s.whole + 1 : s.whole;
+    return r / powerOfTen(digits);
 }
 
 double roundHalfAway(double value, int digits)
 {
     if (!std::isfinite(value))
         return value;
-    const double s = scaled(value, digits);
-    const double r = s < 0 ? -std::floor(-s + 0.5) : std::floor(s + 0.5);
-    return r / std::pow(10.0, digits);
+    const Scaled s = scaled(value, digits);
+    double r;
+    if (s.half)
+        r = value < 0 ? s.whole : s.whole + 1;
+    else
+        r = s.frac > 0.5 ? s.whole + 1 : s.whole;
+    return r / powerOfTen(digits);
 }
 
 QString formatPlain(double value, int decimals)
@@ -77,7 +115,7 @@ QString formatGroupedNoLeadingZero(double value, int decimals)
 
 QString formatBalance(double value)
 {
-    return formatGrouped(std::fabs(value)) + (value >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return formatGrouped(std::fabs(value)) + (amounts::SignOf(value) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 } // namespace rounding

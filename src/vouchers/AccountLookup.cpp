@@ -1,5 +1,6 @@
 #include "vouchers/AccountLookup.h"
 
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/VoucherTypes.h"
@@ -74,7 +75,7 @@ QList<AccountRow> FindAccounts(AccountList list, const QString& typed)
 QString BalanceText(double balance)
 {
     return QStringLiteral("(Cur. Bal. = Rs. ") + rounding::formatGrouped(std::fabs(balance))
-        + (balance >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
+        + (amounts::SignOf(balance) >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
 }
 
 QString BalanceColumnText(double balance)

@@ -214,7 +214,7 @@ CaseStatement BuildCaseStatement(qint64 caseId)
             cr += r.amount;
         }
         const double balance = dr - cr;
-        side = balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+        side = amounts::SignOf(balance) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
         l.balance = amountText(rounding::roundHalfEven(std::fabs(balance), 2)) + side;
         s.lines << l;
     }

@@ -4,6 +4,7 @@
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
 #include "data/Stock.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "ui/AmountInWords.h"
@@ -362,7 +363,7 @@ QList<TranLine> PostingLines(const PurchaseBill& bill, const QString& taxationTy
         lines.append({whole(s.accountId), s.accountName, num(s.amount), (plus == purchase) ? d : c});
     }
     const double notional = num(bill.detail(QStringLiteral("NotionalVatAmount")));
-    if (taxationType == QLatin1String("Exempt") && notional != 0) {
+    if (taxationType == QLatin1String("Exempt") && !amounts::IsZero(notional)) {
         lines.append({kNotionalVatAccount, kNotionalVatName, notional, purchase ? d : c});
         lines.append({kExemptUnitAccount, kExemptUnitName, notional, purchase ? c : d});
     }

@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "data/Lists.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
@@ -172,7 +173,7 @@ BillTotals UpdateBillTotals(const QList<CommissionLine>& lines)
 QString BalanceCaption(double balance)
 {
     return QStringLiteral("(Bal. = Rs. ") + rounding::formatGrouped(std::fabs(balance), 2)
-        + (balance >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
+        + (amounts::SignOf(balance) >= 0 ? QStringLiteral(" Dr.)") : QStringLiteral(" Cr.)"));
 }
 
 ProposedPeriod DefaultBillPeriod(qint64 salesmanId, const QDate& billDate)
@@ -340,9 +341,9 @@ SavedBill SaveSalesmanBill(const SalesmanBill& bill)
     header.vchNo = saved.vchNo;
 
     QList<vouchers::PostingLine> lines;
-    if (totals.commission != 0) {
+    if (!amounts::IsZero(totals.commission)) {
         const double amount = std::fabs(totals.commission);
-        const bool positive = totals.commission > 0;
+        const bool positive = amounts::SignOf(totals.commission) > 0;
         vouchers::PostingLine salesman;
         salesman.accountId = bill.salesmanId;
         salesman.accountName = bill.salesmanName;

@@ -1,5 +1,6 @@
 #include "vouchers/VoucherLines.h"
 
+#include "platform/Amounts.h"
 #include "vouchers/NumberText.h"
 
 namespace vouchers {
@@ -78,12 +79,12 @@ double VoucherLines::creditTotal() const
 
 bool VoucherLines::totalsEqual() const
 {
-    return creditTotal() == debitTotal();
+    return amounts::Equal(creditTotal(), debitTotal());
 }
 
 QString VoucherLines::proposedSide() const
 {
-    return creditTotal() < debitTotal() ? QStringLiteral("C") : QStringLiteral("D");
+    return amounts::Compare(creditTotal(), debitTotal()) < 0 ? QStringLiteral("C") : QStringLiteral("D");
 }
 
 QString VoucherLines::proposedAmount(const QString& side) const

@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "vouchers/VoucherNumbering.h"
 
 #include <QHash>
@@ -68,10 +69,16 @@ QStringList checkedColumns(const VoucherHeader& header)
 
 QVariant text(const QString& s);
 
+// A line's amount as it enters the books: in whole paise.
+double bookedAmount(const PostingLine& line)
+{
+    return rounding::roundHalfEven(line.amount, 2);
+}
+
 QVariant amountOf(const PostingLine& line)
 {
     if (isPostedSide(line.dc))
-        return line.amount;
+        return bookedAmount(line);
     return QVariant(QMetaType::fromType<double>());
 }
 
@@ -137,14 +144,14 @@ double SideTotal(const QList<PostingLine>& lines, const QString& side)
     double sum = 0;
     for (const PostingLine& l : lines)
         if (l.dc == side)
-            sum += l.amount;
+            sum += bookedAmount(l);
     return sum;
 }
 
 bool LineAmountsValid(const QList<PostingLine>& lines)
 {
     for (const PostingLine& l : lines)
-        if (isPostedSide(l.dc) && (!amounts::IsBookAmount(l.amount) || l.amount < 0))
+        if (isPostedSide(l.dc) && (!amounts::IsBookAmount(l.amount) || amounts::SignOf(l.amount) < 0))
             return false;
     return true;
 }

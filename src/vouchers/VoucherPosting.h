@@ -18,8 +18,10 @@
 // (platform/Amounts: finite, below 10^13) that is not negative; any other
 // line refuses the whole voucher before anything is written, whatever the
 // balance rule.
-// The balance test: the debit lines and the credit lines are summed and the
-// two sums compared in whole paise; a voucher whose sums differ, or whose
+// Every line is rounded to whole paise (half to even) before the balance test
+// and stored as rounded, so a voucher that passes is balanced as stored.
+// The balance test: the rounded debit lines and the rounded credit lines are
+// summed and the two sums compared in whole paise; a voucher whose sums differ, or whose
 // sums are no book amounts, is refused before anything is written.
 
 #include "platform/ProgramError.h"
@@ -58,7 +60,7 @@ struct PostingLine {
     qint64 accountId = 0;
     QString accountName;
     QString dc;                     // "D" or "C"; any other side is stored without an amount
-    double amount = 0;              // positive
+    double amount = 0;              // positive; stored rounded to paise
     std::optional<QString> shortNarration = QString(); // nothing: the column is not written
 };
 
@@ -79,7 +81,7 @@ public:
     InvalidLineAmount();
 };
 
-// The sum of the lines of one side ("D" or "C").
+// The sum of the lines of one side ("D" or "C"), each rounded to paise.
 double SideTotal(const QList<PostingLine>& lines, const QString& side);
 // True when every debit and credit line carries a book amount that is not
 // negative.

@@ -256,7 +256,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("debit") << Figure(1250.5) << "Case Balance: 1250.50 Dr.";
         QTest::newRow("zero") << Figure(0.0) << "Case Balance: 0.00 Dr.";
-        QTest::newRow("tiny credit") << Figure(-0.004) << "Case Balance: 0.00 Cr.";
+        QTest::newRow("tiny credit is no side") << Figure(-0.004) << "Case Balance: 0.00 Dr.";
         QTest::newRow("credit") << Figure(-40.0) << "Case Balance: 40.00 Cr.";
         QTest::newRow("half to even") << Figure(0.125) << "Case Balance: 0.12 Dr.";
         QTest::newRow("empty") << Figure::empty() << "Case Balance: 0.00 Dr.";

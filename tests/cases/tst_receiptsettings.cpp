@@ -352,6 +352,27 @@ private slots:
         QCOMPARE(none.closingBalance, QStringLiteral("0.00"));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Printing2")).toInt(), 0);
     }
+
+    void historyOfASettledCaseIsNoCredit()
+    {
+        // Dues of 1234.10 and 2345.20 paid by 1000.00 and 2579.30: equal sums
+        // whose float leftover is a little on the credit side.
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Installments"));
+        const QString inst = QStringLiteral(
+            "INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, InstallmentAmt) "
+            "VALUES (?, ?, ?, ?, ?)");
+        db::exec(db::CompanyDatabase, inst, {801, caseId, 1, QStringLiteral("2024-06-05"), 1234.10});
+        db::exec(db::CompanyDatabase, inst, {802, caseId, 2, QStringLiteral("2024-07-05"), 2345.20});
+        const QString rcpt = QStringLiteral(
+            "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, TotalAmount) VALUES (?, "
+            "'Installment Receipt', ?, ?, ?, ?)");
+        db::exec(db::CompanyDatabase, rcpt, {9001, 1, QStringLiteral("2024-07-07"), caseId, 1000.00});
+        db::exec(db::CompanyDatabase, rcpt, {9002, 2, QStringLiteral("2024-07-08"), caseId, 2579.30});
+        const ReceiptHistory h = BuildReceiptHistory(caseId);
+        QCOMPARE(h.lines.size(), 4);
+        QCOMPARE(h.lines.last().balance, QStringLiteral("0.00 Dr."));
+        QCOMPARE(h.closingBalance, QStringLiteral("0.00 Dr."));
+    }
 };
 
 QTEST_MAIN(TestReceiptSettings)

@@ -11,6 +11,8 @@ private slots:
     void arithmetic_data();
     void arithmetic();
     void comparisons();
+    void sideInWholePaise_data();
+    void sideInWholePaise();
     void rounding();
 };
 
@@ -55,6 +57,31 @@ void tst_Figure::comparisons()
     QVERIFY(Figure::empty() != Figure(0));
     QCOMPARE(Figure::empty().value(), 0.0);
     QVERIFY(!Figure::null().toVariant().isValid());
+}
+
+void tst_Figure::sideInWholePaise_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("side");
+    // Settled balances whose sums are inexact in binary are neither side.
+    QTest::newRow("1234.10 + 2345.20 - 3579.30") << (1234.10 + 2345.20) - 3579.30 << 0;
+    QTest::newRow("3579.30 - (1234.10 + 2345.20)") << 3579.30 - (1234.10 + 2345.20) << 0;
+    QTest::newRow("309.12 + 1028.18 - 1337.30") << (309.12 + 1028.18) - 1337.30 << 0;
+    QTest::newRow("1337.30 - (309.12 + 1028.18)") << 1337.30 - (309.12 + 1028.18) << 0;
+    QTest::newRow("a leftover below half a paisa") << 0.004 << 0;
+    QTest::newRow("half a paisa goes to the even 0") << -0.005 << 0;
+    QTest::newRow("one paisa owed") << 0.01 << 1;
+    QTest::newRow("one paisa in advance") << -0.01 << -1;
+    QTest::newRow("above half a paisa") << 0.006 << 1;
+}
+
+void tst_Figure::sideInWholePaise()
+{
+    QFETCH(double, amount);
+    QFETCH(int, side);
+    const Figure f(amount);
+    QCOMPARE(f.isPositive(), side > 0);
+    QCOMPARE(f.isNegative(), side < 0);
 }
 
 void tst_Figure::rounding()

@@ -243,6 +243,31 @@ private slots:
                 QCOMPARE(masters::displayText(r.value(QStringLiteral("OpBal"))), QStringLiteral("1500"));
     }
 
+    void openingBalanceStoredInPaise_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("half paisa to even, down") << "0.005" << 0.0;
+        QTest::newRow("half paisa to even, up") << "0.015" << 0.02;
+        QTest::newRow("below half") << "1234.104" << 1234.10;
+        QTest::newRow("negative") << "-309.125" << -309.12;
+        QTest::newRow("large half") << "10000000000.095" << 10000000000.10;
+    }
+    void openingBalanceStoredInPaise()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        AccountMaster f;
+        f.open();
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(QStringLiteral("OpBal"), typed);
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Account updated"));
+        QCOMPARE(value(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = 1")).toDouble(), stored);
+    }
+
     void uniqueNameCopiesThePrintName_data()
     {
         QTest::addColumn<QString>("typed");

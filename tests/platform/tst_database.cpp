@@ -290,6 +290,21 @@ private slots:
         QTest::newRow("-2.665") << -2.665 << -2.66 << -2.67;
         QTest::newRow("0.125") << 0.125 << 0.12 << 0.13;
         QTest::newRow("1.005") << 1.005 << 1.0 << 1.01;
+        // Halves of a paisa are decided exactly at every magnitude of a book
+        // amount.
+        QTest::newRow("10^8 .005") << 100000000.005 << 100000000.0 << 100000000.01;
+        QTest::newRow("2^28 .155") << 268435456.155 << 268435456.16 << 268435456.16;
+        QTest::newRow("2^29 .055") << 536870912.055 << 536870912.06 << 536870912.06;
+        QTest::newRow("2^28 share .435") << 536870912.87 / 2 << 268435456.44 << 268435456.44;
+        QTest::newRow("10^10 .095") << 10000000000.095 << 10000000000.10 << 10000000000.10;
+        QTest::newRow("-10^10 .095") << -10000000000.095 << -10000000000.10 << -10000000000.10;
+        QTest::newRow("10^10 .005") << 10000000000.005 << 10000000000.0 << 10000000000.01;
+        QTest::newRow("10^12 .005") << 1000000000000.005 << 1000000000000.0 << 1000000000000.01;
+        QTest::newRow("-10^12 .015") << -1000000000000.015 << -1000000000000.02 << -1000000000000.02;
+        QTest::newRow("10^12 .004") << 1000000000000.004 << 1000000000000.0 << 1000000000000.0;
+        QTest::newRow("10^12 .006") << 1000000000000.006 << 1000000000000.01 << 1000000000000.01;
+        QTest::newRow("near the bound .99") << 9999999999999.99 << 9999999999999.99 << 9999999999999.99;
+        QTest::newRow("sum 1234.10 + 2345.20") << 1234.10 + 2345.20 << 3579.30 << 3579.30;
     }
     void rounding()
     {
@@ -308,6 +323,10 @@ private slots:
         QCOMPARE(rounding::formatPlain(-0.001), QStringLiteral("0.00"));
         QCOMPARE(rounding::formatBalance(-1500), QStringLiteral("1,500.00 Cr."));
         QCOMPARE(rounding::formatBalance(20.5), QStringLiteral("20.50 Dr."));
+        // Equal sides are no credit, whatever their float leftover.
+        QCOMPARE(rounding::formatBalance((1234.10 + 2345.20) - 3579.30), QStringLiteral("0.00 Dr."));
+        QCOMPARE(rounding::formatBalance(1337.30 - (309.12 + 1028.18)), QStringLiteral("0.00 Dr."));
+        QCOMPARE(rounding::formatBalance(-0.004), QStringLiteral("0.00 Dr."));
     }
 };
 

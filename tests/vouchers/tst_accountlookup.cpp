@@ -186,7 +186,7 @@ void TestAccountLookup::balanceTexts_data()
     QTest::newRow("credit") << -80.0 << "(Cur. Bal. = Rs. 80.00 Cr.)" << "80.00 Cr.";
     QTest::newRow("zero") << 0.0 << "(Cur. Bal. = Rs. 0.00 Dr.)" << "0.00 Dr.";
     QTest::newRow("large") << -1234567.891 << "(Cur. Bal. = Rs. 1,234,567.89 Cr.)" << "1,234,567.89 Cr.";
-    QTest::newRow("tiny credit") << -0.001 << "(Cur. Bal. = Rs. 0.00 Cr.)" << "0.00 Dr.";
+    QTest::newRow("tiny credit is no side") << -0.001 << "(Cur. Bal. = Rs. 0.00 Dr.)" << "0.00 Dr.";
 }
 
 void TestAccountLookup::balanceTexts()

@@ -186,6 +186,19 @@ private slots:
         QCOMPARE(s.balance, QStringLiteral("8400.00 Dr."));
     }
 
+    void statementOfASettledCaseIsNoCredit()
+    {
+        // The receipts add up to the dues (12000.00), but their float sum is
+        // a little above.
+        addReceipt(203, 4, QStringLiteral("2024-11-20"), 4023.28, {});
+        addReceipt(204, 5, QStringLiteral("2024-11-21"), 4108.62, {});
+        addReceipt(205, 6, QStringLiteral("2024-11-22"), 768.10, {});
+        const CaseStatement s = BuildCaseStatement(kCase);
+        QCOMPARE(s.totalDr, s.totalCr);
+        QCOMPARE(s.lines.last().balance, QStringLiteral("0.00 Dr."));
+        QCOMPARE(s.balance, QStringLiteral("0.00 Dr."));
+    }
+
     void statementOfACaseWithoutRows()
     {
         const CaseStatement s = BuildCaseStatement(999);

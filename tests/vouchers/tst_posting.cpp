@@ -59,6 +59,8 @@ private slots:
     void postJoinsTheCallersTransaction();
     void postFurtherColumnsAreChecked();
     void otherSideIsStoredWithoutAmount();
+    void linesAreStoredInPaise_data();
+    void linesAreStoredInPaise();
 
     void rewriteKeepsKeyAndStampsStoredSession();
     void rewriteOfMissingVoucherTouchesNothing();
@@ -110,6 +112,13 @@ void TestPosting::balanceTest_data()
     QTest::newRow("sum beyond the bound") << QList<double>{6e12, 6e12} << QList<double>{1.2e13} << false;
     QTest::newRow("a paisa apart at the top") << QList<double>{9999999999999.99} << QList<double>{9999999999999.98}
                                               << false;
+    // Each line is rounded to paise before the sums are compared.
+    QTest::newRow("half paisa line against its rounding") << QList<double>{0.015} << QList<double>{0.02} << true;
+    QTest::newRow("half paisa lines summed raw") << QList<double>{0.015, 0.015} << QList<double>{0.03} << false;
+    QTest::newRow("half paisa lines as rounded") << QList<double>{0.015, 0.015} << QList<double>{0.04} << true;
+    QTest::newRow("inexact halves summed raw") << QList<double>{1234.105, 2345.205} << QList<double>{3579.31} << false;
+    QTest::newRow("inexact sum as rounded") << QList<double>{1234.10, 2345.20} << QList<double>{3579.30} << true;
+    QTest::newRow("a tenth of a paisa below zero") << QList<double>{-0.001} << QList<double>{} << true;
 }
 
 void TestPosting::balanceTest()
@@ -270,6 +279,52 @@ void TestPosting::otherSideIsStoredWithoutAmount()
 {
     const qint64 id = PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("X"), 50)});
     QCOMPARE(vfix::tranRows(id), QStringList{QStringLiteral("14|A|X|<null>||3|2024-25|2024-05-03|Payment")});
+}
+
+void TestPosting::linesAreStoredInPaise_data()
+{
+    QTest::addColumn<QList<double>>("debits");
+    QTest::addColumn<QList<double>>("credits");
+    QTest::addColumn<QList<double>>("storedDebits");
+    QTest::addColumn<QList<double>>("storedCredits");
+    QTest::newRow("half paisa up to even") << QList<double>{0.015} << QList<double>{0.02} << QList<double>{0.02}
+                                           << QList<double>{0.02};
+    QTest::newRow("half paisa down to even") << QList<double>{0.005} << QList<double>{0} << QList<double>{0}
+                                             << QList<double>{0};
+    QTest::newRow("inexact sums") << QList<double>{309.12, 1028.18} << QList<double>{1337.30}
+                                  << QList<double>{309.12, 1028.18} << QList<double>{1337.30};
+    QTest::newRow("tenths of a paisa") << QList<double>{1234.104, 2345.196} << QList<double>{3579.30}
+                                       << QList<double>{1234.10, 2345.20} << QList<double>{3579.30};
+}
+
+void TestPosting::linesAreStoredInPaise()
+{
+    QFETCH(QList<double>, debits);
+    QFETCH(QList<double>, credits);
+    QFETCH(QList<double>, storedDebits);
+    QFETCH(QList<double>, storedCredits);
+    QList<PostingLine> lines;
+    for (double d : debits)
+        lines << line(14, QStringLiteral("A"), QStringLiteral("D"), d);
+    for (double c : credits)
+        lines << line(1, QStringLiteral("Cash"), QStringLiteral("C"), c);
+    // A new voucher and a rewrite store the same rounded lines.
+    const qint64 id = PostVoucher(header(), lines);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            RewriteVoucher(id, header(), lines);
+        QList<double> d, c;
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT DC, Amount FROM Tran WHERE VoucherID = ? ORDER BY rowid"), {id});
+        while (q.next())
+            (q.value(0).toString() == QLatin1String("D") ? d : c) << q.value(1).toDouble();
+        QCOMPARE(d, storedDebits);
+        QCOMPARE(c, storedCredits);
+        // The stored sides agree to the paisa, as a trial balance adds them.
+        const double dr = vfix::value(QStringLiteral("SELECT total(Amount) FROM Tran WHERE DC = 'D'")).toDouble();
+        const double cr = vfix::value(QStringLiteral("SELECT total(Amount) FROM Tran WHERE DC = 'C'")).toDouble();
+        QCOMPARE(QString::number(dr, 'f', 6), QString::number(cr, 'f', 6));
+    }
 }
 
 void TestPosting::rewriteKeepsKeyAndStampsStoredSession()

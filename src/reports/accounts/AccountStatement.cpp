@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
 #include "data/Stock.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
@@ -84,7 +85,7 @@ QString StatementBalanceText(const Figure& balance)
     if (balance.isNull())
         return {};
     const double b = rounding::roundHalfEven(balance.value(), 2);
-    if (b >= 0)
+    if (amounts::SignOf(b) >= 0)
         return rounding::formatPlain(b) + QStringLiteral(" Dr.");
     return rounding::formatPlain(-b) + QStringLiteral(" Cr.");
 }
@@ -237,7 +238,7 @@ printing::PrintJob AccountStatementPrint(const Statement& statement, const QStri
         if (id == 0)
             continue; // the opening row has no voucher
         const Figure net = GetBillSundryNet(static_cast<qint64>(id));
-        if (!net.isNull() && net.value() != 0)
+        if (!net.isNull() && !amounts::IsZero(net.value()))
             p.set(QStringLiteral("T9"), QStringLiteral("Charges : ") + vouchers::PlainNumber(net.value()));
     }
     return job;

@@ -46,7 +46,7 @@ QString balanceText(const Figure& balance, QString& side)
     if (balance.isNull())
         return {};
     const double b = rounding::roundHalfEven(balance.value(), 2);
-    side = b >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+    side = amounts::SignOf(b) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
     return rounding::formatPlain(b < 0 ? -b : b) + side;
 }
 
@@ -116,7 +116,7 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
     } else {
         const double shown = rounding::roundHalfAway(opening.abs().value(), 2);
         book.opBal = rounding::formatPlain(shown);
-        if (shown != 0) {
+        if (!amounts::IsZero(shown)) {
             if (book.dc == QLatin1String("Dr.")) {
                 receipts = shown;
                 side = QStringLiteral(" Dr.");

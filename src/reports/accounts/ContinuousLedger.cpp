@@ -1,6 +1,7 @@
 #include "reports/accounts/ContinuousLedger.h"
 
 #include "data/Balances.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 
 #include <QJsonArray>
@@ -51,7 +52,7 @@ QList<ChoiceRow> AccountsOfGroups(const QList<qint64>& groupIds)
 bool HasNoBalanceNorEntries(qint64 accountId, const QDate& from, const QDate& to)
 {
     const Figure before = GetAccountBalanceBefore(accountId, from);
-    if (!before.isAmount() || before.value() != 0)
+    if (!before.isAmount() || !amounts::IsZero(before.value()))
         return false;
     return !db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT 1 FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? LIMIT 1"),
@@ -87,7 +88,7 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
         const Figure opening = found != openings.constEnd() ? found.value() : GetAccountBalanceBefore(a.id, from);
         Ledger l = BuildLedger(opening, reader, a.id, from, to, options);
         // The opening line alone: the account has no posting in the period.
-        if (skipZero && l.lines.size() == 1 && opening.isAmount() && opening.value() == 0)
+        if (skipZero && l.lines.size() == 1 && opening.isAmount() && amounts::IsZero(opening.value()))
             continue;
         out.append(AccountLedger{a.id, a.name, std::move(l)});
     }

@@ -48,7 +48,7 @@ QString accountAmount(const Figure& f, bool markWhenPositive, bool markWhenNegat
     if (f.isNull())
         return {};
     const double v = f.value();
-    const bool mark = (v > 0 && markWhenPositive) || (v < 0 && markWhenNegative);
+    const bool mark = (amounts::SignOf(v) > 0 && markWhenPositive) || (amounts::SignOf(v) < 0 && markWhenNegative);
     return (mark ? QStringLiteral("-") : QString()) + SheetAmount(std::fabs(v));
 }
 
@@ -165,7 +165,7 @@ private:
     {
         for (const Account& a : accounts) {
             const Figure b = balanceOf(a.id);
-            if (!b.isNull() && b.value() == 0)
+            if (!b.isNull() && amounts::IsZero(b.value()))
                 continue;
             list.append({accountKey(a.id), QStringLiteral("      ") + a.name, accountAmount(b, markPositive, markNegative), {}});
         }
@@ -201,7 +201,7 @@ private:
                 const Figure share = byPercent ? r * Figure(a.percent / 100.0) : Figure(r.value() / own);
                 f = f - share;
             }
-            if (!f.isNull() && f.value() == 0)
+            if (!f.isNull() && amounts::IsZero(f.value()))
                 continue;
             list.append({accountKey(a.id), QStringLiteral("      ") + a.name, accountAmount(f, true, false), {}});
         }
@@ -342,7 +342,7 @@ TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
         s.totalDr += opening.value();
     } else {
         const double gross = GetNetProfitAsOn(date).value();
-        if (gross >= 0) {
+        if (amounts::SignOf(gross) >= 0) {
             s.credit.append({QStringLiteral("0"), kGrossProfit, {}, statementAmount(gross)});
             s.totalCr += std::fabs(gross);
         } else {
@@ -382,10 +382,10 @@ TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
     // The balancing line is the shared figure itself: the gross result of
     // trading, or the net result that the balance sheet shows.
     s.result = (trading ? GetNetProfitAsOn(date) : GetGroup9BalanceWithProfitAsOn(date)).value();
-    if (s.result > 0) {
+    if (amounts::SignOf(s.result) > 0) {
         s.debit.append({QStringLiteral("0"), trading ? kGrossProfit : kNetProfit, {}, statementAmount(s.result)});
         s.totalDr += s.result;
-    } else if (s.result < 0) {
+    } else if (amounts::SignOf(s.result) < 0) {
         s.credit.append({QStringLiteral("0"), trading ? kGrossLoss : kNetLoss, {}, statementAmount(s.result)});
         s.totalCr += -s.result;
     }

@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/GroupTotals.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 
@@ -72,7 +73,7 @@ std::optional<Figure> amountOf(const Account& a, Amounts amounts, const QHash<qi
         return b.isEmpty() ? Figure(0.0) : b;
     }
     const double op = std::fabs(a.opBal.toDouble());
-    if (op == 0.0)
+    if (amounts::IsZero(op))
         return Figure(0.0);
     if (a.dc == QLatin1String("D"))
         return Figure(op);
@@ -123,7 +124,7 @@ QString Rows::balanceText() const
 {
     const double d = totalDr - totalCr;
     const double shown = byGroups ? rounding::roundHalfEven(std::fabs(d)) : std::fabs(d);
-    return rounding::formatGrouped(shown) + (d >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return rounding::formatGrouped(shown) + (amounts::SignOf(d) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 Rows ListGroupAccounts(qint64 groupId, Amounts amounts, const QDate& date, const QString& side, bool showZero)

@@ -2,6 +2,7 @@
 
 #include "data/BalanceRule.h"
 #include "data/FigureSupport.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
@@ -18,7 +19,7 @@ const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 
 QString side(double value)
 {
-    return value >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+    return amounts::SignOf(value) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
 }
 
 // The account's balance before the date, through the shared balance rule.
@@ -142,7 +143,7 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
         const double days = daysFrom(in.fromDate);
         row.days = dayText(days);
         const double i = SimpleInterestOf(in.ratePercent, std::fabs(b), days, periodLength);
-        if (b > 0) {
+        if (amounts::SignOf(b) > 0) {
             row.debit = amount;
             row.drInterest = vouchers::PlainNumber(i);
             drInterest += i;

@@ -1,6 +1,7 @@
 #include "reports/accounts/Ledger.h"
 
 #include "data/Balances.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
@@ -691,7 +692,7 @@ public:
             line.name = QStringLiteral("Opening Balance");
             if (opening.isNull()) {
                 m_dr = Figure::null();
-            } else if (opening.value() >= 0) {
+            } else if (amounts::SignOf(opening.value()) >= 0) {
                 const double s = m_f.shown(opening.value(), true);
                 line.debit = m_f.text(s);
                 m_dr = cleanFigure(m_dr + s);
@@ -709,8 +710,8 @@ public:
             } else {
                 const double a = std::fabs(opening.value());
                 m_l.openingText = PlainNumber(a);
-                m_l.openingSide = opening.value() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
-                if (clean(a) != 0) {
+                m_l.openingSide = amounts::SignOf(opening.value()) > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+                if (!amounts::IsZero(a)) {
                     if (m_l.openingSide == QLatin1String("Dr.")) {
                         m_dr = a;
                         m_side = QStringLiteral(" Dr.");
@@ -776,7 +777,7 @@ private:
         const Figure r = cleanFigure(m_dr - m_cr);
         if (r.isNull())
             return {};
-        const bool debit = r.value() >= 0;
+        const bool debit = amounts::SignOf(r.value()) >= 0;
         m_side = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
         const double a = std::fabs(r.value());
         return m_f.text(roundFirst ? rounding::roundHalfEven(a, 2) : a, debit ? " Dr."_L1 : " Cr."_L1);

@@ -2,6 +2,7 @@
 
 #include "app/DrillDown.h"
 #include "data/Lists.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
@@ -50,7 +51,7 @@ MonthlySummary BuildMonthlySummary(qint64 accountId)
     } else {
         const double v = std::fabs(opBal.value());
         s.opBalText = PlainNumber(v);
-        if (clean(v) != 0) {
+        if (!amounts::IsZero(v)) {
             if (s.side == QLatin1String("Dr."))
                 dr = v;
             else
@@ -80,7 +81,7 @@ MonthlySummary BuildMonthlySummary(qint64 accountId)
         add(3, 5, cr, row.credit);
         const Figure d = dr - cr;
         if (!d.isNull()) {
-            side = d.value() >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+            side = amounts::SignOf(d.value()) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
             row.balance = rounding::formatPlain(std::fabs(d.value())) + side;
         }
         s.rows.append(row);

@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
@@ -194,7 +195,7 @@ ReceivableRegister BuildReceivableRegister(RegisterStyle style, const QString& s
             continue;
         }
         row[2] = opening.isNull() ? QString()
-                                  : amountCell(opening) + (opening.value() >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+                                  : amountCell(opening) + (amounts::SignOf(opening.value()) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
         row[3] = QStringLiteral("Dr.");
         for (int i = 0; i <= daysBack; ++i)
             row[4 + i] = amountCell(sums.debits[i]);

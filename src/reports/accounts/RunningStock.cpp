@@ -1,6 +1,7 @@
 #include "reports/accounts/RunningStock.h"
 
 #include "data/FigureSupport.h"
+#include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
@@ -154,7 +155,7 @@ Rows BuildRunningStock(const QDate& from, const QDate& to, qint64 sessionId)
         const QDate caseDate = figures::dateFromSql(q.value(3));
         Figure opening = before.value(id);
         // A case already open before the period keeps its balance, even at 0.
-        if (opening.isAmount() && opening.value() == 0 && !(caseDate.isValid() && caseDate < from))
+        if (opening.isAmount() && amounts::IsZero(opening.value()) && !(caseDate.isValid() && caseDate < from))
             opening = differences.value(id);
         const Figure add = added.value(id);
         const Figure in = received.value(id);

@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/GroupTotals.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 
@@ -48,10 +49,10 @@ QList<Group> readGroups(bool primaryOnly)
     return groups;
 }
 
-// Exactly 0, or failed (an empty figure counts as 0). Null is not 0.
+// 0 in whole paise, or failed (an empty figure counts as 0). Null is not 0.
 bool isZero(const Figure& f)
 {
-    return f.isEmpty() || (f.isAmount() && f.value() == 0.0);
+    return f.isEmpty() || (f.isAmount() && amounts::IsZero(f.value()));
 }
 
 // Builds the rows and the running sums: one pair of columns per date.

@@ -4,6 +4,7 @@
 #include "data/CaseFigures.h"
 #include "data/FigureSupport.h"
 #include "data/InstallmentSets.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
@@ -141,7 +142,7 @@ CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
         const Figure b = cleaned(dr - cr);
         if (b.isNull())
             return {};
-        side = b.value() >= 0 ? kDr : kCr;
+        side = amounts::SignOf(b.value()) >= 0 ? kDr : kCr;
         return rounding::formatPlain(rounding::roundHalfEven(std::fabs(b.value()), 2)) + side;
     };
 
@@ -150,7 +151,7 @@ CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
     openingRow.type = QStringLiteral("Op. Bal.");
     if (opening.isNull())
         dr = Figure::null();
-    else if (opening.value() >= 0)
+    else if (amounts::SignOf(opening.value()) >= 0)
         dr = rounding::roundHalfEven(std::fabs(opening.value()), 2);
     else
         cr = rounding::roundHalfEven(std::fabs(opening.value()), 2);
@@ -439,7 +440,7 @@ CaseReport BuildCaseReport(qint64 caseId, const QDate& from, const QDate& to)
     r.totalCr = plain(cr);
     const Figure diff = cleaned(dr - cr);
     if (!diff.isNull())
-        r.balance = rounding::formatPlain(diff.value()) + (diff.value() >= 0 ? kDr : kCr);
+        r.balance = rounding::formatPlain(diff.value()) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "data/FigureSupport.h"
 #include "data/InstallmentFigures.h"
 #include "data/InstallmentSets.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
@@ -741,7 +742,7 @@ QHash<qint64, Figure> chargesOf(CaseSet& set, const QDate& asOn, const OverdueSe
                 break;
             }
             oi.balance = balance.value();
-            if (oi.balance > 0) {
+            if (amounts::SignOf(oi.balance) > 0) {
                 const Figure arrears = arrearsBefore(i->id);
                 if (arrears.isNull()) {
                     nullFigure = true;

@@ -2,6 +2,7 @@
 
 #include "data/FigureSupport.h"
 #include "data/InstallmentSets.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
@@ -100,14 +101,14 @@ const Definition& DefinitionOf(DuesKind kind)
 bool RangeContradicts(const BalanceRange& range)
 {
     return bounded(range.min) && bounded(range.max)
-        && vouchers::NumericValue(range.max) < vouchers::NumericValue(range.min);
+        && amounts::Compare(vouchers::NumericValue(range.max), vouchers::NumericValue(range.min)) < 0;
 }
 
 bool InRange(const BalanceRange& range, double roundedBalance)
 {
-    if (bounded(range.min) && roundedBalance < vouchers::NumericValue(range.min))
+    if (bounded(range.min) && amounts::Compare(roundedBalance, vouchers::NumericValue(range.min)) < 0)
         return false;
-    if (bounded(range.max) && roundedBalance > vouchers::NumericValue(range.max))
+    if (bounded(range.max) && amounts::Compare(roundedBalance, vouchers::NumericValue(range.max)) > 0)
         return false;
     return true;
 }

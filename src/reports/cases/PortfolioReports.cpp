@@ -2,6 +2,7 @@
 
 #include "data/CaseFigureSets.h"
 #include "data/FigureSupport.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
@@ -313,7 +314,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             // gone, or of amount 0, gives a hire-charge part of 0.
             Figure partOne = 0.0, partGroup = 0.0;
             const Figure amount = Figure::fromVariant(q.value(5));
-            if (q.value(4).toBool() && !(amount.isAmount() && amount.value() == 0)) {
+            if (q.value(4).toBool() && !(amount.isAmount() && amounts::IsZero(amount.value()))) {
                 const Figure hire = Figure::fromVariant(q.value(6));
                 if (amount.isNull() || hire.isNull()) {
                     partOne = partGroup = Figure::null();

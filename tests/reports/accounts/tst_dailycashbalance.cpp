@@ -43,6 +43,8 @@ private slots:
     void modes();
     void equalsTheSingleFigureEachDay();
     void emptyPeriod();
+    void settledDayIsNeitherSide_data();
+    void settledDayIsNeitherSide();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -79,6 +81,28 @@ void TestDailyCashBalance::equalsTheSingleFigureEachDay()
 void TestDailyCashBalance::emptyPeriod()
 {
     QVERIFY(ListCashBalances(CashBalanceShow::Both, date("2024-05-01"), date("2024-05-31")).isEmpty());
+}
+
+void TestDailyCashBalance::settledDayIsNeitherSide_data()
+{
+    QTest::addColumn<int>("show");
+    QTest::addColumn<Rows>("rows");
+    QTest::newRow("negative") << 0 << Rows{};
+    QTest::newRow("positive") << 1 << Rows{};
+    QTest::newRow("both") << 2 << Rows{{"10-05-2024", "0"}};
+}
+
+// May opens at 0; on 10-05 cash receives 1000.00 and 2579.30 and pays
+// 1234.10 and 2345.20: the day's sums differ only by their float leftover.
+void TestDailyCashBalance::settledDayIsNeitherSide()
+{
+    QFETCH(int, show);
+    QFETCH(Rows, rows);
+    simpleVoucher(11, "2024-05-10", QStringLiteral("Contra"), 1, QStringLiteral("Cash"), 104, QStringLiteral("Bank"), 1000.00);
+    simpleVoucher(12, "2024-05-10", QStringLiteral("Contra"), 1, QStringLiteral("Cash"), 104, QStringLiteral("Bank"), 2579.30);
+    simpleVoucher(13, "2024-05-10", QStringLiteral("Contra"), 104, QStringLiteral("Bank"), 1, QStringLiteral("Cash"), 1234.10);
+    simpleVoucher(14, "2024-05-10", QStringLiteral("Contra"), 104, QStringLiteral("Bank"), 1, QStringLiteral("Cash"), 2345.20);
+    QCOMPARE(ListCashBalances(CashBalanceShow(show), date("2024-05-01"), date("2024-05-31")), rows);
 }
 
 QTEST_MAIN(TestDailyCashBalance)

@@ -75,7 +75,8 @@ private:
 };
 
 // Group 10 "Debtors" under 1, with 11 below it: Ann 500 Dr. (Delhi), Bob
-// 1,750 Cr., Cid 0, Dee (11) 0.004 Dr.; Eve has a Null opening balance.
+// 1,750 Cr., Cid 0, Dee (11) 0.004 Dr. (0 in paise, on neither side); Eve has
+// a Null opening balance.
 void tst_GroupDetailsRows::sides_data()
 {
     QTest::addColumn<QString>("side");
@@ -83,14 +84,14 @@ void tst_GroupDetailsRows::sides_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("totals");
     QTest::newRow("both sides")
-        << "" << false << QStringList{"1|Ann|Delhi|500.00|", "2|Bob|Agra||1,750.00", "4|Dee||0.00|", "5|Eve|||"}
+        << "" << false << QStringList{"1|Ann|Delhi|500.00|", "2|Bob|Agra||1,750.00", "5|Eve|||"}
         << QStringList{"500.00", "1,750.00", "1,250.00 Cr."};
     QTest::newRow("both sides with zero rows")
         << "" << true
         << QStringList{"1|Ann|Delhi|500.00|", "2|Bob|Agra||1,750.00", "3|Cid||0.00|", "4|Dee||0.00|", "5|Eve|||"}
         << QStringList{"500.00", "1,750.00", "1,250.00 Cr."};
     QTest::newRow("debit balances only, no zero rows") << "D" << true
-                                                       << QStringList{"1|Ann|Delhi|500.00|", "4|Dee||0.00|"}
+                                                       << QStringList{"1|Ann|Delhi|500.00|"}
                                                        << QStringList{"500.00", "0.00", "500.00 Dr."};
     QTest::newRow("credit balances only") << "C" << false << QStringList{"2|Bob|Agra||1,750.00"}
                                           << QStringList{"0.00", "1,750.00", "1,750.00 Cr."};

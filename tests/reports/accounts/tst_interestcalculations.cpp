@@ -361,6 +361,13 @@ void tst_InterestCalculations::onBalance_data()
     QTest::newRow("zero balance") << "2013-04-01:D:100;2013-04-02:C:100" << QDate(2013, 4, 3)
                                   << QStringList{"01-04-2013|100.00 Dr.|1|0.03|", "02-04-2013|.00 Dr.|1|0.00|"}
                                   << ".03" << ".00";
+    // The credits 1000.00 + 2579.30 against the debits 1234.10 + 2345.20: a
+    // float leftover is no credit balance.
+    QTest::newRow("settled by inexact sums") << "2013-04-01:C:1000;2013-04-01:C:2579.30;2013-04-02:D:1234.10;"
+                                                "2013-04-02:D:2345.20"
+                                             << QDate(2013, 4, 3)
+                                             << QStringList{"01-04-2013|3,579.30 Cr.|1||1.18", "02-04-2013|.00 Dr.|1|0.00|"}
+                                             << ".00" << "1.18";
     QTest::newRow("later entry past the to-date") << "2013-04-01:D:1000;2013-05-11:D:1" << QDate(2013, 4, 30)
                                                   << QStringList{"01-04-2013|1,000.00 Dr.|40|13.15|"} << "13.15" << ".00";
 }

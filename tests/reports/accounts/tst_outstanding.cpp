@@ -51,6 +51,7 @@ private slots:
     void sideAndTotal_data();
     void sideAndTotal();
     void dateBoundary();
+    void settledPartiesInNeither();
     void treeAndSearch_data();
     void treeAndSearch();
     void equalsSharedBalances();
@@ -83,7 +84,8 @@ void tst_Outstanding::sideAndTotal_data()
                                    << QStringList{"1,000.50", "200.25", "34.10"} << "-1234.85" << "-1234.85";
     QTest::newRow("payable 100 and 50.50") << QList<double>{-100, -50.50} << P << QStringList{"100.00", "50.50"}
                                            << "-150.5" << "-150.5";
-    QTest::newRow("0.004 lists 0.00") << QList<double>{0.004} << R << QStringList{"0.00"} << "0" << "0";
+    QTest::newRow("0.004 in neither") << QList<double>{0.004} << R << QStringList{} << "0" << "";
+    QTest::newRow("-0.004 in neither") << QList<double>{-0.004} << P << QStringList{} << "0" << "";
     QTest::newRow("zero in neither") << QList<double>{0, 0} << R << QStringList{} << "0" << "";
     QTest::newRow("zero in neither, payable") << QList<double>{0} << P << QStringList{} << "0" << "";
     QTest::newRow("other side left out") << QList<double>{500, -300, 0, 12.5} << R
@@ -127,6 +129,47 @@ void tst_Outstanding::dateBoundary()
     const OutstandingList list = ListOutstanding(OutstandingSide::Receivable, QString(), kOn);
     QCOMPARE(list.rows, (Rows{{"101", "Anil", "", "70.00"}}));
     QCOMPARE(list.date, kOn);
+}
+
+// Balances settled by sums inexact in binary are in neither list, plain or
+// grouped, nor in the receivable registers.
+void tst_Outstanding::settledPartiesInNeither()
+{
+    party(101, 16, QStringLiteral("Anil"), 0);
+    party(102, 30, QStringLiteral("Bala"), 0);
+    party(103, 32, QStringLiteral("Chand"), 0);
+    party(104, 17, QStringLiteral("Dev"), 0);
+    party(105, 16, QStringLiteral("Owing"), 0.01);
+    party(106, 17, QStringLiteral("Owed"), -0.01);
+    int v = 1;
+    auto settle = [&](qint64 id, const char* first, const char* second, double a, double b, double sum) {
+        tran(v++, "2024-05-01", id, first, a);
+        tran(v++, "2024-05-02", id, first, b);
+        tran(v++, "2024-05-03", id, second, sum);
+    };
+    settle(101, "D", "C", 1234.10, 2345.20, 3579.30);
+    settle(102, "D", "C", 309.12, 1028.18, 1337.30);
+    settle(103, "C", "D", 1234.10, 2345.20, 3579.30);
+    settle(104, "C", "D", 309.12, 1028.18, 1337.30);
+    for (const OutstandingSide side : {OutstandingSide::Receivable, OutstandingSide::Payable}) {
+        const QString only = side == OutstandingSide::Receivable ? QStringLiteral("105") : QStringLiteral("106");
+        QCOMPARE(column(ListOutstanding(side, QString(), kOn).rows, 0), QStringList{only});
+        QStringList grouped;
+        for (const QStringList& r : ListOutstandingGrouped(side, QString(), kOn).rows)
+            if (!r[0].startsWith(QLatin1Char('G')))
+                grouped << r[0];
+        QCOMPARE(grouped, QStringList{only});
+    }
+    for (const RegisterStyle style : {RegisterStyle::Standard, RegisterStyle::Classical}) {
+        QStringList listed;
+        for (const QStringList& r : BuildReceivableRegister(style, QString(), kOn, 7).rows)
+            if (!r.value(0).isEmpty() && !r.value(0).startsWith(QLatin1Char('G')))
+                listed << r.value(0);
+        QVERIFY2(!listed.contains(QStringLiteral("101")) && !listed.contains(QStringLiteral("102"))
+                && !listed.contains(QStringLiteral("103")) && !listed.contains(QStringLiteral("104")),
+            qPrintable(listed.join(QLatin1Char(','))));
+        QVERIFY(listed.contains(QStringLiteral("105")));
+    }
 }
 
 // Anil (16), anand (32, three levels down), Bala (98, salesman under 17),

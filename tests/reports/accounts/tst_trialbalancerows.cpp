@@ -100,8 +100,8 @@ void tst_TrialBalanceRows::closingRows_data()
     QTest::newRow("two debits of 10.004: cells 10.00, total 20.01")
         << QList<double>{10.004, 10.004, 0} << QStringList{"1|A||10.00|", "2|B||10.00|"}
         << QStringList{"20.01", "0.00"};
-    QTest::newRow("0.004 listed as 0.00, exact 0 not listed")
-        << QList<double>{0.004, 0, -0.004} << QStringList{"1|A||0.00|", "3|C|||0.00"}
+    QTest::newRow("0.004 and exact 0 are 0 in paise: not listed")
+        << QList<double>{0.004, 0, -0.004} << QStringList{}
         << QStringList{"0.00", "0.00"};
     QTest::newRow("credit balances in the Credit column, by name")
         << QList<double>{-1234.5, 99.995, -0.125} << QStringList{"1|A|||1,234.50", "2|B||100.00|", "3|C|||0.12"}

@@ -1,6 +1,6 @@
 // The defaulters list and the authority letters: which installments are in
 // arrears as on a date (closed cases left out, receipts of any date and
-// session counted), days, phones, remainders below 0.005, the charges of
+// session counted), days, phones, remainders below half a paisa (paid), the charges of
 // several expense vouchers, the totals, and the printed rows of both report
 // files drawn once to PDF.
 #include "InstallmentDuesFixtures.h"
@@ -79,6 +79,7 @@ private slots:
     void defaultersAsOn();
     void defaulterCellsAndTotals();
     void lettersAddEveryExpenseVoucher();
+    void paidByInexactSumsIsNoDefaulter();
     void searchColumnOutsideTheListIsRefused_data();
     void searchColumnOutsideTheListIsRefused();
     void defaultersPrint();
@@ -103,7 +104,7 @@ void tst_DefaultersLists::defaultersAsOn_data()
     QTest::newRow("a day before") << QDate(2024, 7, 31) << "AccountName" << ""
                                   << QStringList{"10/1", "10/2", "10/3", "12/1", "9/2"} << "";
     QTest::newRow("dealer") << QDate(2024, 9, 1) << "DealerName" << "dealer"
-                            << QStringList{"12/1", "9/2", "9/4", "9/5"} << "31";
+                            << QStringList{"12/1", "9/2", "9/4"} << "31";
     QTest::newRow("case no 1") << QDate(2024, 9, 1) << "CaseNo" << "1" << QStringList{"10/1", "10/2", "10/3", "12/1"}
                                << "";
 }
@@ -133,9 +134,9 @@ void tst_DefaultersLists::defaulterCellsAndTotals()
     // No mobile: the phone and the separator; no Account row: empty cells.
     QCOMPARE(rowOf(rows, QStringLiteral("10/1")).cells.at(7), QStringLiteral("0161-2, "));
     QCOMPARE(rowOf(rows, QStringLiteral("12/1")).cells.mid(5, 3), (QStringList{"", "", ""}));
-    // A remainder below 0.005 is listed at 0.00 and adds nothing.
-    QCOMPARE(rowOf(rows, QStringLiteral("9/5")).cells.mid(8, 2), (QStringList{"1000.004", "0.00"}));
-    QCOMPARE(totals(DefaultersList(), rows), (QStringList{"5,200.00", "3,900.00"}));
+    // A remainder below half a paisa is paid in full: not listed.
+    QVERIFY(!listed(rows).contains(QStringLiteral("9/5")));
+    QCOMPARE(totals(DefaultersList(), rows), (QStringList{"4,200.00", "3,900.00"}));
     QCOMPARE(registers::Totals(DefaultersList(), rows).at(1), Figure(3900.0));
 }
 
@@ -148,9 +149,22 @@ void tst_DefaultersLists::lettersAddEveryExpenseVoucher()
     QCOMPARE(charged.cells.mid(13),
         (QStringList{"Guarantor 1", "Street 1", "71", "PB-1", "CH1", "EN1", "Splendor", "Hero", "01-04-2024", ""}));
     QCOMPARE(rowOf(rows, QStringLiteral("9/2")).cells.mid(8, 5), (QStringList{"700", "", "", "", ""}));
-    const Figure remainder = rowOf(rows, QStringLiteral("9/5")).amounts.at(0);
-    QVERIFY(remainder.isPositive() && remainder.value() < 0.005);
+    QVERIFY(!listed(rows).contains(QStringLiteral("9/5")));
     QCOMPARE(totals(AuthorityLetterList(), rows), (QStringList{"3,900.00", "75.00", "100.00", "10.00", "5.00"}));
+}
+
+// An installment of 2579.30 paid by 234.10 and 2345.20: the float leftover
+// of the received sum is no arrear, on the list or in a letter.
+void tst_DefaultersLists::paidByInexactSumsIsNoDefaulter()
+{
+    instdues::inst(17, 1, 7, "2024-08-15", 2579.30);
+    instdues::receipt(56, "206", 1, 17, "2024-08-15", 234.10);
+    instdues::receipt(57, "207", 1, 17, "2024-08-20", 2345.20);
+    for (const ArrearsKind kind : {ArrearsKind::Defaulters, ArrearsKind::AuthorityLetter}) {
+        const QStringList names = listed(ReadArrears(kind, asOn(QDate(2024, 9, 1))));
+        QVERIFY2(!names.contains(QStringLiteral("9/7")), qPrintable(names.join(QLatin1Char(','))));
+        QVERIFY(names.contains(QStringLiteral("9/4")));
+    }
 }
 
 void tst_DefaultersLists::searchColumnOutsideTheListIsRefused_data()

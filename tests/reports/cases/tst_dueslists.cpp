@@ -111,6 +111,7 @@ private slots:
     void duesRows_data();
     void duesRows();
     void duesTotalsOverListedRows();
+    void paidInFullByInexactSumsIsNotListed();
     void detailedRows_data();
     void detailedRows();
     void setFiguresEqualPerCaseFigures();
@@ -252,6 +253,21 @@ void tst_DuesLists::duesTotalsOverListedRows()
     for (const Figure& t : b.totals)
         totals << AmountText(t);
     QCOMPARE(totals, (QStringList{"7700.00", "1500.00", "6200.00"}));
+}
+
+// Dues of 1000.00 + 2579.30 paid by 1234.10 + 2345.20: the float leftover of
+// the two sums is no due.
+void tst_DuesLists::paidInFullByInexactSumsIsNotListed()
+{
+    using namespace duesfix;
+    addCase({110, QStringLiteral("New Case"), QStringLiteral("2024-03-01"), QStringLiteral("J10"), kRam,
+        QStringLiteral("Ram Lal"), 3579.30});
+    installment(1061, 110, QStringLiteral("J10"), 1, "2024-04-10", 1000.00);
+    installment(1062, 110, QStringLiteral("J10"), 2, "2024-05-10", 2579.30);
+    receipt(204, 110, QStringLiteral("J10"), "2024-04-10", {{1061, 1000.00}, {1062, 234.10}});
+    receipt(205, 110, QStringLiteral("J10"), "2024-05-10", {{1062, 2345.20}});
+    QVERIFY(!rowOf(DuesRows(allCases(), kPeriod), QStringLiteral("J10"), 2));
+    QCOMPARE(BuildFullList(ListKind::Dues, allCases(), kPeriod).rows.size(), 4);
 }
 
 void tst_DuesLists::detailedRows_data()

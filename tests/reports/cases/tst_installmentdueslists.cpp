@@ -87,20 +87,21 @@ void tst_InstallmentDuesLists::plainListFilters_data()
     QTest::addColumn<QString>("max");
     QTest::addColumn<QStringList>("expected");
     const QString all = QStringLiteral("AccountName");
-    // Case numbers sort as text; 9/1 paid, 9/3 overpaid, case 11 closed, 10/1
-    // and 9/6 outside the period; 12 has no party row; 10 no dealer.
+    // Case numbers sort as text; 9/1 paid, 9/3 overpaid, 9/5 paid but for a
+    // remainder below half a paisa, case 11 closed, 10/1 and 9/6 outside the
+    // period; 12 has no party row; 10 no dealer.
     QTest::newRow("everything") << all << "" << "" << "" << "" << ""
-                                << QStringList{"10/2", "10/3", "12/1", "9/2", "9/4", "9/5"};
+                                << QStringList{"10/2", "10/3", "12/1", "9/2", "9/4"};
     QTest::newRow("min 100") << all << "" << "" << "" << "100" << ""
                              << QStringList{"10/2", "10/3", "12/1", "9/2", "9/4"};
     QTest::newRow("max 700 only") << all << "" << "" << "" << "" << "700"
-                                  << QStringList{"10/2", "10/3", "12/1", "9/2", "9/5"};
+                                  << QStringList{"10/2", "10/3", "12/1", "9/2"};
     QTest::newRow("min equals max") << all << "" << "" << "" << "700" << "700" << QStringList{"12/1", "9/2"};
-    QTest::newRow("dealer") << all << "" << "dealer a" << "" << "" << "" << QStringList{"9/2", "9/4", "9/5"};
+    QTest::newRow("dealer") << all << "" << "dealer a" << "" << "" << "" << QStringList{"9/2", "9/4"};
     QTest::newRow("salesman leaves out old cases") << all << "" << "" << "SUR" << "" << ""
-                                                   << QStringList{"9/2", "9/4", "9/5"};
+                                                   << QStringList{"9/2", "9/4"};
     QTest::newRow("party from the start") << all << "ram" << "" << "" << "" << ""
-                                          << QStringList{"9/2", "9/4", "9/5"};
+                                          << QStringList{"9/2", "9/4"};
     QTest::newRow("case no 1 finds 10 and 12") << "CaseNo" << "1" << "" << "" << "" << ""
                                                << QStringList{"10/2", "10/3", "12/1"};
     QTest::newRow("installment no") << "InstallmentNo" << "2" << "" << "" << "" << "" << QStringList{"10/2", "9/2"};
@@ -153,16 +154,15 @@ void tst_InstallmentDuesLists::plainCellsAndTotals()
     QCOMPARE(part.cells,
         (QStringList{"01-06-2024", "2", "9", "Ram Lal", "0161-1", "12 Mall Road", "Ludhiana", "1000.00", "300.00",
             "700.00", "Guarantor 1", "91", "Second 1", "81"}));
-    // A remainder below 0.005 is still owed and shows 0.00.
-    const Row& remainder = rowOf(rows, QStringLiteral("9/5"));
-    QCOMPARE(remainder.cells.mid(7, 3), (QStringList{"1000.00", "1000.00", "0.00"}));
+    // A remainder below half a paisa is paid in full: not listed.
+    QVERIFY(!listed(rows).contains(QStringLiteral("9/5")));
     // No Account row: empty party cells, the list goes on.
     const Row& ghost = rowOf(rows, QStringLiteral("12/1"));
     QCOMPARE(ghost.cells.mid(3, 4), (QStringList{"Ghost", "", "", ""}));
     QCOMPARE(ghost.cells.at(9), QStringLiteral("700.00"));
     // Installment amounts as stored, received as amount less rounded balance.
-    QCOMPARE(totals(InstallmentDuesList(), rows), (QStringList{"4,700.00", "1,300.00", "3,400.00"}));
-    QCOMPARE(registers::Totals(InstallmentDuesList(), rows).at(1), Figure(1300.004));
+    QCOMPARE(totals(InstallmentDuesList(), rows), (QStringList{"3,700.00", "300.00", "3,400.00"}));
+    QCOMPARE(registers::Totals(InstallmentDuesList(), rows).at(1), Figure(300.0));
 }
 
 void tst_InstallmentDuesLists::detailedListsEveryLiveInstallment()
@@ -209,15 +209,15 @@ void tst_InstallmentDuesLists::printedRowsAndLayout()
 {
     QFETCH(int, kind);
     const DuesKind k = DuesKind(kind);
-    const QList<Row> rows = ReadInstallmentDues(k, query()).mid(3, 3); // the page shown
+    const QList<Row> rows = ReadInstallmentDues(k, query()).mid(3, 3); // the page shown (9/2 on)
     const QDate printedFrom(2024, 5, 2);
     const printing::PrintJob job = DuesPrint(k, rows, printedFrom, instdues::kTo, printing::readCompanyBlock());
     const QList<printing::Row> out = job.finishedRows();
-    QCOMPARE(out.size(), 3);
+    QCOMPARE(out.size(), k == DuesKind::Plain ? 2 : 3);
     const printing::Row& first = out.first();
     QCOMPARE(first.value("T16").toString(), QStringLiteral("INSTALLMENT DUES LIST FROM 02-05-2024 TO 01-09-2024"));
     QCOMPARE(first.value("N1").toDouble(), 1.0);
-    QCOMPARE(out.last().value("N1").toDouble(), 3.0);
+    QCOMPARE(out.last().value("N1").toDouble(), double(out.size()));
     QCOMPARE(first.value("C1").toString(), QStringLiteral("Acme Finance"));
     const Row& shown = rows.first();
     for (int t = 1; t <= 7; ++t)
