@@ -269,7 +269,7 @@ void TestPickLists::figureTexts_data()
     QTest::newRow("debit") << Figure(1250.0) << "Case Balance: 1250.00 Dr.";
     QTest::newRow("credit") << Figure(-1250.5) << "Case Balance: 1250.50 Cr.";
     QTest::newRow("zero is a debit") << Figure(0.0) << "Case Balance: 0.00 Dr.";
-    QTest::newRow("tiny credit") << Figure(-0.004) << "Case Balance: 0.00 Cr.";
+    QTest::newRow("tiny credit is settled") << Figure(-0.004) << "Case Balance: 0.00 Dr.";
     QTest::newRow("half to even") << Figure(0.125) << "Case Balance: 0.12 Dr.";
     QTest::newRow("no grouping") << Figure(1234567.0) << "Case Balance: 1234567.00 Dr.";
     // A failed figure reads as 0; a Null one has no amount and no side.

@@ -200,7 +200,7 @@ void TestPickListWindows::caseSearchChoosesIntoTheReceiptWindow()
     QTest::mousePress(w->list()->viewport(), Qt::LeftButton, {}, onRow);
     QTest::mouseDClick(w->list()->viewport(), Qt::LeftButton, {}, onRow);
     QCOMPARE(seen, QDate(2024, 9, 30));
-    QCOMPARE(receipt.text("lblInstallmentDue"), QStringLiteral("Inst. Due: 0.00 Cr."));
+    QCOMPARE(receipt.text("lblInstallmentDue"), QStringLiteral("Inst. Due: 0.00 Dr."));
     QCOMPARE(receipt.text("txtCaseNo"), QStringLiteral("2"));
     QCOMPARE(receipt.text("lblSalesman"), QString());
     QVERIFY(boxes.shown().isEmpty());

@@ -151,7 +151,7 @@ void tst_InstallmentDuesWindows::maxBelowMinStopsOkAndKeepsTheList()
     auto* txtMin = child<QLineEdit>(w, "txtMin");
     auto* txtMax = child<QLineEdit>(w, "txtMax");
     clickOk(w);
-    QCOMPARE(lv1->topLevelItemCount(), 6);
+    QCOMPARE(lv1->topLevelItemCount(), 5);
     QCOMPARE(child<QLineEdit>(w, "txtV4")->text(), QStringLiteral("3,400.00"));
 
     QTest::keyClicks(txtMin, QStringLiteral("7a00"));
@@ -162,8 +162,8 @@ void tst_InstallmentDuesWindows::maxBelowMinStopsOkAndKeepsTheList()
     QCOMPARE(boxes.lastText(), installmentdues::kMaxBelowMin);
     QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
     QCOMPARE(QApplication::focusWidget(), txtMin);
-    QCOMPARE(lv1->topLevelItemCount(), 6);
-    QCOMPARE(w->pageBar()->results(), QStringLiteral("6"));
+    QCOMPARE(lv1->topLevelItemCount(), 5);
+    QCOMPARE(w->pageBar()->results(), QStringLiteral("5"));
     QCOMPARE(child<QLineEdit>(w, "txtV4")->text(), QStringLiteral("3,400.00"));
 
     // The range of the OK; the page bar counts the listed rows.
@@ -212,9 +212,9 @@ void tst_InstallmentDuesWindows::defaultersFollowEachKeystroke()
     QCOMPARE(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("700.00"));
     QTest::keyClick(txtSearch1, Qt::Key_Backspace);
     QTest::keyClick(txtSearch1, Qt::Key_Backspace);
-    QCOMPARE(lv1->topLevelItemCount(), 7);
+    QCOMPARE(lv1->topLevelItemCount(), 6);
     QTest::keyClicks(child<QLineEdit>(w, "txtSearch"), QStringLiteral("ram"));
-    QCOMPARE(column(lv1, 3), (QStringList{"9", "9", "9"}));
+    QCOMPARE(column(lv1, 3), (QStringList{"9", "9"})); // its installment of 1000.004 paid 1000 is settled
     QVERIFY(boxes.shown().isEmpty());
 }
 
