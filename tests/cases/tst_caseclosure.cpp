@@ -55,6 +55,19 @@ void tickRebate(CloseCaseEntry& e, const QString& amount)
     e.rebateAmount = amount;
 }
 
+// The closing with the refund and rebate boxes filled, each ticked or not.
+CloseCaseEntry entryWith(bool refund, const QString& refundAmount, bool rebate, const QString& rebateAmount)
+{
+    CloseCaseEntry e = entry();
+    e.refundAmount = refundAmount;
+    e.rebateAmount = rebateAmount;
+    if (refund)
+        tickRefund(e, refundAmount);
+    if (rebate)
+        tickRebate(e, rebateAmount);
+    return e;
+}
+
 // Saved as the window saves it once the user agreed to the balance left.
 SavedClosing saveAccepting(CloseCaseEntry e)
 {
@@ -166,13 +179,7 @@ private slots:
         QFETCH(QString, rebateAmount);
         QFETCH(QStringList, lines);
         QFETCH(QString, marks);
-        CloseCaseEntry e = entry();
-        e.refundAmount = refundAmount;
-        e.rebateAmount = rebateAmount;
-        if (refund)
-            tickRefund(e, refundAmount);
-        if (rebate)
-            tickRebate(e, rebateAmount);
+        CloseCaseEntry e = entryWith(refund, refundAmount, rebate, rebateAmount);
         const SavedClosing s = saveAccepting(e);
         QCOMPARE(linesOf(s.voucherId), lines);
         QCOMPARE(column(s.voucherId, QStringLiteral("ItemName")).toString() + QLatin1Char(' ')
@@ -356,13 +363,7 @@ private slots:
             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID, TotalAmount, "
                                 "ProcessName) VALUES (400, 'Refund', '2024-07-01', ?, ?, 'Rebate')"),
                 {kCase, refunded.toDouble()});
-        CloseCaseEntry e = entry();
-        e.refundAmount = refundAmount;
-        e.rebateAmount = rebateAmount;
-        if (refund)
-            tickRefund(e, refundAmount);
-        if (rebate)
-            tickRebate(e, rebateAmount);
+        CloseCaseEntry e = entryWith(refund, refundAmount, rebate, rebateAmount);
         const double left = BalanceAfterClosing(e);
         QVERIFY2(amounts::Equal(left, balance), qPrintable(QString::number(left, 'f', 6)));
         QCOMPARE(NocAllowed(left), amounts::SignOf(balance) <= 0);

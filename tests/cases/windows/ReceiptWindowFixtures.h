@@ -76,9 +76,8 @@ inline void enterCase(QWidget* w, const QString& caseNo, const QDate& date = {})
     wfix::press(Qt::Key_Return);
 }
 
-// A stored receipt of the case: 220 over installments 1 and 2, without hire
-// charges, as the earlier windows write it.
-inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)
+// A receipt of 220 on the fixture's case from the bank, before its lines.
+inline receipts::ReceiptEntry receiptOf220(qint64 caseId, const QDate& date)
 {
     receipts::ReceiptEntry e;
     e.caseId = caseId;
@@ -87,9 +86,17 @@ inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)
     e.accountName = QStringLiteral("Ramesh Kumar");
     e.paymentAccountId = casefix::kBank;
     e.paymentAccountName = QStringLiteral("State Bank");
-    e.date = QDate(2024, 9, 1);
-    e.vchNo = vchNo ? QString::number(vchNo) : QString();
+    e.date = date;
     e.installmentPart = 220;
+    return e;
+}
+
+// A stored receipt of the case: 220 over installments 1 and 2, without hire
+// charges, as the earlier windows write it.
+inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)
+{
+    receipts::ReceiptEntry e = receiptOf220(caseId, QDate(2024, 9, 1));
+    e.vchNo = vchNo ? QString::number(vchNo) : QString();
     e.postHireCharges = false;
     e.lines = receipts::ListOutstandingInstallments(caseId, true);
     e.lines[0].ticked = e.lines[1].ticked = true;
@@ -102,15 +109,7 @@ inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)
 // the receipt-based variant).
 inline receipts::SavedReceipt storeLiveReceipt(qint64 caseId, const QDate& date)
 {
-    receipts::ReceiptEntry e;
-    e.caseId = caseId;
-    e.caseNo = QStringLiteral("12A");
-    e.accountId = casefix::kParty;
-    e.accountName = QStringLiteral("Ramesh Kumar");
-    e.paymentAccountId = casefix::kBank;
-    e.paymentAccountName = QStringLiteral("State Bank");
-    e.date = date;
-    e.installmentPart = 220;
+    receipts::ReceiptEntry e = receiptOf220(caseId, date);
     e.lines = receipts::ListOutstandingInstallments(caseId);
     receipts::AllocateOverInstallments(e.lines, 220);
     return receipts::SaveReceipt(e);
@@ -124,6 +123,28 @@ inline bool totalsMatchReceipts(qint64 caseId)
                                 "> 0.001"),
                {caseId})
         == 0;
+}
+
+// A receipt the live window stored, dated before the session, opened in an
+// earlier receipt window: it can only be viewed or deleted, and its deletion
+// takes its 'HP Charges' voucher with it.
+template <typename Window>
+void liveReceiptOutOfSessionViewedAndDeletedWhole(qint64 caseId)
+{
+    casefix::setReceiptBased(QStringLiteral("Y"));
+    const receipts::SavedReceipt saved = storeLiveReceipt(caseId, QDate(2024, 3, 20));
+    QVERIFY(saved.hpChargesId != 0);
+    testing::MessageRecorder boxes;
+    QPointer<Window> w = openAs<Window>(1, saved.voucherId);
+    QVERIFY(wfix::activate(w));
+    QVERIFY(boxes.lastText().endsWith(QStringLiteral("outside the current session. It can only be viewed or deleted.")));
+    child<QPushButton>(w, "cmdDelete")->click();
+    QCOMPARE(boxes.lastText(), receipts::kVoucherDeleted);
+    for (const qint64 id : {saved.voucherId, saved.hpChargesId}) {
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {id}), 0);
+    }
+    QVERIFY(totalsMatchReceipts(caseId));
 }
 
 } // namespace rwfix

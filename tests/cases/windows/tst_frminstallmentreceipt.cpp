@@ -114,21 +114,7 @@ private slots:
 
     void liveReceiptOutOfSessionViewedAndDeletedWhole()
     {
-        casefix::setReceiptBased(QStringLiteral("Y"));
-        const receipts::SavedReceipt saved = storeLiveReceipt(m_company->caseId, QDate(2024, 3, 20));
-        QVERIFY(saved.hpChargesId != 0);
-        testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>(1, saved.voucherId);
-        QVERIFY(activate(w));
-        // Dated before the session: shown for viewing and deleting only.
-        QVERIFY(boxes.lastText().endsWith(QStringLiteral("outside the current session. It can only be viewed or deleted.")));
-        child<QPushButton>(w, "cmdDelete")->click();
-        QCOMPARE(boxes.lastText(), receipts::kVoucherDeleted);
-        for (const qint64 id : {saved.voucherId, saved.hpChargesId}) {
-            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
-            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {id}), 0);
-        }
-        QVERIFY(totalsMatchReceipts(m_company->caseId));
+        rwfix::liveReceiptOutOfSessionViewedAndDeletedWhole<frmInstallmentReceipt>(m_company->caseId);
     }
 
     void deleteWithNothingShownDoesNothing()

@@ -40,6 +40,20 @@ void chooseSalesman(QWidget* w, qint64 id)
     cbo->setCurrentIndex(cbo->findData(id));
 }
 
+// Ramesh's bill for April, stored as the window stores it; its key.
+qint64 storeAprilBillOfRamesh()
+{
+    salesmanbills::SalesmanBill bill;
+    bill.vchNo = 1;
+    bill.date = QDate(2024, 4, 30);
+    bill.from = QDate(2024, 4, 1);
+    bill.to = QDate(2024, 4, 30);
+    bill.salesmanId = Ramesh;
+    bill.salesmanName = QStringLiteral("Ramesh");
+    bill.lines = salesmanbills::BuildCommissionList(Ramesh, bill.from, bill.to);
+    return salesmanbills::SaveSalesmanBill(bill).voucherId;
+}
+
 int billCount()
 {
     return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Salesman Bill'"))
@@ -280,15 +294,7 @@ void TestFrmPartyBill::saveRefusedWhenThePeriodWasBilledMeanwhile()
 void TestFrmPartyBill::storedBillRebuiltForItsOwnPeriod()
 {
     testing::MessageRecorder boxes;
-    salesmanbills::SalesmanBill bill;
-    bill.vchNo = 1;
-    bill.date = QDate(2024, 4, 30);
-    bill.from = QDate(2024, 4, 1);
-    bill.to = QDate(2024, 4, 30);
-    bill.salesmanId = Ramesh;
-    bill.salesmanName = QStringLiteral("Ramesh");
-    bill.lines = salesmanbills::BuildCommissionList(Ramesh, bill.from, bill.to);
-    const qint64 id = salesmanbills::SaveSalesmanBill(bill).voucherId;
+    const qint64 id = storeAprilBillOfRamesh();
     frmPartyBill* w = openBill(id);
     auto* list = child<QTreeWidget>(w, "LV1");
     QCOMPARE(list->topLevelItemCount(), 2);
@@ -326,15 +332,7 @@ void TestFrmPartyBill::refreshedListKeepsTheChoice()
 void TestFrmPartyBill::printUsesTheStoredSalesman()
 {
     testing::MessageRecorder boxes;
-    salesmanbills::SalesmanBill bill;
-    bill.vchNo = 1;
-    bill.date = QDate(2024, 4, 30);
-    bill.from = QDate(2024, 4, 1);
-    bill.to = QDate(2024, 4, 30);
-    bill.salesmanId = Ramesh;
-    bill.salesmanName = QStringLiteral("Ramesh");
-    bill.lines = salesmanbills::BuildCommissionList(Ramesh, bill.from, bill.to);
-    const qint64 id = salesmanbills::SaveSalesmanBill(bill).voucherId;
+    const qint64 id = storeAprilBillOfRamesh();
     frmPartyBill* w = openBill(id);
     QVERIFY(w);
     QCOMPARE(child<QPushButton>(w, "cmdNew")->text(), QStringLiteral("&Update"));
