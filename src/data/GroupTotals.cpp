@@ -111,6 +111,19 @@ QVariantList GroupTreeValues(const QList<qint64>& groups)
     return values;
 }
 
+AccountListQuery AccountsOfGroupTreesByName(const QList<qint64>& groups, const QString& likePattern)
+{
+    AccountListQuery q{GroupTreeWith(groups)
+            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree "),
+        GroupTreeValues(groups)};
+    if (!likePattern.isEmpty()) {
+        q.sql += QStringLiteral("AND AccountName LIKE ? ESCAPE '\\' ");
+        q.values << likePattern;
+    }
+    q.sql += QStringLiteral("ORDER BY AccountName, AccountID");
+    return q;
+}
+
 QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2)
 {
     QString sql = GroupTreeWith({groupId}) + QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN tree");

@@ -47,6 +47,16 @@ Figure GetOpeningBalanceDifference();
 QString GroupTreeWith(const QList<qint64>& groups);
 QVariantList GroupTreeValues(const QList<qint64>& groups);
 
+// The statement that lists the accounts of the groups' trees, "AccountID,
+// AccountName" by name (then key), with the values it binds; a name pattern
+// (LIKE with ESCAPE '\', as db::likeFromStart makes it) narrows the list
+// when one is given. For the account lists and finders of the windows.
+struct AccountListQuery {
+    QString sql;
+    QVariantList values;
+};
+AccountListQuery AccountsOfGroupTreesByName(const QList<qint64>& groups, const QString& likePattern = {});
+
 // The accounts of each set, in key order (the reports list them too).
 QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2 = false);
 // The groups of the tree of a group (the group and every group below it) that

@@ -57,11 +57,8 @@ const QList<qint64> kSalesmanGroups{98};
 
 void fillAccounts(QComboBox* combo, const QList<qint64>& groups, bool notApplicable)
 {
-    FillComboFromSql(combo,
-        GroupTreeWith(groups)
-            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree "
-                             "ORDER BY AccountName"),
-        notApplicable, GroupTreeValues(groups));
+    const AccountListQuery q = AccountsOfGroupTreesByName(groups);
+    FillComboFromSql(combo, q.sql, notApplicable, q.values);
 }
 
 // Codes of the controls that remember they were keyed last.

@@ -796,14 +796,13 @@ void frmOldCase::FillTypeAheadList(int kind)
         return;
     const QString pattern = db::likeFromStart(box->text());
     QString sql;
-    QVariantList values;
+    QVariantList values{pattern};
     QString heading;
     // The accounts of the groups and of every group below them, at any depth.
     const auto accountsOf = [&](const QList<qint64>& groups) {
-        values = GroupTreeValues(groups);
-        return GroupTreeWith(groups)
-            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree AND "
-                             "AccountName LIKE ? ESCAPE '\\' ORDER BY AccountName");
+        AccountListQuery q = AccountsOfGroupTreesByName(groups, pattern);
+        values = q.values;
+        return q.sql;
     };
     switch (kind) {
     case kParty:
@@ -837,7 +836,7 @@ void frmOldCase::FillTypeAheadList(int kind)
     QTreeWidget* list = ui->lvwTemp;
     const bool master = pickIdBox(kind) != nullptr;
     try {
-        QSqlQuery q = db::exec(db::CompanyDatabase, sql, values << pattern);
+        QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
         list->clear();
         QList<QTreeWidgetItem*> items;
         while (q.next()) {
