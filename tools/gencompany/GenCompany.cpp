@@ -1046,7 +1046,7 @@ bool generate(const Options& options, const QString& file)
         std::fprintf(stderr, "quillary-gencompany: cannot write %s\n", qPrintable(out));
         return false;
     }
-    std::printf("%s in %.1f s\n", qPrintable(out), timer.elapsed() / 1000.0);
+    std::printf("complete in %.1f s\n", timer.elapsed() / 1000.0);
     return true;
 }
 

@@ -121,7 +121,10 @@ int main(int argc, char* argv[])
             return usage("--no-register writes OUT.db: give its name");
         if (userGiven)
             return usage("--no-register makes no user: leave out --user");
-        return gencompany::generate(options, out) ? 0 : 1;
+        if (!gencompany::generate(options, out))
+            return 1;
+        std::printf("\nThe company is written to %s (not in the company list).\n", qPrintable(out));
+        return 0;
     }
     if (!out.isEmpty())
         return usage("OUT.db goes with --no-register; a registered company is written to its own folder");
