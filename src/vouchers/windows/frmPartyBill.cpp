@@ -481,7 +481,6 @@ bool frmPartyBill::eventFilter(QObject* watched, QEvent* event)
         else if (event->type() == QEvent::FocusIn
             && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
             m_refreshMark = 3;
-            DropDownCombo(ui->cboAccountName);
         }
     } else if (watched == ui->txtVchNo && event->type() == QEvent::FocusOut
         && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
