@@ -161,8 +161,9 @@ void frmPartyBill::ClearBill()
              ui->txtTransactionType, ui->txtAccountID})
         box->clear();
     ui->LV1->clear();
-    for (QLabel* l : {ui->lblInstallmentAmt, ui->lblReceiptAmt, ui->lblHireCharges})
+    for (QLabel* l : {ui->lblInstallmentAmt, ui->lblReceiptAmt, ui->lblHireCharges, ui->lblOPBal})
         l->clear();
+    ui->cboAccountName->setCurrentIndex(-1);
 }
 
 void frmPartyBill::setIdle()
