@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "ui/PickLists.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -250,6 +251,12 @@ bool frmAccounts::controlKey(QObject* watched, QKeyEvent* event)
                 : kind == LookupKind::TDSCategory ? static_cast<QWidget*>(ui->chkTDSApplicable1)
                                                   : static_cast<QWidget*>(ui->chkTDSApplicable);
             before->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (enter && m_kind == kind && picklists::SingleMatch(box, ui->lvwTemp)) {
+            // The one entry the text matches is taken; the window's Tab moves on.
+            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+            chooseLookupRow();
             return false;
         }
         if (key == Qt::Key_F3) {

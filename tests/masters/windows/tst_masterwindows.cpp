@@ -393,6 +393,60 @@ private slots:
             QStringLiteral("125.5C"));
     }
 
+    // Enter in a group pick box takes the group when the typed text matches
+    // one group only, and moves on; with two matches it takes nothing (an
+    // empty id: the id box stays as it was).
+    void enterTakesTheOnlyMatch_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("idBox");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("account's group") << "frmAccounts" << "txtAccountsGroupName" << "sundry c"
+                                         << "Sundry Creditors" << "txtAccountsGroupID" << "17";
+        QTest::newRow("account's group, two match") << "frmAccounts" << "txtAccountsGroupName" << "sundry"
+                                                    << "sundry" << "txtAccountsGroupID" << "";
+        QTest::newRow("group's parent") << "frmAccountsGroup" << "txtUnderGroup" << "sundry c"
+                                        << "Sundry Creditors" << "txtUnderGroupID" << "17";
+        QTest::newRow("group's parent, two match") << "frmAccountsGroup" << "txtUnderGroup" << "sundry"
+                                                   << "sundry" << "txtUnderGroupID" << "";
+    }
+
+    void enterTakesTheOnlyMatch()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        QFETCH(QString, idBox);
+        QFETCH(QString, id);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(window);
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        auto* pickBox = w->findChild<QLineEdit*>(box);
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        QVERIFY(pickBox);
+        if (pickBox->isReadOnly()) // a new group starts as a primary one
+            QTest::mouseDClick(control<QLineEdit>(w, "txtYN"), Qt::LeftButton);
+        pickBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(pickBox, typed);
+        QVERIFY(pick->isVisible());
+        const QString idBefore = w->findChild<QLineEdit*>(idBox)->text();
+        QTest::keyClick(pickBox, Qt::Key_Return);
+        QCOMPARE(pickBox->text(), taken);
+        QCOMPARE(w->findChild<QLineEdit*>(idBox)->text(), id.isEmpty() ? idBefore : id);
+        if (!id.isEmpty()) {
+            QVERIFY(!pick->isVisible());
+            QVERIFY(focused() != pickBox);
+        }
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
     void f3OpensTheLookupsMaster()
     {
         testing::TempCompany company;
