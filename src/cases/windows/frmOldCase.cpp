@@ -10,6 +10,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/PickLists.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/WindowKeys.h"
@@ -883,6 +884,11 @@ void frmOldCase::HandleTypeAheadKey(int source, int key)
             } else if (source == kPaymentMode && ui->txtAccountName1->text().isEmpty()) {
                 FillTypeAheadList(kPaymentMode);
                 ui->txtParty->setFocus();
+            } else if (key != Qt::Key_Right && source == m_pickListKind && pickIdBox(source)
+                && picklists::SingleMatch(pickBox(source), ui->lvwTemp)) {
+                // The one account or article the text matches is taken.
+                ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+                pickRow();
             }
         } else if (key == Qt::Key_F3) {
             // The master opens for a new entry; nothing of this window is handed over.
