@@ -185,6 +185,18 @@ void frmOldCase::openWith(const OpenRequest& request)
     ui->MonthView1->setSelectedDate(QDate::currentDate());
     PaintTextBoxesIdle();
     voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
+    setDefaultDates();
+    LockOldCaseFrames();
+    ui->cmdDelete->setEnabled(false);
+    if (m_entryMode == 1 && request.recordId != 0) {
+        LoadStoredOldCase(request.recordId);
+        return;
+    }
+    m_entryMode = 0;
+}
+
+void frmOldCase::setDefaultDates()
+{
     try {
         setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
         for (QDateEdit* picker : {ui->dtpExpiryDate, ui->dtpClearanceDate, ui->dtpDueDate, ui->dtpFitnessPassedUpto,
@@ -194,13 +206,6 @@ void frmOldCase::openWith(const OpenRequest& request)
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
-    LockOldCaseFrames();
-    ui->cmdDelete->setEnabled(false);
-    if (m_entryMode == 1 && request.recordId != 0) {
-        LoadStoredOldCase(request.recordId);
-        return;
-    }
-    m_entryMode = 0;
 }
 
 void frmOldCase::setPickerDate(QDateEdit* picker, const QDate& date)
@@ -249,6 +254,13 @@ void frmOldCase::ClearOldCaseEntry()
     ui->lvwTemp->clear();
     ui->lvwTemp->hide();
     m_attachmentPanel->showPicture(QString());
+    // Nothing of the last case is carried into the next one: every tick is
+    // cleared and every date goes back to the date it had when the window opened.
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        box->setChecked(false);
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
+        b.picker->setEnabled(false);
+    setDefaultDates();
     m_proposedCaseNo.clear();
 }
 
