@@ -127,6 +127,13 @@ void frmAccounts::showState()
 {
     MasterWindow::showState();
     const FrameState s = m_accounts->state();
+    if (s != m_shownState) {
+        // The two ticks are not stored with an account: nothing of the last
+        // entry stays ticked for the next one.
+        ui->chkTDSApplicable->setChecked(false);
+        ui->chkTDSApplicable1->setChecked(false);
+        m_shownState = s;
+    }
     ui->SSTab1->setCurrentIndex(s == FrameState::Idle ? kListTab : kAccountTab);
     const AccountPanel panel = m_accounts->panel();
     ui->fraPayee->setVisible(panel == AccountPanel::Payee);

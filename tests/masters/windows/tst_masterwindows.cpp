@@ -279,6 +279,32 @@ private slots:
         }
     }
 
+    // "TDS Applicable" ticked while one account was shown is not ticked when
+    // the next is shown: its payee box starts locked.
+    void tdsTickNotCarriedIntoTheNextAccount()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        OpenRequest request;
+        request.entryMode = 1;
+        request.recordId = 62;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"), request);
+        QVERIFY(w);
+        auto* tick = control<QCheckBox>(w, "chkTDSApplicable");
+        auto* payee = control<QLineEdit>(w, "txtPayeeName");
+        QTest::mouseClick(tick, Qt::LeftButton);
+        QVERIFY(!payee->isReadOnly());
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+        QVERIFY(!control<QGroupBox>(w, "fraPayee")->isVisible());
+        WindowRegistry::open(QStringLiteral("frmAccounts"), request);
+        QCOMPARE(control<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Contingency Deposit"));
+        QVERIFY(control<QGroupBox>(w, "fraPayee")->isVisible());
+        QVERIFY(!tick->isChecked());
+        QVERIFY(payee->isReadOnly());
+    }
+
     // The account window already open is asked for one account (a list's
     // double-click): from its list it opens on that account; during an edit
     // the user is asked first and No keeps the edit.
