@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -100,16 +99,6 @@ int FindComboIndexByItemData(const QComboBox* combo, qint64 key)
         if (combo->itemData(i).toLongLong() == key && combo->itemData(i).isValid())
             found = i;
     return found;
-}
-
-void DropDownCombo(QComboBox* combo)
-{
-    QTimer::singleShot(0, combo, [combo] {
-        if (combo->isVisible())
-            combo->showPopup();
-    });
-    if (combo->count() > 0 && combo->currentIndex() < 0)
-        combo->setCurrentIndex(0);
 }
 
 void DrawListRowLines(QTreeWidget* list, bool band, const QColor& colour)

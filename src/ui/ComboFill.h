@@ -30,9 +30,6 @@ void FillListFromSql(QTreeWidget* list, const QString& sql, bool addNotApplicabl
 qint64 GetComboItemData(const QComboBox* combo);
 // The index of the last row holding the key; 0 when none does.
 int FindComboIndexByItemData(const QComboBox* combo, qint64 key);
-// Opens the combo's list (after the current event) and selects the first row
-// when the combo has rows and none is selected.
-void DropDownCombo(QComboBox* combo);
 
 // Paints, behind the rows of the list, a line of the colour under every
 // second row (band: a band over every second row instead); an invalid colour

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace picklists {
@@ -312,6 +313,17 @@ bool narrationExists(const QString& narration)
 {
     return db::scalar(companyDb(), QStringLiteral("SELECT 1 FROM Voucher WHERE LongNarration = ? LIMIT 1"), {narration})
         .isValid();
+}
+
+// ---------------------------------------------------------------------------
+// Pick boxes
+// ---------------------------------------------------------------------------
+
+QTreeWidgetItem* SingleMatch(const QLineEdit* box, const QTreeWidget* list)
+{
+    if (!box || !list || box->text().isEmpty() || !list->isVisible() || list->topLevelItemCount() != 1)
+        return nullptr;
+    return list->topLevelItem(0);
 }
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,9 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace picklists {
@@ -159,6 +162,16 @@ QStringList searchNarrations(const QString& text);
 
 // True when some voucher still carries the narration. Throws db::SqlError.
 bool narrationExists(const QString& narration);
+
+// ---------------------------------------------------------------------------
+// Pick boxes
+// ---------------------------------------------------------------------------
+
+// A pick box is a text box whose typed text fills a list of matching entries
+// beside it. Enter in the box takes the entry when the text matches exactly
+// one: the list's only row, while the list is shown and the box holds text.
+// Null otherwise (the box's Enter then does what it does without a match).
+QTreeWidgetItem* SingleMatch(const QLineEdit* box, const QTreeWidget* list);
 
 // ---------------------------------------------------------------------------
 // Opening the pick lists from an asking window

@@ -25,7 +25,6 @@ private slots:
     void fillCombo_data();
     void fillCombo();
     void keysOfRows();
-    void dropDown();
     void fillList();
     void failingQueryShowsTheNumberAndDescription();
     void rowLines();
@@ -92,21 +91,6 @@ void tst_ComboFill::keysOfRows()
     QCOMPARE(texts.count(), 4);
     QCOMPARE(texts.itemText(1), QStringLiteral("Ration Card"));
     QCOMPARE(FindComboIndexByItemData(&texts, 0), 0);
-}
-
-void tst_ComboFill::dropDown()
-{
-    QComboBox empty;
-    DropDownCombo(&empty);
-    QCOMPARE(empty.currentIndex(), -1);
-    QComboBox combo;
-    combo.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    combo.setCurrentIndex(-1);
-    DropDownCombo(&combo);
-    QCOMPARE(combo.currentIndex(), 0);
-    combo.setCurrentIndex(2);
-    DropDownCombo(&combo);
-    QCOMPARE(combo.currentIndex(), 2);
 }
 
 void tst_ComboFill::fillList()

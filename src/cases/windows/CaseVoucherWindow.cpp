@@ -279,6 +279,10 @@ bool CaseVoucherWindow::sharedKey(QWidget* control, QKeyEvent* key)
                 runTypeAhead(box->owner);
                 if (box->emptyEnterTarget)
                     box->emptyEnterTarget->setFocus();
+            } else if (m_listOwner == box->owner && picklists::SingleMatch(box->name, c.lvwTemp)) {
+                // The one account the text matches is taken; Enter moves on from the box.
+                c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
+                pick();
             }
             return false;
         }

@@ -155,6 +155,12 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
         connect(b.box, &QCheckBox::toggled, p, [p](bool on) { p->setEnabled(on); });
     }
 
+    // While a new case is entered, its first installment and expiry dates
+    // follow the commence date, the advance tick and the number of installments.
+    connect(ui->dtpDate, &QDateEdit::dateChanged, this, [this] { numberOfInstallmentsEntered(); });
+    connect(ui->chkAdvance, &QCheckBox::toggled, this, [this] { numberOfInstallmentsEntered(); });
+    connect(ui->txtNoOfInstallments, &QLineEdit::textChanged, this, [this] { numberOfInstallmentsEntered(); });
+
     connect(ui->cmdNew, &QPushButton::clicked, this, [this] { cmdNewClick(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDeleteClick(); });
@@ -263,15 +269,7 @@ void frmNewCase::openWith(const OpenRequest& request)
     if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
         return;
     PaintTextBoxesIdle();
-    try {
-        setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
-        for (QDateEdit* picker : {ui->dtpExpiryDate, ui->dtpClearanceDate, ui->dtpDueDate, ui->dtpFitnessPassedUpto,
-                 ui->dtpReleaseDate, ui->dtpRenewalDate, ui->dtpRepossessionDate, ui->dtpRoadTaxPaidUpto,
-                 ui->dtpEndorsedDate, ui->dtpValidUpto})
-            setPickerDate(picker, SetPickerToLastTranDate(picker));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    setDefaultDates();
     DisableCaseFrames();
     ui->cmdDelete->setEnabled(false);
     if (m_entryMode == 1 && request.recordId != 0) {
@@ -369,9 +367,40 @@ void frmNewCase::ClearCaseWindow()
     ui->cboAccountName->clear();
     ui->cboAccountName1->clear();
     ui->cboArticleName->clear();
+    // Nothing of the last case is carried into the next one: every list loses
+    // its choice and its typed text, every tick is cleared and every date goes
+    // back to the date it had when the window opened.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (ui->Grid->isAncestorOf(combo))
+            continue;
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable())
+            combo->clearEditText();
+    }
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        if (!ui->Grid->isAncestorOf(box))
+            box->setChecked(false);
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
+        b.picker->setEnabled(false);
+    setDefaultDates();
+    for (QTreeWidget* papers : {ui->LV4, ui->lv5, ui->lv6})
+        papers->clear();
     m_proposedCaseNo.clear();
     for (int n = 1; n <= 3; ++n)
         ShowPhoto(n, QString());
+}
+
+void frmNewCase::setDefaultDates()
+{
+    try {
+        setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
+        for (QDateEdit* picker : {ui->dtpExpiryDate, ui->dtpClearanceDate, ui->dtpDueDate, ui->dtpFitnessPassedUpto,
+                 ui->dtpReleaseDate, ui->dtpRenewalDate, ui->dtpRepossessionDate, ui->dtpRoadTaxPaidUpto,
+                 ui->dtpEndorsedDate, ui->dtpValidUpto})
+            setPickerDate(picker, SetPickerToLastTranDate(picker));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 void frmNewCase::DisableCaseFrames()
@@ -1414,15 +1443,6 @@ void frmNewCase::focusEntered(QObject* watched)
         if (select || numericBoxes().contains(box))
             QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
         return;
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(watched)) {
-        for (QComboBox* dropping : {ui->cboAccountName, ui->cboAccountName1, ui->cboSalesmanName, ui->cboArticleName,
-                 ui->cboMake, ui->cboDealerName, ui->cboInsuranceCompany, ui->cboAgentName, ui->cboGCity1,
-                 ui->cboGCity2})
-            if (combo == dropping && combo->count() > 0) {
-                DropDownCombo(combo);
-                return;
-            }
     }
 }
 

@@ -102,6 +102,8 @@ private:
     void setState(State state);
     void PaintTextBoxesIdle();
     void ClearCaseWindow();
+    // The dates the pickers take when the window opens and when it is emptied.
+    void setDefaultDates();
     void DisableCaseFrames();
     void EnableCaseFrames();
     void unload();

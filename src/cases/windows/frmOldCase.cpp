@@ -10,6 +10,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/PickLists.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/WindowKeys.h"
@@ -184,6 +185,18 @@ void frmOldCase::openWith(const OpenRequest& request)
     ui->MonthView1->setSelectedDate(QDate::currentDate());
     PaintTextBoxesIdle();
     voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
+    setDefaultDates();
+    LockOldCaseFrames();
+    ui->cmdDelete->setEnabled(false);
+    if (m_entryMode == 1 && request.recordId != 0) {
+        LoadStoredOldCase(request.recordId);
+        return;
+    }
+    m_entryMode = 0;
+}
+
+void frmOldCase::setDefaultDates()
+{
     try {
         setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
         for (QDateEdit* picker : {ui->dtpExpiryDate, ui->dtpClearanceDate, ui->dtpDueDate, ui->dtpFitnessPassedUpto,
@@ -193,13 +206,6 @@ void frmOldCase::openWith(const OpenRequest& request)
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
-    LockOldCaseFrames();
-    ui->cmdDelete->setEnabled(false);
-    if (m_entryMode == 1 && request.recordId != 0) {
-        LoadStoredOldCase(request.recordId);
-        return;
-    }
-    m_entryMode = 0;
 }
 
 void frmOldCase::setPickerDate(QDateEdit* picker, const QDate& date)
@@ -248,6 +254,13 @@ void frmOldCase::ClearOldCaseEntry()
     ui->lvwTemp->clear();
     ui->lvwTemp->hide();
     m_attachmentPanel->showPicture(QString());
+    // Nothing of the last case is carried into the next one: every tick is
+    // cleared and every date goes back to the date it had when the window opened.
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        box->setChecked(false);
+    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
+        b.picker->setEnabled(false);
+    setDefaultDates();
     m_proposedCaseNo.clear();
 }
 
@@ -883,6 +896,11 @@ void frmOldCase::HandleTypeAheadKey(int source, int key)
             } else if (source == kPaymentMode && ui->txtAccountName1->text().isEmpty()) {
                 FillTypeAheadList(kPaymentMode);
                 ui->txtParty->setFocus();
+            } else if (key != Qt::Key_Right && source == m_pickListKind && pickIdBox(source)
+                && picklists::SingleMatch(pickBox(source), ui->lvwTemp)) {
+                // The one account or article the text matches is taken.
+                ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+                pickRow();
             }
         } else if (key == Qt::Key_F3) {
             // The master opens for a new entry; nothing of this window is handed over.

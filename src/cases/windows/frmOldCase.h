@@ -76,6 +76,8 @@ private:
     void setState(State state);
     void PaintTextBoxesIdle();
     void ClearOldCaseEntry();
+    // The dates the pickers take when the window opens and when it is emptied.
+    void setDefaultDates();
     void LockOldCaseFrames();
     void UnlockOldCaseFrames();
     void ProposeOldCaseNumber();

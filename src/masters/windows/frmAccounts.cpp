@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "ui/PickLists.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -126,6 +127,13 @@ void frmAccounts::showState()
 {
     MasterWindow::showState();
     const FrameState s = m_accounts->state();
+    if (s != m_shownState) {
+        // The two ticks are not stored with an account: nothing of the last
+        // entry stays ticked for the next one.
+        ui->chkTDSApplicable->setChecked(false);
+        ui->chkTDSApplicable1->setChecked(false);
+        m_shownState = s;
+    }
     ui->SSTab1->setCurrentIndex(s == FrameState::Idle ? kListTab : kAccountTab);
     const AccountPanel panel = m_accounts->panel();
     ui->fraPayee->setVisible(panel == AccountPanel::Payee);
@@ -250,6 +258,12 @@ bool frmAccounts::controlKey(QObject* watched, QKeyEvent* event)
                 : kind == LookupKind::TDSCategory ? static_cast<QWidget*>(ui->chkTDSApplicable1)
                                                   : static_cast<QWidget*>(ui->chkTDSApplicable);
             before->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (enter && m_kind == kind && picklists::SingleMatch(box, ui->lvwTemp)) {
+            // The one entry the text matches is taken; the window's Tab moves on.
+            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+            chooseLookupRow();
             return false;
         }
         if (key == Qt::Key_F3) {

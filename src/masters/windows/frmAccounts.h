@@ -44,4 +44,6 @@ private:
     masters::AccountMaster* m_accounts;
     masters::LookupKind m_kind = masters::LookupKind(0);
     QList<masters::LookupRow> m_lookupRows;
+    // The state the window showed last: a change of state clears the ticks.
+    masters::FrameState m_shownState = masters::FrameState::Idle;
 };

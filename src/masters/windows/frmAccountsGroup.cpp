@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "ui/PickLists.h"
 
 #include <QKeyEvent>
 
@@ -118,6 +119,11 @@ bool frmAccountsGroup::controlKey(QObject* watched, QKeyEvent* event)
             // Primary box and the window's Tab brings it back here.
             underGroupLookup();
             ui->txtYN->setFocus(Qt::OtherFocusReason);
+        } else if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+            && picklists::SingleMatch(ui->txtUnderGroup, ui->lvwTemp)) {
+            // The one group the text matches is taken; the window's Tab moves on.
+            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+            chooseUnderGroup();
         }
         return false;
     }

@@ -355,6 +355,10 @@ bool DoubleEntryWindow::HandleEntryKey(int keySource, QKeyEvent* key)
         if (keySource == 1 && c.txtAccountName->text().isEmpty()) {
             lookup();
             c.cboDC->setFocus();
+        } else if (keySource == 1 && picklists::SingleMatch(c.txtAccountName, c.lvwTemp)) {
+            // The one account the text matches is taken.
+            c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
+            choose();
         }
         return true;
     case Qt::Key_F3:

@@ -455,6 +455,11 @@ bool frmCombinedPayment::HandleEntryKey(int keySource, QKeyEvent* key)
         } else if (keySource == 2 && ui->txtAccountName1->text().isEmpty()) {
             lookup(2);
             FocusDateBox(ui->dtpDate);
+        } else if ((keySource == 1 || keySource == 2) && m_lookupTarget == keySource
+            && picklists::SingleMatch(nameBoxOf(keySource), ui->lvwTemp)) {
+            // The one account the text matches is taken.
+            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+            choose();
         }
         return true;
     case Qt::Key_F2:

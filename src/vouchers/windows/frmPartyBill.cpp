@@ -161,8 +161,9 @@ void frmPartyBill::ClearBill()
              ui->txtTransactionType, ui->txtAccountID})
         box->clear();
     ui->LV1->clear();
-    for (QLabel* l : {ui->lblInstallmentAmt, ui->lblReceiptAmt, ui->lblHireCharges})
+    for (QLabel* l : {ui->lblInstallmentAmt, ui->lblReceiptAmt, ui->lblHireCharges, ui->lblOPBal})
         l->clear();
+    ui->cboAccountName->setCurrentIndex(-1);
 }
 
 void frmPartyBill::setIdle()
@@ -481,7 +482,6 @@ bool frmPartyBill::eventFilter(QObject* watched, QEvent* event)
         else if (event->type() == QEvent::FocusIn
             && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {
             m_refreshMark = 3;
-            DropDownCombo(ui->cboAccountName);
         }
     } else if (watched == ui->txtVchNo && event->type() == QEvent::FocusOut
         && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())) {

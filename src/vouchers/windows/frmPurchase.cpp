@@ -1026,6 +1026,13 @@ bool frmPurchase::previewKey(QKeyEvent* key)
             FillLookupList(kind, QString());
             return true;
         }
+        if (nameBox && focus == nameBoxOf(m_lookupKind)
+            && picklists::SingleMatch(static_cast<QLineEdit*>(focus), ui->lvwTemp)) {
+            // The one entry the text matches is taken; the window's Enter
+            // then moves on from the name box.
+            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+            ChooseLookupRow();
+        }
         return false;
     case Qt::Key_F2:
         if (focus == ui->txtItemName)

@@ -12,6 +12,7 @@
 #include "cases/windows/frmNewCase.h"
 #include "common/TestSupport.h"
 #include "ui/ComboFill.h"
+#include "ui/DatePickers.h"
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
@@ -282,6 +283,11 @@ private slots:
     void loanCardWithoutPartyOpensNothing();
     void loanCardFillsPrintingAndOpensOnTheTimer();
     void caseDocumentsFillTheCompaniesCopy();
+    void nothingCarriedIntoTheNextCase_data();
+    void nothingCarriedIntoTheNextCase();
+    void installmentDatesFollowWithoutEnter();
+    void listOpensOnlyWhenAsked_data();
+    void listOpensOnlyWhenAsked();
 
 private:
     void typePlan(frmNewCase* w, const QString& method, const QString& loan, const QString& count,
@@ -736,12 +742,12 @@ void TestFrmNewCase::reminderPickersFollowTheirBoxes()
     QVERIFY(!f->dtpRenewalDate->isEnabled());
     QCOMPARE(f->dtpRenewalDate->date(), QDate(2025, 1, 9));
     QCOMPARE(w->readRecord().renewalDate.remind, false);
-    // A box left ticked survives the emptying; its picker is off after New.
+    // A box left ticked is cleared by the emptying, its picker off after New.
     f->chkValidUpto->click();
     boxes.answer(msg::Answer::Yes);
     f->cmdClose->click();
     f->cmdNew->click();
-    QVERIFY(f->chkValidUpto->isChecked());
+    QVERIFY(!f->chkValidUpto->isChecked());
     QVERIFY(!f->dtpValidUpto->isEnabled());
 }
 
@@ -1480,4 +1486,190 @@ void TestFrmNewCase::caseDocumentsFillTheCompaniesCopy()
     QMetaObject::invokeMethod(w->timer1(), "timeout");
     flush();
     QVERIFY(!w->timer1()->isActive());
+}
+
+namespace {
+
+// The dates of every picker of the window, by name.
+QMap<QString, QDate> pickerDates(QWidget* w)
+{
+    QMap<QString, QDate> out;
+    for (QDateEdit* p : w->findChildren<QDateEdit*>())
+        out.insert(p->objectName(), p->date());
+    return out;
+}
+
+// The control Tab leaves to reach the target.
+QWidget* before(QWidget* window, QWidget* target)
+{
+    for (QWidget* w = target->previousInFocusChain(); w && w != target; w = w->previousInFocusChain())
+        if (window->isAncestorOf(w) && !target->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)
+            && w->isEnabled() && w->isVisible() && !w->focusProxy())
+            return w;
+    return nullptr;
+}
+
+bool popupShown(QComboBox* combo)
+{
+    return combo->view() && combo->view()->isVisible();
+}
+
+} // namespace
+
+void TestFrmNewCase::nothingCarriedIntoTheNextCase_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestFrmNewCase::nothingCarriedIntoTheNextCase()
+{
+    QFETCH(bool, saved);
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+
+    // A case with something in every list, tick and date.
+    choose(f.cboAccountName, casefix::kParty);
+    choose(f.cboAccountName1, casefix::kBank);
+    f.cboSalesmanName->setCurrentIndex(0);
+    const char* const typed[] = {"cboArticleName", "cboMake", "cboModel", "cboDealerName", "cboDealerAddress",
+        "cboInsuranceCompany", "cboAgentName", "cboGCity1", "cboGCity2", "txtMaritalStatus"};
+    for (const char* name : typed)
+        child<QComboBox>(w, name)->setEditText(QStringLiteral("Last ") + QLatin1String(name));
+    for (QCheckBox* tick : w->findChildren<QCheckBox*>())
+        tick->setChecked(true);
+    f.dtpDate->setDate(f.dtpDate->date().addDays(-3));
+    f.txtNoOfInstallments->setText(QStringLiteral("12"));
+    f.dtpDueDate->setDate(f.dtpDueDate->date().addDays(-40));
+    f.dtpRenewalDate->setDate(f.dtpRenewalDate->date().addDays(-9));
+    f.LV4->topLevelItem(0)->setCheckState(0, Qt::Checked);
+
+    if (saved) {
+        f.cmdNew->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved"));
+    } else {
+        boxes.answer(msg::Answer::Yes);
+        f.cmdClose->click();
+    }
+    // The dates a window opened now would show.
+    QMap<QString, QDate> defaults = pickerDates(w);
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        QDateEdit fresh;
+        if (it.key() == QLatin1String("dtpDate"))
+            it.value() = SetPickerToLastVoucherDate(&fresh);
+        else if (it.key() != QLatin1String("dtpInstallmentDate") && it.key() != QLatin1String("dtpPDCDate"))
+            it.value() = SetPickerToLastTranDate(&fresh);
+    }
+    f.cmdNew->click();
+    QCOMPARE(f.cmdNew->text(), QStringLiteral("&Save"));
+
+    for (QComboBox* combo : w->findChildren<QComboBox*>()) {
+        if (f.Grid->isAncestorOf(combo) || combo == f.cboCalculationMethod)
+            continue;
+        QVERIFY2(combo->currentText().isEmpty(), qPrintable(combo->objectName() + ": " + combo->currentText()));
+    }
+    QCOMPARE(f.cboCalculationMethod->currentText(), QStringLiteral("Flat"));
+    for (QCheckBox* tick : w->findChildren<QCheckBox*>())
+        QVERIFY2(!tick->isChecked(), qPrintable(tick->objectName()));
+    for (const char* name : {"dtpClearanceDate", "dtpEndorsedDate", "dtpRepossessionDate", "dtpReleaseDate",
+             "dtpRenewalDate", "dtpValidUpto", "dtpFitnessPassedUpto", "dtpRoadTaxPaidUpto"})
+        QVERIFY2(!child<QDateEdit>(w, name)->isEnabled(), name);
+    QCOMPARE(pickerDates(w), defaults);
+    QCOMPARE(f.LV4->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QCOMPARE(f.txtNoOfInstallments->text(), QString());
+}
+
+void TestFrmNewCase::installmentDatesFollowWithoutEnter()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    f.dtpDate->setDate(QDate(2024, 5, 15));
+    // The count typed and left by Tab.
+    f.txtNoOfInstallments->setFocus();
+    QTest::keyClicks(f.txtNoOfInstallments, QStringLiteral("12"));
+    press(Qt::Key_Tab);
+    QCOMPARE(f.dtpDueDate->date(), QDate(2024, 6, 15));
+    QCOMPARE(f.dtpExpiryDate->date(), QDate(2025, 5, 15));
+    // The commence date typed over: both dates follow.
+    f.dtpDate->setFocus();
+    f.dtpDate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(f.dtpDate, QStringLiteral("20"));
+    QCOMPARE(f.dtpDate->date(), QDate(2024, 5, 20));
+    QCOMPARE(f.dtpDueDate->date(), QDate(2024, 6, 20));
+    QCOMPARE(f.dtpExpiryDate->date(), QDate(2025, 5, 20));
+    // The advance ticked with the space bar.
+    f.chkAdvance->setFocus();
+    press(Qt::Key_Space);
+    QVERIFY(f.chkAdvance->isChecked());
+    QCOMPARE(f.dtpDueDate->date(), QDate(2024, 5, 20));
+    QCOMPARE(f.dtpExpiryDate->date(), QDate(2025, 4, 20));
+    // A count changed key by key.
+    f.txtNoOfInstallments->setFocus();
+    QTest::keyClick(f.txtNoOfInstallments, Qt::Key_Backspace);
+    QCOMPARE(f.txtNoOfInstallments->text(), QStringLiteral("1"));
+    QCOMPARE(f.dtpExpiryDate->date(), QDate(2024, 5, 20));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestFrmNewCase::listOpensOnlyWhenAsked_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("payment mode") << "cboAccountName1" << 0 << "txtChequeNo";
+    QTest::newRow("article") << "cboArticleName" << 1 << "txtEngineNo";
+    QTest::newRow("make") << "cboMake" << 1 << "txtEngineNo";
+    QTest::newRow("guarantor city") << "cboGCity1" << 2 << "txtGName1";
+}
+
+void TestFrmNewCase::listOpensOnlyWhenAsked()
+{
+    QFETCH(QString, list);
+    QFETCH(int, tab);
+    QFETCH(QString, other);
+    testing::MessageRecorder boxes;
+    // A case stored earlier gives the typed lists their rows.
+    storeFullCase();
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    f.SSTab1->setCurrentIndex(tab);
+    auto* combo = w->findChild<QComboBox*>(list);
+    auto* target = w->findChild<QLineEdit*>(other);
+    QVERIFY(combo && target);
+    QVERIFY(combo->count() > 0);
+    const QString chosen = combo->currentText();
+
+    // Reached by Tab, the list stays closed and nothing is chosen.
+    QWidget* previous = before(w, combo);
+    QVERIFY(previous);
+    previous->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), list);
+    flush();
+    QVERIFY(!popupShown(combo));
+    QCOMPARE(combo->currentText(), chosen);
+
+    // A click elsewhere goes where it was aimed, and so does the typing.
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    flush();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("HR26"));
+    QCOMPARE(target->text(), QStringLiteral("HR26"));
+    QCOMPARE(combo->currentText(), chosen);
+
+    // F4 opens the list.
+    combo->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_F4);
+    flush();
+    QVERIFY(popupShown(combo));
+    combo->hidePopup();
 }

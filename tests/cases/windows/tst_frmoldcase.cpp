@@ -12,6 +12,7 @@
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "ui/DatePickers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,6 +95,7 @@ private slots:
     void storedCaseUpdatedAfterAReceipt();
     void storedCaseDeleted();
     void cancelReturnsToIdle();
+    void nothingCarriedIntoTheNextCase();
     void enterKeys_data();
     void enterKeys();
     void storedDateOutsideTheSession();
@@ -372,6 +374,36 @@ void TestFrmOldCase::cancelReturnsToIdle()
     find<QPushButton>(w, "cmdClose")->click();
     flush();
     QVERIFY(!WindowRegistry::find(QStringLiteral("frmOldCase")));
+}
+
+// Ticks and dates of a cancelled case: the next New starts from the
+// window's opening defaults, its reminder pickers off.
+void TestFrmOldCase::nothingCarriedIntoTheNextCase()
+{
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    auto* cmdNew = find<QPushButton>(w, "cmdNew");
+    cmdNew->click();
+    for (QCheckBox* tick : w->findChildren<QCheckBox*>())
+        tick->setChecked(true);
+    for (QDateEdit* picker : w->findChildren<QDateEdit*>())
+        picker->setDate(picker->date().addDays(-17));
+    boxes.answer(msg::Answer::Yes);
+    find<QPushButton>(w, "cmdClose")->click();
+    cmdNew->click();
+    QCOMPARE(w->state(), frmOldCase::State::NewEntry);
+    for (QCheckBox* tick : w->findChildren<QCheckBox*>())
+        QVERIFY2(!tick->isChecked(), qPrintable(tick->objectName()));
+    for (QDateEdit* picker : w->findChildren<QDateEdit*>()) {
+        QDateEdit fresh;
+        const QDate expected = picker->objectName() == QLatin1String("dtpDate") ? SetPickerToLastVoucherDate(&fresh)
+                                                                                 : SetPickerToLastTranDate(&fresh);
+        QCOMPARE(picker->date(), expected);
+    }
+    for (const char* name : {"dtpClearanceDate", "dtpEndorsedDate", "dtpRepossessionDate", "dtpReleaseDate",
+             "dtpRenewalDate", "dtpValidUpto", "dtpFitnessPassedUpto", "dtpRoadTaxPaidUpto"})
+        QVERIFY2(!find<QDateEdit>(w, name)->isEnabled(), name);
 }
 
 void TestFrmOldCase::enterKeys_data()

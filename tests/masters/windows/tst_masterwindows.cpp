@@ -279,6 +279,32 @@ private slots:
         }
     }
 
+    // "TDS Applicable" ticked while one account was shown is not ticked when
+    // the next is shown: its payee box starts locked.
+    void tdsTickNotCarriedIntoTheNextAccount()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        OpenRequest request;
+        request.entryMode = 1;
+        request.recordId = 62;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"), request);
+        QVERIFY(w);
+        auto* tick = control<QCheckBox>(w, "chkTDSApplicable");
+        auto* payee = control<QLineEdit>(w, "txtPayeeName");
+        QTest::mouseClick(tick, Qt::LeftButton);
+        QVERIFY(!payee->isReadOnly());
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+        QVERIFY(!control<QGroupBox>(w, "fraPayee")->isVisible());
+        WindowRegistry::open(QStringLiteral("frmAccounts"), request);
+        QCOMPARE(control<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Contingency Deposit"));
+        QVERIFY(control<QGroupBox>(w, "fraPayee")->isVisible());
+        QVERIFY(!tick->isChecked());
+        QVERIFY(payee->isReadOnly());
+    }
+
     // The account window already open is asked for one account (a list's
     // double-click): from its list it opens on that account; during an edit
     // the user is asked first and No keeps the edit.
@@ -391,6 +417,60 @@ private slots:
                      QStringLiteral("SELECT OpBal || DC FROM Account WHERE AccountName = 'Shree Traders'"))
                      .toString(),
             QStringLiteral("125.5C"));
+    }
+
+    // Enter in a group pick box takes the group when the typed text matches
+    // one group only, and moves on; with two matches it takes nothing (an
+    // empty id: the id box stays as it was).
+    void enterTakesTheOnlyMatch_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("idBox");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("account's group") << "frmAccounts" << "txtAccountsGroupName" << "sundry c"
+                                         << "Sundry Creditors" << "txtAccountsGroupID" << "17";
+        QTest::newRow("account's group, two match") << "frmAccounts" << "txtAccountsGroupName" << "sundry"
+                                                    << "sundry" << "txtAccountsGroupID" << "";
+        QTest::newRow("group's parent") << "frmAccountsGroup" << "txtUnderGroup" << "sundry c"
+                                        << "Sundry Creditors" << "txtUnderGroupID" << "17";
+        QTest::newRow("group's parent, two match") << "frmAccountsGroup" << "txtUnderGroup" << "sundry"
+                                                   << "sundry" << "txtUnderGroupID" << "";
+    }
+
+    void enterTakesTheOnlyMatch()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        QFETCH(QString, idBox);
+        QFETCH(QString, id);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(window);
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        auto* pickBox = w->findChild<QLineEdit*>(box);
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        QVERIFY(pickBox);
+        if (pickBox->isReadOnly()) // a new group starts as a primary one
+            QTest::mouseDClick(control<QLineEdit>(w, "txtYN"), Qt::LeftButton);
+        pickBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(pickBox, typed);
+        QVERIFY(pick->isVisible());
+        const QString idBefore = w->findChild<QLineEdit*>(idBox)->text();
+        QTest::keyClick(pickBox, Qt::Key_Return);
+        QCOMPARE(pickBox->text(), taken);
+        QCOMPARE(w->findChild<QLineEdit*>(idBox)->text(), id.isEmpty() ? idBefore : id);
+        if (!id.isEmpty()) {
+            QVERIFY(!pick->isVisible());
+            QVERIFY(focused() != pickBox);
+        }
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void f3OpensTheLookupsMaster()

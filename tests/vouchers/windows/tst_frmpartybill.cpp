@@ -101,6 +101,7 @@ private slots:
     void refreshedListKeepsTheChoice();
     void printUsesTheStoredSalesman();
     void cancelReturnsToNew();
+    void salesmanListOpensOnlyWhenAsked();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -361,6 +362,37 @@ void TestFrmPartyBill::cancelReturnsToNew()
     QVERIFY(!child<QGroupBox>(w, "fraParty")->isEnabled());
     QVERIFY(child<QPushButton>(w, "cmdFirst")->isEnabled());
     QVERIFY(WindowRegistry::find(QStringLiteral("frmPartyBill")));
+}
+
+void TestFrmPartyBill::salesmanListOpensOnlyWhenAsked()
+{
+    testing::MessageRecorder boxes;
+    frmPartyBill* w = openBill();
+    QVERIFY(w);
+    child<QPushButton>(w, "cmdNew")->click();
+    auto* cbo = child<QComboBox>(w, "cboAccountName");
+    auto* vchNo = child<QLineEdit>(w, "txtVchNo");
+    auto* narration = child<QLineEdit>(w, "txtLongNarration");
+    vchNo->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("cboAccountName"));
+    QCoreApplication::processEvents();
+    // Reached by Tab: the list stays closed and no salesman is chosen for the clerk.
+    QVERIFY(!cbo->view()->isVisible());
+    QCOMPARE(cbo->currentIndex(), -1);
+    // A click elsewhere goes where it was aimed, and the typing with it.
+    QTest::mouseClick(narration, Qt::LeftButton, {}, narration->rect().center());
+    QCoreApplication::processEvents();
+    QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("April"));
+    QCOMPARE(narration->text(), QStringLiteral("April"));
+    QCOMPARE(cbo->currentIndex(), -1);
+    // Alt+Down opens it.
+    cbo->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(cbo->view()->isVisible());
+    cbo->hidePopup();
 }
 
 QTEST_MAIN(TestFrmPartyBill)

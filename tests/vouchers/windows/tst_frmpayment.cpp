@@ -62,6 +62,7 @@ private slots:
     void escapePressesClose();
     void typedDateAfterSaveLandsInTheNextVoucher();
     void amountBoxTakesEditingShortcuts();
+    void enterTakesTheOnlyMatch();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -868,6 +869,35 @@ void TestFrmPayment::amountBoxTakesEditingShortcuts()
     QCOMPARE(f->txtAmount->selectedText(), QStringLiteral("100"));
     type(QStringLiteral("99"));
     QCOMPARE(f->txtAmount->text(), QStringLiteral("99"));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+// An account chosen, then another typed over it: Enter takes the one account
+// the new text matches, never leaving the old id under the new name.
+void TestFrmPayment::enterTakesTheOnlyMatch()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(w);
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtAccountName->setFocus();
+    type(QStringLiteral("ren"));
+    press(Qt::Key_Return);
+    QCOMPARE(f->txtAccountID->text(), QString::number(Rent));
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    type(QStringLiteral("1000"));
+
+    f->txtAccountName->setFocus();
+    f->txtAccountName->selectAll();
+    type(QStringLiteral("sup"));
+    QCOMPARE(listColumn(f->lvwTemp, 1), QStringList{QStringLiteral("Supplier Shah")});
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    press(Qt::Key_Return);
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Supplier Shah"));
+    QCOMPARE(f->txtAccountID->text(), QString::number(Supplier));
+    QCOMPARE(focusName(), QStringLiteral("txtAmount"));
     QVERIFY(boxes.shown().isEmpty());
 }
 

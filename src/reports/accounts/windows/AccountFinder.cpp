@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "ui/KeyFilter.h"
+#include "ui/PickLists.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/AccountLookup.h"
 
@@ -99,6 +100,13 @@ bool AccountFinder::handleKey(QKeyEvent* key)
             refill();
             if (m_nextAfterEmptyEnter)
                 m_nextAfterEmptyEnter->setFocus(Qt::OtherFocusReason);
+            MoveFocusOn(m_owner);
+            return true;
+        }
+        if (enter && picklists::SingleMatch(m_name, this)) {
+            // The one account the text matches is taken.
+            setCurrentItem(topLevelItem(0));
+            choose();
             MoveFocusOn(m_owner);
             return true;
         }

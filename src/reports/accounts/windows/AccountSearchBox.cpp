@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/AccountSearch.h"
 #include "ui/KeyFilter.h"
+#include "ui/PickLists.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,6 +46,10 @@ bool AccountSearchBox::handleKey(QKeyEvent* key)
         if (enter && m_name->text().isEmpty()) {
             search();
             m_id->setFocus(Qt::OtherFocusReason);
+        } else if (enter && picklists::SingleMatch(m_name, m_popup)) {
+            // The one account the text matches is taken; the window's Enter moves on.
+            m_popup->setCurrentItem(m_popup->topLevelItem(0));
+            pick();
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "ui/PickLists.h"
 #include "reports/accounts/windows/TextRowsModel.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
@@ -209,6 +210,11 @@ bool InterestWindow::ownKey(QKeyEvent* key)
             searchAccounts();
             c.txtAccountID->setFocus();
             return false; // Enter then moves on from the id box
+        }
+        if (enter && picklists::SingleMatch(c.txtAccountName, c.lvwTemp)) {
+            // The one account the text matches is taken; Enter then moves on.
+            c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
+            pickAccount();
         }
         return false;
     }

@@ -79,6 +79,7 @@ private slots:
     void statementDateOrder();
     void ownBoxIsNoReturn();
     void noItemToSelect();
+    void enterTakesTheOnlyMatch();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -270,6 +271,27 @@ void TestAccountReportWindows::noItemToSelect()
     QCOMPARE(boxes.lastText(), QStringLiteral("No Item to Select...!"));
     QVERIFY(!child<QTreeWidget>(w, "lvwTemp")->isVisible());
     QVERIFY(child<QLineEdit>(w, "txtAccountID")->text().isEmpty());
+}
+
+void TestAccountReportWindows::enterTakesTheOnlyMatch()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmAccountStatement>(QStringLiteral("frmAccountStatement"));
+    QVERIFY(w);
+    QVERIFY(activate(w));
+    auto* name = child<QLineEdit>(w, "txtAccountName");
+    auto* id = child<QLineEdit>(w, "txtAccountID");
+    auto* popup = child<QTreeWidget>(w, "lvwTemp");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("hir"));
+    QCOMPARE(popup->topLevelItemCount(), 1);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(id->text(), QString::number(Hirer));
+    QCOMPARE(name->text(), QStringLiteral("Hirer Ram"));
+    QVERIFY(!popup->isVisible());
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    QVERIFY(QApplication::focusWidget() != name);
+    QVERIFY(boxes.shown().isEmpty());
 }
 
 QTEST_MAIN(TestAccountReportWindows)
