@@ -83,6 +83,7 @@ private slots:
     void groupHeaderKeptWithItsFirstRow();
     void groupsOnNewPages();
     void growingTextShiftsWhatFollows();
+    void grownTextsStackUp();
     void printWhen();
     void orderBy();
     void missingColumnIsReported();
@@ -322,6 +323,31 @@ void TestReport::growingTextShiftsWhatFollows()
     const FontSpec f{QStringLiteral("DejaVu Sans"), 10};
     const QString text = QStringLiteral("ONE THOUSAND TWO HUNDRED AND THIRTY FOUR ONLY");
     QVERIFY(measureText(f, text, 20) > measureText(f, text, 200));
+}
+
+// Texts that grow one below the other push what follows down by all their
+// growth: the sentences of a letter never run over each other.
+void TestReport::grownTextsStackUp()
+{
+    const Layout l = parseLayout(R"({
+      "page": {"size": [120, 200], "margins": [10, 10, 10, 10]},
+      "detail": {"height": 40, "elements": [
+        {"type": "field", "field": "M1", "rect": [0, 0, 100, 10], "grow": true},
+        {"type": "field", "field": "M1", "rect": [0, 10, 100, 10], "grow": true},
+        {"type": "text", "text": "Label", "rect": [0, 20, 30, 5]},
+        {"type": "field", "field": "M1", "rect": [30, 20, 70, 5], "grow": true},
+        {"type": "line", "from": [0, 30], "to": [100, 30]}]}})",
+        QStringLiteral("Letter"));
+    DataSet set(QStringList{"M1"});
+    set.addRow({QStringLiteral("a long text")});
+    RenderContext c;
+    c.measure = [](const FontSpec&, const QString&, double) { return 24.0; };
+    const Page& p = paginate(l, set, c).pages.at(0);
+    QCOMPARE(p.items.at(1).rect.top(), 10 + 10 + 14.0);
+    QCOMPARE(p.items.at(2).rect.top(), 10 + 20 + 28.0);
+    QCOMPARE(p.items.at(3).rect.top(), 10 + 20 + 28.0);
+    QCOMPARE(p.items.at(4).line.y1(), 10 + 30 + 28.0 + 19.0);
+    QCOMPARE(p.bands.at(0).height, 40 + 47.0);
 }
 
 void TestReport::printWhen()

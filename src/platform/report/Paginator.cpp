@@ -372,13 +372,26 @@ private:
             const double bottom = e.kind == Element::Kind::Line ? std::max(e.line.y1(), e.line.y2()) : e.rect.bottom();
             work.append(Work{&e, item, top, bottom, growth});
         }
+        // An element moves down by as much as the elements above it moved and
+        // grew: a text below a grown text that was itself moved goes down by
+        // both.
+        QList<int> byTop(work.size());
+        for (int i = 0; i < byTop.size(); ++i)
+            byTop[i] = i;
+        std::stable_sort(byTop.begin(), byTop.end(), [&](int a, int b) { return work[a].top < work[b].top; });
+        QList<double> shifts(work.size(), 0.0);
+        for (int i : byTop)
+            for (int j : byTop) {
+                if (j == i || work[j].top > work[i].top)
+                    break;
+                if (work[j].bottom <= work[i].top + 1e-9)
+                    shifts[i] = std::max(shifts[i], shifts[j] + work[j].growth);
+            }
         double extra = 0;
         QList<DrawItem> out;
-        for (Work& w : work) {
-            double shift = 0;
-            for (const Work& g : work)
-                if (&g != &w && g.growth > 0 && g.bottom <= w.top + 1e-9)
-                    shift = std::max(shift, g.growth);
+        for (int i = 0; i < work.size(); ++i) {
+            Work& w = work[i];
+            const double shift = shifts[i];
             w.item.rect.translate(0, shift);
             w.item.line.translate(0, shift);
             w.item.rect.setHeight(w.item.rect.height() + w.growth);
