@@ -41,8 +41,8 @@ struct DrawItem {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
     LineBreaks breaks = LineBreaks::AtBlanks;  // where a wrapped text breaks its lines
-    bool fits = true;            // false: even at the smallest size the text is cut
-    QString source;              // for a text that does not fit: its band and its text as the layout writes it
+    bool fits = true;  // false: even at the smallest size the text is cut
+    QString source;    // a text that does not fit: the element's text as the layout writes it
     double penWidth = 0.2;
     QStringList pictureCandidates;  // the files to try, in order; the first that loads is drawn
 };
@@ -89,15 +89,15 @@ double measureText(const FontSpec& font, const QString& text, double widthMm);
 // that is too wide it takes more lines within the cell's height. A wrapped
 // text breaks at blanks, shrinking until its longest word fits; failing that
 // it also breaks after commas, and only then inside words (LineBreaks). One
-// that may not grow shrinks until its lines fit the cell's height. What still does not fit is cut and reported
-// (Document::overflows).
+// that may not grow shrinks until its lines fit the cell's height. What still
+// does not fit is cut and reported (Document::overflows).
 constexpr double kSmallestFontShare = 0.5;
 
 struct TextFit {
-    FontSpec font;             // the size the text is drawn at
-    bool wrap = false;         // drawn in lines
+    FontSpec font;      // at the size the text is drawn
+    bool wrap = false;  // drawn in lines
     LineBreaks breaks = LineBreaks::AtBlanks;
-    double height = 0;         // mm the lines need (wrapped texts)
+    double height = 0;  // mm the lines need (wrapped texts)
     bool fits = true;
 };
 TextFit fitText(const FontSpec& font, const QString& text, const QSizeF& cellMm, bool wrap, bool grow);

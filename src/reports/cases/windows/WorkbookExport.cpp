@@ -30,7 +30,7 @@ QString askForPath(QWidget* parent, const QString& proposed)
     if (asker())
         return asker()(parent, proposed);
     return QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Export to spreadsheet"), proposed, QStringLiteral("Excel workbooks (*.xlsx)"));
+        parent, QStringLiteral("Export to spreadsheet"), proposed, QStringLiteral("Spreadsheet workbooks (*.xlsx)"));
 }
 
 } // namespace
