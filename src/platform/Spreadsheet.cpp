@@ -61,10 +61,27 @@ QString writeTemporaryWorkbook(const Sheet& sheet, const QString& baseName)
             throw ProgramError(kSource, QStringLiteral("The spreadsheet file could not be created in %1.").arg(QDir::tempPath()));
         path = reserve.fileName();
     }
+    try {
+        writeWorkbook(sheet, path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    return path;
+}
+
+void writeWorkbook(const Sheet& sheet, const QString& path)
+{
+    // A file that was there before is the user's: a failed write leaves it.
+    const bool existed = QFile::exists(path);
+    const auto discard = [&] {
+        if (!existed)
+            QFile::remove(path);
+    };
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) {
-        QFile::remove(path);
+        discard();
         throw ProgramError(kSource, QStringLiteral("The spreadsheet file %1 could not be created.").arg(path));
     }
     try {
@@ -92,15 +109,14 @@ QString writeTemporaryWorkbook(const Sheet& sheet, const QString& baseName)
                 "width");
     } catch (...) {
         workbook_close(book);
-        QFile::remove(path);
+        discard();
         throw;
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
-        QFile::remove(path);
+        discard();
         check(closed, "save");
     }
-    return path;
 }
 
 } // namespace spreadsheet

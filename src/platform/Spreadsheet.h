@@ -1,8 +1,8 @@
 #pragma once
 // The one spreadsheet writer: a sheet of cells (texts and numbers, bold or
-// not) written as a new .xlsx workbook of one sheet in the temporary folder,
-// its columns as wide as their contents. Opening it is left to the caller
-// (the desktop's default program).
+// not) written as an .xlsx workbook of one sheet, its columns as wide as their
+// contents, into the file the user chose (or a new file in the temporary
+// folder). Asking where and opening it are left to the window.
 
 #include <QList>
 #include <QString>
@@ -32,6 +32,10 @@ private:
     QList<Cell> m_cells;
     bool m_allBold = false;
 };
+
+// Writes the sheet into the file, replacing one that is there. Throws
+// ProgramError on failure (what was written is then removed).
+void writeWorkbook(const Sheet& sheet, const QString& path);
 
 // Writes the sheet into a new file "<baseName>-<unique>.xlsx" in the
 // temporary folder and returns its path. Throws ProgramError on failure (the

@@ -1,12 +1,17 @@
 // The report layouts and their pagination: formats, layout faults, page
 // breaks, groups and sums, growing texts, conditional bands, ordering,
-// automatic columns and picture chains, compared as page geometry and text.
+// automatic columns and picture chains, compared as page geometry and text;
+// texts fitted to their cells, and every shipped layout filled with the
+// widest values its columns take without a text cut.
 
 #include "platform/ProgramError.h"
 #include "platform/report/Format.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Paginator.h"
+#include "platform/report/Units.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace report;
@@ -78,6 +83,7 @@ private slots:
     void groupHeaderKeptWithItsFirstRow();
     void groupsOnNewPages();
     void growingTextShiftsWhatFollows();
+    void grownTextsStackUp();
     void printWhen();
     void orderBy();
     void missingColumnIsReported();
@@ -85,6 +91,10 @@ private slots:
     void pictureChain_data();
     void pictureChain();
     void landscape();
+    void textFitsItsCell_data();
+    void textFitsItsCell();
+    void everyLayoutShowsItsWidestValues_data();
+    void everyLayoutShowsItsWidestValues();
 };
 
 void TestReport::formats_data()
@@ -315,6 +325,31 @@ void TestReport::growingTextShiftsWhatFollows()
     QVERIFY(measureText(f, text, 20) > measureText(f, text, 200));
 }
 
+// Texts that grow one below the other push what follows down by all their
+// growth: the sentences of a letter never run over each other.
+void TestReport::grownTextsStackUp()
+{
+    const Layout l = parseLayout(R"({
+      "page": {"size": [120, 200], "margins": [10, 10, 10, 10]},
+      "detail": {"height": 40, "elements": [
+        {"type": "field", "field": "M1", "rect": [0, 0, 100, 10], "grow": true},
+        {"type": "field", "field": "M1", "rect": [0, 10, 100, 10], "grow": true},
+        {"type": "text", "text": "Label", "rect": [0, 20, 30, 5]},
+        {"type": "field", "field": "M1", "rect": [30, 20, 70, 5], "grow": true},
+        {"type": "line", "from": [0, 30], "to": [100, 30]}]}})",
+        QStringLiteral("Letter"));
+    DataSet set(QStringList{"M1"});
+    set.addRow({QStringLiteral("a long text")});
+    RenderContext c;
+    c.measure = [](const FontSpec&, const QString&, double) { return 24.0; };
+    const Page& p = paginate(l, set, c).pages.at(0);
+    QCOMPARE(p.items.at(1).rect.top(), 10 + 10 + 14.0);
+    QCOMPARE(p.items.at(2).rect.top(), 10 + 20 + 28.0);
+    QCOMPARE(p.items.at(3).rect.top(), 10 + 20 + 28.0);
+    QCOMPARE(p.items.at(4).line.y1(), 10 + 30 + 28.0 + 19.0);
+    QCOMPARE(p.bands.at(0).height, 40 + 47.0);
+}
+
 void TestReport::printWhen()
 {
     const Layout l = parseLayout(R"({
@@ -422,6 +457,218 @@ void TestReport::landscape()
         QStringLiteral("Wide"));
     QCOMPARE(l.page.size, QSizeF(297, 210));
     QCOMPARE(l.page.bodyWidth(), 287.0);
+}
+
+namespace {
+
+QString overflowList(const Document& d)
+{
+    QStringList out;
+    for (const Overflow& o : d.overflows())
+        out.append(QStringLiteral("page %1, %2: \"%3\"").arg(o.page + 1).arg(o.item, o.text));
+    return out.join(QLatin1Char('\n'));
+}
+
+// The widest values the books allow: amounts below 10^13 (shown grouped, with
+// a sign), a date, and a text as long as the longest name a box takes (50).
+constexpr double kWidestAmount = -9999999999999.99;
+const QString kWidestAmountText = QStringLiteral("-9,999,999,999,999.99");
+const QString kLongestName = QStringLiteral("Mohinderpal Singh Wadhawan Motor Finance Gobindgarh");
+
+enum class Fill { Text, AmountText, Amount, Date };
+
+// Text columns that hold short texts, with the widest each takes: installment
+// numbers, dates written as text, the bar between two sides of a cash book,
+// units, and the column captions a register writes.
+struct ShortText {
+    const char* layout;
+    const char* field;
+    const char* widest;
+};
+const char* const kNumberText = "999";
+const char* const kDateText = "28-12-2028";
+const char* const kCaption = "Collection Charges";
+const ShortText kShortTexts[] = {
+    {"AuthorityLetter", "T1", kDateText},
+    {"AuthorityLetter", "T2", kNumberText},
+    {"CaseReport", "T1", kNumberText},
+    {"CaseReport", "T2", kDateText},
+    {"DefaulterParty", "T2", kNumberText},
+    {"LoanCard", "T21", kDateText},
+    {"PurchaseBill", "T18", "Quintals"},
+    {"crtDailyCashBook", "T5", "|"},
+    {"crtHandyCashBook", "T3", "|"},
+    {"crtInstallmentPlan", "T1", kNumberText},
+    {"crtServiceTaxReport", "T4", kNumberText},
+    {"crtExpenseVoucherRegister", "T3", kNumberText},
+};
+
+void noteFills(const Band& band, QMap<QString, Fill>& fills, QSet<QString>& params)
+{
+    auto note = [&](const QString& field, Fill f) {
+        const QString key = field.toUpper();
+        fills[key] = std::max(fills.value(key, Fill::Text), f);
+    };
+    if (!band.printWhen.isEmpty())
+        note(band.printWhen, Fill::Text);
+    for (const Element& e : band.elements) {
+        if (!e.printWhen.isEmpty())
+            note(e.printWhen, Fill::Text);
+        for (const PictureSource& p : e.pictures)
+            if (p.kind == PictureSource::Kind::Field)
+                note(p.name, Fill::Text);
+        for (const Segment& s : e.segments) {
+            if (s.kind == Segment::Kind::Param)
+                params.insert(s.text);
+            if (s.kind != Segment::Kind::Field && s.kind != Segment::Kind::Sum)
+                continue;
+            if (s.format.contains(QLatin1Char('0')))
+                note(s.text, Fill::Amount);
+            else if (!s.format.isEmpty())
+                note(s.text, Fill::Date);
+            // A text column alone in a right-aligned cell holds an amount the
+            // report wrote as text.
+            else if (e.segments.size() == 1 && (e.align & Qt::AlignRight))
+                note(s.text, Fill::AmountText);
+            else
+                note(s.text, Fill::Text);
+        }
+    }
+}
+
+} // namespace
+
+void TestReport::textFitsItsCell_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("smaller");  // drawn below the layout's size
+    QTest::addColumn<bool>("lines");    // drawn in more than one line
+    QTest::addColumn<bool>("cut");      // reported as not fitting
+    const QByteArray cell = R"("type": "field", "field": "T1", "align": "right")";
+    QTest::newRow("fits as it is") << cell + R"(, "rect": [0, 0, 40, 5])" << "1,234.10" << false << false << false;
+    QTest::newRow("widest amount shrinks")
+        << cell + R"(, "rect": [0, 0, 22, 5])" << kWidestAmountText << true << false << false;
+    QTest::newRow("too narrow for half the size: lines in the cell")
+        << cell + R"(, "rect": [0, 0, 12, 5])" << kWidestAmountText << true << true << false;
+    QTest::newRow("too narrow and too low: cut")
+        << cell + R"(, "rect": [0, 0, 6, 2])" << kWidestAmountText << true << false << true;
+    QTest::newRow("pattern without blanks wraps and grows")
+        << cell + R"(, "rect": [0, 0, 12, 5], "grow": true)" << "1x4184.62,11x4184.58,1x4184.58" << true << true << false;
+    QTest::newRow("sentence wraps and grows")
+        << cell + R"(, "rect": [0, 0, 40, 5], "grow": true)" << QString("This is to certify that ").repeated(4) << false
+        << true << false;
+    QTest::newRow("wrapped in a fixed cell shrinks to its height")
+        << cell + R"(, "rect": [0, 0, 40, 8], "wrap": true)" << QString("paid in full ").repeated(6) << true << true
+        << false;
+    QTest::newRow("wrapped in a fixed cell too small: cut")
+        << cell + R"(, "rect": [0, 0, 40, 3], "wrap": true)" << QString("paid in full ").repeated(30) << true << true
+        << true;
+}
+
+// A text never runs out of its cell unnoticed: it shrinks, takes more lines
+// or, when nothing helps, is reported with its element and its text.
+void TestReport::textFitsItsCell()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QString, text);
+    QFETCH(bool, smaller);
+    QFETCH(bool, lines);
+    QFETCH(bool, cut);
+    const Layout l = parseLayout(R"({"font": {"size": 8}, "detail": {"height": 5, "elements": [{)" + element + "}]}}",
+        QStringLiteral("Cell"));
+    DataSet set(QStringList{"T1"});
+    set.addRow({text});
+    const Document d = paginate(l, set);
+    const DrawItem& item = d.pages.at(0).items.at(0);
+    QCOMPARE(item.text, text);
+    QCOMPARE(item.font.size < 8, smaller);
+    QVERIFY(item.font.size >= 8 * kSmallestFontShare);
+    const QFont font = toQFont(item.font);
+    const double height = wrappedSize(font, text, item.rect.width() * kUnitsPerMm, item.breaks).height();
+    QCOMPARE(item.wrap && height > QFontMetricsF(font).height() * 1.5, lines);
+    QCOMPARE(!d.overflows().isEmpty(), cut);
+    if (cut) {
+        QCOMPARE(d.overflows().size(), 1);
+        QCOMPARE(d.overflows().at(0).item, QStringLiteral("detail: {T1}"));
+        QCOMPARE(d.overflows().at(0).text, text);
+    } else {
+        // What is drawn fits: a line within the width, lines within the
+        // (grown) cell.
+        if (item.wrap)
+            QVERIFY(height <= item.rect.height() * kUnitsPerMm + 0.5);
+        else
+            QVERIFY(QFontMetricsF(font).horizontalAdvance(text) <= item.rect.width() * kUnitsPerMm + 0.5);
+    }
+}
+
+void TestReport::everyLayoutShowsItsWidestValues_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(QStringLiteral(QUILLARY_SOURCE_DIR "/reports/layouts"));
+    const QStringList files = folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() > 50);
+    for (const QString& f : files)
+        QTest::newRow(qPrintable(f)) << folder.filePath(f);
+}
+
+// Every layout filled with the widest values its columns take: no text is
+// cut, so a column made too narrow fails here.
+void TestReport::everyLayoutShowsItsWidestValues()
+{
+    QFETCH(QString, path);
+    const Layout l = loadLayout(path);
+    QMap<QString, Fill> fills;
+    QSet<QString> params;
+    for (const Band* b : {&l.pageHeader, &l.reportHeader, &l.detail, &l.reportFooter, &l.pageFooter})
+        noteFills(*b, fills, params);
+    for (const Group& g : l.groups) {
+        fills[g.field.toUpper()] = std::max(fills.value(g.field.toUpper(), Fill::Text), Fill::Text);
+        noteFills(g.header, fills, params);
+        noteFills(g.footer, fills, params);
+    }
+    for (const QString& f : l.source.orderBy)
+        fills[f.toUpper()] = std::max(fills.value(f.toUpper(), Fill::Text), Fill::Text);
+    // Automatic columns share the width among the columns that hold values:
+    // a list of three texts and four amounts, as the registers have.
+    const QStringList numbers = l.autoColumns.numberFields.mid(0, 4);
+    QStringList texts;
+    for (const QString& f : l.autoColumns.fields)
+        if (!l.autoColumns.numberFields.contains(f) && texts.size() < 3)
+            texts << f;
+    for (const QString& f : texts + numbers)
+        fills[f.toUpper()] = numbers.contains(f) ? Fill::Amount : Fill::Text;
+
+    const QString base = QFileInfo(path).baseName();
+    QMap<QString, QString> shortTexts;
+    for (const ShortText& t : kShortTexts)
+        if (base == QLatin1String(t.layout))
+            shortTexts.insert(QString::fromLatin1(t.field), QString::fromLatin1(t.widest));
+    // The captions of positional registers.
+    for (int c = 20; c <= 29; ++c)
+        if (base == QLatin1String("crtNewCaseRegister") || base == QLatin1String("crtExpenseVoucherRegister"))
+            shortTexts.insert(QStringLiteral("T%1").arg(c), QString::fromLatin1(kCaption));
+
+    DataSet data(fills.keys());
+    QVariantList row;
+    for (auto it = fills.cbegin(); it != fills.cend(); ++it) {
+        if (shortTexts.contains(it.key())) {
+            row.append(shortTexts.value(it.key()));
+            continue;
+        }
+        switch (it.value()) {
+        case Fill::Text: row.append(kLongestName); break;
+        case Fill::AmountText: row.append(kWidestAmountText); break;
+        case Fill::Amount: row.append(kWidestAmount); break;
+        case Fill::Date: row.append(QStringLiteral("2028-12-28")); break;
+        }
+    }
+    data.addRow(row);
+    RenderContext context;
+    for (const QString& p : params)
+        context.params.insert(p, kLongestName);
+    const Document d = paginate(l, data, context);
+    QVERIFY2(d.overflows().isEmpty(), qPrintable(overflowList(d)));
 }
 
 QTEST_MAIN(TestReport)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,25 @@
 namespace report {
 
 namespace {
+
+// An element's text as the layout file writes it, placeholders and all.
+QString writtenText(const QList<Segment>& segments)
+{
+    QString out;
+    for (const Segment& s : segments) {
+        const QString format = s.format.isEmpty() ? QString() : QStringLiteral("|") + s.format;
+        switch (s.kind) {
+        case Segment::Kind::Literal: out += s.text; break;
+        case Segment::Kind::Field: out += QStringLiteral("{%1%2}").arg(s.text, format); break;
+        case Segment::Kind::Param: out += QStringLiteral("{param:%1%2}").arg(s.text, format); break;
+        case Segment::Kind::Sum: out += QStringLiteral("{sum:%1%2}").arg(s.text, format); break;
+        case Segment::Kind::Count: out += QStringLiteral("{count%1}").arg(format); break;
+        case Segment::Kind::Page: out += QStringLiteral("{PAGE}"); break;
+        case Segment::Kind::Pages: out += QStringLiteral("{PAGES}"); break;
+        }
+    }
+    return out;
+}
 
 // Stands for the number of pages until the last page is known.
 const QChar kPagesMark(0xE000);
@@ -49,8 +69,6 @@ public:
     Paginator(const Layout& layout, const DataSet& data, const RenderContext& context)
         : L(layout), D(data), C(context)
     {
-        if (!C.measure)
-            C.measure = measureText;
         const double pageHeight = L.page.size.height();
         m_bodyTop = L.page.margins.top();
         m_footerTop = pageHeight - L.page.margins.bottom() - (L.pageFooter.present ? L.pageFooter.height : 0);
@@ -322,9 +340,18 @@ private:
                 item.kind = DrawItem::Kind::Text;
                 item.rect = e.rect;
                 item.text = resolveText(e.segments, row, scope, e.blankWhenZero);
-                if (e.grow && !item.text.isEmpty()) {
-                    const double needed = C.measure(e.font, item.text, e.rect.width());
-                    growth = std::max(0.0, needed - e.rect.height());
+                if (!item.text.isEmpty()) {
+                    const TextFit fit = fitText(e.font, item.text, e.rect.size(), e.wrap, e.grow);
+                    item.font = fit.font;
+                    item.wrap = fit.wrap;
+                    item.breaks = fit.breaks;
+                    item.fits = fit.fits;
+                    if (!fit.fits)
+                        item.source = writtenText(e.segments);
+                    if (e.grow) {
+                        const double needed = C.measure ? C.measure(fit.font, item.text, e.rect.width()) : fit.height;
+                        growth = std::max(0.0, needed - e.rect.height());
+                    }
                 }
                 break;
             case Element::Kind::Line:
@@ -345,13 +372,26 @@ private:
             const double bottom = e.kind == Element::Kind::Line ? std::max(e.line.y1(), e.line.y2()) : e.rect.bottom();
             work.append(Work{&e, item, top, bottom, growth});
         }
+        // An element moves down by as much as the elements above it moved and
+        // grew: a text below a grown text that was itself moved goes down by
+        // both.
+        QList<int> byTop(work.size());
+        for (int i = 0; i < byTop.size(); ++i)
+            byTop[i] = i;
+        std::stable_sort(byTop.begin(), byTop.end(), [&](int a, int b) { return work[a].top < work[b].top; });
+        QList<double> shifts(work.size(), 0.0);
+        for (int i : byTop)
+            for (int j : byTop) {
+                if (j == i || work[j].top > work[i].top)
+                    break;
+                if (work[j].bottom <= work[i].top + 1e-9)
+                    shifts[i] = std::max(shifts[i], shifts[j] + work[j].growth);
+            }
         double extra = 0;
         QList<DrawItem> out;
-        for (Work& w : work) {
-            double shift = 0;
-            for (const Work& g : work)
-                if (&g != &w && g.growth > 0 && g.bottom <= w.top + 1e-9)
-                    shift = std::max(shift, g.growth);
+        for (int i = 0; i < work.size(); ++i) {
+            Work& w = work[i];
+            const double shift = shifts[i];
             w.item.rect.translate(0, shift);
             w.item.line.translate(0, shift);
             w.item.rect.setHeight(w.item.rect.height() + w.growth);
@@ -405,11 +445,119 @@ void checkFields(const Layout& l, const DataSet& data)
 
 } // namespace
 
+namespace {
+
+// Half a drawing unit of slack: measures of one text differ by rounding.
+constexpr double kSlack = 0.5;
+
+// The sizes a text tries, largest first: the layout's size, then down in
+// tenths of a point (the finest step a font of the drawing units takes) to
+// the smallest share.
+QList<double> smallerSizes(double size)
+{
+    QList<double> out;
+    const double smallest = size * kSmallestFontShare;
+    for (double s = std::floor(size * 10 - 1) / 10; s >= smallest - 1e-9; s -= 0.1)
+        out.append(s);
+    return out;
+}
+
+// The width of a line of text, in drawing units. Reports measure the same few
+// fonts over and over: their metrics are kept (per thread, as fonts are).
+double lineWidth(const FontSpec& font, const QString& text)
+{
+    thread_local QHash<QString, QFontMetricsF> metrics;
+    const QString key = QStringLiteral("%1|%2|%3%4%5")
+                            .arg(font.family)
+                            .arg(font.size)
+                            .arg(font.bold ? 'b' : '-')
+                            .arg(font.italic ? 'i' : '-')
+                            .arg(font.underline ? 'u' : '-');
+    auto it = metrics.constFind(key);
+    if (it == metrics.constEnd())
+        it = metrics.insert(key, QFontMetricsF(toQFont(font)));
+    return it->horizontalAdvance(text);
+}
+
+FontSpec sized(FontSpec font, double size)
+{
+    font.size = size;
+    return font;
+}
+
+} // namespace
+
 double measureText(const FontSpec& font, const QString& text, double widthMm)
 {
-    const QFontMetricsF fm(toQFont(font));
-    const QRectF r = fm.boundingRect(QRectF(0, 0, widthMm * kUnitsPerMm, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
-    return r.height() / kUnitsPerMm;
+    return wrappedSize(toQFont(font), text, widthMm * kUnitsPerMm).height() / kUnitsPerMm;
+}
+
+TextFit fitText(const FontSpec& font, const QString& text, const QSizeF& cellMm, bool wrap, bool grow)
+{
+    const double width = cellMm.width() * kUnitsPerMm;
+    const double height = cellMm.height() * kUnitsPerMm;
+    TextFit fit;
+    fit.font = font;
+    fit.wrap = wrap;
+    if (!wrap) {
+        auto advance = [&](const FontSpec& f) { return lineWidth(f, text); };
+        const double shown = advance(font);
+        if (shown <= width + kSlack)
+            return fit;
+        // The advance shrinks in step with the size: skip to near the size
+        // that fits, then step down to it.
+        for (double s : smallerSizes(font.size)) {
+            if (s > font.size * width / shown + 0.05)
+                continue;
+            fit.font = sized(font, s);
+            if (advance(fit.font) <= width + kSlack)
+                return fit;
+        }
+        // Too long for one line even small: the text takes more lines within
+        // the cell's height.
+        grow = false;
+    }
+    auto tryAt = [&](const FontSpec& f, LineBreaks breaks) {
+        const QSizeF need = wrappedSize(toQFont(f), text, width, breaks);
+        fit.font = f;
+        fit.wrap = true;
+        fit.breaks = breaks;
+        fit.height = need.height() / kUnitsPerMm;
+        return need.width() <= width + kSlack && (grow || need.height() <= height + kSlack);
+    };
+    for (LineBreaks breaks : {LineBreaks::AtBlanks, LineBreaks::AfterCommas, LineBreaks::Anywhere}) {
+        if (breaks == LineBreaks::AfterCommas && !text.contains(QLatin1Char(',')))
+            continue;
+        if (tryAt(font, breaks))
+            return fit;
+        for (double s : smallerSizes(font.size))
+            if (tryAt(sized(font, s), breaks))
+                return fit;
+    }
+    fit.fits = false;
+    if (!wrap) {
+        // Drawn on one line at the smallest size, ending in an ellipsis.
+        fit.wrap = false;
+        fit.breaks = LineBreaks::AtBlanks;
+        fit.height = 0;
+    }
+    return fit;
+}
+
+QList<Overflow> Document::overflows() const
+{
+    static const char* const bandNames[] = {"page header", "report header", "group header", "detail", "group footer",
+        "report footer", "page footer"};
+    QList<Overflow> out;
+    for (int p = 0; p < pages.size(); ++p)
+        for (const DrawItem& item : pages.at(p).items)
+            if (item.kind == DrawItem::Kind::Text && !item.fits) {
+                const PlacedBand& band = pages.at(p).bands.at(item.band);
+                out.append(Overflow{p,
+                    QLatin1String(bandNames[static_cast<int>(band.kind)]) + QStringLiteral(": ") + item.source,
+                    item.text, item.rect});
+            }
+    return out;
 }
 
 QStringList Document::pageTexts(int page) const

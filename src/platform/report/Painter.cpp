@@ -40,13 +40,15 @@ QImage loadPicture(const QStringList& candidates)
 
 void drawText(QPainter& p, const DrawItem& item)
 {
-    p.setFont(toQFont(item.font));
+    const QFont font = toQFont(item.font);
     const QRectF r = units(item.rect);
     if (item.wrap) {
-        p.drawText(r, static_cast<int>(item.align) | Qt::TextWordWrap, item.text);
+        drawWrapped(p, font, r, item.align, item.text, item.breaks);
         return;
     }
-    // A text that does not fit its cell ends in an ellipsis rather than
+    p.setFont(font);
+    // The paginator has already shrunk a line that is too wide; one that
+    // still does not fit (reported as cut) ends in an ellipsis rather than
     // running over its neighbour.
     const QFontMetricsF fm(p.font());
     const QString shown = fm.horizontalAdvance(item.text) > r.width() + 0.5

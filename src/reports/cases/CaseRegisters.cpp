@@ -227,6 +227,9 @@ const Definition& ExpenseVoucherRegister()
         r.orderBy = QStringLiteral("Date, CaseNo, VoucherID");
         r.print = PrintStyle::Positional;
         r.reportNumber = 105;
+        // Its columns are not the case registers': four amounts where those
+        // have three and texts, so it is drawn with columns aligned for it.
+        r.reportFile = QStringLiteral("crtExpenseVoucherRegister");
         return r;
     }();
     return d;

@@ -63,6 +63,7 @@ struct Definition {
     TotalsFormat totalsFormat = TotalsFormat::Grouped;
     PrintStyle print = PrintStyle::None;
     int reportNumber = 0;
+    QString reportFile;    // a layout of the register's own, drawn in place of the report number's
     bool readsCaseId = false; // the row carries the closure's CaseID (closed-case register)
 };
 

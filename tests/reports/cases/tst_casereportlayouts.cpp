@@ -1,9 +1,14 @@
 // The case report layouts drawn over the rows their prints write: the
-// ledger, the statement, the case report, the EMI report and the letter.
+// ledger, the statement, the case report, the EMI report, the letter, the
+// dues lists, the status report and the expense voucher register, every
+// figure and word shown whole.
 #include "CaseReportFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/report/Painter.h"
+#include "reports/cases/CaseRegisters.h"
 #include "reports/cases/CaseReports.h"
+#include "reports/cases/DuesLists.h"
+#include "reports/cases/PortfolioReports.h"
 #include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
@@ -39,6 +44,7 @@ private slots:
     void cleanup() { m_company.reset(); }
     void drawn_data();
     void drawn();
+    void expenseRegisterAmountsUnderTheirCaptions();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -76,6 +82,32 @@ void tst_CaseReportLayouts::drawn_data()
         r.builtFor.accountId = kParty;
         return CaseReportLetter(r);
     }) << QStringList{"Ramesh Kumar", "Guarantor: Gurdev,    Phone:", "Date: 28-02-2025"};
+
+    // Two cases of one party; amounts inexact in binary.
+    const auto duesRows = [] {
+        dues::Row a, b;
+        a.cells = QStringList{"01-12-2024", "Ramesh Kumar", "HP-1", "1234.10", "309.12", "925.00", "Gurdev", "98101",
+            "", "", "0161-1", "98140"};
+        b.cells = QStringList{"05-12-2024", "Ramesh Kumar", "HP-2", "2345.20", "1028.18", "1317.02", "Gurdev", "98101",
+            "", "", "0161-1", "98140"};
+        return QList<dues::Row>{a, b};
+    };
+    const dues::Period period{from, to};
+    QTest::newRow("102 dues list: the receivable total")
+        << 102 << QString() << Fill([=] { return dues::DuesListPrint(duesRows(), period, printing::readCompanyBlock()); })
+        << QStringList{"3579.30", "1337.30", "2242.02"};
+    QTest::newRow("103 party-wise: the receivable totals")
+        << 103 << QString() << Fill([=] { return dues::DuesListPrint(duesRows(), period, printing::readCompanyBlock()); })
+        << QStringList{"3579.30", "1337.30", "2242.02"};
+    QTest::newRow("709 status report: patterns and totals whole") << 709 << QString() << Fill([=] {
+        registers::Row r;
+        r.cells = QStringList{"1", "Ramesh Kumar", "HP-1", "50,215.00", "1x4184.62,11x4184.58", "0.00",
+            "1x4184.62, 2x4184.58, ", "12,553.78", "9x4184.58", "37,661.22", "9,097,510,600.00", "0.00", "0.00"};
+        return portfolio::StatusPrint({r}, to,
+            {"9,097,510,600.00", "1,043,348,270.00", "9,999,999,999,999.99", "-9,999,999,999,999.99"},
+            printing::readCompanyBlock());
+    }) << QStringList{"1x4184.62,11x4184.58", "Rebate / HP Off", "Rec. HP Amt", "9,097,510,600.00",
+           "-9,999,999,999,999.99"};
 }
 
 void tst_CaseReportLayouts::drawn()
@@ -99,6 +131,43 @@ void tst_CaseReportLayouts::drawn()
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     report::writePdf(document, pdf);
     QVERIFY(QFileInfo(pdf).size() > 1000);
+    QStringList cut;
+    for (const report::Overflow& o : document.overflows())
+        cut << o.item + QStringLiteral(": ") + o.text;
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+}
+
+// The expense voucher register prints its four amounts each right-aligned
+// under its own caption, not in the case registers' text columns where two
+// amounts meet ("250.00 0.00").
+void tst_CaseReportLayouts::expenseRegisterAmountsUnderTheirCaptions()
+{
+    registers::Row r;
+    r.voucherId = 7;
+    r.cells = QStringList{"16-01-2025", "HP-1", "3", "Ramesh Kumar", "100.00", "250.00", "0.00", "12.50", "late"};
+    QVERIFY(registers::BuildPrint(registers::ExpenseVoucherRegister(), {r}, date("2025-01-01"), date("2025-01-31"),
+        printing::readCompanyBlock())
+                .write());
+    const report::Document d = printing::buildReport({0, registers::ExpenseVoucherRegister().reportFile, {}});
+    QCOMPARE(d.pages.size(), 1);
+    const QList<report::DrawItem>& items = d.pages.at(0).items;
+    auto itemOf = [&](const QString& text, report::BandKind band) -> const report::DrawItem* {
+        for (const report::DrawItem& i : items)
+            if (i.text == text && d.pages.at(0).bands.at(i.band).kind == band)
+                return &i;
+        return nullptr;
+    };
+    const QStringList captions{"Penal Charges", "Bounce Charges", "Collection Charges", "BIA Interest"};
+    const QStringList amounts{"100.00", "250.00", "0.00", "12.50"};
+    for (int i = 0; i < captions.size(); ++i) {
+        const report::DrawItem* caption = itemOf(captions.at(i), report::BandKind::PageHeader);
+        const report::DrawItem* amount = itemOf(amounts.at(i), report::BandKind::Detail);
+        QVERIFY2(caption && amount, qPrintable(captions.at(i)));
+        QVERIFY2(amount->align & Qt::AlignRight, qPrintable(amounts.at(i)));
+        QVERIFY2(caption->align & Qt::AlignRight, qPrintable(captions.at(i)));
+        QCOMPARE(amount->rect.right(), caption->rect.right());
+    }
+    QVERIFY(d.overflows().isEmpty());
 }
 
 QTEST_MAIN(tst_CaseReportLayouts)

@@ -136,8 +136,12 @@ QList<registers::Row> RegisterWindow::readRows(const registers::Query& query)
 void RegisterWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
 {
     const printing::PrintJob job = registers::BuildPrint(m_def, rows, from, to, printing::readCompanyBlock());
-    if (job.write())
+    if (!job.write())
+        return;
+    if (m_def.reportFile.isEmpty())
         printing::showReport(m_def.reportNumber);
+    else
+        printing::showReportFile(m_def.reportFile);
 }
 
 void RegisterWindow::LoadResults()

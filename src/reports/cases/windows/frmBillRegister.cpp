@@ -5,12 +5,11 @@
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "reports/cases/RegisterExports.h"
+#include "reports/cases/windows/WorkbookExport.h"
 #include "ui/ComboFill.h"
 #include "ui/KeyFilter.h"
 
-#include <QDesktopServices>
 #include <QTreeWidget>
-#include <QUrl>
 
 REGISTER_WINDOW(frmBillRegister);
 
@@ -33,11 +32,5 @@ frmBillRegister::~frmBillRegister()
 
 void frmBillRegister::exportList()
 {
-    try {
-        const QString path =
-            spreadsheet::writeTemporaryWorkbook(registers::BillSheet(shownRows()), QStringLiteral("BillRegister"));
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    workbook::exportSheet(this, registers::BillSheet(shownRows()), QStringLiteral("BillRegister"));
 }

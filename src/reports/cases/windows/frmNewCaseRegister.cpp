@@ -4,9 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/cases/RegisterExports.h"
-
-#include <QDesktopServices>
-#include <QUrl>
+#include "reports/cases/windows/WorkbookExport.h"
 
 REGISTER_WINDOW(frmNewCaseRegister);
 
@@ -30,11 +28,6 @@ registers::Query frmNewCaseRegister::currentQuery() const
 
 void frmNewCaseRegister::exportList()
 {
-    try {
-        const QString path = spreadsheet::writeTemporaryWorkbook(
-            registers::NewCaseSheet(shownRows(), listedFrom(), listedTo()), QStringLiteral("NewCaseRegister"));
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    workbook::exportSheet(this, registers::NewCaseSheet(shownRows(), listedFrom(), listedTo()),
+        QStringLiteral("NewCaseRegister"), msg::Tail::TrailingBlank);
 }

@@ -2,6 +2,7 @@
 #include "ui_frmPDCList.h"
 
 #include "reports/cases/windows/KeyedList.h"
+#include "reports/cases/windows/WorkbookExport.h"
 
 #include "app/Dispatcher.h"
 #include "app/WindowRegistry.h"
@@ -13,10 +14,8 @@
 #include "ui/WindowKeys.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QUrl>
 
 REGISTER_WINDOW(frmPDCList);
 
@@ -145,15 +144,7 @@ QString frmPDCList::ExportPdcList()
 {
     if (ui->lv1->topLevelItemCount() == 0)
         return {};
-    try {
-        const QString path = spreadsheet::writeTemporaryWorkbook(
-            pdc::PdcSheet(shownLines(), m_listedFrom, m_listedTo), QStringLiteral("PDCList"));
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        return path;
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return {};
-    }
+    return workbook::exportSheet(this, pdc::PdcSheet(shownLines(), m_listedFrom, m_listedTo), QStringLiteral("PDCList"));
 }
 
 bool frmPDCList::ownKey(QKeyEvent* key)

@@ -32,8 +32,9 @@ public:
     void FillPdcPage(int page);
     void FillPdcList();
     void OpenSelectedCase();
-    // Print: the workbook of the lines listed, opened with the desktop's
-    // program; nothing when the list is empty. Returns the file written.
+    // Print: the workbook of the lines listed, saved where the user chooses
+    // and opened with the desktop's program; nothing when the list is empty.
+    // Returns the file written (empty when cancelled).
     QString ExportPdcList();
 
     const QList<pdc::PdcLine>& lines() const { return m_lines; }

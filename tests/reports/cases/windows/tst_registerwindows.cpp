@@ -1,14 +1,17 @@
 // The register frame driven as a user drives it: OK, the page bar turning
 // pages of the rows kept, the whole list, Enter and Space opening the row's
 // voucher, the closing-date label following the selected row, the search
-// box relisting as it is typed, a failing statement and Print.
+// box relisting as it is typed, a failing statement, Print, and the export
+// saved where the user chooses.
 #include "../RegisterFixtures.h"
 #include "ListWindowDriving.h"
 #include "app/WindowRegistry.h"
+#include "cases/CaseFiles.h"
 #include "common/TestSupport.h"
 #include "reports/cases/windows/frmInstallmentReceiptRegister.h"
 #include "reports/cases/windows/frmNewCaseRegister.h"
 #include "reports/cases/windows/frmOldCaseRegister.h"
+#include "reports/cases/windows/WorkbookExport.h"
 #include "ui/PageBar.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -61,6 +65,8 @@ private slots:
     void searchBoxRelistsAsItIsTyped();
     void failingStatementLeavesTheList();
     void printUsesTheListingDates();
+    void exportSavesWhereChosenAndOpens_data();
+    void exportSavesWhereChosenAndOpens();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -74,6 +80,8 @@ void tst_RegisterWindows::init()
 
 void tst_RegisterWindows::cleanup()
 {
+    workbook::setSaveAsker({});
+    cases::setFileOpener({});
     closeOpenWindows();
     shared::SignedIn = false;
     m_company.reset();
@@ -287,6 +295,67 @@ void tst_RegisterWindows::printUsesTheListingDates()
     QCOMPARE(rows, QStringList({"OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|3|12",
                        "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|6|9"}));
     QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+}
+
+void tst_RegisterWindows::exportSavesWhereChosenAndOpens_data()
+{
+    QTest::addColumn<QString>("chosen");    // the name typed in the save dialog; empty: cancelled
+    QTest::addColumn<bool>("programOpens"); // a program is set up for workbooks
+    QTest::addColumn<QString>("written");   // the file in the chosen folder; empty: none
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("saved and opened") << "April.xlsx" << true << "April.xlsx" << QStringList();
+    QTest::newRow("extension added") << "April" << true << "April.xlsx" << QStringList();
+    QTest::newRow("no program: saved, and the user told")
+        << "April.xlsx" << false << "April.xlsx" << QStringList{"Unable to open target file."};
+    QTest::newRow("cancelled") << "" << true << "" << QStringList();
+}
+
+// The register's Print exports the list: the save dialog proposes the
+// report's name, the workbook lands where the user chose and the desktop's
+// program opens it; without such a program the user hears of it.
+void tst_RegisterWindows::exportSavesWhereChosenAndOpens()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, programOpens);
+    QFETCH(QString, written);
+    QFETCH(QStringList, messages);
+    regfix::writeVouchers();
+    QTemporaryDir folder;
+    QString proposed;
+    workbook::setSaveAsker([&](QWidget*, const QString& p) {
+        proposed = p;
+        return chosen.isEmpty() ? QString() : folder.filePath(chosen);
+    });
+    QStringList opened;
+    cases::setFileOpener([&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return programOpens;
+    });
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmNewCaseRegister>("frmNewCaseRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QVERIFY(child<QTreeWidget>(w, "lv1")->topLevelItemCount() > 0);
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+
+    QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("NewCaseRegister.xlsx"));
+    QStringList shown;
+    for (const msg::Shown& b : boxes.shown())
+        shown << b.text;
+    QCOMPARE(shown, messages);
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    if (written.isEmpty()) {
+        QVERIFY(files.isEmpty());
+        QVERIFY(opened.isEmpty());
+        return;
+    }
+    QCOMPARE(files, QStringList{written});
+    const QString path = folder.filePath(written);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(2), QByteArray("PK")); // a workbook is a zip file
+    QCOMPARE(opened, QStringList{QFileInfo(path).absoluteFilePath()});
 }
 
 QTEST_MAIN(tst_RegisterWindows)

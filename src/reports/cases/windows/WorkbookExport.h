@@ -1,0 +1,28 @@
+#pragma once
+// The export of a list to a spreadsheet, as the windows offer it: the user
+// chooses where to save the workbook (the save dialog proposes the report's
+// name), it is written there, and the desktop's default program opens it.
+// When no program opens it the user is told so; the file stays where it was
+// saved.
+
+#include "platform/MessageBox.h"
+#include "platform/Spreadsheet.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace workbook {
+
+// Returns the path written; empty when the user cancelled the dialog or the
+// file could not be written (the error was shown).
+QString exportSheet(QWidget* parent, const spreadsheet::Sheet& sheet, const QString& reportName,
+    msg::Tail errorTail = msg::Tail::Standard);
+
+// What answers the save dialog: given the proposed path, the chosen path or
+// empty (tests put their own in place; an empty one restores the dialog).
+using SaveAsker = std::function<QString(QWidget* parent, const QString& proposed)>;
+void setSaveAsker(SaveAsker asker);
+
+} // namespace workbook
