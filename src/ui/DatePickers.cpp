@@ -143,9 +143,22 @@ void DateBox::stopTyping()
 
 void DateBox::showTyped()
 {
-    // Shown without telling the box: the digits are not its value yet.
+    const QString shown = typedText();
+    {
+        // Shown without the box reading it: a text on the way to a date is
+        // not a date to be cut into shape.
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(shown);
+    }
+    // What is shown is the value whenever it is a whole date inside the
+    // limits (typing the day alone changes the day at once); the judgement
+    // of the complete date still decides.
+    const QDate d = QDate::fromString(shown, kPickerFormat);
+    if (d.isValid() && d >= minimumDate() && d <= maximumDate() && d != date())
+        setDate(d);
     const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(typedText());
+    if (lineEdit()->text() != shown)
+        lineEdit()->setText(shown);
     lineEdit()->setCursorPosition(cursorAfterDigits(int(m_typed.size())));
 }
 

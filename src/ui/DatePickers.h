@@ -39,9 +39,11 @@ inline const QString kPickerFormat = QStringLiteral("dd-MM-yyyy");
 // once it is complete: the eighth digit, or Enter, Tab, a click elsewhere or a
 // shortcut with a part of it typed. Until then the box shows the digits typed
 // so far over the date it held, so a day is never cut to the length of the
-// month on show. A part left untyped keeps the date's own; a year of two
-// digits keeps the century. A date that does not exist, or that lies outside
-// the box's limits, is refused with a message and the box keeps its date.
+// month on show; whenever the text shown is a whole date inside the limits,
+// it is the box's value at once. A part left untyped keeps the date's own; a
+// year of two digits keeps the century. A date that does not exist, or that
+// lies outside the box's limits, is refused with a message and the box goes
+// back to the date it held before the typing.
 // Typing always starts at the day, wherever the box was clicked; Backspace
 // takes back the last digit (on a date not being typed, the year's last).
 // The arrows, the calendar and setDate work as in any date box.
