@@ -181,10 +181,8 @@ void searchParties(const QString& column, const QString& text, Rows& rows, const
     for (qsizetype i = first; i < rows.size(); ++i) {
         const Figure b = balance(rows[i].first().toLongLong());
         QString text;
-        if (!b.isNull()) {
-            const double v = b.rounded(2).value();
-            text = rounding::formatGrouped(v) + (amounts::SignOf(v) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
-        }
+        if (!b.isNull())
+            text = rounding::formatBalance(b.rounded(2).value());
         rows[i] << text;
     }
 }

@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "vouchers/NumberText.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -60,6 +61,10 @@ QString displayText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    // A stored amount reads back as typed, never with an exponent (1000000,
+    // not 1e+06).
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return vouchers::PlainNumber(value.toDouble());
     return value.toString();
 }
 

@@ -50,14 +50,14 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
     }
 
-    // The party list's balance keeps its sign.
+    // The party list shows each balance once: its amount and its side.
     void partyBalanceTexts()
     {
         Rows rows;
         home::searchParties(QStringLiteral("AccountName"), QString(), rows, balance);
         QCOMPARE(column(rows, 1), (QStringList{"Asha Motors", "Bina Traders", "Chetan", "Deep", "Esha", "Gita"}));
         QCOMPARE(column(rows, 7),
-            (QStringList{"1,234.50 Dr.", "-1,234.50 Cr.", "300.00 Dr.", "100.00 Dr.", "0.00 Dr.", ""}));
+            (QStringList{"1,234.50 Dr.", "1,234.50 Cr.", "300.00 Dr.", "100.00 Dr.", "0.00 Dr.", ""}));
         QCOMPARE(rows.first(), (QStringList{"100", "Asha Motors", "Asha Motors Road", "Pune", "555-100", "TIN100",
                                    "Sundry Debtors", "1,234.50 Dr."}));
     }

@@ -328,6 +328,29 @@ private slots:
         QCOMPARE(rounding::formatBalance(1337.30 - (309.12 + 1028.18)), QStringLiteral("0.00 Dr."));
         QCOMPARE(rounding::formatBalance(-0.004), QStringLiteral("0.00 Dr."));
     }
+
+    // The one display format of amounts and balances, on the values the
+    // windows showed wrongly: a sum's float leftover, a million, a credit.
+    void displayFormat_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("float leftover") << -735597.959999996 << "-735,597.96" << "735,597.96 Cr.";
+        QTest::newRow("a million") << 1e6 << "1,000,000.00" << "1,000,000.00 Dr.";
+        QTest::newRow("a credit shows its side once") << -72000.0 << "-72,000.00" << "72,000.00 Cr.";
+        QTest::newRow("inexact sum") << 1234.10 + 2345.20 << "3,579.30" << "3,579.30 Dr.";
+        QTest::newRow("inexact credit") << -(309.12 + 1028.18) << "-1,337.30" << "1,337.30 Cr.";
+        QTest::newRow("a half goes away from zero") << 0.125 << "0.13" << "0.13 Dr.";
+    }
+    void displayFormat()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, amount);
+        QFETCH(QString, balance);
+        QCOMPARE(rounding::formatGrouped(value), amount);
+        QCOMPARE(rounding::formatBalance(value), balance);
+    }
 };
 
 QTEST_MAIN(tst_Database)

@@ -6,6 +6,8 @@
 #include "ui/DatePickers.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -52,6 +54,9 @@ private slots:
     void lastTranDate();
     void fromDateText_data();
     void fromDateText();
+    void typedDates_data();
+    void typedDates();
+    void sessionBoxRefusesWithTheSessionMessage();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -192,6 +197,93 @@ void tst_DatePickers::fromDateText()
     picker.setDate(QDate(2010, 5, 1));
     QCOMPARE(SetPickerFromDateText(text, &picker), expected);
     QCOMPARE(picker.date(), expected);
+}
+
+void tst_DatePickers::typedDates_data()
+{
+    // Keys: '<' Backspace, '>' Enter, '|' Tab, '@' a mouse click on the year
+    // first; every other character is typed as it is.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("minimum");
+    QTest::addColumn<QDate>("maximum");
+    QTest::addColumn<QDate>("expected");
+    QTest::addColumn<QString>("message"); // empty: none shows
+    const QDate apr25(2025, 4, 1), mar26(2026, 3, 31), sep25(2025, 9, 25), jun25(2025, 6, 30);
+    const QString range = QStringLiteral("Date must be within 01-04-2025 and 31-03-2026");
+    QTest::newRow("day longer than the month on show") << "31082025" << sep25 << apr25 << mar26 << QDate(2025, 8, 31) << "";
+    QTest::newRow("last day of the range") << "31032026" << jun25 << apr25 << mar26 << mar26 << "";
+    QTest::newRow("first day of the range") << "01042025" << jun25 << apr25 << mar26 << apr25 << "";
+    QTest::newRow("separators typed") << "31-08-2025" << sep25 << apr25 << mar26 << QDate(2025, 8, 31) << "";
+    QTest::newRow("one-digit parts closed by separators") << "5/4/2025" << sep25 << apr25 << mar26 << QDate(2025, 4, 5) << "";
+    QTest::newRow("after a click on the year") << "@31082025" << sep25 << apr25 << mar26 << QDate(2025, 8, 31) << "";
+    QTest::newRow("backspace while typing") << "3109<<082025" << sep25 << apr25 << mar26 << QDate(2025, 8, 31) << "";
+    QTest::newRow("backspace on the date shown") << "<6" << sep25 << apr25 << QDate(2030, 1, 1) << QDate(2026, 9, 25) << "";
+    QTest::newRow("day alone, then Enter") << "15>" << sep25 << apr25 << mar26 << QDate(2025, 9, 15) << "";
+    QTest::newRow("day and month, then Tab") << "2812|" << sep25 << apr25 << mar26 << QDate(2025, 12, 28) << "";
+    QTest::newRow("two-digit year") << "010126>" << sep25 << apr25 << mar26 << QDate(2026, 1, 1) << "";
+    QTest::newRow("after the range") << "01042026" << sep25 << apr25 << mar26 << sep25 << range;
+    QTest::newRow("before the range") << "31032025" << sep25 << apr25 << mar26 << sep25 << range;
+    QTest::newRow("no such day") << "31092025" << sep25 << apr25 << mar26 << sep25 << "31-09-2025 is not a valid date.";
+    QTest::newRow("no such day, left by Enter") << "3102>" << sep25 << apr25 << mar26 << sep25 << "31-02-2025 is not a valid date.";
+    QTest::newRow("letters are not taken") << "3a1b082025" << sep25 << apr25 << mar26 << QDate(2025, 8, 31) << "";
+}
+
+void tst_DatePickers::typedDates()
+{
+    QFETCH(QString, keys);
+    QFETCH(QDate, start);
+    QFETCH(QDate, minimum);
+    QFETCH(QDate, maximum);
+    QFETCH(QDate, expected);
+    QFETCH(QString, message);
+    testing::MessageRecorder boxes;
+    QWidget window;
+    auto* box = new DateBox(&window);
+    auto* next = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    box->setDateRange(minimum, maximum);
+    box->setDate(start);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus(Qt::TabFocusReason);
+    for (QChar c : keys) {
+        if (c == u'<')
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else if (c == u'>')
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (c == u'|')
+            next->setFocus(Qt::TabFocusReason);
+        else if (c == u'@') {
+            QLineEdit* text = box->findChild<QLineEdit*>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 12, text->height() / 2));
+        } else
+            QTest::keyClick(box, c.toLatin1());
+    }
+    QCOMPARE(box->date(), expected);
+    QCOMPARE(box->text(), expected.toString(QStringLiteral("dd-MM-yyyy")));
+    QVERIFY(!box->isTyping());
+    QCOMPARE(boxes.lastText(), message);
+    QCOMPARE(boxes.shown().size(), message.isEmpty() ? 0 : 1);
+}
+
+void tst_DatePickers::sessionBoxRefusesWithTheSessionMessage()
+{
+    testing::MessageRecorder boxes;
+    DateBox box;
+    box.setDate(SetPickerToLastVoucherDate(&box));
+    box.show();
+    box.setFocus();
+    QTest::keyClicks(&box, QStringLiteral("01042011"));
+    QCOMPARE(box.date(), QDate(2010, 4, 1));
+    QCOMPARE(boxes.lastText(),
+        QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                       "Date must be within 01-04-2010 and 31-03-2011"));
+    QTest::keyClicks(&box, QStringLiteral("31032011"));
+    QCOMPARE(box.date(), QDate(2011, 3, 31));
 }
 
 QTEST_MAIN(tst_DatePickers)

@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "platform/Rounding.h"
 #include "ui/PickLists.h"
 
 #include <QHeaderView>
@@ -117,7 +118,13 @@ void frmAccounts::fillList()
 {
     MasterWindow::fillList();
     QTreeWidget* lv = ui->lv1;
+    const QList<masters::Row>& rows = m_accounts->listRows();
     for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        // The opening balance shows as every amount of a list does.
+        const QVariant opBal = i < rows.size() ? rows[i].value(QStringLiteral("OpBal")) : QVariant();
+        const int type = opBal.typeId();
+        if (!opBal.isNull() && (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int))
+            lv->topLevelItem(i)->setText(5, rounding::formatGrouped(opBal.toDouble()));
         lv->topLevelItem(i)->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
         lv->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
     }

@@ -2,10 +2,9 @@
 
 #include "data/BalanceRule.h"
 #include "data/FigureSupport.h"
-#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
-#include "vouchers/NumberText.h"
+#include "platform/Rounding.h"
 
 #include <QSqlQuery>
 
@@ -52,8 +51,7 @@ Rows ListCashBalances(CashBalanceShow show, const QDate& from, const QDate& to)
         if (!listed)
             continue;
         rows.append({dates::text(figures::dateFromSql(q.value(0))),
-            balance.isNull() ? QString()
-                             : vouchers::PlainNumber(amounts::IsZero(balance.value()) ? 0.0 : balance.value())});
+            balance.isNull() ? QString() : rounding::formatBalance(balance.value())});
     }
     return rows;
 }

@@ -16,8 +16,9 @@ namespace accountreports {
 enum class CashBalanceShow { Negative = 0, Positive = 1, Both = 2 };
 QStringList CashBalanceShowItems();
 
-// Cells: the day ("dd-MM-yyyy"), the balance as plain number text (-2500,
-// 1234.5; empty when the cash account's opening balance is Null). Negative
+// Cells: the day ("dd-MM-yyyy"), the balance as every balance shows
+// ("2,500.00 Cr.", "1,234.50 Dr."; empty when the cash account's opening
+// balance is Null). Negative
 // lists the balances below 0, Positive those above 0, Both every day.
 // A missing cash account or a failing query throws.
 Rows ListCashBalances(CashBalanceShow show, const QDate& from, const QDate& to);

@@ -440,7 +440,7 @@ CaseReport BuildCaseReport(qint64 caseId, const QDate& from, const QDate& to)
     r.totalCr = plain(cr);
     const Figure diff = cleaned(dr - cr);
     if (!diff.isNull())
-        r.balance = rounding::formatPlain(diff.value()) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
+        r.balance = rounding::formatPlain(std::fabs(diff.value())) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
     return r;
 }
 

@@ -147,16 +147,16 @@ void DoubleEntryWindow::showLines()
         item->setText(0, l.accountId);
         item->setText(1, l.dc);
         item->setText(2, l.accountName);
-        item->setText(3, l.debit);
-        item->setText(4, l.credit);
+        item->setText(3, voucherwindows::ShownAmount(l.debit));
+        item->setText(4, voucherwindows::ShownAmount(l.credit));
         item->setText(5, l.shortNarration);
         item->setTextAlignment(1, Qt::AlignCenter);
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     }
     c.LVDr->setCurrentItem(nullptr);
-    c.txtTotalDrAmount->setText(m_lines.debitTotalText());
-    c.txtTotalCrAmount->setText(m_lines.creditTotalText());
+    c.txtTotalDrAmount->setText(voucherwindows::ShownAmount(m_lines.debitTotalText()));
+    c.txtTotalCrAmount->setText(voucherwindows::ShownAmount(m_lines.creditTotalText()));
 }
 
 void DoubleEntryWindow::clearLines()

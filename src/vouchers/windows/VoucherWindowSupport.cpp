@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
+#include "platform/Rounding.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
@@ -111,6 +112,13 @@ void GreyNumberBox(QLineEdit* box)
     box->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
     box->setFocusPolicy(Qt::ClickFocus);
     box->setReadOnly(false);
+}
+
+QString ShownAmount(const QString& plainText)
+{
+    if (plainText.trimmed().isEmpty())
+        return {};
+    return rounding::formatGrouped(vouchers::NumericValue(plainText));
 }
 
 QString DayName(const QDate& date)

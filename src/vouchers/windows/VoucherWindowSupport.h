@@ -37,6 +37,10 @@ void ClickFocusOnly(QWidget* widget);
 // order, still editable with the mouse.
 void GreyNumberBox(QLineEdit* box);
 
+// A line amount or a total as the lists and total boxes show it: the plain
+// number text the lines keep, shown "#,##0.00" (1,250.25); empty stays empty.
+QString ShownAmount(const QString& plainText);
+
 // The short day name of a date ("Mon").
 QString DayName(const QDate& date);
 

@@ -236,12 +236,12 @@ void frmCombinedPayment::showLines()
         auto* item = new QTreeWidgetItem(ui->LVDr);
         item->setText(0, l.accountId);
         item->setText(2, l.accountName);
-        item->setText(3, l.amount);
+        item->setText(3, voucherwindows::ShownAmount(l.amount));
         item->setText(5, l.shortNarration);
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     }
     ui->LVDr->setCurrentItem(nullptr);
-    ui->txtTotalDrAmount->setText(CombinedTotalText(m_lines));
+    ui->txtTotalDrAmount->setText(voucherwindows::ShownAmount(CombinedTotalText(m_lines)));
 }
 
 void frmCombinedPayment::UpdateAddItemButton()

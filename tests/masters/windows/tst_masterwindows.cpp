@@ -305,6 +305,39 @@ private slots:
         QVERIFY(payee->isReadOnly());
     }
 
+    // A large opening balance: the list shows it "#,##0.00", the box as a
+    // plain number the box reads back, never with an exponent.
+    void openingBalanceTexts_data()
+    {
+        QTest::addColumn<double>("opBal");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("boxed");
+        QTest::newRow("a million") << 1000000.0 << "1,000,000.00" << "1000000";
+        QTest::newRow("paise") << 1234567.1 << "1,234,567.10" << "1234567.1";
+        QTest::newRow("nothing") << 0.0 << "0.00" << "0";
+    }
+    void openingBalanceTexts()
+    {
+        QFETCH(double, opBal);
+        QFETCH(QString, listed);
+        QFETCH(QString, boxed);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = ? WHERE AccountID = 62"), {opBal});
+        QWidget* w = openActive(QStringLiteral("frmAccounts"));
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        QTreeWidgetItem* item = lv->findItems(QStringLiteral("62"), Qt::MatchExactly, 0).value(0);
+        QVERIFY(item);
+        QCOMPARE(item->text(5), listed);
+        lv->setCurrentItem(item);
+        emit lv->itemDoubleClicked(item, 1);
+        QCOMPARE(control<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Contingency Deposit"));
+        QCOMPARE(control<QLineEdit>(w, "txtOPBal")->text(), boxed);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
     // The account window already open is asked for one account (a list's
     // double-click): from its list it opens on that account; during an edit
     // the user is asked first and No keeps the edit.

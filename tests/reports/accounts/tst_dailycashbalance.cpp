@@ -5,6 +5,8 @@
 #include "data/Balances.h"
 #include "reports/accounts/DailyCashBalance.h"
 
+#include "platform/Rounding.h"
+
 #include <QtTest>
 #include <memory>
 
@@ -54,10 +56,10 @@ void TestDailyCashBalance::modes_data()
 {
     QTest::addColumn<int>("show");
     QTest::addColumn<Rows>("rows");
-    QTest::newRow("negative") << 0 << Rows{{"02-04-2024", "-2500"}};
-    QTest::newRow("positive") << 1 << Rows{{"03-04-2024", "1234.5"}};
+    QTest::newRow("negative") << 0 << Rows{{"02-04-2024", "2,500.00 Cr."}};
+    QTest::newRow("positive") << 1 << Rows{{"03-04-2024", "1,234.50 Dr."}};
     QTest::newRow("both: zero too") << 2
-                                    << Rows{{"02-04-2024", "-2500"}, {"03-04-2024", "1234.5"}, {"04-04-2024", "0"}};
+                                    << Rows{{"02-04-2024", "2,500.00 Cr."}, {"03-04-2024", "1,234.50 Dr."}, {"04-04-2024", "0.00 Dr."}};
 }
 
 void TestDailyCashBalance::modes()
@@ -74,7 +76,7 @@ void TestDailyCashBalance::equalsTheSingleFigureEachDay()
     QCOMPARE(rows.size(), 4);
     for (const QStringList& r : rows) {
         const QDate day = QDate::fromString(r[0], QStringLiteral("dd-MM-yyyy"));
-        QCOMPARE(Figure(r[1].toDouble()), GetAccountBalanceAsOn(1, day));
+        QCOMPARE(r[1], rounding::formatBalance(GetAccountBalanceAsOn(1, day).value()));
     }
 }
 
@@ -89,7 +91,7 @@ void TestDailyCashBalance::settledDayIsNeitherSide_data()
     QTest::addColumn<Rows>("rows");
     QTest::newRow("negative") << 0 << Rows{};
     QTest::newRow("positive") << 1 << Rows{};
-    QTest::newRow("both") << 2 << Rows{{"10-05-2024", "0"}};
+    QTest::newRow("both") << 2 << Rows{{"10-05-2024", "0.00 Dr."}};
 }
 
 // May opens at 0; on 10-05 cash receives 1000.00 and 2579.30 and pays

@@ -315,7 +315,7 @@ void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod_data()
     QTest::addColumn<QDate>("from");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("totals");
-    QTest::newRow("receipts above the due") << date("2025-01-01") << 1 << QStringList{"100.00", "250.00", "-150.00 Cr."};
+    QTest::newRow("receipts above the due") << date("2025-01-01") << 1 << QStringList{"100.00", "250.00", "150.00 Cr."};
     QTest::newRow("nothing due in the period") << date("2025-02-01") << 0 << QStringList{"0.00", "0.00", "0.00 Dr."};
 }
 

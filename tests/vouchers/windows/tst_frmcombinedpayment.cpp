@@ -72,7 +72,7 @@ private slots:
     void refusesWithoutPaymentMode();
     void refusesAnAmountThatIsNotANumber_data();
     void refusesAnAmountThatIsNotANumber();
-    void totalIsPlainAndFollowsTheLines();
+    void totalIsGroupedAndFollowsTheLines();
     void noEntryToSave();
     void relabelledByTheMenu();
     void numberBoxOfNewEntries();
@@ -186,7 +186,7 @@ void TestFrmCombinedPayment::entryWithKeys()
     // which without an account sends it back to the account box.
     press(Qt::Key_Return);
     QCOMPARE(f->LVDr->topLevelItemCount(), 1);
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1,000.00"));
     QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     f->txtLongNarration->setFocus();
     press(Qt::Key_F2);
@@ -245,7 +245,7 @@ void TestFrmCombinedPayment::refusesAnAmountThatIsNotANumber()
     QCOMPARE(form.txtAmount->text(), amount);
 }
 
-void TestFrmCombinedPayment::totalIsPlainAndFollowsTheLines()
+void TestFrmCombinedPayment::totalIsGroupedAndFollowsTheLines()
 {
     QPointer<frmCombinedPayment> w = openCombined();
     QVERIFY(activate(w));
@@ -253,12 +253,12 @@ void TestFrmCombinedPayment::totalIsPlainAndFollowsTheLines()
     Form* f = &form;
     addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("1000"));
     addLine(f, Wages, QStringLiteral("Wages"), QStringLiteral("250.25"));
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1250.25"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1,250.25"));
     QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     QVERIFY(f->LVDr->isColumnHidden(0));
     QVERIFY(f->LVDr->isColumnHidden(1));
     QVERIFY(f->LVDr->isColumnHidden(4));
-    QCOMPARE(listColumn(f->LVDr, 3), (QStringList{QStringLiteral("1000"), QStringLiteral("250.25")}));
+    QCOMPARE(listColumn(f->LVDr, 3), (QStringList{QStringLiteral("1,000.00"), QStringLiteral("250.25")}));
     // Taking a line back and deleting one recompute the total.
     f->LVDr->setCurrentItem(f->LVDr->topLevelItem(0));
     emit f->LVDr->itemDoubleClicked(f->LVDr->topLevelItem(0), 2);
@@ -268,7 +268,7 @@ void TestFrmCombinedPayment::totalIsPlainAndFollowsTheLines()
     f->LVDr->setFocus();
     f->LVDr->setCurrentItem(f->LVDr->topLevelItem(0));
     press(Qt::Key_Delete);
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("0"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("0.00"));
     QVERIFY(f->txtTotalDrAmount->isReadOnly());
 }
 
@@ -444,7 +444,7 @@ void TestFrmCombinedPayment::storedVoucherChangedAndSaved()
     QCOMPARE(f->txtAccountID1->text(), QString::number(Cash));
     QCOMPARE(f->lblBalance1->text(), QString());
     QCOMPARE(listColumn(f->LVDr, 2), (QStringList{QStringLiteral("Rent"), QStringLiteral("Wages")}));
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("350.5"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("350.50"));
     // Its own number is not refused, and nothing is proposed.
     f->txtVchNo->setFocus();
     QCOMPARE(f->txtVchNo->text(), QStringLiteral("3"));
@@ -551,7 +551,7 @@ void TestFrmCombinedPayment::dispatcherReloadsTheOpenWindow()
     Form form(w);
     QCOMPARE(w->voucherId(), second);
     QCOMPARE(form.lblHeader->text(), QStringLiteral("COMBINED RECEIPT"));
-    QCOMPARE(form.txtTotalDrAmount->text(), QStringLiteral("350.5"));
+    QCOMPARE(form.txtTotalDrAmount->text(), QStringLiteral("350.50"));
     QCOMPARE(form.LVDr->topLevelItemCount(), 2);
     QVERIFY(boxes.shown().isEmpty());
     QVERIFY(!w->hasEntryInProgress());

@@ -106,7 +106,7 @@ void TestFrmPayment::entryWithKeysFromDateToSave()
     QCOMPARE(focusName(), QStringLiteral("cmdAddItemDr"));
     press(Qt::Key_Return); // the line goes in; side turns to C, the Tab reaches the account
     QCOMPARE(f->LVDr->topLevelItemCount(), 1);
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1,000.00"));
     QCOMPARE(f->txtTotalCrAmount->text(), QString());
     QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
     QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
@@ -119,7 +119,7 @@ void TestFrmPayment::entryWithKeysFromDateToSave()
     QCOMPARE(f->txtAmount->text(), QStringLiteral("1000")); // the balancing amount
     press(Qt::Key_Return);
     press(Qt::Key_Return); // Add Item: the totals agree, the narration is next
-    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1,000.00"));
     QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
     f->txtLongNarration->setFocus();
     type(QStringLiteral("Rent for May"));
@@ -175,7 +175,7 @@ void TestFrmPayment::linesTotalsAndFocus()
     Form form(w);
     Form* f = &form;
     addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("1000"));
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1,000.00"));
     QCOMPARE(f->txtTotalCrAmount->text(), QString());
     QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
     QCOMPARE(focusName(), QStringLiteral("cboDC"));
@@ -185,20 +185,20 @@ void TestFrmPayment::linesTotalsAndFocus()
     QVERIFY(!w->lookupEnabled());
 
     addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("400"));
-    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("400"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("400.00"));
     QCOMPARE(f->cboDC->currentText(), QStringLiteral("C"));
     QCOMPARE(focusName(), QStringLiteral("cboDC"));
 
     // Credits ahead: the debit side is proposed.
     addLine(f, QStringLiteral("C"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("1234.567"));
-    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1634.57"));
-    QCOMPARE(f->LVDr->topLevelItem(2)->text(4), QStringLiteral("1234.57"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1,634.57"));
+    QCOMPARE(f->LVDr->topLevelItem(2)->text(4), QStringLiteral("1,234.57"));
     QCOMPARE(f->LVDr->topLevelItem(2)->text(3), QString());
     QCOMPARE(f->cboDC->currentText(), QStringLiteral("D"));
 
     // A line that balances sends the focus to the long narration and leaves the side.
     addLine(f, QStringLiteral("D"), Wages, QStringLiteral("Wages"), QStringLiteral("634.57"));
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1634.57"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("1,634.57"));
     QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
     QCOMPARE(f->cboDC->currentText(), QStringLiteral("D"));
     QCOMPARE(boxes.shown().size(), 0);
@@ -286,7 +286,7 @@ void TestFrmPayment::sameAccountOnTheOtherSideRefused()
     addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("50"));
     QCOMPARE(boxes.shown().size(), 0);
     QCOMPARE(f->LVDr->topLevelItemCount(), 2);
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("150"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("150.00"));
 }
 
 void TestFrmPayment::amountThatIsNotANumberRefused_data()
@@ -360,8 +360,8 @@ void TestFrmPayment::takingBackAndDeletingLines()
     QTest::mouseClick(f->LVDr->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(f->LVDr->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(f->LVDr->topLevelItemCount(), 2);
-    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("0"));
-    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f->txtTotalDrAmount->text(), QStringLiteral("0.00"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("1,000.00"));
     QCOMPARE(f->txtAccountID->text(), QString::number(Rent));
     QCOMPARE(f->txtAccountName->text(), QStringLiteral("Rent"));
     QCOMPARE(f->txtAmount->text(), QStringLiteral("1000"));
@@ -379,7 +379,7 @@ void TestFrmPayment::takingBackAndDeletingLines()
     press(Qt::Key_Delete);
     QCOMPARE(boxes.shown().size(), 0);
     QCOMPARE(listColumn(f->LVDr, 2), (QStringList{QStringLiteral("Cash"), QStringLiteral("Rent")}));
-    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("600"));
+    QCOMPARE(f->txtTotalCrAmount->text(), QStringLiteral("600.00"));
     // Other keys do nothing in the list.
     press(Qt::Key_Backspace);
     QCOMPARE(f->LVDr->topLevelItemCount(), 2);
@@ -457,7 +457,7 @@ void TestFrmPayment::zeroLinesBalanceAndSave()
     Form form(w);
     Form* f = &form;
     addLine(f, QStringLiteral("D"), Cash, QStringLiteral("Cash"), QStringLiteral("0.004"));
-    QCOMPARE(f->LVDr->topLevelItem(0)->text(3), QStringLiteral("0"));
+    QCOMPARE(f->LVDr->topLevelItem(0)->text(3), QStringLiteral("0.00"));
     QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
     f->cmdSave->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Contra Transaction Saved"));

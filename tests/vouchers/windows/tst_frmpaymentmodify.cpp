@@ -77,11 +77,11 @@ void TestFrmPaymentModify::loadsTheStoredVoucher()
     QCOMPARE(f.dtpDate->date(), QDate(2024, 5, 10));
     QCOMPARE(f.txtLongNarration->text(), QStringLiteral("Rent for May"));
     QCOMPARE(listColumn(f.LVDr, 0), (QStringList{QString::number(Rent), QString::number(Cash)}));
-    QCOMPARE(listColumn(f.LVDr, 3), (QStringList{QStringLiteral("1000"), QString()}));
-    QCOMPARE(listColumn(f.LVDr, 4), (QStringList{QString(), QStringLiteral("1000")}));
+    QCOMPARE(listColumn(f.LVDr, 3), (QStringList{QStringLiteral("1,000.00"), QString()}));
+    QCOMPARE(listColumn(f.LVDr, 4), (QStringList{QString(), QStringLiteral("1,000.00")}));
     QCOMPARE(listColumn(f.LVDr, 5), (QStringList{QStringLiteral("May"), QString()}));
-    QCOMPARE(f.txtTotalDrAmount->text(), QStringLiteral("1000"));
-    QCOMPARE(f.txtTotalCrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f.txtTotalDrAmount->text(), QStringLiteral("1,000.00"));
+    QCOMPARE(f.txtTotalCrAmount->text(), QStringLiteral("1,000.00"));
     QCOMPARE(f.cboDC->currentIndex(), -1);
     QCOMPARE(f.lblDay->text(), QString());
     QVERIFY(!(f.dtpDate->focusPolicy() & Qt::TabFocus));
@@ -101,7 +101,7 @@ void TestFrmPaymentModify::updateRewritesUnderTheSameKey()
     // Take the cash line back, split it between cash and bank.
     f.LVDr->setCurrentItem(f.LVDr->topLevelItem(1));
     emit f.LVDr->itemDoubleClicked(f.LVDr->topLevelItem(1), 0);
-    QCOMPARE(f.txtTotalCrAmount->text(), QStringLiteral("0"));
+    QCOMPARE(f.txtTotalCrAmount->text(), QStringLiteral("0.00"));
     f.txtAmount->setText(QStringLiteral("600"));
     f.cmdAddItemDr->click();
     addLine(&f, QStringLiteral("C"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("400"));
@@ -396,7 +396,7 @@ void TestFrmPaymentModify::addItemNeedsTextAndANumber()
     f.cmdAddItemDr->click();
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : 13")));
     QCOMPARE(f.LVDr->topLevelItemCount(), 2);
-    QCOMPARE(f.txtTotalDrAmount->text(), QStringLiteral("1000"));
+    QCOMPARE(f.txtTotalDrAmount->text(), QStringLiteral("1,000.00"));
 }
 
 void TestFrmPaymentModify::printDoesNothing()

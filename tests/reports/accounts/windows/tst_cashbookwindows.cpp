@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace wfix;
@@ -127,6 +128,7 @@ private slots:
     void cashBookRebuiltOnReturn();
     void handyCashBookAllDaysAndPrint();
     void dailyCashBookBuildsAndPrints();
+    void dailyCashBalanceShowsBalances();
     void largeBookBuiltOffTheGuiThread_data();
     void largeBookBuiltOffTheGuiThread();
     void windowClosedWhileTheBookIsBuilt();
@@ -293,6 +295,31 @@ void TestCashBookWindows::dailyCashBookBuildsAndPrints()
     QCOMPARE(rows(w), 25); // a date change leaves the pages
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QCOMPARE(printed("T16"), QStringLiteral("DAY BOOK FROM 10-05-2024 TO 11-05-2024"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// Each day's cash balance as every balance shows: the amount "#,##0.00" and
+// its side, without the float leftover of the day's sums.
+void TestCashBookWindows::dailyCashBalanceShowsBalances()
+{
+    testing::MessageRecorder boxes;
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = 1"));
+    store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-12"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 309.12);
+    store(5, QStringLiteral("Payment"), QStringLiteral("2024-05-12"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 1028.18);
+    store(6, QStringLiteral("Payment"), QStringLiteral("2024-05-12"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 733560.66);
+    auto* w = open<ChildWindow>("frmCashBalanceNegative");
+    QVERIFY(activate(w));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv = child<QTreeWidget>(w, "lv1");
+    QStringList shown;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        shown << lv->topLevelItem(i)->text(0) + QLatin1Char(' ') + lv->topLevelItem(i)->text(1);
+    QCOMPARE(shown, (QStringList{"10-05-2024 1,000.00 Cr.", "11-05-2024 700.00 Cr.", "12-05-2024 735,597.96 Cr."}));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

@@ -11,6 +11,7 @@
 #include "reports/accounts/windows/frmLedger2.h"
 #include "reports/accounts/windows/frmLedgerContinous.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
+#include "ui/DatePickers.h"
 #include "ui/ReportLibrary.h"
 #include "ui/windows/frmCRViewer.h"
 
@@ -224,6 +225,37 @@ private slots:
         QCOMPARE(ui->lblHeader->text(), QStringLiteral("SUPPLIER SHAH"));
         QCOMPARE(ui->dtpToDate->date(), QDate(2024, 6, 30));
         QTRY_COMPARE(ui->txtBalance->text(), QStringLiteral("80.00 Cr."));
+    }
+
+    // The "To" box takes a whole typed date over the one it shows, after a
+    // click anywhere in it too, and refuses one outside the session.
+    void typedToDate()
+    {
+        payment(70, "2024-06-30", Rent, QStringLiteral("Rent"), 400);
+        auto* w = qobject_cast<frmLedger2*>(WindowRegistry::open(QStringLiteral("frmLedger2")));
+        w->show();
+        QApplication::setActiveWindow(w);
+        Ctl ui(w);
+        QCOMPARE(ui->dtpToDate->date(), QDate(2024, 6, 30));
+        FocusDateBox(ui->dtpToDate);
+        QTest::keyClicks(ui->dtpToDate, QStringLiteral("31032025"));
+        QCOMPARE(ui->dtpToDate->date(), QDate(2025, 3, 31));
+        QCOMPARE(ui->dtpToDate->text(), QStringLiteral("31-03-2025"));
+
+        QTest::keyClicks(ui->dtpToDate, QStringLiteral("01042025"));
+        QCOMPARE(ui->dtpToDate->date(), QDate(2025, 3, 31));
+        QCOMPARE(m_boxes->lastText(),
+            QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                           "Date must be within 01-04-2024 and 31-03-2025"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui->dtpToDate));
+
+        auto* text = ui->dtpToDate->findChild<QLineEdit*>();
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 8, text->height() / 2));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31-8-2024"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(ui->dtpToDate->date(), QDate(2024, 8, 31));
+        QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(ui->dtpToDate));
+        QCOMPARE(m_boxes->shown().size(), 1);
     }
 
     void monthlySummaryWindow()
