@@ -272,7 +272,7 @@ private slots:
         QTest::addColumn<bool>("stored");
         QTest::newRow("plain") << u"Ramesh & Sons"_s << true;
         QTest::newRow("Devanagari") << u"\u0930\u092E\u0947\u0936"_s << true;
-        QTest::newRow("pair outside the basic plane") << QString::fromUtf16(u"a\xD83D\xDE00b") << true;
+        QTest::newRow("pair outside the basic plane") << QString::fromUtf16(u"a\U0001F600b") << true;
         QTest::newRow("lone high, then letters") << QString::fromUtf16(u"\xD800lone") << false;
         QTest::newRow("lone low") << QString::fromUtf16(u"x\xDC00y") << false;
         QTest::newRow("high at the end") << QString::fromUtf16(u"abc\xD83D") << false;

@@ -549,8 +549,9 @@ private slots:
         QCOMPARE(vfix::count("[Transaction]"), 0);
         // The next bill is numbered on.
         QCOMPARE(SavePurchaseBill(pfix::bill()).vchNo, 5.0);
-        QCOMPARE(ProposePurchaseBillNumber(kPurchase, QDate(2014, 3, 5), QString::number(pfix::kTaxable)).number,
-            std::optional<qint64>(6));
+        QCOMPARE(ProposePurchaseBillNumber(kPurchase, QDate(2014, 3, 5), QString::number(pfix::kTaxable))
+                     .number.value_or(0),
+            qint64(6));
     }
 
     void automaticNumberTakenAfresh()
