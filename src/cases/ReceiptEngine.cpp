@@ -400,9 +400,10 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
         return ReceiptRefused(kEnterReceiptAmount, ReceiptField::Amount);
     if (entry.amountShown && !amounts::Equal(entry.amountReceived(), *entry.amountShown))
         return ReceiptRefused(kPartsDoNotAddUp, ReceiptField::Amount);
-    // Every ticked line's figures are plain amounts, and what the lines take
-    // is the installment part: the Receipt rows and the installments' totals
-    // then hold what the voucher posts.
+    // Every ticked line's figures are plain amounts, and the lines never take
+    // more than the installment part: the Receipt rows and the installments'
+    // totals hold no money the voucher does not post. (A part left over when
+    // only some installments are ticked stays on the party's ledger.)
     double adjusted = 0;
     for (const InstallmentLine& l : entry.lines) {
         if (!l.ticked)
@@ -413,7 +414,7 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
             return ReceiptRefused(kEnterValidAmount, ReceiptField::Amount);
         adjusted += *allocated;
     }
-    if (!amounts::Equal(adjusted, entry.installmentPart))
+    if (amounts::Compare(adjusted, entry.installmentPart) > 0)
         return ReceiptRefused(kAllocationDoesNotAddUp, ReceiptField::Amount);
     if (entry.caseId == 0)
         return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);

@@ -487,7 +487,7 @@ private slots:
         QTest::newRow("party of another case") << "otherparty" << kPartyNotOfCase << int(ReceiptField::CaseNo);
         QTest::newRow("parts not adding up") << "parts" << kPartsDoNotAddUp << int(ReceiptField::Amount);
         QTest::newRow("parts a paisa short") << "paisa" << kPartsDoNotAddUp << int(ReceiptField::Amount);
-        // What the ticked lines take is the installment part, each cell a plain amount.
+        // The ticked lines take no more than the installment part, each cell a plain amount.
         QTest::newRow("cell 1e20") << "cell:1e20" << kEnterValidAmount << int(ReceiptField::Amount);
         QTest::newRow("cell 1,000") << "cell:1,000" << kEnterValidAmount << int(ReceiptField::Amount);
         QTest::newRow("cell 12A") << "cell:12A" << kEnterValidAmount << int(ReceiptField::Amount);
@@ -495,8 +495,8 @@ private slots:
                                                << int(ReceiptField::Amount);
         QTest::newRow("lines over the installment part") << "part:200" << kAllocationDoesNotAddUp
                                                          << int(ReceiptField::Amount);
-        QTest::newRow("installment part left over") << "part:220.01" << kAllocationDoesNotAddUp
-                                                    << int(ReceiptField::Amount);
+        QTest::newRow("lines a paisa over the installment part") << "part:219.99" << kAllocationDoesNotAddUp
+                                                                 << int(ReceiptField::Amount);
         QTest::newRow("installment part of 1e20") << "part:1e20" << kEnterValidAmount << int(ReceiptField::Amount);
     }
     void refusals()
