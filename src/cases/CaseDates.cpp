@@ -1,5 +1,6 @@
 #include "cases/CaseDates.h"
 
+#include "platform/DateText.h"
 #include "platform/Rounding.h"
 
 #include <QLocale>
@@ -8,10 +9,6 @@
 
 namespace cases {
 
-namespace {
-const QDate kFirstPickerDate(1752, 9, 14);
-const QDate kLastPickerDate(9999, 12, 31);
-} // namespace
 
 QDate FirstInstallmentDate(const QDate& commence, bool advance)
 {
@@ -29,7 +26,7 @@ QDate ExpiryDate(const QDate& first, double installments)
     if (std::fabs(months) > 12.0 * 10000)
         return {};
     const QDate d = first.addMonths(static_cast<int>(months));
-    if (!d.isValid() || d < kFirstPickerDate || d > kLastPickerDate)
+    if (!dates::inRange(d))
         return {};
     return d;
 }

@@ -7,11 +7,14 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace cases {
@@ -314,6 +317,19 @@ std::optional<CaseRefusal> checkRecord(const CaseRecord& r, bool withPlan, const
                                       "Date must be within ")
                 + dmy(s.start) + QStringLiteral(" and ") + dmy(s.end),
             msg::Icon::Critical, CaseField::Date);
+    // Every figure of the case row and of its installments is a book amount.
+    auto refusedFigure = [&r](const NumberColumn& c) { return !amounts::IsBookAmount(r.*(c.field)); };
+    if (std::any_of(std::begin(kNumbers), std::end(kNumbers), refusedFigure)
+        || std::any_of(std::begin(kNewCaseNumbers), std::end(kNewCaseNumbers), refusedFigure))
+        return RefusalAt(QStringLiteral("Please enter a valid amount"), msg::Icon::Information, CaseField::Finance);
+    for (int i = 0; i < r.installments.size(); ++i) {
+        const InstallmentRow& row = r.installments.at(i);
+        for (double v : {row.installmentNo, row.installmentAmt, row.hireChargesAmt, row.contingencyAmt,
+                 row.capitalAmt, row.capitalBalance})
+            if (!amounts::IsBookAmount(v))
+                return RefusalAt(QStringLiteral("Please enter a valid amount"), msg::Icon::Information,
+                    CaseField::Installments, i);
+    }
     if (withPlan) {
         const PlanCheck plan = CheckPlanTotals(PlanBoxesOf(r), totals);
         if (!plan.passed)
@@ -669,16 +685,18 @@ std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals&
 
 qint64 ProposeCaseNumber()
 {
-    const QVariant v = db::scalar(conn(),
-        QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType IN ('New Case','Old Case')"));
-    if (!v.isValid() || v.isNull())
-        return 1;
-    return qint64(rounding::roundHalfEven(v.toDouble() + 1, 0));
+    return numbering::NumberAfter(db::scalar(conn(),
+        QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND ")
+            + numbering::kNumberInBound));
 }
 
 QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId)
 {
     const QString caseNo = r.caseNo;
+    // The case's voucher number is the number the case number starts with.
+    if (!numbering::IsVoucherNumber(vouchers::NumericValue(caseNo)))
+        throw CaseRefused(RefusalAt(QStringLiteral("Please Enter a Valid Case No."), msg::Icon::Information,
+            CaseField::CaseNo));
     if (!CaseNumberTaken(caseNo, exceptVoucherId))
         return caseNo;
     if (exceptVoucherId == 0 && !r.proposedCaseNo.isEmpty() && caseNo == r.proposedCaseNo) {

@@ -100,10 +100,9 @@ double BoxNumber(const QString& text)
 
 std::optional<double> BoxAmount(const QString& text)
 {
-    const double v = vouchers::NumericValue(text);
-    if (!amounts::IsBookAmount(v))
-        return std::nullopt;
-    return v;
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    return amounts::ReadAmount(text);
 }
 
 void StampCurrentSession(qint64 voucherId)

@@ -92,8 +92,9 @@ std::optional<QString> StoredAccountName(qint64 accountId);
 
 // The figure of a box: its leading number, 0 when none.
 double BoxNumber(const QString& text);
-// An amount box: its leading number, or nothing when that is no book amount
-// (not finite, or 10^13 and more).
+// An amount box, read as every amount box is (amounts::ReadAmount): 0 for an
+// empty box, else the whole text must be one plain book amount, not negative;
+// nothing otherwise ("1,000", "12A", "1e20", twenty digits, "-5").
 std::optional<double> BoxAmount(const QString& text);
 
 // Stamps the current session on the voucher's row and lines (a rewritten

@@ -2,6 +2,7 @@
 
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
+#include "platform/DateText.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
@@ -214,7 +215,7 @@ std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& o)
         if (!amounts::IsBookAmount(v))
             return RefusalAt(QStringLiteral("Please enter a valid amount"), msg::Icon::Information, CaseField::Finance);
     for (int i = 0; i < r.installments.size(); ++i)
-        if (!QDate::fromString(r.installments.at(i).dueDate, kRowDate).isValid())
+        if (!dates::inRange(QDate::fromString(r.installments.at(i).dueDate, kRowDate)))
             return RefusalAt(QStringLiteral("Installment No. %1 has no valid Due Date")
                                .arg(vouchers::PlainNumber(r.installments.at(i).installmentNo)),
                 msg::Icon::Critical, CaseField::Installments, i);

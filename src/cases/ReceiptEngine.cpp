@@ -6,6 +6,7 @@
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
+#include "platform/DateText.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "ui/AmountInWords.h"
@@ -62,7 +63,7 @@ QDate storedDate(const QVariant& v)
 QVariant dateFromLineText(const QString& text)
 {
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd-MM-yyyy"));
-    return vouchers::StoredDate(d);
+    return vouchers::StoredDate(dates::inRange(d) ? d : QDate());
 }
 
 // A text as written: empty, never Null.
@@ -392,10 +393,29 @@ ReceiptRefused::ReceiptRefused(const QString& text, ReceiptField field)
 
 std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
 {
+    for (double part : {entry.installmentPart, entry.ledgerPart, entry.overduePart, entry.amountReceived()})
+        if (!amounts::IsBookAmount(part))
+            return ReceiptRefused(kEnterValidAmount, ReceiptField::Amount);
     if (amounts::IsZero(entry.amountReceived()))
         return ReceiptRefused(kEnterReceiptAmount, ReceiptField::Amount);
     if (entry.amountShown && !amounts::Equal(entry.amountReceived(), *entry.amountShown))
         return ReceiptRefused(kPartsDoNotAddUp, ReceiptField::Amount);
+    // Every ticked line's figures are plain amounts, and the lines never take
+    // more than the installment part: the Receipt rows and the installments'
+    // totals hold no money the voucher does not post. (A part left over when
+    // only some installments are ticked stays on the party's ledger.)
+    double adjusted = 0;
+    for (const InstallmentLine& l : entry.lines) {
+        if (!l.ticked)
+            continue;
+        const std::optional<double> allocated = amounts::ReadAmount(l.allocated);
+        if (!allocated || !amounts::ReadAmount(l.outstanding, amounts::Sign::Any)
+            || !amounts::ReadAmount(l.balance, amounts::Sign::Any))
+            return ReceiptRefused(kEnterValidAmount, ReceiptField::Amount);
+        adjusted += *allocated;
+    }
+    if (amounts::Compare(adjusted, entry.installmentPart) > 0)
+        return ReceiptRefused(kAllocationDoesNotAddUp, ReceiptField::Amount);
     if (entry.caseId == 0)
         return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);
     const QVariant caseParty = db::scalar(conn(),

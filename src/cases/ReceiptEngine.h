@@ -68,6 +68,9 @@ inline const QString kAmountNotValidTitle = QStringLiteral("Amount is not valid"
 inline const QString kVchNoExists = QStringLiteral("Vch No. Already exists");
 inline const QString kPartsDoNotAddUp =
     QStringLiteral("Ledger and installment amounts do not add up to the Receipt Amount. Please split the amount again.");
+inline const QString kEnterValidAmount = QStringLiteral("Please enter a valid amount");
+inline const QString kAllocationDoesNotAddUp = QStringLiteral(
+    "The amounts adjusted in the installments do not add up to the installment amount. Please adjust it again.");
 inline const QString kLinesNotOfCase =
     QStringLiteral("The installments shown are not of this case. Please look up the case again.");
 inline const QString kPartyNotOfCase = QStringLiteral("The party is not the hirer of this case.");

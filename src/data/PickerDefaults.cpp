@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "data/FigureSupport.h"
 #include "platform/Database.h"
+#include "platform/DateText.h"
 #include "platform/ProgramError.h"
 
 #include <QSqlQuery>
@@ -122,7 +123,8 @@ std::optional<QDate> DateFromDayMonthYearText(const QString& text)
     const int month = numberPart(text.mid(3, 2));
     const int year = numberPart(text.mid(6, 4));
     const QDate d(year, month, day);
-    if (!d.isValid())
+    // The year has four digits: a fifth is no part of this date.
+    if (!text.mid(10).trimmed().isEmpty() || !dates::inRange(d))
         return std::nullopt;
     return d;
 }

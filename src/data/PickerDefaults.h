@@ -40,5 +40,7 @@ QDate LastTranDateDefault();
 
 // A date typed as dd/mm/yyyy: characters 1-2 are the day, 4-5 the month, 7-10
 // the year, whatever stands in positions 3 and 6. Nothing when the three
-// numbers make no date; a part that is not a number throws a type error (13).
+// numbers make no date, when more than blanks follow the year ("05-06-99999")
+// or when the date lies outside the program's dates (dates::inRange); a part
+// that is not a number throws a type error (13).
 std::optional<QDate> DateFromDayMonthYearText(const QString& text);

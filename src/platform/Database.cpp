@@ -272,6 +272,35 @@ SqlError fromQt(const QSqlError& e, const QString& context = {})
         text = context + QStringLiteral(": ") + text;
     return SqlError(n, text);
 }
+// Texts go to the engine as UTF-16. A lone surrogate (half of a pair with
+// no other half) is no character: the engine would join it with the next
+// character, so what is stored would differ from what was typed. Such a text
+// is refused before anything runs.
+void requireStorableText(const QString& text)
+{
+    if (!text.isValidUtf16())
+        throw SqlError(kUnstorableText, QStringLiteral("The text holds a character that cannot be stored."));
+}
+
+void requireStorableText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QByteArray:
+        return;
+    default:
+        requireStorableText(v.toString());
+    }
+}
 } // namespace
 
 SqlError::SqlError(long number, const QString& description)
@@ -353,6 +382,8 @@ QSqlDatabase database(const QString& connection)
 
 QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList& values)
 {
+    for (const QVariant& v : values)
+        requireStorableText(v);
     QSqlQuery q(database(connection));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -427,6 +458,7 @@ void Cursor::bind(const QVariantList& values)
             }
             default: {
                 const QString s = v.toString();
+                requireStorableText(s);
                 rc = sqlite3_bind_text16(m_stmt, at, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
                 break;
             }

@@ -36,6 +36,12 @@ private:
     QString m_description;
 };
 
+// The error number of a text that cannot be stored as it stands: one that
+// holds a lone UTF-16 surrogate. exec, scalar and Cursor refuse such a bound
+// value with it before the statement runs, so a save stores every text
+// exactly as typed or stores nothing.
+inline constexpr long kUnstorableText = 20;
+
 // Opens (or re-opens) the named connection on the file. An existing file is
 // required unless create is true. On failure the connection is removed, so no
 // usable handle of an earlier database stays behind under that name, and

@@ -320,6 +320,28 @@ bool IsNumericDetail(const QString& column)
     return n.contains(column);
 }
 
+namespace {
+// A figure of a line that is no amount (an empty cell reads 0): the cases,
+// quantity, price and amount of an item, the percentage and amount of a
+// sundry. A quantity or price of twenty digits would be stored as it is.
+std::optional<Refusal> lineRefusal(const PurchaseBill& bill)
+{
+    auto refused = [](const QString& t) {
+        return !t.trimmed().isEmpty() && !amounts::ReadAmount(t, amounts::Sign::Any);
+    };
+    for (const ItemLine& l : bill.items) {
+        if (refused(l.cases) || refused(l.qty))
+            return Refusal{kInvalidFigure, QStringLiteral("txtQty")};
+        if (refused(l.price) || refused(l.amount))
+            return Refusal{kInvalidFigure, QStringLiteral("txtPrice")};
+    }
+    for (const SundryLine& s : bill.sundries)
+        if (refused(s.percentage) || refused(s.amount))
+            return Refusal{kInvalidFigure, QStringLiteral("txtPercentage")};
+    return std::nullopt;
+}
+} // namespace
+
 std::optional<Refusal> FirstRefusal(const PurchaseBill& bill)
 {
     if (bill.accountId.isEmpty())
@@ -330,7 +352,7 @@ std::optional<Refusal> FirstRefusal(const PurchaseBill& bill)
         return Refusal{QStringLiteral("Purchase Type is not Valid"), QStringLiteral("txtPurchaseTypeName")};
     if (bill.items.isEmpty())
         return Refusal{QStringLiteral("No Items to Save"), QStringLiteral("txtItemName")};
-    return std::nullopt;
+    return lineRefusal(bill);
 }
 
 QList<TaxQuestion> TaxQuestions(const PurchaseBill& bill)
@@ -391,6 +413,8 @@ double takeTypeWiseNumber(const QString& transactionType, qint64 purchaseTypeId,
 SavedBill SavePurchaseBill(const PurchaseBill& input)
 {
     PurchaseBill bill = input;
+    if (const std::optional<Refusal> refusal = lineRefusal(bill))
+        throw ProgramError(QStringLiteral("SavePurchaseBill"), refusal->message);
     db::Transaction tx(conn());
 
     const std::optional<TypeRow> type = readType(whole(bill.purchaseTypeId));
@@ -400,7 +424,10 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
     bill.transactionAccountName = accountName(bill.transactionAccountId, bill.transactionAccountName);
 
     SavedBill saved;
-    saved.vchNo = std::llround(num(bill.vchNo));
+    const double typed = num(bill.vchNo);
+    if (!numbering::IsVoucherNumber(typed))
+        throw numbering::NumberOutOfRange(typed);
+    saved.vchNo = double(std::llround(typed));
     const QString column = NumberingColumn(bill.transactionType);
     if (bill.voucherId == 0 && !column.isEmpty() && numbering::ReadScheme(column) == numbering::kTypeWise)
         saved.vchNo = takeTypeWiseNumber(bill.transactionType, whole(bill.purchaseTypeId), saved.vchNo);
@@ -581,12 +608,10 @@ QString DeleteQuestion(const QDate& date, const QString& transactionType)
 
 qint64 NextTypeWiseNumber(const QString& transactionType, qint64 purchaseTypeId)
 {
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT count(*), max(VchNo) FROM Voucher WHERE TransactionType = ? AND PurchaseTypeID = ?"),
-        {transactionType, purchaseTypeId});
-    if (!q.next() || q.value(0).toLongLong() == 0)
-        return 1;
-    return static_cast<qint64>(rounding::roundHalfEven(q.value(1).toDouble() + 1, 0));
+    return numbering::NumberAfter(db::scalar(conn(),
+        QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType = ? AND PurchaseTypeID = ? AND ")
+            + numbering::kNumberInBound,
+        {transactionType, purchaseTypeId}));
 }
 
 NumberProposal ProposePurchaseBillNumber(const QString& transactionType, const QDate& date,

@@ -178,8 +178,11 @@ struct Refusal {
     QString message;
     QString focus;
 };
+// The refusal of a line figure that is no amount.
+inline const QString kInvalidFigure = QStringLiteral("Please enter a valid amount");
 // The checks before a save, in order: party, purchase account, purchase type
-// (its row must exist), at least one item line. Nothing when all pass.
+// (its row must exist), at least one item line, every line figure an amount
+// (amounts::ReadAmount; an empty cell reads 0). Nothing when all pass.
 std::optional<Refusal> FirstRefusal(const PurchaseBill& bill);
 
 // A question before the save ("Yes" goes on, "No" puts the focus into the
@@ -220,7 +223,9 @@ QList<TranLine> PostingLines(const PurchaseBill& bill, const QString& taxationTy
 // number another bill of the kind carries throws
 // numbering::DuplicateVoucherNumber. A bill whose lines do not balance throws
 // vouchers::UnbalancedVoucher, a negative or outsized line
-// vouchers::InvalidLineAmount; nothing is written then. The party, purchase
+// vouchers::InvalidLineAmount, a line figure that is no amount ProgramError
+// (kInvalidFigure), a number beyond the bound numbering::NumberOutOfRange;
+// nothing is written then. The party, purchase
 // account and purchase type names are the stored ones of their ids.
 struct SavedBill {
     qint64 voucherId = 0;

@@ -240,13 +240,11 @@ qint64 ProposeNextBillNumber()
 {
     // The lines carry the number of every bill with lines; the Voucher rows
     // also that of a bill stored without any.
-    const QVariant v = db::scalar(conn(),
+    return numbering::NumberAfter(db::scalar(conn(),
         QStringLiteral("SELECT Max(n) FROM (SELECT Max(VchNo) AS n FROM [Transaction] "
-                       "WHERE TransactionType = 'Salesman Bill' UNION ALL SELECT Max(VchNo) FROM Voucher "
-                       "WHERE TransactionType = 'Salesman Bill')"));
-    if (v.isNull())
-        return 1;
-    return static_cast<qint64>(rounding::roundHalfEven(v.toDouble() + 1, 0));
+                       "WHERE TransactionType = 'Salesman Bill' AND %1 UNION ALL SELECT Max(VchNo) FROM Voucher "
+                       "WHERE TransactionType = 'Salesman Bill' AND %1)")
+            .arg(numbering::kNumberInBound)));
 }
 
 bool BillNumberExists(double vchNo)

@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <QVariantList>
+#include <cmath>
 
 namespace numbering {
 
@@ -15,11 +16,6 @@ namespace {
 const QString& conn()
 {
     return db::CompanyDatabase;
-}
-
-qint64 wholeNumber(double v)
-{
-    return qint64(rounding::roundHalfEven(v, 0));
 }
 
 QString storedDate(const QDate& date)
@@ -79,16 +75,14 @@ qint64 seriesNext(const QStringList& types, const QDate& date)
     QVariantList values;
     for (const QString& t : types)
         values << t;
-    QString sql =
-        QStringLiteral("SELECT count(*), max(VchNo) FROM Voucher WHERE TransactionType IN (%1)").arg(marksFor(types));
+    QString sql = QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType IN (%1) AND ")
+                      .arg(marksFor(types))
+        + kNumberInBound;
     if (date.isValid()) {
         sql += QStringLiteral(" AND Date = ?");
         values << storedDate(date);
     }
-    QSqlQuery q = db::exec(conn(), sql, values);
-    if (!q.next() || q.value(0).toLongLong() == 0)
-        return 1;
-    return wholeNumber(q.value(1).toDouble() + 1);
+    return NumberAfter(db::scalar(conn(), sql, values));
 }
 
 void checkColumn(const QString& column, bool readable)
@@ -160,25 +154,41 @@ QString ReadScheme(const QString& column)
 
 qint64 NextAutomaticNumber(const QString& transactionType)
 {
-    const QVariant max = db::scalar(conn(),
-        QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType = ?"), {transactionType});
-    const bool any = db::scalar(conn(), QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? LIMIT 1"),
-        {transactionType})
-                         .isValid();
-    return any ? wholeNumber(max.toDouble() + 1) : 1;
+    return seriesNext({transactionType}, QDate());
 }
 
 qint64 NextDailyNumber(const QString& transactionType, const QDate& date)
 {
-    const QVariantList values{transactionType, storedDate(date)};
-    const bool any = db::scalar(conn(),
-        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND Date = ? LIMIT 1"), values)
-                         .isValid();
-    if (!any)
+    return NumberAfter(db::scalar(conn(),
+        QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType = ? AND Date = ? AND ") + kNumberInBound,
+        {transactionType, storedDate(date)}));
+}
+
+bool IsVoucherNumber(double number)
+{
+    return std::isfinite(number) && std::fabs(number) <= double(kLargestNumber);
+}
+
+qint64 NumberAfter(const QVariant& largest)
+{
+    if (!largest.isValid() || largest.isNull())
         return 1;
-    const QVariant max = db::scalar(conn(),
-        QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType = ? AND Date = ?"), values);
-    return wholeNumber(max.toDouble() + 1);
+    const double max = largest.toDouble();
+    if (!IsVoucherNumber(max))
+        throw NumberOutOfRange(max);
+    const qint64 next = qint64(rounding::roundHalfEven(max, 0)) + 1;
+    if (next > kLargestNumber)
+        throw NumberOutOfRange(double(next));
+    return next;
+}
+
+NumberOutOfRange::NumberOutOfRange(double number)
+    : ProgramError(QStringLiteral("VoucherNumbering"),
+          QStringLiteral("Vch No %1 is not valid: a number has at most %2 digits.")
+              .arg(vouchers::PlainNumber(number))
+              .arg(kNumberDigits)),
+      m_number(number)
+{
 }
 
 std::optional<qint64> ProposeNumber(const QString& column, const QString& transactionType, const QDate& date,
@@ -215,6 +225,8 @@ DuplicateVoucherNumber::DuplicateVoucherNumber(double vchNo)
 
 double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number)
 {
+    if (!IsVoucherNumber(number))
+        throw NumberOutOfRange(number);
     if (number == 0 || transactionTypes.isEmpty())
         return number;
     // Joins the caller's transaction: what is read here cannot change before

@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace numbering {
@@ -33,6 +34,39 @@ inline const QString kNotRequired = QStringLiteral("Not Required");
 inline const QString kSeparate = QStringLiteral("Separate");
 inline const QString kDaily = QStringLiteral("Daily");
 inline const QString kTypeWise = QStringLiteral("TypeWise");
+
+// Voucher, case and bill numbers are whole numbers of at most kNumberDigits
+// digits: a number box takes no more, TakeNumber refuses a larger number, and
+// the next number of a series is worked out in whole numbers from the largest
+// number within the bound. A series that has reached kLargestNumber proposes
+// nothing further and refuses (NumberOutOfRange) rather than repeat a number.
+inline constexpr int kNumberDigits = 12;
+inline constexpr qint64 kLargestNumber = 999999999999LL;
+
+// True for a number a voucher may carry: finite and at most kLargestNumber in
+// magnitude.
+bool IsVoucherNumber(double number);
+
+// The SQL condition that keeps the numbers within the bound, for the largest
+// number of a series (a number stored beyond it by an earlier version of the
+// program never drives the series).
+inline const QString kNumberInBound = QStringLiteral("abs(VchNo) <= 999999999999");
+
+// The next number after the largest of a series as max(VchNo) gives it (taken
+// under kNumberInBound): 1 for Null, else that number rounded to a whole
+// number (halves to even) plus 1. Throws NumberOutOfRange past kLargestNumber.
+qint64 NumberAfter(const QVariant& largest);
+
+// The refusal of a number beyond the bound, typed or next in a full series.
+// Nothing was written.
+class NumberOutOfRange : public ProgramError {
+public:
+    explicit NumberOutOfRange(double number);
+    double number() const { return m_number; }
+
+private:
+    double m_number;
+};
 
 // The six schemes in the order the numbering window offers them.
 const QStringList& SchemeNames();
@@ -109,7 +143,8 @@ private:
 //   "Manual":    the number itself; throws DuplicateVoucherNumber when the
 //                series has it;
 //   any other:   the number itself.
-// 0 (no number) is always kept. The caller shows the number returned in its
+// 0 (no number) is always kept; a number beyond the bound (IsVoucherNumber)
+// throws NumberOutOfRange under every scheme. The caller shows the number returned in its
 // number box. Throws db::SqlError.
 double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number);
 // The same for a type of the numbering: the scheme of the column is read

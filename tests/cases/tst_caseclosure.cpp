@@ -214,6 +214,12 @@ private slots:
         QTest::newRow("refund over the deposit") << "refund over" << kRefundOverDeposit << int(RefundAmount);
         QTest::newRow("rebate over the hire charges") << "rebate over" << kRebateOverHireCharges
                                                       << int(RebateAmount);
+        // Amounts are read whole, as every amount box reads them.
+        const QString invalid = QStringLiteral("Please Enter a Valid Amount");
+        QTest::newRow("refund 1,000") << "typed:1,000" << invalid << int(RefundAmount);
+        QTest::newRow("refund 12A") << "typed:12A" << invalid << int(RefundAmount);
+        QTest::newRow("refund 1e20") << "typed:1e20" << invalid << int(RefundAmount);
+        QTest::newRow("refund of twenty digits") << "typed:12345678901234567890" << invalid << int(RefundAmount);
     }
     void refusals()
     {
@@ -239,6 +245,8 @@ private slots:
             tickRefund(e, QStringLiteral("1500.01"));
         if (change == QLatin1String("rebate over"))
             tickRebate(e, QStringLiteral("2000.5"));
+        if (change.startsWith(QLatin1String("typed:")))
+            tickRefund(e, change.mid(6));
         const int before = voucherRows();
         try {
             SaveCloseCase(e);

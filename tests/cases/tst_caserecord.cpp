@@ -447,6 +447,14 @@ void TestCaseRecord::refusals_data()
         << int(CaseField::Finance) << -1;
     QTest::newRow("number of another case") << 6 << QStringLiteral("Agreement No. 12A already exists")
                                             << int(CaseField::CaseNo) << -1;
+    QTest::newRow("due date of a five-digit year") << 7 << QStringLiteral("Installment No. 4 has no valid Due Date")
+                                                   << int(CaseField::Installments) << 3;
+    QTest::newRow("case number of twenty digits") << 8 << QStringLiteral("Please Enter a Valid Case No.")
+                                                  << int(CaseField::CaseNo) << -1;
+    QTest::newRow("case figure of twenty digits") << 9 << QStringLiteral("Please enter a valid amount")
+                                                  << int(CaseField::Finance) << -1;
+    QTest::newRow("installment figure of 1e20") << 10 << QStringLiteral("Please enter a valid amount")
+                                                << int(CaseField::Installments) << 2;
 }
 
 void TestCaseRecord::refusals()
@@ -468,9 +476,13 @@ void TestCaseRecord::refusals()
     case 4: r.installments[3].dueDate = QStringLiteral("31-02-2025"); break;
     case 5: r.agreedValue += 0.01; break;
     case 6: r.caseNo = QStringLiteral("12A"); break;
+    case 7: r.installments[3].dueDate = QStringLiteral("05-06-99999"); break;
+    case 8: r.caseNo = QStringLiteral("99999999999999999999"); break;
+    case 9: r.costOfVehicle = 12345678901234567890.0; break;
+    case 10: r.installments[2].installmentAmt = 1e20; break;
     }
     // The window's check gives the refusal first (the number is checked at save).
-    if (what != 6) {
+    if (what != 6 && what != 8) {
         const auto checked = CheckCase(r, PlanTotalsOf(r.installments));
         QVERIFY(checked);
         QCOMPARE(checked->text, text);
@@ -490,8 +502,10 @@ void TestCaseRecord::refusals()
                 const auto inst = attempt.installments;
                 attempt.voucherId = first;
                 attempt.installments = stored.installments;
-                if (what == 4)
+                if (what == 4 || what == 7)
                     attempt.installments[3].dueDate = inst[3].dueDate;
+                if (what == 10)
+                    attempt.installments[2].installmentAmt = inst[2].installmentAmt;
             }
         }
         const int v0 = value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
@@ -573,6 +587,13 @@ void TestCaseRecord::proposeCaseNumber()
     CaseRecord r = casefix::fullCase();
     r.caseNo = QStringLiteral("41");
     QCOMPARE(SaveNewCase(r).voucherId, qint64(4));
+    // A number stored beyond twelve digits (by an earlier version) never
+    // drives the proposal.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES "
+                       "(5, 'New Case', 9999999999999999, '9999999999999999'), "
+                       "(6, 'Old Case', 1e20, '99999999999999999999')"));
+    QCOMPARE(ProposeCaseNumber(), qint64(42));
 }
 
 void TestCaseRecord::failureRollsBackEverything()

@@ -487,6 +487,17 @@ private slots:
         QTest::newRow("party of another case") << "otherparty" << kPartyNotOfCase << int(ReceiptField::CaseNo);
         QTest::newRow("parts not adding up") << "parts" << kPartsDoNotAddUp << int(ReceiptField::Amount);
         QTest::newRow("parts a paisa short") << "paisa" << kPartsDoNotAddUp << int(ReceiptField::Amount);
+        // The ticked lines take no more than the installment part, each cell a plain amount.
+        QTest::newRow("cell 1e20") << "cell:1e20" << kEnterValidAmount << int(ReceiptField::Amount);
+        QTest::newRow("cell 1,000") << "cell:1,000" << kEnterValidAmount << int(ReceiptField::Amount);
+        QTest::newRow("cell 12A") << "cell:12A" << kEnterValidAmount << int(ReceiptField::Amount);
+        QTest::newRow("cell of twenty digits") << "cell:12345678901234567890" << kEnterValidAmount
+                                               << int(ReceiptField::Amount);
+        QTest::newRow("lines over the installment part") << "part:200" << kAllocationDoesNotAddUp
+                                                         << int(ReceiptField::Amount);
+        QTest::newRow("lines a paisa over the installment part") << "part:219.99" << kAllocationDoesNotAddUp
+                                                                 << int(ReceiptField::Amount);
+        QTest::newRow("installment part of 1e20") << "part:1e20" << kEnterValidAmount << int(ReceiptField::Amount);
     }
     void refusals()
     {
@@ -517,6 +528,10 @@ private slots:
             e.amountShown = 220; // the amount received
         } else if (what == QLatin1String("paisa")) {
             e.amountShown = 220.01;
+        } else if (what.startsWith(QLatin1String("cell:"))) {
+            e.lines[0].allocated = what.mid(5);
+        } else if (what.startsWith(QLatin1String("part:"))) {
+            e.installmentPart = what.mid(5).toDouble();
         } else
             e.paymentAccountId = 777;
         const int vouchers = voucherCount();

@@ -126,6 +126,10 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::newRow("amount 0") << "amount 0" << casevouchers::kEnterReceiptAmount << int(Amount);
         QTest::newRow("amount empty") << "amount empty" << casevouchers::kEnterReceiptAmount << int(Amount);
+        // Amounts are read whole, as every amount box reads them.
+        for (const char* typed : {"1,000", "12A", "1e20", "12345678901234567890", "-100"})
+            QTest::newRow(typed) << QStringLiteral("typed:") + QLatin1String(typed) << casevouchers::kEnterReceiptAmount
+                                 << int(Amount);
         QTest::newRow("no case looked up") << "no case" << kEnterValidCaseNo << int(CaseNo);
         QTest::newRow("party not an account") << "no party" << kChoosePartyAccount << int(PartyAccount);
         QTest::newRow("refund account emptied") << "no refund account" << kChooseRefundAccount << int(RefundAccount);
@@ -140,6 +144,8 @@ private slots:
             e.amount = QStringLiteral("0.00");
         if (change == QLatin1String("amount empty"))
             e.amount.clear();
+        if (change.startsWith(QLatin1String("typed:")))
+            e.amount = change.mid(6);
         if (change == QLatin1String("no case"))
             e.caseId = 0;
         if (change == QLatin1String("no party"))

@@ -103,6 +103,9 @@ void tst_Lists::dateText_data()
     QTest::newRow("12/09/2010") << "12/09/2010" << QDate(2010, 9, 12) << false;
     QTest::newRow("any separators") << "05.04-2010" << QDate(2010, 4, 5) << false;
     QTest::newRow("31/02/2010 is no date") << "31/02/2010" << QDate() << false;
+    QTest::newRow("five-digit year is no date") << "05-06-99999" << QDate() << false;
+    QTest::newRow("year before the program's dates") << "05-06-0999" << QDate() << false;
+    QTest::newRow("blanks after the year") << "05-06-2025  " << QDate(2025, 6, 5) << false;
     QTest::newRow("one-digit day is a type error") << "5/4/2010" << QDate() << true;
     QTest::newRow("empty text is a type error") << "" << QDate() << true;
 }

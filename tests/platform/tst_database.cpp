@@ -264,6 +264,54 @@ private slots:
         db::close(c);
     }
 
+    // What is stored is what was typed: a lone surrogate, which the engine
+    // would join with the next character, is refused and nothing is written.
+    void textsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("plain") << u"Ramesh & Sons"_s << true;
+        QTest::newRow("Devanagari") << u"\u0930\u092E\u0947\u0936"_s << true;
+        QTest::newRow("pair outside the basic plane") << QString::fromUtf16(u"a\U0001F600b") << true;
+        QTest::newRow("lone high, then letters") << QString::fromUtf16(u"\xD800lone") << false;
+        QTest::newRow("lone low") << QString::fromUtf16(u"x\xDC00y") << false;
+        QTest::newRow("high at the end") << QString::fromUtf16(u"abc\xD83D") << false;
+        QTest::newRow("two highs") << QString::fromUtf16(u"\xD83D\xD83D\xDE00") << false;
+    }
+    void textsStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        testing::TempEnvironment env;
+        const QString c = QStringLiteral("t");
+        db::open(c, env.path(QStringLiteral("t.db")), true);
+        db::exec(c, QStringLiteral("CREATE TABLE a (Name TEXT)"));
+        const QVariantList values{typed};
+        for (int way = 0; way < 2; ++way) {
+            try {
+                db::Transaction t(c);
+                if (way == 0) {
+                    db::exec(c, QStringLiteral("INSERT INTO a VALUES (?)"), values);
+                } else {
+                    db::Cursor cursor(c, QStringLiteral("INSERT INTO a VALUES (?)"), values);
+                    cursor.next();
+                }
+                t.commit();
+                QVERIFY2(stored, "a lone surrogate was stored");
+            } catch (const db::SqlError& e) {
+                QVERIFY2(!stored, qPrintable(e.description()));
+                QCOMPARE(e.number(), db::kUnstorableText);
+            }
+        }
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM a")).toInt(), stored ? 2 : 0);
+        if (stored) {
+            QSqlQuery q = db::exec(c, QStringLiteral("SELECT Name FROM a"));
+            while (q.next())
+                QCOMPARE(q.value(0).toString(), typed);
+        }
+        db::close(c);
+    }
+
     void failedOpenLeavesNoHandle()
     {
         testing::TempEnvironment env;

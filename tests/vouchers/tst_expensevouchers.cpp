@@ -100,6 +100,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("field");
         QTest::newRow("no charge") << "no charge" << casevouchers::kEnterReceiptAmount << int(PenalCharges);
+        // Amounts are read whole, as every amount box reads them.
+        for (const char* typed : {"1,000", "12A", "1e20", "12345678901234567890"})
+            QTest::newRow(typed) << QStringLiteral("typed:") + QLatin1String(typed)
+                                 << casevouchers::kEnterReceiptAmount << int(PenalCharges);
         QTest::newRow("no case looked up") << "no case" << kEnterValidCaseNo << int(CaseNo);
         QTest::newRow("no installment") << "no installment" << kChooseInstallment << int(Installment);
         QTest::newRow("installment of another case") << "other installment" << kChooseInstallment
@@ -114,6 +118,8 @@ private slots:
         ExpenseEntry e = entry(QStringLiteral("100"), {}, {}, {});
         if (change == QLatin1String("no charge"))
             e.penal = QStringLiteral("0");
+        if (change.startsWith(QLatin1String("typed:")))
+            e.bounce = change.mid(6);
         if (change == QLatin1String("no case"))
             e.caseId = 0;
         if (change == QLatin1String("no installment"))

@@ -98,6 +98,11 @@ private slots:
     void takenAfreshInASharedSeries();
     void takenInsideTheCallersTransaction();
 
+    void longNumberRefusedAtSave_data();
+    void longNumberRefusedAtSave();
+    void seriesContinuesInWholeNumbers_data();
+    void seriesContinuesInWholeNumbers();
+
 private:
     std::unique_ptr<testing::TempCompany> m_company;
 };
@@ -486,6 +491,81 @@ void TestNumbering::takenInsideTheCallersTransaction()
     vfix::addVoucher(1, QStringLiteral("Receipt"), 1, QStringLiteral("2024-05-01"));
     tx.commit();
     QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), QStringList{QStringLiteral("1:1")});
+}
+
+void TestNumbering::longNumberRefusedAtSave_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<double>("typed");
+    QTest::newRow("sixteen nines") << kAutomatic << 9999999999999999.0;
+    QTest::newRow("twenty nines") << kAutomatic << 99999999999999999999.0;
+    QTest::newRow("thirteen digits") << kAutomatic << 1000000000000.0;
+    QTest::newRow("twenty nines, daily") << kDaily << 99999999999999999999.0;
+    QTest::newRow("twenty nines, manual") << kManual << 99999999999999999999.0;
+    QTest::newRow("twenty nines, no scheme") << QString() << 99999999999999999999.0;
+    QTest::newRow("negative") << kAutomatic << -1e13;
+}
+
+void TestNumbering::longNumberRefusedAtSave()
+{
+    QFETCH(QString, scheme);
+    QFETCH(double, typed);
+    QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, TakeNumber(scheme, {QStringLiteral("Receipt")}, QDate(2024, 5, 1), typed));
+    vfix::setScheme(QStringLiteral("Receipt"), kAutomatic);
+    QVERIFY_THROWS_EXCEPTION(NumberOutOfRange,
+        vouchers::PostNumberedVoucher(
+            QStringLiteral("Receipt"), headerOf(QStringLiteral("Receipt"), typed, QDate(2024, 5, 3)), balancedLines()));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    // Twelve digits are taken.
+    QCOMPARE(TakeNumber(scheme, {QStringLiteral("Receipt")}, QDate(2024, 5, 1), 999999999999.0), 999999999999.0);
+}
+
+void TestNumbering::seriesContinuesInWholeNumbers_data()
+{
+    QTest::addColumn<QVariantList>("stored"); // VchNo of stored receipts, all on 1 May
+    QTest::addColumn<qint64>("next");         // 0: the series is full
+    // Numbers stored beyond the bound by an earlier version never drive the
+    // series (they made every later proposal 10000000000000000, or the
+    // smallest 64-bit number).
+    QTest::newRow("sixteen nines stored") << QVariantList{7, 9999999999999999.0} << qint64(8);
+    QTest::newRow("twenty nines stored") << QVariantList{7, 99999999999999999999.0} << qint64(8);
+    QTest::newRow("only an outsized one") << QVariantList{1e20} << qint64(1);
+    QTest::newRow("eleven nines") << QVariantList{99999999999.0} << qint64(100000000000);
+    QTest::newRow("up to the last") << QVariantList{999999999998.0} << qint64(999999999999);
+    QTest::newRow("full") << QVariantList{999999999999.0} << qint64(0);
+}
+
+void TestNumbering::seriesContinuesInWholeNumbers()
+{
+    QFETCH(QVariantList, stored);
+    QFETCH(qint64, next);
+    vfix::setScheme(QStringLiteral("Receipt"), kAutomatic);
+    qint64 id = 1;
+    for (const QVariant& n : stored)
+        vfix::addVoucher(id++, QStringLiteral("Receipt"), n, QStringLiteral("2024-05-01"));
+    const QString type = QStringLiteral("Receipt");
+    const QDate date(2024, 5, 1);
+    const double used = stored.constFirst().toDouble();
+    if (next == 0) {
+        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, NextAutomaticNumber(type));
+        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, NextDailyNumber(type, date));
+        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, TakeNumber(kAutomatic, {type}, date, used));
+        return;
+    }
+    QCOMPARE(*ProposeNumber(type, type, date), next);
+    QCOMPARE(NextDailyNumber(type, date), next);
+    if (!IsVoucherNumber(used))
+        return;
+    // A used number is replaced by the next; once that is stored, the one
+    // after it follows: no number comes twice.
+    const double taken = TakeNumber(kAutomatic, {type}, date, used);
+    QCOMPARE(taken, double(next));
+    vfix::addVoucher(id++, type, taken, QStringLiteral("2024-05-01"));
+    if (next < kLargestNumber)
+        QCOMPARE(TakeNumber(kAutomatic, {type}, date, used), double(next + 1));
+    else
+        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, TakeNumber(kAutomatic, {type}, date, used));
 }
 
 QTEST_MAIN(TestNumbering)

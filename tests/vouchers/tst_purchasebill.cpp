@@ -509,6 +509,51 @@ private slots:
         QCOMPARE(vfix::count("Voucher"), 2);
     }
 
+    // Figures and numbers of twenty digits, or that are no plain number, are
+    // refused before anything is written.
+    void outsizedFiguresWriteNothing_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("qty of twenty digits") << "qty" << "12345678901234567890";
+        QTest::newRow("price 1e20") << "price" << "1e20";
+        QTest::newRow("price 12A") << "price" << "12A";
+        QTest::newRow("cases 1,000") << "cases" << "1,000";
+        QTest::newRow("sundry percentage of twenty digits") << "percentage" << "99999999999999999999";
+        QTest::newRow("number of sixteen nines") << "vchNo" << "9999999999999999";
+        QTest::newRow("number of twenty nines") << "vchNo" << "99999999999999999999";
+    }
+    void outsizedFiguresWriteNothing()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, text);
+        PurchaseBill b = pfix::bill();
+        b.sundries = {pfix::sundry(1, "+", "50")};
+        if (cell == "qty")
+            b.items[0].qty = text;
+        else if (cell == "price")
+            b.items[1].price = text;
+        else if (cell == "cases")
+            b.items[0].cases = text;
+        else if (cell == "percentage")
+            b.sundries[0].percentage = text;
+        else
+            b.vchNo = text;
+        const std::optional<Refusal> r = FirstRefusal(b);
+        QCOMPARE(r ? r->message : QString(), cell == "vchNo" ? QString() : kInvalidFigure);
+        if (cell == "vchNo")
+            QVERIFY_THROWS_EXCEPTION(numbering::NumberOutOfRange, SavePurchaseBill(b));
+        else
+            QVERIFY_THROWS_EXCEPTION(ProgramError, SavePurchaseBill(b));
+        QCOMPARE(vfix::count("Voucher"), 0);
+        QCOMPARE(vfix::count("[Transaction]"), 0);
+        // The next bill is numbered on.
+        QCOMPARE(SavePurchaseBill(pfix::bill()).vchNo, 5.0);
+        QCOMPARE(ProposePurchaseBillNumber(kPurchase, QDate(2014, 3, 5), QString::number(pfix::kTaxable))
+                     .number.value_or(0),
+            qint64(6));
+    }
+
     void automaticNumberTakenAfresh()
     {
         SavePurchaseBill(pfix::bill()); // number 5

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "ui/ReportLibrary.h"
 #include "vouchers/SalesmanBill.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QtTest>
 
@@ -297,6 +298,21 @@ void TestSalesmanBill::numbering()
     b.lines = BuildCommissionList(501, b.from, b.to);
     b.vchNo = 7;
     QCOMPARE(SaveSalesmanBill(b).vchNo, 8.0);
+    // Numbers stored beyond twelve digits (by an earlier version) never drive
+    // the series, and a number of sixteen or twenty nines is refused at save.
+    addStoredBill(51, 502, 9999999999999999.0, QStringLiteral("2024-06-01"), QStringLiteral("2023-01-01"),
+        QStringLiteral("2023-01-31"));
+    addStoredBill(52, 502, 1e20, QStringLiteral("2024-06-01"), QStringLiteral("2023-02-01"),
+        QStringLiteral("2023-02-28"));
+    QCOMPARE(ProposeNextBillNumber(), qint64(9));
+    b.from = d("2024-06-01");
+    b.to = d("2024-06-30");
+    b.lines = BuildCommissionList(501, b.from, b.to);
+    for (double typed : {9999999999999999.0, 99999999999999999999.0}) {
+        b.vchNo = typed;
+        QVERIFY_THROWS_EXCEPTION(numbering::NumberOutOfRange, SaveSalesmanBill(b));
+    }
+    QCOMPARE(ProposeNextBillNumber(), qint64(9));
 }
 
 void TestSalesmanBill::roundTrip()

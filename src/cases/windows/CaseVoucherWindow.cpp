@@ -57,6 +57,7 @@ void CaseVoucherWindow::setUpEntry(const EntryControls& controls)
         connect(c.lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
     }
     c.txtVchNo->installEventFilter(this);
+    c.txtVchNo->setMaxLength(numbering::kNumberDigits);
     c.dtpDate->installEventFilter(this);
     connect(c.cmdSave, &QPushButton::clicked, this, [this] { save(); });
     connect(c.cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });

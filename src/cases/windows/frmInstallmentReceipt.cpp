@@ -18,6 +18,7 @@
 #include "ui/WindowKeys.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ frmInstallmentReceipt::frmInstallmentReceipt(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(ui->txtVchNo), static_cast<QWidget*>(ui->dtpDate),
              static_cast<QWidget*>(ui->txtAccountName)})
         w->installEventFilter(this);
+    ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
 
     KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return previewKey(key); }, KeyPreview::Enter::Ignore);
 }

@@ -13,6 +13,7 @@
 #include "ui/PickLists.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ frmInstallmentReceipt1::frmInstallmentReceipt1(QWidget* parent)
              static_cast<QWidget*>(ui->txtAccountName), static_cast<QWidget*>(ui->txtAccountName1),
              static_cast<QWidget*>(ui->lvwTemp)})
         w->installEventFilter(this);
+    ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
 
     KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return previewKey(key); }, KeyPreview::Enter::Ignore);
 }

@@ -18,6 +18,7 @@
 #include "ui/grid/RudoDura.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ frmInstallmentReceiptWithInterest::frmInstallmentReceiptWithInterest(QWidget* pa
     connect(ui->lv1, &QTreeWidget::itemChanged, this,
         [this](QTreeWidgetItem* item, int column) { lineTicked(item, column); });
     ui->txtVchNo->installEventFilter(this);
+    ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
     ui->dtpDate->installEventFilter(this);
 
     KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return previewKey(key); }, KeyPreview::Enter::Ignore);

@@ -11,6 +11,7 @@
 #include "ui/PickLists.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherTypes.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
@@ -87,6 +88,7 @@ void DoubleEntryWindow::setUpControls(const Controls& controls)
     for (QWidget* w : {static_cast<QWidget*>(c.txtVchNo), static_cast<QWidget*>(c.dtpDate),
              static_cast<QWidget*>(c.txtAmount), static_cast<QWidget*>(c.txtAccountName)})
         w->installEventFilter(this);
+    c.txtVchNo->setMaxLength(numbering::kNumberDigits);
 
     KeyPreview::install(this, c.cmdClose, [this](QKeyEvent* key) {
         QObject* watched = QApplication::focusWidget();

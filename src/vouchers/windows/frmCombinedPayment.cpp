@@ -59,6 +59,7 @@ frmCombinedPayment::frmCombinedPayment(QWidget* parent) : ChildWindow(parent), u
     KeyFilter::install(ui->txtAccountName1, FilterQuoteKey);
     KeyFilter::install(ui->txtAmount, FilterNumericKey, KeyFilter::Focus::SelectAll);
     KeyFilter::install(ui->txtVchNo, FilterNumericKey);
+    ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
 
     connect(ui->cmdSave, &QPushButton::clicked, this, [this] { SaveClicked(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });

@@ -31,6 +31,7 @@ frmExpenseVoucher::frmExpenseVoucher(QWidget* parent)
 
     KeyFilter::install(ui->txtCaseNo, FilterQuoteKey);
     KeyFilter::install(ui->txtVchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
     for (QLineEdit* box : {ui->txtPenalCharges, ui->txtBounceCharges, ui->txtCollectionCharges, ui->txtBIAInterest})
         KeyFilter::install(box, FilterNumericKey);
 

@@ -14,6 +14,7 @@
 #include "ui/ReportLibrary.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ frmPartyBill::frmPartyBill(QWidget* parent) : ChildWindow(parent), ui(new Ui::fr
     ui->fraHidden->hide();
 
     KeyFilter::install(ui->txtVchNo, FilterNumericKey, KeyFilter::Focus::SelectAll);
+    ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
     KeyFilter::install(ui->txtLongNarration, FilterQuoteKey);
 
     connect(ui->cmdNew, &QPushButton::clicked, this, [this] { NewClicked(); });

@@ -80,6 +80,7 @@ frmPurchase::frmPurchase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmP
     for (QLineEdit* box : {ui->txtQty, ui->txtPrice, ui->txtSubTotal, ui->txtCases, ui->txtVchNo, ui->txtPercentage,
              ui->txtAmount})
         KeyFilter::install(box, FilterNumericKey);
+    ui->txtVchNo->setMaxLength(numbering::kNumberDigits);
 
     connect(ui->cmdNew, &QPushButton::clicked, this, [this] { NewClicked(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
