@@ -7,6 +7,8 @@
 #include "ui/grid/RudoDura.h"
 #include "ui/windows/frmSearch.h"
 
+#include "common/WindowGeometry.h"
+
 #include <QtTest>
 
 using namespace wfix;
@@ -368,6 +370,9 @@ private slots:
         QCOMPARE(f->lv1->topLevelItemCount(), 0);
         QVERIFY(!w->enterMovesFocus());
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtV1"))->text(), QStringLiteral("330.00"));
+        // At the size of its form the grid, its totals and its buttons are all in sight.
+        const QStringList clipped = testing::clippedControls(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 
         // Save Expense Vouchers: one per ticked row; then the installments.
         w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
