@@ -257,6 +257,14 @@ void WindowRegistry::closed(ChildWindow* w)
 void WindowRegistry::setHost(QMdiArea* area)
 {
     hostArea() = area;
+    if (!area)
+        return;
+    // A window coming up in front leaves a maximised one maximised behind it
+    // (the area would maximise the new one and restore the other), and a
+    // window closing hands the front to the one in front before it, not to
+    // the oldest (the home screen).
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
 }
 
 QMdiArea* WindowRegistry::host()

@@ -37,6 +37,7 @@ private slots:
     void cleanupTestCase();
     void opensInFrontAtItsFormSize_data();
     void opensInFrontAtItsFormSize();
+    void maximisedWindowStaysMaximised();
 
 private:
     std::unique_ptr<wfix::WindowTestCompany> m_company;
@@ -124,6 +125,43 @@ void tst_MenuWindows::opensInFrontAtItsFormSize()
     QVERIFY(!closing);
     if (before)
         QCOMPARE(area->currentSubWindow(), before);
+}
+
+// A window the user has maximised stays so while another window comes up
+// over it (at the size of its form) and when that one closes again.
+void tst_MenuWindows::maximisedWindowStaysMaximised()
+{
+    testing::MessageRecorder boxes;
+    QMdiArea* area = m_main->area();
+    m_main->runMenuItem(QStringLiteral("mnuCaseRegister"));
+    QPointer<ChildWindow> registerWindow = WindowRegistry::find(QStringLiteral("frmNewCaseRegister"));
+    QVERIFY(registerWindow);
+    auto* registerFrame = qobject_cast<QMdiSubWindow*>(registerWindow->parentWidget());
+    registerFrame->showMaximized();
+    QVERIFY(registerFrame->isMaximized());
+
+    m_main->runMenuItem(QStringLiteral("mnuDuesList"));
+    ChildWindow* dues = WindowRegistry::find(QStringLiteral("frmDuesList"));
+    QVERIFY(dues);
+    auto* duesFrame = qobject_cast<QMdiSubWindow*>(dues->parentWidget());
+    QCOMPARE(area->currentSubWindow(), duesFrame);
+    QVERIFY(!duesFrame->isMaximized());
+    QVERIFY(registerFrame->isMaximized());
+    QCOMPARE(testing::sizeFault(duesFrame, testing::formSize(QStringLiteral("frmDuesList"))), QString());
+
+    // Asked for again from the menu, it comes to the front still maximised.
+    m_main->runMenuItem(QStringLiteral("mnuCaseRegister"));
+    QCOMPARE(area->currentSubWindow(), registerFrame);
+    QVERIFY(registerFrame->isMaximized());
+    area->setActiveSubWindow(duesFrame);
+
+    closeChildWindow(dues);
+    flushDeletes();
+    QCOMPARE(area->currentSubWindow(), registerFrame);
+    QVERIFY(registerFrame->isMaximized());
+    closeChildWindow(registerWindow);
+    flushDeletes();
+    QVERIFY(!registerWindow);
 }
 
 QTEST_MAIN(tst_MenuWindows)
