@@ -9,6 +9,8 @@
 
 #include "common/WindowGeometry.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 using namespace wfix;
@@ -381,6 +383,43 @@ private slots:
         QVERIFY(!w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
         QVERIFY(w->enterMovesFocus());
         QCOMPARE(f->lv1->topLevelItemCount(), 12);
+    }
+
+    // Inside the main window's area, behind the home screen's place: the
+    // message that the expense vouchers are saved comes and goes (taking the
+    // activation as a real box does) and the receipt window stays in front.
+    void expenseVouchersSavedKeepsTheWindowInFront()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        QMdiArea area;
+        area.resize(1366, 680);
+        WindowRegistry::setHost(&area);
+        const auto noHost = qScopeGuard([] { WindowRegistry::setHost(nullptr); });
+        QVERIFY(activate(&area));
+        QPointer<ChildWindow> home;
+        {
+            testing::MessageRecorder boxes;
+            home = WindowRegistry::open(QStringLiteral("frmHome"));
+        }
+        QVERIFY(home);
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(w);
+        QCOMPARE(area.currentSubWindow()->widget(), w.data());
+        RForm form(w);
+        form.dtpDate->setDate(QDate(2024, 9, 1));
+        form.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        {
+            ActivatingBoxes boxes;
+            w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
+            QCOMPARE(boxes.texts.last(), QStringLiteral("Expense Vouchers Saved Successfully"));
+        }
+        QVERIFY(activate(&area));
+        flush();
+        QCOMPARE(area.currentSubWindow()->widget(), w.data());
+        QVERIFY(w->isAncestorOf(QApplication::focusWidget()));
     }
 
     void closeAsksOnlyAfterAnEnter()
