@@ -86,7 +86,6 @@ void afterCompanyCreated(MenuState& s)
 void afterClose(MenuState& s)
 {
     setMenusCompanyClosed(s);
-    set(s, "mnuRestore", false);
     set(s, "mnuDeleteCompany", false);
     setSignedInOnly(s, false);
 }

@@ -2,6 +2,7 @@
 
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -176,8 +177,12 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
     rememberOpener(w, opener);
     w->installEventFilter(closeWatch());
     w->openWith(request);
+    // The size its form gives it (the main window's area would otherwise
+    // shrink a window laid out by a layout to the least its controls need).
+    const QSize formSize = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
     if (QMdiArea* area = hostArea()) {
         QMdiSubWindow* sub = area->addSubWindow(w);
+        sizeChildWindow(w, formSize);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->installEventFilter(closeWatch());
         sub->show();
@@ -252,6 +257,14 @@ void WindowRegistry::closed(ChildWindow* w)
 void WindowRegistry::setHost(QMdiArea* area)
 {
     hostArea() = area;
+    if (!area)
+        return;
+    // A window coming up in front leaves a maximised one maximised behind it
+    // (the area would maximise the new one and restore the other), and a
+    // window closing hands the front to the one in front before it, not to
+    // the oldest (the home screen).
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
 }
 
 QMdiArea* WindowRegistry::host()
@@ -262,7 +275,12 @@ QMdiArea* WindowRegistry::host()
 void WindowRegistry::bringToFront(ChildWindow* w)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        sub->showNormal();
+        // A maximised window stays maximised; only a minimised or hidden
+        // one is shown again.
+        if (sub->isMinimized())
+            sub->showNormal();
+        else if (!sub->isVisible())
+            sub->show();
         if (auto* area = sub->mdiArea())
             area->setActiveSubWindow(sub);
     } else {

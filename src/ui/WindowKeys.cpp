@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -103,22 +105,73 @@ void closeChildWindow(QWidget* window)
         window->close();
 }
 
+namespace {
+
+// The room a frame has in the main window's work area; empty outside one.
+QSize workArea(QMdiSubWindow* frame)
+{
+    QMdiArea* area = frame->mdiArea();
+    return area ? area->viewport()->size() : QSize();
+}
+
+// Makes the frame no larger than the room from its position to the far edges
+// of the work area (and no smaller than its window allows).
+void keepInsideWorkArea(QMdiSubWindow* frame)
+{
+    const QSize room = workArea(frame);
+    if (room.isEmpty())
+        return;
+    const QPoint at = frame->pos();
+    const QSize fits = frame->size().boundedTo(
+        QSize(room.width() - std::max(0, at.x()), room.height() - std::max(0, at.y())));
+    if (fits != frame->size())
+        frame->resize(fits.expandedTo(frame->minimumSize()));
+}
+
+} // namespace
+
 void placeChildWindow(QWidget* window, QPoint position)
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         frame->move(position);
-    else
+        if (!frame->isMaximized() && !frame->isMinimized())
+            keepInsideWorkArea(frame);
+    } else {
         window->move(position);
+    }
 }
 
 void showAsFixedPanel(QWidget* window, QSize formSize, QPoint position)
 {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-        frame->setFixedSize(formSize.expandedTo(window->minimumSizeHint()));
+        QSize size = formSize.expandedTo(window->minimumSizeHint());
+        if (const QSize room = workArea(frame); !room.isEmpty())
+            size = size.boundedTo(room - QSize(std::max(0, position.x()), std::max(0, position.y())));
+        frame->setFixedSize(size);
         frame->move(position);
         frame->show();
     } else {
         window->move(position);
     }
+}
+
+void sizeChildWindow(QWidget* window, QSize formSize)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame || !formSize.isValid())
+        return;
+    // The frame's title bar and borders are its contents margins.
+    const QMargins m = frame->contentsMargins();
+    QSize size = formSize + QSize(m.left() + m.right(), m.top() + m.bottom());
+    const QSize room = workArea(frame);
+    if (room.isEmpty()) {
+        frame->resize(size);
+        return;
+    }
+    frame->resize(size.boundedTo(room));
+    // The area placed the frame while it was small: wholly inside it now.
+    const QPoint at = frame->pos();
+    frame->move(std::clamp(at.x(), 0, std::max(0, room.width() - frame->width())),
+        std::clamp(at.y(), 0, std::max(0, room.height() - frame->height())));
 }

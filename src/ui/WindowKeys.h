@@ -47,8 +47,14 @@ private:
 void MoveFocusOn(QWidget* window);
 // Closes a window shown inside the main window (its frame) or on its own.
 void closeChildWindow(QWidget* window);
-// Moves a window (or its frame inside the main window) to the position.
+// Moves a window (or its frame inside the main window) to the position; a
+// frame that would then reach past the main window's work area is made
+// smaller, so that all of it stays in sight.
 void placeChildWindow(QWidget* window, QPoint position);
 // Shows the window's frame inside the main window with no title bar, fixed at
-// the size of its form, at the position (the window draws its own border).
+// the size of its form, at the position (the window draws its own border);
+// never larger than the work area.
 void showAsFixedPanel(QWidget* window, QSize formSize, QPoint position);
+// Sizes a window's frame inside the main window so that the window gets the
+// size of its form, but no more than the work area has room for.
+void sizeChildWindow(QWidget* window, QSize formSize);

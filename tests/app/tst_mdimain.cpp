@@ -233,7 +233,8 @@ private slots:
         QVERIFY(!main.companyOpen());
         QCOMPARE(main.windowTitle(), programName());
         QVERIFY(main.menuAction(QStringLiteral("mnuOpen"))->isEnabled());
-        QVERIFY(!main.menuAction(QStringLiteral("mnuRestore"))->isEnabled());
+        // No company open: a backup can be restored.
+        QVERIFY(main.menuAction(QStringLiteral("mnuRestore"))->isEnabled());
         QVERIFY(!main.menuAction(QStringLiteral("mnuDeleteCompany"))->isEnabled());
         QVERIFY(!main.menuAction(QStringLiteral("mnuDisplay"))->isEnabled());
     }

@@ -85,9 +85,9 @@ private slots:
         QTest::newRow("start") << "" << true << true << false << false << false << false;
         QTest::newRow("chooser shown") << "O" << false << true << false << false << false << false;
         QTest::newRow("signed in") << "OS" << false << false << true << true << true << true;
-        QTest::newRow("closed") << "OSC" << false << false << false << false << false << false;
+        QTest::newRow("closed") << "OSC" << false << true << false << false << false << false;
         QTest::newRow("signed in again") << "OSCOS" << false << false << true << true << true << true;
-        QTest::newRow("closed twice") << "OSCOSC" << false << false << false << false << false << false;
+        QTest::newRow("closed twice") << "OSCOSC" << false << true << false << false << false << false;
         QTest::newRow("created") << "N" << false << false << false << false << true << true;
         QTest::newRow("users closed after creation") << "NU" << false << true << false << false << false << false;
         QTest::newRow("then signed in") << "NUOS" << false << false << true << true << true << true;

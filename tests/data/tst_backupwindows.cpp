@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
@@ -57,6 +58,12 @@ private slots:
         control<QLineEdit>(&w, "txtCompanyName")->setText(QStringLiteral("Star Finance"));
         control<QLineEdit>(&w, "txtCompany")->setText(a);
         QSignalSpy done(&w, &frmBackup::finished);
+        // The bar stands at 100 % when the backup says it is done.
+        int barAtMessage = -1;
+        boxes.onShown([&](const msg::Shown&) {
+            if (bw)
+                barAtMessage = control<QProgressBar>(bw, "ProgressBar1")->value();
+        });
         QTest::mouseClick(control<QPushButton>(&w, "cmdCreateBackup"), Qt::LeftButton);
         QVERIFY(w.running());
         QVERIFY(!control<QPushButton>(&w, "Command1")->isEnabled());
@@ -66,6 +73,8 @@ private slots:
         const QString file = env.path(QStringLiteral("3_Star Finance_Backup.bk"));
         QVERIFY(QFileInfo(file).isFile());
         QVERIFY(boxes.lastText().startsWith(QStringLiteral("Your database is now Backed up and saved.")));
+        QCOMPARE(barAtMessage, 100);
+        boxes.onShown({});
 
         QPointer<frmRestore> rw = new frmRestore;
         frmRestore& r = *rw;

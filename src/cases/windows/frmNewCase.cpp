@@ -19,6 +19,7 @@
 #include "ui/KeyFilter.h"
 #include "ui/ReportLibrary.h"
 #include "ui/WindowKeys.h"
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -237,6 +238,9 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
     m_keyPreview = previews.isEmpty() ? nullptr : previews.last();
     voucherwindows::OnActivation(this, [this] { windowActivated(); });
     SetupPlanGrid();
+    // The plan sits on a tab not shown at first: its columns are fitted
+    // again when it shows and whenever it changes width.
+    keepColumnsFitted(ui->Grid);
 }
 
 frmNewCase::~frmNewCase()

@@ -95,7 +95,8 @@ void frmBackup::cmdCreateBackup_Click()
         [this](int p) { Huffman_Progress(p); },
         [this](const std::exception* error) {
             setRunning(false);
-            ui->ProgressBar1->setValue(0);
+            // A finished backup shows a full bar under its message.
+            ui->ProgressBar1->setValue(error ? 0 : 100);
             if (error) {
                 msg::show(QString::number(msg::errorNumber(*error)) + QStringLiteral("\r\n")
                     + msg::errorDescription(*error));

@@ -107,7 +107,7 @@ void frmRestore::cmdRestore_Click()
                 emit finished();
                 return;
             }
-            ui->ProgressBar1->setValue(0);
+            ui->ProgressBar1->setValue(100);
             emit finished();
             closeChildWindow(this);
         });

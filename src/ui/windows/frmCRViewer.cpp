@@ -5,6 +5,7 @@
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/ReportPageView.h"
 #include "ui/ReportViewerPanel.h"
+#include "ui/WindowKeys.h"
 #include "ui_frmCRViewer.h"
 
 #include <QGuiApplication>
@@ -40,7 +41,8 @@ frmCRViewer::frmCRViewer(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmC
 {
     ui->setupUi(this);
     ui->panel->addToolWidget(ui->cmdClose);
-    connect(ui->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // The frame closes with it, so that no empty frame stays behind.
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
 }
 
 frmCRViewer::~frmCRViewer()

@@ -7,6 +7,10 @@
 #include "ui/grid/RudoDura.h"
 #include "ui/windows/frmSearch.h"
 
+#include "common/WindowGeometry.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 using namespace wfix;
@@ -368,6 +372,9 @@ private slots:
         QCOMPARE(f->lv1->topLevelItemCount(), 0);
         QVERIFY(!w->enterMovesFocus());
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtV1"))->text(), QStringLiteral("330.00"));
+        // At the size of its form the grid, its totals and its buttons are all in sight.
+        const QStringList clipped = testing::clippedControls(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 
         // Save Expense Vouchers: one per ticked row; then the installments.
         w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
@@ -376,6 +383,43 @@ private slots:
         QVERIFY(!w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
         QVERIFY(w->enterMovesFocus());
         QCOMPARE(f->lv1->topLevelItemCount(), 12);
+    }
+
+    // Inside the main window's area, behind the home screen's place: the
+    // message that the expense vouchers are saved comes and goes (taking the
+    // activation as a real box does) and the receipt window stays in front.
+    void expenseVouchersSavedKeepsTheWindowInFront()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        QMdiArea area;
+        area.resize(1366, 680);
+        WindowRegistry::setHost(&area);
+        const auto noHost = qScopeGuard([] { WindowRegistry::setHost(nullptr); });
+        QVERIFY(activate(&area));
+        QPointer<ChildWindow> home;
+        {
+            testing::MessageRecorder boxes;
+            home = WindowRegistry::open(QStringLiteral("frmHome"));
+        }
+        QVERIFY(home);
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(w);
+        QCOMPARE(area.currentSubWindow()->widget(), w.data());
+        RForm form(w);
+        form.dtpDate->setDate(QDate(2024, 9, 1));
+        form.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        {
+            ActivatingBoxes boxes;
+            w->findChild<QPushButton*>(QStringLiteral("cmdSave1"))->click();
+            QCOMPARE(boxes.texts.last(), QStringLiteral("Expense Vouchers Saved Successfully"));
+        }
+        QVERIFY(activate(&area));
+        flush();
+        QCOMPARE(area.currentSubWindow()->widget(), w.data());
+        QVERIFY(w->isAncestorOf(QApplication::focusWidget()));
     }
 
     void closeAsksOnlyAfterAnEnter()

@@ -280,6 +280,7 @@ private slots:
     void firstInstallmentFollowsKeyByKey();
     void gridEnterUpdatesTotalsAndKeepsDueDates();
     void nextButtonsLeadFromTabToTab();
+    void planColumnsFitTheGridWhenShownAndResized();
     void loanCardWithoutPartyOpensNothing();
     void loanCardFillsPrintingAndOpensOnTheTimer();
     void caseDocumentsFillTheCompaniesCopy();
@@ -1355,6 +1356,39 @@ void TestFrmNewCase::gridEnterUpdatesTotalsAndKeepsDueDates()
     QTest::keyClick(focused(), Qt::Key_Return);
     QVERIFY(!(f.Grid->hasFocus() || f.Grid->isAncestorOf(focused())));
     QVERIFY(boxes.shown().isEmpty());
+}
+
+// The plan grid sits on a tab that is hidden when the window opens: its
+// columns share the grid's width once the tab shows, and again when the
+// window is made wider.
+void TestFrmNewCase::planColumnsFitTheGridWhenShownAndResized()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    RudoDura* grid = form.Grid;
+    const auto columnsWidth = [grid] {
+        double sum = 0;
+        for (int c = 0; c < grid->Cols(); ++c)
+            if (grid->ColVisible(c))
+                sum += grid->ColWidth(c);
+        return sum;
+    };
+    form.SSTab1->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tabInstallmentPlan")));
+    flush();
+    QVERIFY(grid->isVisible());
+    // Widths in twips; a fit is good to the pixel for each column.
+    const auto fitted = [&] { return qAbs(columnsWidth() - grid->VisibleWidth()) <= 15 * grid->Cols(); };
+    QVERIFY2(grid->VisibleWidth() > 9000, qPrintable(QString::number(grid->VisibleWidth())));
+    QVERIFY2(fitted(),
+        qPrintable(QStringLiteral("%1 of %2").arg(columnsWidth()).arg(grid->VisibleWidth())));
+    const int before = grid->VisibleWidth();
+    w->resize(w->width() + 200, w->height());
+    flush();
+    QVERIFY(grid->VisibleWidth() > before);
+    QVERIFY2(fitted(),
+        qPrintable(QStringLiteral("%1 of %2").arg(columnsWidth()).arg(grid->VisibleWidth())));
 }
 
 void TestFrmNewCase::nextButtonsLeadFromTabToTab()

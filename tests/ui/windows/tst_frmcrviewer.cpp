@@ -80,6 +80,7 @@ private slots:
     void pdfAndPrint();
     void opensAtAWholePageWidth_data();
     void opensAtAWholePageWidth();
+    void closeLeavesNoFrameBehind();
     void pdfNameIsTheTitle_data();
     void pdfNameIsTheTitle();
 
@@ -295,6 +296,25 @@ void TestFrmCRViewer::opensAtAWholePageWidth()
     if (startZoom)  // no wider than the page needs
         QVERIFY(view->viewport()->width() < pageWidth + 40);
     closeWindow(frame);
+}
+
+// Close takes the viewer's frame with it: nothing is left in the main
+// window's area to cover the work windows or take their clicks.
+void TestFrmCRViewer::closeLeavesNoFrameBehind()
+{
+    QMdiArea host;
+    host.resize(1200, 800);
+    host.show();
+    WindowRegistry::setHost(&host);
+    print(2, QStringLiteral("Cash"));
+    QPointer<QWidget> viewer = showReport(99);
+    WindowRegistry::setHost(nullptr);
+    QVERIFY(viewer);
+    QCOMPARE(host.subWindowList().size(), 1);
+    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!viewer);
+    QVERIFY(host.subWindowList().isEmpty());
 }
 
 void TestFrmCRViewer::pdfNameIsTheTitle_data()

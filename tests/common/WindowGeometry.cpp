@@ -1,0 +1,174 @@
+#include "common/WindowGeometry.h"
+
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace testing {
+
+namespace {
+
+QString describe(const QWidget* w, const QWidget* top)
+{
+    QStringList chain;
+    for (const QWidget* p = w; p && p != top; p = p->parentWidget())
+        chain.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+    const QRect g = w->geometry();
+    return QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+        .arg(chain.join(QLatin1Char('/')))
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height())
+        .arg(w->parentWidget()->width())
+        .arg(w->parentWidget()->height());
+}
+
+// A scroll area's viewport: what lies in it scrolls.
+bool scrolls(const QWidget* w)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w;
+}
+
+void look(const QWidget* parent, const QWidget* top, QStringList& out)
+{
+    if (scrolls(parent))
+        return;
+    const QRect room = parent->rect();
+    for (const QObject* o : parent->children()) {
+        const auto* c = qobject_cast<const QWidget*>(o);
+        if (!c || c->isWindow() || c->isHidden())
+            continue;
+        const QRect g = c->geometry();
+        const QSize hint = c->sizeHint();
+        if (g.isEmpty()) {
+            if (hint.width() > 0 && hint.height() > 0)
+                out << QStringLiteral("squeezed: ") + describe(c, top);
+            continue;
+        }
+        if (!room.contains(g))
+            out << QStringLiteral("outside: ") + describe(c, top);
+        else if (const auto* label = qobject_cast<const QLabel*>(c); label && !label->wordWrap()
+                 && !label->text().isEmpty() && !label->text().contains(QLatin1Char('\n'))
+                 && label->pixmap().isNull() && g.width() < label->minimumSizeHint().width())
+            out << QStringLiteral("text cut: ") + describe(c, top);
+        look(c, top, out);
+    }
+}
+
+QString sourceDir()
+{
+    return QStringLiteral(QUILLARY_SOURCE_DIR "/src");
+}
+
+QString findFile(const QString& fileName)
+{
+    QDirIterator it(sourceDir(), {fileName}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+// The form the source file registering the class sets up.
+QString formOfRegisteringSource(const QString& windowClass)
+{
+    const QRegularExpression registers(
+        QStringLiteral("REGISTER_WINDOW(_TRAITS)?\\(%1[,)]").arg(QRegularExpression::escape(windowClass)));
+    const QRegularExpression usesForm(QStringLiteral("#include \"ui_(\\w+)\\.h\""));
+    QDirIterator it(sourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        if (!registers.match(text).hasMatch())
+            continue;
+        const QRegularExpressionMatch m = usesForm.match(text);
+        return m.hasMatch() ? findFile(m.captured(1) + QStringLiteral(".ui")) : QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList clippedControls(const QWidget* window)
+{
+    QStringList out;
+    look(window, window, out);
+    return out;
+}
+
+QSize formSize(const QString& windowClass)
+{
+    QString path = findFile(windowClass + QStringLiteral(".ui"));
+    if (path.isEmpty())
+        path = formOfRegisteringSource(windowClass);
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    // The geometry of the form's top widget: the first property of the file.
+    QXmlStreamReader xml(&f);
+    int depth = 0;
+    bool inTopGeometry = false;
+    QSize size(-1, -1);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            if (xml.name() == QLatin1StringView("widget") && depth > 2)
+                break;  // past the top widget's own properties
+            if (depth == 3 && xml.name() == QLatin1StringView("property")
+                && xml.attributes().value(QStringLiteral("name")) == QLatin1StringView("geometry"))
+                inTopGeometry = true;
+            if (inTopGeometry && xml.name() == QLatin1StringView("width"))
+                size.setWidth(xml.readElementText().toInt()), --depth;
+            else if (inTopGeometry && xml.name() == QLatin1StringView("height"))
+                size.setHeight(xml.readElementText().toInt()), --depth;
+        } else if (xml.isEndElement()) {
+            if (inTopGeometry && depth == 3)
+                break;
+            --depth;
+        }
+    }
+    return size.isValid() ? size : QSize();
+}
+
+QString sizeFault(const QMdiSubWindow* frame, QSize formSize)
+{
+    const QWidget* window = frame->widget();
+    const QMdiArea* area = frame->mdiArea();
+    if (!window || !area)
+        return QStringLiteral("no window in a work area");
+    const QRect room = area->viewport()->rect();
+    const QRect g = frame->geometry();
+    if (!room.contains(g))
+        return QStringLiteral("frame %1,%2 %3x%4 outside the work area %5x%6")
+            .arg(g.x())
+            .arg(g.y())
+            .arg(g.width())
+            .arg(g.height())
+            .arg(room.width())
+            .arg(room.height());
+    if (!formSize.isValid())
+        return {};
+    const QSize s = window->size();
+    const bool widthOk = s.width() == formSize.width() || (s.width() < formSize.width() && g.right() == room.right());
+    const bool heightOk
+        = s.height() == formSize.height() || (s.height() < formSize.height() && g.bottom() == room.bottom());
+    if (widthOk && heightOk)
+        return {};
+    return QStringLiteral("size %1x%2, its form %3x%4, work area %5x%6")
+        .arg(s.width())
+        .arg(s.height())
+        .arg(formSize.width())
+        .arg(formSize.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+} // namespace testing
