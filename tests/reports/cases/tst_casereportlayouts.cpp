@@ -3,8 +3,8 @@
 #include "CaseReportFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "reports/cases/CaseReports.h"
-#include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -11,7 +11,7 @@
 #include "reports/accounts/windows/frmLedger2.h"
 #include "reports/accounts/windows/frmLedgerContinous.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/windows/frmCRViewer.h"
 
 #include <QCheckBox>
