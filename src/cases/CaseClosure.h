@@ -17,7 +17,7 @@
 
 #include "cases/CaseVoucherEntry.h"
 #include "platform/ProgramError.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QString>

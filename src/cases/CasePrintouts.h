@@ -31,7 +31,7 @@
 
 #include "cases/CaseRecord.h"
 #include "platform/MessageBox.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

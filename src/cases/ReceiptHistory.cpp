@@ -3,7 +3,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 #include "vouchers/NumberText.h"
 
 #include <QSqlQuery>

@@ -11,7 +11,7 @@
 
 #include "cases/InstallmentSchedule.h"
 #include "platform/Database.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QList>
 #include <QString>

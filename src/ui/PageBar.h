@@ -5,7 +5,7 @@
 // window fills the list from the rows it kept and shows the new page here.
 // While a clicked page is built the bar shows the busy pointer.
 
-#include "ui/Paging.h"
+#include "reports/Paging.h"
 
 #include <QFrame>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
-#include "ui/AmountInWords.h"
+#include "reports/AmountInWords.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/SalesmanBill.h"
 #include "vouchers/VoucherNumbering.h"

@@ -14,7 +14,7 @@
 // their leading number (vouchers::NumericValue); the window writes them in the
 // plain form (vouchers::PlainNumber).
 
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QHash>

@@ -7,7 +7,7 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
-#include "ui/AmountInWords.h"
+#include "reports/AmountInWords.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"

@@ -13,7 +13,7 @@
 // HireChargesRest for any other. An empty or missing case figure counts as 0,
 // and so does the share of an installment whose amount is 0.
 #include "platform/ProgramError.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 #include <QDate>
 #include <QList>
 #include <QString>

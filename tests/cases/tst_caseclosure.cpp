@@ -6,7 +6,7 @@
 #include "cases/CaseClosure.h"
 #include "data/CaseFigures.h"
 #include "platform/Amounts.h"
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
 #include "vouchers/VoucherPosting.h"
 
 #include <QSqlQuery>

@@ -11,7 +11,7 @@
 #include "platform/Database.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Painter.h"
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <QProcess>

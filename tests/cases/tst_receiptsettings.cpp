@@ -10,7 +10,7 @@
 #include "cases/ReceiptHistory.h"
 #include "common/TestSupport.h"
 #include "platform/Database.h"
-#include "ui/AmountInWords.h"
+#include "reports/AmountInWords.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "StoredPlanFixtures.h"
 #include "cases/StoredInstallmentPlan.h"
 #include "common/TestSupport.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

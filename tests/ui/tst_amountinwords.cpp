@@ -1,7 +1,7 @@
 // Amounts in words: the worked table of results, the edge cases of the
 // groups, and the texts outside the nine-digit frame.
 
-#include "ui/AmountInWords.h"
+#include "reports/AmountInWords.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The page arithmetic of the paged lists: rows of a page, "Showing :", and
 // the page labels with their arrows and targets.
-#include "ui/Paging.h"
+#include "reports/Paging.h"
 
 #include <QtTest>
 

@@ -8,8 +8,8 @@
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/report/LayoutLoader.h"
-#include "ui/PrintingTables.h"
-#include "ui/ReportLibrary.h"
+#include "reports/PrintingTables.h"
+#include "reports/ReportLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "VoucherFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/Database.h"
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
 #include "vouchers/SalesmanBill.h"
 #include "vouchers/VoucherNumbering.h"
 

@@ -22,7 +22,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/report/Painter.h"
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
 
 #include <QApplication>
 #include <QDir>

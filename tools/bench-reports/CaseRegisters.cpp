@@ -7,7 +7,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "reports/cases/CaseRegisters.h"
-#include "ui/Paging.h"
+#include "reports/Paging.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "reports/cases/DefaultersLists.h"
 #include "reports/cases/InstallmentDuesLists.h"
-#include "ui/Paging.h"
+#include "reports/Paging.h"
 
 namespace {
 

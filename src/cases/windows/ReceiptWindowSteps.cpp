@@ -9,7 +9,7 @@
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/PickLists.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "ui/grid/RudoDura.h"
 #include "vouchers/NumberText.h"

@@ -6,7 +6,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QHeaderView>

@@ -16,7 +16,7 @@
 // Report number 15.
 
 #include "reports/accounts/DayBookLines.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

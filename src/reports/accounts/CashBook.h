@@ -24,7 +24,7 @@
 
 #include "data/Figure.h"
 #include "reports/accounts/DayBookLines.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QHash>

@@ -5,7 +5,7 @@
 // amount stands in the chosen relation to it. Report number 9.
 
 #include "reports/accounts/DayBookLines.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

@@ -15,7 +15,7 @@
 // the group totals count it; in the balance sheet its account row shows an
 // empty amount. A statement that cannot be read throws db::SqlError.
 
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

@@ -14,7 +14,7 @@
 // one grouped query; a day opens at the closing of the day before.
 
 #include "reports/accounts/DayBookLines.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

@@ -14,7 +14,7 @@
 // whole result or throws (db::SqlError, ProgramError, InvalidInput); it
 // writes nothing.
 
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

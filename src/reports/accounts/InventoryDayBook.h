@@ -3,7 +3,7 @@
 // (purchase and purchase-return item lines, salesman-bill lines), voucher
 // after voucher, one row per line; printed as report 17.
 
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

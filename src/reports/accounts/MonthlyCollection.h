@@ -15,7 +15,7 @@
 // receipts of other months are counted nowhere.
 
 #include "reports/accounts/DayBookLines.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 

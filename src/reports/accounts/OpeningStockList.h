@@ -4,7 +4,7 @@
 // values; printed as report 87.
 
 #include "data/Figure.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QList>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
 #include "reports/accounts/TrialBalanceRows.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 #include "vouchers/NumberText.h"
 
 #include <QHash>

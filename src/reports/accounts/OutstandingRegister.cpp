@@ -7,7 +7,7 @@
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
 #include "reports/accounts/Outstanding.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QHash>
 #include <QSqlQuery>

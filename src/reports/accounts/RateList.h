@@ -2,7 +2,7 @@
 // The rate list: every item in the order of its name with its sale price and
 // unit; printed as report 21 "as on" a date.
 
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

@@ -15,7 +15,7 @@
 // the company block in every row; report 27 for the consolidated trial
 // balances, 8 for the rest.
 
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

@@ -4,7 +4,7 @@
 // every line. The type comes from the register's title. Report number 12.
 
 #include "reports/accounts/DayBookLines.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

@@ -11,7 +11,7 @@
 // total empty.
 
 #include "data/Figure.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

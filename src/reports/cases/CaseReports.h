@@ -10,7 +10,7 @@
 // enters empty. Database errors throw db::SqlError to the window.
 
 #include "data/Figure.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QHash>

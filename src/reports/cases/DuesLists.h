@@ -27,8 +27,8 @@
 
 #include "cases/OverdueCharges.h"
 #include "data/Figure.h"
-#include "ui/Paging.h"
-#include "ui/PrintingTables.h"
+#include "reports/Paging.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QHash>

@@ -15,7 +15,7 @@
 // case closed before it.
 
 #include "reports/cases/CaseRegisters.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QDate>
 #include <QList>

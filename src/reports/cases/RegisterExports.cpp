@@ -1,7 +1,7 @@
 #include "reports/cases/RegisterExports.h"
 
 #include "platform/DateText.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 namespace registers {
 

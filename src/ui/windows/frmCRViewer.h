@@ -6,8 +6,9 @@
 // (printing::showReportFileApart). Pages are turned, zoomed (from
 // 115 %), printed and saved as PDF in its ReportViewerPanel.
 
+#include "reports/ReportLibrary.h"
 #include "ui/ChildWindow.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 // Opened with OpenRequest::extra["CasePhotoPath"]: the case's first photo,
 // shown when the photo path in the data does not load.
 
-#include "ui/CatalogueReport.h"
+#include "reports/CatalogueReport.h"
 #include "ui/ChildWindow.h"
 
 #include <memory>

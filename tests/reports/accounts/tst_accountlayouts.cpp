@@ -10,7 +10,7 @@
 #include "reports/accounts/HandyCashBook.h"
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/VoucherRegister.h"
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

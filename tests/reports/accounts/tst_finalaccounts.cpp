@@ -8,8 +8,8 @@
 
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
+#include "reports/ReportLibrary.h"
 #include "reports/accounts/FinalAccounts.h"
-#include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
 

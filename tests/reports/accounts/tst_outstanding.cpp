@@ -7,13 +7,13 @@
 
 #include "data/Balances.h"
 #include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "reports/accounts/Outstanding.h"
 #include "reports/accounts/OutstandingRegister.h"
-#include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <functional>
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QSqlRecord>
 #include <QtTest>

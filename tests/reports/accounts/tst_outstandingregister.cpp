@@ -8,7 +8,7 @@
 
 #include "data/Balances.h"
 #include "reports/accounts/OutstandingRegister.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 #include "vouchers/NumberText.h"
 
 #include <QtTest>

@@ -4,10 +4,10 @@
 #include "reports/accounts/CaseTaxStockFixtures.h"
 
 #include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "reports/accounts/MonthlyCollection.h"
 #include "reports/accounts/RunningStock.h"
 #include "reports/accounts/ServiceTaxReport.h"
-#include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

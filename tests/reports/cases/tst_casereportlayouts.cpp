@@ -5,11 +5,11 @@
 #include "CaseReportFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "reports/cases/CaseRegisters.h"
 #include "reports/cases/CaseReports.h"
 #include "reports/cases/DuesLists.h"
 #include "reports/cases/PortfolioReports.h"
-#include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 #include "InstallmentDuesFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "reports/cases/DefaultersLists.h"
-#include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

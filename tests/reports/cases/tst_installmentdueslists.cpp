@@ -5,8 +5,8 @@
 #include "InstallmentDuesFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "reports/cases/InstallmentDuesLists.h"
-#include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -10,8 +10,8 @@
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
 #include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "reports/cases/PortfolioReports.h"
-#include "ui/ReportLibrary.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -8,9 +8,9 @@
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/report/ReportPageView.h"
-#include "ui/PrintingTables.h"
-#include "ui/ReportLibrary.h"
+#include "reports/PrintingTables.h"
 #include "ui/ReportViewerPanel.h"
+#include "ui/ShowReport.h"
 #include "ui/windows/frmCRViewer.h"
 
 #include <QComboBox>

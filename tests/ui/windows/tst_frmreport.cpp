@@ -10,10 +10,9 @@
 #include "platform/Paths.h"
 #include "platform/report/Painter.h"
 #include "platform/report/ReportPageView.h"
-#include "ui/CatalogueReport.h"
-#include "ui/PrintingTables.h"
-#include "ui/ReportLibrary.h"
+#include "reports/PrintingTables.h"
 #include "ui/ReportViewerPanel.h"
+#include "ui/ShowReport.h"
 #include "ui/windows/frmReport.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/LedgerPrinting.h"
 
 #include "platform/DateText.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 namespace ledger {
 

@@ -5,7 +5,7 @@
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "reports/accounts/windows/LedgerTableModel.h"
 #include "ui/DatePickers.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 

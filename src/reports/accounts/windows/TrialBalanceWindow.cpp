@@ -8,7 +8,7 @@
 #include "reports/accounts/GroupDetailsRows.h"
 #include "reports/accounts/TrialBalanceRows.h"
 #include "ui/DatePickers.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 

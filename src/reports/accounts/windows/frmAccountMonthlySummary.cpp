@@ -7,7 +7,7 @@
 #include "platform/ProgramError.h"
 #include "reports/accounts/MonthlySummary.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QKeyEvent>

@@ -8,7 +8,7 @@
 #include "reports/accounts/windows/AccountSearchBox.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
 #include "ui/DatePickers.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 using namespace accountreports;
 

@@ -6,7 +6,7 @@
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/DailyCashBook.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 using namespace accountreports;
 

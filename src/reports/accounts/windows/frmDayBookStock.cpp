@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/InventoryDayBook.h"
 #include "ui/DatePickers.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 using namespace stocklists;
 

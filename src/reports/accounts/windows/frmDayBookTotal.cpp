@@ -6,7 +6,7 @@
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
 #include "ui/DatePickers.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 

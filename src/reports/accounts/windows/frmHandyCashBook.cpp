@@ -9,7 +9,7 @@
 #include "reports/accounts/HandyCashBook.h"
 #include "reports/accounts/windows/AccountSearchBox.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 using namespace accountreports;
 

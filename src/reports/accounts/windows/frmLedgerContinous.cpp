@@ -7,7 +7,7 @@
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 

@@ -4,7 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/OpeningStockList.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 using namespace stocklists;
 

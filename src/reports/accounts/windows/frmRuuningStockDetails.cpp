@@ -8,7 +8,7 @@
 #include "reports/accounts/windows/TaxStockList.h"
 #include "reports/cases/windows/KeyedList.h"
 #include "ui/DatePickers.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QKeyEvent>

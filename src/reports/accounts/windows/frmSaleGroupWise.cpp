@@ -6,7 +6,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TaxStockList.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 using namespace accountreports;

@@ -7,7 +7,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TextRowsModel.h"
 #include "ui/KeyFilter.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "vouchers/NumberText.h"
 
 REGISTER_WINDOW(frmSimpleInterest);

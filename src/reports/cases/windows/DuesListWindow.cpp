@@ -7,7 +7,7 @@
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>

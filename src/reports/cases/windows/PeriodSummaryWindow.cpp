@@ -1,6 +1,7 @@
 #include "reports/cases/windows/PeriodSummaryWindow.h"
 
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 #include <QLabel>
 

@@ -5,9 +5,10 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "reports/ReportLibrary.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>

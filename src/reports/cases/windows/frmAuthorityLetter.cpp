@@ -2,7 +2,8 @@
 #include "ui_frmAuthorityLetter.h"
 
 #include "app/WindowRegistry.h"
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 REGISTER_WINDOW(frmAuthorityLetter);
 

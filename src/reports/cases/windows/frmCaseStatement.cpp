@@ -5,7 +5,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TextRowsModel.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 REGISTER_WINDOW(frmCaseStatement);
 

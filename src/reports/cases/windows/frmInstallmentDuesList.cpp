@@ -4,9 +4,10 @@
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "reports/ReportLibrary.h"
 #include "ui/KeyFilter.h"
 #include "ui/PageBar.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 REGISTER_WINDOW(frmInstallmentDuesList);
 

@@ -2,8 +2,9 @@
 #include "ui_frmInstallmentDuesListDetailed.h"
 
 #include "app/WindowRegistry.h"
+#include "reports/ReportLibrary.h"
 #include "ui/PageBar.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 REGISTER_WINDOW(frmInstallmentDuesListDetailed);
 

@@ -10,7 +10,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/PageBar.h"
-#include "ui/Paging.h"
+#include "reports/Paging.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>

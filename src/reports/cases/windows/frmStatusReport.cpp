@@ -2,8 +2,9 @@
 #include "ui_frmStatusReport.h"
 
 #include "app/WindowRegistry.h"
+#include "reports/ReportLibrary.h"
 #include "reports/cases/PortfolioReports.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 REGISTER_WINDOW(frmStatusReport);
 

@@ -10,7 +10,7 @@
 #include "reports/accounts/windows/frmAccountStatement.h"
 #include "reports/accounts/windows/frmDayBookTotal.h"
 #include "reports/accounts/windows/frmPaymentRegister.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 
 #include <QTableView>
 #include <QtTest>

@@ -4,9 +4,9 @@
 #include "../LedgerFixtures.h"
 
 #include "common/TestSupport.h"
+#include "reports/ReportLibrary.h"
 #include "reports/accounts/ContinuousLedger.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
-#include "ui/ReportLibrary.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -12,7 +12,7 @@
 #include "reports/accounts/windows/frmLedgerContinous.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "ui/DatePickers.h"
-#include "ui/ReportLibrary.h"
+#include "ui/ShowReport.h"
 #include "ui/windows/frmCRViewer.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
 #include "reports/accounts/windows/OutstandingWindows.h"
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include <QSqlQuery>
 #include <QtTest>

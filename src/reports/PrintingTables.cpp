@@ -1,4 +1,4 @@
-#include "ui/PrintingTables.h"
+#include "reports/PrintingTables.h"
 
 #include "platform/ProgramError.h"
 #include "platform/report/Format.h"

@@ -1,15 +1,6 @@
 #pragma once
 // Which layout draws which report, and where its rows come from.
 //
-// A print routine fills the work table and then shows the report viewer:
-//
-//     printing::PrintJob job;              // Printing of the company database
-//     job.setHeading("DAY BOOK FROM ...");
-//     job.setCompanyBlock(printing::readCompanyBlock());
-//     ... job.addRow().set("T1", ...) ...
-//     if (job.write())                     // false: nothing to print
-//         printing::showReport(9);
-//
 // Report numbers draw over the company database's Printing; report files
 // (InstallmentReceipt, NOC1, ...) over Printing of the company list. The
 // layout is the file reports/<name>.json beside the program, <name> being the
@@ -18,7 +9,6 @@
 
 #include "platform/report/Layout.h"
 #include "platform/report/Paginator.h"
-#include "ui/ChildWindow.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -72,16 +62,5 @@ report::Document layOut(const report::Layout& layout, const report::DataSet& row
 
 // Loads the layout, reads its rows and lays the report out.
 report::Document buildReport(const ReportRequest& request);
-
-// The request the viewer is opened with, and back.
-OpenRequest viewerRequest(const ReportRequest& request);
-ReportRequest reportRequest(const OpenRequest& request);
-
-// Shows the report viewer with the report (a viewer already open reloads it).
-ChildWindow* showReport(int number);
-ChildWindow* showReportFile(const QString& file, const QVariantMap& params = {});
-// Shows the report file in a viewer of its own, leaving an open viewer with
-// what it shows: for printouts made together, each seen in its own window.
-ChildWindow* showReportFileApart(const QString& file, const QVariantMap& params = {});
 
 } // namespace printing

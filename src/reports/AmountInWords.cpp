@@ -1,4 +1,4 @@
-#include "ui/AmountInWords.h"
+#include "reports/AmountInWords.h"
 
 #include <QRegularExpression>
 

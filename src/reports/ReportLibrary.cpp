@@ -1,6 +1,5 @@
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
 
-#include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -185,50 +184,6 @@ report::Document buildReport(const ReportRequest& request)
     const report::Layout layout = loadReportLayout(request);
     const QString connection = connectionFor(layout, request);
     return layOut(layout, readRows(connection, layout.source.table), request);
-}
-
-OpenRequest viewerRequest(const ReportRequest& request)
-{
-    OpenRequest r;
-    r.recordId = request.number;
-    r.extra.insert(QStringLiteral("reportNumber"), request.number);
-    if (!request.file.isEmpty())
-        r.extra.insert(QStringLiteral("reportFile"), request.file);
-    if (!request.params.isEmpty())
-        r.extra.insert(QStringLiteral("reportParams"), request.params);
-    return r;
-}
-
-ReportRequest reportRequest(const OpenRequest& request)
-{
-    ReportRequest r;
-    r.number = request.extra.value(QStringLiteral("reportNumber"), request.recordId).toInt();
-    r.file = request.extra.value(QStringLiteral("reportFile")).toString();
-    r.params = request.extra.value(QStringLiteral("reportParams")).toMap();
-    return r;
-}
-
-ChildWindow* showReport(int number)
-{
-    ReportRequest r;
-    r.number = number;
-    return WindowRegistry::open(QStringLiteral("frmCRViewer"), viewerRequest(r));
-}
-
-ChildWindow* showReportFile(const QString& file, const QVariantMap& params)
-{
-    ReportRequest r;
-    r.file = file;
-    r.params = params;
-    return WindowRegistry::open(QStringLiteral("frmCRViewer"), viewerRequest(r));
-}
-
-ChildWindow* showReportFileApart(const QString& file, const QVariantMap& params)
-{
-    ReportRequest r;
-    r.file = file;
-    r.params = params;
-    return WindowRegistry::openNew(QStringLiteral("frmCRViewer"), viewerRequest(r));
 }
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue (customer profile) and loan-card printouts of a case. The case
-// window writes the data, then opens a new report window for it:
+// window writes the data, then opens a new report window for it
+// (catalogue::show in ui/ShowReport.h), which builds the printout here:
 //
 //   - the catalogue: the copy of the case's Voucher row in the scratch
 //     database dbCake.db, its Filename holding the party's photo, drawn by
@@ -18,7 +19,6 @@
 // closes.
 
 #include "platform/report/Paginator.h"
-#include "ui/ChildWindow.h"
 
 #include <QString>
 
@@ -41,9 +41,5 @@ Source sourceOf(Kind kind);
 // Reads the data and lays the printout out. Throws ProgramError or
 // db::SqlError for a missing database, table, layout or picture.
 report::Document build(Kind kind, const QString& casePhotoPath);
-
-// Opens a new window on the printout ("frmReport" for the catalogue,
-// "frmReport1" for the loan card).
-ChildWindow* show(Kind kind, const QString& casePhotoPath);
 
 } // namespace catalogue

@@ -1,13 +1,12 @@
-#include "ui/CatalogueReport.h"
+#include "reports/CatalogueReport.h"
 
-#include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Painter.h"
-#include "ui/ReportLibrary.h"
+#include "reports/ReportLibrary.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -68,13 +67,6 @@ report::Document build(Kind kind, const QString& casePhotoPath)
         }
     }
     return document;
-}
-
-ChildWindow* show(Kind kind, const QString& casePhotoPath)
-{
-    OpenRequest r;
-    r.extra.insert(kCasePhotoPathKey, casePhotoPath);
-    return WindowRegistry::open(kind == Kind::Catalogue ? QStringLiteral("frmReport") : QStringLiteral("frmReport1"), r);
 }
 
 } // namespace catalogue

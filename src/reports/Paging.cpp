@@ -1,4 +1,4 @@
-#include "ui/Paging.h"
+#include "reports/Paging.h"
 
 #include <algorithm>
 
