@@ -13,6 +13,7 @@
 #include "data/Huffman.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace companycreation {
@@ -101,8 +102,10 @@ void insertListRow(const NewCompany& in, qint64 id, const QString& folder)
 
 // The steps every new company takes, inside the company list's transaction:
 // the id, its "Data N" folder (owner only) and the checked template as its
-// database. folderMade tells the caller's clean-up what to remove.
-void makeFolderAndDatabase(Result& r, bool& folderMade, const QString& defaultFolder, const QString& source)
+// database (or the finished file given). folderMade tells the caller's
+// clean-up what to remove.
+void makeFolderAndDatabase(Result& r, bool& folderMade, const QString& defaultFolder, const QString& source,
+    const QString& databaseFile = {})
 {
     const QString base = datafolder::canonicalFolder(defaultFolder);
     if (!QDir().mkpath(base))
@@ -118,10 +121,15 @@ void makeFolderAndDatabase(Result& r, bool& folderMade, const QString& defaultFo
     r.folder = folder;
 
     // The template is unpacked beside the database and becomes the
-    // database only once it has passed the check.
+    // database only once it has passed the check; a finished file given
+    // takes the same way.
     const QString database = paths::join(r.folder, kCompanyDbName);
     const QString unpackedFile = companyfiles::unpackedPathFor(database);
-    expandTemplate(templatePath(), unpackedFile);
+    if (databaseFile.isEmpty())
+        expandTemplate(templatePath(), unpackedFile);
+    else if (!QFile::rename(databaseFile, unpackedFile))
+        throw ProgramError(source,
+            QStringLiteral("The database '%1' could not be moved into '%2'.").arg(databaseFile, r.folder), 75);
     if (!QFileInfo(unpackedFile).isFile())
         throw ProgramError(source, QStringLiteral("The template did not give a database in '%1'.").arg(r.folder), 53);
     companyfiles::installCompanyDatabase(unpackedFile, database);
@@ -274,7 +282,7 @@ Result createWith(const Plan& plan)
             return r;
         }
         db::Transaction listTx(db::CompaniesDatabase);
-        makeFolderAndDatabase(r, folderMade, defaultFolder, plan.errorSource);
+        makeFolderAndDatabase(r, folderMade, defaultFolder, plan.errorSource, plan.databaseFile);
         plan.writeListRow(r.companyId, r.folder);
         db::open(db::TargetCompanyDatabase, paths::join(r.folder, kCompanyDbName));
         {
@@ -297,6 +305,36 @@ Result createWith(const Plan& plan)
             r.cleanedUp = QDir(r.folder).removeRecursively();
         }
     }
+    return r;
+}
+
+Result registerDatabase(const NewCompany& in, const QString& databaseFile)
+{
+    Result r;
+    try {
+        r.status = checkBeforeSave(in, datafolder::defaultDataFolder());
+    } catch (const std::exception& e) {
+        r.status = Status::Failed;
+        r.errorNumber = msg::errorNumber(e);
+        r.errorText = msg::errorDescription(e);
+        return r;
+    }
+    if (r.status != Status::Created)
+        return r;
+    // Another program may have registered the name since the check.
+    bool nameTaken = false;
+    Plan plan;
+    plan.errorSource = QStringLiteral("registerDatabase");
+    plan.databaseFile = databaseFile;
+    plan.writeListRow = [&](qint64 id, const QString& folder) {
+        nameTaken = companies::nameExists(in.companyName);
+        if (nameTaken)
+            throw ProgramError(plan.errorSource, QStringLiteral("Master Already Exists"));
+        insertListRow(in, id, folder);
+    };
+    r = createWith(plan);
+    if (nameTaken)
+        r.status = Status::NameExists;
     return r;
 }
 

@@ -89,8 +89,21 @@ struct Plan {
     std::function<void(qint64 id, const QString& folder)> writeListRow;  // on CompaniesDatabase
     std::function<void(const QString& connection)> writeFirstRows;       // on the new database
     std::function<void(const QString& connection)> copyMasters;          // on the new database
+    // A finished company database to move into the folder in place of the
+    // expanded template (checked as the template is); empty for the template.
+    // It must lie on the file system of the default data folder.
+    QString databaseFile;
 };
 Result createWith(const Plan& plan);
+
+// A company whose database was made elsewhere (the large-company generator),
+// registered as create() registers one: a new "Data N" folder holding the
+// finished file as its database, and the input's row in the company list. The
+// file brings its own first rows and users; nothing is opened. The refusals
+// are those of checkBeforeSave, and the name is checked again inside the
+// list's transaction (NameExists). On a failure the folder, with the file
+// moved into it, is removed and no list row stays.
+Result registerDatabase(const NewCompany& input, const QString& databaseFile);
 
 // The text the window shows after a failure (what failed, what was removed).
 QString failureText(const Result& result);

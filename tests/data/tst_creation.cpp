@@ -331,6 +331,73 @@ private slots:
         QCOMPARE(companycreation::create(plain).status, Status::Created);
     }
 
+    // A database made elsewhere is registered as a created company: moved
+    // into a new "Data N" folder with its list row, or refused with nothing
+    // made and no list row.
+    void registersAFinishedDatabase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("company database") << "company" << Status::Created;
+        QTest::newRow("name in the list, other case") << "listed" << Status::NameExists;
+        QTest::newRow("not a company database") << "garbage" << Status::Failed;
+    }
+    void registersAFinishedDatabase()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Status, status);
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Alpha Traders', '/x')"));
+        const QString made = env.path(QStringLiteral("made"));
+        QString file = paths::join(made, kCompanyDbName);
+        if (kind == QLatin1String("garbage")) {
+            QVERIFY(QDir().mkpath(made));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'z'));
+        } else {
+            fixtures::makeCompanyDb(made);
+            const QString c = QStringLiteral("maker");
+            db::open(c, file);
+            db::exec(c, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Made Elsewhere')"));
+            db::close(c);
+        }
+        NewCompany n = sample();
+        if (kind == QLatin1String("listed"))
+            n.companyName = QStringLiteral("ALPHA traders");
+        shared::CompanyFolder = QStringLiteral("/before");
+
+        const companycreation::Result r = companycreation::registerDatabase(n, file);
+        QCOMPARE(r.status, status);
+        QCOMPARE(shared::CompanyFolder, QStringLiteral("/before"));
+        QVERIFY(!db::isOpen(db::CompanyDatabase));
+        QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
+        const QString folder = paths::join(books, QStringLiteral("Data 2"));
+        if (status != Status::Created) {
+            QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
+            QVERIFY(!QFileInfo::exists(folder));
+            // A refusal leaves the file where it was.
+            QCOMPARE(QFileInfo::exists(file), status == Status::NameExists);
+            return;
+        }
+        QCOMPARE(r.companyId, 2);
+        QCOMPARE(r.folder, folder);
+        QCOMPARE(companies::find(2)->name, n.companyName);
+        QCOMPARE(companies::find(2)->path, folder);
+        QCOMPARE(companies::find(2)->startDate, n.startDate);
+        QCOMPARE(entries(folder), QStringList{kCompanyDbName});
+        QVERIFY(!QFileInfo::exists(file));
+        const QString c = QStringLiteral("check");
+        db::open(c, paths::join(folder, kCompanyDbName));
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Made Elsewhere"));
+        db::close(c);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
     // The packed template is unpacked through the coder; what it gives must
     // pass SQLite's check and hold the company tables before it becomes the
     // company's database. Otherwise the corrupt-file error stops the creation

@@ -1,0 +1,263 @@
+#include "common/TestSupport.h"
+
+#include "GenCompany.h"
+#include "data/Companies.h"
+#include "data/DataFolder.h"
+#include "data/DbModule.h"
+#include "data/SignIn.h"
+#include "data/Users.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+gencompany::Options tiny()
+{
+    gencompany::Options o;
+    o.cases = 3;
+    o.tranRows = 300;
+    return o;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The generator's command line, with its user's data folder under home.
+Run runTool(const QStringList& args, const QString& home)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home);
+    p.start(QStringLiteral(QUILLARY_BIN_DIR "/quillary-gencompany"), args);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+        QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestGenCompany : public QObject {
+    Q_OBJECT
+
+    testing::TempEnvironment env;
+    testing::MessageRecorder boxes;
+    gencompany::Registered first;
+
+    QString database() const { return paths::join(first.folder, kCompanyDbName); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(OpenCompaniesDatabase());
+        QVERIFY(gencompany::generateRegistered(tiny(), QStringLiteral("Clerk"), &first));
+    }
+
+    void theListShowsTheCompanyInItsOwnFolder()
+    {
+        QCOMPARE(first.companyName, QStringLiteral("Large Finance Company"));
+        const QList<companies::CompanyRow> list = companies::listById();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].id, first.companyId);
+        QCOMPARE(list[0].name, first.companyName);
+        QCOMPARE(list[0].path, first.folder);
+        QCOMPARE(list[0].startDate, QDate(2024, 4, 1));
+        QCOMPARE(list[0].endDate, QDate(2025, 3, 31));
+        const QString base = datafolder::canonicalFolder(datafolder::defaultDataFolder());
+        QCOMPARE(first.folder, paths::join(base, QStringLiteral("Data %1").arg(first.companyId)));
+        // The database alone in its owner-only folder; no work file left.
+        QCOMPARE(entries(first.folder), QStringList{kCompanyDbName});
+        QCOMPARE(entries(base), QStringList{QStringLiteral("Data %1").arg(first.companyId)});
+        QCOMPARE(QFileInfo(first.folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    void theSignInCheckTakesOnlyThePrintedPassword_data()
+    {
+        QTest::addColumn<QString>("user");
+        // "%P" stands for the printed password, "%N" for a newly drawn one.
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("printed") << "Clerk" << "%P" << true;
+        QTest::newRow("name in other case") << "CLERK" << "%P" << true;
+        QTest::newRow("one character more") << "Clerk" << "%Px" << false;
+        QTest::newRow("another drawn password") << "Clerk" << "%N" << false;
+        QTest::newRow("empty") << "Clerk" << "" << false;
+        QTest::newRow("another user") << "admin" << "%P" << false;
+    }
+
+    void theSignInCheckTakesOnlyThePrintedPassword()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        password.replace(QStringLiteral("%P"), first.password).replace(QStringLiteral("%N"), gencompany::newPassword());
+        QCOMPARE(signin::checkCredentials(database(), user, password).has_value(), accepted);
+    }
+
+    void thePasswordIsReadableAndStoredOnlyAsAHash()
+    {
+        QCOMPARE(first.password.size(), gencompany::kPasswordLength);
+        QVERIFY(first.password.size() >= 12);
+        static const QRegularExpression readable(QStringLiteral("^[a-km-zA-HJ-NP-Z2-9]+$"));
+        QVERIFY2(readable.match(first.password).hasMatch(), qPrintable(first.password));
+        QSet<QString> drawn{first.password};
+        for (int i = 0; i < 20; ++i)
+            drawn.insert(gencompany::newPassword());
+        QCOMPARE(drawn.size(), 21);
+
+        db::open(QStringLiteral("probe"), database());
+        const QString stored =
+            db::scalar(QStringLiteral("probe"), QStringLiteral("SELECT Password FROM Users WHERE UserName = 'Clerk'"))
+                .toString();
+        db::close(QStringLiteral("probe"));
+        QVERIFY(!stored.contains(first.password));
+        QVERIFY(users::verifyPassword(stored, first.password));
+    }
+
+    void signingInOpensTheCompany()
+    {
+        signin::SignIn s(first.folder);
+        QCOMPARE(s.signIn({QStringLiteral("Clerk"), first.password, int(first.companyId), QString(), QString()}),
+            signin::SignIn::Outcome::SignedIn);
+        QCOMPARE(s.result().companyName, first.companyName);
+        QCOMPARE(s.result().sessionName, QStringLiteral("2024-2025"));
+        QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong() > 0);
+        db::close(db::CompanyDatabase);
+        shared::SignedIn = false;
+    }
+
+    void aSecondCompanyTakesAFreeName()
+    {
+        gencompany::Registered second;
+        QVERIFY(gencompany::generateRegistered(tiny(), QStringLiteral("Clerk"), &second));
+        QCOMPARE(second.companyName, QStringLiteral("Large Finance Company 2"));
+        QVERIFY(second.folder != first.folder);
+        QCOMPARE(companies::listById().size(), 2);
+        QVERIFY(signin::checkCredentials(paths::join(second.folder, kCompanyDbName), QStringLiteral("Clerk"),
+            second.password));
+        QVERIFY(!signin::checkCredentials(paths::join(second.folder, kCompanyDbName), QStringLiteral("Clerk"),
+            first.password));
+    }
+
+    void unusableUserNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank before") << " Clerk";
+        QTest::newRow("blank after") << "Clerk ";
+        QTest::newRow("longer than the users window's box") << "A23456789012345X";
+    }
+
+    void unusableUserNamesAreRefused()
+    {
+        QFETCH(QString, user);
+        const QString base = datafolder::canonicalFolder(datafolder::defaultDataFolder());
+        const qsizetype listed = companies::listById().size();
+        const QStringList before = entries(base);
+        gencompany::Registered r;
+        QVERIFY(!gencompany::generateRegistered(tiny(), user, &r));
+        QCOMPARE(companies::listById().size(), listed);
+        QCOMPARE(entries(base), before);
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("onStdout");
+        QTest::addColumn<QStringList>("onStderr");
+        const QStringList help{QStringLiteral("--cases N"), QStringLiteral("default 10000"), QStringLiteral("--tran N"),
+            QStringLiteral("default 1000000"), QStringLiteral("--seed S"), QStringLiteral("default 20240401"),
+            QStringLiteral("--user NAME"), QStringLiteral("default admin"), QStringLiteral("--no-register"),
+            QStringLiteral("Company > Open")};
+        const QStringList usage{QStringLiteral("usage: quillary-gencompany")};
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QStringList();
+        QTest::newRow("-h") << QStringList{"--cases", "5", "-h"} << 0 << help << QStringList();
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QStringList() << usage;
+        QTest::newRow("no count") << QStringList{"--cases", "0"} << 2 << QStringList() << usage;
+        QTest::newRow("file without --no-register") << QStringList{"out.db"} << 2 << QStringList() << usage;
+        QTest::newRow("--no-register without file") << QStringList{"--no-register"} << 2 << QStringList() << usage;
+        QTest::newRow("--no-register with a user")
+            << QStringList{"--no-register", "--user", "x", "out.db"} << 2 << QStringList() << usage;
+        QTest::newRow("long user name") << QStringList{"--user", "A23456789012345X"} << 2 << QStringList() << usage;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, onStdout);
+        QFETCH(QStringList, onStderr);
+        QTemporaryDir home;
+        const Run run = runTool(args, home.path());
+        QCOMPARE(run.exitCode, exitCode);
+        for (const QString& text : onStdout)
+            QVERIFY2(run.out.contains(text), qPrintable(text));
+        for (const QString& text : onStderr)
+            QVERIFY2(run.err.contains(text), qPrintable(text));
+        // Nothing written where nothing was to be made.
+        QCOMPARE(entries(home.path()), QStringList());
+    }
+
+    void commandLineRegistersWithThePrintedPassword()
+    {
+        QTemporaryDir home;
+        const Run run = runTool({"--cases", "3", "--tran", "300", "--user", "Clerk"}, home.path());
+        QCOMPARE(run.exitCode, 0);
+        const QRegularExpressionMatch folder =
+            QRegularExpression(QStringLiteral("^  Folder +(.+)$"), QRegularExpression::MultilineOption).match(run.out);
+        const QRegularExpressionMatch password =
+            QRegularExpression(QStringLiteral("^  Password +(\\S+)$"), QRegularExpression::MultilineOption)
+                .match(run.out);
+        QVERIFY2(folder.hasMatch() && password.hasMatch(), qPrintable(run.out));
+        QVERIFY(folder.captured(1).startsWith(home.path() + QStringLiteral("/.local/share/Quillary/Companies/")));
+
+        const QString list = QStringLiteral("list");
+        db::open(list, home.path() + QStringLiteral("/.local/share/Quillary/") + kCompaniesDbName);
+        const QString listed =
+            db::scalar(list, QStringLiteral("SELECT Path FROM Company WHERE CompanyName = 'Large Finance Company'"))
+                .toString();
+        db::close(list);
+        QCOMPARE(listed, folder.captured(1));
+        const QString file = paths::join(listed, kCompanyDbName);
+        QVERIFY(signin::checkCredentials(file, QStringLiteral("Clerk"), password.captured(1)));
+        QVERIFY(!signin::checkCredentials(file, QStringLiteral("Clerk"), password.captured(1).toLower() + "z"));
+    }
+
+    void noRegisterWritesOnlyTheFile()
+    {
+        QTemporaryDir home;
+        const QString out = home.filePath(QStringLiteral("large.db"));
+        const Run run = runTool({"--cases", "3", "--tran", "300", "--no-register", out}, home.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(entries(home.path()), QStringList{QStringLiteral("large.db")});
+        db::open(QStringLiteral("probe"), out);
+        QCOMPARE(db::scalar(QStringLiteral("probe"), QStringLiteral("SELECT COUNT(*) FROM Users")).toLongLong(), 0);
+        QCOMPARE(db::scalar(QStringLiteral("probe"), QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE "
+                                                                    "TransactionType = 'New Case'"))
+                     .toLongLong(),
+            3);
+        db::close(QStringLiteral("probe"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGenCompany)
+#include "tst_gencompany.moc"
