@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "ui/grid/GridColor.h"
 #include "ui/grid/GridExport.h"
+#include "ui/grid/GridInput.h"
 #include "ui/grid/GridImageList.h"
 #include "ui/grid/GridMeasurer.h"
 #include "ui/grid/GridText.h"
@@ -34,39 +35,6 @@ constexpr int LOCALE_SSHORTDATE = 0x1F;
 constexpr int LOCALE_SLONGDATE = 0x20;
 constexpr int LOCALE_SENGLANGUAGE = 0x1001;
 constexpr int LOCALE_SENGCOUNTRY = 0x1002;
-
-// A shaped window over a cell that shows its whole text.
-class ToolTipWindow : public QWidget {
-public:
-    explicit ToolTipWindow(QWidget* parent)
-        : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
-    {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QString text;
-    int flags = 0;
-    QRect textRect;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), toQColor(systemColor(SysInfoBackground)));
-        p.setPen(Qt::black);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        int align = Qt::AlignTop;
-        if (flags & DT_SINGLELINE) {
-            align = (flags & DT_CENTER) ? Qt::AlignHCenter : (flags & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-            align |= (flags & DT_VCENTER) ? Qt::AlignVCenter : (flags & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
-        } else {
-            align |= Qt::AlignLeft | Qt::TextWordWrap;
-        }
-        p.setFont(font());
-        p.drawText(textRect, align, normalizedLines(text));
-    }
-};
 
 std::unique_ptr<QSettings> layoutSettings()
 {
@@ -116,17 +84,10 @@ RudoDura::RudoDura(QWidget* parent)
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_clock.start();
-    m_tick = [this] { return m_clock.elapsed(); };
     m_englishUI = GetInfo(LOCALE_SENGLANGUAGE) == QLatin1String("English");
 
-    m_txtEdit = new QLineEdit(this);
-    m_txtEdit->setFrame(false);
-    m_txtEdit->hide();
-    m_txtEdit->installEventFilter(this);
-
-    m_toolTip = new ToolTipWindow(this);
-    m_toolTip->hide();
+    // The editor box and the tool-tip window.
+    m_input = std::make_unique<GridInput>(*this);
 
     m_hBar = new QScrollBar(Qt::Horizontal, this);
     m_vBar = new QScrollBar(Qt::Vertical, this);
@@ -156,14 +117,6 @@ RudoDura::RudoDura(QWidget* parent)
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, which] { scrollAction(which, 8); });
     }
 
-    m_autoScrollTimer = new QTimer(this);
-    m_autoScrollTimer->setInterval(25);
-    connect(m_autoScrollTimer, &QTimer::timeout, this, &RudoDura::autoScrollStep);
-    m_toolTipTimer = new QTimer(this);
-    m_toolTipTimer->setSingleShot(true);
-    m_toolTipTimer->setInterval(1500);
-    connect(m_toolTipTimer, &QTimer::timeout, this, &RudoDura::toolTipTimeout);
-
     // The screen: 1440 twips to the logical inch.
     const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
@@ -192,17 +145,7 @@ RudoDura::RudoDura(QWidget* parent)
 RudoDura::~RudoDura()
 {
     m_painting = true;
-    m_autoScrollTimer->stop();
-    m_toolTipTimer->stop();
-}
-
-void RudoDura::setToolTipContents(const QString& text, int flags, const QRect& textRect)
-{
-    auto* tip = static_cast<ToolTipWindow*>(m_toolTip);
-    tip->text = text;
-    tip->flags = flags;
-    tip->textRect = textRect;
-    tip->update();
+    m_input.reset();
 }
 
 QPoint RudoDura::clientOrigin() const
@@ -220,10 +163,7 @@ void RudoDura::setMeasurer(const TextMeasurer* measurer)
 
 void RudoDura::setTickSource(std::function<qint64()> tick)
 {
-    if (tick)
-        m_tick = std::move(tick);
-    else
-        m_tick = [this] { return m_clock.elapsed(); };
+    m_input->setTickSource(std::move(tick));
 }
 
 void RudoDura::setExportFolder(const QString& folder)
@@ -345,8 +285,8 @@ void RudoDura::PaintGrid(bool paint, bool hideFocus)
     int requestRow = -1;
     if (paint) {
         syncGeometry();
-        const PaintPass pass = L.paintPass(true, m_lastKeyCode);
-        m_hoverColumn = -1;
+        const PaintPass pass = L.paintPass(true, m_input->lastKeyCode());
+        m_input->clearHoverColumn();
         if (!m.hasRows()) {
             request = true;
             requestRow = -1;
@@ -463,7 +403,7 @@ void RudoDura::setAllowColumnHover(bool v)
 {
     m.p.AllowColumnHover = v;
     if (!v) {
-        m_hoverColumn = -1;
+        m_input->clearHoverColumn();
         update();
     }
 }
@@ -688,7 +628,7 @@ int RudoDura::MouseCol() const
 {
     if (m.cols() == 0)
         return 0;
-    return m.columnAt(m_mouseCol);
+    return m.columnAt(m_input->mouseCol());
 }
 
 void RudoDura::setMultiSelect(int v)
@@ -728,7 +668,7 @@ void RudoDura::setScrollBarStyle(int v)
 
 void RudoDura::setShowRowNumbers(bool v)
 {
-    if (m_editPending)
+    if (EditPending())
         return;
     m.p.ShowRowNumbers = v;
     repaintNow();
@@ -736,7 +676,7 @@ void RudoDura::setShowRowNumbers(bool v)
 
 void RudoDura::setShowRowNumbersVary(bool v)
 {
-    if (m_editPending)
+    if (EditPending())
         return;
     m.p.ShowRowNumbersVary = v;
     repaintNow();
@@ -825,9 +765,10 @@ void RudoDura::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         m.fontName = font().family();
         RecalcMetrics();
-        QFont f = m_txtEdit->font();
+        QLineEdit* editor = m_input->editBox();
+        QFont f = editor->font();
         f.setPointSizeF(font().pointSizeF());
-        m_txtEdit->setFont(f);
+        editor->setFont(f);
         repaintNow();
     } else if (event->type() == QEvent::EnabledChange) {
         m.p.EnabledValue = isEnabled();
@@ -839,6 +780,78 @@ void RudoDura::changeEvent(QEvent* event)
     }
     QWidget::changeEvent(event);
 }
+
+void RudoDura::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    syncGeometry();
+    if (!L.barsAttached)
+        return;
+    if (m.hasRows())
+        L.setScrollValue(Vertical, m.currentRow >= 0 ? m.currentRow : 0);
+    Refresh();
+    syncScrollBars();
+}
+
+void RudoDura::focusInEvent(QFocusEvent* event)
+{
+    if (m.p.FocusRectHide && (m_input->mouseInside() || m_englishUI))
+        PaintGrid(m_paintEnabled, false);
+    QWidget::focusInEvent(event);
+}
+
+void RudoDura::focusOutEvent(QFocusEvent* event)
+{
+    if (m.p.FocusRectHide && (!m_input->mouseInside() || m_englishUI))
+        PaintGrid(m_paintEnabled, true);
+    QWidget::focusOutEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Keys, mouse, scrolling and editing: handed to the grid's input handler
+
+void RudoDura::keyPressEvent(QKeyEvent* event) { m_input->keyPressEvent(event); }
+void RudoDura::keyReleaseEvent(QKeyEvent* event) { m_input->keyReleaseEvent(event); }
+void RudoDura::mousePressEvent(QMouseEvent* event) { m_input->mousePressEvent(event); }
+void RudoDura::mouseMoveEvent(QMouseEvent* event) { m_input->mouseMoveEvent(event); }
+void RudoDura::mouseReleaseEvent(QMouseEvent* event) { m_input->mouseReleaseEvent(event); }
+void RudoDura::mouseDoubleClickEvent(QMouseEvent* event) { m_input->mouseDoubleClickEvent(event); }
+void RudoDura::wheelEvent(QWheelEvent* event) { m_input->wheelEvent(event); }
+void RudoDura::dragEnterEvent(QDragEnterEvent* event) { m_input->dragEnterEvent(event); }
+void RudoDura::dropEvent(QDropEvent* event) { m_input->dropEvent(event); }
+
+void RudoDura::enterEvent(QEnterEvent* event)
+{
+    m_input->enterEvent();
+    QWidget::enterEvent(event);
+}
+
+void RudoDura::leaveEvent(QEvent* event)
+{
+    m_input->leaveEvent();
+    QWidget::leaveEvent(event);
+}
+
+bool RudoDura::UpdateCell(bool bAllowMove) { return m_input->UpdateCell(bAllowMove); }
+void RudoDura::ForceCellEdit(int lNewRow, int lNewCol, bool bBlankCell)
+{
+    m_input->ForceCellEdit(lNewRow, lNewCol, bBlankCell);
+}
+bool RudoDura::EditPending() const { return m_input->editPending(); }
+QLineEdit* RudoDura::editBox() const { return m_input->editBox(); }
+void RudoDura::scrollAction(int bar, int code, bool wheel, int trackPosition)
+{
+    m_input->scrollAction(bar, code, wheel, trackPosition);
+}
+void RudoDura::autoScrollStep() { m_input->autoScrollStep(); }
+int RudoDura::autoScrollDirection() const { return m_input->autoScrollDirection(); }
+void RudoDura::toolTipTimeout() { m_input->toolTipTimeout(); }
+bool RudoDura::toolTipWaiting() const { return m_input->toolTipWaiting(); }
+QWidget* RudoDura::toolTipWindow() const { return m_input->toolTipWindow(); }
+int RudoDura::MouseRow() const { return m_input->mouseRow(); }
+int RudoDura::mousePointer() const { return m_input->mousePointer(); }
+QPixmap RudoDura::MouseIcon() const { return m_input->mouseIcon(); }
+void RudoDura::setMouseIcon(const QPixmap& icon, const QPoint& hotSpot) { m_input->setMouseIcon(icon, hotSpot); }
 
 // ---------------------------------------------------------------------------
 // Columns and rows
@@ -893,26 +906,9 @@ int RudoDura::AddItem(const QString& vstrItem, int vRow, bool vbRowChecked, bool
 void RudoDura::Clear()
 {
     m.clearRows();
-    m_mouseRow = -1;
-    m_mouseCol = -1;
-    m_hoverColumn = -1;
-    m_mouseDownColPosition = -1;
-    m_headerPressedShown = false;
-    m_swapFromPosition = -1;
-    m_dragFromPosition = -1;
-    m_resizeColPosition = -1;
-    m_resizeRow = -1;
-    m_buttonPressed = false;
-    m_pressedRow = -1;
-    m_autoScrollDirection = 0;
-    m_autoScrollTimer->stop();
-    if (m_editPending) {
-        m_txtEdit->hide();
-        m_editPending = false;
-    }
+    m_input->reset();
     m_redrawValue = false;
     m_paintEnabled = false;
-    hideToolTip();
     PaintGrid(true);
 }
 

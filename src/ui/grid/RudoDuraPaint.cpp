@@ -6,6 +6,7 @@
 
 #include "ui/grid/GridColor.h"
 #include "ui/grid/GridImageList.h"
+#include "ui/grid/GridInput.h"
 #include "ui/grid/GridMeasurer.h"
 #include "ui/grid/GridText.h"
 
@@ -107,7 +108,7 @@ void RudoDura::paintEvent(QPaintEvent*)
 void RudoDura::drawAll(QPainter& p)
 {
     syncGeometry();
-    const PaintPass pass = L.paintPass(false, m_lastKeyCode);
+    const PaintPass pass = L.paintPass(false, m_input->lastKeyCode());
     p.fillRect(QRect(0, 0, L.scaleWidth(), L.scaleHeight()), qc(m.p.BackColorBkg));
     p.setFont(font());
     drawCaption(p, pass);
@@ -428,12 +429,12 @@ void RudoDura::drawHeaderRow(QPainter& p, const PaintPass&)
         if (!c || !c->visible || !(i >= v || i <= m.p.FreezeAtCol))
             continue;
         int state = 1;
-        if (i == m_hoverColumn)
+        if (i == m_input->hoverColumn())
             state = 2;
-        if (i == m_mouseDownColPosition && m_headerPressedShown)
+        if (i == m_input->pressedHeader() && m_input->pressedHeaderShown())
             state = 3;
         // While a header is dragged the captions stand on one line.
-        const bool dragging = m_swapFromPosition != -1 || m_dragFromPosition != -1;
+        const bool dragging = m_input->swapFromPosition() != -1 || m_input->dragFromPosition() != -1;
         drawHeaderCell(p, i, x, state, dragging, false);
         x += c->widthPixels;
     }
@@ -445,7 +446,7 @@ void RudoDura::drawHeaderCell(QPainter& p, int position, int left, int state, bo
         return;
     p.save();
     p.setFont(m_fontHeader);
-    if (position >= 0 && (position == m_swapFromPosition || position == m_dragFromPosition))
+    if (position >= 0 && (position == m_input->swapFromPosition() || position == m_input->dragFromPosition()))
         state = 3;
     if (!(m.p.AllowColumnSort || m.p.AllowColumnSwap || m.p.AllowColumnDrag))
         state = 1;
@@ -645,7 +646,7 @@ void RudoDura::drawRows(QPainter& p, const PaintPass& pass, bool hideFocus)
                 if (!row->groupHeader)
                     drawCheckBox(p, L.cellPartRect(pos, c, y, PartCheckBox), testFlag(cell.flags, CellFlagChecked));
             } else if (!row->groupHeader && col.dataType == TypeButton) {
-                const bool pressed = m_buttonPressed && m_pressedRow == pos && c == m.currentColPosition;
+                const bool pressed = m_input->pressedRow() == pos && c == m.currentColPosition;
                 drawButtonCell(p, cellRect, pressed ? 3 : 1);
                 tc = qc(systemColor(SysButtonText));
             } else if (progress) {

@@ -1,11 +1,12 @@
-// Keyboard, mouse, scrolling, focus, tool tips and in-cell editing of the grid.
+// Keyboard, mouse, scrolling, tool tips and in-cell editing of the grid.
 
-#include "ui/grid/RudoDura.h"
+#include "ui/grid/GridInput.h"
 
 #include "ui/grid/GridColor.h"
 #include "ui/grid/GridImageList.h"
 #include "ui/grid/GridMeasurer.h"
 #include "ui/grid/GridText.h"
+#include "ui/grid/RudoDura.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -25,6 +27,39 @@
 using namespace grid;
 
 namespace {
+
+// A shaped window over a cell that shows its whole text.
+class ToolTipWindow : public QWidget {
+public:
+    explicit ToolTipWindow(QWidget* parent)
+        : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QString text;
+    int flags = 0;
+    QRect textRect;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), toQColor(systemColor(SysInfoBackground)));
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        int align = Qt::AlignTop;
+        if (flags & DT_SINGLELINE) {
+            align = (flags & DT_CENTER) ? Qt::AlignHCenter : (flags & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+            align |= (flags & DT_VCENTER) ? Qt::AlignVCenter : (flags & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+        } else {
+            align |= Qt::AlignLeft | Qt::TextWordWrap;
+        }
+        p.setFont(font());
+        p.drawText(textRect, align, normalizedLines(text));
+    }
+};
 
 // The Windows virtual-key code of a key, as the grid and its windows see it:
 // the named keys by their own codes, letters 65-90, digits 48-57, the keypad
@@ -172,11 +207,84 @@ bool isAlphaNumeric(int ascii)
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Creation
+
+GridInput::GridInput(RudoDura& grid)
+    : g(grid)
+    , m(grid.model())
+    , L(grid.layout())
+{
+    m_clock.start();
+    m_tick = [this] { return m_clock.elapsed(); };
+
+    m_txtEdit = new QLineEdit(&g);
+    m_txtEdit->setFrame(false);
+    m_txtEdit->hide();
+    m_txtEdit->installEventFilter(this);
+
+    m_toolTip = new ToolTipWindow(&g);
+    m_toolTip->hide();
+
+    m_autoScrollTimer = new QTimer(this);
+    m_autoScrollTimer->setInterval(25);
+    connect(m_autoScrollTimer, &QTimer::timeout, this, &GridInput::autoScrollStep);
+    m_toolTipTimer = new QTimer(this);
+    m_toolTipTimer->setSingleShot(true);
+    m_toolTipTimer->setInterval(1500);
+    connect(m_toolTipTimer, &QTimer::timeout, this, &GridInput::toolTipTimeout);
+}
+
+GridInput::~GridInput()
+{
+    m_autoScrollTimer->stop();
+    m_toolTipTimer->stop();
+}
+
+void GridInput::reset()
+{
+    m_mouseRow = -1;
+    m_mouseCol = -1;
+    m_hoverColumn = -1;
+    m_mouseDownColPosition = -1;
+    m_headerPressedShown = false;
+    m_swapFromPosition = -1;
+    m_dragFromPosition = -1;
+    m_resizeColPosition = -1;
+    m_resizeRow = -1;
+    m_buttonPressed = false;
+    m_pressedRow = -1;
+    m_autoScrollDirection = 0;
+    m_autoScrollTimer->stop();
+    if (m_editPending) {
+        m_txtEdit->hide();
+        m_editPending = false;
+    }
+    hideToolTip();
+}
+
+void GridInput::setTickSource(std::function<qint64()> tick)
+{
+    if (tick)
+        m_tick = std::move(tick);
+    else
+        m_tick = [this] { return m_clock.elapsed(); };
+}
+
+void GridInput::setToolTipContents(const QString& text, int flags, const QRect& textRect)
+{
+    auto* tip = static_cast<ToolTipWindow*>(m_toolTip);
+    tip->text = text;
+    tip->flags = flags;
+    tip->textRect = textRect;
+    tip->update();
+}
+
+// ---------------------------------------------------------------------------
 // Editing
 
-bool RudoDura::ToggleEdit(bool bAllowMove)
+bool GridInput::ToggleEdit(bool bAllowMove)
 {
-    if (!CanEdit())
+    if (!g.CanEdit())
         return false;
     if (m_editPending)
         UpdateCell(bAllowMove);
@@ -185,20 +293,20 @@ bool RudoDura::ToggleEdit(bool bAllowMove)
     return true;
 }
 
-void RudoDura::BeginCellEdit(int row, int col)
+void GridInput::BeginCellEdit(int row, int col)
 {
     if (m_beginning || m_committing)
         return; // an event handler of this edit does not open another
     if (m_editPending && !UpdateCell(false))
         return;
-    if (!CanEdit())
+    if (!g.CanEdit())
         return;
     const int c = m.columnAt(col);
     if (c < 0 || !m.row(row) || m.columns.at(c).dataType == TypeBoolean)
         return;
     bool cancel = false;
     m_beginning = true;
-    emit BeforeEdit(row, c, cancel);
+    emit g.BeforeEdit(row, c, cancel);
     m_beginning = false;
     if (cancel)
         return;
@@ -209,7 +317,7 @@ void RudoDura::BeginCellEdit(int row, int col)
     m_editRow = row;
     const GridColumn& column = m.columns.at(c);
 
-    QFont f = font();
+    QFont f = g.font();
     if (column.dataType != TypeProgress) {
         f.setBold(testFlag(cell->flags, CellFlagBold));
         f.setItalic(testFlag(cell->flags, CellFlagItalic));
@@ -244,7 +352,7 @@ void RudoDura::BeginCellEdit(int row, int col)
         m_txtEdit->raise();
         m_txtEdit->setFocus();
     } else {
-        QWidget* container = parentWidget() ? parentWidget() : this;
+        QWidget* container = g.parentWidget() ? g.parentWidget() : &g;
         if (bound->parentWidget() != container) {
             m_editParent = bound->parentWidget();
             bound->setParent(container);
@@ -267,13 +375,13 @@ void RudoDura::BeginCellEdit(int row, int col)
     m_editPending = true;
 }
 
-void RudoDura::PlaceEditor()
+void GridInput::PlaceEditor()
 {
     const int c = m.columnAt(m_editCol);
     const GridRow* row = m.row(m_editRow);
     if (c < 0 || !row)
         return;
-    syncGeometry();
+    g.syncGeometry();
     const GridLayout::Extent e = L.columnExtent(m_editCol);
     const int glw = m.p.GridLineWidth;
     int left = e.left;
@@ -282,38 +390,38 @@ void RudoDura::PlaceEditor()
     const int top = L.rowTop(m_editRow, -1);
     QWidget* bound = m.columns.at(c).boundControl.data();
     if (!bound) {
-        const QPoint o = clientOrigin();
+        const QPoint o = g.clientOrigin();
         m_txtEdit->setGeometry(o.x() + left, o.y() + top + glw, std::max(1, e.right - left),
             std::max(1, row->height - glw));
         return;
     }
     QWidget* container = bound->parentWidget();
-    const QPoint origin = container ? mapTo(container->window(), clientOrigin()) : clientOrigin();
+    const QPoint origin = container ? g.mapTo(container->window(), g.clientOrigin()) : g.clientOrigin();
     const QPoint base = container ? container->mapFrom(container->window(), origin) : origin;
     const int mask = m.columns.at(c).moveControl;
     const bool combo = qobject_cast<QComboBox*>(bound) != nullptr;
-    QRect g = bound->geometry();
+    QRect place = bound->geometry();
     if (mask & 4)
-        g.moveLeft(base.x() + left);
+        place.moveLeft(base.x() + left);
     if (mask & 8)
-        g.moveTop(base.y() + top + (combo ? 0 : glw));
+        place.moveTop(base.y() + top + (combo ? 0 : glw));
     if (mask & 2)
-        g.setWidth(std::max(1, e.right - left));
+        place.setWidth(std::max(1, e.right - left));
     if (mask & 1)
-        g.setHeight(std::max(1, combo ? row->height - 2 * glw : row->height - glw));
-    bound->setGeometry(g);
+        place.setHeight(std::max(1, combo ? row->height - 2 * glw : row->height - glw));
+    bound->setGeometry(place);
 }
 
-void RudoDura::cancelEdit()
+void GridInput::cancelEdit()
 {
     const bool hadFocus = m_txtEdit->hasFocus();
     m_txtEdit->hide();
     m_editPending = false;
     if (hadFocus)
-        setFocus();
+        g.setFocus();
 }
 
-void RudoDura::editorFilter(int& keyAscii)
+void GridInput::editorFilter(int& keyAscii)
 {
     const int c = m.columnAt(m_editCol);
     const QString filter = c >= 0 ? m.columns.at(c).inputFilter : QString();
@@ -322,14 +430,14 @@ void RudoDura::editorFilter(int& keyAscii)
         if (!filter.contains(QChar(ushort(keyAscii))))
             keyAscii = 0;
     }
-    emit EditKeyPress(c, keyAscii);
+    emit g.EditKeyPress(c, keyAscii);
     if (keyAscii > 0 && filter == QLatin1String("<"))
         keyAscii = QChar(ushort(keyAscii)).toLower().unicode();
     else if (keyAscii > 0 && filter == QLatin1String(">"))
         keyAscii = QChar(ushort(keyAscii)).toUpper().unicode();
 }
 
-bool RudoDura::UpdateCell(bool bAllowMove)
+bool GridInput::UpdateCell(bool bAllowMove)
 {
     if (!m_editPending)
         return true;
@@ -356,12 +464,12 @@ bool RudoDura::UpdateCell(bool bAllowMove)
     }
     if (changed) {
         bool cancel = false;
-        emit AfterEdit(m_editRow, c, n, cancel);
+        emit g.AfterEdit(m_editRow, c, n, cancel);
         if (cancel)
             return false;
     }
     {
-        PaintSuspend suspend(this);
+        PaintSuspend suspend(&g);
         const bool hadFocus = m_txtEdit->hasFocus() || (bound && bound->hasFocus());
         m_txtEdit->hide();
         if (bound) {
@@ -372,16 +480,16 @@ bool RudoDura::UpdateCell(bool bAllowMove)
         }
         m_editPending = false;
         if (hadFocus)
-            setFocus();
+            g.setFocus();
         if (changed) {
             if (GridCell* cell = m.cell(m_editRow, c)) {
                 if (trimSpaces(n).isEmpty())
                     n.clear();
                 m.columnTotals[c] += grid::rVal(n) - grid::rVal(cell->text);
                 cell->text = n;
-                fitRow(m_editRow);
+                g.fitRow(m_editRow);
                 setFlag(m.cell(m_editRow, c)->flags, CellFlagChanged, true);
-                RefreshOrDefer();
+                g.RefreshOrDefer();
             }
         }
         if (bAllowMove) {
@@ -394,16 +502,16 @@ bool RudoDura::UpdateCell(bool bAllowMove)
                 int to = -1;
                 m.setRowsSelected(false, from, to);
             }
-            RowColSet(m.currentRow, m.columnAt(m.currentColPosition));
+            g.RowColSet(m.currentRow, m.columnAt(m.currentColPosition));
         }
     }
-    repaintNow();
+    g.repaintNow();
     return true;
 }
 
-void RudoDura::ForceCellEdit(int lNewRow, int lNewCol, bool bBlankCell)
+void GridInput::ForceCellEdit(int lNewRow, int lNewCol, bool bBlankCell)
 {
-    RowColSet(lNewRow, lNewCol);
+    g.RowColSet(lNewRow, lNewCol);
     if (!m.hasRows())
         return;
     const bool keep = m.p.AllowEdit;
@@ -418,7 +526,7 @@ void RudoDura::ForceCellEdit(int lNewRow, int lNewCol, bool bBlankCell)
 // ---------------------------------------------------------------------------
 // Keyboard
 
-void RudoDura::keyPressEvent(QKeyEvent* event)
+void GridInput::keyPressEvent(QKeyEvent* event)
 {
     handleKeyDown(virtualKey(event), shiftMask(event->modifiers()));
     int ascii = asciiOf(event);
@@ -427,7 +535,7 @@ void RudoDura::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void RudoDura::keyReleaseEvent(QKeyEvent* event)
+void GridInput::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
@@ -435,10 +543,10 @@ void RudoDura::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
-bool RudoDura::eventFilter(QObject* watched, QEvent* event)
+bool GridInput::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_txtEdit)
-        return QWidget::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
@@ -487,7 +595,7 @@ bool RudoDura::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-bool RudoDura::handleKeyDown(int keyCode, int shift)
+bool GridInput::handleKeyDown(int keyCode, int shift)
 {
     hideToolTip();
     m.rowMoveBlocked = false;
@@ -501,161 +609,162 @@ bool RudoDura::handleKeyDown(int keyCode, int shift)
     bool handled = false;
     const int selStart = m_txtEdit->hasSelectedText() ? m_txtEdit->selectionStart() : m_txtEdit->cursorPosition();
 
-    SetPainting(false);
-    switch (keyCode) {
-    case 13:
-    case 27:
-        clearOthers = false;
-        m_lastKeyCode = keyCode;
-        if (m.p.EditTrigger & 32) {
-            handled = true;
-        } else if (keyCode == 27) {
-            cancelEdit();
-            handled = true;
-        } else {
-            handled = ToggleEdit(false);
-        }
-        break;
-    case 45:
-        m_lastKeyCode = 45;
-        if (m.p.AllowInsert && !m_editPending) {
-            insertRowByKey(redraw);
-            T = m.currentRow;
-        }
-        handled = true;
-        break;
-    case 46:
-        if (m.p.AllowDelete && !m_editPending) {
-            deleteByKey(redraw);
-            if (T > m.lastRow)
-                T = -1;
-            handled = true;
-        }
-        break;
-    case 113:
-        clearOthers = false;
-        m_lastKeyCode = 113;
-        if (m.p.EditTrigger & 4)
-            handled = ToggleEdit(false);
-        break;
-    case 32:
-        clearOthers = false;
-        spaceKey(handled, redraw);
-        break;
-    case 65:
-        clearOthers = false;
-        if (m.p.MultiSelect & shift & 2) {
-            m_keyHandled = true;
-            int from = -1;
-            int to = -1;
-            if (m.hasRows())
-                m.setRowsSelected(true, from, to);
-            emit SelectionChanged();
-            handled = true;
-        }
-        break;
-    case 67:
-    case 86:
-        if (shift & 2)
-            m_keyHandled = true;
-        break;
-    case 38:
-    case 40:
-        m_lastKeyCode = keyCode;
-        if (m.p.MultiSelect & shift & 1)
+    {
+        PaintSuspend suspend(&g);
+        switch (keyCode) {
+        case 13:
+        case 27:
             clearOthers = false;
-        if (!UpdateCell(false))
-            break;
-        T = m.stepToSelectableRow(keyCode == 38);
-        if (T != -1 && (T < L.rowFirstVisible || T > L.rowLastVisible)) {
-            if (L.isShown(Vertical))
-                L.setScrollValue(Vertical, T);
-            else
-                T = m.currentRow;
-        }
-        handled = true;
-        break;
-    case 37:
-        if (!m_editPending) {
-            C = m.findPreviousColumn(false);
-            m_lastKeyCode = 0;
-            handled = true;
-        } else if (m_lastKeyCode != 113 && selStart == 0) {
-            m_lastKeyCode = 37;
-            handled = ToggleEdit(false);
-        }
-        break;
-    case 39:
-        if (!m_editPending) {
-            C = m.findNextColumn(false);
-            m_lastKeyCode = 0;
-            handled = true;
-        } else if (m_lastKeyCode != 113 && selStart == m_txtEdit->text().size()) {
-            m_lastKeyCode = 39;
-            handled = ToggleEdit(false);
-        }
-        break;
-    case 33:
-        m_lastKeyCode = 33;
-        if (!m_editPending && UpdateCell(false) && m.currentRow != -1) {
-            int t = PageUpTopRow(L.rowFirstVisible);
-            if (t < 0)
-                t = 0;
-            T = t;
-            redraw = true;
-            L.setScrollValue(Vertical, t);
-        }
-        handled = true;
-        break;
-    case 34:
-        m_lastKeyCode = 34;
-        if (!m_editPending && UpdateCell(false) && m.currentRow < m.lastRow) {
-            const int t = std::min(L.rowLastVisible, m.lastRow);
-            T = t;
-            redraw = true;
-            L.setScrollValue(Vertical, t);
-        }
-        handled = true;
-        break;
-    case 36:
-    case 35: {
-        const bool home = keyCode == 36;
-        if (shift & 1) {
             m_lastKeyCode = keyCode;
-            if (!UpdateCell(false))
-                break;
-            if (m.p.MultiSelect != 0 && m.hasRows()) {
-                clearOthers = false;
+            if (m.p.EditTrigger & 32) {
+                handled = true;
+            } else if (keyCode == 27) {
+                cancelEdit();
+                handled = true;
+            } else {
+                handled = ToggleEdit(false);
+            }
+            break;
+        case 45:
+            m_lastKeyCode = 45;
+            if (m.p.AllowInsert && !m_editPending) {
+                insertRowByKey(redraw);
+                T = m.currentRow;
+            }
+            handled = true;
+            break;
+        case 46:
+            if (m.p.AllowDelete && !m_editPending) {
+                deleteByKey(redraw);
+                if (T > m.lastRow)
+                    T = -1;
+                handled = true;
+            }
+            break;
+        case 113:
+            clearOthers = false;
+            m_lastKeyCode = 113;
+            if (m.p.EditTrigger & 4)
+                handled = ToggleEdit(false);
+            break;
+        case 32:
+            clearOthers = false;
+            spaceKey(handled, redraw);
+            break;
+        case 65:
+            clearOthers = false;
+            if (m.p.MultiSelect & shift & 2) {
+                m_keyHandled = true;
                 int from = -1;
                 int to = -1;
-                m.setRowsSelected(false, from, to);
-                from = home ? 0 : m.currentRow;
-                to = home ? m.currentRow : m.lastRow;
-                m.setRowsSelected(true, from, to);
-                emit SelectionChanged();
+                if (m.hasRows())
+                    m.setRowsSelected(true, from, to);
+                emit g.SelectionChanged();
+                handled = true;
             }
-            T = home ? 0 : m.lastRow;
-            L.setScrollValue(Vertical, home ? L.scrollMin(Vertical) : L.scrollMax(Vertical));
-            handled = true;
-        } else if (shift & 2) {
+            break;
+        case 67:
+        case 86:
+            if (shift & 2)
+                m_keyHandled = true;
+            break;
+        case 38:
+        case 40:
             m_lastKeyCode = keyCode;
+            if (m.p.MultiSelect & shift & 1)
+                clearOthers = false;
             if (!UpdateCell(false))
                 break;
-            T = home ? 0 : m.lastRow;
-            L.setScrollValue(Vertical, home ? L.scrollMin(Vertical) : L.scrollMax(Vertical));
+            T = m.stepToSelectableRow(keyCode == 38);
+            if (T != -1 && (T < L.rowFirstVisible || T > L.rowLastVisible)) {
+                if (L.isShown(Vertical))
+                    L.setScrollValue(Vertical, T);
+                else
+                    T = m.currentRow;
+            }
             handled = true;
-        } else if (!m_editPending) {
-            m_lastKeyCode = keyCode;
-            C = home ? m.findNextColumn(true) : m.findPreviousColumn(true);
-            L.setScrollValue(Horizontal, home ? L.scrollMin(Horizontal) : L.scrollMax(Horizontal));
+            break;
+        case 37:
+            if (!m_editPending) {
+                C = m.findPreviousColumn(false);
+                m_lastKeyCode = 0;
+                handled = true;
+            } else if (m_lastKeyCode != 113 && selStart == 0) {
+                m_lastKeyCode = 37;
+                handled = ToggleEdit(false);
+            }
+            break;
+        case 39:
+            if (!m_editPending) {
+                C = m.findNextColumn(false);
+                m_lastKeyCode = 0;
+                handled = true;
+            } else if (m_lastKeyCode != 113 && selStart == m_txtEdit->text().size()) {
+                m_lastKeyCode = 39;
+                handled = ToggleEdit(false);
+            }
+            break;
+        case 33:
+            m_lastKeyCode = 33;
+            if (!m_editPending && UpdateCell(false) && m.currentRow != -1) {
+                int t = PageUpTopRow(L.rowFirstVisible);
+                if (t < 0)
+                    t = 0;
+                T = t;
+                redraw = true;
+                L.setScrollValue(Vertical, t);
+            }
             handled = true;
+            break;
+        case 34:
+            m_lastKeyCode = 34;
+            if (!m_editPending && UpdateCell(false) && m.currentRow < m.lastRow) {
+                const int t = std::min(L.rowLastVisible, m.lastRow);
+                T = t;
+                redraw = true;
+                L.setScrollValue(Vertical, t);
+            }
+            handled = true;
+            break;
+        case 36:
+        case 35: {
+            const bool home = keyCode == 36;
+            if (shift & 1) {
+                m_lastKeyCode = keyCode;
+                if (!UpdateCell(false))
+                    break;
+                if (m.p.MultiSelect != 0 && m.hasRows()) {
+                    clearOthers = false;
+                    int from = -1;
+                    int to = -1;
+                    m.setRowsSelected(false, from, to);
+                    from = home ? 0 : m.currentRow;
+                    to = home ? m.currentRow : m.lastRow;
+                    m.setRowsSelected(true, from, to);
+                    emit g.SelectionChanged();
+                }
+                T = home ? 0 : m.lastRow;
+                L.setScrollValue(Vertical, home ? L.scrollMin(Vertical) : L.scrollMax(Vertical));
+                handled = true;
+            } else if (shift & 2) {
+                m_lastKeyCode = keyCode;
+                if (!UpdateCell(false))
+                    break;
+                T = home ? 0 : m.lastRow;
+                L.setScrollValue(Vertical, home ? L.scrollMin(Vertical) : L.scrollMax(Vertical));
+                handled = true;
+            } else if (!m_editPending) {
+                m_lastKeyCode = keyCode;
+                C = home ? m.findNextColumn(true) : m.findPreviousColumn(true);
+                L.setScrollValue(Horizontal, home ? L.scrollMin(Horizontal) : L.scrollMax(Horizontal));
+                handled = true;
+            }
+            break;
         }
-        break;
+        default:
+            break;
+        }
     }
-    default:
-        break;
-    }
-    SetPainting(true);
 
     if (handled) {
         if (m_lastKeyCode != 33 && m_lastKeyCode != 34) {
@@ -670,38 +779,38 @@ bool RudoDura::handleKeyDown(int keyCode, int shift)
                 if (!testFlag(row->flags, RowFlagSelected)) {
                     setFlag(row->flags, RowFlagSelected, true);
                     redraw = true;
-                    emit SelectionChanged();
+                    emit g.SelectionChanged();
                 }
             }
-            const bool moved = MoveCurrentCell(T, C, true, true);
+            const bool moved = g.MoveCurrentCell(T, C, true, true);
             if (moved || redraw)
-                repaintNow();
+                g.repaintNow();
         } else if (redraw) {
-            repaintNow();
+            g.repaintNow();
         }
     }
     int kc = k0;
     int sh = shift;
-    emit KeyDown(kc, sh);
+    emit g.KeyDown(kc, sh);
     return handled;
 }
 
-void RudoDura::insertRowByKey(bool& redraw)
+void GridInput::insertRowByKey(bool& redraw)
 {
     bool cancel = false;
-    emit BeforeInsert(m.currentRow, cancel);
+    emit g.BeforeInsert(m.currentRow, cancel);
     if (cancel)
         return;
     if (m.currentRow == -1)
         m.currentRow = 0;
-    const int pos = AddItem(QString(), m.currentRow, false, true, false, true, 0);
+    const int pos = g.AddItem(QString(), m.currentRow, false, true, false, true, 0);
     m.currentRow += 1;
-    RowColSet(pos, -1);
-    emit AfterInsert(m.currentRow);
+    g.RowColSet(pos, -1);
+    emit g.AfterInsert(m.currentRow);
     redraw = true;
 }
 
-void RudoDura::deleteByKey(bool& redraw)
+void GridInput::deleteByKey(bool& redraw)
 {
     if (!m.hasRows())
         return;
@@ -711,8 +820,8 @@ void RudoDura::deleteByKey(bool& redraw)
             return;
         // Both events share one Cancel, as the grid has always passed it.
         bool cancel = false;
-        emit BeforeEdit(m.currentRow, col, cancel);
-        emit BeforeDelete(m.currentRow, cancel);
+        emit g.BeforeEdit(m.currentRow, col, cancel);
+        emit g.BeforeDelete(m.currentRow, cancel);
         if (cancel)
             return;
         if (GridCell* cell = m.cell(m.currentRow, col)) {
@@ -720,45 +829,45 @@ void RudoDura::deleteByKey(bool& redraw)
             cell->text.clear();
         }
         QString empty;
-        emit AfterEdit(m.currentRow, col, empty, cancel);
-        emit AfterDelete();
+        emit g.AfterEdit(m.currentRow, col, empty, cancel);
+        emit g.AfterDelete();
         redraw = true;
     } else {
         bool cancel = false;
-        emit BeforeDelete(m.currentRow, cancel);
+        emit g.BeforeDelete(m.currentRow, cancel);
         if (cancel)
             return;
-        RemoveItem(m.currentRow);
-        emit AfterDelete();
+        g.RemoveItem(m.currentRow);
+        emit g.AfterDelete();
         redraw = true;
     }
 }
 
-void RudoDura::spaceKey(bool& handled, bool& redraw)
+void GridInput::spaceKey(bool& handled, bool& redraw)
 {
     if (m.p.RowCheckBoxes) {
         m_keyHandled = true;
         redraw = true;
         if (GridRow* row = m.row(m.currentRow))
             setFlag(row->flags, RowFlagChecked, !testFlag(row->flags, RowFlagChecked));
-        emit RowCheckedChanged(m.currentRow);
+        emit g.RowCheckedChanged(m.currentRow);
         handled = true;
         return;
     }
     const int col = m.columnAt(m.currentColPosition);
     if (m_mousePointer == 99) {
         int sh = m_shiftState;
-        emit CellHandClick(m_mouseRow, col, sh);
+        emit g.CellHandClick(m_mouseRow, col, sh);
         return;
     }
     if (col >= 0 && m.columns.at(col).dataType == TypeButton) {
-        emit CellButtonClick(m_mouseRow, col);
+        emit g.CellButtonClick(m_mouseRow, col);
         return;
     }
-    if (col >= 0 && m.columns.at(col).dataType == TypeBoolean && CanEdit()) {
+    if (col >= 0 && m.columns.at(col).dataType == TypeBoolean && g.CanEdit()) {
         redraw = true;
         bool cancel = false;
-        emit BeforeEdit(m.currentRow, col, cancel);
+        emit g.BeforeEdit(m.currentRow, col, cancel);
         if (!cancel) {
             if (GridCell* cell = m.cell(m.currentRow, col)) {
                 const bool value = !testFlag(cell->flags, CellFlagChecked);
@@ -766,15 +875,15 @@ void RudoDura::spaceKey(bool& handled, bool& redraw)
                 cell->text = booleanText(value);
                 m.markCellChanged(m.currentRow, col, true);
                 QString text = cell->text;
-                emit AfterEdit(m.currentRow, col, text, cancel);
+                emit g.AfterEdit(m.currentRow, col, text, cancel);
             }
         }
-        PaintGrid(true);
+        g.PaintGrid(true);
         handled = true;
     }
 }
 
-bool RudoDura::handleKeyPress(int& keyAscii, bool fromEditor)
+bool GridInput::handleKeyPress(int& keyAscii, bool fromEditor)
 {
     Q_UNUSED(fromEditor);
     if (!m.p.EnabledValue)
@@ -807,11 +916,11 @@ bool RudoDura::handleKeyPress(int& keyAscii, bool fromEditor)
         typeAhead(keyAscii);
     }
     if (!consumed)
-        emit KeyPress(keyAscii);
+        emit g.KeyPress(keyAscii);
     return consumed;
 }
 
-void RudoDura::typeAhead(int keyAscii)
+void GridInput::typeAhead(int keyAscii)
 {
     if (keyAscii <= 0 || !isAlphaNumeric(keyAscii))
         return;
@@ -827,20 +936,20 @@ void RudoDura::typeAhead(int keyAscii)
             L.setScrollValue(Vertical, L.scrollMax(Vertical));
         else
             L.setScrollValue(Vertical, d);
-        MoveCurrentCell(d, m.currentColPosition, true, true);
-        repaintNow();
+        g.MoveCurrentCell(d, m.currentColPosition, true, true);
+        g.repaintNow();
     }
 }
 
-void RudoDura::handleKeyUp(int keyCode, int shift)
+void GridInput::handleKeyUp(int keyCode, int shift)
 {
     m_keyHandled = false;
     int kc = keyCode;
     int sh = shift;
-    emit KeyUp(kc, sh);
+    emit g.KeyUp(kc, sh);
 }
 
-int RudoDura::PageUpTopRow(int from) const
+int GridInput::PageUpTopRow(int from) const
 {
     int S = L.metrics.headerHeight;
     for (int r = from; r >= 0; --r) {
@@ -854,11 +963,11 @@ int RudoDura::PageUpTopRow(int from) const
 }
 
 // ---------------------------------------------------------------------------
-// Scrolling, wheel, focus, enter and leave
+// Scrolling, wheel, enter and leave
 
-void RudoDura::scrollAction(int bar, int code, bool wheel, int trackPosition)
+void GridInput::scrollAction(int bar, int code, bool wheel, int trackPosition)
 {
-    syncGeometry();
+    g.syncGeometry();
     m_lastKeyCode = 0;
     const int oh = L.scrollValue(Horizontal);
     const int ov = L.scrollValue(Vertical);
@@ -917,55 +1026,40 @@ void RudoDura::scrollAction(int bar, int code, bool wheel, int trackPosition)
     case 7: L.setScrollValue(bar, L.scrollMax(bar)); break;
     case 8:
         if (!m.p.ScrollTrack)
-            repaintNow();
+            g.repaintNow();
         repaint = false;
         break;
     default: break;
     }
     if (oh == L.scrollValue(Horizontal) && ov == L.scrollValue(Vertical)) {
-        syncScrollBars();
+        g.syncScrollBars();
         return;
     }
     UpdateCell(false);
     if (repaint)
-        repaintNow();
+        g.repaintNow();
     else
-        syncScrollBars();
-    emit Scroll();
+        g.syncScrollBars();
+    emit g.Scroll();
 }
 
-void RudoDura::wheelEvent(QWheelEvent* event)
+void GridInput::wheelEvent(QWheelEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    scrollAction(ctrl ? Horizontal : Vertical, delta >= 0 ? 0 : 1, true);
+    scrollAction(ctrl ? Horizontal : Vertical, delta >= 0 ? 0 : 1, true, 0);
     event->accept();
 }
 
-void RudoDura::focusInEvent(QFocusEvent* event)
-{
-    if (m.p.FocusRectHide && (m_mouseInside || m_englishUI))
-        PaintGrid(m_paintEnabled, false);
-    QWidget::focusInEvent(event);
-}
-
-void RudoDura::focusOutEvent(QFocusEvent* event)
-{
-    if (m.p.FocusRectHide && (!m_mouseInside || m_englishUI))
-        PaintGrid(m_paintEnabled, true);
-    QWidget::focusOutEvent(event);
-}
-
-void RudoDura::enterEvent(QEnterEvent* event)
+void GridInput::enterEvent()
 {
     if (!m_mouseInside) {
         m_mouseInside = true;
-        emit MouseEnter();
+        emit g.MouseEnter();
     }
-    QWidget::enterEvent(event);
 }
 
-void RudoDura::leaveEvent(QEvent* event)
+void GridInput::leaveEvent()
 {
     if (m_mouseInside) {
         m_mouseInside = false;
@@ -973,53 +1067,40 @@ void RudoDura::leaveEvent(QEvent* event)
         SetHandPointer(false);
         setMousePointer(0);
         m_hoverColumn = -1;
-        update();
-        emit MouseLeave();
+        g.update();
+        emit g.MouseLeave();
     }
-    QWidget::leaveEvent(event);
-}
-
-void RudoDura::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    syncGeometry();
-    if (!L.barsAttached)
-        return;
-    if (m.hasRows())
-        L.setScrollValue(Vertical, m.currentRow >= 0 ? m.currentRow : 0);
-    Refresh();
-    syncScrollBars();
 }
 
 // ---------------------------------------------------------------------------
 // Mouse
 
-void RudoDura::mousePressEvent(QMouseEvent* event)
+void GridInput::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position() - QPointF(clientOrigin());
+    const QPointF p = event->position() - QPointF(g.clientOrigin());
     m_clickArmed = true;
     m_inDoubleClick = false;
     mouseDown(buttonCode(event->button()), shiftMask(event->modifiers()), p.x(), p.y());
     event->accept();
 }
 
-void RudoDura::mouseMoveEvent(QMouseEvent* event)
+void GridInput::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_mouseInside && rect().contains(event->position().toPoint())) {
+    if (!m_mouseInside && g.rect().contains(event->position().toPoint())) {
         m_mouseInside = true;
-        emit MouseEnter();
+        emit g.MouseEnter();
     }
-    const QPointF p = event->position() - QPointF(clientOrigin());
+    const QPointF p = event->position() - QPointF(g.clientOrigin());
     mouseMove(buttonsMask(event->buttons()), shiftMask(event->modifiers()), p.x(), p.y());
     event->accept();
 }
 
-void RudoDura::mouseReleaseEvent(QMouseEvent* event)
+void GridInput::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position() - QPointF(clientOrigin());
+    const QPointF p = event->position() - QPointF(g.clientOrigin());
     mouseUp(buttonCode(event->button()), shiftMask(event->modifiers()), p.x(), p.y());
     const bool click = m_clickArmed && !m_inDoubleClick && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
+        && g.rect().contains(event->position().toPoint());
     m_clickArmed = false;
     m_inDoubleClick = false;
     if (click)
@@ -1027,7 +1108,7 @@ void RudoDura::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void RudoDura::mouseDoubleClickEvent(QMouseEvent* event)
+void GridInput::mouseDoubleClickEvent(QMouseEvent* event)
 {
     m_inDoubleClick = true;
     if (event->button() == Qt::LeftButton)
@@ -1035,7 +1116,7 @@ void RudoDura::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-void RudoDura::mouseDown(int button, int shift, double x, double y)
+void GridInput::mouseDown(int button, int shift, double x, double y)
 {
     hideToolTip();
     cancelToolTip();
@@ -1044,7 +1125,7 @@ void RudoDura::mouseDown(int button, int shift, double x, double y)
     m_shiftState = shift;
     bool selChanged = false;
     if (button != 0 && m.hasRows()) {
-        syncGeometry();
+        g.syncGeometry();
         m_lastKeyCode = 0;
         m_autoScrollDirection = 0;
         m_autoScrollTimer->stop();
@@ -1072,22 +1153,22 @@ void RudoDura::mouseDown(int button, int shift, double x, double y)
                     m_pressPending = false;
                     GridRow* row = m.row(r);
                     setFlag(row->flags, RowFlagChecked, !testFlag(row->flags, RowFlagChecked));
-                    emit RowCheckedChanged(r);
+                    emit g.RowCheckedChanged(r);
                     redraw = true;
                 } else {
                     const int col = m.columnAt(c);
-                    if (col >= 0 && m.columns.at(col).dataType == TypeBoolean && CanEdit()) {
+                    if (col >= 0 && m.columns.at(col).dataType == TypeBoolean && g.CanEdit()) {
                         const QRect box = L.cellPartRect(r, c, L.rowTop(r, L.scrollValue(Vertical)), PartCheckBox);
                         const int size = L.metrics.checkBoxSize;
                         if (box.left() <= x && x <= box.left() + size && box.top() <= y && y <= box.top() + size) {
                             redraw = true;
                             bool cancel = false;
-                            emit BeforeEdit(r, col, cancel);
+                            emit g.BeforeEdit(r, col, cancel);
                             if (!cancel) {
                                 GridCell* cell = m.cell(r, col);
                                 const bool value = cell && !testFlag(cell->flags, CellFlagChecked);
                                 QString text = booleanText(value);
-                                emit AfterEdit(r, col, text, cancel);
+                                emit g.AfterEdit(r, col, text, cancel);
                                 cell = m.cell(r, col);
                                 if (!cancel && cell) {
                                     setFlag(cell->flags, CellFlagChecked, value);
@@ -1129,18 +1210,18 @@ void RudoDura::mouseDown(int button, int shift, double x, double y)
                         setFlag(row->flags, RowFlagSelected, true);
                         selChanged = true;
                     }
-                    if (MoveCurrentCell(r, c, false, true))
+                    if (g.MoveCurrentCell(r, c, false, true))
                         redraw = true;
                 }
             }
             const int col = m.columnAt(c);
             if (redraw || (col >= 0 && m.columns.at(col).dataType == TypeButton))
-                repaintNow();
+                g.repaintNow();
         } else {
             m_mouseDownRow = r;
             const GridRow* row = m.row(r);
             if (row && !(testFlag(row->flags, RowFlagSelected) && m.p.MultiSelect != 0) && UpdateCell(false)) {
-                MoveCurrentCell(r, c, false, true);
+                g.MoveCurrentCell(r, c, false, true);
                 QVector<bool> before;
                 for (int i = 0; i <= m.lastRow; ++i)
                     before << testFlag(m.row(i)->flags, RowFlagSelected);
@@ -1150,37 +1231,37 @@ void RudoDura::mouseDown(int button, int shift, double x, double y)
                 setFlag(m.row(r)->flags, RowFlagSelected, true);
                 for (int i = 0; i <= m.lastRow; ++i)
                     selChanged |= before.at(i) != testFlag(m.row(i)->flags, RowFlagSelected);
-                repaintNow();
+                g.repaintNow();
             }
         }
     }
     if (selChanged)
-        emit SelectionChanged();
+        emit g.SelectionChanged();
     int b = button;
     int s = shift;
     double X = x;
     double Y = y;
-    emit MouseDown(b, s, X, Y);
+    emit g.MouseDown(b, s, X, Y);
 }
 
-void RudoDura::headerPress(int c)
+void GridInput::headerPress(int c)
 {
     if (!(m.p.AllowColumnSort || m.p.AllowColumnSwap || m.p.AllowColumnDrag) || m_mousePointer == 9)
         return;
     m_mouseDownColPosition = c;
     if (c >= 0 && m.isColPos(c)) {
         m_headerPressedShown = true;
-        update();
+        g.update();
     }
 }
 
-void RudoDura::mouseMove(int button, int shift, double x, double y)
+void GridInput::mouseMove(int button, int shift, double x, double y)
 {
     m.colMoveBlocked = false;
     if (m_mouseMoveBusy)
         return;
     if (m.hasRows()) {
-        syncGeometry();
+        g.syncGeometry();
         const int c = L.columnAtX(x);
         const int r = L.rowAtY(y);
         if (c != m_mouseCol || r != m_mouseRow) {
@@ -1217,9 +1298,9 @@ void RudoDura::mouseMove(int button, int shift, double x, double y)
                         } else {
                             setFlag(m.row(m_mouseRow)->flags, RowFlagSelected, true);
                         }
-                        if (MoveCurrentCell(m_mouseRow, m_mouseCol, false, true)) {
-                            emit SelectionChanged();
-                            repaintNow();
+                        if (g.MoveCurrentCell(m_mouseRow, m_mouseCol, false, true)) {
+                            emit g.SelectionChanged();
+                            g.repaintNow();
                         }
                     } else {
                         m_autoScrollDirection = 0;
@@ -1239,36 +1320,36 @@ void RudoDura::mouseMove(int button, int shift, double x, double y)
     int s = shift;
     double X = x;
     double Y = y;
-    emit MouseMove(b, s, X, Y);
+    emit g.MouseMove(b, s, X, Y);
 }
 
-void RudoDura::headerMoveSteps(int button, double y)
+void GridInput::headerMoveSteps(int button, double y)
 {
     if (m_mouseDownColPosition != -1) {
         m_headerPressedShown = m_mouseRow == -1 && m_mouseCol == m_mouseDownColPosition;
-        update();
+        g.update();
     }
     if (button == 0 && m.p.AllowColumnHover) {
         if (y < L.metrics.headerHeight) {
             if (m_mouseCol != m_hoverColumn) {
                 m_hoverColumn = m_mouseCol;
-                update();
+                g.update();
             }
         } else if (m_hoverColumn != -1) {
             m_hoverColumn = -1;
-            update();
+            g.update();
         }
     }
 }
 
-bool RudoDura::dragSteps(double x, double y)
+bool GridInput::dragSteps(double x, double y)
 {
     if (m_resizeRow != -1) {
         const int h = roundEven(y - m_resizeStartY);
         if (h > L.defaultRowHeight) {
             if (GridRow* row = m.row(m_resizeRow)) {
                 row->height = h;
-                repaintNow();
+                g.repaintNow();
             }
         }
         return true;
@@ -1280,8 +1361,8 @@ bool RudoDura::dragSteps(double x, double y)
             GridColumn& col = m.columns[c];
             col.widthPixels = w;
             col.width = float(L.pixelsToUnitsX(w));
-            repaintNow();
-            emit ColumnSizeChanged(c, col.moveControl);
+            g.repaintNow();
+            emit g.ColumnSizeChanged(c, col.moveControl);
             if (m_editPending)
                 PlaceEditor();
         }
@@ -1297,7 +1378,7 @@ bool RudoDura::dragSteps(double x, double y)
                 from = m_mouseDownColPosition;
             if (const int c = m.columnAt(from); c >= 0)
                 m.columns[c].left += roundEven(x) - m_mouseDownX;
-            update();
+            g.update();
         };
         if (m.p.AllowColumnSwap)
             drag(m_swapFromPosition);
@@ -1308,7 +1389,7 @@ bool RudoDura::dragSteps(double x, double y)
     return false;
 }
 
-void RudoDura::resizeZones(double x, double y)
+void GridInput::resizeZones(double x, double y)
 {
     int pointer = 0;
     if (m_mouseRow == -1 && m.p.AllowColumnResizing) {
@@ -1353,11 +1434,11 @@ void RudoDura::resizeZones(double x, double y)
         setMousePointer(pointer);
 }
 
-void RudoDura::mouseUp(int button, int shift, double x, double y)
+void GridInput::mouseUp(int button, int shift, double x, double y)
 {
     if (m.cols() == 0)
         return;
-    syncGeometry();
+    g.syncGeometry();
     if (button == 1) {
         const int c = L.columnAtX(x);
         const int r = L.rowAtY(y);
@@ -1365,9 +1446,9 @@ void RudoDura::mouseUp(int button, int shift, double x, double y)
         if (released && testFlag(released->flags, RowFlagLocked)) {
             m.rowMoveBlocked = true;
             m.colMoveBlocked = true;
-            SelectedClearAll();
-            RowColSet(-1, -1);
-            emit ColumnClick(m.columnAt(c));
+            g.SelectedClearAll();
+            g.RowColSet(-1, -1);
+            emit g.ColumnClick(m.columnAt(c));
             return;
         }
         if (m_swapFromPosition != -1 || m_dragFromPosition != -1 || m_resizeColPosition != -1 || m_resizeRow != -1
@@ -1384,22 +1465,22 @@ void RudoDura::mouseUp(int button, int shift, double x, double y)
                     && y <= box.top() + L.metrics.imageHeight;
                 if (m.cellImage(*cell) != 0) {
                     if (onImage)
-                        emit CellImageClick(m_mouseRow, col);
+                        emit g.CellImageClick(m_mouseRow, col);
                 } else if (testFlag(cell->flags, CellFlagWordWrap) && m.p.AllowWordWrap && m.p.ExpandRowImage > 0
                     && onImage) {
                     const int oneLine = 2 * m.p.MinVerticalOffset + L.metrics.textHeight + 2;
                     const GridRow* row = m.row(m_mouseRow);
                     if (row && row->height != oneLine)
-                        setRowHeight(m.currentRow, float(oneLine));
+                        g.setRowHeight(m.currentRow, float(oneLine));
                     else
-                        setRowHeight(m.currentRow, -1.0f);
+                        g.setRowHeight(m.currentRow, -1.0f);
                 }
             }
-            emit ColumnClick(col);
+            emit g.ColumnClick(col);
         }
         if (r != -1 && m_mouseDownRow == -1) {
             m_headerPressedShown = false;
-            update();
+            g.update();
         }
     }
     m_pressPending = false;
@@ -1407,15 +1488,15 @@ void RudoDura::mouseUp(int button, int shift, double x, double y)
     if (m_mouseRow >= 0 && m_mouseCol >= 0) {
         const int col = m.columnAt(m_mouseCol);
         if (col >= 0 && m.columns.at(col).dataType == TypeButton) {
-            repaintNow();
-            emit CellButtonClick(m_mouseRow, col);
+            g.repaintNow();
+            emit g.CellButtonClick(m_mouseRow, col);
         }
         if (m_mousePointer == 99) {
             int sh = m_shiftState;
-            emit CellHandClick(m_mouseRow, m.columnAt(m.currentColPosition), sh);
+            emit g.CellHandClick(m_mouseRow, m.columnAt(m.currentColPosition), sh);
         }
     } else if (m_mouseDownRow == -1) {
-        repaintNow();
+        g.repaintNow();
     }
     m_mouseDownColPosition = -1;
     m_swapFromPosition = -1;
@@ -1426,24 +1507,24 @@ void RudoDura::mouseUp(int button, int shift, double x, double y)
     if (m_mouseDownRow == -1) {
         m_headerPressedShown = false;
         m_hoverColumn = -1;
-        update();
+        g.update();
     }
     int b = button;
     int s = shift;
     double X = x;
     double Y = y;
-    emit MouseUp(b, s, X, Y);
+    emit g.MouseUp(b, s, X, Y);
     m_shiftState = shift;
 }
 
-void RudoDura::headerRelease(int c, int r, int shift)
+void GridInput::headerRelease(int c, int r, int shift)
 {
     const bool onColumn = c >= 0 && m.isColPos(c);
     if (m_swapFromPosition != -1) {
         if (onColumn && m.isColPos(m_swapFromPosition)) {
             std::swap(m.columnOrder[m_swapFromPosition], m.columnOrder[c]);
-            repaintNow();
-            emit ColumnOrderChanged(c, m_swapFromPosition);
+            g.repaintNow();
+            emit g.ColumnOrderChanged(c, m_swapFromPosition);
         }
         return;
     }
@@ -1451,15 +1532,15 @@ void RudoDura::headerRelease(int c, int r, int shift)
         if (onColumn && c != m_dragFromPosition && m.isColPos(m_dragFromPosition)) {
             const int moved = m.columnOrder.takeAt(m_dragFromPosition);
             m.columnOrder.insert(c, moved);
-            RowColSet(-1, m.columnAt(m.lastFoundColumn));
-            repaintNow();
-            emit ColumnOrderChanged(c, m_dragFromPosition);
+            g.RowColSet(-1, m.columnAt(m.lastFoundColumn));
+            g.repaintNow();
+            emit g.ColumnOrderChanged(c, m_dragFromPosition);
         }
         return;
     }
     if (m_resizeColPosition != -1 || m_resizeRow != -1) {
-        UpdateScrollBars();
-        repaintNow();
+        g.UpdateScrollBars();
+        g.repaintNow();
         return;
     }
     if (r != -1)
@@ -1473,7 +1554,7 @@ void RudoDura::headerRelease(int c, int r, int shift)
                 m.sortColumn2 = m_mouseDownColPosition;
                 const int primary = m.sortColumn;
                 m.sortColumn = m.columnPosition(primary);
-                Sort(-1, m.isColIndex(primary) ? m.columns.at(primary).sortType : -1, -1, -1);
+                g.Sort(-1, m.isColIndex(primary) ? m.columns.at(primary).sortType : -1, -1, -1);
             } else {
                 if (m.sortColumn != clicked) {
                     m.columns[clicked].sortType = 0;
@@ -1481,19 +1562,19 @@ void RudoDura::headerRelease(int c, int r, int shift)
                 }
                 const int t2 = m.isColIndex(m.sortColumn2) ? m.columns.at(m.sortColumn2).sortType : -1;
                 m.sortColumn = m_mouseDownColPosition;
-                Sort(-1, -1, -1, t2);
+                g.Sort(-1, -1, -1, t2);
             }
-            RowColSet(-1, m.columnAt(m_mouseDownColPosition));
+            g.RowColSet(-1, m.columnAt(m_mouseDownColPosition));
         } else {
             m_hoverColumn = -1;
-            update();
+            g.update();
         }
     }
     if (onColumn)
-        emit ColumnClick(m.columnAt(c));
+        emit g.ColumnClick(m.columnAt(c));
 }
 
-void RudoDura::clickHandler()
+void GridInput::clickHandler()
 {
     const GridRow* row = m.row(m_mouseRow);
     if (row && !testFlag(row->flags, RowFlagLocked) && (m.p.EditTrigger & 8)) {
@@ -1502,13 +1583,13 @@ void RudoDura::clickHandler()
         m_editOpenedByClick = !wasEditing && m_editPending;
     }
     if (m_mouseDownRow != -1) {
-        emit Click();
+        emit g.Click();
         int sh = m_shiftState;
-        emit CellClick(m_mouseRow, m_mouseCol, sh);
+        emit g.CellClick(m_mouseRow, m_mouseCol, sh);
     }
 }
 
-void RudoDura::doubleClickHandler()
+void GridInput::doubleClickHandler()
 {
     const GridRow* row = m.row(m_mouseRow);
     if (row && !testFlag(row->flags, RowFlagLocked) && (m.p.EditTrigger & 16)) {
@@ -1517,27 +1598,27 @@ void RudoDura::doubleClickHandler()
     }
     if (m_mouseDownRow == -1) {
         if (m_mousePointer == 9 && m.p.AllowColumnResizing)
-            ColWidthAutoSize(m.columnAt(m_mouseCol));
+            g.ColWidthAutoSize(m.columnAt(m_mouseCol));
     } else {
-        emit DblClick();
+        emit g.DblClick();
     }
 }
 
-void RudoDura::DragAutoScroll(int direction)
+void GridInput::DragAutoScroll(int direction)
 {
     m_autoScrollDirection = direction;
     if (!m_autoScrollTimer->isActive())
         m_autoScrollTimer->start();
 }
 
-void RudoDura::autoScrollStep()
+void GridInput::autoScrollStep()
 {
     const int d = m_autoScrollDirection;
     if (d == 0 || !m.hasRows()) {
         m_autoScrollTimer->stop();
         return;
     }
-    syncGeometry();
+    g.syncGeometry();
     if (d == 1) {
         const int v = L.scrollValue(Vertical);
         if (v <= L.scrollMin(Vertical)) {
@@ -1579,13 +1660,13 @@ void RudoDura::autoScrollStep()
             setFlag(m.row(m.currentRow)->flags, RowFlagSelected, true);
         }
     }
-    emit RowColChanged();
-    emit SelectionChanged();
-    emit Scroll();
-    repaintNow();
+    emit g.RowColChanged();
+    emit g.SelectionChanged();
+    emit g.Scroll();
+    g.repaintNow();
 }
 
-void RudoDura::SetHandPointer(bool on)
+void GridInput::SetHandPointer(bool on)
 {
     if (on) {
         if (!m_mouseIcon.isNull() && m_mousePointer != 99)
@@ -1595,7 +1676,7 @@ void RudoDura::SetHandPointer(bool on)
     }
 }
 
-void RudoDura::setMouseIcon(const QPixmap& icon, const QPoint& hotSpot)
+void GridInput::setMouseIcon(const QPixmap& icon, const QPoint& hotSpot)
 {
     m_mouseIcon = icon;
     m_mouseIconHotSpot = hotSpot;
@@ -1603,24 +1684,24 @@ void RudoDura::setMouseIcon(const QPixmap& icon, const QPoint& hotSpot)
         setMousePointer(icon.isNull() ? 0 : 99);
 }
 
-void RudoDura::setMousePointer(int pointer)
+void GridInput::setMousePointer(int pointer)
 {
     m_mousePointer = pointer;
     switch (pointer) {
-    case 7: setCursor(Qt::SizeVerCursor); break;
-    case 9: setCursor(Qt::SizeHorCursor); break;
-    case 99: setCursor(QCursor(m_mouseIcon, m_mouseIconHotSpot.x(), m_mouseIconHotSpot.y())); break;
-    default: unsetCursor(); break;
+    case 7: g.setCursor(Qt::SizeVerCursor); break;
+    case 9: g.setCursor(Qt::SizeHorCursor); break;
+    case 99: g.setCursor(QCursor(m_mouseIcon, m_mouseIconHotSpot.x(), m_mouseIconHotSpot.y())); break;
+    default: g.unsetCursor(); break;
     }
 }
 
-void RudoDura::dragEnterEvent(QDragEnterEvent* event)
+void GridInput::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m.p.AllowEdit && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void RudoDura::dropEvent(QDropEvent* event)
+void GridInput::dropEvent(QDropEvent* event)
 {
     if (!m.p.AllowEdit)
         return;
@@ -1628,8 +1709,8 @@ void RudoDura::dropEvent(QDropEvent* event)
     if (urls.isEmpty())
         return;
     const QString path = urls.first().toLocalFile();
-    const QPointF p = event->position() - QPointF(clientOrigin());
-    syncGeometry();
+    const QPointF p = event->position() - QPointF(g.clientOrigin());
+    g.syncGeometry();
     const int c = L.columnAtX(p.x());
     const int r = L.rowAtY(p.y());
     if (c < 0 || r < 0)
@@ -1639,21 +1720,21 @@ void RudoDura::dropEvent(QDropEvent* event)
         return;
     const int type = m.columns.at(col).dataType;
     if (type == TypeNumber || type == TypeBoolean)
-        setCellValue(r, col, path);
+        g.setCellValue(r, col, path);
     else
-        setCellText(r, col, path);
+        g.setCellText(r, col, path);
     event->acceptProposedAction();
 }
 
 // ---------------------------------------------------------------------------
 // Tool tips
 
-void RudoDura::hideToolTip()
+void GridInput::hideToolTip()
 {
     m_toolTip->hide();
 }
 
-void RudoDura::cancelToolTip()
+void GridInput::cancelToolTip()
 {
     m_toolTipCancelled = true;
     if (m_toolTipWaiting) {
@@ -1664,7 +1745,7 @@ void RudoDura::cancelToolTip()
     }
 }
 
-void RudoDura::ScheduleToolTip(int r, int p)
+void GridInput::ScheduleToolTip(int r, int p)
 {
     if (!m.p.AutoToolTips || m_toolTipWaiting)
         return;
@@ -1683,7 +1764,7 @@ void RudoDura::ScheduleToolTip(int r, int p)
     m_toolTipTimer->start();
 }
 
-void RudoDura::toolTipTimeout()
+void GridInput::toolTipTimeout()
 {
     m_toolTipTimer->stop();
     if (!m_toolTipWaiting)
@@ -1694,7 +1775,7 @@ void RudoDura::toolTipTimeout()
     m_toolTipCancelled = false;
 }
 
-void RudoDura::ShowCellToolTip(int r, int p)
+void GridInput::ShowCellToolTip(int r, int p)
 {
     if (r == -1)
         return;
@@ -1705,7 +1786,7 @@ void RudoDura::ShowCellToolTip(int r, int p)
     if (m_editPending || !cell || !row || cell->text.isEmpty() || p < 0 || m.columns.at(C).dataType == TypeBoolean)
         return;
     const GridColumn& column = m.columns.at(C);
-    QFont f = font();
+    QFont f = g.font();
     f.setBold(testFlag(cell->flags, CellFlagBold));
     f.setItalic(testFlag(cell->flags, CellFlagItalic));
     f.setUnderline(false);
@@ -1738,11 +1819,11 @@ void RudoDura::ShowCellToolTip(int r, int p)
         return;
     pad *= 2;
     QSize s = ms.wrapped(f, T, TW);
-    syncGeometry();
+    g.syncGeometry();
     const GridLayout::Extent e = L.columnExtent(p);
     const int top = L.rowTop(r, -1);
-    const QPoint G = mapToGlobal(QPoint(0, 0));
-    const QScreen* scr = screen();
+    const QPoint G = g.mapToGlobal(QPoint(0, 0));
+    const QScreen* scr = g.screen();
     const int screenRight = scr ? scr->geometry().x() + scr->geometry().width() : 1 << 20;
     const int E = screenRight - (G.x() + e.left);
     bool forced = false;
