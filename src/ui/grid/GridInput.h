@@ -107,6 +107,8 @@ private:
     void editorFilter(int& keyAscii);
 
     // Keys.
+    // The Shift, Ctrl and Alt of a key or mouse event as the mask 1, 2, 4.
+    static int shiftMask(Qt::KeyboardModifiers mods);
     bool handleKeyDown(int keyCode, int shift);
     bool handleKeyPress(int& keyAscii, bool fromEditor);
     void handleKeyUp(int keyCode, int shift);
