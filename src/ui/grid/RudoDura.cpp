@@ -1,22 +1,25 @@
+// The grid control's own part: its creation and platform seams, the
+// appearance and behaviour properties, the hand-over of input events to its
+// GridInput, sorting, totals, finding, export, and the stored settings and
+// column layouts. The columns, rows and cells are in RudoDuraModel.cpp, the
+// painting in RudoDuraPaint.cpp.
+
 #include "ui/grid/RudoDura.h"
 
 #include "platform/MessageBox.h"
 #include "ui/grid/GridColor.h"
 #include "ui/grid/GridExport.h"
+#include "ui/grid/GridInput.h"
 #include "ui/grid/GridImageList.h"
 #include "ui/grid/GridMeasurer.h"
 #include "ui/grid/GridText.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
-#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -24,8 +27,6 @@ using namespace grid;
 
 namespace {
 
-bool s_visualStyles = true;
-QString s_visualStyleName;
 QString s_layoutStore;
 
 constexpr int LOCALE_SDECIMAL = 0x0E;
@@ -35,72 +36,11 @@ constexpr int LOCALE_SLONGDATE = 0x20;
 constexpr int LOCALE_SENGLANGUAGE = 0x1001;
 constexpr int LOCALE_SENGCOUNTRY = 0x1002;
 
-// A shaped window over a cell that shows its whole text.
-class ToolTipWindow : public QWidget {
-public:
-    explicit ToolTipWindow(QWidget* parent)
-        : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
-    {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QString text;
-    int flags = 0;
-    QRect textRect;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), toQColor(systemColor(SysInfoBackground)));
-        p.setPen(Qt::black);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        int align = Qt::AlignTop;
-        if (flags & DT_SINGLELINE) {
-            align = (flags & DT_CENTER) ? Qt::AlignHCenter : (flags & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-            align |= (flags & DT_VCENTER) ? Qt::AlignVCenter : (flags & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
-        } else {
-            align |= Qt::AlignLeft | Qt::TextWordWrap;
-        }
-        p.setFont(font());
-        p.drawText(textRect, align, normalizedLines(text));
-    }
-};
-
 std::unique_ptr<QSettings> layoutSettings()
 {
     if (!s_layoutStore.isEmpty())
         return std::make_unique<QSettings>(s_layoutStore, QSettings::IniFormat);
     return std::make_unique<QSettings>(msg::appTitle(), msg::appTitle());
-}
-
-bool isNumericVariant(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    case QMetaType::QString:
-        return readNumber(v.toString()).has_value();
-    default:
-        return false;
-    }
-}
-
-// An image index from a number: 0 when it does not fit 16 bits.
-int imageIndexFrom(double v)
-{
-    if (v < -32768 || v > 32767)
-        return 0;
-    return roundEven(v);
 }
 
 } // namespace
@@ -116,17 +56,10 @@ RudoDura::RudoDura(QWidget* parent)
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_clock.start();
-    m_tick = [this] { return m_clock.elapsed(); };
     m_englishUI = GetInfo(LOCALE_SENGLANGUAGE) == QLatin1String("English");
 
-    m_txtEdit = new QLineEdit(this);
-    m_txtEdit->setFrame(false);
-    m_txtEdit->hide();
-    m_txtEdit->installEventFilter(this);
-
-    m_toolTip = new ToolTipWindow(this);
-    m_toolTip->hide();
+    // The editor box and the tool-tip window.
+    m_input = std::make_unique<GridInput>(*this);
 
     m_hBar = new QScrollBar(Qt::Horizontal, this);
     m_vBar = new QScrollBar(Qt::Vertical, this);
@@ -156,14 +89,6 @@ RudoDura::RudoDura(QWidget* parent)
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, which] { scrollAction(which, 8); });
     }
 
-    m_autoScrollTimer = new QTimer(this);
-    m_autoScrollTimer->setInterval(25);
-    connect(m_autoScrollTimer, &QTimer::timeout, this, &RudoDura::autoScrollStep);
-    m_toolTipTimer = new QTimer(this);
-    m_toolTipTimer->setSingleShot(true);
-    m_toolTipTimer->setInterval(1500);
-    connect(m_toolTipTimer, &QTimer::timeout, this, &RudoDura::toolTipTimeout);
-
     // The screen: 1440 twips to the logical inch.
     const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
@@ -192,17 +117,7 @@ RudoDura::RudoDura(QWidget* parent)
 RudoDura::~RudoDura()
 {
     m_painting = true;
-    m_autoScrollTimer->stop();
-    m_toolTipTimer->stop();
-}
-
-void RudoDura::setToolTipContents(const QString& text, int flags, const QRect& textRect)
-{
-    auto* tip = static_cast<ToolTipWindow*>(m_toolTip);
-    tip->text = text;
-    tip->flags = flags;
-    tip->textRect = textRect;
-    tip->update();
+    m_input.reset();
 }
 
 QPoint RudoDura::clientOrigin() const
@@ -220,10 +135,7 @@ void RudoDura::setMeasurer(const TextMeasurer* measurer)
 
 void RudoDura::setTickSource(std::function<qint64()> tick)
 {
-    if (tick)
-        m_tick = std::move(tick);
-    else
-        m_tick = [this] { return m_clock.elapsed(); };
+    m_input->setTickSource(std::move(tick));
 }
 
 void RudoDura::setExportFolder(const QString& folder)
@@ -234,12 +146,6 @@ void RudoDura::setExportFolder(const QString& folder)
 void RudoDura::setLayoutStore(const QString& iniPath)
 {
     s_layoutStore = iniPath;
-}
-
-void RudoDura::setVisualStyles(bool available, const QString& colourName)
-{
-    s_visualStyles = available;
-    s_visualStyleName = colourName;
 }
 
 double RudoDura::rVal(const QString& vString)
@@ -259,187 +165,6 @@ QString RudoDura::GetInfo(int lInfo) const
     case LOCALE_SLONGDATE: return loc.dateFormat(QLocale::LongFormat);
     default: return QString();
     }
-}
-
-// ---------------------------------------------------------------------------
-// Painting switch
-
-void RudoDura::SetPainting(bool on)
-{
-    if (!on)
-        ++m_suspendDepth;
-    else if (m_suspendDepth > 0)
-        --m_suspendDepth;
-    m_paintEnabled = m_redrawValue && m_suspendDepth == 0;
-}
-
-void RudoDura::RefreshOrDefer()
-{
-    if (m_paintEnabled) {
-        Refresh();
-    } else {
-        m_layoutPending = true;
-        m_scrollPending = true;
-    }
-}
-
-void RudoDura::Refresh()
-{
-    RecalcMetrics();
-    UpdateScrollBars();
-    PaintGrid(m_paintEnabled, false);
-}
-
-void RudoDura::RecalcMetrics()
-{
-    L.font = font();
-    L.fontHeader = m_fontHeader;
-    L.imageList = m_imageList.data();
-    syncGeometry();
-    L.recalcMetrics();
-}
-
-void RudoDura::UpdateScrollBars()
-{
-    syncGeometry();
-    L.updateScrollBars();
-    syncScrollBars();
-}
-
-void RudoDura::syncGeometry()
-{
-    L.controlWidth = width();
-    L.controlHeight = height();
-}
-
-void RudoDura::syncScrollBars()
-{
-    m_syncingBars = true;
-    const int b = L.borderTotal() / 2;
-    const int ext = L.scrollBarExtent;
-    const bool hShown = L.isShown(Horizontal);
-    const bool vShown = L.isShown(Vertical);
-    for (int which : {Horizontal, Vertical}) {
-        QScrollBar* bar = which == Horizontal ? m_hBar : m_vBar;
-        const ScrollBarState& s = L.bars[which];
-        const QSignalBlocker block(bar);
-        bar->setRange(s.min, s.maxValue());
-        bar->setPageStep(std::max(1, s.page));
-        bar->setValue(s.value);
-        bar->setTracking(true);
-    }
-    m_vBar->setGeometry(width() - b - ext, b, ext, std::max(0, height() - 2 * b - (hShown ? ext : 0)));
-    m_hBar->setGeometry(b, height() - b - ext, std::max(0, width() - 2 * b - (vShown ? ext : 0)), ext);
-    m_hBar->setVisible(hShown);
-    m_vBar->setVisible(vShown);
-    m_syncingBars = false;
-}
-
-void RudoDura::PaintGrid(bool paint, bool hideFocus)
-{
-    if (m_painting)
-        return;
-    m_painting = true;
-    m_layoutPending = !paint;
-    bool request = false;
-    int requestRow = -1;
-    if (paint) {
-        syncGeometry();
-        const PaintPass pass = L.paintPass(true, m_lastKeyCode);
-        m_hoverColumn = -1;
-        if (!m.hasRows()) {
-            request = true;
-            requestRow = -1;
-        } else {
-            request = pass.request;
-            requestRow = pass.lastVisible;
-        }
-        m_hideFocus = hideFocus;
-        update();
-    }
-    syncScrollBars();
-    m_painting = false;
-    if (request)
-        emit RequestRowData(requestRow);
-}
-
-void RudoDura::setRedraw(bool v)
-{
-    m_redrawValue = v;
-    m_paintEnabled = v && m_suspendDepth == 0;
-    if (v) {
-        if (m_scrollPending)
-            UpdateScrollBars();
-        if (m_layoutPending) {
-            RecalcMetrics();
-            PaintGrid(true);
-        }
-    } else {
-        m_layoutPending = false;
-        m_scrollPending = false;
-    }
-    if (L.scrollValue(Horizontal) < m.p.FreezeAtCol + 1)
-        L.setScrollValue(Horizontal, m.p.FreezeAtCol + 1);
-}
-
-// ---------------------------------------------------------------------------
-// Themes
-
-bool RudoDura::QueryAppThemed() const
-{
-    return s_visualStyles;
-}
-
-void RudoDura::ApplyThemeColor()
-{
-    if (m.p.ThemeColor == 6) {
-        int code = 5;
-        if (QueryAppThemed()) {
-            const QString name = s_visualStyleName.isEmpty() ? style()->name() : s_visualStyleName;
-            if (name == QLatin1String("Metallic"))
-                code = 1;
-            else if (name == QLatin1String("HomeStead"))
-                code = 2;
-            else
-                code = 0;
-        }
-        SetDefaultThemeColor(code);
-    } else {
-        SetDefaultThemeColor(m.p.ThemeColor);
-    }
-}
-
-void RudoDura::SetDefaultThemeColor(int t)
-{
-    struct Set {
-        OleColor from, to, bkg, sel, foreSel, focus;
-    };
-    static const Set sets[] = {
-        {rgb(203, 225, 252), rgb(125, 165, 224), systemColor(SysAppWorkspace), rgb(49, 106, 197), rgb(255, 255, 255),
-            rgb(254, 255, 150)},
-        {rgb(244, 244, 251), rgb(130, 130, 146), systemColor(SysAppWorkspace), rgb(178, 180, 191), rgb(0, 0, 0),
-            rgb(57, 61, 67)},
-        {rgb(247, 249, 225), rgb(139, 161, 105), systemColor(SysAppWorkspace), rgb(147, 160, 112),
-            rgb(255, 255, 255), rgb(254, 255, 150)},
-        {rgb(248, 248, 242), rgb(150, 159, 124), rgb(106, 125, 106), rgb(119, 138, 119), rgb(247, 249, 225),
-            rgb(254, 255, 150)},
-        {rgb(255, 239, 165), rgb(160, 134, 73), rgb(102, 76, 15), rgb(142, 116, 55), rgb(249, 238, 225),
-            rgb(254, 255, 150)},
-    };
-    if (t < 0 || t > 4)
-        return;
-    const Set& s = sets[t];
-    m.p.ThemeCustomColorFrom = s.from;
-    m.p.ThemeCustomColorTo = s.to;
-    m.p.BackColorBkg = s.bkg;
-    m.p.BackColorSel = s.sel;
-    m.p.ForeColorSel = s.foreSel;
-    m.p.FocusRectColor = s.focus;
-    m.p.BackColor = systemColor(SysWindow);
-    m.p.ForeColor = systemColor(SysWindowText);
-    m.p.GridColor = adjustColor(m.p.ThemeCustomColorTo, 25);
-    if (m.p.FocusRowHighlightStyle != 0)
-        m.p.ForeColorSel = systemColor(SysWindowText);
 }
 
 // ---------------------------------------------------------------------------
@@ -463,7 +188,7 @@ void RudoDura::setAllowColumnHover(bool v)
 {
     m.p.AllowColumnHover = v;
     if (!v) {
-        m_hoverColumn = -1;
+        m_input->clearHoverColumn();
         update();
     }
 }
@@ -563,15 +288,6 @@ void RudoDura::setDisplayEllipsis(bool v)
 {
     m.p.DisplayEllipsis = v;
     RefreshOrDefer();
-}
-
-void RudoDura::setExpandRowImage(const QVariant& v)
-{
-    if (isNumericVariant(v))
-        m.p.ExpandRowImage = imageIndexFrom(v.toDouble());
-    else
-        m.p.ExpandRowImage = m_imageList ? m_imageList->indexOfKey(v.toString()) : 0;
-    repaintNow();
 }
 
 void RudoDura::setFocusRectHide(bool v)
@@ -688,7 +404,7 @@ int RudoDura::MouseCol() const
 {
     if (m.cols() == 0)
         return 0;
-    return m.columnAt(m_mouseCol);
+    return m.columnAt(m_input->mouseCol());
 }
 
 void RudoDura::setMultiSelect(int v)
@@ -728,7 +444,7 @@ void RudoDura::setScrollBarStyle(int v)
 
 void RudoDura::setShowRowNumbers(bool v)
 {
-    if (m_editPending)
+    if (EditPending())
         return;
     m.p.ShowRowNumbers = v;
     repaintNow();
@@ -736,7 +452,7 @@ void RudoDura::setShowRowNumbers(bool v)
 
 void RudoDura::setShowRowNumbersVary(bool v)
 {
-    if (m_editPending)
+    if (EditPending())
         return;
     m.p.ShowRowNumbersVary = v;
     repaintNow();
@@ -825,9 +541,10 @@ void RudoDura::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         m.fontName = font().family();
         RecalcMetrics();
-        QFont f = m_txtEdit->font();
+        QLineEdit* editor = m_input->editBox();
+        QFont f = editor->font();
         f.setPointSizeF(font().pointSizeF());
-        m_txtEdit->setFont(f);
+        editor->setFont(f);
         repaintNow();
     } else if (event->type() == QEvent::EnabledChange) {
         m.p.EnabledValue = isEnabled();
@@ -841,1020 +558,50 @@ void RudoDura::changeEvent(QEvent* event)
 }
 
 // ---------------------------------------------------------------------------
-// Columns and rows
+// Keys, mouse, scrolling and editing: handed to the grid's input handler
 
-int RudoDura::AddColumn(const QString& Caption, float Width, int Alignment, int DataType, const QString& Format,
-    const QString& InputFilter, int ImageAlignment, bool WordWrap, int Index, bool bVisible, bool bLocked)
-{
-    NewColumn s;
-    s.caption = Caption;
-    s.width = Width;
-    s.alignment = Alignment;
-    s.dataType = DataType;
-    s.format = Format;
-    s.inputFilter = InputFilter;
-    s.imageAlignment = ImageAlignment;
-    s.wordWrap = WordWrap;
-    s.index = Index;
-    s.visible = bVisible;
-    s.locked = bLocked;
-    syncGeometry();
-    const int px = L.widthPixelsFor(Width + 1.0f);
-    int pos;
-    if (m.hasRows()) {
-        PaintSuspend suspend(this);
-        pos = m.addColumn(s, px);
-    } else {
-        pos = m.addColumn(s, px);
-    }
-    RefreshOrDefer();
-    return pos;
-}
-
-int RudoDura::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool vbMarkAsNew, bool vbRowLocked,
-    bool vbRowVisible, int vRowData)
-{
-    if (m.cols() == 0)
-        AddColumn(QString(), float(VisibleWidth()), 4, 0, QString(), QString(), 4, false, 0, true, false);
-    const int pos = m.addRow(
-        vstrItem, vRow, vbRowChecked, vbMarkAsNew, vbRowLocked, vbRowVisible, vRowData, L.defaultRowHeight);
-    fitRow(pos);
-    RefreshOrDefer();
-    emit RowCountChanged();
-    return pos;
-}
-
-int RudoDura::AddItem(const QString& vstrItem, int vRow, bool vbRowChecked, bool vbMarkAsNew, bool vbRowLocked,
-    bool vbRowVisible, int vRowData)
-{
-    return AddRow(vstrItem, vRow, vbRowChecked, vbMarkAsNew, vbRowLocked, vbRowVisible, vRowData);
-}
-
-void RudoDura::Clear()
-{
-    m.clearRows();
-    m_mouseRow = -1;
-    m_mouseCol = -1;
-    m_hoverColumn = -1;
-    m_mouseDownColPosition = -1;
-    m_headerPressedShown = false;
-    m_swapFromPosition = -1;
-    m_dragFromPosition = -1;
-    m_resizeColPosition = -1;
-    m_resizeRow = -1;
-    m_buttonPressed = false;
-    m_pressedRow = -1;
-    m_autoScrollDirection = 0;
-    m_autoScrollTimer->stop();
-    if (m_editPending) {
-        m_txtEdit->hide();
-        m_editPending = false;
-    }
-    m_redrawValue = false;
-    m_paintEnabled = false;
-    hideToolTip();
-    PaintGrid(true);
-}
-
-void RudoDura::ClearAll()
-{
-    m.clearColumns();
-    Clear();
-}
-
-void RudoDura::DeleteSelected()
-{
-    if (m.p.MultiSelect == 0) {
-        RemoveItem(-1);
-        return;
-    }
-    {
-        PaintSuspend suspend(this);
-        int pos = 0;
-        while (pos <= m.lastRow) {
-            if (RowSelected(pos))
-                RemoveRow(pos);
-            else
-                ++pos;
-        }
-        RowColSet(0, -1);
-    }
-    repaintNow();
-}
-
-int RudoDura::CheckedCount() const
-{
-    return m.checkedCount();
-}
-
-int RudoDura::Cols() const
-{
-    return m.cols();
-}
-
-int RudoDura::Rows() const
-{
-    return m.rows();
-}
-
-void RudoDura::RemoveRow(int vRow)
-{
-    const bool redraw = m_redrawValue;
-    const GridModel::Removal out = m.removeRow(vRow);
-    if (!out.removed)
-        return;
-    if (out.emptied) {
-        // The last row went: the grid is emptied as Clear does, but the
-        // painting the window had switched on stays on.
-        Clear();
-        m_redrawValue = redraw;
-        m_paintEnabled = redraw && m_suspendDepth == 0;
-        RefreshOrDefer();
-        emit RowCountChanged();
-        return;
-    }
-    if (out.selectionEvent)
-        emit SelectionChanged();
-    if (out.wasLast)
-        MoveCurrentCell(m.currentRow - 1, m.currentColPosition, false, true);
-    m_paintEnabled = m_redrawValue && m_suspendDepth == 0;
-    RefreshOrDefer();
-    emit RowCountChanged();
-}
-
-void RudoDura::fitRow(int r)
-{
-    if (m.p.AllowWordWrap)
-        L.autoFitRowHeight(r);
-}
-
-// ---------------------------------------------------------------------------
-// Cells
-
-int RudoDura::CellAlignment(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? c->alignment : 0;
-}
-
-void RudoDura::setCellAlignment(int vRow, int vCol, int value)
-{
-    if (!m.fixRef(vRow, vCol) || value < -32768 || value > 32767)
-        return;
-    if (GridCell* c = m.cell(vRow, vCol)) {
-        c->alignment = qint16(value);
-        repaintNow();
-    }
-}
-
-OleColor RudoDura::CellBackColor(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? m.cellBackColor(*c) : 0;
-}
-
-void RudoDura::setCellBackColor(int vRow, int vCol, OleColor value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    m.applyCellFormat(m.rowOrder.at(vRow), vCol, FormatBackColor, qint64(value));
-    repaintNow();
-}
-
-bool RudoDura::CellChanged(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c && testFlag(c->flags, CellFlagChanged);
-}
-
-bool RudoDura::CellChecked(int vRow, int vCol) const
-{
-    if (!m.fixRef(vRow, vCol))
-        return false;
-    const GridCell* c = m.cell(vRow, vCol);
-    return c && testFlag(c->flags, CellFlagChecked);
-}
-
-void RudoDura::setCellChecked(int vRow, int vCol, bool value)
-{
-    if (!m.setCellChecked(vRow, vCol, value))
-        return;
-    if (m.columns.at(vCol).dataType == TypeBoolean)
-        fitRow(vRow);
-    repaintNow();
-}
-
-bool RudoDura::CellFontBold(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c && testFlag(c->flags, CellFlagBold);
-}
-
-void RudoDura::setCellFontBold(int vRow, int vCol, bool value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    if (GridCell* c = m.cell(vRow, vCol)) {
-        setFlag(c->flags, CellFlagBold, value);
-        repaintNow();
-    }
-}
-
-bool RudoDura::CellFontItalic(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c && testFlag(c->flags, CellFlagItalic);
-}
-
-void RudoDura::setCellFontItalic(int vRow, int vCol, bool value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    if (GridCell* c = m.cell(vRow, vCol)) {
-        setFlag(c->flags, CellFlagItalic, value);
-        repaintNow();
-    }
-}
-
-QString RudoDura::CellFontName(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? m.cellFontName(*c) : QString();
-}
-
-void RudoDura::setCellFontName(int vRow, int vCol, const QString& value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    m.applyCellFormat(m.rowOrder.at(vRow), vCol, FormatFontName, value);
-    repaintNow();
-}
-
-bool RudoDura::CellFontUnderline(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c && testFlag(c->flags, CellFlagUnderline);
-}
-
-void RudoDura::setCellFontUnderline(int vRow, int vCol, bool value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    if (GridCell* c = m.cell(vRow, vCol)) {
-        setFlag(c->flags, CellFlagUnderline, value);
-        repaintNow();
-    }
-}
-
-OleColor RudoDura::CellForeColor(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? m.cellForeColor(*c) : 0;
-}
-
-void RudoDura::setCellForeColor(int vRow, int vCol, OleColor value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    m.applyCellFormat(m.rowOrder.at(vRow), vCol, FormatForeColor, qint64(value));
-    repaintNow();
-}
-
-bool RudoDura::CellHandPointer(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c && m.cellHandPointer(*c);
-}
-
-void RudoDura::setCellHandPointer(int vRow, int vCol, bool value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    m.applyCellFormat(m.rowOrder.at(vRow), vCol, FormatHandPointer, value);
-    repaintNow();
-}
-
-QVariant RudoDura::CellImage(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? QVariant(int(qint16(m.cellImage(*c)))) : QVariant();
-}
-
-void RudoDura::setCellImage(int vRow, int vCol, const QVariant& value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    int index = 0;
-    if (isNumericVariant(value))
-        index = imageIndexFrom(value.toDouble());
-    else if (m_imageList)
-        index = m_imageList->indexOfKey(value.toString());
-    m.applyCellFormat(m.rowOrder.at(vRow), vCol, FormatImage, index);
-    repaintNow();
-}
-
-void RudoDura::CellPicture(const QPixmap& vNewValue, int vRow, int vCol)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    if (GridCell* c = m.cell(vRow, vCol))
-        c->picture = vNewValue;
-}
-
-QPixmap RudoDura::CellPictureGet(int vRow, int vCol) const
-{
-    if (!m.fixRef(vRow, vCol))
-        return QPixmap();
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? c->picture : QPixmap();
-}
-
-int RudoDura::CellProgressValue(int vRow, int vCol) const
-{
-    if (!m.isColIndex(vCol) || m.columns.at(vCol).dataType != TypeProgress)
-        return 0;
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? qint16(c->flags) : 0;
-}
-
-void RudoDura::setCellProgressValue(int vRow, int vCol, int value)
-{
-    if (!m.fixRef(vRow, vCol) || m.columns.at(vCol).dataType != TypeProgress)
-        return;
-    if (GridCell* c = m.cell(vRow, vCol)) {
-        c->flags = quint16(std::clamp(value, 0, 100));
-        repaintNow();
-    }
-}
-
-QString RudoDura::CellTag(int vRow, int vCol) const
-{
-    if (!m.fixRef(vRow, vCol))
-        return QString();
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? c->tag : QString();
-}
-
-void RudoDura::setCellTag(int vRow, int vCol, const QString& value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    if (GridCell* c = m.cell(vRow, vCol))
-        c->tag = value;
-}
-
-QString RudoDura::CellText(int vRow, int vCol) const
-{
-    if (!m.fixRef(vRow, vCol))
-        return QString();
-    const GridCell* c = m.cell(vRow, vCol);
-    return c ? c->text : QString();
-}
-
-void RudoDura::setCellText(int vRow, int vCol, const QString& value)
-{
-    if (!m.setCellText(vRow, vCol, value))
-        return;
-    fitRow(vRow);
-    repaintNow();
-}
-
-QVariant RudoDura::CellValue(int vRow, int vCol) const
-{
-    return m.cellValue(vRow, vCol);
-}
-
-void RudoDura::setCellValue(int vRow, int vCol, const QVariant& value)
-{
-    if (!m.setCellValue(vRow, vCol, value))
-        return;
-    fitRow(vRow);
-    repaintNow();
-}
-
-bool RudoDura::CellWordWrap(int vRow, int vCol) const
-{
-    const GridCell* c = m.cell(vRow, vCol);
-    return c && testFlag(c->flags, CellFlagWordWrap);
-}
-
-void RudoDura::setCellWordWrap(int vRow, int vCol, bool value)
-{
-    if (!m.fixRef(vRow, vCol))
-        return;
-    if (GridCell* c = m.cell(vRow, vCol)) {
-        setFlag(c->flags, CellFlagWordWrap, value);
-        repaintNow();
-    }
-}
-
-void RudoDura::FormatCells(
-    int RowFrom, int RowTo, int ColFrom, int ColTo, int Mode, const QString& vNewValue, int vNewAlign)
-{
-    if (!m.hasRows() || m.cols() == 0)
-        return;
-    if (RowTo == -1)
-        RowTo = m.lastRow;
-    if (ColTo == -1)
-        ColTo = m.cols() - 1;
-    const double n = grid::rVal(vNewValue);
-    for (int r = RowFrom; r <= RowTo; ++r) {
-        for (int c = ColFrom; c <= ColTo; ++c) {
-            switch (Mode) {
-            case FormatBackColor: setCellBackColor(r, c, colorFromNumber(n)); break;
-            case FormatForeColor: setCellForeColor(r, c, colorFromNumber(n)); break;
-            case FormatImage: setCellImage(r, c, n); break;
-            case FormatFontName:
-                if (!vNewValue.trimmed().isEmpty())
-                    setCellFontName(r, c, vNewValue);
-                break;
-            case FormatBold: setCellFontBold(r, c, n != 0); break;
-            case FormatItalic: setCellFontItalic(r, c, n != 0); break;
-            case FormatUnderline: setCellFontUnderline(r, c, n != 0); break;
-            case FormatHandPointer: setCellHandPointer(r, c, n != 0); break;
-            case FormatAlignment: setCellAlignment(r, c, vNewAlign); break;
-            default: break;
-            }
-        }
-    }
-}
-
-void RudoDura::FormatCellsAlignment(int RowFrom, int RowTo, int ColFrom, int ColTo, int vAlignment)
-{
-    if (m.formatCellsAlignment(RowFrom, RowTo, ColFrom, ColTo, vAlignment))
-        repaintNow();
-}
-
-// ---------------------------------------------------------------------------
-// Column properties
-
-int RudoDura::Col() const
-{
-    if (m.cols() == 0)
-        return 0;
-    if (m.currentColPosition < 0)
-        return -1;
-    return m.columnAt(m.currentColPosition);
-}
-
-void RudoDura::setCol(int value)
-{
-    RowColSet(-1, value);
-    repaintNow();
-}
-
-int RudoDura::ColAlignment(int vCol) const
-{
-    return m.isColIndex(vCol) ? m.columns.at(vCol).alignment : 0;
-}
-
-void RudoDura::setColAlignment(int vCol, int value)
-{
-    if (!m.isColIndex(vCol))
-        return;
-    m.columns[vCol].alignment = value;
-    repaintNow();
-}
+void RudoDura::keyPressEvent(QKeyEvent* event) { m_input->keyPressEvent(event); }
+void RudoDura::keyReleaseEvent(QKeyEvent* event) { m_input->keyReleaseEvent(event); }
+void RudoDura::mousePressEvent(QMouseEvent* event) { m_input->mousePressEvent(event); }
+void RudoDura::mouseMoveEvent(QMouseEvent* event) { m_input->mouseMoveEvent(event); }
+void RudoDura::mouseReleaseEvent(QMouseEvent* event) { m_input->mouseReleaseEvent(event); }
+void RudoDura::mouseDoubleClickEvent(QMouseEvent* event) { m_input->mouseDoubleClickEvent(event); }
+void RudoDura::wheelEvent(QWheelEvent* event) { m_input->wheelEvent(event); }
+void RudoDura::dragEnterEvent(QDragEnterEvent* event) { m_input->dragEnterEvent(event); }
+void RudoDura::dropEvent(QDropEvent* event) { m_input->dropEvent(event); }
 
-QString RudoDura::ColFormat(int vCol) const
+void RudoDura::enterEvent(QEnterEvent* event)
 {
-    return m.isColIndex(vCol) ? m.columns.at(vCol).format : QString();
+    m_input->enterEvent();
+    QWidget::enterEvent(event);
 }
 
-void RudoDura::setColFormat(int vCol, const QString& value)
+void RudoDura::leaveEvent(QEvent* event)
 {
-    if (!m.isColIndex(vCol))
-        return;
-    m.columns[vCol].format = value;
-    repaintNow();
+    m_input->leaveEvent();
+    QWidget::leaveEvent(event);
 }
 
-QString RudoDura::ColHeading(int vCol) const
+bool RudoDura::UpdateCell(bool bAllowMove) { return m_input->UpdateCell(bAllowMove); }
+void RudoDura::ForceCellEdit(int lNewRow, int lNewCol, bool bBlankCell)
 {
-    return m.isColIndex(vCol) ? m.columns.at(vCol).caption : QString();
+    m_input->ForceCellEdit(lNewRow, lNewCol, bBlankCell);
 }
-
-void RudoDura::setColHeading(int vCol, const QString& value)
-{
-    if (!m.isColIndex(vCol))
-        return;
-    m.columns[vCol].caption = value;
-    repaintNow();
-}
-
-int RudoDura::ColImageAlignment(int vCol) const
-{
-    return m.isColIndex(vCol) ? m.columns.at(vCol).imageAlignment : 0;
-}
-
-void RudoDura::setColImageAlignment(int vCol, int value)
-{
-    if (!m.isColIndex(vCol))
-        return;
-    m.columns[vCol].imageAlignment = value;
-    repaintNow();
-}
-
-QString RudoDura::ColInputFilter(int vCol) const
-{
-    return m.isColIndex(vCol) ? m.columns.at(vCol).inputFilter : QString();
-}
-
-void RudoDura::setColInputFilter(int vCol, const QString& value)
-{
-    if (m.isColIndex(vCol))
-        m.columns[vCol].inputFilter = value;
-}
-
-bool RudoDura::ColLocked(int vCol) const
-{
-    return m.colLocked(vCol);
-}
-
-void RudoDura::setColLocked(int vCol, bool value)
-{
-    if (!m.isColIndex(vCol))
-        return;
-    m.columns[vCol].locked = value;
-    repaintNow();
-}
-
-QString RudoDura::ColTag(int vCol) const
-{
-    return m.isColIndex(vCol) ? m.columns.at(vCol).tag : QString();
-}
-
-void RudoDura::setColTag(int vCol, const QString& value)
-{
-    if (m.isColIndex(vCol))
-        m.columns[vCol].tag = value;
-}
-
-int RudoDura::ColType(int vCol) const
-{
-    return m.isColIndex(vCol) ? m.columns.at(vCol).dataType : 0;
-}
-
-void RudoDura::setColType(int vCol, int value)
-{
-    if (!m.isColIndex(vCol) || value < -32768 || value > 32767)
-        return;
-    m.columns[vCol].dataType = qint16(value);
-}
-
-bool RudoDura::ColVisible(int vCol) const
-{
-    return m.isColIndex(vCol) && m.columns.at(vCol).visible;
-}
-
-void RudoDura::setColVisible(int vCol, bool value)
-{
-    if (!m.isColIndex(vCol))
-        return;
-    m.columns[vCol].visible = value;
-    repaintNow();
-}
-
-float RudoDura::ColWidth(int vCol) const
-{
-    return m.isColIndex(vCol) ? m.columns.at(vCol).width : 0.0f;
-}
-
-void RudoDura::setColWidth(int vCol, float value)
-{
-    if (m.isColIndex(vCol)) {
-        m.columns[vCol].width = value;
-        m.columns[vCol].widthPixels = L.widthPixelsFor(value);
-    }
-    repaintNow();
-}
-
-bool RudoDura::ColWordWrap(int vCol) const
-{
-    return m.isColIndex(vCol) && testFlag(m.columns.at(vCol).cellFlags, CellFlagWordWrap);
-}
-
-void RudoDura::setColWordWrap(int vCol, bool value)
-{
-    if (m.isColIndex(vCol))
-        setFlag(m.columns[vCol].cellFlags, CellFlagWordWrap, value);
-}
-
-void RudoDura::ColForceFit()
-{
-    {
-        PaintSuspend suspend(this);
-        int S = 0;
-        for (const GridColumn& c : m.columns) {
-            if (c.visible)
-                S = roundEven(S + double(c.width));
-        }
-        if (m.p.ShowRowNumbers && L.rowNumberWidth == 0)
-            L.rowNumberWidth = 19;
-        if (S != 0) {
-            const double W = VisibleWidth();
-            const double f = W / S;
-            for (int c = 0; c < m.cols(); ++c)
-                setColWidth(c, float(double(m.columns.at(c).width) * f));
-        }
-        m_layoutPending = true;
-    }
-    if (m_redrawValue)
-        Refresh();
-}
-
-void RudoDura::ColWidthAutoSize(int vCol)
-{
-    auto measure = [this](int c) {
-        if (const auto w = L.measureColumnWidth(c))
-            setColWidth(c, *w);
-    };
-    if (vCol == -1) {
-        for (int c = 0; c < m.cols(); ++c)
-            measure(c);
-    } else {
-        measure(vCol);
-    }
-    UpdateScrollBars();
-}
-
-void RudoDura::ColOrderSave(const QString& UniqueGridName)
-{
-    if (m.cols() == 0)
-        return;
-    const auto store = layoutSettings();
-    QSettings& s = *store;
-    s.beginGroup(UniqueGridName);
-    s.setValue(QStringLiteral("Count"), QString::number(m.cols() - 1));
-    for (int i = 0; i < m.cols(); ++i)
-        s.setValue(QString::number(i), QString::number(m.columnOrder.at(i)));
-    s.endGroup();
-}
-
-void RudoDura::ColOrderLoad(const QString& UniqueGridName)
-{
-    const auto store = layoutSettings();
-    QSettings& s = *store;
-    s.beginGroup(UniqueGridName);
-    const int n = roundEven(grid::rVal(s.value(QStringLiteral("Count"), QString()).toString()));
-    if (n != m.cols() - 1 || m.cols() == 0)
-        return;
-    QVector<int> order(m.cols());
-    for (int i = 0; i < m.cols(); ++i)
-        order[i] = roundEven(grid::rVal(s.value(QString::number(i), QString::number(i)).toString()));
-    s.endGroup();
-    // Only an order that names every column once is taken.
-    QVector<int> sorted = order;
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < sorted.size(); ++i) {
-        if (sorted.at(i) != i)
-            return;
-    }
-    m.columnOrder = order;
-    RefreshOrDefer();
-    emit ColumnOrderChanged(0, 0);
-}
-
-void RudoDura::ColOrderRestore(const QString&)
-{
-    if (m.cols() <= 1)
-        return;
-    for (int i = 0; i < m.cols(); ++i)
-        m.columnOrder[i] = i;
-    RowColSet(-1, m.columnAt(m.lastFoundColumn));
-    RefreshOrDefer();
-    emit ColumnOrderChanged(0, 0);
-}
-
-void RudoDura::ColWidthsSave(const QString& UniqueGridName)
-{
-    if (m.cols() == 0)
-        return;
-    const auto store = layoutSettings();
-    QSettings& s = *store;
-    s.beginGroup(UniqueGridName);
-    for (int c = 0; c < m.cols(); ++c)
-        s.setValue(QStringLiteral("W%1").arg(c), QString::number(double(m.columns.at(c).width), 'g', 7));
-    s.endGroup();
-}
-
-void RudoDura::ColWidthsLoad(const QString& UniqueGridName)
-{
-    if (m.cols() == 0)
-        return;
-    const auto store = layoutSettings();
-    QSettings& s = *store;
-    s.beginGroup(UniqueGridName);
-    // A stored width is kept between nothing and 10000 pixels.
-    const double widest = L.pixelsToUnitsX(10000);
-    for (int c = 0; c < m.cols(); ++c) {
-        const QString current = QString::number(double(m.columns.at(c).width), 'g', 7);
-        const double v = grid::rVal(s.value(QStringLiteral("W%1").arg(c), current).toString());
-        setColWidth(c, float(std::clamp(v, 0.0, widest)));
-    }
-    s.endGroup();
-}
-
-// ---------------------------------------------------------------------------
-// Rows, current cell and selection
-
-void RudoDura::RowColSet(int lNewRow, int lNewCol)
-{
-    int colArg = -1;
-    if (lNewCol != -1) {
-        if (!m.isColIndex(lNewCol) || !m.columns.at(lNewCol).visible)
-            return;
-        const int p = std::min(m.columnPosition(lNewCol), m.cols() - 1);
-        m.currentColPosition = p;
-        L.setScrollValue(Horizontal, p);
-        colArg = p;
-    }
-    if (!m.fixRow(lNewRow))
-        return;
-    GridRow* row = m.row(lNewRow);
-    if (!row || !row->visible)
-        return;
-    bool selChanged = false;
-    if (lNewRow != m.currentRow) {
-        int from = -1;
-        int to = -1;
-        selChanged = m.setRowsSelected(false, from, to);
-    }
-    MoveCurrentCell(lNewRow, colArg, false, true);
-    row = m.row(lNewRow);
-    if (row && !testFlag(row->flags, RowFlagSelected)) {
-        setFlag(row->flags, RowFlagSelected, true);
-        emit SelectionChanged();
-        selChanged = true;
-    }
-    const bool moved = MoveCurrentCell(lNewRow, colArg, true, false);
-    if (moved || selChanged) {
-        m.currentRow = lNewRow;
-        if (lNewRow < L.rowFirstVisible || lNewRow > L.rowLastVisible)
-            L.setScrollValue(Vertical, lNewRow);
-        repaintNow();
-    }
-}
-
-bool RudoDura::MoveCurrentCell(int r, int p, bool bScroll, bool bSet)
-{
-    if (m.rowLocked(r))
-        return false;
-    if (p == m.currentColPosition && r == m.currentRow)
-        return false;
-    if (p != -1) {
-        const GridColumn* c = m.columnAtPos(p);
-        if (!c || !c->visible || c->locked) {
-            p = m.currentColPosition;
-            m.colMoveBlocked = true;
-        }
-    }
-    if (r != -1) {
-        const GridRow* row = m.row(r);
-        if (!row || !row->visible) {
-            r = m.currentRow;
-            m.rowMoveBlocked = true;
-        }
-    }
-    if (bSet) {
-        m.currentColPosition = p;
-        m.currentRow = r;
-        emit RowColChanged();
-    }
-    if (bScroll) {
-        syncGeometry();
-        auto widthAt = [this](int pos) {
-            const GridColumn* c = m.columnAtPos(pos);
-            return c ? c->widthPixels : 0;
-        };
-        GridLayout::Extent e = L.columnExtent(p);
-        if (e.left - L.rowNumberWidth < 0) {
-            for (int i = L.scrollValue(Horizontal); i >= L.scrollMin(Horizontal); --i) {
-                if (e.left - L.rowNumberWidth > 0)
-                    break;
-                L.setScrollValue(Horizontal, L.scrollValue(Horizontal) - 1);
-                e = L.columnExtent(p);
-            }
-        } else {
-            for (int i = L.scrollValue(Horizontal); i <= L.scrollMax(Horizontal); ++i) {
-                if (L.scaleWidth() > e.left + widthAt(p))
-                    break;
-                L.setScrollValue(Horizontal, L.scrollValue(Horizontal) + 1);
-                e = L.columnExtent(p);
-            }
-        }
-        if (L.scrollValue(Horizontal) == L.scrollMin(Horizontal))
-            UpdateScrollBars();
-        const int v = L.scrollValue(Vertical);
-        if (r < v)
-            L.setScrollValue(Vertical, v - 1);
-        else if (r > v + L.rowsPerPage() - 1)
-            L.setScrollValue(Vertical, v + 1);
-        emit Scroll();
-    }
-    return true;
-}
-
-bool RudoDura::RowAdded(int vRow) const
-{
-    const GridRow* r = m.row(vRow);
-    return r && testFlag(r->flags, RowFlagNew);
-}
-
-bool RudoDura::RowChanged(int vRow) const
-{
-    const GridRow* r = m.row(vRow);
-    return r && testFlag(r->flags, RowFlagChanged);
-}
-
-void RudoDura::setRowBackColor(int vRow, OleColor value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    for (int c = 0; c < m.cols(); ++c)
-        setCellBackColor(vRow, c, value);
-    repaintNow();
-}
-
-void RudoDura::setRowForeColor(int vRow, OleColor value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    for (int c = 0; c < m.cols(); ++c)
-        setCellForeColor(vRow, c, value);
-    repaintNow();
-}
-
-void RudoDura::setRowFontBold(int vRow, bool value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    for (int c = 0; c < m.cols(); ++c)
-        setCellFontBold(vRow, c, value);
-    repaintNow();
-}
-
-bool RudoDura::RowChecked(int vRow) const
-{
-    if (!m.fixRow(vRow))
-        return false;
-    return testFlag(m.row(vRow)->flags, RowFlagChecked);
-}
-
-void RudoDura::setRowChecked(int vRow, bool value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    setFlag(m.row(vRow)->flags, RowFlagChecked, value);
-    repaintNow();
-}
-
-int RudoDura::RowData(int vRow) const
-{
-    if (!m.fixRow(vRow))
-        return 0;
-    return m.row(vRow)->rowData;
-}
-
-void RudoDura::setRowData(int vRow, int value)
-{
-    if (m.fixRow(vRow))
-        m.row(vRow)->rowData = value;
-}
-
-bool RudoDura::RowGroupHeader(int vRow) const
-{
-    if (!m.fixRow(vRow))
-        return false;
-    return m.row(vRow)->groupHeader;
-}
-
-void RudoDura::setRowGroupHeader(int vRow, bool value)
-{
-    if (m.fixRow(vRow))
-        m.row(vRow)->groupHeader = value;
-}
-
-float RudoDura::RowHeight(int vRow) const
-{
-    if (!m.fixRow(vRow))
-        return 0;
-    return float(m.row(vRow)->height);
-}
-
-void RudoDura::setRowHeight(int vRow, float value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    if (value == -1.0f)
-        fitRow(vRow);
-    else
-        m.row(vRow)->height = roundEven(value);
-    UpdateScrollBars();
-    repaintNow();
-}
-
-QVariant RudoDura::RowImage(int vRow) const
-{
-    if (!m.fixRow(vRow))
-        return QVariant();
-    const int image = m.row(vRow)->image;
-    if (image < 0)
-        return m_imageList ? QVariant(m_imageList->keyOf(-image)) : QVariant(QString());
-    return image;
-}
-
-void RudoDura::setRowImage(int vRow, const QVariant& value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    GridRow* row = m.row(vRow);
-    if (isNumericVariant(value)) {
-        row->image = roundEven(value.toDouble());
-    } else {
-        const int index = m_imageList ? m_imageList->indexOfKey(value.toString()) : 0;
-        if (index == 0) {
-            row->image = 0;
-            return;
-        }
-        row->image = -index;
-    }
-    repaintNow();
-}
-
-bool RudoDura::RowLocked(int vRow) const
-{
-    return m.rowLocked(vRow);
-}
-
-void RudoDura::setRowLocked(int vRow, bool value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    setFlag(m.row(vRow)->flags, RowFlagLocked, value);
-    repaintNow();
-}
-
-bool RudoDura::RowSelected(int vRow) const
-{
-    if (!m.fixRow(vRow))
-        return false;
-    return testFlag(m.row(vRow)->flags, RowFlagSelected);
-}
-
-void RudoDura::setRowSelected(int vRow, bool value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    setFlag(m.row(vRow)->flags, RowFlagSelected, value);
-    repaintNow();
-}
-
-QString RudoDura::RowTag(int vRow) const
-{
-    if (!m.fixRow(vRow))
-        return QString();
-    return m.row(vRow)->tag;
-}
-
-void RudoDura::setRowTag(int vRow, const QString& value)
-{
-    if (m.fixRow(vRow))
-        m.row(vRow)->tag = value;
-}
-
-bool RudoDura::RowVisible(int vRow) const
-{
-    if (!m.fixRow(vRow))
-        return false;
-    return m.row(vRow)->visible;
-}
-
-void RudoDura::setRowVisible(int vRow, bool value)
-{
-    if (!m.fixRow(vRow))
-        return;
-    GridRow* row = m.row(vRow);
-    if (row->visible == value)
-        return;
-    row->visible = value;
-    UpdateScrollBars();
-    repaintNow();
-}
-
-void RudoDura::SelectedClearAll()
-{
-    if (!m.hasRows())
-        return;
-    int from = -1;
-    int to = -1;
-    m.setRowsSelected(false, from, to);
-}
-
-int RudoDura::SelectedCount() const
+bool RudoDura::EditPending() const { return m_input->editPending(); }
+QLineEdit* RudoDura::editBox() const { return m_input->editBox(); }
+void RudoDura::scrollAction(int bar, int code, bool wheel, int trackPosition)
 {
-    return m.selectedCount();
+    m_input->scrollAction(bar, code, wheel, trackPosition);
 }
+void RudoDura::autoScrollStep() { m_input->autoScrollStep(); }
+int RudoDura::autoScrollDirection() const { return m_input->autoScrollDirection(); }
+void RudoDura::toolTipTimeout() { m_input->toolTipTimeout(); }
+bool RudoDura::toolTipWaiting() const { return m_input->toolTipWaiting(); }
+QWidget* RudoDura::toolTipWindow() const { return m_input->toolTipWindow(); }
+int RudoDura::MouseRow() const { return m_input->mouseRow(); }
+int RudoDura::mousePointer() const { return m_input->mousePointer(); }
+QPixmap RudoDura::MouseIcon() const { return m_input->mouseIcon(); }
+void RudoDura::setMouseIcon(const QPixmap& icon, const QPoint& hotSpot) { m_input->setMouseIcon(icon, hotSpot); }
 
 // ---------------------------------------------------------------------------
 // Sorting, totals, finding and export
@@ -1953,7 +700,7 @@ void RudoDura::ExportGrid(
 }
 
 // ---------------------------------------------------------------------------
-// Stored settings
+// Stored settings and column layouts
 
 void RudoDura::ReadProperties(const QVariantMap& bag)
 {
@@ -2139,4 +886,81 @@ QVariantMap RudoDura::WriteProperties() const
     put("ScaleUnits", p.ScaleUnits, d.ScaleUnits);
     put("SearchColumn", p.SearchColumn, d.SearchColumn);
     return bag;
+}
+
+void RudoDura::ColOrderSave(const QString& UniqueGridName)
+{
+    if (m.cols() == 0)
+        return;
+    const auto store = layoutSettings();
+    QSettings& s = *store;
+    s.beginGroup(UniqueGridName);
+    s.setValue(QStringLiteral("Count"), QString::number(m.cols() - 1));
+    for (int i = 0; i < m.cols(); ++i)
+        s.setValue(QString::number(i), QString::number(m.columnOrder.at(i)));
+    s.endGroup();
+}
+
+void RudoDura::ColOrderLoad(const QString& UniqueGridName)
+{
+    const auto store = layoutSettings();
+    QSettings& s = *store;
+    s.beginGroup(UniqueGridName);
+    const int n = roundEven(grid::rVal(s.value(QStringLiteral("Count"), QString()).toString()));
+    if (n != m.cols() - 1 || m.cols() == 0)
+        return;
+    QVector<int> order(m.cols());
+    for (int i = 0; i < m.cols(); ++i)
+        order[i] = roundEven(grid::rVal(s.value(QString::number(i), QString::number(i)).toString()));
+    s.endGroup();
+    // Only an order that names every column once is taken.
+    QVector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < sorted.size(); ++i) {
+        if (sorted.at(i) != i)
+            return;
+    }
+    m.columnOrder = order;
+    RefreshOrDefer();
+    emit ColumnOrderChanged(0, 0);
+}
+
+void RudoDura::ColOrderRestore(const QString&)
+{
+    if (m.cols() <= 1)
+        return;
+    for (int i = 0; i < m.cols(); ++i)
+        m.columnOrder[i] = i;
+    RowColSet(-1, m.columnAt(m.lastFoundColumn));
+    RefreshOrDefer();
+    emit ColumnOrderChanged(0, 0);
+}
+
+void RudoDura::ColWidthsSave(const QString& UniqueGridName)
+{
+    if (m.cols() == 0)
+        return;
+    const auto store = layoutSettings();
+    QSettings& s = *store;
+    s.beginGroup(UniqueGridName);
+    for (int c = 0; c < m.cols(); ++c)
+        s.setValue(QStringLiteral("W%1").arg(c), QString::number(double(m.columns.at(c).width), 'g', 7));
+    s.endGroup();
+}
+
+void RudoDura::ColWidthsLoad(const QString& UniqueGridName)
+{
+    if (m.cols() == 0)
+        return;
+    const auto store = layoutSettings();
+    QSettings& s = *store;
+    s.beginGroup(UniqueGridName);
+    // A stored width is kept between nothing and 10000 pixels.
+    const double widest = L.pixelsToUnitsX(10000);
+    for (int c = 0; c < m.cols(); ++c) {
+        const QString current = QString::number(double(m.columns.at(c).width), 'g', 7);
+        const double v = grid::rVal(s.value(QStringLiteral("W%1").arg(c), current).toString());
+        setColWidth(c, float(std::clamp(v, 0.0, widest)));
+    }
+    s.endGroup();
 }

@@ -21,10 +21,10 @@
 #include "ui/grid/GridLayout.h"
 #include "ui/grid/GridModel.h"
 
-#include <QElapsedTimer>
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
+#include <memory>
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
@@ -37,6 +37,7 @@ class QPainter;
 namespace grid {
 class TextMeasurer;
 class PaintSuspend;
+class GridInput;
 }
 
 class RudoDura : public QWidget {
@@ -129,7 +130,7 @@ public:
     void setEditMove(int v) { m.p.EditMove = v; }
     int EditTrigger() const { return m.p.EditTrigger; }
     void setEditTrigger(int v) { m.p.EditTrigger = v; }
-    bool EditPending() const { return m_editPending; }
+    bool EditPending() const;
     QVariant ExpandRowImage() const { return m.p.ExpandRowImage; }
     void setExpandRowImage(const QVariant& v);
     grid::OleColor FocusRectColor() const { return m.p.FocusRectColor; }
@@ -174,11 +175,11 @@ public:
     int MinVerticalOffset() const { return m.p.MinVerticalOffset; }
     void setMinVerticalOffset(int v);
     int MouseCol() const;
-    int MouseRow() const { return m_mouseRow; }
+    int MouseRow() const;
     // The custom mouse pointer, shown as the hand over hand-pointer cells
     // (with its hot spot; -1, -1 is the middle). Empty by default: then those
     // cells keep the ordinary pointer and no hand click is raised.
-    QPixmap MouseIcon() const { return m_mouseIcon; }
+    QPixmap MouseIcon() const;
     void setMouseIcon(const QPixmap& icon, const QPoint& hotSpot = QPoint(-1, -1));
     int MultiSelect() const { return m.p.MultiSelect; }
     void setMultiSelect(int v);
@@ -371,14 +372,34 @@ public:
     // the two timers run.
     void autoScrollStep();
     void toolTipTimeout();
-    bool toolTipWaiting() const { return m_toolTipWaiting; }
-    int autoScrollDirection() const { return m_autoScrollDirection; }
-    QWidget* toolTipWindow() const { return m_toolTip; }
-    QLineEdit* editBox() const { return m_txtEdit; }
-    int mousePointer() const { return m_mousePointer; }
+    bool toolTipWaiting() const;
+    int autoScrollDirection() const;
+    QWidget* toolTipWindow() const;
+    QLineEdit* editBox() const;
+    int mousePointer() const;
     // The scroll-bar actions (0 line up, 1 line down, 2 page up, 3 page down,
     // 5 track, 6 top, 7 bottom, 8 end) as the bars and the wheel give them.
     void scrollAction(int bar, int code, bool wheel = false, int trackPosition = 0);
+
+    // --- What the input handler asks of the grid ---------------------------------
+    // The keys, the mouse and the editor change the grid through these and the
+    // members above only.
+    // Paints now if painting is on (and only the bars otherwise).
+    void repaintNow() { PaintGrid(m_paintEnabled); }
+    void PaintGrid(bool paint, bool hideFocus = false);
+    // Lays out and paints now if painting is on, or once painting comes back on.
+    void RefreshOrDefer();
+    void UpdateScrollBars();
+    void syncScrollBars();
+    // Gives the layout the control's present size.
+    void syncGeometry();
+    // Moves the current cell to row r, column position p (-1 keeps either);
+    // scrolls it into view with bScroll, sets it and raises RowColChanged with
+    // bSet. False when nothing changed.
+    bool MoveCurrentCell(int r, int p, bool bScroll, bool bSet);
+    bool CanEdit() const { return m.p.AllowEdit && m.hasRows(); }
+    // Fits row r's height to its wrapped text where word wrap is allowed.
+    void fitRow(int r);
 
 signals:
     void Click();
@@ -432,63 +453,16 @@ protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Painting switch and repaint.
     void SetPainting(bool on);
-    void RefreshOrDefer();
-    void PaintGrid(bool paint, bool hideFocus = false);
-    void repaintNow() { PaintGrid(m_paintEnabled); }
     void RecalcMetrics();
-    void UpdateScrollBars();
-    void syncScrollBars();
-    void syncGeometry();
 
     // Themes.
     void ApplyThemeColor();
     void SetDefaultThemeColor(int theme);
     bool QueryAppThemed() const;
-
-    // Current cell, rows, editing.
-    bool MoveCurrentCell(int r, int p, bool bScroll, bool bSet);
-    bool ToggleEdit(bool bAllowMove);
-    bool CanEdit() const { return m.p.AllowEdit && m.hasRows(); }
-    void BeginCellEdit(int row, int col);
-    void PlaceEditor();
-    void cancelEdit();
-    void editorFilter(int& keyAscii);
-    void fitRow(int r);
-
-    // Keys and mouse.
-    bool handleKeyDown(int keyCode, int shift);
-    bool handleKeyPress(int& keyAscii, bool fromEditor);
-    void handleKeyUp(int keyCode, int shift);
-    void insertRowByKey(bool& redraw);
-    void deleteByKey(bool& redraw);
-    void spaceKey(bool& handled, bool& redraw);
-    void typeAhead(int keyAscii);
-    int PageUpTopRow(int from) const;
-    void mouseDown(int button, int shift, double x, double y);
-    void mouseMove(int button, int shift, double x, double y);
-    void mouseUp(int button, int shift, double x, double y);
-    void clickHandler();
-    void doubleClickHandler();
-    void headerPress(int c);
-    void headerMoveSteps(int button, double y);
-    bool dragSteps(double x, double y);
-    void resizeZones(double x, double y);
-    void headerRelease(int c, int r, int shift);
-    void DragAutoScroll(int direction);
-    void SetHandPointer(bool on);
-    void setMousePointer(int pointer);
-
-    // Tool tips.
-    void ScheduleToolTip(int r, int p);
-    void ShowCellToolTip(int r, int p);
-    void cancelToolTip();
-    void hideToolTip();
-    void setToolTipContents(const QString& text, int flags, const QRect& textRect);
 
     // Drawing.
     void drawAll(QPainter& painter);
@@ -511,16 +485,13 @@ private:
     grid::GridLayout L{m};
     QFont m_fontHeader;
     QPointer<grid::GridImageList> m_imageList;
-    std::function<qint64()> m_tick;
-    QElapsedTimer m_clock;
+
+    // Keys, mouse and editing.
+    std::unique_ptr<grid::GridInput> m_input;
 
     // Constituent controls.
-    QLineEdit* m_txtEdit = nullptr;
-    QWidget* m_toolTip = nullptr;
     QScrollBar* m_hBar = nullptr;
     QScrollBar* m_vBar = nullptr;
-    QTimer* m_autoScrollTimer = nullptr;
-    QTimer* m_toolTipTimer = nullptr;
 
     // Painting.
     bool m_redrawValue = false;
@@ -532,52 +503,6 @@ private:
     int m_suspendDepth = 0;
     friend class grid::PaintSuspend;
 
-    // Editing.
-    bool m_editPending = false;
-    int m_editRow = -1;
-    int m_editCol = -1;
-    QPointer<QWidget> m_editParent; // where a bound control came from
-    bool m_committing = false;
-    bool m_beginning = false;
-
-    // Keys.
-    int m_lastKeyCode = 0;
-    int m_shiftState = 0;
-    bool m_keyHandled = false;
-    QString m_typeAheadText;
-    qint64 m_typeAheadTick = -100000;
-
-    // Mouse.
-    int m_mouseRow = -1;
-    int m_mouseCol = -1;
-    int m_mouseDownRow = -1;
-    int m_mouseDownX = 0;
-    bool m_pressPending = false;
-    bool m_mouseInside = false;
-    bool m_buttonPressed = false; // a left press on an unlocked row is held
-    int m_pressedRow = -1;
-    int m_autoScrollDirection = 0;
-    int m_mousePointer = 0;
-    QPixmap m_mouseIcon;
-    QPoint m_mouseIconHotSpot{-1, -1};
-    bool m_inDoubleClick = false;
-    bool m_clickArmed = false;
-    int m_hoverColumn = -1;
-    int m_mouseDownColPosition = -1;
-    bool m_headerPressedShown = false;
-    int m_swapFromPosition = -1;
-    int m_dragFromPosition = -1;
-    int m_resizeColPosition = -1;
-    int m_resizeRow = -1;
-    int m_resizeStartX = 0;
-    int m_resizeStartY = 0;
-    bool m_mouseMoveBusy = false;
-
-    // Tool tip.
-    bool m_toolTipWaiting = false;
-    bool m_toolTipCancelled = false;
-
-    bool m_editOpenedByClick = false;
     bool m_syncingBars = false;
 
     // Start-up probes.

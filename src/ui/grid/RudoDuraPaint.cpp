@@ -1,17 +1,22 @@
 // Painting of the grid: the caption band, the column headers, the rows with
 // their cells, the totals line, the grid lines and the focus rectangle. The
-// header and button faces of the visual style are drawn with QStyle.
+// header and button faces of the visual style are drawn with QStyle. Also
+// the painting switch (Redraw and suspended painting), the layout's metrics
+// and scroll bars kept in step with the control, the theme colours, and the
+// focus rectangle shown or hidden as the focus comes and goes.
 
 #include "ui/grid/RudoDura.h"
 
 #include "ui/grid/GridColor.h"
 #include "ui/grid/GridImageList.h"
+#include "ui/grid/GridInput.h"
 #include "ui/grid/GridMeasurer.h"
 #include "ui/grid/GridText.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <qdrawutil.h>
@@ -21,6 +26,9 @@
 using namespace grid;
 
 namespace {
+
+bool s_visualStyles = true;
+QString s_visualStyleName;
 
 // A one-line-wide (or wider) axis-aligned line from (x1, y1) towards
 // (x2, y2); the end point itself is not drawn.
@@ -89,6 +97,9 @@ OleColor resolved(OleColor c)
 
 } // namespace
 
+// ---------------------------------------------------------------------------
+// Drawing
+
 void RudoDura::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -107,7 +118,7 @@ void RudoDura::paintEvent(QPaintEvent*)
 void RudoDura::drawAll(QPainter& p)
 {
     syncGeometry();
-    const PaintPass pass = L.paintPass(false, m_lastKeyCode);
+    const PaintPass pass = L.paintPass(false, m_input->lastKeyCode());
     p.fillRect(QRect(0, 0, L.scaleWidth(), L.scaleHeight()), qc(m.p.BackColorBkg));
     p.setFont(font());
     drawCaption(p, pass);
@@ -428,12 +439,12 @@ void RudoDura::drawHeaderRow(QPainter& p, const PaintPass&)
         if (!c || !c->visible || !(i >= v || i <= m.p.FreezeAtCol))
             continue;
         int state = 1;
-        if (i == m_hoverColumn)
+        if (i == m_input->hoverColumn())
             state = 2;
-        if (i == m_mouseDownColPosition && m_headerPressedShown)
+        if (i == m_input->pressedHeader() && m_input->pressedHeaderShown())
             state = 3;
         // While a header is dragged the captions stand on one line.
-        const bool dragging = m_swapFromPosition != -1 || m_dragFromPosition != -1;
+        const bool dragging = m_input->swapFromPosition() != -1 || m_input->dragFromPosition() != -1;
         drawHeaderCell(p, i, x, state, dragging, false);
         x += c->widthPixels;
     }
@@ -445,7 +456,7 @@ void RudoDura::drawHeaderCell(QPainter& p, int position, int left, int state, bo
         return;
     p.save();
     p.setFont(m_fontHeader);
-    if (position >= 0 && (position == m_swapFromPosition || position == m_dragFromPosition))
+    if (position >= 0 && (position == m_input->swapFromPosition() || position == m_input->dragFromPosition()))
         state = 3;
     if (!(m.p.AllowColumnSort || m.p.AllowColumnSwap || m.p.AllowColumnDrag))
         state = 1;
@@ -645,7 +656,7 @@ void RudoDura::drawRows(QPainter& p, const PaintPass& pass, bool hideFocus)
                 if (!row->groupHeader)
                     drawCheckBox(p, L.cellPartRect(pos, c, y, PartCheckBox), testFlag(cell.flags, CellFlagChecked));
             } else if (!row->groupHeader && col.dataType == TypeButton) {
-                const bool pressed = m_buttonPressed && m_pressedRow == pos && c == m.currentColPosition;
+                const bool pressed = m_input->pressedRow() == pos && c == m.currentColPosition;
                 drawButtonCell(p, cellRect, pressed ? 3 : 1);
                 tc = qc(systemColor(SysButtonText));
             } else if (progress) {
@@ -841,4 +852,220 @@ void RudoDura::drawRows(QPainter& p, const PaintPass& pass, bool hideFocus)
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Painting switch
+
+void RudoDura::SetPainting(bool on)
+{
+    if (!on)
+        ++m_suspendDepth;
+    else if (m_suspendDepth > 0)
+        --m_suspendDepth;
+    m_paintEnabled = m_redrawValue && m_suspendDepth == 0;
+}
+
+void RudoDura::RefreshOrDefer()
+{
+    if (m_paintEnabled) {
+        Refresh();
+    } else {
+        m_layoutPending = true;
+        m_scrollPending = true;
+    }
+}
+
+void RudoDura::Refresh()
+{
+    RecalcMetrics();
+    UpdateScrollBars();
+    PaintGrid(m_paintEnabled, false);
+}
+
+void RudoDura::RecalcMetrics()
+{
+    L.font = font();
+    L.fontHeader = m_fontHeader;
+    L.imageList = m_imageList.data();
+    syncGeometry();
+    L.recalcMetrics();
+}
+
+void RudoDura::UpdateScrollBars()
+{
+    syncGeometry();
+    L.updateScrollBars();
+    syncScrollBars();
+}
+
+void RudoDura::syncGeometry()
+{
+    L.controlWidth = width();
+    L.controlHeight = height();
+}
+
+void RudoDura::syncScrollBars()
+{
+    m_syncingBars = true;
+    const int b = L.borderTotal() / 2;
+    const int ext = L.scrollBarExtent;
+    const bool hShown = L.isShown(Horizontal);
+    const bool vShown = L.isShown(Vertical);
+    for (int which : {Horizontal, Vertical}) {
+        QScrollBar* bar = which == Horizontal ? m_hBar : m_vBar;
+        const ScrollBarState& s = L.bars[which];
+        const QSignalBlocker block(bar);
+        bar->setRange(s.min, s.maxValue());
+        bar->setPageStep(std::max(1, s.page));
+        bar->setValue(s.value);
+        bar->setTracking(true);
+    }
+    m_vBar->setGeometry(width() - b - ext, b, ext, std::max(0, height() - 2 * b - (hShown ? ext : 0)));
+    m_hBar->setGeometry(b, height() - b - ext, std::max(0, width() - 2 * b - (vShown ? ext : 0)), ext);
+    m_hBar->setVisible(hShown);
+    m_vBar->setVisible(vShown);
+    m_syncingBars = false;
+}
+
+void RudoDura::PaintGrid(bool paint, bool hideFocus)
+{
+    if (m_painting)
+        return;
+    m_painting = true;
+    m_layoutPending = !paint;
+    bool request = false;
+    int requestRow = -1;
+    if (paint) {
+        syncGeometry();
+        const PaintPass pass = L.paintPass(true, m_input->lastKeyCode());
+        m_input->clearHoverColumn();
+        if (!m.hasRows()) {
+            request = true;
+            requestRow = -1;
+        } else {
+            request = pass.request;
+            requestRow = pass.lastVisible;
+        }
+        m_hideFocus = hideFocus;
+        update();
+    }
+    syncScrollBars();
+    m_painting = false;
+    if (request)
+        emit RequestRowData(requestRow);
+}
+
+void RudoDura::setRedraw(bool v)
+{
+    m_redrawValue = v;
+    m_paintEnabled = v && m_suspendDepth == 0;
+    if (v) {
+        if (m_scrollPending)
+            UpdateScrollBars();
+        if (m_layoutPending) {
+            RecalcMetrics();
+            PaintGrid(true);
+        }
+    } else {
+        m_layoutPending = false;
+        m_scrollPending = false;
+    }
+    if (L.scrollValue(Horizontal) < m.p.FreezeAtCol + 1)
+        L.setScrollValue(Horizontal, m.p.FreezeAtCol + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Themes
+
+bool RudoDura::QueryAppThemed() const
+{
+    return s_visualStyles;
+}
+
+void RudoDura::ApplyThemeColor()
+{
+    if (m.p.ThemeColor == 6) {
+        int code = 5;
+        if (QueryAppThemed()) {
+            const QString name = s_visualStyleName.isEmpty() ? style()->name() : s_visualStyleName;
+            if (name == QLatin1String("Metallic"))
+                code = 1;
+            else if (name == QLatin1String("HomeStead"))
+                code = 2;
+            else
+                code = 0;
+        }
+        SetDefaultThemeColor(code);
+    } else {
+        SetDefaultThemeColor(m.p.ThemeColor);
+    }
+}
+
+void RudoDura::SetDefaultThemeColor(int t)
+{
+    struct Set {
+        OleColor from, to, bkg, sel, foreSel, focus;
+    };
+    static const Set sets[] = {
+        {rgb(203, 225, 252), rgb(125, 165, 224), systemColor(SysAppWorkspace), rgb(49, 106, 197), rgb(255, 255, 255),
+            rgb(254, 255, 150)},
+        {rgb(244, 244, 251), rgb(130, 130, 146), systemColor(SysAppWorkspace), rgb(178, 180, 191), rgb(0, 0, 0),
+            rgb(57, 61, 67)},
+        {rgb(247, 249, 225), rgb(139, 161, 105), systemColor(SysAppWorkspace), rgb(147, 160, 112),
+            rgb(255, 255, 255), rgb(254, 255, 150)},
+        {rgb(248, 248, 242), rgb(150, 159, 124), rgb(106, 125, 106), rgb(119, 138, 119), rgb(247, 249, 225),
+            rgb(254, 255, 150)},
+        {rgb(255, 239, 165), rgb(160, 134, 73), rgb(102, 76, 15), rgb(142, 116, 55), rgb(249, 238, 225),
+            rgb(254, 255, 150)},
+    };
+    if (t < 0 || t > 4)
+        return;
+    const Set& s = sets[t];
+    m.p.ThemeCustomColorFrom = s.from;
+    m.p.ThemeCustomColorTo = s.to;
+    m.p.BackColorBkg = s.bkg;
+    m.p.BackColorSel = s.sel;
+    m.p.ForeColorSel = s.foreSel;
+    m.p.FocusRectColor = s.focus;
+    m.p.BackColor = systemColor(SysWindow);
+    m.p.ForeColor = systemColor(SysWindowText);
+    m.p.GridColor = adjustColor(m.p.ThemeCustomColorTo, 25);
+    if (m.p.FocusRowHighlightStyle != 0)
+        m.p.ForeColorSel = systemColor(SysWindowText);
+}
+
+void RudoDura::setVisualStyles(bool available, const QString& colourName)
+{
+    s_visualStyles = available;
+    s_visualStyleName = colourName;
+}
+
+// ---------------------------------------------------------------------------
+// Size and focus
+
+void RudoDura::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    syncGeometry();
+    if (!L.barsAttached)
+        return;
+    if (m.hasRows())
+        L.setScrollValue(Vertical, m.currentRow >= 0 ? m.currentRow : 0);
+    Refresh();
+    syncScrollBars();
+}
+
+void RudoDura::focusInEvent(QFocusEvent* event)
+{
+    if (m.p.FocusRectHide && (m_input->mouseInside() || m_englishUI))
+        PaintGrid(m_paintEnabled, false);
+    QWidget::focusInEvent(event);
+}
+
+void RudoDura::focusOutEvent(QFocusEvent* event)
+{
+    if (m.p.FocusRectHide && (!m_input->mouseInside() || m_englishUI))
+        PaintGrid(m_paintEnabled, true);
+    QWidget::focusOutEvent(event);
 }
