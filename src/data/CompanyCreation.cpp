@@ -172,22 +172,36 @@ Status checkBeforeSave(const NewCompany& in, const QString& defaultFolder)
     return Status::Created;
 }
 
+namespace {
+
+// The checks before a save, their verdict in r.status (Failed, with its
+// error, when they cannot be made). True when the company may be created;
+// defaultFolder, when given, receives the data folder they checked against.
+bool passesChecks(Result& r, const NewCompany& in, QString* defaultFolder)
+{
+    try {
+        const QString folder = datafolder::defaultDataFolder();
+        if (defaultFolder)
+            *defaultFolder = folder;
+        r.status = checkBeforeSave(in, folder);
+    } catch (const std::exception& e) {
+        r.status = Status::Failed;
+        r.errorNumber = msg::errorNumber(e);
+        r.errorText = msg::errorDescription(e);
+        return false;
+    }
+    return r.status == Status::Created;
+}
+
+} // namespace
+
 Result create(const NewCompany& in)
 {
     Result r;
     const QString previousFolder = shared::CompanyFolder;
     const QString previousDatabase = db::filePath(db::CompanyDatabase);
     QString defaultFolder;
-    try {
-        defaultFolder = datafolder::defaultDataFolder();
-        r.status = checkBeforeSave(in, defaultFolder);
-    } catch (const std::exception& e) {
-        r.status = Status::Failed;
-        r.errorNumber = msg::errorNumber(e);
-        r.errorText = msg::errorDescription(e);
-        return r;
-    }
-    if (r.status != Status::Created)
+    if (!passesChecks(r, in, &defaultFolder))
         return r;
 
     bool folderMade = false;
@@ -311,15 +325,7 @@ Result createWith(const Plan& plan)
 Result registerDatabase(const NewCompany& in, const QString& databaseFile)
 {
     Result r;
-    try {
-        r.status = checkBeforeSave(in, datafolder::defaultDataFolder());
-    } catch (const std::exception& e) {
-        r.status = Status::Failed;
-        r.errorNumber = msg::errorNumber(e);
-        r.errorText = msg::errorDescription(e);
-        return r;
-    }
-    if (r.status != Status::Created)
+    if (!passesChecks(r, in, nullptr))
         return r;
     // Another program may have registered the name since the check.
     bool nameTaken = false;

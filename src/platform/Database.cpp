@@ -284,22 +284,10 @@ void requireStorableText(const QString& text)
 
 void requireStorableText(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QByteArray:
-        return;
-    default:
+    // Only a text or a character can hold a lone surrogate; numbers, dates
+    // and bytes cannot.
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar)
         requireStorableText(v.toString());
-    }
 }
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "cases/windows/CaseBoxes.h"
 
+#include "cases/CaseDates.h"
+#include "platform/MessageBox.h"
+#include "ui/DatePickers.h"
 #include "vouchers/NumberText.h"
 
 namespace cases {
@@ -22,6 +25,26 @@ void ReadCaseBoxes(const CaseBoxes& boxes, CaseRecord& r)
         r.*(t.field) = t.box->text();
     for (const CaseBoxes::Flag& f : boxes.flags)
         r.*(f.field) = f.box->isChecked();
+}
+
+void ShowPickerDate(QDateEdit* picker, const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    const DateRange range = RangeIncluding({picker->minimumDate(), picker->maximumDate()}, date);
+    picker->setDateRange(range.minimum, range.maximum);
+    picker->setDate(date);
+}
+
+void SetDefaultCaseDates(QDateEdit* caseDate, const QList<QDateEdit*>& others)
+{
+    try {
+        ShowPickerDate(caseDate, SetPickerToLastVoucherDate(caseDate));
+        for (QDateEdit* picker : others)
+            ShowPickerDate(picker, SetPickerToLastTranDate(picker));
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 } // namespace cases

@@ -119,4 +119,20 @@ CaseBoxes CommonCaseBoxes(Form* ui)
     };
 }
 
+// Shows the date in the picker, widening the picker's range to take it; an
+// invalid date leaves the picker as it is.
+void ShowPickerDate(QDateEdit* picker, const QDate& date);
+
+// The dates a case window starts with: the case date at the last voucher's,
+// the other pickers at the last transaction's. A failure to read them shows
+// the standard error box and leaves the pickers as they are.
+void SetDefaultCaseDates(QDateEdit* caseDate, const QList<QDateEdit*>& others);
+template <class Ui>
+void SetDefaultCaseDates(const Ui* ui)
+{
+    SetDefaultCaseDates(ui->dtpDate, {ui->dtpExpiryDate, ui->dtpClearanceDate, ui->dtpDueDate,
+        ui->dtpFitnessPassedUpto, ui->dtpReleaseDate, ui->dtpRenewalDate, ui->dtpRepossessionDate,
+        ui->dtpRoadTaxPaidUpto, ui->dtpEndorsedDate, ui->dtpValidUpto});
+}
+
 } // namespace cases

@@ -305,11 +305,7 @@ void frmNewCase::reopenWith(const OpenRequest& request)
 
 void frmNewCase::setPickerDate(QDateEdit* picker, const QDate& date)
 {
-    if (!date.isValid())
-        return;
-    const DateRange range = RangeIncluding({picker->minimumDate(), picker->maximumDate()}, date);
-    picker->setDateRange(range.minimum, range.maximum);
-    picker->setDate(date);
+    cases::ShowPickerDate(picker, date);
 }
 
 void frmNewCase::showEvent(QShowEvent* event)
@@ -395,15 +391,7 @@ void frmNewCase::ClearCaseWindow()
 
 void frmNewCase::setDefaultDates()
 {
-    try {
-        setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
-        for (QDateEdit* picker : {ui->dtpExpiryDate, ui->dtpClearanceDate, ui->dtpDueDate, ui->dtpFitnessPassedUpto,
-                 ui->dtpReleaseDate, ui->dtpRenewalDate, ui->dtpRepossessionDate, ui->dtpRoadTaxPaidUpto,
-                 ui->dtpEndorsedDate, ui->dtpValidUpto})
-            setPickerDate(picker, SetPickerToLastTranDate(picker));
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    cases::SetDefaultCaseDates(ui);
 }
 
 void frmNewCase::DisableCaseFrames()
