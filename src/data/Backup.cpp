@@ -117,8 +117,10 @@ void checkDatabaseSize(const QString& file)
                 .arg(pageSize));
 }
 
-void backupCompany(const QString& companyFolder, const QString& backupFile, const Progress& progress)
+void backupCompany(const companyaccess::Grant& access, const QString& companyFolder, const QString& backupFile,
+    const Progress& progress)
 {
+    companyaccess::require(access, companyFolder, kBackupSource);
     const QString database = paths::join(companyFolder, kCompanyDbName);
     if (!QFileInfo(database).isFile())
         throw ProgramError(kBackupSource, QStringLiteral("Source file does not exist"));
@@ -151,8 +153,10 @@ void backupCompany(const QString& companyFolder, const QString& backupFile, cons
     syncFolder(QFileInfo(backupFile).absolutePath());
 }
 
-void restoreCompany(const QString& backupFile, const QString& companyFolder, const Progress& progress)
+void restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
+    const Progress& progress)
 {
+    companyaccess::require(access, companyFolder, kRestoreSource);
     if (!QFileInfo(companyFolder).isDir())
         throw ProgramError(kRestoreSource, QStringLiteral("The company folder '%1' does not exist.").arg(companyFolder), 76);
     const QString database = paths::join(companyFolder, kCompanyDbName);

@@ -11,6 +11,8 @@
 // "Quillary12.db". Any failure leaves the database as it was and removes the
 // unpacked file.
 
+#include "data/CompanyAccess.h"
+
 #include <QString>
 #include <functional>
 
@@ -28,12 +30,16 @@ inline const QString kUnpackedName = QStringLiteral("Quillary12_bk.db");
 // Packs companyFolder/Quillary12.db into backupFile (through a temporary file
 // that replaces backupFile only when complete). The database is read under
 // SQLite's shared lock, so no writer changes it meanwhile. Throws ProgramError
-// or db::SqlError on failure.
-void backupCompany(const QString& companyFolder, const QString& backupFile, const Progress& progress = {});
+// or db::SqlError on failure, and ProgramError before anything is read when
+// the grant is not for that company.
+void backupCompany(const companyaccess::Grant& access, const QString& companyFolder, const QString& backupFile,
+    const Progress& progress = {});
 
 // Unpacks backupFile over companyFolder/Quillary12.db as described above.
-// Throws on failure, with the database unchanged.
-void restoreCompany(const QString& backupFile, const QString& companyFolder, const Progress& progress = {});
+// Throws on failure, with the database unchanged; before anything is done
+// when the grant is not for the company whose database is replaced.
+void restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
+    const Progress& progress = {});
 
 // Throws unless the SQLite header's page count times its page size is the
 // file's size (a truncated or padded database file).

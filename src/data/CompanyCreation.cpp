@@ -169,6 +169,8 @@ Status checkBeforeSave(const NewCompany& in, const QString& defaultFolder)
         return Status::NameExists;
     if (in.copyMasters && in.sourceFolder.isEmpty())
         return Status::SourceNotSelected;
+    if (in.copyMasters && !(in.sourceAccess && in.sourceAccess->covers(in.sourceFolder)))
+        return Status::SourceAccessDenied;
     return Status::Created;
 }
 

@@ -12,7 +12,10 @@
 #include <QString>
 #include <functional>
 
+#include "data/CompanyAccess.h"
 #include "platform/MessageBox.h"
+
+#include <optional>
 
 namespace companycreation {
 
@@ -35,6 +38,9 @@ struct NewCompany {
     QString sessionName;
     bool copyMasters = false;
     QString sourceFolder;  // folder of the company whose masters are copied
+    // The grant of a user of that company: its masters (with its users) are
+    // read only with it.
+    std::optional<companyaccess::Grant> sourceAccess;
 };
 
 enum class Status {
@@ -45,6 +51,7 @@ enum class Status {
     PathEmpty,          // "Fill up Database Path"
     NameExists,         // "Master Already Exists"
     SourceNotSelected,  // "Source Company Not Selected"
+    SourceAccessDenied, // "Access Denied.": no grant for the source company
     // Failures after something was made; what was made is removed again.
     Failed,
     CopyFailed,
@@ -62,8 +69,9 @@ struct Result {
 };
 
 // The refusal a save meets before anything is made, checked in the window's
-// order (name, session, default data folder) and then the name in the list
-// and the source company of a copy. Created means "no refusal".
+// order (name, session, default data folder) and then the name in the list,
+// the source company of a copy and the grant for it. Created means "no
+// refusal".
 Status checkBeforeSave(const NewCompany& input, const QString& defaultFolder);
 
 // The CompanyID a save would take now: the first id from the largest in the

@@ -3,7 +3,6 @@
 #include "data/Companies.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
-#include "data/SignIn.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
@@ -69,7 +68,7 @@ QString verdictText(FolderVerdict verdict)
     return {};
 }
 
-Outcome deleteCompany(qint64 companyId, const Credentials& credentials)
+Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
 {
     const std::optional<companies::CompanyRow> company = companies::find(companyId);
     if (!company)
@@ -78,7 +77,7 @@ Outcome deleteCompany(qint64 companyId, const Credentials& credentials)
     const QString folder = company->path;
 
     Outcome out;
-    if (!signin::checkCredentials(paths::join(folder, kCompanyDbName), credentials.userName, credentials.password)) {
+    if (!access.covers(folder)) {
         out.refused = true;
         return out;
     }

@@ -7,6 +7,8 @@
 // program folder, nor a folder that holds one of them. Otherwise the folder is
 // left on disk and the caller says which one.
 
+#include "data/CompanyAccess.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,16 +37,8 @@ FolderVerdict decideFolder(const FolderFacts& facts);
 // The reason shown when a folder is left on disk.
 QString verdictText(FolderVerdict verdict);
 
-// The user name and password of one of the company's users, asked before
-// the company is deleted: the deletion cannot be undone, and the window is
-// open to anyone at the machine.
-struct Credentials {
-    QString userName;
-    QString password;
-};
-
 struct Outcome {
-    bool refused = false;      // the credentials were not those of a user: nothing was deleted
+    bool refused = false;      // the grant was not for this company: nothing was deleted
     bool folderRemoved = false;
     QString folder;            // canonical form of the company's folder
     FolderVerdict verdict = FolderVerdict::NoFolder;
@@ -52,18 +46,17 @@ struct Outcome {
     bool databaseKept = false; // another company names the same folder, so its database stays
 };
 
-// Deletes the company (company list open as CompaniesDatabase) once the
-// credentials are those of a user of its database (refused otherwise, with
-// nothing deleted): the list row, then the database file (and its journal
-// files) in its folder, unless another company names the same folder, then
-// the folder when decideFolder allows it. The folder is the one the list holds
-// for the company. The default data folder, the home, user data and program
-// folders are taken from the environment. Throws ProgramError when the list
-// has no such company, db::SqlError when its database cannot be read for the
-// check (nothing is deleted in both cases), db::SqlError or ProgramError when
-// the row or the database file cannot be deleted; the steps done before stay
-// done.
-Outcome deleteCompany(qint64 companyId, const Credentials& credentials);
+// Deletes the company (company list open as CompaniesDatabase) when the grant
+// is for the database in the folder the list holds for it (refused otherwise,
+// with nothing deleted): the deletion cannot be undone, and the window is open
+// to anyone at the machine. The list row goes, then the database file (and
+// its journal files) in its folder, unless another company names the same
+// folder, then the folder when decideFolder allows it. The default data
+// folder, the home, user data and program folders are taken from the
+// environment. Throws ProgramError when the list has no such company (nothing
+// is deleted), db::SqlError or ProgramError when the row or the database file
+// cannot be deleted; the steps done before stay done.
+Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access);
 
 // The message shown after a deletion.
 QString outcomeText(const Outcome& outcome);

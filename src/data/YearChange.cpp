@@ -237,8 +237,8 @@ QString nullText(const QStringList& records)
         + records.join(QStringLiteral("\r"));
 }
 
-Result changeYear(const QString& sourceFolder, const QDate& start, const QDate& end,
-    const std::function<void(int, int)>& progress)
+Result changeYear(const companyaccess::Grant& access, const QString& sourceFolder, const QDate& start,
+    const QDate& end, const std::function<void(int, int)>& progress)
 {
     Result r;
     if (sourceFolder.trimmed().isEmpty()) {
@@ -247,6 +247,10 @@ Result changeYear(const QString& sourceFolder, const QDate& start, const QDate& 
     }
     if (shared::SignedIn) {
         r.status = Status::CompanyOpen;
+        return r;
+    }
+    if (!access.covers(sourceFolder)) {
+        r.status = Status::AccessDenied;
         return r;
     }
     const int steps = stepCount();

@@ -7,6 +7,7 @@
 // opening figures. The source is only read. Either the new company is whole or
 // nothing of it stays behind.
 
+#include "data/CompanyAccess.h"
 #include "data/CopyMasters.h"
 
 #include <QDate>
@@ -67,6 +68,7 @@ enum class Status {
     Changed,
     NoCompany,    // "Select Company to change Financial Year"
     CompanyOpen,  // "First Close the Company"
+    AccessDenied, // the grant is not for the source company: nothing read
     NullFigures,  // nothing made; nullText() names the records
     Failed,       // nothing left behind; error number and text in the result
 };
@@ -80,10 +82,11 @@ struct Result {
     QStringList nullRecords;
 };
 
-// Runs the change. Needs the company list open (CompaniesDatabase).
-// progress(step, steps) is called after each step (one per table).
-Result changeYear(const QString& sourceFolder, const QDate& start, const QDate& end,
-    const std::function<void(int, int)>& progress = {});
+// Runs the change, with a grant for the source company. Needs the company
+// list open (CompaniesDatabase). progress(step, steps) is called after each
+// step (one per table).
+Result changeYear(const companyaccess::Grant& access, const QString& sourceFolder, const QDate& start,
+    const QDate& end, const std::function<void(int, int)>& progress = {});
 
 // The number of progress steps of a change.
 int stepCount();

@@ -2,12 +2,15 @@
 
 #include "data/DbModule.h"
 #include "data/Schema.h"
+#include "data/SignInThrottle.h"
+#include "data/Users.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <stdexcept>
 
 namespace testing {
 
@@ -104,6 +107,56 @@ bool fileFree(const QString& path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
     return free;
+}
+
+companyaccess::Credentials testUser()
+{
+    return {QStringLiteral("Tester"), QStringLiteral("Tester's pass 1")};
+}
+
+void addTestUser(const QString& folder)
+{
+    const QString c = QStringLiteral("testuser");
+    db::open(c, paths::join(folder, kCompanyDbName));
+    try {
+        if (db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = ?"), {testUser().userName})
+                .toLongLong()
+            == 0)
+            db::exec(c,
+                QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
+                               "VALUES ((SELECT COALESCE(MAX(UserID), 0) + 1 FROM Users), ?, 'Test User', 'Tester', ?)"),
+                {testUser().userName, users::hashPassword(testUser().password)});
+    } catch (...) {
+        db::close(c);
+        throw;
+    }
+    db::close(c);
+}
+
+companyaccess::Grant grantFor(const QString& folder)
+{
+    addTestUser(folder);
+    signin::attemptThrottle().recordSuccess();
+    const companyaccess::Answer answer = companyaccess::check(folder, testUser());
+    if (!answer.grant)
+        throw std::runtime_error("the test user was not granted");
+    return *answer.grant;
+}
+
+ThrottleHeld::ThrottleHeld()
+{
+    signin::AttemptThrottle& t = signin::attemptThrottle();
+    t.setClock([] { return qint64(1000000); });
+    t.recordSuccess();
+    for (int i = 0; i <= signin::AttemptThrottle::kFreeFailures; ++i)
+        t.recordFailure();
+}
+
+ThrottleHeld::~ThrottleHeld()
+{
+    signin::AttemptThrottle& t = signin::attemptThrottle();
+    t.recordSuccess();
+    t.setClock({});
 }
 
 } // namespace testing

@@ -3,6 +3,7 @@
 // company database built from the schema files, and a recorder that answers
 // message boxes.
 
+#include "data/CompanyAccess.h"
 #include "platform/MessageBox.h"
 
 #include <QList>
@@ -63,6 +64,25 @@ public:
     TempCompany();
     ~TempCompany();
     QString folder() const;
+};
+
+// The user a test gives a company, so that the operations asking for one of
+// its users (backup, restore, year change, copying its masters, deletion)
+// may run on it.
+companyaccess::Credentials testUser();
+// Adds the test user to the company database in the folder unless it is
+// there already.
+void addTestUser(const QString& folder);
+// The grant of the test user for the company in the folder, the user added
+// first when it is missing (throws when the check does not grant it).
+companyaccess::Grant grantFor(const QString& folder);
+
+// Holds the password throttle in its wait while it lives (its clock stands
+// still after enough failed tries); the count starts again at the end.
+class ThrottleHeld {
+public:
+    ThrottleHeld();
+    ~ThrottleHeld();
 };
 
 } // namespace testing

@@ -35,6 +35,7 @@ QStringList entries(const QString& folder)
 QByteArray makeCompany(const QString& folder, const QString& accountName)
 {
     const QString file = fixtures::makeCompanyDb(folder);
+    testing::addTestUser(folder);
     const QString c = QStringLiteral("maker");
     db::open(c, file);
     db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES (900, ?, 1, 'D')"),
@@ -81,11 +82,11 @@ private slots:
         makeCompany(b, QStringLiteral("Other"));
         const QString bk = backup::backupFileName(env.dataFolder(), QStringLiteral("1"), QStringLiteral("A"));
         QList<int> seen;
-        backup::backupCompany(a, bk, [&](int p) { seen << p; });
+        backup::backupCompany(testing::grantFor(a), a, bk, [&](int p) { seen << p; });
         QVERIFY(QFileInfo(bk).isFile());
         QVERIFY(!seen.isEmpty());
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
-        backup::restoreCompany(bk, b);
+        backup::restoreCompany(testing::grantFor(b), bk, b);
         QCOMPARE(readAll(paths::join(b, kCompanyDbName)), original);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
         QCOMPARE(QFile::permissions(paths::join(b, kCompanyDbName)) & (QFile::ReadOther | QFile::ReadGroup),
@@ -111,7 +112,7 @@ private slots:
         const QByteArray source = makeCompany(a, QStringLiteral("Source"));
         const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
         const QString bk = env.path(QStringLiteral("x.bk"));
-        backup::backupCompany(a, bk);
+        backup::backupCompany(testing::grantFor(a), a, bk);
         QByteArray packed = readAll(bk);
         if (kind == QLatin1String("text")) {
             packed = "just some text, not a backup";
@@ -133,7 +134,7 @@ private slots:
         writeAll(bk, packed);
         bool threw = false;
         try {
-            backup::restoreCompany(bk, b);
+            backup::restoreCompany(testing::grantFor(b), bk, b);
         } catch (const std::exception&) {
             threw = true;
         }
@@ -150,7 +151,7 @@ private slots:
         const QByteArray source = makeCompany(a, QStringLiteral("Source"));
         makeCompany(b, QStringLiteral("Kept"));
         const QString bk = env.path(QStringLiteral("x.bk"));
-        backup::backupCompany(a, bk);
+        backup::backupCompany(testing::grantFor(a), a, bk);
         // A journal left by a writer that stopped half-way: the file and its
         // journal as they stood while a large change was being written.
         const QString file = paths::join(b, kCompanyDbName);
@@ -174,7 +175,7 @@ private slots:
         QFile::remove(file);
         QVERIFY(QFile::rename(file + QStringLiteral(".saved"), file));
         QVERIFY(QFile::rename(journal + QStringLiteral(".saved"), journal));
-        backup::restoreCompany(bk, b);
+        backup::restoreCompany(testing::grantFor(b), bk, b);
         QVERIFY(!QFileInfo::exists(journal));
         QCOMPARE(readAll(file), source);
         companyfiles::checkCompanyDatabase(file);
@@ -185,11 +186,42 @@ private slots:
         testing::TempEnvironment env;
         const QString b = env.path(QStringLiteral("B"));
         const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, backup::restoreCompany(env.path(QStringLiteral("none.bk")), b));
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
         QVERIFY_THROWS_EXCEPTION(std::exception,
-            backup::backupCompany(env.path(QStringLiteral("nothing")), env.path(QStringLiteral("n.bk"))));
+            backup::restoreCompany(testing::grantFor(b), env.path(QStringLiteral("none.bk")), b));
+        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        // A database gone after its user was checked.
+        const QString gone = env.path(QStringLiteral("Gone"));
+        makeCompany(gone, QStringLiteral("Gone"));
+        const companyaccess::Grant goneAccess = testing::grantFor(gone);
+        QVERIFY(QFile::remove(paths::join(gone, kCompanyDbName)));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+            backup::backupCompany(goneAccess, gone, env.path(QStringLiteral("n.bk"))));
         QVERIFY(!QFileInfo::exists(env.path(QStringLiteral("n.bk"))));
+    }
+
+    // A backup reads, and a restore replaces, only the company the grant is
+    // for: a grant of another company is refused before anything is done.
+    void onlyTheGrantedCompany()
+    {
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(a, QStringLiteral("Source"));
+        const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
+        const QString bk = env.path(QStringLiteral("x.bk"));
+        const QString other = env.path(QStringLiteral("other.bk"));
+
+        QVERIFY_THROWS_EXCEPTION(ProgramError, backup::backupCompany(testing::grantFor(b), a, other));
+        QVERIFY(!QFileInfo::exists(other));
+
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        // The grant of the backup's own company does not open another one.
+        QVERIFY_THROWS_EXCEPTION(ProgramError, backup::restoreCompany(testing::grantFor(a), bk, b));
+        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        // The same folder written another way is the same company.
+        backup::restoreCompany(testing::grantFor(b), bk, b + QStringLiteral("/../B/"));
+        QVERIFY(readAll(paths::join(b, kCompanyDbName)) != kept);
     }
 };
 

@@ -2,6 +2,8 @@
 #include "CompanyFixtures.h"
 
 #include "data/Backup.h"
+#include "data/SignInThrottle.h"
+#include "data/Users.h"
 #include "data/windows/frmBackup.h"
 #include "data/windows/frmRestore.h"
 #include "platform/Database.h"
@@ -13,7 +15,9 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QDir>
 #include <QtTest>
+#include <optional>
 
 using fixtures::control;
 
@@ -23,11 +27,22 @@ QByteArray readAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+// Types a user name and password into the window's prompt.
+void typeUser(QWidget* w, const companyaccess::Credentials& user)
+{
+    QTest::keyClicks(control<QLineEdit>(w, "txtUserName"), user.userName);
+    QTest::keyClicks(control<QLineEdit>(w, "txtPassword"), user.password);
+}
 } // namespace
 
 class tst_BackupWindows : public QObject {
     Q_OBJECT
 private slots:
+    void init()
+    {
+        signin::attemptThrottle().recordSuccess();
+    }
+
     void backupThenRestoreThroughTheWindows()
     {
         testing::TempEnvironment env;
@@ -36,6 +51,8 @@ private slots:
         const QString b = env.path(QStringLiteral("B"));
         fixtures::makeCompanyDb(a);
         fixtures::makeCompanyDb(b);
+        testing::addTestUser(a);
+        testing::addTestUser(b);
         {
             db::open(QStringLiteral("m"), paths::join(a, kCompanyDbName));
             db::exec(QStringLiteral("m"), QStringLiteral("INSERT INTO Unit (UnitID, UnitName) VALUES (77, 'Box')"));
@@ -57,6 +74,7 @@ private slots:
         control<QLineEdit>(&w, "txtCompanyID")->setText(QStringLiteral("3"));
         control<QLineEdit>(&w, "txtCompanyName")->setText(QStringLiteral("Star Finance"));
         control<QLineEdit>(&w, "txtCompany")->setText(a);
+        typeUser(&w, testing::testUser());
         QSignalSpy done(&w, &frmBackup::finished);
         // The bar stands at 100 % when the backup says it is done.
         int barAtMessage = -1;
@@ -86,6 +104,7 @@ private slots:
         QTest::mouseClick(control<QPushButton>(&r, "cmdRestore"), Qt::LeftButton);
         QCOMPARE(boxes.lastText(), QStringLiteral("Select Backup File Path and then Click Restore Button..."));
         control<QLineEdit>(&r, "txtFile")->setText(file);
+        typeUser(&r, testing::testUser());
         // No: nothing happens.
         boxes.answer(msg::Answer::No);
         QTest::mouseClick(control<QPushButton>(&r, "cmdRestore"), Qt::LeftButton);
@@ -100,6 +119,90 @@ private slots:
         QVERIFY(restored.wait(20000));
         QTRY_VERIFY(rw.isNull());
         QCOMPARE(readAll(paths::join(b, kCompanyDbName)), original);
+    }
+
+    // Both windows ask for a user of the chosen company (for a restore, the
+    // company whose database is replaced) and do nothing without one.
+    void refusedWithoutAUserOfTheCompany_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("throttled");
+        QTest::addColumn<QString>("refusal");
+        const QString pass = testing::testUser().password;
+        QTest::newRow("wrong password") << "Tester" << "guess" << false << "Access Denied.";
+        QTest::newRow("unknown user") << "Nobody" << pass << false << "Access Denied.";
+        QTest::newRow("nothing typed") << "" << "" << false << "Access Denied.";
+        QTest::newRow("during the wait") << "Tester" << pass << true << "Too many failed attempts.";
+    }
+    void refusedWithoutAUserOfTheCompany()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, throttled);
+        QFETCH(QString, refusal);
+        signin::attemptThrottle().recordSuccess();
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        fixtures::makeCompanyDb(a);
+        fixtures::makeCompanyDb(b);
+        const QString bk = env.path(QStringLiteral("a.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        testing::addTestUser(b);
+        const QByteArray kept = readAll(paths::join(b, kCompanyDbName));
+        std::optional<testing::ThrottleHeld> held;
+        if (throttled)
+            held.emplace();
+
+        frmBackup w;
+        w.show();
+        control<QLineEdit>(&w, "txtPath")->setText(env.path(QStringLiteral("out")));
+        QDir().mkpath(env.path(QStringLiteral("out")));
+        control<QLineEdit>(&w, "txtCompanyID")->setText(QStringLiteral("3"));
+        control<QLineEdit>(&w, "txtCompanyName")->setText(QStringLiteral("Star Finance"));
+        control<QLineEdit>(&w, "txtCompany")->setText(a);
+        typeUser(&w, {name, password});
+        QTest::mouseClick(control<QPushButton>(&w, "cmdCreateBackup"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY2(boxes.lastText().startsWith(refusal), qPrintable(boxes.lastText()));
+        QVERIFY(!w.running());
+        QVERIFY(QDir(env.path(QStringLiteral("out"))).isEmpty());
+        QCOMPARE(control<QLineEdit>(&w, "txtUserName")->text(), name);
+
+        boxes.clear();
+        frmRestore r;
+        r.show();
+        control<QLineEdit>(&r, "txtCompany")->setText(b);
+        control<QLineEdit>(&r, "txtCompanyName")->setText(QStringLiteral("Other"));
+        control<QLineEdit>(&r, "txtFile")->setText(bk);
+        typeUser(&r, {name, password});
+        QTest::mouseClick(control<QPushButton>(&r, "cmdRestore"), Qt::LeftButton);
+        QVERIFY2(boxes.lastText().startsWith(refusal), qPrintable(boxes.lastText()));
+        QVERIFY(!r.running());
+        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        // The user of the backup's own company is not one of the company replaced.
+        held.reset();
+        signin::attemptThrottle().recordSuccess();
+        const QString onlyInA = QStringLiteral("Clerk of A");
+        {
+            const QString c = QStringLiteral("a");
+            db::open(c, paths::join(a, kCompanyDbName));
+            db::exec(c, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (90, ?, ?)"),
+                {onlyInA, users::hashPassword(QStringLiteral("pw"))});
+            db::close(c);
+        }
+        control<QLineEdit>(&r, "txtUserName")->clear();
+        control<QLineEdit>(&r, "txtPassword")->clear();
+        typeUser(&r, {onlyInA, QStringLiteral("pw")});
+        QTest::mouseClick(control<QPushButton>(&r, "cmdRestore"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
+        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        // A new choice of company empties the prompt.
+        control<QLineEdit>(&r, "txtCompany")->setText(a);
+        QVERIFY(control<QLineEdit>(&r, "txtUserName")->text().isEmpty());
+        QVERIFY(control<QLineEdit>(&r, "txtPassword")->text().isEmpty());
     }
 };
 

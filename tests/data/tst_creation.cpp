@@ -3,9 +3,11 @@
 
 #include "app/WindowRegistry.h"
 #include "data/Companies.h"
+#include "data/CompanyAccess.h"
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"
 #include "data/Huffman.h"
+#include "data/SignInThrottle.h"
 #include "data/windows/frmCreateCompany.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
+#include <optional>
 
 using companycreation::NewCompany;
 using companycreation::Status;
@@ -299,18 +302,26 @@ private slots:
         } else if (failure == QLatin1String("copy")) {
             n.copyMasters = true;
             n.sourceFolder = source;
+            n.sourceAccess = testing::grantFor(source);
             const QString c = QStringLiteral("src");
             db::open(c, paths::join(source, kCompanyDbName));
             db::exec(c, QStringLiteral("DROP TABLE TDSRates"));
             db::close(c);
         } else {
+            // Gone after its user was checked.
             n.copyMasters = true;
-            n.sourceFolder = paths::join(books, QStringLiteral("Gone"));
+            n.sourceFolder = env.path(QStringLiteral("Gone"));
+            fixtures::makeCompanyDb(n.sourceFolder);
+            n.sourceAccess = testing::grantFor(n.sourceFolder);
+            QVERIFY(QFile::remove(paths::join(n.sourceFolder, kCompanyDbName)));
         }
 
         const companycreation::Result r = companycreation::create(n);
         QVERIFY(r.status == Status::Failed || r.status == Status::CopyFailed);
         QCOMPARE(r.status == Status::CopyFailed, n.copyMasters);
+        // The open's error keeps the standard last sentence.
+        if (failure == QLatin1String("source"))
+            QCOMPARE(r.errorTail, msg::Tail::Standard);
         QVERIFY(r.cleanedUp);
         QCOMPARE(r.companyId, 2);
         // Nothing of the new company stays behind.
@@ -516,6 +527,17 @@ private slots:
         NewCompany n = sample();
         n.copyMasters = true;
         n.sourceFolder = source;
+        // The masters are read only for a user of the source company.
+        const QString other = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Other"));
+        fixtures::makeCompanyDb(other);
+        for (const std::optional<companyaccess::Grant>& wrong :
+            {std::optional<companyaccess::Grant>(), std::optional(testing::grantFor(other))}) {
+            n.sourceAccess = wrong;
+            QCOMPARE(companycreation::create(n).status, Status::SourceAccessDenied);
+            QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
+            QVERIFY(!QFileInfo::exists(paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 2"))));
+        }
+        n.sourceAccess = testing::grantFor(source);
         const companycreation::Result r = companycreation::create(n);
         QCOMPARE(r.status, Status::Created);
         // The company database is the new company's again, with the copied masters.
@@ -701,10 +723,31 @@ private slots:
         w->cmdAdd_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Source Company Not Selected"));
 
-        // As the chooser writes it: a company whose database is gone. The
-        // open's error and the failure are shown once the company list is
-        // no longer locked by the creation.
+        // As the chooser writes it: a company whose database is gone. Its
+        // user cannot be checked: the error, nothing made.
         fixtures::control<QLineEdit>(w, "txtCompany")->setText(env.path(QStringLiteral("Gone")));
+        boxes.clear();
+        w->cmdAdd_Click();
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+        QVERIFY(boxes.lastText().contains(QStringLiteral("does not exist")));
+        QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);
+
+        // A company whose masters cannot be copied, its user given. The copy's
+        // error and the failure are shown once the company list is no longer
+        // locked by the creation.
+        const QString broken = env.path(QStringLiteral("Broken"));
+        fixtures::makeCompanyDb(broken);
+        testing::addTestUser(broken);
+        {
+            const QString c = QStringLiteral("src");
+            db::open(c, paths::join(broken, kCompanyDbName));
+            db::exec(c, QStringLiteral("DROP TABLE TDSRates"));
+            db::close(c);
+        }
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(broken);
+        QTest::keyClicks(fixtures::control<QLineEdit>(w, "txtUserName"), testing::testUser().userName);
+        QTest::keyClicks(fixtures::control<QLineEdit>(w, "txtPassword"), testing::testUser().password);
         boxes.clear();
         QStringList shownLocked;
         boxes.onShown([&](const msg::Shown& s) {
@@ -716,9 +759,6 @@ private slots:
         QVERIFY(!boxes.any(QStringLiteral("successflly")));
         QCOMPARE(boxes.shown().size(), 2);
         QVERIFY(boxes.shown().first().text.startsWith(QStringLiteral("Error No. : ")));
-        // The open's box keeps its standard last sentence.
-        const QString standard = msg::standardErrorText(1, QStringLiteral("x"));
-        QVERIFY(boxes.shown().first().text.endsWith(standard.mid(standard.indexOf(QLatin1Char('x')) + 1)));
         QVERIFY(boxes.lastText().startsWith(QStringLiteral("The masters could not be copied")));
         QVERIFY2(shownLocked.isEmpty(), qPrintable(shownLocked.join(QStringLiteral(" | "))));
         QCOMPARE(FakeUsers::opened, 0);
@@ -729,6 +769,84 @@ private slots:
         w->cmdClose_Click();
         w->cmdClose_Click(); // cancels the entry (answered Yes)
         w->cmdClose_Click(); // closes
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+    }
+
+    // Copying the masters of another company asks for one of its users in
+    // the window's prompt; a refusal makes nothing and leaves the entry.
+    void windowAsksForAUserOfTheSource_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("throttled");
+        QTest::addColumn<QString>("refusal"); // empty: created
+        const QString pass = testing::testUser().password;
+        QTest::newRow("wrong password") << "Tester" << "guess" << false << "Access Denied.";
+        QTest::newRow("unknown user") << "Nobody" << pass << false << "Access Denied.";
+        QTest::newRow("during the wait") << "Tester" << pass << true << "Too many failed attempts.";
+        QTest::newRow("a user of the source") << "tESTER" << pass << false << "";
+    }
+    void windowAsksForAUserOfTheSource()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, throttled);
+        QFETCH(QString, refusal);
+        signin::attemptThrottle().recordSuccess();
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        SchemaTemplate tpl;
+        FakeUsers::opened = 0;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString source = env.path(QStringLiteral("Source"));
+        fixtures::makeCompanyDb(source);
+        testing::addTestUser(source);
+        std::optional<testing::ThrottleHeld> held;
+        if (throttled)
+            held.emplace();
+
+        QPointer<frmCreateCompany> w =
+            qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
+        w->cmdAdd_Click();
+        fixtures::control<QLineEdit>(w, "txtCompanyName")->setText(QStringLiteral("New Co"));
+        fixtures::control<QLineEdit>(w, "txtSessionName")->setText(QStringLiteral("S1"));
+        fixtures::control<QCheckBox>(w, "chkCopyMasters")->setChecked(true);
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(source);
+        auto* userName = fixtures::control<QLineEdit>(w, "txtUserName");
+        auto* pass = fixtures::control<QLineEdit>(w, "txtPassword");
+        QVERIFY(userName->isVisibleTo(w));
+        QCOMPARE(pass->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(userName, name);
+        QTest::keyClicks(pass, password);
+        w->cmdAdd_Click();
+
+        if (!refusal.isEmpty()) {
+            QCOMPARE(boxes.shown().size(), 1);
+            QVERIFY2(boxes.lastText().startsWith(refusal), qPrintable(boxes.lastText()));
+            QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 0);
+            QVERIFY(entries(datafolder::defaultDataFolder()).isEmpty());
+            QCOMPARE(FakeUsers::opened, 0);
+            // The entry stays as it was.
+            QCOMPARE(fixtures::control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
+            QCOMPARE(userName->text(), name);
+            // A new choice of company empties the prompt.
+            fixtures::control<QLineEdit>(w, "txtCompany")->setText(env.path(QStringLiteral("Other")));
+            QVERIFY(userName->text().isEmpty());
+            QVERIFY(pass->text().isEmpty());
+            boxes.answer(msg::Answer::Yes);
+            w->cmdClose_Click();
+            w->cmdClose_Click();
+        } else {
+            QCOMPARE(boxes.lastText().left(27), QStringLiteral("New Company has been succes"));
+            QCOMPARE(FakeUsers::opened, 1);
+            QCOMPARE(count(db::CompaniesDatabase, QStringLiteral("SELECT count(*) FROM Company")), 1);
+            // The users came with the masters from the company whose user was given.
+            QCOMPARE(count(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'Tester'")),
+                1);
+            if (ChildWindow* users = WindowRegistry::find(QStringLiteral("frmUser")))
+                users->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
     }

@@ -3,6 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "data/Companies.h"
+#include "data/CompanyAccess.h"
 #include "data/CompanyDeletion.h"
 #include "data/DataFolder.h"
 #include "data/SignInThrottle.h"
@@ -41,7 +42,16 @@ void addUser(const QString& folder, qint64 id, const QString& name, const QStrin
     db::close(c);
 }
 
-const deletion::Credentials kOwner{QStringLiteral("Owner"), QStringLiteral("Pass1")};
+const companyaccess::Credentials kOwner{QStringLiteral("Owner"), QStringLiteral("Pass1")};
+
+// The owner's grant for the company in the folder.
+companyaccess::Grant ownerGrant(const QString& folder)
+{
+    const companyaccess::Answer answer = companyaccess::check(folder, kOwner);
+    if (!answer.grant)
+        throw std::runtime_error("the owner was not granted");
+    return *answer.grant;
+}
 
 void touch(const QString& file)
 {
@@ -54,6 +64,11 @@ void touch(const QString& file)
 class tst_Deletion : public QObject {
     Q_OBJECT
 private slots:
+    void init()
+    {
+        signin::attemptThrottle().recordSuccess();
+    }
+
     // The folder rules, from the facts alone. Folders are written relative to
     // /q (the default data folder is /q/Books, the home /home/u).
     void folderSafety_data()
@@ -117,7 +132,8 @@ private slots:
         fixtures::makeCompanyDb(paths::join(books, QStringLiteral("Data 2")));
         addUser(folder, 1, kOwner.userName, kOwner.password);
 
-        const deletion::Outcome out = deletion::deleteCompany(1, kOwner);
+        const companyaccess::Grant access = ownerGrant(folder);
+        const deletion::Outcome out = deletion::deleteCompany(1, access);
         QVERIFY(!out.refused);
         QVERIFY(out.folderRemoved);
         QVERIFY(!QFileInfo::exists(folder));
@@ -128,7 +144,7 @@ private slots:
         QCOMPARE(deletion::outcomeText(out), QStringLiteral("Company has been deleted successfully"));
 
         // A company no longer in the list: nothing is deleted.
-        QVERIFY_THROWS_EXCEPTION(ProgramError, deletion::deleteCompany(1, kOwner));
+        QVERIFY_THROWS_EXCEPTION(ProgramError, deletion::deleteCompany(1, access));
         QVERIFY(QFileInfo::exists(paths::join(books, QStringLiteral("Data 2/Quillary12.db"))));
     }
 
@@ -144,7 +160,7 @@ private slots:
         addCompany(5, mine);
         addUser(mine, 1, kOwner.userName, kOwner.password);
 
-        const deletion::Outcome out = deletion::deleteCompany(5, kOwner);
+        const deletion::Outcome out = deletion::deleteCompany(5, ownerGrant(mine));
         QVERIFY(!out.folderRemoved);
         QCOMPARE(out.verdict, FolderVerdict::OutsideDataFolder);
         QVERIFY(!companies::find(5));
@@ -165,7 +181,7 @@ private slots:
         addCompany(2, folder + QLatin1Char('/'));
         addUser(folder, 1, kOwner.userName, kOwner.password);
 
-        const deletion::Outcome out = deletion::deleteCompany(1, kOwner);
+        const deletion::Outcome out = deletion::deleteCompany(1, ownerGrant(folder));
         QCOMPARE(out.verdict, FolderVerdict::Shared);
         QVERIFY(out.databaseKept);
         QVERIFY(!companies::find(1));
@@ -189,6 +205,8 @@ private slots:
         QTest::newRow("a user of another company") << "Other" << "Pass3" << false;
         QTest::newRow("nothing typed") << "" << "" << false;
         QTest::newRow("user without a password") << "Ghost" << "" << false;
+        // Checked on the other company: a grant, but not for this one.
+        QTest::newRow("the grant of another company") << "Other@" << "Pass3" << false;
     }
     void refusedWithoutAUsersCredentials()
     {
@@ -214,8 +232,15 @@ private slots:
             db::close(c);
         }
 
-        const deletion::Outcome out = deletion::deleteCompany(1, {name, password});
-        QCOMPARE(!out.refused, deleted);
+        const bool onOther = name.endsWith(QLatin1Char('@'));
+        const companyaccess::Answer answer
+            = companyaccess::check(onOther ? other : folder, {name.remove(QLatin1Char('@')), password});
+        QCOMPARE(answer.grant.has_value(), deleted || onOther);
+        QCOMPARE(answer.verdict, answer.grant ? companyaccess::Verdict::Granted : companyaccess::Verdict::Refused);
+        if (answer.grant) {
+            const deletion::Outcome out = deletion::deleteCompany(1, *answer.grant);
+            QCOMPARE(!out.refused, deleted);
+        }
         QCOMPARE(!companies::find(1), deleted);
         QCOMPARE(!QFileInfo::exists(paths::join(folder, kCompanyDbName)), deleted);
         QCOMPARE(!QFileInfo::exists(folder), deleted);
@@ -233,7 +258,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         touch(paths::join(folder, QStringLiteral("notes.txt")));
         addCompany(1, folder);
-        QVERIFY_THROWS_EXCEPTION(db::SqlError, deletion::deleteCompany(1, kOwner));
+        QVERIFY_THROWS_EXCEPTION(ProgramError, companyaccess::check(folder, kOwner));
         QVERIFY(companies::find(1));
         QVERIFY(QFileInfo::exists(paths::join(folder, QStringLiteral("notes.txt"))));
     }
@@ -270,8 +295,8 @@ private slots:
         auto* userName = fixtures::control<QLineEdit>(w, "txtUserName");
         auto* password = fixtures::control<QLineEdit>(w, "txtPassword");
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        userName->setText(QStringLiteral("owner"));
-        password->setText(QStringLiteral("guess"));
+        QTest::keyClicks(userName, QStringLiteral("owner"));
+        QTest::keyClicks(password, QStringLiteral("guess"));
         boxes.clear();
         w->cmdDelete_Click();
         QCOMPARE(boxes.shown().size(), 2);
@@ -282,7 +307,30 @@ private slots:
         QVERIFY(!alive.isNull());
         QCOMPARE(signin::attemptThrottle().failuresInARow(), 1);
 
-        password->setText(kOwner.password);
+        // An unknown user: refused the same way.
+        userName->clear();
+        QTest::keyClicks(userName, QStringLiteral("Nobody"));
+        password->clear();
+        QTest::keyClicks(password, kOwner.password);
+        boxes.clear();
+        w->cmdDelete_Click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
+        QVERIFY(companies::find(1));
+        // During the wait after failed tries the right user is not checked.
+        userName->clear();
+        QTest::keyClicks(userName, kOwner.userName);
+        {
+            testing::ThrottleHeld held;
+            boxes.clear();
+            w->cmdDelete_Click();
+            QVERIFY(boxes.lastText().startsWith(QStringLiteral("Too many failed attempts.")));
+            QCOMPARE(boxes.shown().last().icon, msg::Icon::Exclamation);
+            QVERIFY(companies::find(1));
+            QVERIFY(QFileInfo::exists(paths::join(folder, kCompanyDbName)));
+        }
+
+        password->clear();
+        QTest::keyClicks(password, kOwner.password);
         w->cmdDelete_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Company has been deleted successfully"));
         QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);

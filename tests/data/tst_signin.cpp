@@ -1,12 +1,17 @@
 #include "common/TestSupport.h"
+#include "data/CompanyAccess.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
 #include "data/windows/frmLogin.h"
 #include "platform/Database.h"
+#include "platform/Paths.h"
+#include "platform/ProgramError.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -354,6 +359,76 @@ private slots:
         QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
         QTRY_VERIFY(alive.isNull());
         db::close(C);
+    }
+
+    // The check every window working on a chosen company asks for: the
+    // sign-in's check, with the same throttle, giving a grant for that
+    // company's database only.
+    void companyAccess_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("user") << "Admin" << "Secret1" << true;
+        QTest::newRow("name in another case") << "aDMIN" << "Secret1" << true;
+        QTest::newRow("wrong password") << "Admin" << "secret1" << false;
+        QTest::newRow("unknown user") << "Nobody" << "Secret1" << false;
+        QTest::newRow("nothing typed") << "" << "" << false;
+    }
+    void companyAccess()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, granted);
+        Company company;
+        VerifyCounter counter;
+        const companyaccess::Answer a = companyaccess::check(company.folder(), {name, password});
+        QCOMPARE(counter.hashes.size(), 1);
+        QCOMPARE(a.grant.has_value(), granted);
+        QCOMPARE(a.verdict, granted ? companyaccess::Verdict::Granted : companyaccess::Verdict::Refused);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(), granted ? 0 : 1);
+        if (!granted) {
+            QCOMPARE(companyaccess::refusalText(a), signin::kAccessDenied);
+            return;
+        }
+        QCOMPARE(a.grant->userId(), 1.0);
+        // The same folder however written; no other folder.
+        QVERIFY(a.grant->covers(company.folder()));
+        QVERIFY(a.grant->covers(company.folder() + QStringLiteral("/")));
+        QVERIFY(a.grant->covers(company.folder() + QStringLiteral("/../Data 1")));
+        QVERIFY(!a.grant->covers(QString()));
+        const QString other = company.path(QStringLiteral("Data 2"));
+        QDir().mkpath(other);
+        QVERIFY(QFile::copy(companyDatabasePath(), paths::join(other, kCompanyDbName)));
+        QVERIFY(!a.grant->covers(other));
+        QVERIFY_THROWS_EXCEPTION(ProgramError, companyaccess::require(*a.grant, other, QStringLiteral("x")));
+        companyaccess::require(*a.grant, company.folder(), QStringLiteral("x"));
+    }
+
+    void companyAccessWaitsWithTheSignIn()
+    {
+        Company company;
+        ManualClock clock;
+        VerifyCounter counter;
+        for (int i = 0; i < signin::AttemptThrottle::kFreeFailures + 1; ++i)
+            QCOMPARE(companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("x")}).verdict,
+                companyaccess::Verdict::Refused);
+        // The sign-in's tries and these are one count.
+        QVERIFY(!signin::attemptThrottle().mayTry());
+        const companyaccess::Answer waiting
+            = companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("Secret1")});
+        QCOMPARE(waiting.verdict, companyaccess::Verdict::Waiting);
+        QVERIFY(!waiting.grant);
+        QCOMPARE(waiting.waitMs, 2000);
+        QCOMPARE(companyaccess::refusalText(waiting), signin::waitText(2000));
+        QCOMPARE(counter.hashes.size(), signin::AttemptThrottle::kFreeFailures + 1);
+        clock.now += 2000;
+        QVERIFY(companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("Secret1")}).grant);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        // A company without its database: nothing to check against, no try counted.
+        QVERIFY_THROWS_EXCEPTION(ProgramError,
+            companyaccess::check(company.path(QStringLiteral("Gone")), {QStringLiteral("Admin"), QStringLiteral("Secret1")}));
+        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
     }
 
     void userNameMatchesWithoutCase_data()

@@ -8,7 +8,9 @@
 #include "data/DataFolder.h"
 #include "data/GroupTotals.h"
 #include "data/Stock.h"
+#include "data/SignInThrottle.h"
 #include "data/YearChange.h"
+#include "data/windows/frmChangeFinancialYear.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
@@ -16,7 +18,11 @@
 #include <QCryptographicHash>
 #include <QSqlRecord>
 #include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
+#include <optional>
 
 using namespace fixture;
 using yearchange::Status;
@@ -283,7 +289,8 @@ private slots:
         tran(2, "2011-02-10", 14, "D", 1028.18);
         tran(2, "2011-02-10", 1, "C", 1028.18);
         const Figure difference = GetOpeningBalanceDifference();
-        const yearchange::Result second = yearchange::changeYear(company.folder(), kStart, kEnd);
+        const yearchange::Result second
+            = yearchange::changeYear(testing::grantFor(company.folder()), company.folder(), kStart, kEnd);
         QVERIFY2(second.status == Status::Changed, qPrintable(second.errorText));
 
         auto profitAccount = [] {
@@ -303,7 +310,7 @@ private slots:
         tran(3, "2011-05-10", 1, "D", 100.0);
         db::close(db::CompanyDatabase);
         const yearchange::Result third
-            = yearchange::changeYear(second.folder, kStart.addYears(1), kEnd.addYears(1));
+            = yearchange::changeYear(testing::grantFor(second.folder), second.folder, kStart.addYears(1), kEnd.addYears(1));
         QVERIFY2(third.status == Status::Changed, qPrintable(third.errorText));
         db::open(db::CompanyDatabase, paths::join(third.folder, kCompanyDbName));
         QCOMPARE(amounts::Paise(GetGroup9BalanceWithProfitAsOn(kStart.addYears(1)).value()), 0);
@@ -321,9 +328,10 @@ private slots:
         sourceCompanyRow();
         account(500, 1, QVariant(), QStringLiteral("D"), QStringLiteral("Cash Box"));
         item(9, QVariant(), 1.0, QStringLiteral("Bolt"));
+        const companyaccess::Grant access = testing::grantFor(company.folder());
         const QByteArray before = digest(companyDatabasePath());
         const qint64 rows = fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company"));
-        const yearchange::Result r = yearchange::changeYear(company.folder(), kStart, kEnd);
+        const yearchange::Result r = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         QCOMPARE(r.status, Status::NullFigures);
         QVERIFY(r.nullRecords.join(QLatin1Char(' ')).contains(QStringLiteral("Cash Box")));
         QVERIFY(r.nullRecords.join(QLatin1Char(' ')).contains(QStringLiteral("Bolt")));
@@ -335,11 +343,32 @@ private slots:
     void refusals()
     {
         testing::TempCompany company;
-        QCOMPARE(yearchange::changeYear(QString(), kStart, kEnd).status, Status::NoCompany);
+        const companyaccess::Grant access = testing::grantFor(company.folder());
+        QCOMPARE(yearchange::changeYear(access, QString(), kStart, kEnd).status, Status::NoCompany);
         shared::SignedIn = true;
-        const Status s = yearchange::changeYear(company.folder(), kStart, kEnd).status;
+        const Status s = yearchange::changeYear(access, company.folder(), kStart, kEnd).status;
         shared::SignedIn = false;
         QCOMPARE(s, Status::CompanyOpen);
+    }
+
+    // The source is read only with the grant of one of its users: a grant of
+    // another company reads nothing and makes nothing.
+    void refusedWithAnotherCompanysGrant()
+    {
+        testing::TempCompany company;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        const QString other = company.path(QStringLiteral("Other"));
+        fixtures::makeCompanyDb(other);
+        const companyaccess::Grant otherAccess = testing::grantFor(other);
+        const qint64 rows = fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company"));
+        const QStringList foldersBefore = QDir(datafolder::defaultDataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const yearchange::Result r = yearchange::changeYear(otherAccess, company.folder(), kStart, kEnd);
+        QCOMPARE(r.status, Status::AccessDenied);
+        QVERIFY(r.folder.isEmpty());
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), rows);
+        QCOMPARE(QDir(datafolder::defaultDataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), foldersBefore);
     }
 
     void makesTheNewYear()
@@ -360,10 +389,11 @@ private slots:
         listRow(1, company.folder());
         listRow(2, QStringLiteral("/nowhere/2"));
         listRow(5, QStringLiteral("/nowhere/5"));
+        const companyaccess::Grant access = testing::grantFor(company.folder());
         const QByteArray before = digest(companyDatabasePath());
 
         QList<int> steps;
-        const yearchange::Result r = yearchange::changeYear(company.folder(), kStart, kEnd,
+        const yearchange::Result r = yearchange::changeYear(access, company.folder(), kStart, kEnd,
             [&](int step, int total) {
                 QCOMPARE(total, yearchange::stepCount());
                 steps << step;
@@ -442,9 +472,10 @@ private slots:
         if (breaker == QLatin1String("list"))
             db::exec(db::CompaniesDatabase, QStringLiteral("CREATE TRIGGER nope BEFORE INSERT ON Company "
                                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const companyaccess::Grant access = testing::grantFor(company.folder());
         const QByteArray before = digest(companyDatabasePath());
         const QStringList foldersBefore = QDir(datafolder::defaultDataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        const yearchange::Result r = yearchange::changeYear(company.folder(), kStart, kEnd);
+        const yearchange::Result r = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         companycreation::setTemplateExpander({});
         QCOMPARE(r.status, Status::Failed);
         QVERIFY(!r.errorText.isEmpty());
@@ -452,6 +483,61 @@ private slots:
         QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), 1);
         QCOMPARE(digest(paths::join(company.folder(), kCompanyDbName)), before);
         QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
+    }
+
+    // The window asks for a user of the chosen company in its prompt; a
+    // refusal makes nothing and leaves the window as it was.
+    void windowAsksForAUserOfTheCompany_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("throttled");
+        QTest::addColumn<QString>("refusal"); // empty: changed
+        const QString pass = testing::testUser().password;
+        QTest::newRow("wrong password") << "Tester" << "guess" << false << "Access Denied.";
+        QTest::newRow("unknown user") << "Nobody" << pass << false << "Access Denied.";
+        QTest::newRow("during the wait") << "Tester" << pass << true << "Too many failed attempts.";
+        QTest::newRow("a user of the company") << "tester" << pass << false << "";
+    }
+    void windowAsksForAUserOfTheCompany()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, throttled);
+        QFETCH(QString, refusal);
+        signin::attemptThrottle().recordSuccess();
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        testing::addTestUser(company.folder());
+        std::optional<testing::ThrottleHeld> held;
+        if (throttled)
+            held.emplace();
+
+        QPointer<frmChangeFinancialYear> w = new frmChangeFinancialYear;
+        w->openWith({});
+        w->show();
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(company.folder());
+        auto* userName = fixtures::control<QLineEdit>(w, "txtUserName");
+        QTest::keyClicks(userName, name);
+        QTest::keyClicks(fixtures::control<QLineEdit>(w, "txtPassword"), password);
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdCreateCompany"), Qt::LeftButton);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(boxes.shown().size(), 1);
+            QVERIFY2(boxes.lastText().startsWith(refusal), qPrintable(boxes.lastText()));
+            QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), 1);
+            QVERIFY(!w.isNull());
+            QCOMPARE(userName->text(), name);
+            QVERIFY(fixtures::control<QPushButton>(w, "cmdCreateCompany")->isEnabled());
+            delete w;
+        } else {
+            QCOMPARE(boxes.lastText(), yearchange::kSuccess);
+            QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), 2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(w.isNull());
+        }
     }
 };
 

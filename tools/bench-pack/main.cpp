@@ -1,4 +1,4 @@
-// quillary-bench-pack [--company COMPANY.db] [MEGABYTES]
+// quillary-bench-pack [--company COMPANY.db --user NAME --password PASSWORD] [MEGABYTES]
 // Builds a mixed file (text-like, binary records, runs and random parts, from
 // a fixed seed; 64 MB unless told otherwise), then times in one run, on it and
 // on the company file when one is given:
@@ -6,11 +6,13 @@
 //   - quillary-pack pack / unpack, file to file, the output flushed to the
 //     disk (its peak memory: run it under /usr/bin/time -f %M),
 //   - gzip -1 and gunzip, file to file, flushed the same way,
-//   - for the company: backup and restore end to end, and the database check
+//   - for the company: backup and restore end to end (as one of its users,
+//     the name and password the generator printed), and the database check
 //     of the restored file (PRAGMA quick_check) on its own,
 // checks every round trip and prints seconds and MB/s (of the unpacked size).
 // Every figure is the best of a few repetitions.
 #include "data/Backup.h"
+#include "data/CompanyAccess.h"
 #include "data/DbModule.h"
 #include "data/Huffman.h"
 #include "platform/Database.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -245,7 +248,7 @@ void compareTools(const QString& title, const QString& source, const QString& wo
 }
 
 // Backup and restore of a company end to end, and the database check alone.
-void backupAndRestore(const QString& company, const QString& work)
+void backupAndRestore(const QString& company, const QString& work, const companyaccess::Credentials& user)
 {
     const QString folder = work + QStringLiteral("/company");
     QDir().mkpath(folder);
@@ -257,8 +260,14 @@ void backupAndRestore(const QString& company, const QString& work)
     }
     const QString backupFile = work + QStringLiteral("/company.bk");
     try {
-        const double tBackup = best([&] { backup::backupCompany(folder, backupFile); });
-        const double tRestore = best([&] { backup::restoreCompany(backupFile, folder); });
+        const companyaccess::Answer answer = companyaccess::check(folder, user);
+        if (!answer.grant) {
+            std::fprintf(stderr, "%s\n", qPrintable(companyaccess::refusalText(answer)));
+            std::exit(1);
+        }
+        const companyaccess::Grant& grant = *answer.grant;
+        const double tBackup = best([&] { backup::backupCompany(grant, folder, backupFile); });
+        const double tRestore = best([&] { backup::restoreCompany(grant, backupFile, folder); });
         const double tCheck = best([&] {
             db::open(QStringLiteral("BenchCheck"), database);
             db::scalar(QStringLiteral("BenchCheck"), QStringLiteral("PRAGMA quick_check"));
@@ -288,6 +297,15 @@ int main(int argc, char* argv[])
         company = QFileInfo(args.at(at + 1)).absoluteFilePath();
         args.remove(at, 2);
     }
+    companyaccess::Credentials user;
+    for (const auto& [option, value] : {std::pair{QStringLiteral("--user"), &user.userName},
+             std::pair{QStringLiteral("--password"), &user.password}}) {
+        const int i = args.indexOf(option);
+        if (i >= 0 && i + 1 < args.size()) {
+            *value = args.at(i + 1);
+            args.remove(i, 2);
+        }
+    }
     const qsizetype megabytes = args.isEmpty() ? 64 : args.first().toInt();
     const qsizetype size = megabytes * 1024 * 1024;
     const double mb = double(size) / (1024.0 * 1024.0);
@@ -314,7 +332,7 @@ int main(int argc, char* argv[])
     QFile::remove(source);
     if (!company.isEmpty()) {
         compareTools(QStringLiteral("company file ") + company, company, dir.path());
-        backupAndRestore(company, dir.path());
+        backupAndRestore(company, dir.path(), user);
     }
     return 0;
 }

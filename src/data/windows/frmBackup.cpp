@@ -19,6 +19,7 @@ frmBackup::frmBackup(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmBacku
     ui->setupUi(this);
     ui->Label3->hide();
     ui->ProgressBar1->hide();
+    ui->fraUser->clearOnChange(ui->txtCompany);
     KeyPreview::install(this, ui->Command1);
     connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
     connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
@@ -58,6 +59,7 @@ void frmBackup::setRunning(bool running)
     m_running = running;
     for (QPushButton* b : {ui->cmdSelectCompany, ui->cmdBrowse, ui->cmdCreateBackup, ui->Command1})
         b->setEnabled(!running);
+    ui->fraUser->setEnabled(!running);
 }
 
 void frmBackup::Huffman_Progress(int Procent)
@@ -85,13 +87,17 @@ void frmBackup::cmdCreateBackup_Click()
         msg::show(QStringLiteral("First Close the Company"), msg::Buttons::Ok, msg::Icon::Critical);
         return;
     }
+    const QString folder = ui->txtCompany->text();
+    const std::optional<companyaccess::Grant> access = ui->fraUser->ask(folder);
+    if (!access)
+        return;
     ui->Label3->show();
     ui->ProgressBar1->show();
-    const QString folder = ui->txtCompany->text();
     const QString file = backup::backupFileName(ui->txtPath->text(), ui->txtCompanyID->text(), ui->txtCompanyName->text());
     setRunning(true);
     workerrun::start(
-        this, [folder, file](const auto& progress) { backup::backupCompany(folder, file, progress); },
+        this,
+        [grant = *access, folder, file](const auto& progress) { backup::backupCompany(grant, folder, file, progress); },
         [this](int p) { Huffman_Progress(p); },
         [this](const std::exception* error) {
             setRunning(false);

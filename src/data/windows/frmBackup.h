@@ -1,6 +1,7 @@
 #pragma once
 // The backup window: packs the chosen company's database into one file in a
-// chosen folder, on a worker thread, with its progress on the bar.
+// chosen folder, on a worker thread, with its progress on the bar, once a
+// user of that company has been given in its prompt.
 
 #include "ui/ChildWindow.h"
 

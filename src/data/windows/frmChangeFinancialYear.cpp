@@ -6,6 +6,7 @@
 #include "data/Companies.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
+#include "data/SignIn.h"
 #include "data/YearChange.h"
 #include "platform/MessageBox.h"
 #include "ui/WindowKeys.h"
@@ -18,6 +19,7 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent)
     ui->setupUi(this);
     ui->fra->hide();
     ui->ProgressBar1->hide();
+    ui->fraUser->clearOnChange(ui->txtCompany);
     ui->dtpStartDate->setDate(QDate(2009, 4, 1));
     ui->dtpEndDate->setDate(QDate(2010, 3, 31));
     KeyPreview::install(this, ui->cmdClose);
@@ -69,6 +71,9 @@ void frmChangeFinancialYear::ChangeFinancialYear()
     }
     if (!OpenCompaniesDatabase())
         return;
+    const std::optional<companyaccess::Grant> access = ui->fraUser->ask(ui->txtCompany->text());
+    if (!access)
+        return;
     try {
         ui->txtPath->setText(datafolder::defaultDataFolder());
     } catch (const std::exception& e) {
@@ -79,7 +84,7 @@ void frmChangeFinancialYear::ChangeFinancialYear()
     ui->ProgressBar1->show();
     ui->cmdCreateCompany->setEnabled(false);
     ui->cmdClose->setEnabled(false);
-    const yearchange::Result r = yearchange::changeYear(ui->txtCompany->text(), ui->dtpStartDate->date(),
+    const yearchange::Result r = yearchange::changeYear(*access, ui->txtCompany->text(), ui->dtpStartDate->date(),
         ui->dtpEndDate->date(), [this](int step, int steps) {
             ui->ProgressBar1->setMaximum(steps);
             ui->ProgressBar1->setValue(step);
@@ -97,6 +102,9 @@ void frmChangeFinancialYear::ChangeFinancialYear()
     case yearchange::Status::NoCompany: msg::show(yearchange::kNoCompany); break;
     case yearchange::Status::CompanyOpen:
         msg::show(QStringLiteral("First Close the Company"), msg::Buttons::Ok, msg::Icon::Critical);
+        break;
+    case yearchange::Status::AccessDenied:
+        msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical);
         break;
     case yearchange::Status::NullFigures:
         msg::show(yearchange::nullText(r.nullRecords), msg::Buttons::Ok, msg::Icon::Exclamation);

@@ -1,6 +1,7 @@
 #pragma once
 // The financial-year change window: the chosen company's next year becomes a
-// further company with its masters and closing figures (yearchange).
+// further company with its masters and closing figures (yearchange), once a
+// user of the chosen company has been given in its prompt.
 
 #include "ui/ChildWindow.h"
 

@@ -7,6 +7,7 @@
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
+#include "data/SignIn.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 #include "ui/KeyFilter.h"
@@ -37,6 +38,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent) : ChildWindow(parent), ui(ne
     ui->dtpStartDate->setDate(QDate(2009, 4, 1));
     ui->dtpEndDate->setDate(QDate(2010, 3, 31));
     ui->fraSelectCompany->setVisible(false);
+    ui->fraUser->clearOnChange(ui->txtCompany);
     ui->fra->setVisible(false);
     ui->fra->setEnabled(false);
     KeyFilter::install(ui->txtCompanyName, FilterQuoteKey);
@@ -169,7 +171,15 @@ void frmCreateCompany::save()
     if (ui->txtCompanyID->text().isEmpty())
         return;
 
-    const companycreation::Result r = companycreation::create(fromBoxes());
+    companycreation::NewCompany input = fromBoxes();
+    // The masters of another company (its users with them) are copied only
+    // for a user of that company.
+    if (input.copyMasters && !input.sourceFolder.isEmpty()) {
+        input.sourceAccess = ui->fraUser->ask(input.sourceFolder);
+        if (!input.sourceAccess)
+            return;
+    }
+    const companycreation::Result r = companycreation::create(input);
     switch (r.status) {
     case Status::Created: break;
     case Status::NameEmpty:
@@ -188,6 +198,9 @@ void frmCreateCompany::save()
     case Status::SourceNotSelected:
         msg::show(QStringLiteral("Source Company Not Selected"));
         ui->txtCompany->setFocus();
+        return;
+    case Status::SourceAccessDenied:
+        msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical);
         return;
     case Status::Failed:
     case Status::CopyFailed:

@@ -1,7 +1,8 @@
 #pragma once
 // The creation window: proposes the next company id and, on Save, creates the
 // company (folder, database from the template, list row, first rows, masters
-// copied when asked), then opens the users window of the new company.
+// copied when asked, for a user of the source company given in its prompt),
+// then opens the users window of the new company.
 
 #include "ui/ChildWindow.h"
 

@@ -7,7 +7,6 @@
 #include "data/CompanyDeletion.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
-#include "data/SignInThrottle.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 
@@ -16,6 +15,7 @@ REGISTER_WINDOW_TRAITS(frmDeleteCompany, (WindowTraits{false, false}));
 frmDeleteCompany::frmDeleteCompany(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmDeleteCompany)
 {
     ui->setupUi(this);
+    ui->fraUser->clearOnChange(ui->txtCompany);
     connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
@@ -53,25 +53,19 @@ void frmDeleteCompany::cmdDelete_Click()
             msg::show(QStringLiteral("No company has been selected to delete"));
             return;
         }
-        // The password tries here count with those of the sign-in window.
-        signin::AttemptThrottle& throttle = signin::attemptThrottle();
-        if (!throttle.mayTry()) {
-            msg::show(signin::waitText(throttle.remainingMs()), msg::Buttons::Ok, msg::Icon::Exclamation);
-            return;
-        }
         if (!msg::askYesNo(QStringLiteral("Are you sure to delete the company\r\rThis Action will be irreversible"),
                 QStringLiteral("Confirm Delete"), msg::Icon::Critical))
             return;
         if (!OpenCompaniesDatabase())
             return;
-        const deletion::Outcome out = deletion::deleteCompany(ui->txtCompanyID->text().toLongLong(),
-            {ui->txtUserName->text(), ui->txtPassword->text()});
+        const std::optional<companyaccess::Grant> access = ui->fraUser->ask(ui->txtCompany->text());
+        if (!access)
+            return;
+        const deletion::Outcome out = deletion::deleteCompany(ui->txtCompanyID->text().toLongLong(), *access);
         if (out.refused) {
-            throttle.recordFailure();
             msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical);
             return;
         }
-        throttle.recordSuccess();
         msg::show(deletion::outcomeText(out), msg::Buttons::Ok, msg::Icon::Information);
         closeChildWindow(this);
     } catch (const std::exception& e) {

@@ -19,6 +19,7 @@ frmRestore::frmRestore(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmRes
     ui->setupUi(this);
     ui->Label3->hide();
     ui->ProgressBar1->hide();
+    ui->fraUser->clearOnChange(ui->txtCompany);
     KeyPreview::install(this, ui->cmdExit);
     connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
     connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
@@ -61,6 +62,7 @@ void frmRestore::setRunning(bool running)
     m_running = running;
     for (QPushButton* b : {ui->cmdSelectCompany, ui->cmdBrowse, ui->cmdRestore, ui->cmdExit})
         b->setEnabled(!running);
+    ui->fraUser->setEnabled(!running);
 }
 
 void frmRestore::Huffman_Progress(int Procent)
@@ -94,11 +96,17 @@ void frmRestore::cmdRestore_Click()
                                       "Do you want to restore it?")
                            .arg(ui->txtCompanyName->text(), folder, file)))
         return;
+    // The credentials are those of a user of the company whose database is
+    // replaced.
+    const std::optional<companyaccess::Grant> access = ui->fraUser->ask(folder);
+    if (!access)
+        return;
     ui->Label3->show();
     ui->ProgressBar1->show();
     setRunning(true);
     workerrun::start(
-        this, [file, folder](const auto& progress) { backup::restoreCompany(file, folder, progress); },
+        this,
+        [grant = *access, file, folder](const auto& progress) { backup::restoreCompany(grant, file, folder, progress); },
         [this](int p) { Huffman_Progress(p); },
         [this](const std::exception* error) {
             setRunning(false);

@@ -1,7 +1,8 @@
 #pragma once
 // The restore window: puts a backup file, chosen in a file dialog, in place of
 // the chosen company's database, on a worker thread, after a question that
-// names both. The database is replaced only by a checked, complete file.
+// names both and a user of the chosen company given in its prompt. The
+// database is replaced only by a checked, complete file.
 
 #include "ui/ChildWindow.h"
 
