@@ -22,7 +22,23 @@ struct Credentials {
     QString password;
 };
 
-class Grant;
+struct Answer;
+
+class Grant {
+public:
+    // True when the grant is for the database of the company folder (the
+    // same file, whatever way its folder is written).
+    bool covers(const QString& companyFolder) const;
+    // The user whose credentials were given.
+    double userId() const { return m_userId; }
+
+private:
+    friend Answer check(const QString&, const Credentials&);
+    Grant(QString databaseFile, double userId) : m_databaseFile(std::move(databaseFile)), m_userId(userId) {}
+
+    QString m_databaseFile;  // canonical path
+    double m_userId = 0;
+};
 
 enum class Verdict {
     Granted,
@@ -46,22 +62,6 @@ Answer check(const QString& companyFolder, const Credentials& credentials);
 // What a window shows for an answer that is no grant: "Access Denied." or the
 // throttle's wait.
 QString refusalText(const Answer& answer);
-
-class Grant {
-public:
-    // True when the grant is for the database of the company folder (the
-    // same file, whatever way its folder is written).
-    bool covers(const QString& companyFolder) const;
-    // The user whose credentials were given.
-    double userId() const { return m_userId; }
-
-private:
-    friend Answer check(const QString&, const Credentials&);
-    Grant(QString databaseFile, double userId) : m_databaseFile(std::move(databaseFile)), m_userId(userId) {}
-
-    QString m_databaseFile;  // canonical path
-    double m_userId = 0;
-};
 
 // Throws ProgramError ("Access Denied.", named after source) unless the grant
 // is for the company folder.

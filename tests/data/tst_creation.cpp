@@ -308,12 +308,14 @@ private slots:
             db::exec(c, QStringLiteral("DROP TABLE TDSRates"));
             db::close(c);
         } else {
-            // Gone after its user was checked.
+            // Its database cannot be opened any more once its user was
+            // checked (a folder now stands in its place).
             n.copyMasters = true;
             n.sourceFolder = env.path(QStringLiteral("Gone"));
             fixtures::makeCompanyDb(n.sourceFolder);
             n.sourceAccess = testing::grantFor(n.sourceFolder);
             QVERIFY(QFile::remove(paths::join(n.sourceFolder, kCompanyDbName)));
+            QVERIFY(QDir().mkpath(paths::join(n.sourceFolder, kCompanyDbName)));
         }
 
         const companycreation::Result r = companycreation::create(n);

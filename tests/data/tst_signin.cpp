@@ -410,7 +410,7 @@ private slots:
         Company company;
         ManualClock clock;
         VerifyCounter counter;
-        for (int i = 0; i < signin::AttemptThrottle::kFreeFailures + 1; ++i)
+        for (int i = 0; i < signin::AttemptThrottle::kFreeFailures; ++i)
             QCOMPARE(companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("x")}).verdict,
                 companyaccess::Verdict::Refused);
         // The sign-in's tries and these are one count.
@@ -419,10 +419,10 @@ private slots:
             = companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("Secret1")});
         QCOMPARE(waiting.verdict, companyaccess::Verdict::Waiting);
         QVERIFY(!waiting.grant);
-        QCOMPARE(waiting.waitMs, 2000);
-        QCOMPARE(companyaccess::refusalText(waiting), signin::waitText(2000));
-        QCOMPARE(counter.hashes.size(), signin::AttemptThrottle::kFreeFailures + 1);
-        clock.now += 2000;
+        QCOMPARE(waiting.waitMs, 1000);
+        QCOMPARE(companyaccess::refusalText(waiting), signin::waitText(1000));
+        QCOMPARE(counter.hashes.size(), signin::AttemptThrottle::kFreeFailures);
+        clock.now += 1000;
         QVERIFY(companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("Secret1")}).grant);
         QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
         // A company without its database: nothing to check against, no try counted.
