@@ -146,11 +146,15 @@ void makeFolderAndDatabase(Result& r, std::unique_ptr<companyfiles::FolderBuild>
     // takes the same way.
     const QString database = paths::join(build->path(), kCompanyDbName);
     const QString unpackedFile = companyfiles::unpackedPathFor(database);
-    if (databaseFile.isEmpty())
+    if (databaseFile.isEmpty()) {
         expandTemplate(templatePath(), unpackedFile);
-    else if (!QFile::rename(databaseFile, unpackedFile))
-        throw ProgramError(source,
-            QStringLiteral("The database '%1' could not be moved into '%2'.").arg(databaseFile, r.folder), 75);
+    } else {
+        // Its last commits may still be in its log beside it.
+        companyfiles::foldWriteAheadLog(databaseFile);
+        if (!QFile::rename(databaseFile, unpackedFile))
+            throw ProgramError(source,
+                QStringLiteral("The database '%1' could not be moved into '%2'.").arg(databaseFile, r.folder), 75);
+    }
     if (!QFileInfo(unpackedFile).isFile())
         throw ProgramError(source, QStringLiteral("The template did not give a database in '%1'.").arg(r.folder), 53);
     companyfiles::installCompanyDatabase(unpackedFile, database);

@@ -87,6 +87,29 @@ void checkCompanyDatabase(const QString& file)
         corrupt(fault);
 }
 
+void foldWriteAheadLog(const QString& databaseFile)
+{
+    const QString log = databaseFile + QStringLiteral("-wal");
+    if (!QFileInfo::exists(log))
+        return;
+    const QString c = QStringLiteral("FoldLog");
+    try {
+        // The last connection to close writes the log into the file and
+        // removes it; the checkpoint makes sure of it.
+        db::open(c, databaseFile);
+        db::scalar(c, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+        db::close(c);
+        throw;
+    }
+    db::close(c);
+    if (QFileInfo(log).size() > 0)
+        throw ProgramError(kSource,
+            QStringLiteral("The log '%1' of the database could not be written into it.").arg(log), 75);
+    QFile::remove(log);
+    QFile::remove(databaseFile + QStringLiteral("-shm"));
+}
+
 QString unpackedPathFor(const QString& destination)
 {
     return destination + QStringLiteral(".unpacked");

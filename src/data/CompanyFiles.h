@@ -25,6 +25,12 @@ const QStringList& companyTables();
 // no journal file of its own behind.
 void checkCompanyDatabase(const QString& file);
 
+// Writes what a write-ahead log ("-wal") beside the database file holds into
+// the file itself and removes the log, so that the file can be moved or
+// copied on its own without losing the last commits. Nothing is done when
+// there is no log; throws ProgramError when the log stays.
+void foldWriteAheadLog(const QString& databaseFile);
+
 // The temporary file beside the destination that a packed file is unpacked to.
 QString unpackedPathFor(const QString& destination);
 

@@ -207,6 +207,34 @@ private slots:
         QCOMPARE(next.companyId, finished ? 3 : 2);
     }
 
+    // A finished database whose last commits are still in its log beside it
+    // (its maker was killed) is registered with them, and no log stays.
+    void aFinishedDatabaseComesWithItsLog()
+    {
+        testing::TempEnvironment env;
+        const QString made = env.path(QStringLiteral("made"));
+        const QString file = fixtures::makeCompanyDb(made);
+        QVERIFY(runKilled([&] {
+            const QString c = QStringLiteral("maker");
+            db::open(c, file);
+            db::scalar(c, QStringLiteral("PRAGMA journal_mode = WAL"));
+            db::exec(c, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Made Elsewhere')"));
+            killHere();
+        }));
+        QVERIFY(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+
+        QVERIFY(OpenCompaniesDatabase());
+        const companycreation::Result r = companycreation::registerDatabase(newCompany(), file);
+        QVERIFY2(r.created(), qPrintable(r.errorText));
+        QCOMPARE(entries(made), QStringList());
+        QCOMPARE(entries(r.folder), QStringList{kCompanyDbName});
+        const QString c = QStringLiteral("check");
+        db::open(c, paths::join(r.folder, kCompanyDbName));
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+            QStringLiteral("Made Elsewhere"));
+        db::close(c);
+    }
+
     // A killed backup leaves its temporary file beside the backup, owner
     // only; the sweep removes it, and the earlier backup of that name stays.
     void killedBackupLeavesTheEarlierBackup()
