@@ -5,6 +5,7 @@
 #include "app/StoredPictures.h"
 #include "app/WindowRegistry.h"
 #include "app/menu/MenuEngine.h"
+#include "data/Companies.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -464,6 +465,11 @@ void MdiMain::closeCompany()
     showState();
     db::close(db::CompanyDatabase);
     shared::SignedIn = false;
+    try {
+        companies::clearPrintRows();
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
 }
 
 void MdiMain::exitProgram()

@@ -3,6 +3,7 @@
 #include "app/MdiMain.h"
 #include "app/windows/frmSplash.h"
 #include "data/CompanyCreation.h"
+#include "data/CompanyFiles.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/Users.h"
@@ -43,7 +44,10 @@ int runQuillary(int argc, char* argv[])
     QApplication app(argc, argv);
     paths::setProgramNames();
     // The company list first: the chooser and the company windows use it.
-    OpenCompaniesDatabase();
+    // What a killed run left (a company folder half made or not yet in
+    // place, a temporary file) is finished or removed before anything reads it.
+    if (OpenCompaniesDatabase())
+        companyfiles::sweepUnfinished();
 
     // The splash screen opens the main window when its timer ticks.
     frmSplash::StartUp(loadMainWindow);

@@ -6,12 +6,12 @@
 #include "data/Huffman.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -129,7 +129,8 @@ void backupCompany(const companyaccess::Grant& access, const QString& companyFol
     if (progress)
         QObject::connect(&coder, &clsHuffman::Progress, &coder, [&](int p) { progress(p); }, Qt::DirectConnection);
 
-    QSaveFile f(backupFile);
+    // Owner only, and recorded so that a killed backup leaves nothing.
+    privatefiles::SaveFile f(backupFile);
     if (!f.open(QIODevice::WriteOnly))
         fileError(kBackupSource, backupFile, f.errorString());
     // Both readings of the packer run under a shared lock: no writer commits

@@ -1,7 +1,9 @@
 #include "data/Companies.h"
 
+#include "data/DbModule.h"
 #include "platform/Database.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -141,6 +143,42 @@ QString safeFileNamePart(const QString& companyName)
     if (out.isEmpty() || out == QLatin1String("_"))
         return QStringLiteral("Company");
     return out;
+}
+
+namespace {
+// Empties the tables on the connection, opened first on the file when it is
+// there and not open yet.
+void emptyTables(const QString& connection, const QString& file, const QStringList& tables)
+{
+    if (!db::isOpen(connection)) {
+        if (!QFileInfo(file).isFile())
+            return;
+        db::open(connection, file);
+    }
+    // The deleted rows' bytes are overwritten, not only let go.
+    const QVariant secure = db::scalar(connection, QStringLiteral("PRAGMA secure_delete"));
+    db::exec(connection, QStringLiteral("PRAGMA secure_delete = ON"));
+    try {
+        db::Transaction t(connection);
+        for (const QString& table : tables)
+            if (db::hasTable(connection, table))
+                db::exec(connection, QStringLiteral("DELETE FROM \"%1\"").arg(table));
+        t.commit();
+    } catch (...) {
+        db::exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
+        throw;
+    }
+    db::exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
+}
+} // namespace
+
+void clearPrintRows()
+{
+    // The list is open from the start of a run to its end.
+    if (!db::isOpen(list()))
+        return;
+    emptyTables(list(), companiesDatabasePath(), {QStringLiteral("Printing"), QStringLiteral("Voucher")});
+    emptyTables(db::CakeConnection, cakeDatabasePath(), {QStringLiteral("Voucher")});
 }
 
 } // namespace companies

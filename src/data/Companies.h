@@ -42,6 +42,14 @@ bool setPath(qint64 id, const QString& folder);
 // Removes the company's row from the list.
 void remove(qint64 id);
 
+// When a company closes: empties the work tables its printouts fill outside
+// its own folder (Printing and the case copy Voucher of the company list,
+// Voucher of the scratch database), so that no hirer's name, address or
+// figures stay behind, with the freed pages overwritten. Needs the list open;
+// a scratch database whose file is not there is not made. Throws
+// db::SqlError on failure.
+void clearPrintRows();
+
 // The caller codes of the company chooser: who asked for a company.
 enum CallerCode {
     kCallerSignIn = 21,        // Company > Open: sign in to the chosen company

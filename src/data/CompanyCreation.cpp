@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 
 #include "data/Huffman.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace companycreation {
 
@@ -77,16 +80,35 @@ QString folderName(qint64 companyId)
     return QStringLiteral("Data %1").arg(companyId);
 }
 
-// The first id from the proposed one on whose "Data N" folder is not there.
+bool isThere(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// The first id from the proposed one on whose "Data N" folder is not there,
+// nor the temporary folder it is built in (one a killed run left, until the
+// next start removes it).
 qint64 firstFreeId(const QString& base, qint64 proposed)
 {
     qint64 id = proposed;
     for (;;) {
         const QString folder = paths::join(base, folderName(id));
-        if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+        if (!isThere(folder) && !isThere(companyfiles::buildingFolderFor(folder)))
             return id;
         ++id;
     }
+}
+
+std::function<void(Point)>& pointHook()
+{
+    static std::function<void(Point)> h;
+    return h;
+}
+
+void reached(Point point)
+{
+    if (pointHook())
+        pointHook()(point);
 }
 
 void insertListRow(const NewCompany& in, qint64 id, const QString& folder)
@@ -101,44 +123,72 @@ void insertListRow(const NewCompany& in, qint64 id, const QString& folder)
 }
 
 // The steps every new company takes, inside the company list's transaction:
-// the id, its "Data N" folder (owner only) and the checked template as its
-// database (or the finished file given). folderMade tells the caller's
-// clean-up what to remove.
-void makeFolderAndDatabase(Result& r, bool& folderMade, const QString& defaultFolder, const QString& source,
-    const QString& databaseFile = {})
+// the id, its folder built under a temporary name (owner only) and the
+// checked template as its database there (or the finished file given).
+// r.folder is the folder the company will have; build, the caller's to
+// finish or remove.
+void makeFolderAndDatabase(Result& r, std::unique_ptr<companyfiles::FolderBuild>& build,
+    const QString& defaultFolder, const QString& source, const QString& databaseFile = {})
 {
     const QString base = datafolder::canonicalFolder(defaultFolder);
-    if (!QDir().mkpath(base))
+    if (!privatefiles::makeFolder(base))
         throw ProgramError(source, QStringLiteral("The default data folder '%1' could not be created.").arg(base), 76);
     // An existing "Data N" folder (left over, or put there by hand) is not
     // reused: the id moves on past it.
     r.companyId = firstFreeId(base, companies::proposedNextId());
-    const QString name = folderName(r.companyId);
-    const QString folder = paths::join(base, name);
-    if (!companyfiles::createCompanyFolder(base, name))
-        throw ProgramError(source, QStringLiteral("The folder '%1' could not be created.").arg(folder), 76);
-    folderMade = true;
+    const QString folder = paths::join(base, folderName(r.companyId));
+    build = std::make_unique<companyfiles::FolderBuild>(r.companyId, folder, source);
     r.folder = folder;
+    reached(Point::FolderMade);
 
     // The template is unpacked beside the database and becomes the
     // database only once it has passed the check; a finished file given
     // takes the same way.
-    const QString database = paths::join(r.folder, kCompanyDbName);
+    const QString database = paths::join(build->path(), kCompanyDbName);
     const QString unpackedFile = companyfiles::unpackedPathFor(database);
-    if (databaseFile.isEmpty())
+    if (databaseFile.isEmpty()) {
         expandTemplate(templatePath(), unpackedFile);
-    else if (!QFile::rename(databaseFile, unpackedFile))
-        throw ProgramError(source,
-            QStringLiteral("The database '%1' could not be moved into '%2'.").arg(databaseFile, r.folder), 75);
+    } else {
+        // Its last commits may still be in its log beside it.
+        companyfiles::foldWriteAheadLog(databaseFile);
+        if (!QFile::rename(databaseFile, unpackedFile))
+            throw ProgramError(source,
+                QStringLiteral("The database '%1' could not be moved into '%2'.").arg(databaseFile, r.folder), 75);
+    }
     if (!QFileInfo(unpackedFile).isFile())
         throw ProgramError(source, QStringLiteral("The template did not give a database in '%1'.").arg(r.folder), 53);
     companyfiles::installCompanyDatabase(unpackedFile, database);
+    reached(Point::DatabaseInstalled);
+}
+
+// After the list's commit: the folder goes into place. When it cannot, the
+// committed row is taken out again and the error thrown on.
+void putInPlace(companyfiles::FolderBuild& build, qint64 companyId)
+{
+    try {
+        build.finish();
+    } catch (const std::exception&) {
+        try {
+            db::Transaction t(db::CompaniesDatabase);
+            companies::remove(companyId);
+            t.commit();
+        } catch (const std::exception& e) {
+            msg::standardError(e, msg::Tail::TrailingBlank);
+        }
+        throw;
+    }
+    reached(Point::InPlace);
 }
 } // namespace
 
 void setTemplateExpander(TemplateExpander expander)
 {
     expanderSlot() = std::move(expander);
+}
+
+void setPointHook(std::function<void(Point)> hook)
+{
+    pointHook() = std::move(hook);
 }
 
 void setOnCompanyOpened(std::function<void()> hook)
@@ -206,7 +256,7 @@ Result create(const NewCompany& in)
     if (!passesChecks(r, in, &defaultFolder))
         return r;
 
-    bool folderMade = false;
+    std::unique_ptr<companyfiles::FolderBuild> build;
     // Shows nothing: the window shows the error once the list's transaction
     // has ended, so that no lock is held while the box waits for the user.
     auto fail = [&](Status status, const std::exception* e, msg::Tail tail = msg::Tail::TrailingBlank) {
@@ -216,11 +266,14 @@ Result create(const NewCompany& in)
             r.errorText = msg::errorDescription(*e);
             r.errorTail = tail;
         }
-        if (folderMade) {
-            closeIfInside(db::CompanyDatabase, r.folder);
-            closeIfInside(db::TargetCompanyDatabase, r.folder);
-            r.cleanedUp = QDir(r.folder).removeRecursively();
+        for (const QString& folder : {build ? build->path() : QString(), r.folder}) {
+            if (folder.isEmpty())
+                continue;
+            closeIfInside(db::CompanyDatabase, folder);
+            closeIfInside(db::TargetCompanyDatabase, folder);
         }
+        if (build)
+            r.cleanedUp = build->remove();
         // A copy of masters left the company database on the source company.
         if (db::filePath(db::CompanyDatabase) != previousDatabase)
             db::close(db::CompanyDatabase);
@@ -232,8 +285,9 @@ Result create(const NewCompany& in)
         // The list stays locked from taking the id to the commit, so no other
         // creation can take the same id; a failure rolls the row back.
         db::Transaction listTx(db::CompaniesDatabase);
-        makeFolderAndDatabase(r, folderMade, defaultFolder, QStringLiteral("frmCreateCompany.Save"));
-        shared::CompanyFolder = r.folder;
+        makeFolderAndDatabase(r, build, defaultFolder, QStringLiteral("frmCreateCompany.Save"));
+        // Filled where it is built; the list row names the folder it will have.
+        shared::CompanyFolder = build->path();
 
         insertListRow(in, r.companyId, r.folder);
 
@@ -250,7 +304,7 @@ Result create(const NewCompany& in)
             // From the source company (CompanyDatabase) into the new one
             // (TargetCompanyDatabase).
             shared::CompanyFolder = in.sourceFolder;
-            shared::TargetCompanyFolder = r.folder;
+            shared::TargetCompanyFolder = build->path();
             msg::Tail tail = msg::Tail::Standard;
             try {
                 db::open(db::CompanyDatabase, companyDatabasePath());
@@ -262,14 +316,23 @@ Result create(const NewCompany& in)
                 return fail(Status::CopyFailed, &e, tail);
             }
             db::close(db::TargetCompanyDatabase);
+            shared::TargetCompanyFolder = r.folder;
         }
+        // Nothing stays open on the folder that moves.
+        db::close(db::CompanyDatabase);
+        reached(Point::Filled);
 
         listTx.commit();
     } catch (const std::exception& e) {
         return fail(Status::Failed, &e);
     }
+    reached(Point::ListCommitted);
+    try {
+        putInPlace(*build, r.companyId);
+    } catch (const std::exception& e) {
+        return fail(Status::Failed, &e);
+    }
 
-    // The copy left the company database on the source company.
     shared::CompanyFolder = r.folder;
     if (!OpenCompanyDatabase()) {
         try {
@@ -279,7 +342,11 @@ Result create(const NewCompany& in)
         } catch (const std::exception& e) {
             msg::standardError(e, msg::Tail::TrailingBlank);
         }
-        return fail(Status::Failed, nullptr);
+        closeIfInside(db::CompanyDatabase, r.folder);
+        r.status = Status::Failed;
+        r.cleanedUp = QDir(r.folder).removeRecursively();
+        shared::CompanyFolder = previousFolder;
+        return r;
     }
     shared::CurrentSessionID = 1;
     shared::CurrentSessionName = in.sessionName;
@@ -290,35 +357,40 @@ Result create(const NewCompany& in)
 Result createWith(const Plan& plan)
 {
     Result r;
-    bool folderMade = false;
+    std::unique_ptr<companyfiles::FolderBuild> build;
     try {
         const QString defaultFolder = datafolder::defaultDataFolder();
         if (defaultFolder.trimmed().isEmpty()) {
             r.status = Status::PathEmpty;
             return r;
         }
-        db::Transaction listTx(db::CompaniesDatabase);
-        makeFolderAndDatabase(r, folderMade, defaultFolder, plan.errorSource, plan.databaseFile);
-        plan.writeListRow(r.companyId, r.folder);
-        db::open(db::TargetCompanyDatabase, paths::join(r.folder, kCompanyDbName));
         {
-            db::Transaction t(db::TargetCompanyDatabase);
-            if (plan.writeFirstRows)
-                plan.writeFirstRows(db::TargetCompanyDatabase);
-            if (plan.copyMasters)
-                plan.copyMasters(db::TargetCompanyDatabase);
-            t.commit();
+            db::Transaction listTx(db::CompaniesDatabase);
+            makeFolderAndDatabase(r, build, defaultFolder, plan.errorSource, plan.databaseFile);
+            plan.writeListRow(r.companyId, r.folder);
+            db::open(db::TargetCompanyDatabase, paths::join(build->path(), kCompanyDbName));
+            {
+                db::Transaction t(db::TargetCompanyDatabase);
+                if (plan.writeFirstRows)
+                    plan.writeFirstRows(db::TargetCompanyDatabase);
+                if (plan.copyMasters)
+                    plan.copyMasters(db::TargetCompanyDatabase);
+                t.commit();
+            }
+            db::close(db::TargetCompanyDatabase);
+            reached(Point::Filled);
+            listTx.commit();
         }
-        db::close(db::TargetCompanyDatabase);
-        listTx.commit();
+        reached(Point::ListCommitted);
+        putInPlace(*build, r.companyId);
         r.status = Status::Created;
     } catch (const std::exception& e) {
         r.status = Status::Failed;
         r.errorNumber = msg::errorNumber(e);
         r.errorText = msg::errorDescription(e);
-        if (folderMade) {
-            closeIfInside(db::TargetCompanyDatabase, r.folder);
-            r.cleanedUp = QDir(r.folder).removeRecursively();
+        if (build) {
+            closeIfInside(db::TargetCompanyDatabase, build->path());
+            r.cleanedUp = build->remove();
         }
     }
     return r;

@@ -3,8 +3,12 @@
 // database expanded from the packed template, its row in the company list, its
 // first rows (Company, FinancialYear, Session 1) and, when asked, the masters
 // of an existing company. Either everything is made or nothing stays behind:
-// a failure removes the folder this save made and leaves no list row. The
-// folder is readable by its owner only, and so is the database file.
+// the company is built in a temporary folder beside its "Data N" folder,
+// which is renamed into place as the last step, after the list row was
+// committed; a failure removes the temporary folder and leaves no list row,
+// and a killed run is finished or removed by the next start's sweep
+// (companyfiles::FolderBuild). The folder is readable by its owner only, and
+// so is the database file.
 // N is the new CompanyID: the largest in the list plus 1, moved on past any
 // "Data N" folder already there, which is never reused.
 
@@ -126,6 +130,17 @@ inline const QString kSuccessTitle = QStringLiteral("Company Created Successfull
 // (an empty function restores the coder).
 using TemplateExpander = std::function<void(const QString& packedTemplate, const QString& destination)>;
 void setTemplateExpander(TemplateExpander expander);
+
+// The points a creation passes, in order. Tests stop a creation at one of
+// them as a kill would (setPointHook); the program sets no hook.
+enum class Point {
+    FolderMade,         // the temporary folder is there
+    DatabaseInstalled,  // the checked database is in it
+    Filled,             // the new database holds its rows; the list row is not committed
+    ListCommitted,      // the list row is committed; the folder is not in place
+    InPlace,            // the folder is in place
+};
+void setPointHook(std::function<void(Point)> hook);
 
 // Called after a company was created and its database opened, before the users
 // window opens: the main window switches its menus to the company-open state

@@ -1,26 +1,30 @@
 #include "data/CompanyFiles.h"
 
+#include "data/Companies.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
+#include "platform/Paths.h"
 #include "platform/ProgramError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace companyfiles {
 
 namespace {
 const QString kSource = QStringLiteral("CompanyFiles.checkCompanyDatabase()");
 const QString kCheckConnection = QStringLiteral("UnpackedCheck");
-
-constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 [[noreturn]] void corrupt(const QString& why)
 {
@@ -70,17 +74,7 @@ QString findFault(const QString& file)
 
 const QStringList& companyTables()
 {
-    static const QStringList tables = [] {
-        QStringList names;
-        static const QRegularExpression create(
-            QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[\\[\"`]?(\\w+)"),
-            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-        auto it = create.globalMatch(schema::text(schema::Kind::Company));
-        while (it.hasNext())
-            names << it.next().captured(1);
-        return names;
-    }();
-    return tables;
+    return schema::tables(schema::Kind::Company);
 }
 
 void checkCompanyDatabase(const QString& file)
@@ -91,6 +85,29 @@ void checkCompanyDatabase(const QString& file)
     removeJournals(file);
     if (!fault.isEmpty())
         corrupt(fault);
+}
+
+void foldWriteAheadLog(const QString& databaseFile)
+{
+    const QString log = databaseFile + QStringLiteral("-wal");
+    if (!QFileInfo::exists(log))
+        return;
+    const QString c = QStringLiteral("FoldLog");
+    try {
+        // The last connection to close writes the log into the file and
+        // removes it; the checkpoint makes sure of it.
+        db::open(c, databaseFile);
+        db::scalar(c, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+        db::close(c);
+        throw;
+    }
+    db::close(c);
+    if (QFileInfo(log).size() > 0)
+        throw ProgramError(kSource,
+            QStringLiteral("The log '%1' of the database could not be written into it.").arg(log), 75);
+    QFile::remove(log);
+    QFile::remove(databaseFile + QStringLiteral("-shm"));
 }
 
 QString unpackedPathFor(const QString& destination)
@@ -122,17 +139,116 @@ bool createCompanyFolder(const QString& parent, const QString& name)
 {
     // The mode is given to mkdir itself, so the folder is never open to
     // others, not even for a moment.
-    if (!QDir(parent).mkdir(name, kOwnerFolder))
-        return false;
-    if (QFile::setPermissions(QDir(parent).filePath(name), kOwnerFolder))
-        return true;
-    QDir(parent).rmdir(name);
-    return false;
+    return privatefiles::makeNewFolder(QDir(parent).filePath(name));
 }
 
 bool makeOwnerOnly(const QString& databaseFile)
 {
-    return QFile::setPermissions(databaseFile, kOwnerFile);
+    return privatefiles::restrictFile(databaseFile);
+}
+
+// --- new company folders ----------------------------------------------------
+
+namespace {
+const QString kBuildNote = QStringLiteral("company");
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// What the sweep does with a company folder left under its temporary name:
+// its list row was committed (the row's id and folder, and no folder there
+// yet), so it is renamed into place; otherwise it is removed.
+privatefiles::Outcome judgeBuild(const QString& path, const QString& note)
+{
+    const QStringList parts = note.split(QLatin1Char('\n'));
+    if (parts.size() != 3 || parts.at(0) != kBuildNote)
+        return privatefiles::Outcome::Remove;
+    if (!db::isOpen(db::CompaniesDatabase))
+        return privatefiles::Outcome::Later;
+    const qint64 id = parts.at(1).toLongLong();
+    const QString folder = parts.at(2);
+    std::optional<companies::CompanyRow> row;
+    try {
+        row = companies::find(id);
+    } catch (const std::exception&) {
+        return privatefiles::Outcome::Later;
+    }
+    if (!row || row->path != folder || QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()
+        || !QFileInfo(path).isDir())
+        return privatefiles::Outcome::Remove;
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(folder).constData()) != 0)
+        return privatefiles::Outcome::Later;
+    syncFolder(QFileInfo(folder).path());
+    return privatefiles::Outcome::Kept;
+}
+} // namespace
+
+QString buildingFolderFor(const QString& folder)
+{
+    const QFileInfo fi(folder);
+    return paths::join(fi.path(), QStringLiteral(".%1.partial").arg(fi.fileName()));
+}
+
+FolderBuild::FolderBuild(qint64 companyId, const QString& folder, const QString& source)
+    : m_folder(folder), m_path(buildingFolderFor(folder)),
+      m_record(m_path, QStringList{kBuildNote, QString::number(companyId), folder}.join(QLatin1Char('\n')))
+{
+    if (!m_record.recorded())
+        throw ProgramError(source,
+            QStringLiteral("The folder '%1' could not be recorded in '%2'.").arg(m_path, privatefiles::recordFolder()), 75);
+    if (!privatefiles::makeNewFolder(m_path)) {
+        m_record.drop();
+        throw ProgramError(source, QStringLiteral("The folder '%1' could not be created.").arg(folder), 76);
+    }
+}
+
+FolderBuild::~FolderBuild()
+{
+    if (!m_done)
+        remove();
+}
+
+void FolderBuild::finish()
+{
+    if (m_done)
+        return;
+    if (QFileInfo::exists(m_folder) || QFileInfo(m_folder).isSymLink())
+        throw ProgramError(QStringLiteral("CompanyFiles.FolderBuild"),
+            QStringLiteral("The folder '%1' is already there.").arg(m_folder), 58);
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_folder).constData()) != 0)
+        throw ProgramError(QStringLiteral("CompanyFiles.FolderBuild"),
+            QStringLiteral("%1: %2").arg(m_folder, QString::fromLocal8Bit(std::strerror(errno))), 75);
+    syncFolder(QFileInfo(m_folder).path());
+    m_record.drop();
+    m_done = true;
+}
+
+bool FolderBuild::remove()
+{
+    if (m_done)
+        return true;
+    m_done = true;
+    if (!QFileInfo::exists(m_path) || QDir(m_path).removeRecursively()) {
+        m_record.drop();
+        return true;
+    }
+    m_record.leaveToSweep();
+    return false;
+}
+
+int sweepUnfinished()
+{
+    return privatefiles::sweepUnfinished([](const QString& path, const QString& note) {
+        if (note.startsWith(kBuildNote + QLatin1Char('\n')))
+            return judgeBuild(path, note);
+        return privatefiles::Outcome::Remove;
+    });
 }
 
 } // namespace companyfiles

@@ -6,6 +6,8 @@
 // after SQLite's own check passes and it holds every table of a company: the
 // packed format's checksum is a single byte and its stored form has none.
 
+#include "platform/PrivateFiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,12 @@ const QStringList& companyTables();
 // no journal file of its own behind.
 void checkCompanyDatabase(const QString& file);
 
+// Writes what a write-ahead log ("-wal") beside the database file holds into
+// the file itself and removes the log, so that the file can be moved or
+// copied on its own without losing the last commits. Nothing is done when
+// there is no log; throws ProgramError when the log stays.
+void foldWriteAheadLog(const QString& databaseFile);
+
 // The temporary file beside the destination that a packed file is unpacked to.
 QString unpackedPathFor(const QString& destination);
 
@@ -38,5 +46,44 @@ bool createCompanyFolder(const QString& parent, const QString& name);
 
 // Makes a company database file readable and writable by its owner only (0600).
 bool makeOwnerOnly(const QString& databaseFile);
+
+// A new company folder is built under a temporary name beside the folder it
+// becomes (".Data 7.partial" for "Data 7") and renamed into place as the last
+// step, after the company's row in the list was committed. A run killed
+// before that commit leaves the old state: the next start removes the
+// temporary folder. One killed after it leaves the new company: the next
+// start renames the folder into place.
+QString buildingFolderFor(const QString& folder);
+
+class FolderBuild {
+public:
+    // Records and makes the temporary folder (0700) for the company's folder;
+    // throws ProgramError (source naming the caller) when it cannot.
+    FolderBuild(qint64 companyId, const QString& folder, const QString& source);
+    // Removes the temporary folder unless it was finished.
+    ~FolderBuild();
+    FolderBuild(const FolderBuild&) = delete;
+    FolderBuild& operator=(const FolderBuild&) = delete;
+    // The temporary folder: where the company is built.
+    QString path() const { return m_path; }
+    // Renames the temporary folder into place; throws ProgramError when the
+    // folder is already there or the rename fails. Nothing may stay open on
+    // a file inside.
+    void finish();
+    // Removes the temporary folder; false when it could not be removed (the
+    // next start's sweep removes it then).
+    bool remove();
+
+private:
+    QString m_folder;
+    QString m_path;
+    privatefiles::Unfinished m_record;
+    bool m_done = false;
+};
+
+// At start-up, with the company list open: finishes or removes the company
+// folders, and removes the temporary files, that a killed run left (a year
+// change, a company creation, a backup). Returns the number dealt with.
+int sweepUnfinished();
 
 } // namespace companyfiles

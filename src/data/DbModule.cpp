@@ -4,6 +4,8 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
+#include "platform/ProgramError.h"
 
 #include <QFileInfo>
 
@@ -53,14 +55,20 @@ bool openShowingError(const QString& connection, const QString& path)
 // description, the exclamation icon and the error number as the title.
 enum class Report { StandardBox, DescriptionBox };
 
+// The file is made readable by its owner only before SQLite writes to it
+// (one an earlier version made is put so too), and its tables are created
+// whenever it holds none of them: a first start cut short left an empty file
+// or one without its tables, which heals on the next open.
 bool openOrCreate(const QString& connection, const QString& path, schema::Kind kind,
     Report report = Report::StandardBox)
 {
     try {
-        const bool fresh = !QFileInfo::exists(path);
-        db::open(connection, path, fresh);
-        if (fresh)
-            schema::create(connection, kind);
+        if (!privatefiles::ensureFile(path))
+            throw ProgramError(QStringLiteral("dbModule.Open"),
+                QStringLiteral("The database '%1' could not be created.").arg(path), 75);
+        privatefiles::restrictFile(path);
+        db::open(connection, path);
+        schema::createWhenMissing(connection, kind);
         return true;
     } catch (const std::exception& e) {
         db::close(connection);

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 static void initSchemaResources()
 {
@@ -52,6 +53,56 @@ QString text(Kind kind)
 QString templateRows()
 {
     return readResource(QStringLiteral("template_rows.sql"));
+}
+
+const QStringList& tables(Kind kind)
+{
+    auto namesIn = [](Kind k) {
+        QStringList names;
+        static const QRegularExpression createTable(
+            QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[\\[\"`]?(\\w+)"),
+            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+        auto match = createTable.globalMatch(text(k));
+        while (match.hasNext())
+            names << match.next().captured(1);
+        return names;
+    };
+    switch (kind) {
+    case Kind::Company: {
+        static const QStringList t = namesIn(kind);
+        return t;
+    }
+    case Kind::Companies: {
+        static const QStringList t = namesIn(kind);
+        return t;
+    }
+    case Kind::Cake: {
+        static const QStringList t = namesIn(kind);
+        return t;
+    }
+    case Kind::Package: break;
+    }
+    static const QStringList package = namesIn(Kind::Package);
+    return package;
+}
+
+bool createWhenMissing(const QString& connection, Kind kind)
+{
+    auto holdsAny = [&] {
+        for (const QString& table : tables(kind))
+            if (db::hasTable(connection, table))
+                return true;
+        return false;
+    };
+    if (holdsAny())
+        return false;
+    // Two programs starting at once: the second finds the tables inside.
+    db::Transaction t(connection);
+    if (holdsAny())
+        return false;
+    create(connection, kind);
+    t.commit();
+    return true;
 }
 
 void create(const QString& connection, Kind kind)

@@ -2,6 +2,7 @@
 // The schema files of the program's databases, built into the program.
 
 #include <QString>
+#include <QStringList>
 
 namespace schema {
 
@@ -17,8 +18,16 @@ QString text(Kind kind);
 // The pre-defined rows of a blank company (the template's contents).
 QString templateRows();
 
+// The tables the schema file of the kind creates, in its order.
+const QStringList& tables(Kind kind);
+
 // Creates the tables of the kind on the open connection, in one transaction.
 void create(const QString& connection, Kind kind);
+// Creates the tables of the kind when the database holds none of them (a new
+// or empty file, or one whose creation was cut short), looking again inside
+// the transaction; a database that holds them is left as it is. True when it
+// created them.
+bool createWhenMissing(const QString& connection, Kind kind);
 // Creates the tables of a company and writes the template's pre-defined rows.
 void createTemplateCompany(const QString& connection);
 

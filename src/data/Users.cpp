@@ -1,5 +1,6 @@
 #include "data/Users.h"
 
+#include "data/Companies.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -320,6 +321,11 @@ void closedAfterCreation()
 {
     db::close(db::CompanyDatabase);
     shared::SignedIn = false;
+    try {
+        companies::clearPrintRows();
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+    }
     if (closedHook())
         closedHook()();
 }

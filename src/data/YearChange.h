@@ -5,7 +5,8 @@
 // row, the new year's FinancialYear and Session 1, and the masters of the
 // source with each account's closing balance and each item's closing stock as
 // opening figures. The source is only read. Either the new company is whole or
-// nothing of it stays behind.
+// nothing of it stays behind, even when the run is killed: the next start
+// finishes or removes what it left (companyfiles::sweepUnfinished).
 
 #include "data/CompanyAccess.h"
 #include "data/CopyMasters.h"

@@ -1,8 +1,11 @@
 #include "platform/Paths.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 
 namespace paths {
@@ -17,6 +20,22 @@ QString& dataOverride()
 {
     static QString s;
     return s;
+}
+// The data folder is its owner's only: made 0700, and one made by an
+// earlier version is put to 0700 once a run.
+void keepPrivate(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir()) {
+        privatefiles::makeFolder(folder);
+        return;
+    }
+    static QMutex mutex;
+    static QString done;
+    QMutexLocker lock(&mutex);
+    if (folder == done)
+        return;
+    privatefiles::restrictFolder(folder);
+    done = folder;
 }
 QString clean(const QString& p)
 {
@@ -44,11 +63,13 @@ QString userDataFolder()
         const QString earlier = join(f, QCoreApplication::applicationName());
         const QStringList held = QDir(f).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         if (!QCoreApplication::applicationName().isEmpty() && held == QStringList{QCoreApplication::applicationName()}
-            && QFileInfo(earlier).isDir() && !QDir(earlier).isEmpty())
+            && QFileInfo(earlier).isDir() && !QDir(earlier).isEmpty()) {
+            keepPrivate(earlier);
             return earlier;
+        }
     }
     f = clean(f);
-    QDir().mkpath(f);
+    keepPrivate(f);
     return f;
 }
 

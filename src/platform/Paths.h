@@ -8,7 +8,8 @@ namespace paths {
 
 // The folder of the executable, without a trailing separator.
 QString programFolder();
-// The user's data folder (created when missing), without a trailing separator:
+// The user's data folder (created when missing), without a trailing separator,
+// readable by its owner only (0700, put so on one made by an earlier version):
 // the program's own folder in the desktop's data folder (~/.local/share/Quillary).
 // Earlier versions kept their files one level deeper (Quillary/Quillary); where
 // that folder is all the new one holds, it stays in use.

@@ -397,6 +397,20 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
     }
 
+    // Close empties the print work tables of the company list.
+    void closeEmptiesThePrintTables()
+    {
+        testing::TempCompany company;
+        MdiMain main;
+        main.show();
+        shared::SignedIn = true;
+        main.onSignedIn(QStringLiteral("Sunrise Finance"));
+        db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('Ramesh Kulkarni')"));
+        main.menuAction(QStringLiteral("mnuClose"))->trigger();
+        QVERIFY(!main.companyOpen());
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+    }
+
     // Company creation opens the menus without a user: the home screen and
     // sessions stay off; the users window closing puts Restore back.
     void creationHooks()

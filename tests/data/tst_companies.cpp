@@ -9,6 +9,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 void addCompany(qint64 id, const QString& name, const QString& path, const QString& start)
 {
@@ -284,6 +289,110 @@ private slots:
         QVERIFY(!w->isCompanyWindow());
         w->close();
         flushDeletes();
+    }
+
+    // A first start cut short leaves the list or the scratch database as an
+    // empty file, or a database without its tables; the next open creates
+    // them, and an open list keeps its rows.
+    void aFileWithoutItsTablesHeals_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("left");
+        for (const bool list : {true, false}) {
+            const char* which = list ? "list" : "scratch";
+            QTest::addRow("%s: empty file", which) << list << "empty";
+            QTest::addRow("%s: database without tables", which) << list << "no tables";
+            QTest::addRow("%s: killed while creating", which) << list << "killed";
+        }
+    }
+    void aFileWithoutItsTablesHeals()
+    {
+        QFETCH(bool, list);
+        QFETCH(QString, left);
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        const QString file = list ? companiesDatabasePath() : cakeDatabasePath();
+        const QString connection = list ? db::CompaniesDatabase : db::CakeConnection;
+        if (left == QLatin1String("empty")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (left == QLatin1String("no tables")) {
+            const QString c = QStringLiteral("left");
+            db::open(c, file, true);
+            db::exec(c, QStringLiteral("PRAGMA user_version = 3"));
+            db::close(c);
+        } else {
+            // Killed inside the transaction that creates the tables: the
+            // file and its journal stay.
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const QString c = QStringLiteral("left");
+                db::open(c, file, true);
+                db::exec(c, QStringLiteral("PRAGMA cache_size = 1"));
+                db::exec(c, QStringLiteral("BEGIN IMMEDIATE"));
+                db::execScript(c, schema::text(list ? schema::Kind::Companies : schema::Kind::Cake));
+                db::exec(c, QStringLiteral("CREATE TABLE Filler (Line TEXT)"));
+                for (int i = 0; i < 200; ++i)
+                    db::exec(c, QStringLiteral("INSERT INTO Filler VALUES (?)"), {QString(500, QLatin1Char('x'))});
+                ::raise(SIGKILL);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(pid, &status, 0), pid);
+            QVERIFY(WIFSIGNALED(status));
+            QVERIFY(QFileInfo::exists(file + QStringLiteral("-journal")));
+        }
+        QVERIFY(QFileInfo::exists(file));
+
+        QVERIFY(list ? OpenCompaniesDatabase() : OpenCakeConnection());
+        QVERIFY(boxes.shown().isEmpty());
+        const QStringList tables = list
+            ? QStringList{QStringLiteral("Company"), QStringLiteral("Path"), QStringLiteral("Printing"),
+                  QStringLiteral("Voucher")}
+            : QStringList{QStringLiteral("Voucher")};
+        for (const QString& table : tables)
+            QVERIFY2(db::hasTable(connection, table), qPrintable(table));
+        if (!list)
+            return;
+        QCOMPARE(fixtures::count(connection, QStringLiteral("SELECT COUNT(*) FROM Path")), 1);
+        addCompany(1, QStringLiteral("Kept"), QStringLiteral("/d/Data 1"), QStringLiteral("2010-04-01"));
+        QVERIFY(OpenCompaniesDatabase());
+        QCOMPARE(companies::listById().size(), 1);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The rows printouts leave in the list and the scratch database (a
+    // hirer's name among them) go when a company closes, and their bytes
+    // with them.
+    void printRowsGoWhenTheCompanyCloses()
+    {
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        QVERIFY(OpenCakeConnection());
+        addCompany(1, QStringLiteral("Kept"), QStringLiteral("/d/Data 1"), QStringLiteral("2010-04-01"));
+        const QString hirer = QStringLiteral("Ramesh Kulkarni of Nashik Road");
+        db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Printing (T1, N1) VALUES (?, 1250.5)"), {hirer});
+        for (const QString& c : {db::CompaniesDatabase, db::CakeConnection})
+            db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, AccountName) VALUES (7, ?)"), {hirer});
+
+        companies::clearPrintRows();
+
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")), 0);
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+        QCOMPARE(fixtures::count(db::CakeConnection, QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+        QCOMPARE(companies::listById().size(), 1);
+        db::close(db::CompaniesDatabase);
+        db::close(db::CakeConnection);
+        for (const QString& file : {companiesDatabasePath(), cakeDatabasePath()}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(!f.readAll().contains(hirer.toUtf8()), qPrintable(file));
+        }
+
+        // With the scratch database never made, none is made.
+        QFile::remove(cakeDatabasePath());
+        QVERIFY(OpenCompaniesDatabase());
+        companies::clearPrintRows();
+        QVERIFY(!QFileInfo::exists(cakeDatabasePath()));
     }
 };
 

@@ -1,0 +1,303 @@
+#include "platform/PrivateFiles.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace privatefiles {
+
+namespace {
+// A record is written under a name ending in kNewSuffix and renamed to one
+// ending in kRecordSuffix once it is complete and locked.
+const QString kNewSuffix = QStringLiteral(".new");
+const QString kRecordSuffix = QStringLiteral(".rec");
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString randomTail()
+{
+    return QString::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QByteArray readAll(int fd)
+{
+    QByteArray out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return out;
+        out.append(buffer, n);
+    }
+}
+
+// Removes a file, a link or a folder with all it holds; a link is removed
+// itself, never what it points at.
+void removePath(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || !fi.isDir())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+}
+} // namespace
+
+bool makeFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    // The missing levels, the highest first.
+    QStringList missing;
+    QString at = clean;
+    while (!QFileInfo::exists(at)) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString& level : missing)
+        if (!QDir().mkdir(level, kFolderMode) && !QFileInfo(level).isDir())
+            return false;
+    return QFileInfo(clean).isDir();
+}
+
+bool makeNewFolder(const QString& path)
+{
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return false;
+    return QDir().mkdir(path, kFolderMode);
+}
+
+bool openNew(QFile& file, const QString& path)
+{
+    file.setFileName(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFileMode);
+}
+
+bool ensureFile(const QString& path)
+{
+    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno == EEXIST && QFileInfo(path).isFile();
+}
+
+bool restrictFile(const QString& path)
+{
+    return QFile::setPermissions(path, kFileMode);
+}
+
+bool restrictFolder(const QString& path)
+{
+    return QFile::setPermissions(path, kFolderMode);
+}
+
+QString recordFolder()
+{
+    return paths::join(paths::userDataFolder(), QStringLiteral("Unfinished"));
+}
+
+// --- records ------------------------------------------------------------------
+
+Unfinished::Unfinished(const QString& path, const QString& note)
+{
+    const QString folder = recordFolder();
+    if (!makeFolder(folder))
+        return;
+    const QString base = paths::join(folder, randomTail());
+    const QString fresh = base + kNewSuffix;
+    const int fd = ::open(encoded(fresh).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    const QByteArray text = QByteArrayLiteral("1\n") + path.toUtf8().toPercentEncoding() + '\n'
+        + note.toUtf8().toPercentEncoding() + '\n';
+    // Locked before it gets its final name: a record under that name is
+    // either held by its process or left by a process that is gone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0
+        || ::rename(encoded(fresh).constData(), encoded(base + kRecordSuffix).constData()) != 0) {
+        ::unlink(encoded(fresh).constData());
+        ::close(fd);
+        return;
+    }
+    syncFolder(folder);
+    m_fd = fd;
+    m_record = base + kRecordSuffix;
+}
+
+Unfinished::~Unfinished()
+{
+    drop();
+}
+
+void Unfinished::drop()
+{
+    if (m_fd < 0)
+        return;
+    // Gone from the folder before the lock is let go, so no sweep finds it
+    // unlocked.
+    ::unlink(encoded(m_record).constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void Unfinished::leaveToSweep()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+int sweepUnfinished(const Judge& judge)
+{
+    const QString folder = recordFolder();
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    int done = 0;
+    for (const QString& name : names) {
+        const bool isRecord = name.endsWith(kRecordSuffix);
+        if (!isRecord && !name.endsWith(kNewSuffix))
+            continue;
+        const QString record = paths::join(folder, name);
+        const int fd = ::open(encoded(record).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Held by a running process, or already done by another sweep.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        if (isRecord) {
+            const QList<QByteArray> lines = readAll(fd).split('\n');
+            if (lines.size() >= 3 && lines.at(0) == "1") {
+                const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(lines.at(1)));
+                const QString note = QString::fromUtf8(QByteArray::fromPercentEncoding(lines.at(2)));
+                const Outcome outcome = judge ? judge(path, note) : Outcome::Remove;
+                if (outcome == Outcome::Later) {
+                    ::close(fd);
+                    continue;
+                }
+                if (outcome == Outcome::Remove && !path.isEmpty())
+                    removePath(path);
+            }
+        }
+        // A record never completed names nothing that was made.
+        ::unlink(encoded(record).constData());
+        ::close(fd);
+        ++done;
+    }
+    return done;
+}
+
+// --- files saved whole ----------------------------------------------------------
+
+SaveFile::SaveFile(const QString& destination) : m_destination(destination) {}
+
+SaveFile::~SaveFile()
+{
+    if (!m_committed)
+        cancelWriting();
+}
+
+bool SaveFile::open(OpenMode mode)
+{
+    if (isOpen() || !(mode & WriteOnly))
+        return false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temporary = m_destination + QStringLiteral(".part") + randomTail();
+        auto record = std::make_unique<Unfinished>(temporary);
+        if (!record->recorded()) {
+            setErrorString(QStringLiteral("The temporary file could not be recorded in %1.").arg(recordFolder()));
+            return false;
+        }
+        setFileName(temporary);
+        if (QFile::open(mode | NewOnly, kFileMode)) {
+            m_record = std::move(record);
+            return true;
+        }
+        if (QFileInfo::exists(temporary))
+            continue; // taken: another name
+        return false;
+    }
+    return false;
+}
+
+bool SaveFile::commit()
+{
+    if (!isOpen() || !m_record)
+        return false;
+    if (!flush() || ::fsync(handle()) != 0) {
+        setErrorString(QStringLiteral("The file could not be flushed to the disk."));
+        cancelWriting();
+        return false;
+    }
+    const QString temporary = fileName();
+    close();
+    if (::rename(encoded(temporary).constData(), encoded(m_destination).constData()) != 0) {
+        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+        cancelWriting();
+        return false;
+    }
+    m_committed = true;
+    syncFolder(QFileInfo(m_destination).absolutePath());
+    m_record->drop();
+    m_record.reset();
+    return true;
+}
+
+void SaveFile::cancelWriting()
+{
+    if (!m_record)
+        return;
+    close();
+    QFile::remove(fileName());
+    m_record->drop();
+    m_record.reset();
+}
+
+} // namespace privatefiles

@@ -1,0 +1,365 @@
+#include "common/TestSupport.h"
+#include "CompanyFixtures.h"
+
+#include "data/Backup.h"
+#include "data/Companies.h"
+#include "data/CompanyCreation.h"
+#include "data/CompanyFiles.h"
+#include "data/DataFolder.h"
+#include "data/YearChange.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// What a killed year change, company creation or backup leaves, and the
+// start-up sweep that finishes or removes it; the modes of the files the
+// program writes.
+using companycreation::Point;
+
+namespace {
+const QDate kStart(2011, 4, 1);
+const QDate kEnd(2012, 3, 31);
+
+struct SchemaTemplate {
+    SchemaTemplate() { companycreation::setTemplateExpander(fixtures::schemaExpander); }
+    ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
+};
+
+// The permission bits of a file or folder (of a link itself); -1 when it is
+// not there.
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray digest(const QString& file)
+{
+    return QCryptographicHash::hash(readAll(file), QCryptographicHash::Sha256);
+}
+
+void closeAll()
+{
+    for (const QString& c :
+        {db::CompanyDatabase, db::CompaniesDatabase, db::TargetCompanyDatabase, db::CakeConnection})
+        db::close(c);
+}
+
+// Runs the step in a child process that the step kills (SIGKILL) at the
+// point it chooses, as a user or the system would kill the program there.
+// True when the child died of that kill.
+bool runKilled(const std::function<void()>& step)
+{
+    // The child opens what it uses itself.
+    closeAll();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        step();
+        ::_exit(3); // the step never reached its kill
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void killHere()
+{
+    ::raise(SIGKILL);
+}
+
+// The source company's own row, which the year change copies.
+void sourceCompanyRow(const QString& folder)
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES (?, ?)"),
+        {QStringLiteral("Star Finance"), QStringLiteral("Pune")});
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) VALUES (1, ?, ?, ?, ?)"),
+        {QStringLiteral("Star Finance"), folder, QStringLiteral("2010-04-01"), QStringLiteral("2011-03-31")});
+}
+
+companycreation::NewCompany newCompany()
+{
+    companycreation::NewCompany n;
+    n.companyName = QStringLiteral("Shree Finance");
+    n.startDate = kStart;
+    n.endDate = kEnd;
+    n.sessionName = QStringLiteral("2011-12");
+    return n;
+}
+
+qint64 listRows()
+{
+    return fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company"));
+}
+} // namespace
+
+class tst_CompanyFiles : public QObject {
+    Q_OBJECT
+private slots:
+    // A year change or a company creation killed at each of its points
+    // leaves either nothing of the new company or the whole of it, once the
+    // next start's sweep has run; the source company is never touched.
+    void killedCreationLeavesOldOrNew_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("point"); // -1: half-way through copying the masters
+        QTest::addColumn<bool>("finished");
+        const QList<std::pair<const char*, Point>> points{{"folder made", Point::FolderMade},
+            {"database installed", Point::DatabaseInstalled}, {"filled", Point::Filled},
+            {"list committed", Point::ListCommitted}, {"in place", Point::InPlace}};
+        for (const char* what : {"year change", "creation"}) {
+            for (const auto& [name, point] : points)
+                QTest::addRow("%s, %s", what, name) << QString::fromLatin1(what) << int(point)
+                                                    << (point >= Point::ListCommitted);
+        }
+        QTest::newRow("year change, copying the masters") << QStringLiteral("year change") << -1 << false;
+    }
+    void killedCreationLeavesOldOrNew()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, point);
+        QFETCH(bool, finished);
+        testing::TempCompany company;
+        SchemaTemplate tpl;
+        sourceCompanyRow(company.folder());
+        const QString books = datafolder::defaultDataFolder();
+        const QByteArray source = digest(companyDatabasePath());
+        const bool yearChange = what == QLatin1String("year change");
+
+        QVERIFY(runKilled([&] {
+            if (!OpenCompaniesDatabase())
+                return;
+            companycreation::setPointHook([point](Point p) {
+                if (int(p) == point)
+                    killHere();
+            });
+            if (yearChange)
+                yearchange::changeYear(company.folder(), kStart, kEnd, [point](int step, int) {
+                    if (point < 0 && step == 3)
+                        killHere();
+                });
+            else
+                companycreation::create(newCompany());
+        }));
+
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = paths::join(books, QStringLiteral("Data 2"));
+        // The kill left a folder under its temporary name, and its record.
+        if (point != int(Point::InPlace)) {
+            QCOMPARE(entries(books), QStringList{QStringLiteral(".Data 2.partial")});
+            QCOMPARE(entries(privatefiles::recordFolder()).size(), 1);
+        }
+        QCOMPARE(companyfiles::sweepUnfinished(), point == int(Point::InPlace) ? 0 : 1);
+        QCOMPARE(companyfiles::sweepUnfinished(), 0);
+
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        QCOMPARE(entries(books), finished ? QStringList{QStringLiteral("Data 2")} : QStringList());
+        QCOMPARE(listRows(), finished ? 2 : 1);
+        if (finished) {
+            QCOMPARE(companies::find(2)->path, folder);
+            QCOMPARE(entries(folder), QStringList{kCompanyDbName});
+            const QString c = QStringLiteral("made");
+            db::open(c, paths::join(folder, kCompanyDbName));
+            QCOMPARE(db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                yearChange ? QStringLiteral("Star Finance") : QStringLiteral("Shree Finance"));
+            QCOMPARE(fixtures::count(c, QStringLiteral("SELECT COUNT(*) FROM Session")), 1);
+            db::close(c);
+        }
+        QCOMPARE(digest(paths::join(company.folder(), kCompanyDbName)), source);
+
+        // The next change goes on with the next id.
+        const yearchange::Result next = yearchange::changeYear(company.folder(), kStart, kEnd);
+        QVERIFY2(next.status == yearchange::Status::Changed, qPrintable(next.errorText));
+        QCOMPARE(next.companyId, finished ? 3 : 2);
+    }
+
+    // A finished database whose last commits are still in its log beside it
+    // (its maker was killed) is registered with them, and no log stays.
+    void aFinishedDatabaseComesWithItsLog()
+    {
+        testing::TempEnvironment env;
+        const QString made = env.path(QStringLiteral("made"));
+        const QString file = fixtures::makeCompanyDb(made);
+        QVERIFY(runKilled([&] {
+            const QString c = QStringLiteral("maker");
+            db::open(c, file);
+            db::scalar(c, QStringLiteral("PRAGMA journal_mode = WAL"));
+            db::exec(c, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Made Elsewhere')"));
+            killHere();
+        }));
+        QVERIFY(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+
+        QVERIFY(OpenCompaniesDatabase());
+        const companycreation::Result r = companycreation::registerDatabase(newCompany(), file);
+        QVERIFY2(r.created(), qPrintable(r.errorText));
+        QCOMPARE(entries(made), QStringList());
+        QCOMPARE(entries(r.folder), QStringList{kCompanyDbName});
+        const QString c = QStringLiteral("check");
+        db::open(c, paths::join(r.folder, kCompanyDbName));
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+            QStringLiteral("Made Elsewhere"));
+        db::close(c);
+    }
+
+    // A killed backup leaves its temporary file beside the backup, owner
+    // only; the sweep removes it, and the earlier backup of that name stays.
+    void killedBackupLeavesTheEarlierBackup()
+    {
+        testing::TempCompany company;
+        const QString out = company.path(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(out));
+        const QString file = backup::backupFileName(out, QStringLiteral("1"), QStringLiteral("Star"));
+        writeFile(file, "earlier backup");
+        writeFile(paths::join(out, QStringLiteral("notes.part42")), "not ours");
+
+        QVERIFY(runKilled([&] {
+            backup::backupCompany(company.folder(), file, [](int) { killHere(); });
+        }));
+
+        QStringList left = entries(out);
+        QCOMPARE(left.size(), 3);
+        left.removeAll(QFileInfo(file).fileName());
+        left.removeAll(QStringLiteral("notes.part42"));
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.first().startsWith(QFileInfo(file).fileName() + QStringLiteral(".part")));
+        QCOMPARE(modeOf(paths::join(out, left.first())), 0600);
+
+        QVERIFY(OpenCompaniesDatabase());
+        QCOMPARE(companyfiles::sweepUnfinished(), 1);
+        QCOMPARE(entries(out), (QStringList{QFileInfo(file).fileName(), QStringLiteral("notes.part42")}));
+        QCOMPARE(readAll(file), QByteArray("earlier backup"));
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+    }
+
+    // The sweep removes only what a gone process recorded: not what a
+    // running one is still making, not a look-alike made by hand, and of a
+    // recorded link the link only.
+    void sweepRemovesOnlyWhatItRecorded()
+    {
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        QVERIFY(QDir().mkpath(paths::join(books, QStringLiteral(".Data 5.partial"))));
+        writeFile(paths::join(books, QStringLiteral(".Data 5.partial/keep.txt")), "by hand");
+        writeFile(env.path(QStringLiteral("x.bk.part1")), "by hand");
+
+        const QString held = env.path(QStringLiteral("held.tmp"));
+        privatefiles::Unfinished running(held);
+        QVERIFY(running.recorded());
+        writeFile(held, "still being made");
+
+        const QString target = env.path(QStringLiteral("target"));
+        QVERIFY(QDir().mkpath(target));
+        writeFile(paths::join(target, QStringLiteral("keep.txt")), "pointed at");
+        const QString link = env.path(QStringLiteral("link.tmp"));
+        QVERIFY(runKilled([&] {
+            privatefiles::Unfinished made(link);
+            if (made.recorded() && QFile::link(target, link))
+                killHere();
+        }));
+        QVERIFY(OpenCompaniesDatabase());
+
+        QCOMPARE(companyfiles::sweepUnfinished(), 1);
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(entries(target), QStringList{QStringLiteral("keep.txt")});
+        QCOMPARE(readAll(held), QByteArray("still being made"));
+        QCOMPARE(entries(paths::join(books, QStringLiteral(".Data 5.partial"))), QStringList{QStringLiteral("keep.txt")});
+        QVERIFY(QFileInfo::exists(env.path(QStringLiteral("x.bk.part1"))));
+        QCOMPARE(entries(privatefiles::recordFolder()).size(), 1);
+        running.drop();
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        // A creation moves past the look-alike's id.
+        db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (4, 'x', '/x')"));
+        QCOMPARE(companycreation::proposedCompanyId(books), 6);
+    }
+
+    // Whatever the umask, the user data folder, the company list, the
+    // scratch database, a new company and a backup with its temporary file
+    // are their owner's only; files and folders an earlier version made
+    // open to others are put so.
+    void filesAreTheOwnersOnly()
+    {
+        const mode_t umaskBefore = ::umask(0);
+        auto restore = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+        testing::TempEnvironment env;
+        SchemaTemplate tpl;
+        paths::setUserDataFolder(env.path(QStringLiteral("home/Quillary")));
+        QCOMPARE(modeOf(paths::userDataFolder()), 0700);
+        QVERIFY(OpenCompaniesDatabase());
+        QCOMPARE(modeOf(companiesDatabasePath()), 0600);
+        QVERIFY(OpenCakeConnection());
+        QCOMPARE(modeOf(cakeDatabasePath()), 0600);
+
+        const QString books = datafolder::defaultDataFolder();
+        const companycreation::Result made = companycreation::create(newCompany());
+        QVERIFY2(made.created(), qPrintable(made.errorText));
+        QCOMPARE(modeOf(books), 0700);
+        QCOMPARE(modeOf(made.folder), 0700);
+        QCOMPARE(modeOf(paths::join(made.folder, kCompanyDbName)), 0600);
+        db::close(db::CompanyDatabase);
+
+        const QString out = env.path(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(out));
+        const QString file = paths::join(out, QStringLiteral("b.bk"));
+        int temporaryMode = -1;
+        backup::backupCompany(made.folder, file, [&](int) {
+            for (const QString& name : entries(out))
+                if (name.startsWith(QStringLiteral("b.bk.part")))
+                    temporaryMode = modeOf(paths::join(out, name));
+        });
+        QCOMPARE(temporaryMode, 0600);
+        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(entries(out), QStringList{QStringLiteral("b.bk")});
+
+        // An earlier version's folder and files, open to others.
+        closeAll();
+        const QString earlier = env.path(QStringLiteral("earlier"));
+        QVERIFY(QDir().mkpath(earlier));
+        QCOMPARE(::chmod(QFile::encodeName(earlier).constData(), 0755), 0);
+        QVERIFY(QFile::copy(companiesDatabasePath(), paths::join(earlier, kCompaniesDbName)));
+        QCOMPARE(::chmod(QFile::encodeName(paths::join(earlier, kCompaniesDbName)).constData(), 0644), 0);
+        QCOMPARE(modeOf(paths::join(earlier, kCompaniesDbName)), 0644);
+        paths::setUserDataFolder(earlier);
+        QVERIFY(OpenCompaniesDatabase());
+        QCOMPARE(modeOf(earlier), 0700);
+        QCOMPARE(modeOf(companiesDatabasePath()), 0600);
+        QCOMPARE(companies::find(1)->name, QStringLiteral("Shree Finance"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CompanyFiles)
+#include "tst_companyfiles.moc"
