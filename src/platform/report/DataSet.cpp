@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cstring>
+
 namespace report {
 
 namespace {
@@ -13,13 +15,68 @@ namespace {
 // group's rows it sums over.
 constexpr int kBlocksKept = 4;
 
-QByteArray pack(const QList<QVariantList>& rows)
+// How a value is packed. A value equal to the one above it in its column
+// (the company's heading, an account's name on each of its lines) takes a
+// byte.
+enum Tag : quint8 { Same, Invalid, Null, Text, EmptyText, Real, Integer, Int, Other };
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    switch (a.typeId()) {
+    case QMetaType::QString: return a.toString() == b.toString();
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
+    case QMetaType::Int: return a.toInt() == b.toInt();
+    default: return false;
+    }
+}
+
+QByteArray pack(const QList<QVariantList>& rows, int columns)
 {
     QByteArray raw;
     {
         QDataStream out(&raw, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << rows;
+        out << qint32(rows.size()) << qint32(columns);
+        const QVariantList none;
+        const QVariantList* above = &none;
+        for (const QVariantList& row : rows) {
+            for (int c = 0; c < columns; ++c) {
+                const QVariant v = c < row.size() ? row.at(c) : QVariant();
+                if (c < above->size() && sameValue(v, above->at(c))) {
+                    out << quint8(Same);
+                    continue;
+                }
+                if (!v.isValid()) {
+                    out << quint8(Invalid);
+                } else if (v.isNull()) {
+                    out << quint8(Null) << qint32(v.typeId());
+                } else {
+                    switch (v.typeId()) {
+                    case QMetaType::QString: {
+                        const QString text = v.toString();
+                        if (text.isEmpty())
+                            out << quint8(EmptyText);
+                        else
+                            out << quint8(Text) << text.toUtf8();
+                        break;
+                    }
+                    case QMetaType::Double: out << quint8(Real) << v.toDouble(); break;
+                    case QMetaType::LongLong: out << quint8(Integer) << qint64(v.toLongLong()); break;
+                    case QMetaType::Int: out << quint8(Int) << qint32(v.toInt()); break;
+                    default: out << quint8(Other) << v; break;
+                    }
+                }
+            }
+            above = &row;
+        }
     }
     return qCompress(raw, 1);
 }
@@ -29,8 +86,60 @@ QList<QVariantList> unpack(const QByteArray& packed)
     const QByteArray raw = qUncompress(packed);
     QDataStream in(raw);
     in.setVersion(QDataStream::Qt_6_0);
+    qint32 count = 0, columns = 0;
+    in >> count >> columns;
     QList<QVariantList> rows;
-    in >> rows;
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            quint8 tag = 0;
+            in >> tag;
+            switch (tag) {
+            case Same: row.append(rows.last().at(c)); break;
+            case Invalid: row.append(QVariant()); break;
+            case Null: {
+                qint32 type = 0;
+                in >> type;
+                row.append(QVariant(QMetaType(type)));
+                break;
+            }
+            case Text: {
+                QByteArray text;
+                in >> text;
+                row.append(QString::fromUtf8(text));
+                break;
+            }
+            case EmptyText: row.append(QString(QLatin1String(""))); break;
+            case Real: {
+                double d = 0;
+                in >> d;
+                row.append(d);
+                break;
+            }
+            case Integer: {
+                qint64 i = 0;
+                in >> i;
+                row.append(qlonglong(i));
+                break;
+            }
+            case Int: {
+                qint32 i = 0;
+                in >> i;
+                row.append(int(i));
+                break;
+            }
+            default: {
+                QVariant v;
+                in >> v;
+                row.append(v);
+                break;
+            }
+            }
+        }
+        rows.append(row);
+    }
     return rows;
 }
 
@@ -111,7 +220,7 @@ void DataSet::addRow(const QVariantList& values)
 
 void DataSet::seal()
 {
-    m_packed.append(pack(m_open));
+    m_packed.append(pack(m_open, static_cast<int>(m_columns.size())));
     m_open.clear();
     QMutexLocker lock(m_readerLock.get());
     m_reader.reset();
