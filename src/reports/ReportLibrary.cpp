@@ -132,7 +132,16 @@ bool ensureOpen(const QString& connection)
     return false;
 }
 
-report::DataSet readRows(const QString& connection, const QString& table)
+QStringList columnsRead(const report::Layout& layout)
+{
+    QStringList columns = report::columnsUsed(layout);
+    for (const QString& heading : {QStringLiteral("T16"), QStringLiteral("T17")})
+        if (!columns.contains(heading, Qt::CaseInsensitive))
+            columns.append(heading);
+    return columns;
+}
+
+report::DataSet readRows(const QString& connection, const QString& table, const QStringList& wanted)
 {
     static const QStringList allowed{QStringLiteral("Printing"), QStringLiteral("Printing2"), QStringLiteral("Voucher")};
     QString name;
@@ -141,7 +150,17 @@ report::DataSet readRows(const QString& connection, const QString& table)
             name = a;
     if (name.isEmpty())
         throw ProgramError(kSource, QStringLiteral("A report cannot read the table %1.").arg(table));
-    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name));
+    QString list = QStringLiteral("*");
+    if (!wanted.isEmpty()) {
+        // Only names the table has enter the statement, as the table writes them.
+        const QSqlRecord all = db::database(connection).record(name);
+        QStringList own;
+        for (int i = 0; i < all.count(); ++i)
+            if (wanted.contains(all.fieldName(i), Qt::CaseInsensitive))
+                own.append(all.fieldName(i));
+        list = own.isEmpty() ? QStringLiteral("rowid") : own.join(QStringLiteral(", "));
+    }
+    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(list, name));
     const QSqlRecord record = q.record();
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
@@ -177,6 +196,17 @@ report::Document layOut(const report::Layout& layout, const report::DataSet& row
     report::Document document = report::paginate(layout, rows, context);
     document.title = reportTitle(layout, rows);
     return document;
+}
+
+std::shared_ptr<report::PagedReport> layOutPaged(
+    const report::Layout& layout, const report::DataSet& rows, const ReportRequest& request)
+{
+    report::RenderContext context;
+    context.params = request.params;
+    context.pictureFolder = paths::programFolder();
+    auto paged = std::make_shared<report::PagedReport>(layout, rows, context);
+    paged->setTitle(reportTitle(layout, rows));
+    return paged;
 }
 
 report::Document buildReport(const ReportRequest& request)

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace printing {
 
 struct ReportRequest {
@@ -49,8 +51,13 @@ bool ensureOpen(const QString& connection);
 
 // Every row of the table, in the order it was written. The table must be one
 // a report may read (Printing, Printing2, Voucher); throws ProgramError for
-// another and db::SqlError when it cannot be read.
-report::DataSet readRows(const QString& connection, const QString& table);
+// another and db::SqlError when it cannot be read. With columns, only those
+// of them that the table has are read.
+report::DataSet readRows(const QString& connection, const QString& table, const QStringList& columns = {});
+
+// The columns a report drawn with the layout reads: those the layout uses and
+// the heading of its title (reportTitle).
+QStringList columnsRead(const report::Layout& layout);
 
 // The report's title (the document's title, the name Save as PDF proposes):
 // the title of the report's own layout; for a report drawn by the generic
@@ -59,6 +66,11 @@ QString reportTitle(const report::Layout& layout, const report::DataSet& rows);
 
 // Lays the rows out with the layout under the report's title.
 report::Document layOut(const report::Layout& layout, const report::DataSet& rows, const ReportRequest& request);
+
+// The same, laid out a page at a time (the viewer's form): the pages are
+// counted by PagedReport::count.
+std::shared_ptr<report::PagedReport> layOutPaged(
+    const report::Layout& layout, const report::DataSet& rows, const ReportRequest& request);
 
 // Loads the layout, reads its rows and lays the report out.
 report::Document buildReport(const ReportRequest& request);

@@ -10,25 +10,15 @@
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPromise>
+#include <QThreadPool>
 #include <QStandardPaths>
 #include <QStyle>
 
 namespace {
 
 const int kZooms[] = {25, 50, 75, 100, 115, 125, 150, 200, 300, 400};
-
-// Runs a step of printing or saving; a failure shows the standard error box.
-template <typename Step>
-bool reportingErrors(Step step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return false;
-    }
-}
 
 } // namespace
 
@@ -49,10 +39,28 @@ ReportViewerPanel::ReportViewerPanel(QWidget* parent) : QWidget(parent), ui(new 
         [this](int i) { ui->CRViewer1->setZoom(ui->cboZoom->itemData(i).toInt()); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, &ReportViewerPanel::printClicked);
     connect(ui->cmdPdf, &QPushButton::clicked, this, &ReportViewerPanel::pdfClicked);
+    connect(&m_job, &QFutureWatcherBase::progressValueChanged, this, [this](int done) {
+        const int total = m_job.progressMaximum();
+        if (m_progress) {
+            m_progress->setMaximum(total);
+            m_progress->setValue(done);
+        }
+        emit jobProgress(done, total);
+    });
+    connect(&m_job, &QFutureWatcherBase::finished, this, &ReportViewerPanel::jobEnded);
     showPageState();
 }
 
-ReportViewerPanel::~ReportViewerPanel() = default;
+ReportViewerPanel::~ReportViewerPanel()
+{
+    // A job still running stops at its next page; its file is not left.
+    if (m_job.isRunning()) {
+        m_job.disconnect(this);
+        m_job.future().cancel();
+        m_job.waitForFinished();
+    }
+    m_printer.reset();
+}
 
 void ReportViewerPanel::setZoomList(bool on)
 {
@@ -72,14 +80,14 @@ void ReportViewerPanel::showZoom(int percent)
     ui->CRViewer1->setZoom(percent);
 }
 
-void ReportViewerPanel::setDocument(std::shared_ptr<const report::Document> document)
+void ReportViewerPanel::setDocument(std::shared_ptr<const report::PageSource> document)
 {
     ui->CRViewer1->setDocument(std::move(document));
     showZoom(m_startZoom);
     showPageState();
 }
 
-std::shared_ptr<const report::Document> ReportViewerPanel::document() const
+std::shared_ptr<const report::PageSource> ReportViewerPanel::document() const
 {
     return ui->CRViewer1->document();
 }
@@ -122,7 +130,7 @@ QString ReportViewerPanel::fileNameFor(const QString& title)
 QString ReportViewerPanel::proposedPdfPath() const
 {
     const auto doc = document();
-    QString name = fileNameFor(doc ? doc->title : QString());
+    QString name = fileNameFor(doc ? doc->title() : QString());
     if (name.isEmpty())
         name = fileNameFor(m_pdfName);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -160,20 +168,88 @@ void ReportViewerPanel::showPageState()
     ui->cmdPrevious->setEnabled(page > 0);
     ui->cmdNext->setEnabled(page >= 0 && page < count - 1);
     ui->cmdLast->setEnabled(page >= 0 && page < count - 1);
-    ui->cmdPrint->setEnabled(count > 0);
-    ui->cmdPdf->setEnabled(count > 0);
+    ui->cmdPrint->setEnabled(count > 0 && !jobRunning());
+    ui->cmdPdf->setEnabled(count > 0 && !jobRunning());
+}
+
+bool ReportViewerPanel::jobRunning() const
+{
+    return m_job.isRunning();
+}
+
+void ReportViewerPanel::cancelJob()
+{
+    if (m_job.isRunning())
+        m_job.future().cancel();
+}
+
+bool ReportViewerPanel::startJob(const QString& caption, Job job)
+{
+    if (jobRunning())
+        return false;
+    auto promise = std::make_shared<QPromise<JobOutcome>>();
+    promise->start();
+    m_job.setFuture(promise->future());
+    m_progress = new QProgressDialog(caption, QStringLiteral("Cancel"), 0, 0, this);
+    m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setMinimumDuration(500);
+    m_progress->setValue(0);
+    connect(m_progress, &QProgressDialog::canceled, this, &ReportViewerPanel::cancelJob);
+    showPageState();
+    QThreadPool::globalInstance()->start([promise, job = std::move(job)] {
+        JobOutcome out;
+        try {
+            out.ok = job([&](int done, int total) {
+                if (promise->isCanceled())
+                    return false;
+                promise->setProgressRange(0, total);
+                promise->setProgressValue(done);
+                return !promise->isCanceled();
+            });
+        } catch (const std::exception& e) {
+            out.failed = true;
+            out.errorNumber = msg::errorNumber(e);
+            out.errorDescription = msg::errorDescription(e);
+        }
+        // A cancelled promise takes no result: the outcome then stays "not done".
+        promise->addResult(out);
+        promise->finish();
+    });
+    return true;
+}
+
+void ReportViewerPanel::jobEnded()
+{
+    if (m_progress)
+        m_progress->close();
+    const QFuture<JobOutcome> future = m_job.future();
+    const JobOutcome out = future.resultCount() > 0 ? future.result() : JobOutcome{};
+    m_printer.reset();
+    showPageState();
+    if (out.failed)
+        msg::standardError(out.errorNumber, out.errorDescription);
+    emit jobFinished(out.ok && !out.failed);
 }
 
 bool ReportViewerPanel::printTo(QPrinter& printer)
 {
     const auto doc = document();
-    return doc && reportingErrors([&] { report::printDocument(*doc, printer); });
+    if (!doc)
+        return false;
+    QPrinter* target = &printer;
+    return startJob(QStringLiteral("Printing..."),
+        [doc, target](const report::Progress& progress) { return report::printDocument(*doc, *target, progress); });
 }
 
 bool ReportViewerPanel::saveAsPdf(const QString& path)
 {
     const auto doc = document();
-    return doc && !path.isEmpty() && reportingErrors([&] { report::writePdf(*doc, path); });
+    if (!doc || path.isEmpty())
+        return false;
+    return startJob(QStringLiteral("Saving as PDF..."),
+        [doc, path](const report::Progress& progress) { return report::writePdf(*doc, path, progress); });
 }
 
 void ReportViewerPanel::printClicked()
@@ -181,12 +257,15 @@ void ReportViewerPanel::printClicked()
     const auto doc = document();
     if (!doc)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(doc->title);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, static_cast<int>(doc->pages.size()));
-    if (dialog.exec() == QDialog::Accepted)
-        printTo(printer);
+    if (jobRunning())
+        return;
+    // The printer lasts until its job ends.
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(doc->title());
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setMinMax(1, doc->pageCount());
+    if (dialog.exec() == QDialog::Accepted && printTo(*printer))
+        m_printer = std::move(printer);
 }
 
 void ReportViewerPanel::pdfClicked()

@@ -2,14 +2,20 @@
 // The page view of a laid-out report with its tool row: first, previous, next
 // and last page, the "Page n of m" label, the zoom list (where the window shows
 // one), Print and Save as PDF. Every window that shows a report uses it; the
-// window only loads the document.
+// window only loads the document. A print or a PDF runs a page at a time on
+// a worker thread: the window stays live, and a long one shows its progress
+// with Cancel.
 
 #include "platform/report/Paginator.h"
 
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
+class QProgressDialog;
 class QPrinter;
 class ReportPageView;
 
@@ -38,8 +44,8 @@ public:
 
     // Shows the document from its first page at the start zoom; an empty
     // pointer shows nothing and disables the buttons.
-    void setDocument(std::shared_ptr<const report::Document> document);
-    std::shared_ptr<const report::Document> document() const;
+    void setDocument(std::shared_ptr<const report::PageSource> document);
+    std::shared_ptr<const report::PageSource> document() const;
     ReportPageView* view() const;
 
     // The zoom at which a whole page width shows in a view of the given width:
@@ -63,12 +69,34 @@ public:
     // Page Down and Page Up turn the page; true when the key was one of them.
     bool turnPageFor(QKeyEvent* event);
 
-    // What Print and Save as PDF do after their dialogs: print on the printer,
-    // write the PDF file. Failures show the standard error box; true on success.
+    // What Print and Save as PDF do after their dialogs: start printing on
+    // the printer (which must last until the job ends), start writing the PDF
+    // file. False when nothing was started (no document, no file name, a job
+    // already running). The job ends with jobFinished: ok false when it
+    // failed (the standard error box has been shown) or was cancelled, which
+    // leaves no file behind.
     bool printTo(QPrinter& printer);
     bool saveAsPdf(const QString& path);
+    bool jobRunning() const;
+    // Stops the running job (the progress box's Cancel).
+    void cancelJob();
+
+signals:
+    // The pages done of a running job.
+    void jobProgress(int done, int total);
+    void jobFinished(bool ok);
 
 private:
+    struct JobOutcome {
+        bool ok = false;
+        bool failed = false;
+        long errorNumber = 0;
+        QString errorDescription;
+    };
+    using Job = std::function<bool(const report::Progress&)>;
+    bool startJob(const QString& caption, Job job);
+    void jobEnded();
+
     void showPageState();
     void showZoom(int percent);
     void printClicked();
@@ -78,4 +106,7 @@ private:
     bool m_zoomList = false;
     int m_startZoom = 100;
     QString m_pdfName = QStringLiteral("Report");
+    QFutureWatcher<JobOutcome> m_job;
+    QPointer<QProgressDialog> m_progress;
+    std::unique_ptr<QPrinter> m_printer;  // of the Print button's job
 };

@@ -95,6 +95,10 @@ private slots:
     void textFitsItsCell();
     void everyLayoutShowsItsWidestValues_data();
     void everyLayoutShowsItsWidestValues();
+    void rowsKeepTheirValues();
+    void pageByPageLaysOutAsAWhole_data();
+    void pageByPageLaysOutAsAWhole();
+    void pagesHeldDoNotGrowWithThePages();
 };
 
 void TestReport::formats_data()
@@ -669,6 +673,159 @@ void TestReport::everyLayoutShowsItsWidestValues()
         context.params.insert(p, kLongestName);
     const Document d = paginate(l, data, context);
     QVERIFY2(d.overflows().isEmpty(), qPrintable(overflowList(d)));
+}
+
+// The rows are kept packed: every value reads back as it went in, of the
+// same type, empty values empty, across the blocks and after reordering.
+void TestReport::rowsKeepTheirValues()
+{
+    DataSet set(QStringList{"T1", "N1", "N2", "M1"});
+    const int n = 3 * DataSet::kBlockRows + 7;
+    for (int i = 0; i < n; ++i)
+        set.addRow({i % 5 == 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QStringLiteral("Line %1").arg(i)),
+            1234.10 + i, QVariant(qlonglong(i)), i % 3 == 0 ? QVariant() : QVariant(QString())});
+    QCOMPARE(set.rowCount(), n);
+    auto check = [&](const DataSet& d, int at, int i) {
+        const QVariant t1 = d.value(at, QStringLiteral("t1"));
+        QCOMPARE(t1.isNull(), i % 5 == 0);
+        QCOMPARE(t1.typeId(), int(QMetaType::QString));
+        if (i % 5 != 0)
+            QCOMPARE(t1.toString(), QStringLiteral("Line %1").arg(i));
+        QCOMPARE(d.value(at, 1).typeId(), int(QMetaType::Double));
+        QCOMPARE(d.value(at, 1).toDouble(), 1234.10 + i);
+        QCOMPARE(d.value(at, 2).typeId(), int(QMetaType::LongLong));
+        QCOMPARE(d.value(at, 2).toLongLong(), qlonglong(i));
+        QCOMPARE(d.value(at, 3).isValid(), i % 3 != 0);
+        QCOMPARE(isPresent(d.value(at, 3)), false);
+    };
+    for (int i : {0, 1, DataSet::kBlockRows - 1, DataSet::kBlockRows, n - 1, 5, 2 * DataSet::kBlockRows + 1})
+        check(set, i, i);
+    QList<int> order;
+    for (int i = n - 1; i >= 0; --i)
+        order.append(i);
+    DataSet reversed = set;
+    reversed.reorder(order);
+    for (int at : {0, 1, 300, n - 1})
+        check(reversed, at, n - 1 - at);
+    check(set, 3, 3);  // the copy it came from is untouched
+    DataSet::Reader reader(set);
+    for (int i = 0; i < n; ++i)
+        QCOMPARE(reader.value(i, 2).toLongLong(), qlonglong(i));
+    QVERIFY(reader.blocksHeld() <= 4);
+}
+
+void TestReport::pageByPageLaysOutAsAWhole_data()
+{
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<int>("rowCount");
+    QTest::newRow("list") << QByteArray() << 100;
+    QTest::newRow("groups, sums and page sums") << QByteArray(R"(,
+      "groups": [{"field": "T2",
+        "header": {"height": 5, "elements": [{"type": "text", "text": "Party {T2}: {sum:N2|#,##0.00}", "rect": [0, 0, 100, 5]}]},
+        "footer": {"height": 5, "elements": [
+          {"type": "text", "text": "Total {T2}: {sum:N2|#,##0.00} in {count} lines, page {PAGE}", "rect": [0, 0, 100, 5]}]}}],
+      "reportHeader": {"height": 5, "elements": [{"type": "sum", "field": "N2", "format": "#,##0.00", "rect": [0, 0, 100, 5]}]},
+      "reportFooter": {"height": 25, "elements": [{"type": "sum", "field": "N2", "format": "#,##0.00", "rect": [0, 0, 100, 5]}]},
+      "pageFooter": {"height": 10, "elements": [
+        {"type": "text", "text": "Page {PAGE} of {PAGES}, page total {sum:N2|0.00} of {count}", "rect": [0, 0, 100, 10]}]})") << 300;
+    QTest::newRow("groups on new pages") << QByteArray(R"(,
+      "groups": [{"field": "N1", "newPage": true,
+        "header": {"height": 5, "elements": [{"type": "text", "text": "Account {N1}", "rect": [0, 0, 100, 5]}]}},
+        {"field": "T2",
+        "header": {"height": 15, "elements": [{"type": "text", "text": "Party {T2}", "rect": [0, 0, 100, 5]}]},
+        "footer": {"height": 5, "elements": [{"type": "text", "text": "{count}", "rect": [0, 0, 100, 5]}]}}])") << 300;
+    QTest::newRow("growing texts") << QByteArray(R"({
+      "page": {"size": [120, 100], "margins": [10, 10, 10, 10]},
+      "groups": [{"field": "T2",
+        "header": {"height": 5, "elements": [{"type": "field", "field": "M1", "rect": [0, 0, 100, 5], "grow": true}]}}],
+      "detail": {"height": 10, "elements": [
+        {"type": "field", "field": "M1", "rect": [0, 0, 100, 5], "grow": true},
+        {"type": "field", "field": "T1", "rect": [0, 5, 50, 5], "printWhen": "N2"},
+        {"type": "text", "text": "{PAGE}/{PAGES}", "rect": [50, 5, 50, 5]}]},
+      "pageFooter": {"height": 10, "elements": [{"type": "text", "text": "{PAGE}", "rect": [0, 0, 100, 10]}]}})") << 120;
+}
+
+// A report laid out page by page, any page asked for in any order, comes out
+// exactly as the whole report laid out at once.
+void TestReport::pageByPageLaysOutAsAWhole()
+{
+    QFETCH(QByteArray, extra);
+    QFETCH(int, rowCount);
+    const Layout l = parseLayout(extra.startsWith('{') ? extra : smallList(extra), QStringLiteral("Paged"));
+    const QString words = QStringLiteral("the hirer pays every installment on the day it falls due ");
+    const DataSet set = rows(rowCount, [&](int i) {
+        const int party = (i * 7 / 9) % 23;
+        return QVariantList{"ACME FINANCE", "DAY BOOK", QStringLiteral("Line %1").arg(i),
+            QStringLiteral("P%1").arg(i / (1 + party)), i / 40, i % 4 == 0 ? 0.0 : 1234.10 + i * 309.12,
+            QVariant(), words.repeated(i % 5)};
+    });
+    const Document whole = paginate(l, set);
+    PagedReport paged(l, set);
+    QVERIFY(paged.count());
+    QCOMPARE(paged.pageCount(), whole.pages.size());
+    QVERIFY(whole.pages.size() > 5);
+    auto same = [&](int p, const Page& page) {
+        QCOMPARE(pageTexts(page), whole.pageTexts(p));
+        QCOMPARE(page.bands.size(), whole.pages.at(p).bands.size());
+        for (int b = 0; b < page.bands.size(); ++b) {
+            const PlacedBand& x = page.bands.at(b);
+            const PlacedBand& y = whole.pages.at(p).bands.at(b);
+            QVERIFY(x.kind == y.kind && x.group == y.group && x.row == y.row && x.top == y.top && x.height == y.height);
+        }
+        QCOMPARE(page.items.size(), whole.pages.at(p).items.size());
+        for (int i = 0; i < page.items.size(); ++i)
+            QCOMPARE(page.items.at(i).rect, whole.pages.at(p).items.at(i).rect);
+    };
+    const int last = paged.pageCount() - 1;
+    for (int p : {last, 0, last / 2, 1, last - 1, last / 2 + 1, last / 2})
+        same(p, paged.page(p));
+    int next = 2;
+    QVERIFY(paged.forEachPage(2, last, [&](int p, const Page& page) {
+        if (p != next++)
+            return false;
+        same(p, page);
+        return true;
+    }));
+    QCOMPARE(next, last + 1);
+    QCOMPARE(paged.overflows().size(), whole.overflows().size());
+}
+
+// Laid out page by page, a report holds a few pages at a time however many
+// it has: ten thousand pages hold no more than ten, and what it keeps to find
+// a page again is a few bytes a page.
+void TestReport::pagesHeldDoNotGrowWithThePages()
+{
+    const Layout l = parseLayout(smallList(R"(,
+      "groups": [{"field": "T2",
+        "footer": {"height": 10, "elements": [{"type": "text", "text": "{sum:N2|#,##0.00}", "rect": [0, 0, 100, 10]}]}}])"),
+        QStringLiteral("Long"));
+    struct Run {
+        int peak;
+        qint64 bookmarkBytes;
+    };
+    auto layOut = [&](int pages) {
+        // Six rows a page; a group of five rows and its footer fill a page.
+        const DataSet set = rows(pages * 5, [](int i) {
+            return row(QStringLiteral("Line %1").arg(i), 1234.10 + i, QStringLiteral("G%1").arg(i / 5));
+        });
+        PagedReport paged(l, set);
+        paged.count();
+        int seen = 0;
+        paged.forEachPage(0, paged.pageCount() - 1, [&](int, const Page&) {
+            ++seen;
+            return true;
+        });
+        for (int p : {0, pages - 1, pages / 2, 1, pages - 2})
+            paged.page(p);
+        [&] { QCOMPARE(paged.pageCount(), pages); QCOMPARE(seen, pages); }();
+        return Run{paged.peakPagesHeld(), paged.bookmarkBytes()};
+    };
+    const Run ten = layOut(10);
+    const Run many = layOut(10000);
+    QVERIFY(ten.peak > 0);
+    QCOMPARE(many.peak, ten.peak);
+    QVERIFY2(many.peak <= 4, qPrintable(QString::number(many.peak)));
+    QVERIFY2(many.bookmarkBytes / 10000 <= 200, qPrintable(QString::number(many.bookmarkBytes)));
 }
 
 QTEST_MAIN(TestReport)

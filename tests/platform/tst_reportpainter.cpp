@@ -269,7 +269,7 @@ void TestReportPainter::pageView()
     ReportPageView view;
     QSignalSpy spy(&view, &ReportPageView::pageChanged);
     view.setZoom(115);
-    view.setDocument(std::make_shared<Document>(twoPages()));
+    view.setDocument(pagesOf(twoPages()));
     QCOMPARE(view.pageCount(), 2);
     QCOMPARE(view.currentPage(), 0);
     view.nextPage();

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace report {
@@ -37,17 +40,6 @@ QString writtenText(const QList<Segment>& segments)
 // Stands for the number of pages until the last page is known.
 const QChar kPagesMark(0xE000);
 
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
-    if (isNumeric(a) && isNumeric(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
-}
-
 QString groupKey(const QVariant& v)
 {
     if (v.isNull())
@@ -57,101 +49,194 @@ QString groupKey(const QVariant& v)
     return v.toString();
 }
 
-// The rows a sum or count runs over: first..last, inclusive; or a list.
+// Rows of a page, as runs of consecutive rows (first, last).
+using RowRuns = QList<QPair<int, int>>;
+
+// The rows a sum or count runs over: first..last, inclusive; or runs.
 struct Scope {
     int first = 0;
     int last = -1;
-    const QList<int>* rows = nullptr;
+    const RowRuns* runs = nullptr;
 };
+
+// Where a run of the layout stands at the start of a row's turn: enough to
+// lay the report out again from there. A page is found again from the
+// bookmark of the turn in which it began.
+struct Bookmark {
+    int row = -1;  // -1: the beginning of the report
+    int pages = 0; // pages begun before the turn
+    double y = 0;
+    bool pageHasBody = false;
+    int lastRowOnPage = -1;
+    RowRuns pageRows;
+    QList<int> groupStart;
+
+    qint64 bytes() const
+    {
+        return static_cast<qint64>(sizeof(Bookmark) + pageRows.size() * sizeof(QPair<int, int>)
+            + groupStart.size() * sizeof(int));
+    }
+};
+
+// The layout and its rows, ready to be laid out: automatic columns expanded,
+// rows in the layout's order, and where each group begins.
+struct Prepared {
+    Layout layout;
+    DataSet data;
+    RenderContext context;
+    QList<QList<int>> groupStarts;  // per level, the rows that begin a group (in order)
+    QList<int> groupColumns;        // per level, the group field's column
+};
+
+// Stops a run once the pages wanted are handed over.
+struct StopRun {};
 
 class Paginator {
 public:
-    Paginator(const Layout& layout, const DataSet& data, const RenderContext& context)
-        : L(layout), D(data), C(context)
+    // content: lay the pages out in full from page first on; before it (and
+    // without content) only the heights that place the bands are worked out.
+    Paginator(const Prepared& prepared, bool content, int first)
+        : P(prepared), L(prepared.layout), D(prepared.data), R(prepared.data), C(prepared.context),
+          m_content(content), m_first(first)
     {
         const double pageHeight = L.page.size.height();
         m_bodyTop = L.page.margins.top();
         m_footerTop = pageHeight - L.page.margins.bottom() - (L.pageFooter.present ? L.pageFooter.height : 0);
-        m_doc.title = L.title;
-        m_doc.page = L.page;
     }
 
-    Document run()
+    // Lays the report out from the bookmark (or the beginning), handing each
+    // page from the first one on to visit. marks, when given, gets the
+    // bookmark of every page as it begins. False when visit or progress
+    // stopped the run before the end.
+    bool run(const Bookmark* from, const PageVisitor& visit, QList<Bookmark>* marks, const Progress& progress = {})
     {
+        m_visit = &visit;
+        m_marks = marks;
         const int n = D.rowCount();
-        computeGroupEnds();
-        startPage(n > 0 ? 0 : -1);
-        place(BandKind::ReportHeader, -1, L.reportHeader, n > 0 ? 0 : -1, Scope{0, n - 1});
         const int levels = static_cast<int>(L.groups.size());
-        QList<int> groupStart(levels, 0);
-        for (int i = 0; i < n; ++i) {
-            const int broken = i == 0 ? 0 : breakLevel(i);
-            if (i > 0 && broken < levels) {
-                for (int g = levels - 1; g >= broken; --g)
-                    place(BandKind::GroupFooter, g, L.groups[g].footer, i - 1, Scope{groupStart[g], i - 1});
+        try {
+            int i = 0;
+            if (!from || from->row < 0) {
+                m_groupStart = QList<int>(levels, 0);
+                m_top = Bookmark{};
+                m_top.groupStart = m_groupStart;
+                startPage(n > 0 ? 0 : -1);
+                place(BandKind::ReportHeader, -1, L.reportHeader, n > 0 ? 0 : -1, Scope{0, n - 1});
+            } else {
+                i = from->row;
+                m_pages = from->pages;
+                m_y = from->y;
+                m_pageHasBody = from->pageHasBody;
+                m_lastRowOnPage = from->lastRowOnPage;
+                m_pageRows = from->pageRows;
+                m_groupStart = from->groupStart;
             }
-            if (broken < levels)
-                keepHeadersWithRow(broken, i);
-            for (int g = broken; g < levels; ++g) {
-                if (L.groups[g].newPage && i > 0 && m_pageHasBody) {
-                    finishPage();
-                    startPage(i);
-                }
-                groupStart[g] = i;
-                place(BandKind::GroupHeader, g, L.groups[g].header, i, Scope{i, m_groupEnd[g][i]});
+            for (; i < n; ++i) {
+                if (progress && i % 1024 == 0 && !progress(i, n))
+                    return false;
+                takeTop(i);
+                turn(i, levels);
             }
-            if (place(BandKind::Detail, -1, L.detail, i, Scope{i, i}) || !L.detail.present)
-                m_pageRows.append(i);
+            takeTop(n);
+            for (int g = levels - 1; g >= 0 && n > 0; --g)
+                place(BandKind::GroupFooter, g, L.groups[g].footer, n - 1, Scope{m_groupStart[g], n - 1});
+            place(BandKind::ReportFooter, -1, L.reportFooter, n - 1, Scope{0, n - 1});
+            finishPage();
+        } catch (const StopRun&) {
+            return false;
         }
-        for (int g = levels - 1; g >= 0 && n > 0; --g)
-            place(BandKind::GroupFooter, g, L.groups[g].footer, n - 1, Scope{groupStart[g], n - 1});
-        place(BandKind::ReportFooter, -1, L.reportFooter, n - 1, Scope{0, n - 1});
-        finishPage();
-
-        const QString pages = QString::number(m_doc.pages.size());
-        for (Page& p : m_doc.pages)
-            for (DrawItem& item : p.items)
-                if (item.kind == DrawItem::Kind::Text)
-                    item.text.replace(kPagesMark, pages);
-        return m_doc;
+        if (progress)
+            progress(n, n);
+        return true;
     }
+
+    int pagesBegun() const { return m_pages; }
 
 private:
+    const Prepared& P;
     const Layout& L;
     const DataSet& D;
-    RenderContext C;
-    Document m_doc;
+    mutable DataSet::Reader R;
+    const RenderContext& C;
+    const bool m_content;
+    const int m_first;
+    const PageVisitor* m_visit = nullptr;
+    QList<Bookmark>* m_marks = nullptr;
+    Page m_page;       // the page being laid out (when it is one to hand over)
+    int m_pages = 0;   // pages begun; the current page's number
     double m_bodyTop = 0;
     double m_footerTop = 0;
     double m_y = 0;
     bool m_pageHasBody = false;
     int m_lastRowOnPage = -1;
-    QList<int> m_pageRows;
-    QList<QList<int>> m_groupEnd;  // per level, per row: the last row of its group
+    RowRuns m_pageRows;
+    QList<int> m_groupStart;
+    Bookmark m_top;          // the state at the start of the current turn
+    bool m_topMarked = false; // a page has begun in the current turn
+
+    // The current page is laid out in full (it is handed over).
+    bool collecting() const { return m_content && m_pages - 1 >= m_first; }
+    // A band resolved now may land on the next page (when it does not fit).
+    bool mayCollect() const { return m_content && m_pages >= m_first; }
+
+    void takeTop(int row)
+    {
+        m_top.row = row;
+        m_top.pages = m_pages;
+        m_top.y = m_y;
+        m_top.pageHasBody = m_pageHasBody;
+        m_top.lastRowOnPage = m_lastRowOnPage;
+        m_top.groupStart = m_groupStart;
+        m_topMarked = false;
+    }
+
+    void turn(int i, int levels)
+    {
+        const int broken = i == 0 ? 0 : breakLevel(i);
+        if (i > 0 && broken < levels) {
+            for (int g = levels - 1; g >= broken; --g)
+                place(BandKind::GroupFooter, g, L.groups[g].footer, i - 1, Scope{m_groupStart[g], i - 1});
+        }
+        if (broken < levels)
+            keepHeadersWithRow(broken, i);
+        for (int g = broken; g < levels; ++g) {
+            if (L.groups[g].newPage && i > 0 && m_pageHasBody) {
+                finishPage();
+                startPage(i);
+            }
+            m_groupStart[g] = i;
+            place(BandKind::GroupHeader, g, L.groups[g].header, i, Scope{i, groupEnd(g, i)});
+        }
+        if (place(BandKind::Detail, -1, L.detail, i, Scope{i, i}) || !L.detail.present)
+            addPageRow(i);
+    }
+
+    void addPageRow(int row)
+    {
+        if (!m_pageRows.isEmpty() && m_pageRows.last().second == row - 1)
+            m_pageRows.last().second = row;
+        else
+            m_pageRows.append({row, row});
+    }
+
+    QVariant value(int row, const QString& name) const { return R.value(row, D.column(name)); }
 
     int breakLevel(int i) const
     {
         for (int g = 0; g < L.groups.size(); ++g) {
-            const QString& f = L.groups[g].field;
-            if (groupKey(D.value(i, f)) != groupKey(D.value(i - 1, f)))
+            const int col = P.groupColumns[g];
+            if (groupKey(R.value(i, col)) != groupKey(R.value(i - 1, col)))
                 return g;
         }
         return static_cast<int>(L.groups.size());
     }
 
-    void computeGroupEnds()
+    // The last row of the group of the level that begins at the row.
+    int groupEnd(int level, int row) const
     {
-        const int n = D.rowCount();
-        for (int g = 0; g < L.groups.size(); ++g) {
-            QList<int> ends(n, n - 1);
-            int end = n - 1;
-            for (int i = n - 1; i >= 0; --i) {
-                ends[i] = end;
-                if (i > 0 && breakLevel(i) <= g)
-                    end = i - 1;
-            }
-            m_groupEnd.append(ends);
-        }
+        const QList<int>& starts = P.groupStarts[level];
+        const auto next = std::upper_bound(starts.begin(), starts.end(), row);
+        return next == starts.end() ? D.rowCount() - 1 : *next - 1;
     }
 
     double bandHeight(const Band& band, int row, Scope scope) const
@@ -159,7 +244,7 @@ private:
         if (!band.present || !prints(band, row))
             return 0;
         double h = 0;
-        resolve(band, row, scope, &h);
+        resolve(band, row, scope, &h, false);
         return h;
     }
 
@@ -171,7 +256,7 @@ private:
         for (int g = fromLevel; g < L.groups.size(); ++g) {
             if (L.groups[g].newPage && row > 0)
                 return; // that group starts a page of its own anyway
-            needed += bandHeight(L.groups[g].header, row, Scope{row, m_groupEnd[g][row]});
+            needed += bandHeight(L.groups[g].header, row, Scope{row, groupEnd(g, row)});
         }
         if (m_pageHasBody && m_y + needed > m_footerTop + 1e-9) {
             finishPage();
@@ -181,14 +266,24 @@ private:
 
     void startPage(int row)
     {
-        m_doc.pages.append(Page{});
+        if (m_marks && !m_topMarked) {
+            // The bookmark of the turn: its page rows are still the turn's.
+            Bookmark mark = m_top;
+            mark.pageRows = m_pageRows;
+            m_marks->append(mark);
+            m_topMarked = true;
+        } else if (m_marks) {
+            m_marks->append(m_marks->last());
+        }
+        ++m_pages;
+        m_page = Page{};
         m_y = m_bodyTop;
         m_pageHasBody = false;
         m_pageRows.clear();
         m_lastRowOnPage = row;
         if (L.pageHeader.present && prints(L.pageHeader, row)) {
             double h = 0;
-            QList<DrawItem> items = resolve(L.pageHeader, row, Scope{}, &h);
+            QList<DrawItem> items = resolve(L.pageHeader, row, Scope{}, &h, collecting());
             add(BandKind::PageHeader, -1, row, h, items);
         }
     }
@@ -197,15 +292,22 @@ private:
     {
         if (L.pageFooter.present && prints(L.pageFooter, m_lastRowOnPage)) {
             double h = 0;
-            QList<DrawItem> items = resolve(L.pageFooter, m_lastRowOnPage, Scope{0, -1, &m_pageRows}, &h);
+            QList<DrawItem> items =
+                resolve(L.pageFooter, m_lastRowOnPage, Scope{0, -1, &m_pageRows}, &h, collecting());
             m_y = m_footerTop;
             add(BandKind::PageFooter, -1, m_lastRowOnPage, L.pageFooter.height, items);
+        }
+        if (collecting()) {
+            Page page = std::move(m_page);
+            m_page = Page{};
+            if (!(*m_visit)(m_pages - 1, page))
+                throw StopRun{};
         }
     }
 
     bool prints(const Band& band, int row) const
     {
-        return band.printWhen.isEmpty() || isPresent(D.value(row, band.printWhen));
+        return band.printWhen.isEmpty() || isPresent(value(row, band.printWhen));
     }
 
     // Places the band at the current position, starting a new page when it
@@ -215,7 +317,7 @@ private:
         if (!band.present || !prints(band, row))
             return false;
         double h = 0;
-        QList<DrawItem> items = resolve(band, row, scope, &h);
+        QList<DrawItem> items = resolve(band, row, scope, &h, mayCollect());
         if (m_y + h > m_footerTop + 1e-9 && m_pageHasBody) {
             finishPage();
             startPage(row);
@@ -226,17 +328,19 @@ private:
         return true;
     }
 
-    void add(BandKind kind, int group, int row, double height, QList<DrawItem> items)
+    void add(BandKind kind, int group, int row, double height, QList<DrawItem>& items)
     {
-        Page& page = m_doc.pages.last();
-        const int index = static_cast<int>(page.bands.size());
-        page.bands.append(PlacedBand{kind, group, row, m_y, height});
-        const double left = L.page.margins.left();
-        for (DrawItem& item : items) {
-            item.band = index;
-            item.rect.translate(left, m_y);
-            item.line.translate(left, m_y);
-            page.items.append(item);
+        if (collecting()) {
+            Page& page = m_page;
+            const int index = static_cast<int>(page.bands.size());
+            page.bands.append(PlacedBand{kind, group, row, m_y, height});
+            const double left = L.page.margins.left();
+            for (DrawItem& item : items) {
+                item.band = index;
+                item.rect.translate(left, m_y);
+                item.line.translate(left, m_y);
+                page.items.append(item);
+            }
         }
         m_y += height;
     }
@@ -248,7 +352,7 @@ private:
             switch (s.kind) {
             case Segment::Kind::Literal: out += s.text; break;
             case Segment::Kind::Field: {
-                const QVariant v = D.value(row, s.text);
+                const QVariant v = value(row, s.text);
                 if (blankWhenZero && isNumeric(v) && v.toDouble() == 0)
                     break;
                 out += formatValue(v, s.format);
@@ -263,7 +367,7 @@ private:
                 break;
             }
             case Segment::Kind::Count: out += formatValue(count(scope), s.format); break;
-            case Segment::Kind::Page: out += QString::number(m_doc.pages.size()); break;
+            case Segment::Kind::Page: out += QString::number(m_pages); break;
             case Segment::Kind::Pages: out += kPagesMark; break;
             }
         }
@@ -274,20 +378,25 @@ private:
     {
         const int col = D.column(field);
         double sum = 0;
-        if (scope.rows) {
-            for (int r : *scope.rows)
-                sum += toNumber(D.value(r, col));
+        if (scope.runs) {
+            for (const auto& run : *scope.runs)
+                for (int r = run.first; r <= run.second; ++r)
+                    sum += toNumber(R.value(r, col));
         } else {
             for (int r = scope.first; r <= scope.last; ++r)
-                sum += toNumber(D.value(r, col));
+                sum += toNumber(R.value(r, col));
         }
         return sum;
     }
 
     int count(Scope scope) const
     {
-        if (scope.rows)
-            return static_cast<int>(scope.rows->size());
+        if (scope.runs) {
+            int rows = 0;
+            for (const auto& run : *scope.runs)
+                rows += run.second - run.first + 1;
+            return rows;
+        }
         return std::max(0, scope.last - scope.first + 1);
     }
 
@@ -298,18 +407,18 @@ private:
             return QDir::isAbsolutePath(name) || C.pictureFolder.isEmpty() ? name : QDir(C.pictureFolder).filePath(name);
         };
         for (const PictureSource& s : e.pictures) {
-            QString value;
+            QString v;
             switch (s.kind) {
-            case PictureSource::Kind::Field: value = D.value(row, s.name).toString().trimmed(); break;
-            case PictureSource::Kind::Param: value = C.params.value(s.name).toString().trimmed(); break;
-            case PictureSource::Kind::File: value = file(s.name); break;
+            case PictureSource::Kind::Field: v = value(row, s.name).toString().trimmed(); break;
+            case PictureSource::Kind::Param: v = C.params.value(s.name).toString().trimmed(); break;
+            case PictureSource::Kind::File: v = file(s.name); break;
             }
-            if (value.isEmpty()) {
+            if (v.isEmpty()) {
                 if (s.emptyEndsChain)
                     break;
                 continue;
             }
-            out.append(value);
+            out.append(v);
         }
         if (!e.fallbackPicture.isEmpty())
             out.append(file(e.fallbackPicture));
@@ -317,8 +426,10 @@ private:
     }
 
     // The band's items relative to its top-left corner, and its height after
-    // growing texts.
-    QList<DrawItem> resolve(const Band& band, int row, Scope scope, double* height) const
+    // growing texts. Without content only the height is worked out: it
+    // depends on the growing texts alone (the others neither grow nor move
+    // anything), so only they are filled in and measured.
+    QList<DrawItem> resolve(const Band& band, int row, Scope scope, double* height, bool content) const
     {
         struct Work {
             const Element* e;
@@ -327,7 +438,9 @@ private:
         };
         QList<Work> work;
         for (const Element& e : band.elements) {
-            if (!e.printWhen.isEmpty() && !isPresent(D.value(row, e.printWhen)))
+            if (!content && !(e.kind == Element::Kind::Text && e.grow))
+                continue;
+            if (!e.printWhen.isEmpty() && !isPresent(value(row, e.printWhen)))
                 continue;
             DrawItem item;
             item.font = e.font;
@@ -392,10 +505,12 @@ private:
         for (int i = 0; i < work.size(); ++i) {
             Work& w = work[i];
             const double shift = shifts[i];
+            extra = std::max(extra, shift + w.growth);
+            if (!content)
+                continue;
             w.item.rect.translate(0, shift);
             w.item.line.translate(0, shift);
             w.item.rect.setHeight(w.item.rect.height() + w.growth);
-            extra = std::max(extra, shift + w.growth);
             out.append(w.item);
         }
         *height = band.height + extra;
@@ -419,7 +534,7 @@ void collectFields(const Band& band, QSet<QString>& fields)
     }
 }
 
-void checkFields(const Layout& l, const DataSet& data)
+QSet<QString> fieldsOf(const Layout& l)
 {
     QSet<QString> fields;
     for (const Band* b : {&l.pageHeader, &l.reportHeader, &l.detail, &l.reportFooter, &l.pageFooter})
@@ -431,6 +546,12 @@ void checkFields(const Layout& l, const DataSet& data)
     }
     for (const QString& f : l.source.orderBy)
         fields.insert(f);
+    return fields;
+}
+
+void checkFields(const Layout& l, const DataSet& data)
+{
+    const QSet<QString> fields = fieldsOf(l);
     QStringList missing;
     for (const QString& f : fields)
         if (!data.hasColumn(f))
@@ -544,26 +665,33 @@ TextFit fitText(const FontSpec& font, const QString& text, const QSizeF& cellMm,
     return fit;
 }
 
-QList<Overflow> Document::overflows() const
+QList<Overflow> overflows(const Page& page, int index)
 {
     static const char* const bandNames[] = {"page header", "report header", "group header", "detail", "group footer",
         "report footer", "page footer"};
     QList<Overflow> out;
-    for (int p = 0; p < pages.size(); ++p)
-        for (const DrawItem& item : pages.at(p).items)
-            if (item.kind == DrawItem::Kind::Text && !item.fits) {
-                const PlacedBand& band = pages.at(p).bands.at(item.band);
-                out.append(Overflow{p,
-                    QLatin1String(bandNames[static_cast<int>(band.kind)]) + QStringLiteral(": ") + item.source,
-                    item.text, item.rect});
-            }
+    for (const DrawItem& item : page.items)
+        if (item.kind == DrawItem::Kind::Text && !item.fits) {
+            const PlacedBand& band = page.bands.at(item.band);
+            out.append(Overflow{index,
+                QLatin1String(bandNames[static_cast<int>(band.kind)]) + QStringLiteral(": ") + item.source, item.text,
+                item.rect});
+        }
     return out;
 }
 
-QStringList Document::pageTexts(int page) const
+QList<Overflow> Document::overflows() const
+{
+    QList<Overflow> out;
+    for (int p = 0; p < pages.size(); ++p)
+        out += report::overflows(pages.at(p), p);
+    return out;
+}
+
+QStringList pageTexts(const Page& page)
 {
     QList<const DrawItem*> items;
-    for (const DrawItem& item : pages.at(page).items)
+    for (const DrawItem& item : page.items)
         if (item.kind == DrawItem::Kind::Text && !item.text.isEmpty())
             items.append(&item);
     std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
@@ -576,6 +704,11 @@ QStringList Document::pageTexts(int page) const
     for (const DrawItem* item : items)
         out.append(item->text);
     return out;
+}
+
+QStringList Document::pageTexts(int page) const
+{
+    return report::pageTexts(pages.at(page));
 }
 
 Layout expandAutoColumns(const Layout& layout, const DataSet& data)
@@ -659,28 +792,290 @@ Layout expandAutoColumns(const Layout& layout, const DataSet& data)
     return l;
 }
 
-Document paginate(const Layout& input, DataSet data, const RenderContext& context)
+int compareValues(const QVariant& a, const QVariant& b)
 {
-    const Layout layout = expandAutoColumns(input, data);
-    checkFields(layout, data);
-    if (!layout.source.orderBy.isEmpty()) {
+    if (a.isNull() || b.isNull())
+        return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
+    if (isNumeric(a) && isNumeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+QStringList columnsUsed(const Layout& layout)
+{
+    QSet<QString> fields = fieldsOf(layout);
+    if (layout.autoColumns.enabled)
+        for (const QString& f : layout.autoColumns.fields)
+            fields.insert(f);
+    QStringList out(fields.begin(), fields.end());
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+namespace {
+
+Prepared prepare(const Layout& input, DataSet data, const RenderContext& context)
+{
+    Prepared p;
+    p.layout = expandAutoColumns(input, data);
+    p.context = context;
+    checkFields(p.layout, data);
+    if (!p.layout.source.orderBy.isEmpty()) {
         QList<int> cols;
-        for (const QString& f : layout.source.orderBy)
+        for (const QString& f : p.layout.source.orderBy)
             cols.append(data.column(f));
+        // The keys are read once, in the order the rows are kept.
+        QList<QVariantList> keys;
+        keys.reserve(data.rowCount());
+        {
+            DataSet::Reader reader(data);
+            for (int r = 0; r < data.rowCount(); ++r) {
+                QVariantList key;
+                for (int c : cols)
+                    key.append(reader.value(r, c));
+                keys.append(key);
+            }
+        }
         QList<int> order(data.rowCount());
         for (int i = 0; i < order.size(); ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (int c : cols) {
-                const int r = compareValues(data.value(a, c), data.value(b, c));
+            for (int k = 0; k < cols.size(); ++k) {
+                const int r = compareValues(keys[a][k], keys[b][k]);
                 if (r != 0)
                     return r < 0;
             }
             return false;
         });
-        data.reorder(order);
+        keys.clear();
+        bool kept = true;
+        for (int i = 0; i < order.size() && kept; ++i)
+            kept = order[i] == i;
+        if (!kept)
+            data.reorder(order);
     }
-    return Paginator(layout, data, context).run();
+    p.data = std::move(data);
+    const int levels = static_cast<int>(p.layout.groups.size());
+    for (const Group& g : p.layout.groups)
+        p.groupColumns.append(p.data.column(g.field));
+    p.groupStarts = QList<QList<int>>(levels);
+    const int n = p.data.rowCount();
+    if (levels > 0 && n > 0) {
+        DataSet::Reader reader(p.data);
+        QList<QString> previous(levels);
+        for (int i = 0; i < n; ++i) {
+            int broken = i == 0 ? 0 : levels;
+            for (int g = 0; g < levels; ++g) {
+                const QString key = groupKey(reader.value(i, p.groupColumns[g]));
+                if (broken == levels && key != previous[g])
+                    broken = g;
+                previous[g] = key;
+            }
+            for (int g = broken; g < levels; ++g)
+                p.groupStarts[g].append(i);
+        }
+    }
+    return p;
+}
+
+void fillPageCount(Page& page, int pages)
+{
+    const QString count = QString::number(pages);
+    for (DrawItem& item : page.items)
+        if (item.kind == DrawItem::Kind::Text)
+            item.text.replace(kPagesMark, count);
+}
+
+} // namespace
+
+Document paginate(const Layout& input, DataSet data, const RenderContext& context)
+{
+    const Prepared prepared = prepare(input, std::move(data), context);
+    Document doc;
+    doc.title = prepared.layout.title;
+    doc.page = prepared.layout.page;
+    const PageVisitor keep = [&](int, const Page& page) {
+        doc.pages.append(page);
+        return true;
+    };
+    Paginator(prepared, true, 0).run(nullptr, keep, nullptr);
+    const int pages = static_cast<int>(doc.pages.size());
+    for (Page& p : doc.pages)
+        fillPageCount(p, pages);
+    return doc;
+}
+
+bool PageSource::forEachPage(int first, int last, const PageVisitor& visit) const
+{
+    for (int i = std::max(0, first); i <= last && i < pageCount(); ++i)
+        if (!visit(i, page(i)))
+            return false;
+    return true;
+}
+
+namespace {
+
+class DocumentPages : public PageSource {
+public:
+    explicit DocumentPages(Document document) : m_doc(std::move(document)) {}
+    QString title() const override { return m_doc.title; }
+    PageSetup pageSetup() const override { return m_doc.page; }
+    int pageCount() const override { return static_cast<int>(m_doc.pages.size()); }
+    Page page(int index) const override { return m_doc.pages.value(index); }
+
+private:
+    Document m_doc;
+};
+
+// Pages laid out and kept for turning back and forth.
+constexpr int kPagesKept = 3;
+
+} // namespace
+
+std::shared_ptr<const PageSource> pagesOf(Document document)
+{
+    return std::make_shared<DocumentPages>(std::move(document));
+}
+
+struct PagedReport::State {
+    Prepared prepared;
+    QString title;
+    QList<Bookmark> marks;  // per page: where the run that lays it out begins
+    int pages = 0;
+    mutable QMutex lock;
+    mutable QList<QPair<int, Page>> kept;  // most recently shown first
+    mutable std::atomic<int> held{0};
+    mutable std::atomic<int> peak{0};
+
+    void hold(int delta) const
+    {
+        const int now = held.fetch_add(delta) + delta;
+        int was = peak.load();
+        while (now > was && !peak.compare_exchange_weak(was, now)) {
+        }
+    }
+};
+
+PagedReport::PagedReport(const Layout& layout, DataSet data, const RenderContext& context)
+    : d(std::make_unique<State>())
+{
+    d->prepared = prepare(layout, std::move(data), context);
+    d->title = d->prepared.layout.title;
+}
+
+PagedReport::~PagedReport() = default;
+
+bool PagedReport::count(const Progress& progress)
+{
+    d->marks.clear();
+    d->pages = 0;
+    QList<Bookmark> marks;
+    Paginator run(d->prepared, false, 0);
+    if (!run.run(nullptr, {}, &marks, progress))
+        return false;
+    d->marks = std::move(marks);
+    d->marks.squeeze();
+    d->pages = run.pagesBegun();
+    return true;
+}
+
+QString PagedReport::title() const
+{
+    return d->title;
+}
+
+void PagedReport::setTitle(const QString& title)
+{
+    d->title = title;
+}
+
+PageSetup PagedReport::pageSetup() const
+{
+    return d->prepared.layout.page;
+}
+
+int PagedReport::pageCount() const
+{
+    return d->pages;
+}
+
+bool PagedReport::forEachPage(int first, int last, const PageVisitor& visit) const
+{
+    first = std::max(0, first);
+    last = std::min(last, d->pages - 1);
+    if (first > last)
+        return true;
+    bool stopped = false;
+    const PageVisitor take = [&](int index, const Page& laidOut) {
+        if (index > last)
+            return false;
+        d->hold(1);
+        Page page = laidOut;
+        fillPageCount(page, d->pages);
+        const bool more = visit(index, page);
+        page = Page{};
+        d->hold(-1);
+        if (!more)
+            stopped = true;
+        return more && index < last;
+    };
+    Paginator run(d->prepared, true, first);
+    run.run(&d->marks.at(first), take, nullptr);
+    return !stopped;
+}
+
+Page PagedReport::page(int index) const
+{
+    if (index < 0 || index >= d->pages)
+        return {};
+    QMutexLocker lock(&d->lock);
+    for (int i = 0; i < d->kept.size(); ++i)
+        if (d->kept.at(i).first == index) {
+            d->kept.move(i, 0);
+            return d->kept.first().second;
+        }
+    Page out;
+    forEachPage(index, index, [&](int, const Page& page) {
+        out = page;
+        return false;
+    });
+    if (d->kept.size() >= kPagesKept) {
+        d->kept.removeLast();
+        d->hold(-1);
+    }
+    d->kept.prepend({index, out});
+    d->hold(1);
+    return out;
+}
+
+QList<Overflow> PagedReport::overflows() const
+{
+    QList<Overflow> out;
+    forEachPage(0, d->pages - 1, [&](int index, const Page& page) {
+        out += report::overflows(page, index);
+        return true;
+    });
+    return out;
+}
+
+int PagedReport::pagesHeld() const
+{
+    return d->held.load();
+}
+
+int PagedReport::peakPagesHeld() const
+{
+    return d->peak.load();
+}
+
+qint64 PagedReport::bookmarkBytes() const
+{
+    qint64 bytes = 0;
+    for (const Bookmark& m : d->marks)
+        bytes += m.bytes();
+    return bytes;
 }
 
 } // namespace report

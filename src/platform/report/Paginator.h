@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 namespace report {
 
@@ -71,6 +72,34 @@ struct Document {
     QList<Overflow> overflows() const;
 };
 
+// The texts of a page, top to bottom and left to right.
+QStringList pageTexts(const Page& page);
+// The texts of the page that are cut (the page's index in Overflow::page).
+QList<Overflow> overflows(const Page& page, int index);
+
+// Hands over a page laid out (its index from 0); false stops.
+using PageVisitor = std::function<bool(int index, const Page& page)>;
+// Told how far a long piece of work has come (done of total); false stops it.
+using Progress = std::function<bool(int done, int total)>;
+
+// The pages the viewer, the PDF file and the printer draw: laid out when
+// asked for, or all at hand (a Document).
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual QString title() const = 0;
+    virtual PageSetup pageSetup() const = 0;
+    virtual int pageCount() const = 0;
+    virtual Page page(int index) const = 0;
+    // Hands over the pages first..last in order, one at a time; false when
+    // the visitor stopped.
+    virtual bool forEachPage(int first, int last, const PageVisitor& visit) const;
+    QStringList pageTexts(int index) const { return report::pageTexts(page(index)); }
+};
+
+// A Document as a page source.
+std::shared_ptr<const PageSource> pagesOf(Document document);
+
 // Height in mm that a wrapped text needs within the width (mm).
 using TextMeasure = std::function<double(const FontSpec& font, const QString& text, double widthMm)>;
 
@@ -109,5 +138,48 @@ Document paginate(const Layout& layout, DataSet data, const RenderContext& conte
 
 // The layout with its automatic columns turned into elements for this data.
 Layout expandAutoColumns(const Layout& layout, const DataSet& data);
+
+// The columns of the data that the layout reads (fields, sums, conditions,
+// groups, order and the candidates of its automatic columns).
+QStringList columnsUsed(const Layout& layout);
+
+// Orders two stored values as the layout's order does: empty first, numbers
+// by value, texts without regard to case.
+int compareValues(const QVariant& a, const QVariant& b);
+
+// A report laid out a page at a time, in memory that does not grow with its
+// pages. A first pass (count) runs over every row and notes where each page
+// begins, keeping no page content; a page asked for is then laid out again
+// from its beginning. The pages come out exactly as paginate lays them out.
+// Once counted, the report may be read from several threads at once.
+class PagedReport : public PageSource {
+public:
+    // Throws ProgramError as paginate does.
+    PagedReport(const Layout& layout, DataSet data, const RenderContext& context = {});
+    ~PagedReport() override;
+
+    // Puts the rows in order and counts the pages; progress is told the rows
+    // done. False when progress stopped it (the report then has no pages).
+    bool count(const Progress& progress = {});
+
+    QString title() const override;
+    void setTitle(const QString& title);
+    PageSetup pageSetup() const override;
+    int pageCount() const override;
+    Page page(int index) const override;
+    bool forEachPage(int first, int last, const PageVisitor& visit) const override;
+    // Every text of every page that is cut, in page order.
+    QList<Overflow> overflows() const;
+
+    // The laid-out pages held now, and the most ever held at once.
+    int pagesHeld() const;
+    int peakPagesHeld() const;
+    // Bytes of what the report keeps to find its pages again (a few per page).
+    qint64 bookmarkBytes() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 } // namespace report

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace report {
 
@@ -57,9 +58,9 @@ void drawText(QPainter& p, const DrawItem& item)
     p.drawText(r, static_cast<int>(item.align) | Qt::TextSingleLine | Qt::TextDontClip, shown);
 }
 
-QPageLayout pageLayout(const Document& document)
+QPageLayout pageLayout(const PageSetup& setup)
 {
-    const QSizeF size = document.page.size;
+    const QSizeF size = setup.size;
     const bool landscape = size.width() > size.height();
     const QPageSize pageSize(landscape ? size.transposed() : size, QPageSize::Millimeter, QString(),
         QPageSize::ExactMatch);
@@ -91,6 +92,11 @@ void paintPage(QPainter& p, const Document& document, int page, double dpiX, dou
 {
     if (page < 0 || page >= document.pages.size())
         return;
+    paintPage(p, document.pages.at(page), dpiX, dpiY);
+}
+
+void paintPage(QPainter& p, const Page& page, double dpiX, double dpiY)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -98,8 +104,7 @@ void paintPage(QPainter& p, const Document& document, int page, double dpiX, dou
     p.scale(dpiX / kUnitsPerInch, dpiY / kUnitsPerInch);
     p.setPen(Qt::black);
     p.setBrush(Qt::NoBrush);
-    for (const DrawItem& item : document.pages.at(page).items) {
-        switch (item.kind) {
+    for (const DrawItem& item : page.items) {        switch (item.kind) {
         case DrawItem::Kind::Text:
             if (!item.text.isEmpty())
                 drawText(p, item);
@@ -132,61 +137,107 @@ void paintPage(QPainter& p, const Document& document, int page, double dpiX, dou
 
 QImage renderPageImage(const Document& document, int page, double zoomPercent, double screenDpi)
 {
+    return renderPageImage(document.pages.value(page), document.page, zoomPercent, screenDpi);
+}
+
+QImage renderPageImage(const Page& page, const PageSetup& setup, double zoomPercent, double screenDpi)
+{
     const double dpi = screenDpi * zoomPercent / 100.0;
-    const QSize size(qRound(document.page.size.width() / 25.4 * dpi), qRound(document.page.size.height() / 25.4 * dpi));
+    const QSize size(qRound(setup.size.width() / 25.4 * dpi), qRound(setup.size.height() / 25.4 * dpi));
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     QPainter p(&image);
-    paintPage(p, document, page, dpi, dpi);
+    paintPage(p, page, dpi, dpi);
     p.end();
     return image;
 }
 
-void writePdf(const Document& document, const QString& path)
+bool writePdf(const PageSource& pages, const QString& path, const Progress& progress)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Quillary"));
-    writer.setPageLayout(pageLayout(document));
-    QPainter p;
-    if (!p.begin(&writer))
-        throw ProgramError(kSource, QStringLiteral("The file %1 could not be written.").arg(path));
-    for (int i = 0; i < document.pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintPage(p, document, i, writer.resolution(), writer.resolution());
+    const auto fail = [&] { return ProgramError(kSource, QStringLiteral("The file %1 could not be written.").arg(path)); };
+    // Written beside the file and put in its place at the end: a file
+    // stopped halfway never stands under the name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail();
+    const int count = pages.pageCount();
+    bool done = true;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setTitle(pages.title());
+        writer.setCreator(QStringLiteral("Quillary"));
+        writer.setPageLayout(pageLayout(pages.pageSetup()));
+        QPainter p;
+        if (!p.begin(&writer))
+            throw fail();
+        if (progress && !progress(0, count))
+            done = false;
+        else
+            done = pages.forEachPage(0, count - 1, [&](int index, const Page& page) {
+                if (index > 0)
+                    writer.newPage();
+                paintPage(p, page, writer.resolution(), writer.resolution());
+                return !progress || progress(index + 1, count);
+            });
+        if (!p.end() && done)
+            throw fail();
     }
-    if (!p.end())
-        throw ProgramError(kSource, QStringLiteral("The file %1 could not be written.").arg(path));
+    if (!done) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw fail();
+    return true;
 }
 
-void printDocument(const Document& document, QPrinter& printer)
+void writePdf(const Document& document, const QString& path)
+{
+    writePdf(*pagesOf(document), path);
+}
+
+bool printDocument(const PageSource& pages, QPrinter& printer, const Progress& progress)
 {
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(document));
+    printer.setPageLayout(pageLayout(pages.pageSetup()));
     if (printer.docName().isEmpty())
-        printer.setDocName(document.title);
+        printer.setDocName(pages.title());
     int from = 0;
-    int to = static_cast<int>(document.pages.size()) - 1;
+    int to = pages.pageCount() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = printer.fromPage() - 1;
         if (printer.toPage() > 0)
             to = std::min(to, printer.toPage() - 1);
     }
+    const int count = std::max(0, to - from + 1);
     QPainter p;
     if (!p.begin(&printer))
         throw ProgramError(kSource, QStringLiteral("Printing could not start on %1.").arg(printerLabel(printer)));
-    for (int i = from; i <= to; ++i) {
-        if (i > from)
-            printer.newPage();
-        paintPage(p, document, i, printer.resolution(), printer.resolution());
+    bool done = !progress || progress(0, count);
+    if (done)
+        done = pages.forEachPage(from, to, [&](int index, const Page& page) {
+            if (index > from)
+                printer.newPage();
+            paintPage(p, page, printer.resolution(), printer.resolution());
+            return !progress || progress(index - from + 1, count);
+        });
+    if (!done) {
+        printer.abort();
+        p.end();
+        return false;
     }
     // The spool is finished (or the output file written) only here.
     if (!p.end())
         throw ProgramError(kSource, QStringLiteral("Printing could not finish on %1.").arg(printerLabel(printer)));
+    return true;
+}
+
+void printDocument(const Document& document, QPrinter& printer)
+{
+    printDocument(*pagesOf(document), printer);
 }
 
 } // namespace report

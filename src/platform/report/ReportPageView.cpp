@@ -16,7 +16,7 @@ ReportPageView::ReportPageView(QWidget* parent) : QScrollArea(parent), m_label(n
     setWidgetResizable(false);
 }
 
-void ReportPageView::setDocument(std::shared_ptr<const report::Document> document)
+void ReportPageView::setDocument(std::shared_ptr<const report::PageSource> document)
 {
     m_document = std::move(document);
     m_page = pageCount() > 0 ? 0 : -1;
@@ -26,7 +26,7 @@ void ReportPageView::setDocument(std::shared_ptr<const report::Document> documen
 
 int ReportPageView::pageCount() const
 {
-    return m_document ? static_cast<int>(m_document->pages.size()) : 0;
+    return m_document ? m_document->pageCount() : 0;
 }
 
 QSize ReportPageView::pageSizeAt(int percent) const
@@ -34,7 +34,8 @@ QSize ReportPageView::pageSizeAt(int percent) const
     if (!m_document)
         return {};
     const double dpi = logicalDpiX() * percent / 100.0;
-    return QSize(qRound(m_document->page.size.width() / 25.4 * dpi), qRound(m_document->page.size.height() / 25.4 * dpi));
+    const QSizeF size = m_document->pageSetup().size;
+    return QSize(qRound(size.width() / 25.4 * dpi), qRound(size.height() / 25.4 * dpi));
 }
 
 void ReportPageView::setCurrentPage(int page)
@@ -67,7 +68,8 @@ void ReportPageView::render()
         return;
     }
     const double dpr = devicePixelRatioF();
-    QImage image = report::renderPageImage(*m_document, m_page, m_zoom * dpr, logicalDpiX());
+    QImage image = report::renderPageImage(
+        m_document->page(m_page), m_document->pageSetup(), m_zoom * dpr, logicalDpiX());
     image.setDevicePixelRatio(dpr);
     m_label->setPixmap(QPixmap::fromImage(image));
     m_label->resize(m_label->sizeHint());

@@ -1,5 +1,6 @@
 #pragma once
-// Shows one page of a laid-out report at a zoom, in a scroll area.
+// Shows one page of a laid-out report at a zoom, in a scroll area. The page
+// is laid out when it is shown.
 
 #include "platform/report/Paginator.h"
 
@@ -14,8 +15,8 @@ public:
     explicit ReportPageView(QWidget* parent = nullptr);
 
     // Shows the document from its first page; an empty pointer shows nothing.
-    void setDocument(std::shared_ptr<const report::Document> document);
-    std::shared_ptr<const report::Document> document() const { return m_document; }
+    void setDocument(std::shared_ptr<const report::PageSource> document);
+    std::shared_ptr<const report::PageSource> document() const { return m_document; }
 
     int pageCount() const;
     int currentPage() const { return m_page; }  // from 0; -1 without pages
@@ -38,7 +39,7 @@ private:
     void render();
 
     QLabel* m_label;
-    std::shared_ptr<const report::Document> m_document;
+    std::shared_ptr<const report::PageSource> m_document;
     int m_page = -1;
     int m_zoom = 100;
 };

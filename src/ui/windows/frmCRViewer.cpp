@@ -70,15 +70,18 @@ void frmCRViewer::load(const printing::ReportRequest& request)
 {
     m_report = request;
     WaitCursor wait;
-    std::shared_ptr<report::Document> document;
+    std::shared_ptr<report::PagedReport> document;
     try {
         const report::Layout layout = printing::loadReportLayout(request);
         const QString connection = printing::connectionFor(layout, request);
         // The rows are read afresh on every load; the connection is opened
-        // only when it is not open (a failure has shown its own box).
-        if (printing::ensureOpen(connection))
-            document = std::make_shared<report::Document>(
-                printing::layOut(layout, printing::readRows(connection, layout.source.table), request));
+        // only when it is not open (a failure has shown its own box). The
+        // pages are counted; each is laid out when it is shown or printed.
+        if (printing::ensureOpen(connection)) {
+            document = printing::layOutPaged(layout,
+                printing::readRows(connection, layout.source.table, printing::columnsRead(layout)), request);
+            document->count();
+        }
     } catch (const std::exception& e) {
         wait.restore();
         ui->panel->setDocument(nullptr);

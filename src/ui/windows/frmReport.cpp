@@ -36,10 +36,10 @@ void frmReport::openWith(const OpenRequest& request)
 
 void frmReport::PrepareReport(const QString& casePhotoPath)
 {
-    std::shared_ptr<report::Document> document;
+    std::shared_ptr<const report::PageSource> document;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        document = std::make_shared<report::Document>(catalogue::build(m_kind, casePhotoPath));
+        document = report::pagesOf(catalogue::build(m_kind, casePhotoPath));
     } catch (const std::exception& e) {
         QGuiApplication::restoreOverrideCursor();
         m_failed = true;

@@ -142,7 +142,7 @@ QStringList viewerTexts()
     if (!v || !v->panel()->document())
         return out;
     const auto doc = v->panel()->document();
-    for (int p = 0; p < doc->pages.size(); ++p)
+    for (int p = 0; p < doc->pageCount(); ++p)
         out += doc->pageTexts(p);
     return out;
 }

@@ -14,6 +14,9 @@
 #include "ui/windows/frmCRViewer.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QProgressDialog>
+#include <QSignalSpy>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -45,7 +48,7 @@ QStringList allTexts(const frmCRViewer* viewer)
     const auto doc = viewer->panel()->document();
     if (!doc)
         return out;
-    for (int p = 0; p < doc->pages.size(); ++p)
+    for (int p = 0; p < doc->pageCount(); ++p)
         out += doc->pageTexts(p);
     return out;
 }
@@ -78,6 +81,7 @@ private slots:
     void faultyLayoutShowsTheErrorBox_data();
     void faultyLayoutShowsTheErrorBox();
     void pdfAndPrint();
+    void cancelStopsALongSave();
     void opensAtAWholePageWidth_data();
     void opensAtAWholePageWidth();
     void closeLeavesNoFrameBehind();
@@ -243,22 +247,75 @@ void TestFrmCRViewer::pdfAndPrint()
     print(60, QStringLiteral("Line"));
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
     QVERIFY(viewer);
+    ReportViewerPanel* panel = viewer->panel();
+    QSignalSpy done(panel, &ReportViewerPanel::jobFinished);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("report.pdf"));
-    QVERIFY(viewer->panel()->saveAsPdf(pdf));
+    QVERIFY(panel->saveAsPdf(pdf));
+    QVERIFY(done.wait());
+    QVERIFY(done.takeFirst().first().toBool());
     QVERIFY(QFileInfo(pdf).size() > 1000);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out.filePath(QStringLiteral("printed.pdf")));
-    QVERIFY(viewer->panel()->printTo(printer));
+    QVERIFY(panel->printTo(printer));
+    QVERIFY(done.wait());
+    QVERIFY(done.takeFirst().first().toBool());
     QVERIFY(QFileInfo(out.filePath(QStringLiteral("printed.pdf"))).size() > 1000);
     QVERIFY(boxes.shown().isEmpty());
 
     // A file that cannot be written is reported.
-    QVERIFY(!viewer->panel()->saveAsPdf(QStringLiteral("/nonexistent/folder/report.pdf")));
+    QVERIFY(panel->saveAsPdf(QStringLiteral("/nonexistent/folder/report.pdf")));
+    QVERIFY(done.wait());
+    QVERIFY(!done.takeFirst().first().toBool());
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(boxes.lastText().contains(QStringLiteral("could not be written")));
+}
+
+// A long save runs while the window stays live and shows its progress; its
+// Cancel stops it, and neither the file nor a part of it is left.
+void TestFrmCRViewer::cancelStopsALongSave()
+{
+    testing::MessageRecorder boxes;
+    print(6000, QStringLiteral("Line"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
+    QVERIFY(viewer);
+    ReportViewerPanel* panel = viewer->panel();
+    const int pages = panel->view()->pageCount();
+    QVERIFY(pages > 100);
+    QSignalSpy done(panel, &ReportViewerPanel::jobFinished);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("long.pdf"));
+    int reached = -1;
+    connect(panel, &ReportViewerPanel::jobProgress, panel, [&](int page, int total) {
+        QCOMPARE(total, pages);
+        if (reached < 0 && page > 0) {
+            reached = page;
+            // The progress box's own Cancel.
+            auto* box = panel->findChild<QProgressDialog*>();
+            QVERIFY(box);
+            box->findChild<QPushButton*>()->click();
+        }
+    });
+    QVERIFY(panel->saveAsPdf(pdf));
+    QVERIFY(panel->jobRunning());
+    QVERIFY(!viewer->findChild<QPushButton*>(QStringLiteral("cmdPdf"))->isEnabled());
+    // The pages still turn while it runs.
+    panel->view()->nextPage();
+    QCOMPARE(panel->view()->currentPage(), 1);
+    QVERIFY(done.wait(60000));
+    QVERIFY(!done.first().first().toBool());
+    QVERIFY(reached > 0 && reached < pages);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY(viewer->findChild<QPushButton*>(QStringLiteral("cmdPdf"))->isEnabled());
+    // Saved again and left to run, the file is whole.
+    QVERIFY(panel->saveAsPdf(pdf));
+    QVERIFY(done.wait(120000));
+    QVERIFY(done.last().first().toBool());
+    QVERIFY(QFileInfo(pdf).size() > 1000);
 }
 
 void TestFrmCRViewer::opensAtAWholePageWidth_data()

@@ -80,18 +80,18 @@ void writeData(Kind kind, const QString& photo, int installments = 3)
         writeLoanCard(installments, photo);
 }
 
-QStringList texts(const report::Document& doc)
+QStringList texts(const report::PageSource& doc)
 {
     QStringList out;
-    for (int p = 0; p < doc.pages.size(); ++p)
+    for (int p = 0; p < doc.pageCount(); ++p)
         out += doc.pageTexts(p);
     return out;
 }
 
 // The picture drawn on the first page (empty when none loads).
-QString drawnPicture(const report::Document& doc)
+QString drawnPicture(const report::PageSource& doc)
 {
-    for (const report::DrawItem& item : doc.pages.value(0).items)
+    for (const report::DrawItem& item : doc.page(0).items)
         if (item.kind == report::DrawItem::Kind::Picture)
             return report::choosePicture(item.pictureCandidates);
     return QStringLiteral("no picture item");
@@ -318,7 +318,10 @@ void TestFrmReport::savesAsPdf()
     auto* w = qobject_cast<frmReport*>(catalogue::show(Kind::LoanCard, {}));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("card.pdf"));
+    QSignalSpy done(w->panel(), &ReportViewerPanel::jobFinished);
     QVERIFY(w->panel()->saveAsPdf(file));
+    QVERIFY(done.wait());
+    QVERIFY(done.first().first().toBool());
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");

@@ -1,0 +1,107 @@
+// quillary-bench-ledgerpdf fill COMPANY.db
+// quillary-bench-ledgerpdf pdf COMPANY.db OUT.pdf
+//
+// fill: builds the continuous ledger of every account over the company's
+// latest session and writes it into the company's Printing (report 38), as
+// the ledger window's print does; the rows stay in the file.
+// pdf: what the report viewer does with those rows when the report is saved
+// as PDF: reads them, counts the pages, and writes every page to the file.
+// Run the two apart, so that /usr/bin/time -v gives the peak memory of the
+// printout alone. The layouts come from the program folder beside the tool.
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+#include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
+#include "reports/accounts/ContinuousLedger.h"
+#include "reports/accounts/windows/LedgerPrinting.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf\n");
+    return 2;
+}
+
+void step(const char* what, QElapsedTimer& t)
+{
+    std::printf("  %-40s %9.1f ms\n", what, t.nsecsElapsed() / 1e6);
+    t.restart();
+}
+
+int fill()
+{
+    QDate from, to;
+    QSqlQuery s = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT StartDate, EndDate FROM Session ORDER BY StartDate DESC LIMIT 1"));
+    if (s.next()) {
+        from = QDate::fromString(s.value(0).toString().left(10), Qt::ISODate);
+        to = QDate::fromString(s.value(1).toString().left(10), Qt::ISODate);
+    }
+    QElapsedTimer t;
+    t.start();
+    const QList<ledger::ChoiceRow> accounts = ledger::ChoiceRows(ledger::ChoiceKind::Accounts);
+    bool ok = false;
+    {
+        const QList<ledger::AccountLedger> built = ledger::BuildContinuousLedger(accounts, from, to, false);
+        step("continuous ledger built", t);
+        ok = ledger::PrintContinuousLedger(built, from, to);
+    }
+    step("Printing filled", t);
+    std::printf("  %lld rows of %lld accounts\n",
+        db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(),
+        static_cast<long long>(accounts.size()));
+    return ok ? 0 : 1;
+}
+
+int pdf(const QString& out)
+{
+    const printing::ReportRequest request{ledger::kContinuousLedgerReport, {}, {}};
+    QElapsedTimer t;
+    t.start();
+    const report::Layout layout = printing::loadReportLayout(request);
+    const QString connection = printing::connectionFor(layout, request);
+    const auto paged = printing::layOutPaged(
+        layout, printing::readRows(connection, layout.source.table, printing::columnsRead(layout)), request);
+    step("rows read", t);
+    paged->count();
+    step("pages counted", t);
+    std::printf("  %d pages\n", paged->pageCount());
+    if (!report::writePdf(*paged, out))
+        return 1;
+    step("PDF written", t);
+    std::printf("  pages held at most %d; bookmarks %lld bytes\n", paged->peakPagesHeld(),
+        static_cast<long long>(paged->bookmarkBytes()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2 || (args[0] == QLatin1String("pdf") && args.size() < 3)
+        || (args[0] != QLatin1String("fill") && args[0] != QLatin1String("pdf")))
+        return usage();
+    paths::setProgramFolder(QCoreApplication::applicationDirPath());
+    try {
+        db::open(db::CompanyDatabase, QFileInfo(args[1]).absoluteFilePath());
+        const int rc = args[0] == QLatin1String("fill") ? fill() : pdf(args[2]);
+        db::close(db::CompanyDatabase);
+        return rc;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillary-bench-ledgerpdf: %s\n", e.what());
+        return 1;
+    }
+}
