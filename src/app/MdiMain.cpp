@@ -107,6 +107,17 @@ MdiMain::MdiMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::MdiMain)
     menuengine::StartOwnerDrawnMenus(this, &ImageList::smallImages());
 
     refreshLockPanels();
+    // The database layer tells of a replaced file on the thread that found
+    // it, inside a failing statement: the company closes later, here.
+    db::setReplacedHandler([](const QString& path) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [path] {
+                if (MdiMain* main = theInstance().data())
+                    main->closeReplacedCompany(path);
+            },
+            Qt::QueuedConnection);
+    });
 #ifdef Q_OS_WIN
     qApp->installEventFilter(this);
 #endif
@@ -456,6 +467,11 @@ void MdiMain::closeCompany()
     // progress; a window kept open keeps the company open.
     if (!WindowRegistry::closeCompanyWindows())
         return;
+    closeCompanyAfterItsWindows();
+}
+
+void MdiMain::closeCompanyAfterItsWindows()
+{
     if (ChildWindow* home = WindowRegistry::find(QStringLiteral("frmHome"))) {
         QWidget* top = qobject_cast<QMdiSubWindow*>(home->parentWidget()) ? home->parentWidget() : home;
         top->close();
@@ -464,6 +480,22 @@ void MdiMain::closeCompany()
     showState();
     db::close(db::CompanyDatabase);
     shared::SignedIn = false;
+}
+
+void MdiMain::closeReplacedCompany(const QString& databasePath)
+{
+    if (!companyOpen() || db::filePath(db::CompanyDatabase) != databasePath)
+        return;
+    // The box telling of the refused save (or any other) closes first: the
+    // window that shows it is still running.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        connect(
+            modal, &QObject::destroyed, this, [this, databasePath] { closeReplacedCompany(databasePath); },
+            Qt::QueuedConnection);
+        return;
+    }
+    WindowRegistry::closeCompanyWindows(false);
+    closeCompanyAfterItsWindows();
 }
 
 void MdiMain::exitProgram()

@@ -99,7 +99,8 @@ private slots:
         QVERIFY(r.running());
         QVERIFY(restored.wait(20000));
         QTRY_VERIFY(rw.isNull());
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), original);
+        QCOMPARE(fixtures::withoutHeaderCounters(readAll(paths::join(b, kCompanyDbName))),
+            fixtures::withoutHeaderCounters(original));
     }
 };
 

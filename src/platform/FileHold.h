@@ -1,0 +1,72 @@
+#pragma once
+// Which copies of the program have a database file open. Every connection of
+// the database layer holds its file: an advisory shared lock (flock) on one
+// descriptor that the process keeps per file while any of its connections is
+// open on it. Replacing a database file (a restore) takes the file
+// exclusively first, without waiting, and is refused while any connection of
+// any copy holds it; a connection that opens while a replacement holds the
+// file is refused.
+//
+// The descriptor of a file is closed only when the last connection of the
+// process on it has closed: closing any descriptor of a file drops every
+// lock the process holds on it, SQLite's own included.
+//
+// A connection can also tell afterwards whether its file was replaced under
+// it (its name now leads to another file), as by a copy of the program that
+// does not hold its files.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace fileholds {
+
+// The file a name leads to; invalid when there is none.
+struct Identity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool valid() const { return inode != 0; }
+    friend bool operator==(const Identity&, const Identity&) = default;
+};
+
+// The file the path leads to now (invalid when there is no such file).
+Identity identityOf(const QString& path);
+
+// Holds the file for one connection and returns its identity (invalid when
+// there is no file to hold). Throws db::SqlError(kBeingReplaced) while
+// another process holds it exclusively. A file system without advisory locks
+// is held without one.
+Identity holdShared(const QString& path);
+
+// Ends one connection's hold.
+void release(const Identity& held);
+
+// True when the path no longer leads to the held file.
+bool replaced(const QString& path, const Identity& held);
+
+// The error number of a database file that another copy is replacing.
+inline constexpr long kBeingReplaced = 3045;
+
+// The file taken for this process alone, for as long as the object lives.
+// Connections this process opens on the file meanwhile (the replacing work's
+// own) are let in.
+class Exclusive {
+public:
+    enum class Result {
+        Taken,          // no connection anywhere holds it
+        NoFile,         // nothing to take: the path leads to no file
+        InUseHere,      // a connection of this process holds it
+        InUseElsewhere  // another process holds it
+    };
+    explicit Exclusive(const QString& path);
+    ~Exclusive();
+    Exclusive(const Exclusive&) = delete;
+    Exclusive& operator=(const Exclusive&) = delete;
+
+    Result result() const { return m_result; }
+
+private:
+    Result m_result = Result::NoFile;
+    Identity m_held;
+};
+
+} // namespace fileholds
