@@ -7,6 +7,7 @@
 #include "app/menu/MenuEngine.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "ui_MdiMain.h"
@@ -467,11 +468,6 @@ void MdiMain::closeCompany()
     // progress; a window kept open keeps the company open.
     if (!WindowRegistry::closeCompanyWindows())
         return;
-    closeCompanyAfterItsWindows();
-}
-
-void MdiMain::closeCompanyAfterItsWindows()
-{
     if (ChildWindow* home = WindowRegistry::find(QStringLiteral("frmHome"))) {
         QWidget* top = qobject_cast<QMdiSubWindow*>(home->parentWidget()) ? home->parentWidget() : home;
         top->close();
@@ -494,8 +490,7 @@ void MdiMain::closeReplacedCompany(const QString& databasePath)
             Qt::QueuedConnection);
         return;
     }
-    WindowRegistry::closeCompanyWindows(false);
-    closeCompanyAfterItsWindows();
+    closeCompany();
 }
 
 void MdiMain::exitProgram()

@@ -113,10 +113,9 @@ private:
     void openCompany();
     void closeCompany();
     // The open company's database was replaced under it (a restore by a copy
-    // of the program that did not see this one): the company closes, its
-    // windows without asking, once no message box is up.
+    // of the program that did not see this one): the company closes as Close
+    // Company closes it, once no message box is up.
     void closeReplacedCompany(const QString& databasePath);
-    void closeCompanyAfterItsWindows();
     void exitProgram();
     void toggleHomeScreen();
     void startCalculator();

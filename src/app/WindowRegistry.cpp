@@ -193,7 +193,7 @@ ChildWindow* WindowRegistry::openWindow(const QString& name, const OpenRequest& 
     return w;
 }
 
-bool WindowRegistry::closeCompanyWindows(bool ask)
+bool WindowRegistry::closeCompanyWindows()
 {
     prune();
     const auto list = opened();
@@ -201,7 +201,7 @@ bool WindowRegistry::closeCompanyWindows(bool ask)
         ChildWindow* w = o.window;
         if (!w || !w->isCompanyWindow())
             continue;
-        if (ask && !w->confirmClose())
+        if (!w->confirmClose())
             return false;
         w->m_closeConfirmed = true;
         QWidget* top = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;

@@ -42,10 +42,9 @@ public:
     // Shows the window (or its frame inside the main window) in front.
     static void bringToFront(ChildWindow* window);
 
-    // Closes every company window, asking where an entry is in progress
-    // (unless ask is false: an entry that can no longer be saved). False when
-    // the user kept one open.
-    static bool closeCompanyWindows(bool ask = true);
+    // Closes every company window, asking where an entry is in progress.
+    // False when the user kept one open.
+    static bool closeCompanyWindows();
 
     // Windows are shown inside this area; with none they show top-level.
     static void setHost(QMdiArea* area);

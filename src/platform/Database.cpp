@@ -326,8 +326,8 @@ void requireOwnFile(const QString& connection, bool look)
         replacedHandler()(path);
     throw SqlError(kDatabaseReplaced,
         QStringLiteral("The database '%1' was replaced by another copy of the program (a backup was restored over "
-                       "it) after it was opened here, so nothing was saved to it. The company is closed: open it "
-                       "again to work on the restored data.")
+                       "it) after it was opened here, so nothing was saved to it. The company will be closed: open "
+                       "it again to work on the restored data.")
             .arg(path));
 }
 

@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QByteArrayView>
-#include <functional>
 #include <stdexcept>
 
 struct sqlite3_stmt;
@@ -43,26 +42,12 @@ private:
 // exactly as typed or stores nothing.
 inline constexpr long kUnstorableText = 20;
 
-// The error number of a write on a connection whose file was replaced after
-// it opened (a backup restored over it by a copy of the program that did not
-// see this one's hold): the name now leads to another file. From then on
-// every statement and transaction of that connection is refused with it, so
-// nothing is written into the file that was replaced.
-inline constexpr long kDatabaseReplaced = 21;
-
-// Called once for a connection found replaced, with its file's path, on the
-// thread that found it, before the error is thrown. The program closes the
-// company there (queued to its own thread).
-void setReplacedHandler(std::function<void(const QString& path)> handler);
-
 // Opens (or re-opens) the named connection on the file. An existing file is
 // required unless create is true. On failure the connection is removed, so no
 // usable handle of an earlier database stays behind under that name, and
 // SqlError is thrown. Every connection waits up to 30 s for another one's
 // lock, and its NOCASE collation and LIKE fold case in every alphabet
-// (SQLite's own fold A-Z only). The connection holds its file while it is
-// open (platform/FileHold.h); a file being replaced by a restore is refused
-// (fileholds::kBeingReplaced).
+// (SQLite's own fold A-Z only).
 void open(const QString& connection, const QString& path, bool create = false);
 
 // Closes and forgets the named connection; harmless when it is not open.
@@ -139,12 +124,6 @@ private:
     ::sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
 };
-
-// Copies the database of connection from, as its open read transaction sees
-// it (or one of its own when none is open), page by page over the database of
-// connection to (SQLite's online backup): one moment of the file, whatever a
-// write-ahead log holds included. Throws SqlError.
-void copyDatabase(const QString& from, const QString& to);
 
 // BEGIN IMMEDIATE on construction; rolls back on destruction unless commit()
 // was called. Nested guards on one connection join the outer transaction.

@@ -13,10 +13,14 @@
 //
 // A connection can also tell afterwards whether its file was replaced under
 // it (its name now leads to another file), as by a copy of the program that
-// does not hold its files.
+// does not hold its files. Every connection the database layer opens (db::open)
+// holds its file, and a file being replaced by a restore does not open
+// (kBeingReplaced).
 
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace fileholds {
 
@@ -70,3 +74,26 @@ private:
 };
 
 } // namespace fileholds
+
+namespace db {
+
+// The error number of a statement on a connection whose file was replaced
+// after it opened (a backup restored over it by a copy of the program that
+// did not see this one's hold): the name now leads to another file. From
+// then on every statement and transaction of that connection is refused with
+// it, so nothing is written into the file that was replaced; a write or a
+// transaction looks at the file before it starts.
+inline constexpr long kDatabaseReplaced = 21;
+
+// Called once for a connection found replaced, with its file's path, on the
+// thread that found it, before the error is thrown. The program closes the
+// company (queued to its own thread).
+void setReplacedHandler(std::function<void(const QString& path)> handler);
+
+// Copies the database of connection from, as its open read transaction sees
+// it (or one of its own when none is open), page by page over the database of
+// connection to (SQLite's online backup): one moment of the file, whatever a
+// write-ahead log holds included. Throws SqlError.
+void copyDatabase(const QString& from, const QString& to);
+
+} // namespace db

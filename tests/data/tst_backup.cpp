@@ -198,7 +198,7 @@ private slots:
         QVERIFY(trailer.present);
         clsHuffman coder;
         const QByteArray inMemory = coder.DecodeByte(readAll(bk));
-        QCOMPARE(inMemory.size(), trailer.length);
+        QCOMPARE(qint64(inMemory.size()), trailer.length);
         QCOMPARE(QCryptographicHash::hash(inMemory, QCryptographicHash::Sha256), trailer.sha256);
         const QString out = env.path(QStringLiteral("out.db"));
         {

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/Rounding.h"
 
 #include <QFile>
