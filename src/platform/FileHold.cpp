@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <cerrno>
@@ -25,6 +26,8 @@ struct Held {
     int fd = -1;
     int connections = 0;
     bool exclusive = false;
+    // The thread doing the replacing: only its own connections are let in.
+    std::thread::id owner;
     // Descriptors of the same file opened by a race with a rename; closed
     // with the main one (closing them earlier would drop the process's locks).
     std::vector<int> extra;
@@ -104,6 +107,14 @@ bool attachRace(int fd, const Identity& id)
     return true;
 }
 
+db::SqlError beingReplaced(const QString& path)
+{
+    return db::SqlError(kBeingReplaced,
+        QStringLiteral("Could not use '%1': the file is being replaced by a restore from a backup. "
+                       "Open it again when the restore has finished.")
+            .arg(path));
+}
+
 // A rename may move another file under the name between two looks; a few
 // attempts settle it.
 constexpr int kAttempts = 8;
@@ -133,6 +144,8 @@ Identity holdShared(const QString& path)
             return {};
         auto it = table().find(keyOf(now));
         if (it != table().end()) {
+            if (it->second.exclusive && it->second.owner != std::this_thread::get_id())
+                throw beingReplaced(path);
             ++it->second.connections;
             return now;
         }
@@ -147,10 +160,7 @@ Identity holdShared(const QString& path)
             if (!noLocks(error)) {
                 ::close(fd);
                 if (error == EWOULDBLOCK)
-                    throw db::SqlError(kBeingReplaced,
-                        QStringLiteral("Could not use '%1': the file is being replaced by a restore from a backup. "
-                                       "Open it again when the restore has finished.")
-                            .arg(path));
+                    throw beingReplaced(path);
                 throw db::SqlError(kBeingReplaced,
                     QStringLiteral("Could not use '%1': %2").arg(path, QString::fromLocal8Bit(strerror(error))));
             }
@@ -220,6 +230,7 @@ Exclusive::Exclusive(const QString& path)
         Held& h = table()[keyOf(id)];
         h.fd = fd;
         h.exclusive = true;
+        h.owner = std::this_thread::get_id();
         m_held = id;
         m_result = Result::Taken;
         return;

@@ -51,8 +51,8 @@ bool replaced(const QString& path, const Identity& held);
 inline constexpr long kBeingReplaced = 3045;
 
 // The file taken for this process alone, for as long as the object lives.
-// Connections this process opens on the file meanwhile (the replacing work's
-// own) are let in.
+// Connections the same thread opens on the file meanwhile (the replacing
+// work's own) are let in; any other is refused as being replaced.
 class Exclusive {
 public:
     enum class Result {
