@@ -8,6 +8,7 @@
 #include "data/Companies.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "ui_MdiMain.h"
@@ -108,6 +109,17 @@ MdiMain::MdiMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::MdiMain)
     menuengine::StartOwnerDrawnMenus(this, &ImageList::smallImages());
 
     refreshLockPanels();
+    // The database layer tells of a replaced file on the thread that found
+    // it, inside a failing statement: the company closes later, here.
+    db::setReplacedHandler([](const QString& path) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [path] {
+                if (MdiMain* main = theInstance().data())
+                    main->closeReplacedCompany(path);
+            },
+            Qt::QueuedConnection);
+    });
 #ifdef Q_OS_WIN
     qApp->installEventFilter(this);
 #endif
@@ -470,6 +482,21 @@ void MdiMain::closeCompany()
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
+}
+
+void MdiMain::closeReplacedCompany(const QString& databasePath)
+{
+    if (!companyOpen() || db::filePath(db::CompanyDatabase) != databasePath)
+        return;
+    // The box telling of the refused save (or any other) closes first: the
+    // window that shows it is still running.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        connect(
+            modal, &QObject::destroyed, this, [this, databasePath] { closeReplacedCompany(databasePath); },
+            Qt::QueuedConnection);
+        return;
+    }
+    closeCompany();
 }
 
 void MdiMain::exitProgram()

@@ -112,6 +112,10 @@ private:
     void openItemWindow(const menutree::Item& item);
     void openCompany();
     void closeCompany();
+    // The open company's database was replaced under it (a restore by a copy
+    // of the program that did not see this one): the company closes as Close
+    // Company closes it, once no message box is up.
+    void closeReplacedCompany(const QString& databasePath);
     void exitProgram();
     void toggleHomeScreen();
     void startCalculator();

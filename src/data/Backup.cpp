@@ -5,10 +5,13 @@
 #include "data/DbModule.h"
 #include "data/Huffman.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,29 +63,151 @@ quint32 bigEndian(const QByteArray& b, int at, int bytes)
     return v;
 }
 
-// A journal left beside the company database belongs to it: SQLite rolls it
-// back when the database is next read. It is rolled back now, so that it can
-// never be applied to the restored file.
-void rollBackJournal(const QString& database)
+// The files SQLite keeps beside a database.
+const QStringList& sideSuffixes()
 {
-    const QString journal = database + QStringLiteral("-journal");
-    if (!QFileInfo::exists(journal) || !QFileInfo::exists(database))
+    static const QStringList suffixes{
+        QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return suffixes;
+}
+
+// A journal or write-ahead log left beside the company database belongs to
+// that file: SQLite would apply it to whatever file bears the name next. The
+// restore holds the file alone, so the old file takes back its journal (or
+// its log) now and the files beside it go, before the restored file takes its
+// name. An old file SQLite can no longer read is being replaced anyway: its
+// files go with it.
+void bringToRest(const QString& database)
+{
+    bool any = false;
+    for (const QString& suffix : sideSuffixes())
+        any = any || QFileInfo::exists(database + suffix);
+    if (!any || !QFileInfo::exists(database))
         return;
     const QString c = connectionName("RestoreJournal");
+    bool readable = true;
     try {
         db::open(c, database);
         db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        db::scalar(c, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     } catch (...) {
-        db::close(c);
-        throw;
+        readable = false;
     }
     db::close(c);
-    if (QFileInfo::exists(journal)) {
-        if (QFileInfo(journal).size() == 0)
-            QFile::remove(journal);
-        else
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        const QString side = database + suffix;
+        if (readable && QFileInfo::exists(side) && QFileInfo(side).size() > 0)
             throw ProgramError(kRestoreSource,
-                QStringLiteral("The company database '%1' is in use and can not be replaced.").arg(database), 70);
+                QStringLiteral("The company database '%1' is in use and can not be replaced.").arg(database),
+                kCompanyInUse);
+    }
+    for (const QString& suffix : sideSuffixes())
+        QFile::remove(database + suffix);
+}
+
+void removeWithSideFiles(const QString& file)
+{
+    QFile::remove(file);
+    for (const QString& suffix : sideSuffixes())
+        QFile::remove(file + suffix);
+}
+
+QByteArray sha256Of(const QString& file, const QString& source)
+{
+    QFile f(file);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        fileError(source, file, f.errorString());
+    return hash.result();
+}
+
+void putLittleEndian(QByteArray& b, qint64 v)
+{
+    for (int i = 0; i < 8; ++i)
+        b.append(char(quint64(v) >> (8 * i)));
+}
+
+qint64 littleEndian(const QByteArray& b, int at)
+{
+    quint64 v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | quint8(b.at(at + i));
+    return qint64(v);
+}
+
+const QByteArray kTrailerMark = QByteArrayLiteral("QLSHA256");
+
+[[noreturn]] void corruptBackup(const QString& why)
+{
+    throw ProgramError(kRestoreSource, QStringLiteral("%1 (%2)").arg(companyfiles::kCorruptDatabase, why));
+}
+
+// The packer's output passed on to the backup file, its first bytes (the
+// form) and its length kept.
+class Recording : public QIODevice {
+public:
+    explicit Recording(QIODevice& out) : m_out(out) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QByteArray head;
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 n) override
+    {
+        if (head.size() < 4)
+            head.append(data, std::min<qint64>(n, 4 - head.size()));
+        const qint64 w = m_out.write(data, n);
+        if (w > 0)
+            written += w;
+        return w;
+    }
+
+private:
+    QIODevice& m_out;
+};
+
+// The copy of the company a backup packs, beside the company database (the
+// folder only its owner can read).
+QString snapshotPath(const QString& companyFolder)
+{
+    return paths::join(companyFolder,
+        QStringLiteral("Quillary12_backup_%1_%2.db")
+            .arg(QCoreApplication::applicationPid())
+            .arg(quintptr(QThread::currentThreadId())));
+}
+
+// Checks the company database and copies it to snapshot, both of one moment:
+// one read transaction holds the database while the full check runs and
+// SQLite copies it.
+void takeSnapshot(const QString& database, const QString& snapshot)
+{
+    const QString c = connectionName("BackupSource");
+    const QString copy = connectionName("BackupCopy");
+    removeWithSideFiles(snapshot);
+    // Made owner-only before SQLite writes the copy into it.
+    if (!privatefiles::ensureFile(snapshot))
+        fileError(kBackupSource, snapshot, QStringLiteral("The file could not be created."));
+    try {
+        db::open(c, database);
+        db::exec(c, QStringLiteral("BEGIN"));
+        const QString fault = companyfiles::integrityFault(c);
+        if (!fault.isEmpty())
+            throw ProgramError(kBackupSource,
+                QStringLiteral("The company database '%1' is damaged, so it was not backed up: the database check "
+                               "found %2. Repair the company or restore its last good backup.")
+                    .arg(database, fault),
+                kDamagedCompany);
+        db::open(copy, snapshot, true);
+        companyfiles::makeOwnerOnly(snapshot);
+        db::copyDatabase(c, copy);
+        db::close(copy);
+        db::exec(c, QStringLiteral("COMMIT"));
+        db::close(c);
+    } catch (...) {
+        db::close(copy);
+        db::close(c);
+        removeWithSideFiles(snapshot);
+        throw;
     }
 }
 } // namespace
@@ -117,6 +242,38 @@ void checkDatabaseSize(const QString& file)
                 .arg(pageSize));
 }
 
+QByteArray trailerBytes(const QByteArray& sha256, qint64 databaseLength, qint64 packedLength)
+{
+    QByteArray t = sha256;
+    putLittleEndian(t, databaseLength);
+    putLittleEndian(t, packedLength);
+    t += kTrailerMark;
+    return t;
+}
+
+Trailer readTrailer(const QString& backupFile)
+{
+    QFile f(backupFile);
+    if (!f.open(QIODevice::ReadOnly))
+        fileError(kRestoreSource, backupFile, f.errorString());
+    const qint64 size = f.size();
+    Trailer t;
+    if (size < kTrailerSize || !f.seek(size - kTrailerSize))
+        return t;
+    const QByteArray bytes = f.read(kTrailerSize);
+    if (bytes.size() != kTrailerSize || !bytes.endsWith(kTrailerMark))
+        return t;
+    const qint64 packed = littleEndian(bytes, 40);
+    if (packed != size - kTrailerSize)
+        corruptBackup(QStringLiteral("the backup file holds %1 bytes, its trailer records %2")
+                          .arg(size)
+                          .arg(packed + kTrailerSize));
+    t.present = true;
+    t.sha256 = bytes.left(32);
+    t.length = littleEndian(bytes, 32);
+    return t;
+}
+
 void backupCompany(const companyaccess::Grant& access, const QString& companyFolder, const QString& backupFile,
     const Progress& progress)
 {
@@ -124,6 +281,20 @@ void backupCompany(const companyaccess::Grant& access, const QString& companyFol
     const QString database = paths::join(companyFolder, kCompanyDbName);
     if (!QFileInfo(database).isFile())
         throw ProgramError(kBackupSource, QStringLiteral("Source file does not exist"));
+
+    const QString snapshot = snapshotPath(companyFolder);
+    // Recorded, so that the copy of a killed backup is swept at the next start.
+    privatefiles::Unfinished record(snapshot);
+    if (!record.recorded())
+        throw ProgramError(kBackupSource,
+            QStringLiteral("The temporary file could not be recorded in %1.").arg(privatefiles::recordFolder()));
+    takeSnapshot(database, snapshot);
+    struct Remove {
+        QString file;
+        ~Remove() { removeWithSideFiles(file); }
+    } removeSnapshot{snapshot};
+    const QByteArray digest = sha256Of(snapshot, kBackupSource);
+    const qint64 length = QFileInfo(snapshot).size();
 
     clsHuffman coder;
     if (progress)
@@ -133,19 +304,17 @@ void backupCompany(const companyaccess::Grant& access, const QString& companyFol
     privatefiles::SaveFile f(backupFile);
     if (!f.open(QIODevice::WriteOnly))
         fileError(kBackupSource, backupFile, f.errorString());
-    // Both readings of the packer run under a shared lock: no writer commits
-    // while the bytes are read.
-    const QString c = connectionName("BackupSource");
     try {
-        db::open(c, database);
-        db::exec(c, QStringLiteral("BEGIN"));
-        db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        coder.PackFile(database, f);
-        db::exec(c, QStringLiteral("COMMIT"));
-        db::close(c);
+        Recording packed(f);
+        coder.PackFile(snapshot, packed);
+        // The stored form runs to the end of the file: no trailer after it.
+        if (packed.head == QByteArrayLiteral("HE3\r")) {
+            const QByteArray trailer = trailerBytes(digest, length, packed.written);
+            if (f.write(trailer) != trailer.size())
+                fileError(kBackupSource, backupFile, f.errorString());
+        }
         flushToDisk(f, backupFile, kBackupSource);
     } catch (...) {
-        db::close(c);
         f.cancelWriting();
         throw;
     }
@@ -164,13 +333,28 @@ void restoreCompany(const companyaccess::Grant& access, const QString& backupFil
     const QString unpacked = paths::join(companyFolder, kUnpackedName);
     if (!QFileInfo(backupFile).isFile())
         throw ProgramError(kRestoreSource, QStringLiteral("Source file does not exist"));
+    // Nobody may have the company open while it is replaced, here or in
+    // another copy of the program; nobody can open it until this ends.
+    const fileholds::Exclusive alone(database);
+    if (alone.result() == fileholds::Exclusive::Result::InUseHere
+        || alone.result() == fileholds::Exclusive::Result::InUseElsewhere)
+        throw ProgramError(kRestoreSource,
+            QStringLiteral("The company database '%1' is open in another copy of the program (or in another window "
+                           "of this one), so it was not replaced. Close the company there, then restore again.")
+                .arg(database),
+            kCompanyInUse);
+    const Trailer trailer = readTrailer(backupFile);
+    // Recorded, so that what a killed restore unpacked is swept at the next start.
+    privatefiles::Unfinished record(unpacked);
+    if (!record.recorded())
+        throw ProgramError(kRestoreSource,
+            QStringLiteral("The temporary file could not be recorded in %1.").arg(privatefiles::recordFolder()));
     try {
-        QFile::remove(unpacked);
+        removeWithSideFiles(unpacked);
         {
-            QFile f(unpacked);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            QFile f;
+            if (!privatefiles::openNew(f, unpacked))
                 fileError(kRestoreSource, unpacked, f.errorString());
-            companyfiles::makeOwnerOnly(unpacked);
             clsHuffman coder;
             if (progress)
                 QObject::connect(&coder, &clsHuffman::Progress, &coder, [&](int p) { progress(p); },
@@ -180,14 +364,17 @@ void restoreCompany(const companyaccess::Grant& access, const QString& backupFil
             flushToDisk(f, unpacked, kRestoreSource);
             f.close();
         }
+        if (trailer.present
+            && (QFileInfo(unpacked).size() != trailer.length || sha256Of(unpacked, kRestoreSource) != trailer.sha256))
+            corruptBackup(QStringLiteral("what it unpacks to is not the database the backup was made from: "
+                                         "its digest does not match"));
         checkDatabaseSize(unpacked);
-        rollBackJournal(database);
-        // The database check and the company tables, then the rename.
+        bringToRest(database);
+        // The full database check and the company tables, then the rename.
         companyfiles::installCompanyDatabase(unpacked, database);
         syncFolder(companyFolder);
     } catch (...) {
-        QFile::remove(unpacked);
-        QFile::remove(unpacked + QStringLiteral("-journal"));
+        removeWithSideFiles(unpacked);
         throw;
     }
 }

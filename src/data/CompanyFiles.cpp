@@ -48,10 +48,9 @@ QString findFault(const QString& file)
     }
     QString fault;
     try {
-        // quick_check answers one row "ok", or one row per problem found.
-        const QVariant first = db::scalar(kCheckConnection, QStringLiteral("PRAGMA quick_check"));
-        if (first.toString() != QLatin1String("ok")) {
-            fault = QStringLiteral("the database check found: %1").arg(first.toString());
+        const QString found = integrityFault(kCheckConnection);
+        if (!found.isEmpty()) {
+            fault = QStringLiteral("the database check found: %1").arg(found);
         } else {
             QSet<QString> present;
             QSqlQuery q = db::exec(kCheckConnection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
@@ -71,6 +70,18 @@ QString findFault(const QString& file)
     return fault;
 }
 } // namespace
+
+QString integrityFault(const QString& connection)
+{
+    // One row "ok", or one row per problem found (at most the number asked).
+    QSqlQuery q = db::exec(connection, QStringLiteral("PRAGMA integrity_check(5)"));
+    QStringList found;
+    while (q.next())
+        found << q.value(0).toString();
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    return found.isEmpty() ? QStringLiteral("no answer") : found.join(QStringLiteral("; "));
+}
 
 const QStringList& companyTables()
 {

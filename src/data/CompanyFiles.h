@@ -3,7 +3,7 @@
 // and its database file too: SQLite has no password of its own.
 // A company database that comes out of a packed file (the template when a
 // company is created, a backup when it is restored) is put in place only
-// after SQLite's own check passes and it holds every table of a company: the
+// after SQLite's full check passes and it holds every table of a company: the
 // packed format's checksum is a single byte and its stored form has none.
 
 #include "platform/PrivateFiles.h"
@@ -20,9 +20,14 @@ inline const QString kCorruptDatabase = QStringLiteral("The packed data is corru
 // The tables every company database holds: those of the company schema.
 const QStringList& companyTables();
 
+// What SQLite's full check (PRAGMA integrity_check: every page, every
+// index entry against its row) finds wrong in the connection's database, its
+// first few findings joined; empty when the database is sound.
+QString integrityFault(const QString& connection);
+
 // Throws ProgramError (the corrupt-file error) unless the file passes
-// PRAGMA quick_check and holds every company table. Leaves no connection and
-// no journal file of its own behind.
+// PRAGMA integrity_check and holds every company table. Leaves no connection
+// and no journal file of its own behind.
 void checkCompanyDatabase(const QString& file);
 
 // Writes what a write-ahead log ("-wal") beside the database file holds into

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/BackgroundRead.h"
+#include "platform/FileHold.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace db {
@@ -259,6 +261,85 @@ QString resolved(const QString& connection)
     return s.isEmpty() ? connection : s.value(connection, connection);
 }
 
+// --- The file each connection holds -----------------------------------------
+//
+// Connections are opened on several threads, so the list has a lock.
+
+struct HeldFile {
+    QString path;
+    fileholds::Identity identity;
+    bool replaced = false;
+};
+
+std::mutex& heldFilesGuard()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, HeldFile>& heldFiles()
+{
+    static QHash<QString, HeldFile> h;
+    return h;
+}
+
+std::function<void(const QString&)>& replacedHandler()
+{
+    static std::function<void(const QString&)> h;
+    return h;
+}
+
+void forgetHeldFile(const QString& connection)
+{
+    fileholds::Identity identity;
+    {
+        std::lock_guard lock(heldFilesGuard());
+        auto it = heldFiles().find(connection);
+        if (it == heldFiles().end())
+            return;
+        identity = it->identity;
+        heldFiles().erase(it);
+    }
+    fileholds::release(identity);
+}
+
+// Throws kDatabaseReplaced when the connection's file was replaced under it.
+// look: whether to look at the file now, or only at what was found before.
+void requireOwnFile(const QString& connection, bool look)
+{
+    QString path;
+    bool first = false;
+    {
+        std::lock_guard lock(heldFilesGuard());
+        auto it = heldFiles().find(connection);
+        if (it == heldFiles().end())
+            return;
+        if (!it->replaced) {
+            if (!look || !fileholds::replaced(it->path, it->identity))
+                return;
+            it->replaced = true;
+            first = true;
+        }
+        path = it->path;
+    }
+    if (first && replacedHandler())
+        replacedHandler()(path);
+    throw SqlError(kDatabaseReplaced,
+        QStringLiteral("The database '%1' was replaced by another copy of the program (a backup was restored over "
+                       "it) after it was opened here, so nothing was saved to it. The company will be closed: open "
+                       "it again to work on the restored data.")
+            .arg(path));
+}
+
+// A statement that only reads: it need not look at the file first.
+bool onlyReads(const QString& sql)
+{
+    int i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    return QStringView(sql).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+}
+
 SqlError fromQt(const QSqlError& e, const QString& context = {})
 {
     bool ok = false;
@@ -301,6 +382,17 @@ void open(const QString& connection, const QString& path, bool create)
     close(connection);
     if (!create && !QFileInfo(path).isFile())
         throw SqlError(3024, QStringLiteral("Could not find file '%1'.").arg(path));
+    // The file is held before SQLite opens it (a file the open creates, after).
+    fileholds::Identity held = fileholds::holdShared(path);
+    struct Release {
+        fileholds::Identity& held;
+        bool kept = false;
+        ~Release()
+        {
+            if (!kept)
+                fileholds::release(held);
+        }
+    } release{held};
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         d.setDatabaseName(path);
@@ -332,6 +424,19 @@ void open(const QString& connection, const QString& path, bool create)
             throw err;
         }
     }
+    if (!held.valid()) {
+        try {
+            held = fileholds::holdShared(path);
+        } catch (...) {
+            close(connection);
+            throw;
+        }
+    }
+    {
+        std::lock_guard lock(heldFilesGuard());
+        heldFiles().insert(connection, HeldFile{path, held});
+    }
+    release.kept = true;
     depths().remove(connection);
 }
 
@@ -346,6 +451,13 @@ void close(const QString& connection)
     }
     QSqlDatabase::removeDatabase(connection);
     depths().remove(connection);
+    // Only now: the hold's descriptor may be the file's last in the process.
+    forgetHeldFile(connection);
+}
+
+void setReplacedHandler(std::function<void(const QString& path)> handler)
+{
+    replacedHandler() = std::move(handler);
 }
 
 bool isOpen(const QString& connection)
@@ -372,6 +484,8 @@ QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList
 {
     for (const QVariant& v : values)
         requireStorableText(v);
+    const QString name = resolved(connection);
+    requireOwnFile(name, depths().value(name) == 0 && !onlyReads(sql));
     QSqlQuery q(database(connection));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -626,10 +740,29 @@ bool hasColumn(const QString& connection, const QString& table, const QString& c
     return false;
 }
 
+void copyDatabase(const QString& from, const QString& to)
+{
+    sqlite3* source = engineHandle(database(from));
+    sqlite3* target = engineHandle(database(to));
+    if (!source || !target)
+        throw SqlError(3000, QStringLiteral("not an SQLite connection"));
+    requireOwnFile(resolved(to), true);
+    sqlite3_backup* copy = sqlite3_backup_init(target, "main", source, "main");
+    if (!copy)
+        throw SqlError(sqlite3_errcode(target), QString::fromUtf8(sqlite3_errmsg(target)));
+    const int stepped = sqlite3_backup_step(copy, -1);
+    const int finished = sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE)
+        throw SqlError(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
+    if (finished != SQLITE_OK)
+        throw SqlError(finished, QString::fromUtf8(sqlite3_errmsg(target)));
+}
+
 Transaction::Transaction(const QString& connection) : m_connection(resolved(connection))
 {
     int& depth = depths()[m_connection];
     if (depth == 0) {
+        requireOwnFile(m_connection, true);
         QSqlQuery q(database(connection));
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw fromQt(q.lastError());

@@ -5,6 +5,7 @@
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/Paths.h"
 
 #include <QBuffer>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -237,6 +240,40 @@ private slots:
         QVERIFY(main.menuAction(QStringLiteral("mnuRestore"))->isEnabled());
         QVERIFY(!main.menuAction(QStringLiteral("mnuDeleteCompany"))->isEnabled());
         QVERIFY(!main.menuAction(QStringLiteral("mnuDisplay"))->isEnabled());
+    }
+
+    // Another copy of the program (one that did not see this one's hold)
+    // restored a backup over the open company: the first save is refused and
+    // the company closes as Close Company closes it.
+    void replacedCompanyCloses()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        MdiMain main;
+        main.show();
+        shared::SignedIn = true;
+        main.onSignedIn(QStringLiteral("Sunrise Finance"));
+        WindowRegistry::open(QStringLiteral("frmTestEntry"));
+        probe(QStringLiteral("frmTestEntry"))->entryInProgress = true;
+
+        const QString file = db::filePath(db::CompanyDatabase);
+        const QString restored = file + QStringLiteral(".restored");
+        QVERIFY(QFile::copy(file, restored));
+        QCOMPARE(std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(file).constData()), 0);
+        long number = 0;
+        try {
+            db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Unit SET UnitName = 'Box'"));
+        } catch (const db::SqlError& e) {
+            number = e.number();
+        }
+        QCOMPARE(number, db::kDatabaseReplaced);
+        QTRY_VERIFY(!db::isOpen(db::CompanyDatabase));
+        flushDeletes();
+        QVERIFY(!probe(QStringLiteral("frmTestEntry")));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+        QVERIFY(!shared::SignedIn);
+        QVERIFY(!main.companyOpen());
+        QCOMPARE(main.windowTitle(), programName());
     }
 
     void openShowsTheChooserForSignIn()

@@ -33,6 +33,17 @@ inline void schemaExpander(const QString&, const QString& destination)
     db::close(c);
 }
 
+// A database file's bytes without the header counters SQLite's copy (its
+// backup) sets afresh: the change counter, the schema cookie, the counter's
+// valid-for and the writer's version.
+inline QByteArray withoutHeaderCounters(QByteArray bytes)
+{
+    for (const int at : {24, 40, 92, 96})
+        for (int i = 0; i < 4 && at + i < bytes.size(); ++i)
+            bytes[at + i] = 0;
+    return bytes;
+}
+
 inline qint64 count(const QString& connection, const QString& sql, const QVariantList& values = {})
 {
     return db::scalar(connection, sql, values).toLongLong();

@@ -5,12 +5,19 @@
 #include "data/CompanyFiles.h"
 #include "data/Huffman.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSqlRecord>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace {
 QByteArray readAll(const QString& path)
@@ -49,6 +56,91 @@ QByteArray pack(const QByteArray& bytes)
     clsHuffman coder;
     return coder.EncodeByte(bytes);
 }
+
+// The rows of every table, in order: what a company holds, whatever the
+// file's header counters say.
+QStringList contentOf(const QString& file)
+{
+    const QString c = QStringLiteral("content");
+    db::open(c, file);
+    QStringList out;
+    QStringList tables;
+    QSqlQuery t = db::exec(c, QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
+    while (t.next()) {
+        out << t.value(1).toString();
+        if (t.value(1).toString().startsWith(QLatin1String("CREATE TABLE")))
+            tables << t.value(0).toString();
+    }
+    for (const QString& table : tables) {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        while (q.next()) {
+            QStringList row{table};
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+    }
+    db::close(c);
+    return out;
+}
+
+qint64 rowCount(const QString& file, const QString& table)
+{
+    const QString c = QStringLiteral("count");
+    db::open(c, file);
+    const qint64 n = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toLongLong();
+    db::close(c);
+    return n;
+}
+
+// Adds a table with an index that lacks the entries of half its rows: the
+// quick check sees nothing, the full check does (index entries missing).
+void damageIndex(const QString& file)
+{
+    const QString c = QStringLiteral("damage");
+    db::open(c, file);
+    db::exec(c, QStringLiteral("CREATE TABLE Filler (x INTEGER)"));
+    db::exec(c, QStringLiteral("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+                               "INSERT INTO Filler SELECT i FROM n"));
+    db::exec(c, QStringLiteral("CREATE INDEX FillerX ON Filler (x) WHERE x > 5"));
+    db::exec(c, QStringLiteral("PRAGMA writable_schema = ON"));
+    db::exec(c, QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX FillerX ON Filler (x)' "
+                               "WHERE name = 'FillerX'"));
+    db::exec(c, QStringLiteral("PRAGMA writable_schema = OFF"));
+    db::close(c);
+    db::open(c, file);
+    QCOMPARE(db::scalar(c, QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    QVERIFY(db::scalar(c, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"));
+    db::close(c);
+}
+
+long errorNumber(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const ProgramError& e) {
+        return e.number();
+    } catch (const db::SqlError& e) {
+        return e.number();
+    } catch (const std::exception&) {
+        return -1;
+    }
+    return 0;
+}
+
+// The mode of the test program that stands for another copy of the program
+// holding a company: it opens the database, says "open" and keeps it open
+// until a line comes on its input.
+int holdCompany(const QString& file)
+{
+    db::open(QStringLiteral("held"), file);
+    std::fputs("open\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
+    db::close(QStringLiteral("held"));
+    return got ? 0 : 1;
+}
 } // namespace
 
 class tst_Backup : public QObject {
@@ -73,7 +165,7 @@ private slots:
         QCOMPARE(QFileInfo(file).absolutePath(), QStringLiteral("/save"));
     }
 
-    void roundTripByteForByte()
+    void roundTripKeepsEveryPage()
     {
         testing::TempEnvironment env;
         const QString a = env.path(QStringLiteral("A"));
@@ -86,11 +178,260 @@ private slots:
         QVERIFY(QFileInfo(bk).isFile());
         QVERIFY(!seen.isEmpty());
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(entries(a), QStringList{kCompanyDbName});
         backup::restoreCompany(testing::grantFor(b), bk, b);
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), original);
+        QCOMPARE(fixtures::withoutHeaderCounters(readAll(paths::join(b, kCompanyDbName))), fixtures::withoutHeaderCounters(original));
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
         QCOMPARE(QFile::permissions(paths::join(b, kCompanyDbName)) & (QFile::ReadOther | QFile::ReadGroup),
             QFile::Permissions());
+    }
+
+    // Any reader of the format unpacks a new backup to the database it holds:
+    // the trailer after the packed data is never read.
+    void earlierReaderUnpacksNewBackup()
+    {
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        makeCompany(a, QStringLiteral("Kept"));
+        const QString bk = env.path(QStringLiteral("x.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        const backup::Trailer trailer = backup::readTrailer(bk);
+        QVERIFY(trailer.present);
+        clsHuffman coder;
+        const QByteArray inMemory = coder.DecodeByte(readAll(bk));
+        QCOMPARE(qint64(inMemory.size()), trailer.length);
+        QCOMPARE(QCryptographicHash::hash(inMemory, QCryptographicHash::Sha256), trailer.sha256);
+        const QString out = env.path(QStringLiteral("out.db"));
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            coder.UnpackFile(bk, f);
+        }
+        QCOMPARE(readAll(out), inMemory);
+        backup::checkDatabaseSize(out);
+        QCOMPARE(contentOf(out), contentOf(paths::join(a, kCompanyDbName)));
+    }
+
+    // A backup made before backups had a digest restores, after the full check.
+    void oldBackupWithoutDigestRestores()
+    {
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        const QByteArray original = makeCompany(a, QStringLiteral("Kept"));
+        makeCompany(b, QStringLiteral("Other"));
+        const QString bk = env.path(QStringLiteral("old.bk"));
+        writeAll(bk, pack(original));
+        QVERIFY(!backup::readTrailer(bk).present);
+        backup::restoreCompany(testing::grantFor(b), bk, b);
+        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), original);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+    }
+
+    // A damaged company (an index lacking entries: only the full check sees
+    // it) is neither backed up nor restored from a backup without a digest.
+    void damagedDatabaseRefused()
+    {
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(a, QStringLiteral("Source"));
+        const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
+        damageIndex(paths::join(a, kCompanyDbName));
+        const QString bk = env.path(QStringLiteral("x.bk"));
+        QCOMPARE(errorNumber([&] { backup::backupCompany(testing::grantFor(a), a, bk); }), backup::kDamagedCompany);
+        QVERIFY(!QFileInfo::exists(bk));
+        QCOMPARE(entries(a), QStringList{kCompanyDbName});
+
+        writeAll(bk, pack(readAll(paths::join(a, kCompanyDbName))));
+        QVERIFY(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }) != 0);
+        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+    }
+
+    // Bytes put in, taken out or changed anywhere in the packed data or the
+    // digest: the backup is refused and the company kept.
+    void mutatedBackupRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("where"); // share of the packed data
+        QTest::newRow("3 bytes put in early") << "insert" << 0.2;
+        QTest::newRow("3 bytes put in late") << "insert" << 0.97;
+        QTest::newRow("2 bytes taken out early") << "delete" << 0.3;
+        QTest::newRow("2 bytes taken out late") << "delete" << 0.98;
+        QTest::newRow("byte flipped late") << "flip" << 0.99;
+        QTest::newRow("digest flipped") << "digest" << 0.0;
+        QTest::newRow("recorded length changed") << "length" << 0.0;
+        QTest::newRow("other database under the digest") << "repacked" << 0.0;
+    }
+    void mutatedBackupRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, where);
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(a, QStringLiteral("Source"));
+        const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
+        const QString bk = env.path(QStringLiteral("x.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        QByteArray bytes = readAll(bk);
+        const qint64 packedLength = bytes.size() - backup::kTrailerSize;
+        const qint64 at = qint64(where * packedLength);
+        if (kind == QLatin1String("insert")) {
+            bytes.insert(at, "\x5a\xa5\x3c", 3);
+        } else if (kind == QLatin1String("delete")) {
+            bytes.remove(at, 2);
+        } else if (kind == QLatin1String("flip")) {
+            bytes[at] = char(bytes.at(at) ^ 0x04);
+        } else if (kind == QLatin1String("digest")) {
+            bytes[packedLength + 5] = char(bytes.at(packedLength + 5) ^ 0x01);
+        } else if (kind == QLatin1String("length")) {
+            bytes[packedLength + 32] = char(bytes.at(packedLength + 32) ^ 0x01);
+        } else if (kind == QLatin1String("repacked")) {
+            // A database other than the one backed up, in a packed part whose
+            // own checksum is right: what a damage the checksum cannot see
+            // gives. The account's name changes in two letters that keep the
+            // xor of the bytes.
+            clsHuffman coder;
+            QByteArray db = coder.DecodeByte(bytes);
+            const qsizetype name = db.indexOf("Source");
+            QVERIFY(name > 0);
+            db[name + 1] = 'p';
+            db[name + 2] = char('o' ^ 'u' ^ 'p');
+            bytes = coder.EncodeByte(db) + bytes.right(backup::kTrailerSize);
+            bytes.replace(bytes.size() - 16, 8, [&] {
+                QByteArray length;
+                const qint64 packed = bytes.size() - backup::kTrailerSize;
+                for (int i = 0; i < 8; ++i)
+                    length.append(char(quint64(packed) >> (8 * i)));
+                return length;
+            }());
+        }
+        writeAll(bk, bytes);
+        QVERIFY(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }) != 0);
+        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+    }
+
+    // A company in write-ahead-log mode: the backup holds what the log holds,
+    // and a restore leaves no log of the old file beside the restored one.
+    void writeAheadLogIsBackedUpAndNeverOutlivesTheFile()
+    {
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(a, QStringLiteral("Source"));
+        makeCompany(b, QStringLiteral("Kept"));
+        const QString source = paths::join(a, kCompanyDbName);
+        const QString w = QStringLiteral("writer");
+        db::open(w, source);
+        QCOMPARE(db::scalar(w, QStringLiteral("PRAGMA journal_mode = WAL")).toString(), QStringLiteral("wal"));
+        db::exec(w, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        db::exec(w, QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES (901, 'Logged', 2, 'D')"));
+        QVERIFY(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
+        const QString bk = env.path(QStringLiteral("x.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        db::close(w);
+
+        // The old file of B left a log behind, as a copy that stopped does.
+        const QString target = paths::join(b, kCompanyDbName);
+        db::open(w, target);
+        db::exec(w, QStringLiteral("PRAGMA journal_mode = WAL"));
+        db::exec(w, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        db::exec(w, QStringLiteral("UPDATE Account SET AccountName = 'Changed in the log'"));
+        for (const QString& side : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QVERIFY(QFile::copy(target + side, env.path(QStringLiteral("saved") + side)));
+        db::close(w);
+        for (const QString& side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            QFile::remove(target + side);
+            QVERIFY(QFile::copy(env.path(QStringLiteral("saved") + side), target + side));
+        }
+
+        backup::restoreCompany(testing::grantFor(b), bk, b);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        QCOMPARE(contentOf(target), contentOf(source));
+        QCOMPARE(rowCount(target, QStringLiteral("Account")), rowCount(source, QStringLiteral("Account")));
+        companyfiles::checkCompanyDatabase(target);
+    }
+
+    // Nobody's open company is replaced: a connection of this program or of
+    // another copy holding it refuses the restore, leaving it as it was.
+    void restoreRefusedWhileCompanyOpen_data()
+    {
+        QTest::addColumn<bool>("otherCopy");
+        QTest::newRow("a connection here") << false;
+        QTest::newRow("another copy of the program") << true;
+    }
+    void restoreRefusedWhileCompanyOpen()
+    {
+        QFETCH(bool, otherCopy);
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(a, QStringLiteral("Source"));
+        const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
+        const QString bk = env.path(QStringLiteral("x.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        const QString target = paths::join(b, kCompanyDbName);
+
+        QProcess copy;
+        const QString here = QStringLiteral("here");
+        if (otherCopy) {
+            copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-company"), target});
+            QVERIFY(copy.waitForStarted());
+            while (!copy.canReadLine())
+                QVERIFY(copy.waitForReadyRead(30000));
+            QCOMPARE(copy.readLine().trimmed(), QByteArray("open"));
+        } else {
+            db::open(here, target);
+        }
+        QCOMPARE(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }), backup::kCompanyInUse);
+        QCOMPARE(readAll(target), kept);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        if (otherCopy) {
+            copy.write("\n");
+            copy.closeWriteChannel();
+            QVERIFY(copy.waitForFinished(30000));
+            QCOMPARE(copy.exitCode(), 0);
+        } else {
+            // Still the company it was.
+            QCOMPARE(db::scalar(here, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 900")).toString(),
+                QStringLiteral("Kept"));
+            db::close(here);
+        }
+        // Closed there, the restore goes ahead.
+        backup::restoreCompany(testing::grantFor(b), bk, b);
+        QCOMPARE(contentOf(target), contentOf(paths::join(a, kCompanyDbName)));
+    }
+
+    // While a restore holds the company, no connection opens it.
+    void companyBeingRestoredDoesNotOpen()
+    {
+        testing::TempEnvironment env;
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(b, QStringLiteral("Kept"));
+        const QString target = paths::join(b, kCompanyDbName);
+        QProcess copy;
+        copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-company"), target});
+        QVERIFY(copy.waitForStarted());
+        while (!copy.canReadLine())
+            QVERIFY(copy.waitForReadyRead(30000));
+        QCOMPARE(copy.readLine().trimmed(), QByteArray("open"));
+        {
+            const fileholds::Exclusive alone(target);
+            QCOMPARE(alone.result(), fileholds::Exclusive::Result::InUseElsewhere);
+        }
+        copy.write("\n");
+        copy.closeWriteChannel();
+        QVERIFY(copy.waitForFinished(30000));
+        const fileholds::Exclusive alone(target);
+        QCOMPARE(alone.result(), fileholds::Exclusive::Result::Taken);
+        QProcess late;
+        late.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-company"), target});
+        QVERIFY(late.waitForFinished(30000));
+        QVERIFY(late.exitCode() != 0);
+        QVERIFY(!late.readAllStandardOutput().contains("open"));
     }
 
     void refusedBackupChangesNothing_data()
@@ -177,7 +518,7 @@ private slots:
         QVERIFY(QFile::rename(journal + QStringLiteral(".saved"), journal));
         backup::restoreCompany(testing::grantFor(b), bk, b);
         QVERIFY(!QFileInfo::exists(journal));
-        QCOMPARE(readAll(file), source);
+        QCOMPARE(fixtures::withoutHeaderCounters(readAll(file)), fixtures::withoutHeaderCounters(source));
         companyfiles::checkCompanyDatabase(file);
     }
 
@@ -225,5 +566,20 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Backup)
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--hold-company") == 0) {
+        QCoreApplication app(argc, argv);
+        try {
+            return holdCompany(QString::fromLocal8Bit(argv[2]));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
+    }
+    QApplication app(argc, argv);
+    tst_Backup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_backup.moc"

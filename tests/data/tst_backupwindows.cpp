@@ -118,7 +118,8 @@ private slots:
         QVERIFY(r.running());
         QVERIFY(restored.wait(20000));
         QTRY_VERIFY(rw.isNull());
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), original);
+        QCOMPARE(fixtures::withoutHeaderCounters(readAll(paths::join(b, kCompanyDbName))),
+            fixtures::withoutHeaderCounters(original));
     }
 
     // Both windows ask for a user of the chosen company (for a restore, the

@@ -247,7 +247,7 @@ private slots:
         writeFile(paths::join(out, QStringLiteral("notes.part42")), "not ours");
 
         QVERIFY(runKilled([&] {
-            backup::backupCompany(company.folder(), file, [](int) { killHere(); });
+            backup::backupCompany(testing::grantFor(company.folder()), company.folder(), file, [](int) { killHere(); });
         }));
 
         QStringList left = entries(out);
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(QDir().mkpath(out));
         const QString file = paths::join(out, QStringLiteral("b.bk"));
         int temporaryMode = -1;
-        backup::backupCompany(made.folder, file, [&](int) {
+        backup::backupCompany(testing::grantFor(made.folder), made.folder, file, [&](int) {
             for (const QString& name : entries(out))
                 if (name.startsWith(QStringLiteral("b.bk.part")))
                     temporaryMode = modeOf(paths::join(out, name));

@@ -1,17 +1,71 @@
 #include "common/TestSupport.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/Rounding.h"
 
+#include <QFile>
 #include <QSemaphore>
 #include <QSqlError>
 #include <QThread>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 class tst_Database : public QObject {
     Q_OBJECT
 private slots:
+    // A file replaced under an open connection (by a copy of the program that
+    // did not see the connection's hold): nothing is written into the file
+    // that was replaced, every save is refused with one clear error, and the
+    // program is told once.
+    void replacedFileRefusesEverySave()
+    {
+        testing::TempEnvironment env;
+        const QString file = env.path(QStringLiteral("a.db"));
+        const QString other = env.path(QStringLiteral("b.db"));
+        const QString a = QStringLiteral("a");
+        db::open(a, file, true);
+        db::exec(a, QStringLiteral("CREATE TABLE T (x)"));
+        db::exec(a, QStringLiteral("INSERT INTO T VALUES (1)"));
+        db::open(QStringLiteral("b"), other, true);
+        db::exec(QStringLiteral("b"), QStringLiteral("CREATE TABLE T (x)"));
+        db::close(QStringLiteral("b"));
+        QStringList told;
+        db::setReplacedHandler([&](const QString& path) { told << path; });
+        QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+        const QByteArray replacement = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        auto number = [](const std::function<void()>& step) -> long {
+            try {
+                step();
+            } catch (const db::SqlError& e) {
+                return e.number();
+            }
+            return 0;
+        };
+        QCOMPARE(number([&] {
+            db::Transaction t(a);
+            db::exec(a, QStringLiteral("INSERT INTO T VALUES (2)"));
+            t.commit();
+        }),
+            db::kDatabaseReplaced);
+        QCOMPARE(number([&] { db::exec(a, QStringLiteral("INSERT INTO T VALUES (3)")); }), db::kDatabaseReplaced);
+        QCOMPARE(number([&] { db::scalar(a, QStringLiteral("SELECT COUNT(*) FROM T")); }), db::kDatabaseReplaced);
+        QCOMPARE(told, QStringList{file});
+        db::setReplacedHandler({});
+        db::close(a);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), replacement);
+        db::open(a, file);
+        QCOMPARE(db::scalar(a, QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 0);
+        db::close(a);
+    }
+
     void likePattern_data()
     {
         QTest::addColumn<QString>("typed");

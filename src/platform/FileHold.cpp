@@ -1,0 +1,260 @@
+#include "platform/FileHold.h"
+
+#include "platform/Database.h"
+
+#include <QFile>
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileholds {
+
+namespace {
+
+// A file held by this process: the descriptor its lock is on, the
+// connections holding it, and whether a replacement has it.
+struct Held {
+    int fd = -1;
+    int connections = 0;
+    bool exclusive = false;
+    // The thread doing the replacing: only its own connections are let in.
+    std::thread::id owner;
+    // Descriptors of the same file opened by a race with a rename; closed
+    // with the main one (closing them earlier would drop the process's locks).
+    std::vector<int> extra;
+};
+
+struct Key {
+    quint64 device;
+    quint64 inode;
+    auto operator<=>(const Key&) const = default;
+};
+
+Key keyOf(const Identity& id)
+{
+    return {id.device, id.inode};
+}
+
+std::mutex& guard()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<Key, Held>& table()
+{
+    static std::map<Key, Held> t;
+    return t;
+}
+
+Identity fromStat(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Opens the file for its lock; -1 when it cannot be opened.
+int openForLock(const QByteArray& path, Identity& id)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    id = fromStat(st);
+    return fd;
+}
+
+// Errors of a file system that keeps no advisory locks.
+bool noLocks(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
+}
+
+void closeAll(Held& h)
+{
+    if (h.fd >= 0)
+        ::close(h.fd);
+    for (int fd : h.extra)
+        ::close(fd);
+    h.fd = -1;
+    h.extra.clear();
+}
+
+// Attaches a descriptor of a file the table has already; true when it did.
+bool attachRace(int fd, const Identity& id)
+{
+    auto it = table().find(keyOf(id));
+    if (it == table().end())
+        return false;
+    it->second.extra.push_back(fd);
+    return true;
+}
+
+db::SqlError beingReplaced(const QString& path)
+{
+    return db::SqlError(kBeingReplaced,
+        QStringLiteral("Could not use '%1': the file is being replaced by a restore from a backup. "
+                       "Open it again when the restore has finished.")
+            .arg(path));
+}
+
+// A rename may move another file under the name between two looks; a few
+// attempts settle it.
+constexpr int kAttempts = 8;
+
+} // namespace
+
+Identity identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) != 0)
+        return {};
+    return fromStat(st);
+}
+
+bool replaced(const QString& path, const Identity& held)
+{
+    return held.valid() && identityOf(path) != held;
+}
+
+Identity holdShared(const QString& path)
+{
+    const QByteArray name = native(path);
+    std::lock_guard lock(guard());
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const Identity now = identityOf(path);
+        if (!now.valid())
+            return {};
+        auto it = table().find(keyOf(now));
+        if (it != table().end()) {
+            if (it->second.exclusive && it->second.owner != std::this_thread::get_id())
+                throw beingReplaced(path);
+            ++it->second.connections;
+            return now;
+        }
+        Identity id;
+        const int fd = openForLock(name, id);
+        if (fd < 0)
+            return {};
+        if (attachRace(fd, id))
+            continue;
+        if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            const int error = errno;
+            if (!noLocks(error)) {
+                ::close(fd);
+                if (error == EWOULDBLOCK)
+                    throw beingReplaced(path);
+                throw db::SqlError(kBeingReplaced,
+                    QStringLiteral("Could not use '%1': %2").arg(path, QString::fromLocal8Bit(strerror(error))));
+            }
+        }
+        if (identityOf(path) != id) {
+            ::close(fd);
+            continue;
+        }
+        Held& h = table()[keyOf(id)];
+        h.fd = fd;
+        h.connections = 1;
+        return id;
+    }
+    throw db::SqlError(kBeingReplaced, QStringLiteral("Could not use '%1': the file keeps being replaced.").arg(path));
+}
+
+void release(const Identity& held)
+{
+    if (!held.valid())
+        return;
+    std::lock_guard lock(guard());
+    auto it = table().find(keyOf(held));
+    if (it == table().end())
+        return;
+    Held& h = it->second;
+    if (h.connections > 0)
+        --h.connections;
+    if (h.connections == 0 && !h.exclusive) {
+        closeAll(h);
+        table().erase(it);
+    }
+}
+
+Exclusive::Exclusive(const QString& path)
+{
+    const QByteArray name = native(path);
+    std::lock_guard lock(guard());
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const Identity now = identityOf(path);
+        if (!now.valid()) {
+            m_result = Result::NoFile;
+            return;
+        }
+        if (table().count(keyOf(now))) {
+            m_result = Result::InUseHere;
+            return;
+        }
+        Identity id;
+        const int fd = openForLock(name, id);
+        if (fd < 0) {
+            m_result = Result::NoFile;
+            return;
+        }
+        if (attachRace(fd, id)) {
+            m_result = Result::InUseHere;
+            return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && !noLocks(errno)) {
+            ::close(fd);
+            m_result = Result::InUseElsewhere;
+            return;
+        }
+        if (identityOf(path) != id) {
+            ::close(fd);
+            continue;
+        }
+        Held& h = table()[keyOf(id)];
+        h.fd = fd;
+        h.exclusive = true;
+        h.owner = std::this_thread::get_id();
+        m_held = id;
+        m_result = Result::Taken;
+        return;
+    }
+    m_result = Result::InUseElsewhere;
+}
+
+Exclusive::~Exclusive()
+{
+    if (m_result != Result::Taken)
+        return;
+    std::lock_guard lock(guard());
+    auto it = table().find(keyOf(m_held));
+    if (it == table().end())
+        return;
+    Held& h = it->second;
+    h.exclusive = false;
+    if (h.connections == 0) {
+        closeAll(h);
+        table().erase(it);
+    } else if (h.fd >= 0) {
+        // Connections of the replacing work still open keep a shared hold.
+        ::flock(h.fd, LOCK_SH);
+    }
+}
+
+} // namespace fileholds
