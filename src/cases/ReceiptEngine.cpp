@@ -15,6 +15,7 @@
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,19 @@ InstallmentLine storedLine(const QSqlQuery& q, int first, bool plainFigures = fa
 QString DuplicateCaseNoText(const QString& caseNo)
 {
     return QStringLiteral("Case No. %1 is stored for more than one case; the first of them is shown.").arg(caseNo);
+}
+
+QString ReceivedMeanwhileText(const QString& installmentNo, const QString& dueDate)
+{
+    return QStringLiteral("Installment No. %1 due on %2 has been received by another user meanwhile. "
+                          "The case is shown again; please adjust the amount again.")
+        .arg(installmentNo, dueDate);
+}
+
+QString MoreThanOutstandingText(const QString& installmentNo, const QString& dueDate, double outstanding)
+{
+    return QStringLiteral("Installment No. %1 due on %2 has only %3 outstanding. Please adjust the amount again.")
+        .arg(installmentNo, dueDate, rounding::formatPlain(outstanding, 2));
 }
 
 // ---------------------------------------------------------------------------
@@ -511,6 +525,48 @@ void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo,
 } // namespace
 
 namespace {
+// Each ticked line's installment as it stands now, read inside the save's
+// transaction: with shownAsDue, a line whose "Ins. Balance" is no longer what
+// the installment has outstanding (another user received against it after
+// the list was shown) is refused; and the lines of one installment together
+// never take more than it has outstanding. Outstanding is what the list
+// shows: the amount less its received total, compared in whole paise.
+std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry, bool shownAsDue)
+{
+    QList<qint64> order;
+    QHash<qint64, double> taken;
+    for (const InstallmentLine& l : entry.lines) {
+        if (!l.ticked)
+            continue;
+        const qint64 id = qint64(number(l.installmentId));
+        if (!taken.contains(id))
+            order << id;
+        taken[id] += number(l.allocated);
+    }
+    for (const qint64 id : std::as_const(order)) {
+        QSqlQuery q = db::exec(conn(),
+            QStringLiteral("SELECT InstallmentNo, InstallmentDate, IFNULL(InstallmentAmt, 0) - IFNULL(ON1, 0) "
+                           "FROM Installments WHERE InstallmentID = ?"),
+            {id});
+        if (!q.next())
+            return ReceiptRefused(kLinesNotOfCase, ReceiptField::CaseNo);
+        const QString no = plainOf(q.value(0));
+        const QDate due = storedDate(q.value(1));
+        const QString dueText = due.isValid() ? due.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+        const double outstanding = q.value(2).toDouble();
+        q = QSqlQuery();
+        if (shownAsDue) {
+            for (const InstallmentLine& l : entry.lines)
+                if (l.ticked && qint64(number(l.installmentId)) == id
+                    && amounts::Compare(number(l.outstanding), outstanding) != 0)
+                    return ReceiptRefused(ReceivedMeanwhileText(no, dueText), ReceiptField::Installments);
+        }
+        if (amounts::Compare(taken.value(id), outstanding) > 0)
+            return ReceiptRefused(MoreThanOutstandingText(no, dueText, outstanding), ReceiptField::Installments);
+    }
+    return std::nullopt;
+}
+
 // The entry as it is written: the payment mode under its stored name, and
 // each ticked line's hire charges not yet booked by the installment's stored
 // receipts (whatever the list showed, or when it showed none). Taken from the
@@ -538,6 +594,8 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     using vouchers::PostingLine;
     db::Transaction tx(conn());
     if (auto refusal = CheckReceipt(shown))
+        throw *refusal;
+    if (auto refusal = checkStillOutstanding(shown, true))
         throw *refusal;
     const ReceiptEntry entry = entryToWrite(shown);
 
@@ -612,6 +670,10 @@ SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& shown)
     const vouchers::VoucherHeader header = receiptHeader(entry);
     vouchers::RewriteVoucher(voucherId, header, receiptLines(entry));
     db::exec(conn(), QStringLiteral("DELETE FROM Receipt WHERE VoucherID = ?"), {voucherId});
+    // What the installments have outstanding beside the other receipts.
+    RecomputeCaseInstallmentTotals(entry.caseId);
+    if (auto refusal = checkStillOutstanding(entry, false))
+        throw *refusal;
     ReceiptEntry plainEntry = entry;
     plainEntry.postHireCharges = false;
     writeReceiptRows(plainEntry, voucherId, header.vchNo, session);

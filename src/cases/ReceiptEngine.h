@@ -80,6 +80,12 @@ inline const QString kPrintQuestion = QStringLiteral("Do you want to Print..?");
 inline const QString kPrintTitle = QStringLiteral("Print Receipt");
 // The warning of a case number that two cases carry.
 QString DuplicateCaseNoText(const QString& caseNo);
+// The refusal of a receipt whose installment another user received against
+// after the list was shown ("dd-MM-yyyy" due date).
+QString ReceivedMeanwhileText(const QString& installmentNo, const QString& dueDate);
+// The refusal of lines that would take more than the installment has
+// outstanding.
+QString MoreThanOutstandingText(const QString& installmentNo, const QString& dueDate, double outstanding);
 
 // ---------------------------------------------------------------------------
 // Case lookup and balances
@@ -245,8 +251,10 @@ struct ReceiptEntry {
     double amountReceived() const { return installmentPart + ledgerPart + overduePart; }
 };
 
-// Where the window puts the focus after a refusal.
-enum class ReceiptField { None, Amount, CaseNo, PaymentMode, VchNo };
+// Where the window puts the focus after a refusal. Installments: the
+// installment list is no longer the case's as it stands; the window loads
+// the case again, then the focus goes to the amount.
+enum class ReceiptField { None, Amount, CaseNo, PaymentMode, VchNo, Installments };
 
 // A refusal: nothing was written; the window shows the text (information
 // icon) and puts the focus on the field.
@@ -287,15 +295,24 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 // (cases::ReceiptBasedSystem), from any window: in the normal one the case's
 // opening entries have already credited account 26 with the whole hire
 // charges. Each ticked line's hire charges are read afresh: the
-// installment's HireChargesAmt less what its stored receipts booked (ON2). Throws ReceiptRefused, db::SqlError or a
-// posting refusal; nothing is kept then.
+// installment's HireChargesAmt less what its stored receipts booked (ON2).
+// Inside the transaction each ticked line's installment is read again: when
+// its outstanding amount is no longer the line's "Ins. Balance" (another
+// user has received against it since the list was shown) the receipt is
+// refused with ReceivedMeanwhileText (field Installments), and when the lines
+// would take more than it has outstanding, with MoreThanOutstandingText; so
+// no installment ever receives more than its amount, however many users
+// save at once. Throws ReceiptRefused, db::SqlError or a posting refusal;
+// nothing is kept then.
 SavedReceipt SaveReceipt(const ReceiptEntry& entry);
 
 // Writes a stored receipt of the earlier receipt windows again, in one
 // transaction: the same checks (under "Manual" the receipt's own number is
 // allowed), its Voucher row edited in place (its session kept), its two
 // Tran lines and its Receipt rows written anew from the ticked lines (no
-// hire charges), then the running totals of the case recomputed. No window
+// hire charges), then the running totals of the case recomputed; lines that
+// would take more than an installment has outstanding beside its other
+// receipts are refused (MoreThanOutstandingText). No window
 // reaches it: stored receipts are view-only. Throws ReceiptRefused,
 // db::SqlError (3021 when the receipt is not there) or a posting refusal;
 // nothing is kept then.

@@ -8,6 +8,7 @@
 
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/ReadTransaction.h"
 
 #include <QFuture>
 #include <QList>
@@ -70,8 +71,10 @@ struct BackgroundResult {
 };
 
 // Starts read() on a pool thread over its own connection on the file of the
-// named connection (read here, on the calling thread). The future ends with
-// the result; the connection is closed before it does.
+// named connection (read here, on the calling thread), inside one read
+// transaction (ReadTransaction): every statement of the read sees the books
+// as they were when it began. The future ends with the result; the
+// connection is closed before it does.
 template <class T, class Read>
 QFuture<BackgroundResult<T>> readInBackground(const QString& connection, Read read)
 {
@@ -87,6 +90,8 @@ QFuture<BackgroundResult<T>> readInBackground(const QString& connection, Read re
                 if (path.isEmpty())
                     throw SqlError(3420, QStringLiteral("Object invalid or no longer set."));
                 ThreadConnection own(connection, path);
+                // The whole read sees one moment of the books.
+                ReadTransaction snapshot(connection);
                 result.value = read();
             } catch (const std::exception& e) {
                 result.failed = true;

@@ -2,6 +2,7 @@
 
 #include "platform/BackgroundRead.h"
 #include "platform/FileHold.h"
+#include "platform/ReadTransaction.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -247,6 +248,14 @@ QHash<QString, int>& depths()
     return d;
 }
 
+// Depth of open read guards per connection, kept as the transaction guards'
+// depths are.
+QHash<QString, int>& readDepths()
+{
+    thread_local QHash<QString, int> d;
+    return d;
+}
+
 // The names that stand for a connection of this thread's own (ThreadConnection).
 QHash<QString, QString>& standIns()
 {
@@ -370,6 +379,35 @@ void requireStorableText(const QVariant& v)
     if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar)
         requireStorableText(v.toString());
 }
+
+bool isCompanyConnection(const QString& connection)
+{
+    return connection == CompanyDatabase || connection == TargetCompanyDatabase;
+}
+
+QString journalMode(const QSqlDatabase& d)
+{
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
+        return {};
+    return q.value(0).toString().toLower();
+}
+
+// A company file into write-ahead-log mode. Another program that has the file
+// open in the journal's mode at this moment keeps it there (the switch needs
+// the file to itself); the next opening switches it. Under the log a commit
+// is synced to the disk in full, as it is under the journal.
+void keepWriteAheadLog(const QSqlDatabase& d, bool company)
+{
+    if (company) {
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
+    if (journalMode(d) == QLatin1String("wal")) {
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    }
+}
 } // namespace
 
 SqlError::SqlError(long number, const QString& description)
@@ -423,6 +461,8 @@ void open(const QString& connection, const QString& path, bool create)
             QSqlDatabase::removeDatabase(connection);
             throw err;
         }
+        probe = QSqlQuery();
+        keepWriteAheadLog(d, isCompanyConnection(connection));
     }
     if (!held.valid()) {
         try {
@@ -438,6 +478,25 @@ void open(const QString& connection, const QString& path, bool create)
     }
     release.kept = true;
     depths().remove(connection);
+    readDepths().remove(connection);
+}
+
+bool usesWriteAheadLog(const QString& connection)
+{
+    return journalMode(database(connection)) == QLatin1String("wal");
+}
+
+bool holdsRead(const QString& connection)
+{
+    sqlite3* h = engineHandle(database(connection));
+    if (!h)
+        return false;
+    if (!sqlite3_get_autocommit(h))
+        return true;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
+        if (sqlite3_stmt_busy(s))
+            return true;
+    return false;
 }
 
 void close(const QString& connection)
@@ -451,6 +510,7 @@ void close(const QString& connection)
     }
     QSqlDatabase::removeDatabase(connection);
     depths().remove(connection);
+    readDepths().remove(connection);
     // Only now: the hold's descriptor may be the file's last in the process.
     forgetHeldFile(connection);
 }
@@ -760,6 +820,8 @@ void copyDatabase(const QString& from, const QString& to)
 
 Transaction::Transaction(const QString& connection) : m_connection(resolved(connection))
 {
+    if (readDepths().value(m_connection) > 0)
+        throw SqlError(3000, QStringLiteral("A save can not begin inside a read of the books."));
     int& depth = depths()[m_connection];
     if (depth == 0) {
         requireOwnFile(m_connection, true);
@@ -810,6 +872,47 @@ void Transaction::commit()
         QSqlQuery r(database(m_connection));
         r.exec(QStringLiteral("ROLLBACK"));
         throw fromQt(err);
+    }
+}
+
+ReadTransaction::ReadTransaction(const QString& connection) : m_connection(resolved(connection))
+{
+    // Inside a save everything read is of one moment already.
+    if (depths().value(m_connection) > 0)
+        return;
+    if (readDepths().value(m_connection) == 0) {
+        QSqlDatabase d = database(connection);
+        QSqlQuery begin(d);
+        if (!begin.exec(QStringLiteral("BEGIN")))
+            throw fromQt(begin.lastError());
+        // The first read fixes the moment that every later statement sees.
+        QSqlQuery first(d);
+        if (!first.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QSqlError err = first.lastError();
+            first = QSqlQuery();
+            QSqlQuery r(d);
+            r.exec(QStringLiteral("ROLLBACK"));
+            throw fromQt(err);
+        }
+        m_outer = true;
+    }
+    ++readDepths()[m_connection];
+    m_counted = true;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (!m_counted)
+        return;
+    auto it = readDepths().find(m_connection);
+    if (it != readDepths().end() && it.value() > 0)
+        --it.value();
+    if (!m_outer || !isOpen(m_connection))
+        return;
+    QSqlQuery q(database(m_connection));
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        QSqlQuery r(database(m_connection));
+        r.exec(QStringLiteral("ROLLBACK"));
     }
 }
 

@@ -6,14 +6,22 @@
 #include "cases/ReceiptEngine.h"
 #include "common/TestSupport.h"
 #include "platform/Amounts.h"
+#include "platform/BackgroundRead.h"
 #include "platform/Database.h"
+#include "vouchers/NumberText.h"
 
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 using namespace receipts;
 
 namespace {
+
+double number(const QString& text)
+{
+    return vouchers::NumericValue(text);
+}
 
 QVariant value(const QString& sql, const QVariantList& values = {})
 {
@@ -546,6 +554,106 @@ private slots:
         QCOMPARE(voucherCount(), vouchers);
         QCOMPARE(tranCount(), lines);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt")).toInt(), 0);
+    }
+
+    // Two users take receipts against the same installment, each from the
+    // list shown before the other saved: the second save is refused, names
+    // the installment and writes nothing; no installment ever receives more
+    // than its amount. The other user saves over a connection of its own.
+    void receiptAfterAnotherUsersIsRefused_data()
+    {
+        QTest::addColumn<double>("amount");  // of installment 1
+        QTest::addColumn<double>("earlier"); // received before both lists were shown
+        QTest::addColumn<double>("other");   // the other user's receipt meanwhile (0: none)
+        QTest::addColumn<double>("mine");
+        QTest::newRow("nothing meanwhile: 1337.30 less 309.12") << 1337.30 << 309.12 << 0.0 << 1028.18;
+        QTest::newRow("the rest received meanwhile") << 1337.30 << 309.12 << 1028.18 << 1028.18;
+        QTest::newRow("a paisa received meanwhile") << 3579.30 << 1234.10 << 0.01 << 2345.20;
+        QTest::newRow("part received meanwhile, mine would still fit") << 3579.30 << 0.0 << 1234.10 << 2345.20;
+    }
+    void receiptAfterAnotherUsersIsRefused()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, earlier);
+        QFETCH(double, other);
+        QFETCH(double, mine);
+        const qint64 first = installmentIds.first();
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET InstallmentAmt = ? WHERE InstallmentID = ?"),
+            {amount, first});
+        if (earlier > 0)
+            SaveReceipt(entry(earlier));
+        const ReceiptEntry shown = entry(mine);
+        QVERIFY(shown.lines.first().ticked);
+        QCOMPARE(amounts::Paise(number(shown.lines.first().allocated)), amounts::Paise(mine));
+
+        if (other > 0) {
+            const QString path = db::filePath(db::CompanyDatabase);
+            QString failure = QStringLiteral("not run");
+            QThread* otherUser = QThread::create([&] {
+                try {
+                    db::ThreadConnection own(db::CompanyDatabase, path);
+                    SaveReceipt(entry(other));
+                    failure.clear();
+                } catch (const std::exception& e) {
+                    failure = QString::fromUtf8(e.what());
+                }
+            });
+            otherUser->start();
+            QVERIFY(otherUser->wait(30000));
+            delete otherUser;
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        const int vouchers = voucherCount();
+        const int lines = tranCount();
+        const int rows = value(QStringLiteral("SELECT count(*) FROM Receipt")).toInt();
+        const double received = totals(first).on1;
+        if (other > 0) {
+            const QString due = QDate::fromString(value(QStringLiteral("SELECT InstallmentDate FROM Installments "
+                                                                       "WHERE InstallmentID = ?"),
+                                                      {first})
+                                                      .toString(),
+                QStringLiteral("yyyy-MM-dd"))
+                                    .toString(QStringLiteral("dd-MM-yyyy"));
+            try {
+                SaveReceipt(shown);
+                QFAIL("the receipt was saved over the other user's");
+            } catch (const ReceiptRefused& r) {
+                QCOMPARE(r.text(), ReceivedMeanwhileText(QStringLiteral("1"), due));
+                QCOMPARE(r.field(), ReceiptField::Installments);
+            }
+            QCOMPARE(voucherCount(), vouchers);
+            QCOMPARE(tranCount(), lines);
+            QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt")).toInt(), rows);
+            QCOMPARE(totals(first).on1, received);
+            QVERIFY(testing::companyFree());
+        } else {
+            SaveReceipt(shown);
+            QCOMPARE(amounts::Paise(totals(first).on1), amounts::Paise(amount));
+        }
+        QVERIFY(amounts::Compare(totals(first).on1, amount) <= 0);
+        QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT TOTAL(ReceiptAmt) FROM Receipt WHERE InstallmentID = ?"),
+                                    {first})
+                                    .toDouble()),
+            amounts::Paise(totals(first).on1));
+    }
+
+    // Lines that together take more than their installment has outstanding
+    // (one installment ticked twice) are refused.
+    void linesNeverTakeMoreThanOutstanding()
+    {
+        ReceiptEntry e = entry(110);
+        InstallmentLine twice = e.lines.first();
+        e.lines.insert(1, twice);
+        e.installmentPart = 220;
+        const QString due = e.lines.first().dueDate;
+        try {
+            SaveReceipt(e);
+            QFAIL("the installment took twice its amount");
+        } catch (const ReceiptRefused& r) {
+            QCOMPARE(r.text(), MoreThanOutstandingText(QStringLiteral("1"), due, 110));
+        }
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt")).toInt(), 0);
+        QCOMPARE(totals(installmentIds.first()).on1, 0.0);
     }
 
     void partsAddUpInWholePaise()

@@ -6,8 +6,10 @@
 #include "data/Users.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "platform/ReadTransaction.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <stdexcept>
@@ -92,6 +94,15 @@ QString TempCompany::folder() const
 
 bool fileFree(const QString& path)
 {
+    // Under a write-ahead log another connection's read does not keep a
+    // writer out; the program's own connections on the file are asked.
+    const QString file = QFileInfo(path).absoluteFilePath();
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (name == QLatin1String("probe") || !db::isOpen(name))
+            continue;
+        if (QFileInfo(db::filePath(name)).absoluteFilePath() == file && db::holdsRead(name))
+            return false;
+    }
     bool free = false;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));

@@ -249,6 +249,9 @@ private slots:
         QCOMPARE(r.folder, paths::join(books, QStringLiteral("Data %1").arg(id)));
         QVERIFY(companies::find(id));
         QCOMPARE(companies::find(id)->path, r.folder);
+        // Closed, the company keeps no write-ahead log beside its file.
+        db::close(db::CompanyDatabase);
+        db::close(db::TargetCompanyDatabase);
         QCOMPARE(entries(r.folder), QStringList{kCompanyDbName});
         // The folders that were there are untouched.
         for (const QString& path : stale)

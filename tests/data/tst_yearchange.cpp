@@ -35,6 +35,10 @@ struct SchemaTemplate {
 
 QByteArray digest(const QString& file)
 {
+    // A company file keeps a write-ahead log while it is open: what it holds
+    // is written back into the file first.
+    if (db::isOpen(db::CompanyDatabase) && db::filePath(db::CompanyDatabase) == file)
+        db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     QFile f(file);
     f.open(QIODevice::ReadOnly);
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);

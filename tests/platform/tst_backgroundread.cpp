@@ -4,9 +4,11 @@
 // connection is gone once the read has ended.
 
 #include "common/TestSupport.h"
+#include "platform/Amounts.h"
 #include "platform/BackgroundRead.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 
@@ -54,6 +56,56 @@ private slots:
         QCOMPARE(QSqlDatabase::connectionNames(), connections);
         QCOMPARE(db::scalar(name, QStringLiteral("SELECT n FROM a")).toInt(), 7);
         db::close(name);
+    }
+
+    // A report built on a worker reads one moment of the books: another
+    // user's save committed between its statements shows in none of them, and
+    // the running balance it builds agrees with the day's closing balance.
+    void readSeesOneMomentWhileAnotherUserSaves()
+    {
+        testing::TempEnvironment env;
+        const QString path = env.path(QStringLiteral("company.db"));
+        db::open(db::CompanyDatabase, path, true);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TABLE Tran (Date TEXT, Amount REAL)"));
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES ('2024-09-01', 1234.10), "
+                                                     "('2024-09-01', 2345.20)"));
+        struct Book {
+            double running = 0;
+            double closing = 0;
+            QString saveFailure;
+        };
+        auto future = db::readInBackground<Book>(db::CompanyDatabase, [path] {
+            Book book;
+            QSqlQuery rows = db::exec(db::CompanyDatabase, QStringLiteral("SELECT Amount FROM Tran WHERE Date = ?"),
+                {QStringLiteral("2024-09-01")});
+            while (rows.next())
+                book.running += rows.value(0).toDouble();
+            // Another user saves between the rows and the closing balance.
+            const QString other = QStringLiteral("other user");
+            try {
+                db::open(other, path);
+                db::Transaction save(other);
+                db::exec(other, QStringLiteral("INSERT INTO Tran VALUES ('2024-09-01', 309.12)"));
+                save.commit();
+            } catch (const db::SqlError& e) {
+                book.saveFailure = e.description();
+            }
+            db::close(other);
+            book.closing = db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT TOTAL(Amount) FROM Tran WHERE Date = ?"), {QStringLiteral("2024-09-01")})
+                               .toDouble();
+            return book;
+        });
+        future.waitForFinished();
+        const db::BackgroundResult<Book> result = future.result();
+        QVERIFY2(!result.failed, qPrintable(result.errorDescription));
+        QVERIFY2(result.value.saveFailure.isEmpty(), qPrintable(result.value.saveFailure));
+        QCOMPARE(amounts::Paise(result.value.running), amounts::Paise(3579.30));
+        QCOMPARE(amounts::Paise(result.value.closing), amounts::Paise(result.value.running));
+        // The save is there for the next report.
+        QCOMPARE(amounts::Paise(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT TOTAL(Amount) FROM Tran")).toDouble()),
+            amounts::Paise(3888.42));
+        db::close(db::CompanyDatabase);
     }
 };
 

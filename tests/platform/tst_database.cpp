@@ -1,9 +1,11 @@
 #include "common/TestSupport.h"
 #include "platform/Database.h"
 #include "platform/FileHold.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QSqlError>
 #include <QThread>
@@ -364,6 +366,150 @@ private slots:
                 QCOMPARE(q.value(0).toString(), typed);
         }
         db::close(c);
+    }
+
+    // Company files keep a write-ahead log, commits synced in full; the
+    // company list and the scratch database keep the rollback journal. The
+    // last connection to close leaves no log beside the file.
+    void companyFilesKeepAWriteAheadLog()
+    {
+        testing::TempEnvironment env;
+        const QString company = env.path(QStringLiteral("company.db"));
+        for (const QString& c : {db::CompanyDatabase, db::TargetCompanyDatabase}) {
+            QFile::remove(company);
+            db::open(c, company, true);
+            QVERIFY(db::usesWriteAheadLog(c));
+            QCOMPARE(db::scalar(c, QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+            db::exec(c, QStringLiteral("CREATE TABLE a (n INTEGER)"));
+            db::exec(c, QStringLiteral("INSERT INTO a VALUES (1)"));
+            QVERIFY(QFileInfo::exists(company + QStringLiteral("-wal")));
+            // Another connection on the file, under any name, uses the log too.
+            db::open(QStringLiteral("reader"), company);
+            QVERIFY(db::usesWriteAheadLog(QStringLiteral("reader")));
+            db::close(QStringLiteral("reader"));
+            db::close(c);
+            QVERIFY(!QFileInfo::exists(company + QStringLiteral("-wal")));
+            QVERIFY(!QFileInfo::exists(company + QStringLiteral("-shm")));
+            // What was written is in the file itself.
+            db::open(QStringLiteral("reader"), company);
+            QCOMPARE(db::scalar(QStringLiteral("reader"), QStringLiteral("SELECT count(*) FROM a")).toInt(), 1);
+            db::close(QStringLiteral("reader"));
+        }
+        for (const QString& c : {db::CompaniesDatabase, db::CakeConnection}) {
+            db::open(c, env.path(c + QStringLiteral(".db")), true);
+            QVERIFY(!db::usesWriteAheadLog(c));
+            db::close(c);
+        }
+    }
+
+    // A read of several statements sees one moment: another user's commit
+    // between its statements neither waits for the read nor shows in it.
+    void readSeesOneMoment()
+    {
+        testing::TempEnvironment env;
+        const QString path = env.path(QStringLiteral("company.db"));
+        const QString other = QStringLiteral("other user");
+        db::open(db::CompanyDatabase, path, true);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TABLE Tran (Amount REAL)"));
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES (1234.10)"));
+        db::open(other, path);
+        {
+            db::ReadTransaction snapshot(db::CompanyDatabase);
+            QVERIFY(db::holdsRead(db::CompanyDatabase));
+            const double first = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT TOTAL(Amount) FROM Tran")).toDouble();
+            {
+                db::Transaction save(other);
+                db::exec(other, QStringLiteral("INSERT INTO Tran VALUES (2345.20)"));
+                save.commit();
+            }
+            const double second =
+                db::scalar(db::CompanyDatabase, QStringLiteral("SELECT TOTAL(Amount) FROM Tran")).toDouble();
+            QCOMPARE(second, first);
+            // A read inside it joins it; no save starts inside it.
+            {
+                db::ReadTransaction inner(db::CompanyDatabase);
+                QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 1);
+            }
+            QVERIFY_THROWS_EXCEPTION(db::SqlError, db::Transaction{db::CompanyDatabase});
+            QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 1);
+        }
+        QVERIFY(!db::holdsRead(db::CompanyDatabase));
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT TOTAL(Amount) FROM Tran")).toDouble(),
+            1234.10 + 2345.20);
+        // Inside a save the read joins the save's transaction.
+        {
+            db::Transaction save(db::CompanyDatabase);
+            db::ReadTransaction read(db::CompanyDatabase);
+            db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Tran"));
+        }
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 2);
+        db::close(other);
+        db::close(db::CompanyDatabase);
+    }
+
+    // A save waits for another user's brief write lock, and a long read of
+    // another user never holds a save back.
+    void saveWaitsForABriefLock_data()
+    {
+        QTest::addColumn<bool>("otherWrites");
+        QTest::newRow("another user's save of 100 ms") << true;
+        QTest::newRow("another user's read") << false;
+    }
+    void saveWaitsForABriefLock()
+    {
+        QFETCH(bool, otherWrites);
+        testing::TempEnvironment env;
+        const QString path = env.path(QStringLiteral("company.db"));
+        db::open(db::CompanyDatabase, path, true);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TABLE Tran (Amount REAL)"));
+
+        QSemaphore holding;
+        QSemaphore saved;
+        bool heldToTheEnd = false;
+        QString failure = QStringLiteral("not run");
+        QThread* other = QThread::create([&] {
+            const QString c = QStringLiteral("other user");
+            try {
+                db::open(c, path);
+                if (otherWrites) {
+                    db::Transaction t(c);
+                    db::exec(c, QStringLiteral("INSERT INTO Tran VALUES (309.12)"));
+                    holding.release();
+                    QThread::msleep(100);
+                    t.commit();
+                } else {
+                    db::ReadTransaction read(c);
+                    holding.release();
+                    // The save ends while this read still holds its moment.
+                    heldToTheEnd = saved.tryAcquire(1, 10000);
+                    db::scalar(c, QStringLiteral("SELECT count(*) FROM Tran"));
+                }
+                failure.clear();
+            } catch (const db::SqlError& e) {
+                failure = e.description();
+                holding.release();
+            }
+            db::close(c);
+        });
+        other->start();
+        holding.acquire();
+        try {
+            // A save reads what it relies on, then writes.
+            db::Transaction t(db::CompanyDatabase);
+            const int before = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Tran")).toInt();
+            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES (?)"), {1028.18 + before});
+            t.commit();
+        } catch (const db::SqlError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        saved.release();
+        QVERIFY(other->wait(30000));
+        delete other;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        if (!otherWrites)
+            QVERIFY(heldToTheEnd);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Tran")).toInt(), otherWrites ? 2 : 1);
+        db::close(db::CompanyDatabase);
     }
 
     void failedOpenLeavesNoHandle()

@@ -246,6 +246,7 @@ void FocusReceiptField(const ReceiptFormBoxes& b, ReceiptField field, QWidget* p
     case ReceiptField::CaseNo: b.caseNo->setFocus(); break;
     case ReceiptField::PaymentMode: paymentMode->setFocus(); break;
     case ReceiptField::VchNo: b.vchNo->setFocus(); break;
+    case ReceiptField::Installments: b.amount->setFocus(); break;
     case ReceiptField::None: break;
     }
 }
@@ -440,14 +441,20 @@ void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId)
 }
 
 void SaveFromWindow(const ReceiptFormBoxes& b, bool storedReceipt, const std::function<ReceiptEntry()>& entry,
-    const std::function<ReceiptPrint()>& print, QWidget* paymentMode, const std::function<void()>& clearAfterSave)
+    const std::function<ReceiptPrint()>& print, QWidget* paymentMode, const std::function<void()>& clearAfterSave,
+    const std::function<void()>& reloadCase)
 {
     // A stored receipt is not written again.
     if (storedReceipt || !b.save->isEnabled())
         return;
     const ReceiptPrint shown = print();
-    const std::optional<bool> printed = SaveReceiptAndReport(
-        entry(), shown, [&](ReceiptField field) { FocusReceiptField(b, field, paymentMode); });
+    const std::optional<bool> printed = SaveReceiptAndReport(entry(), shown, [&](ReceiptField field) {
+        // Another user has received against the case meanwhile: the case as
+        // it stands now, to be adjusted again.
+        if (field == ReceiptField::Installments)
+            reloadCase();
+        FocusReceiptField(b, field, paymentMode);
+    });
     if (!printed)
         return;
     clearAfterSave();

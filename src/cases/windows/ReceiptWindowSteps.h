@@ -184,10 +184,12 @@ bool FillPrintRowAndReportSaved(const ReceiptPrint& print);
 
 // Save: nothing for a stored receipt or while Save is off; else the save and
 // its report (SaveReceiptAndReport, a refusal's focus going to the field or
-// the payment-mode control), then the window's own clearing, the focus to
-// the date box and the offer to print.
+// the payment-mode control; a refusal of the installment list first loads
+// the case again through reloadCase), then the window's own clearing, the
+// focus to the date box and the offer to print.
 void SaveFromWindow(const ReceiptFormBoxes& boxes, bool storedReceipt, const std::function<ReceiptEntry()>& entry,
-    const std::function<ReceiptPrint()>& print, QWidget* paymentMode, const std::function<void()>& clearAfterSave);
+    const std::function<ReceiptPrint()>& print, QWidget* paymentMode, const std::function<void()>& clearAfterSave,
+    const std::function<void()>& reloadCase);
 
 // Offers to print the receipt just saved, when its row was filled and the
 // company asks.

@@ -464,7 +464,8 @@ void frmInstallmentReceipt::SaveClicked()
             ClearReceiptWindow();
             m_entryChanged = false;
             ShowChequeDetailsByGroup();
-        });
+        },
+        [this] { LookUpCase(); });
 }
 
 void frmInstallmentReceipt::DeleteClicked()

@@ -399,7 +399,8 @@ void frmInstallmentReceipt1::SaveClicked()
             ClearReceiptWindow();
             m_entryInProgress = false;
             ShowChequeDetailsByGroup();
-        });
+        },
+        [this] { LookUpCase(); });
 }
 
 void frmInstallmentReceipt1::DeleteClicked()

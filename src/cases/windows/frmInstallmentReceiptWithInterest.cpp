@@ -407,7 +407,8 @@ void frmInstallmentReceiptWithInterest::SaveClicked()
             ClearReceiptEntry();
             m_entryBegun = false;
             ShowChequeDetailsForAccount();
-        });
+        },
+        [this] { LookUpCase(); });
 }
 
 void frmInstallmentReceiptWithInterest::DeleteClicked()

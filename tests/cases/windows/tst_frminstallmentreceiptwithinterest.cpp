@@ -239,6 +239,36 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
     }
 
+    // Another user receives against the case after the list was shown: the
+    // save is refused naming the installment, nothing is written, and the
+    // window shows the case as it stands now, the amount to be adjusted again.
+    void receiptOfAnotherUserMeanwhileReloadsTheCase()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        const QDate date(2024, 9, 1);
+        enterCase(w, QStringLiteral("12A"), date);
+        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+        f.txtAmount->setFocus();
+        type(QStringLiteral("220"));
+        press(Qt::Key_Return);
+        QCOMPARE(listColumn(f.lv1, 4).mid(0, 2), (QStringList{"110", "110"}));
+        const QString firstDue = f.lv1->topLevelItem(0)->text(0);
+
+        storeLiveReceipt(m_company->caseId, date); // the other user's, over installments 1 and 2
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), receipts::ReceivedMeanwhileText(QStringLiteral("1"), firstDue));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 1);
+        QVERIFY(totalsMatchReceipts(m_company->caseId));
+        QCOMPARE(f.lv1->topLevelItemCount(), 10);
+        QCOMPARE(f.lv1->topLevelItem(0)->text(1), QStringLiteral("3"));
+        QCOMPARE(f.txtAmount->text(), QString());
+        QVERIFY(!f.txtAmount->isReadOnly());
+        QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    }
+
     void lookupClearsThePartsAndAnAdvanceTakesNoLedgerPart()
     {
         const qint64 other = casefix::addOtherHirerCase();

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDateEdit;
 class QLineEdit;
@@ -124,8 +125,13 @@ void AccountBookWindowBase::runBuild(
     if (!large) {
         setBusy(false); // an earlier build's rows are no longer wanted
         try {
-            T value = build();
-            done(value);
+            std::optional<T> value;
+            {
+                // The rows of one moment of the books, as on a worker.
+                db::ReadTransaction snapshot(db::CompanyDatabase);
+                value = build();
+            }
+            done(*value);
         } catch (const std::exception& e) {
             msg::standardError(e);
         }
