@@ -9,6 +9,11 @@
 #
 # JOBS (default 3) sets the parallel jobs of the build and of the run. The
 # build compiles without the unity batches so that ccache reuses each file.
+# LEAKS=1 adds LeakSanitizer's check at each program's exit. It is off by
+# default: the window tests leave their last windows to the end of the
+# process (QApplication does not delete widgets), and Qt and fontconfig keep
+# caches to the end; scripts/lsan.supp holds what is known to come from
+# third-party libraries only.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
@@ -23,7 +28,7 @@ flags+=" -fno-omit-frame-pointer"
 
 # The build runs its own tools (the template, the placeholder picture), so the
 # sanitizers' settings hold from here on.
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:abort_on_error=0:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=${LEAKS:-0}:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
