@@ -59,11 +59,6 @@ std::optional<PlanRefusal> domainRefusal(const PlanBoxes& b)
     return std::nullopt;
 }
 
-qint64 paise(double value)
-{
-    return std::llround(value * 100);
-}
-
 } // namespace
 
 ScheduleBuild BuildFlatSchedule(const PlanBoxes& b)
@@ -155,7 +150,10 @@ PlanCheck CheckPlanTotals(const PlanBoxes& boxes, const PlanTotals& gridSums)
 {
     const PlanTotals target = PlanTargets(boxes);
     const auto within = [](double sum, double wanted) {
-        return std::isfinite(sum) && std::llabs(paise(sum) - paise(wanted)) < 100;
+        // A sum (or a target) beyond any book amount never matches; in
+        // range both are whole paise well inside 64 bits.
+        return amounts::IsBookAmount(sum) && amounts::IsBookAmount(wanted)
+            && std::llabs(amounts::Paise(sum) - amounts::Paise(wanted)) < 100;
     };
     if (!within(gridSums.installments, target.installments))
         return {false, QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges")};

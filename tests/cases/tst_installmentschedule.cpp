@@ -360,6 +360,15 @@ void tst_InstallmentSchedule::checkRefusals_data()
     QTest::newRow("other method, plan matches") << other << flatSums << QString();
     QTest::newRow("other method, 1.00 over") << other << PlanTotals{112001, 12000, 0, 100000} << kAmountMessage;
     QTest::newRow("other method, hire 0.99 short") << other << PlanTotals{112000, 11999.01, 0, 100000} << QString();
+
+    // A cell of twenty digits makes a column sum past any amount (and past
+    // what whole paise hold in 64 bits): refused, never matched.
+    QTest::newRow("installments past any amount")
+        << flat << PlanTotals{1e20, flatSums.hireCharges, 0, flatSums.principal} << kAmountMessage;
+    QTest::newRow("hire charges past any amount")
+        << flat << PlanTotals{flatSums.installments, -1e19, 0, flatSums.principal} << kHireMessage;
+    QTest::newRow("principal at the amount bound")
+        << flat << PlanTotals{flatSums.installments, flatSums.hireCharges, 0, 1e13} << kPrincipalMessage;
 }
 
 void tst_InstallmentSchedule::checkRefusals()

@@ -244,6 +244,9 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
 
 frmNewCase::~frmNewCase()
 {
+    // The boxes go after this part of the window, and the focus leaving them
+    // must not reach the grid's watch above once ui is gone.
+    disconnect(qApp, nullptr, this, nullptr);
     delete ui;
 }
 

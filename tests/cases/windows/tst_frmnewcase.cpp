@@ -289,6 +289,8 @@ private slots:
     void installmentDatesFollowWithoutEnter();
     void listOpensOnlyWhenAsked_data();
     void listOpensOnlyWhenAsked();
+    void closesWithAFocusedControl_data();
+    void closesWithAFocusedControl();
 
 private:
     void typePlan(frmNewCase* w, const QString& method, const QString& loan, const QString& count,
@@ -1706,4 +1708,35 @@ void TestFrmNewCase::listOpensOnlyWhenAsked()
     flush();
     QVERIFY(popupShown(combo));
     combo->hidePopup();
+}
+
+void TestFrmNewCase::closesWithAFocusedControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("case number box") << QStringLiteral("txtCaseNo");
+    QTest::newRow("plan grid") << QStringLiteral("Grid");
+}
+
+// The window is deleted while one of its controls holds the focus, as the
+// main window takes its windows with it: the focus leaving the controls as
+// they are deleted reaches nothing of the window that is already gone (the
+// sanitizer build sees a read of freed memory).
+void TestFrmNewCase::closesWithAFocusedControl()
+{
+    QFETCH(QString, control);
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    f.SSTab1->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tabInstallmentPlan")));
+    auto* target = w->findChild<QWidget*>(control);
+    QVERIFY(target);
+    target->setFocus();
+    flush();
+    QVERIFY(focused() == target || target->isAncestorOf(focused()));
+    delete w;
+    flush();
+    QCOMPARE(focused(), nullptr);
+    QVERIFY(boxes.shown().isEmpty());
 }

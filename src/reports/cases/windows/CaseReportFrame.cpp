@@ -18,6 +18,13 @@
 
 CaseReportFrame::CaseReportFrame(QWidget* parent) : ChildWindow(parent) {}
 
+CaseReportFrame::~CaseReportFrame()
+{
+    // A window deleted while shown gives up the focus (and its window) after
+    // this part of it is gone; that must not reach focusWindowChanged.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void CaseReportFrame::setUpFrame(const Controls& c, bool lookupWritesCase)
 {
     m_c = c;

@@ -20,6 +20,7 @@ class CaseReportFrame : public ChildWindow {
     Q_OBJECT
 public:
     explicit CaseReportFrame(QWidget* parent = nullptr);
+    ~CaseReportFrame() override;
 
     // cmdOK: builds the report for the choice and the period, then disables
     // itself (left enabled when the build failed).
