@@ -249,6 +249,11 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         std::stable_sort(page.payments.begin(), page.payments.end(), byVoucher);
     }
 
+    // Every page holds its longer side and a dozen rows of its own.
+    qsizetype expected = 0;
+    for (const Page& p : std::as_const(pages))
+        expected += std::max(p.receipts.size(), p.payments.size()) + 12;
+    rows.reserve(expected);
     CashBookPage sheet(rows, DcCellCount);
     Figure balance = cash.opening;
     QHash<QString, QString> codes;
