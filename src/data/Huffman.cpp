@@ -2003,7 +2003,8 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
 // On a busy machine the threads wait for processors and for each other at
 // the end of every window, and the window takes longer than the caller
 // would take on its own; so the unpacker times its windows and keeps to the
-// faster way. The first two windows try both ways; then the other way is
+// faster way. The first windows go to the threads untimed (they meet the
+// fresh output buffers), the next two try both ways; then the other way is
 // tried again now and then (less often while it keeps losing), so that a
 // load that comes or goes during a long unpack is followed.
 class WindowPace {
@@ -2015,32 +2016,36 @@ public:
     {
         if (m_threads <= 1)
             return 1;
-        if (m_rate[kAll] < 0)
+        if (m_seen < kUntimed || m_rate[kAll] < 0)
             return m_threads;
         if (m_rate[kOne] < 0)
             return 1;
-        const int best = m_rate[kOne] > m_rate[kAll] ? kOne : kAll;
-        const int way = m_sinceTrial >= m_trialEvery ? 1 - best : best;
+        const int way = m_sinceTrial >= m_trialEvery ? 1 - m_best : m_best;
         return way == kAll ? m_threads : 1;
     }
     // A window of Bytes unpacked bytes took Nanoseconds on Threads threads.
     void took(int threads, qint64 bytes, qint64 nanoseconds)
     {
-        if (m_threads <= 1 || bytes <= 0)
+        if (m_threads <= 1 || bytes <= 0 || m_seen++ < kUntimed)
             return;
         const int way = threads > 1 ? kAll : kOne;
         const double rate = double(bytes) / double(std::max<qint64>(nanoseconds, 1));
         const bool trial = m_rate[kAll] >= 0 && m_rate[kOne] >= 0 && m_sinceTrial >= m_trialEvery;
-        const int bestBefore = m_rate[kOne] > m_rate[kAll] ? kOne : kAll;
-        m_rate[way] = rate;
+        // A window's time wanders on a busy machine: each way keeps a
+        // running mean, and the other way must be clearly faster to win.
+        m_rate[way] = m_rate[way] < 0 ? rate : (m_rate[way] + rate) / 2;
+        if (m_rate[kAll] < 0 || m_rate[kOne] < 0)
+            return;
+        const int before = m_best;
+        if (m_rate[1 - m_best] > m_rate[m_best] * kMargin)
+            m_best = 1 - m_best;
         if (!trial) {
             ++m_sinceTrial;
             return;
         }
         m_sinceTrial = 0;
-        const int bestNow = m_rate[kOne] > m_rate[kAll] ? kOne : kAll;
         // A trial that changes nothing comes later next time.
-        m_trialEvery = bestNow == bestBefore ? std::min(m_trialEvery * 2, kLongestWait) : kFirstWait;
+        m_trialEvery = m_best == before ? std::min(m_trialEvery * 2, kLongestWait) : kFirstWait;
     }
 
 private:
@@ -2048,7 +2053,11 @@ private:
     static constexpr int kOne = 1;
     static constexpr int kFirstWait = 4;
     static constexpr int kLongestWait = 64;
+    static constexpr int kUntimed = 2; // one for each output buffer
+    static constexpr double kMargin = 1.1;
     int m_threads;
+    int m_seen = 0;
+    int m_best = kAll;
     double m_rate[2] = {-1, -1}; // unpacked bytes per nanosecond, last seen each way
     int m_sinceTrial = 0;
     int m_trialEvery = kFirstWait;
