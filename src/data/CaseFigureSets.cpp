@@ -250,6 +250,14 @@ QList<qint64> EveryCase()
     return out;
 }
 
+QString KeysJson(const QList<qint64>& keys)
+{
+    QJsonArray a;
+    for (qint64 k : keys)
+        a.append(double(k));
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
 CaseDates OnDate(const QList<qint64>& cases, const QDate& date)
 {
     CaseDates d;

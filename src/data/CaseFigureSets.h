@@ -29,6 +29,9 @@ using CaseFigures = QHash<qint64, Figure>;
 
 // The VoucherIDs of every 'New Case' and 'Old Case' row.
 QList<qint64> EveryCase();
+// The keys as a JSON array of numbers, bound to "... IN (SELECT value FROM
+// json_each(?))" so that one statement reads the rows of many cases.
+QString KeysJson(const QList<qint64>& keys);
 // Every case of the list on one date, or one period.
 CaseDates OnDate(const QList<qint64>& cases, const QDate& date);
 CasePeriods OverPeriod(const QList<qint64>& cases, const QDate& from, const QDate& to);

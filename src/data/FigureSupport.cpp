@@ -17,7 +17,19 @@ QDate dateFromSql(const QVariant& value)
 {
     if (value.isNull())
         return {};
-    return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QString text = value.toString();
+    // The stored form itself is read without the format parser (long lists
+    // read many dates); anything else goes to the parser.
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            digits = digits && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+        if (digits) {
+            const auto at = [&text](int i) { return text.at(i).unicode() - '0'; };
+            return QDate(at(0) * 1000 + at(1) * 100 + at(2) * 10 + at(3), at(5) * 10 + at(6), at(8) * 10 + at(9));
+        }
+    }
+    return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
 void throwNoCurrentRecord()

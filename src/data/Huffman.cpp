@@ -2,9 +2,11 @@
 
 #include "platform/ProgramError.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #include <atomic>
 #include <climits>
@@ -1192,9 +1194,11 @@ constexpr qint64 kWindowOutput = qint64(16) << 20;  // unpacker: unpacked bytes 
 constexpr qint64 kWindowTail = 64;                  // more than one code and one load
 constexpr qint64 kWindowMinPiece = qint64(128) << 10;
 
+// The processors this process may run on (a process held to a few of the
+// machine's has only those), at most 8.
 int streamThreads()
 {
-    return int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
 // Starts sending to the disk what was written to a file since the last call,
@@ -1995,6 +1999,70 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
     return true;
 }
 
+// Whether a window is decoded on all the threads or on the caller's alone.
+// On a busy machine the threads wait for processors and for each other at
+// the end of every window, and the window takes longer than the caller
+// would take on its own; so the unpacker times its windows and keeps to the
+// faster way. The first windows go to the threads untimed (they meet the
+// fresh output buffers), the next two try both ways; then the other way is
+// tried again now and then (less often while it keeps losing), so that a
+// load that comes or goes during a long unpack is followed.
+class WindowPace {
+public:
+    explicit WindowPace(int threads) : m_threads(threads) {}
+
+    // The threads for the next window.
+    int threads() const
+    {
+        if (m_threads <= 1)
+            return 1;
+        if (m_seen < kUntimed || m_rate[kAll] < 0)
+            return m_threads;
+        if (m_rate[kOne] < 0)
+            return 1;
+        const int way = m_sinceTrial >= m_trialEvery ? 1 - m_best : m_best;
+        return way == kAll ? m_threads : 1;
+    }
+    // A window of Bytes unpacked bytes took Nanoseconds on Threads threads.
+    void took(int threads, qint64 bytes, qint64 nanoseconds)
+    {
+        if (m_threads <= 1 || bytes <= 0 || m_seen++ < kUntimed)
+            return;
+        const int way = threads > 1 ? kAll : kOne;
+        const double rate = double(bytes) / double(std::max<qint64>(nanoseconds, 1));
+        const bool trial = m_rate[kAll] >= 0 && m_rate[kOne] >= 0 && m_sinceTrial >= m_trialEvery;
+        // A window's time wanders on a busy machine: each way keeps a
+        // running mean, and the other way must be clearly faster to win.
+        m_rate[way] = m_rate[way] < 0 ? rate : (m_rate[way] + rate) / 2;
+        if (m_rate[kAll] < 0 || m_rate[kOne] < 0)
+            return;
+        const int before = m_best;
+        if (m_rate[1 - m_best] > m_rate[m_best] * kMargin)
+            m_best = 1 - m_best;
+        if (!trial) {
+            ++m_sinceTrial;
+            return;
+        }
+        m_sinceTrial = 0;
+        // A trial that changes nothing comes later next time.
+        m_trialEvery = m_best == before ? std::min(m_trialEvery * 2, kLongestWait) : kFirstWait;
+    }
+
+private:
+    static constexpr int kAll = 0;
+    static constexpr int kOne = 1;
+    static constexpr int kFirstWait = 4;
+    static constexpr int kLongestWait = 64;
+    static constexpr int kUntimed = 2; // one for each output buffer
+    static constexpr double kMargin = 1.1;
+    int m_threads;
+    int m_seen = 0;
+    int m_best = kAll;
+    double m_rate[2] = {-1, -1}; // unpacked bytes per nanosecond, last seen each way
+    int m_sinceTrial = 0;
+    int m_trialEvery = kFirstWait;
+};
+
 } // namespace
 
 void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
@@ -2059,6 +2127,7 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
         const int threads = streamThreads();
         const qint64 windowSize = std::min(kStreamWindow, kWindowOutput / 8 * minLen);
         Crew crew(threads);
+        WindowPace pace(threads);
         WindowWriter writer(Out, source);
         std::vector<std::vector<quint64>> lists;
         qint64 produced = 0;
@@ -2087,7 +2156,13 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
                 out.resize(size_t(count));
             } else {
                 const quint64 limit = quint64(bytes - kWindowTail) * 8;
-                xorDone = decodeWindowInPieces(d, pos, limit, remaining, out, crew, threads, lists, minLen, windowX);
+                const int windowThreads = pace.threads();
+                QElapsedTimer timer;
+                timer.start();
+                xorDone
+                    = decodeWindowInPieces(d, pos, limit, remaining, out, crew, windowThreads, lists, minLen, windowX);
+                if (xorDone)
+                    pace.took(windowThreads, qint64(out.size()), timer.nsecsElapsed());
                 if (!xorDone) {
                     qint64 codes = 0;
                     int why = 0;

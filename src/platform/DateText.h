@@ -19,10 +19,21 @@ inline bool inRange(const QDate& date)
     return date.isValid() && date >= kFirstDate && date <= kLastDate;
 }
 
-// The date as "dd-MM-yyyy"; nothing for an invalid date.
+// The date as "dd-MM-yyyy"; nothing for an invalid date. A year of four
+// digits is written straight, without the format parser (long lists write
+// many dates).
 inline QString text(const QDate& date)
 {
-    return date.isValid() ? date.toString(kFormat) : QString();
+    if (!date.isValid())
+        return QString();
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1000 || y > 9999)
+        return date.toString(kFormat);
+    const auto digit = [](int v) { return QLatin1Char(char('0' + v)); };
+    const QChar out[10] = {digit(d / 10), digit(d % 10), QLatin1Char('-'), digit(m / 10), digit(m % 10),
+        QLatin1Char('-'), digit(y / 1000), digit(y / 100 % 10), digit(y / 10 % 10), digit(y % 10)};
+    return QString(out, 10);
 }
 
 } // namespace dates

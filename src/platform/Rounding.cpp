@@ -84,6 +84,34 @@ QString formatPlain(double value, int decimals)
     double r = roundHalfAway(value, decimals);
     if (r == 0)
         r = 0; // no "-0.00"
+    // The rounded value is the double nearest to a whole number of units of
+    // the last decimal: below 2^52 units that number is written straight,
+    // digit by digit, as the number formatter would write it (long lists
+    // write many amounts).
+    if (decimals >= 0 && decimals <= 6 && std::isfinite(r)) {
+        const double units = r * powerOfTen(decimals);
+        if (std::fabs(units) < 4503599627370496.0) {
+            qint64 n = std::llround(units);
+            const bool negative = n < 0;
+            if (negative)
+                n = -n;
+            char buffer[32];
+            int at = int(sizeof buffer);
+            for (int d = 0; d < decimals; ++d) {
+                buffer[--at] = char('0' + n % 10);
+                n /= 10;
+            }
+            if (decimals > 0)
+                buffer[--at] = '.';
+            do {
+                buffer[--at] = char('0' + n % 10);
+                n /= 10;
+            } while (n > 0);
+            if (negative)
+                buffer[--at] = '-';
+            return QString::fromLatin1(buffer + at, qsizetype(sizeof buffer) - at);
+        }
+    }
     return QString::number(r, 'f', decimals);
 }
 

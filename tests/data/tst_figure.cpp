@@ -1,10 +1,13 @@
 #include "data/FigureFixtures.h"
 
 #include "data/Figure.h"
+#include "data/FigureSupport.h"
+#include "platform/DateText.h"
 
 #include <QtTest>
 
-// The one set of rules every figure adds by: Null spreads, empty counts as 0.
+// The one set of rules every figure adds by: Null spreads, empty counts as 0;
+// and the stored dates they read, read and written as the date parser does.
 class tst_Figure : public QObject {
     Q_OBJECT
 private slots:
@@ -14,6 +17,8 @@ private slots:
     void sideInWholePaise_data();
     void sideInWholePaise();
     void rounding();
+    void storedDates_data();
+    void storedDates();
 };
 
 void tst_Figure::arithmetic_data()
@@ -89,6 +94,34 @@ void tst_Figure::rounding()
     QCOMPARE(Figure(0.125).rounded(), Figure(0.12));
     QCOMPARE(Figure(0.135).rounded(), Figure(0.14));
     QCOMPARE(Figure::null().rounded(), Figure::null());
+}
+
+// A stored date is read, and a date written, as Qt's parser and formatter
+// with the stored and the shown format do it, on the quick path and off it.
+void tst_Figure::storedDates_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << "2025-01-05";
+    QTest::newRow("leap day") << "2024-02-29";
+    QTest::newRow("no such day") << "2025-02-30";
+    QTest::newRow("no such month") << "2025-13-01";
+    QTest::newRow("three-digit year") << "0999-12-31";
+    QTest::newRow("with a time") << "2025-01-05 10:30:00";
+    QTest::newRow("short parts") << "2025-1-5";
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters") << "abcd-ef-gh";
+    QTest::newRow("wide digits") << QString::fromUtf8("\uff12\uff10\uff12\uff15-01-05");
+}
+
+void tst_Figure::storedDates()
+{
+    QFETCH(QString, stored);
+    const QDate parsed = QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate read = figures::dateFromSql(stored);
+    QCOMPARE(read.isValid(), parsed.isValid());
+    if (parsed.isValid())
+        QCOMPARE(read, parsed);
+    QCOMPARE(dates::text(read), read.isValid() ? read.toString(QStringLiteral("dd-MM-yyyy")) : QString());
 }
 
 QTEST_GUILESS_MAIN(tst_Figure)

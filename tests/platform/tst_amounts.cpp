@@ -1,8 +1,10 @@
 // The one reading of amount boxes: a book amount is a plain number, finite
 // and below 10^13 in magnitude (paise exact in a double); NaN, infinities,
-// larger numbers and other texts are refused, and sums compare in paise.
+// larger numbers and other texts are refused, and sums compare in paise;
+// an amount is written "0.00" as the number formatter writes its rounding.
 
 #include "platform/Amounts.h"
+#include "platform/Rounding.h"
 
 #include <QtTest>
 #include <cmath>
@@ -11,6 +13,27 @@
 class tst_Amounts : public QObject {
     Q_OBJECT
 private slots:
+    // The plain text of an amount at 0 to 8 decimals is what the number
+    // formatter gives for the amount rounded half away from zero.
+    void plainText_data()
+    {
+        QTest::addColumn<double>("value");
+        const double values[] = {0.0, -0.0, 0.004, -0.004, 0.005, -0.005, 1.005, 2.675, -2.675, 12.5, 1234.1 + 2345.2,
+            309.12 + 1028.18, -1337.3, 1e-7, 999.995, 9999999999999.99, -9999999999999.99, 123456789012.345,
+            4503599627370.5, 1e15, -1e16};
+        for (double v : values)
+            QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
+    }
+    void plainText()
+    {
+        QFETCH(double, value);
+        for (int decimals = 0; decimals <= 8; ++decimals) {
+            double r = rounding::roundHalfAway(value, decimals);
+            if (r == 0)
+                r = 0;
+            QCOMPARE(rounding::formatPlain(value, decimals), QString::number(r, 'f', decimals));
+        }
+    }
     void readAmount_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,4 +1,4 @@
-// quillary-bench-pack [--company COMPANY.db --user NAME --password PASSWORD] [MEGABYTES]
+// quillary-bench-pack [--company COMPANY.db --user NAME --password PASSWORD] [--no-load] [MEGABYTES]
 // Builds a mixed file (text-like, binary records, runs and random parts, from
 // a fixed seed; 64 MB unless told otherwise), then times in one run, on it and
 // on the company file when one is given:
@@ -6,6 +6,8 @@
 //   - quillary-pack pack / unpack, file to file, the output flushed to the
 //     disk (its peak memory: run it under /usr/bin/time -f %M),
 //   - gzip -1 and gunzip, file to file, flushed the same way,
+//   - both again beside a CPU hog: one busy thread for every processor the
+//     bench may run on (--no-load leaves this out),
 //   - for the company: backup and restore end to end (as one of its users,
 //     the name and password the generator printed), and the database check
 //     of the restored file (PRAGMA quick_check) on its own,
@@ -27,13 +29,17 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +158,42 @@ QByteArray mixedData(qsizetype total)
     }
     return out;
 }
+
+// The processors this process may run on.
+int allowedProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0)
+        return int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&set));
+}
+
+// Busy threads that keep the processors loaded while they live.
+class CpuHog {
+public:
+    explicit CpuHog(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] {
+                volatile quint64 spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~CpuHog()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    CpuHog(const CpuHog&) = delete;
+    CpuHog& operator=(const CpuHog&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
 
 // Best wall time of kRepeats runs, in seconds.
 double best(const std::function<void()>& run)
@@ -292,6 +334,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString company;
+    const bool load = !args.removeAll(QStringLiteral("--no-load"));
     const int at = args.indexOf(QStringLiteral("--company"));
     if (at >= 0 && at + 1 < args.size()) {
         company = QFileInfo(args.at(at + 1)).absoluteFilePath();
@@ -328,10 +371,20 @@ int main(int argc, char* argv[])
         std::printf("coder in memory, mixed file of %.0f MB: pack %.2f s (%.1f MB/s), unpack %.2f s (%.1f MB/s)\n", mb,
             tEncode, mb / tEncode, tDecode, mb / tDecode);
     }
-    compareTools(QStringLiteral("mixed file"), source, dir.path());
+    const int busy = allowedProcessors();
+    const QString loaded = QStringLiteral(", beside %1 busy threads").arg(busy);
+    compareTools(QStringLiteral("mixed file, quiet"), source, dir.path());
+    if (load) {
+        CpuHog hog(busy);
+        compareTools(QStringLiteral("mixed file") + loaded, source, dir.path());
+    }
     QFile::remove(source);
     if (!company.isEmpty()) {
-        compareTools(QStringLiteral("company file ") + company, company, dir.path());
+        compareTools(QStringLiteral("company file ") + company + QStringLiteral(", quiet"), company, dir.path());
+        if (load) {
+            CpuHog hog(busy);
+            compareTools(QStringLiteral("company file ") + company + loaded, company, dir.path());
+        }
         backupAndRestore(company, dir.path(), user);
     }
     return 0;

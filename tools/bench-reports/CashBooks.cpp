@@ -10,9 +10,25 @@
 #include "reports/accounts/DailyCashBook.h"
 #include "reports/accounts/HandyCashBook.h"
 
+#include <QCryptographicHash>
+
 using namespace accountreports;
 
 namespace {
+
+// A digest of the rows, to tell that two ways of building give the same book.
+QString digest(const Rows& rows)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QStringList& r : rows) {
+        for (const QString& cell : r) {
+            h.addData(cell.toUtf8());
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+        h.addData(QByteArrayView("\x1e", 1));
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
 
 QString rows(qsizetype n)
 {
@@ -46,8 +62,13 @@ void run(const benchreports::Context& c)
     ms = bench::best(c.repeats, [&] { n = BuildDailyCashBook(monthFrom, c.lastVoucher).size(); });
     benchreports::line(c, QStringLiteral("daily cash book, last month"), ms, rows(n));
 
-    ms = bench::best(c.repeats, [&] { n = BuildDailyCashBook(c.from, c.to).size(); });
-    benchreports::line(c, QStringLiteral("daily cash book, session"), ms, rows(n));
+    Rows daily;
+    ms = bench::best(c.repeats, [&] {
+        daily = BuildDailyCashBook(c.from, c.to);
+        n = daily.size();
+    });
+    benchreports::line(c, QStringLiteral("daily cash book, session"), ms,
+        rows(n) + QStringLiteral(", digest ") + digest(daily));
 
     ms = bench::best(c.repeats, [&] { n = CountLinesUpTo(cash, c.from, c.to, kBackgroundBuildLines); });
     benchreports::line(c, QStringLiteral("size check of the cash account's book, session"), ms,

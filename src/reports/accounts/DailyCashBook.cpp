@@ -134,16 +134,48 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         }
     }
 
+    // The bill vouchers of the period's purchase and sale lines, for the
+    // bill texts; a line whose voucher row is gone has none.
+    struct Bill {
+        QVariant vchNo;
+        QString billNo;
+        QVariant billDate;
+    };
+    QHash<qint64, Bill> bills;
+    {
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, VchNo, PurchaseBillNo, PurchaseBillDate FROM Voucher "
+                           "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN ('Purchase', 'Sale') "
+                           "AND Date BETWEEN ? AND ?)"),
+            {f, t});
+        while (q.next())
+            bills.insert(q.toLongLong(0), {q.value(1), q.toString(2), q.value(3)});
+    }
+
     // Every line of the period; the cash account's own lines only mark their
     // day and tell which vouchers have cash on which side. A voucher's lines
     // carry its date (the posting writes them so), so the cash lines of the
     // vouchers of the period are among them: the cash test of a line is made
-    // here rather than by a look into its voucher for each line.
+    // here rather than by a look into its voucher for each line. A period
+    // that holds a good part of the books reads the whole table in its own
+    // order, which is faster than through the date index, and puts the days
+    // in order afterwards; a shorter one reads its days from the index.
+    const bool wholeTable = [&] {
+        QSqlQuery span = db::exec(db::CompanyDatabase, QStringLiteral("SELECT MIN(Date), MAX(Date) FROM Tran"));
+        if (!span.next())
+            return false;
+        const QDate first = figures::dateFromSql(span.value(0));
+        const QDate last = figures::dateFromSql(span.value(1));
+        if (!first.isValid() || !last.isValid())
+            return false;
+        const qint64 covered = std::min(to, last).toJulianDay() - std::max(from, first).toJulianDay() + 1;
+        return covered * 4 >= first.daysTo(last) + 1;
+    }();
     db::Cursor q(db::CompanyDatabase,
-        QStringLiteral("SELECT t.Date, t.DC, t.AccountID, t.AccountName, t.TranType, t.VoucherID, t.Amount, "
-                       "v.VoucherID IS NOT NULL, v.VchNo, v.PurchaseBillNo, v.PurchaseBillDate "
-                       "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
-                       "WHERE t.Date BETWEEN ? AND ? ORDER BY t.Date, t.rowid"),
+        wholeTable ? QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
+                                    "WHERE +Date BETWEEN ? AND ?")
+                   : QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
+                                    "WHERE Date BETWEEN ? AND ? ORDER BY Date, rowid"),
         {f, t});
     QList<QString> order;
     QHash<QString, Page> pages;
@@ -165,10 +197,15 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
     QByteArray lastDate;
     while (q.next()) {
         const QByteArrayView dateBytes = q.utf8(0);
-        if (order.isEmpty() || lastDate != dateBytes || q.isNull(0) != order.last().isNull()) {
+        if (!page || lastDate != dateBytes) {
             lastDate = dateBytes.toByteArray();
-            order.append(q.toString(0));
-            page = &pages[order.last()];
+            const QString date = q.toString(0);
+            auto it = pages.find(date);
+            if (it == pages.end()) {
+                it = pages.insert(date, {});
+                order.append(date);
+            }
+            page = &*it;
         }
         if (q.isNull(2))
             continue;
@@ -185,11 +222,16 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         l.type = shared(4);
         l.voucherId = q.toLongLong(5);
         l.amount = q.isNull(6) ? Figure::null() : Figure(q.toDouble(6));
-        const bool found = q.toLongLong(7) != 0;
-        if (found && (l.type == QLatin1String("Purchase") || l.type == QLatin1String("Sale")))
-            l.bill = billText(l.type, receipt, found, q.value(8), q.toString(9), q.value(10));
+        if (l.type == QLatin1String("Purchase") || l.type == QLatin1String("Sale")) {
+            const auto bill = bills.constFind(l.voucherId);
+            if (bill != bills.constEnd())
+                l.bill = billText(l.type, receipt, true, bill->vchNo, bill->billNo, bill->billDate);
+        }
         (receipt ? page->receipts : page->payments).append(std::move(l));
     }
+    if (wholeTable)
+        std::sort(order.begin(), order.end(),
+            [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
     // A receipt (credit) line is a cash one when its voucher debits cash, a
     // payment line when its voucher credits cash.
     for (Page& p : pages) {
@@ -207,6 +249,11 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         std::stable_sort(page.payments.begin(), page.payments.end(), byVoucher);
     }
 
+    // Every page holds its longer side and a dozen rows of its own.
+    qsizetype expected = 0;
+    for (const Page& p : std::as_const(pages))
+        expected += std::max(p.receipts.size(), p.payments.size()) + 12;
+    rows.reserve(expected);
     CashBookPage sheet(rows, DcCellCount);
     Figure balance = cash.opening;
     QHash<QString, QString> codes;

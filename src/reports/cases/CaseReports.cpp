@@ -1,8 +1,9 @@
 #include "reports/cases/CaseReports.h"
 
 #include "data/Balances.h"
-#include "data/CaseFigures.h"
+#include "data/CaseFigureSets.h"
 #include "data/FigureSupport.h"
+#include "data/RowSum.h"
 #include "data/InstallmentSets.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -11,10 +12,13 @@
 #include "reports/accounts/Ledger.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace casereports {
 
@@ -57,6 +61,10 @@ QString asStored(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return {};
+    // A whole number that a double holds exactly is written as it is.
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (v.typeId() == QMetaType::LongLong && v.toLongLong() > -kExact && v.toLongLong() < kExact)
+        return QString::number(v.toLongLong());
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? ledger::PlainNumber(d) : v.toString();
@@ -73,6 +81,127 @@ QString sqlDate(const QDate& d)
 {
     return figures::sqlDate(d);
 }
+
+
+// ---- Many cases at once ------------------------------------------------------
+//
+// A build over many cases reads each table once for all of them, by the
+// cases' keys bound as one JSON array, in the order of the index the
+// statement walks; the rows come grouped by case and are kept per case, then
+// put in the order the one-case statements asked of the database.
+
+// The cases of a build, each once: a key given twice is built once.
+struct CaseKeys {
+    QList<qint64> keys;
+    QHash<qint64, int> slot;
+    QString json;
+    // A large share of the book's cases: a table whose index by case does
+    // not hold every column read is read whole in its own order, which is
+    // faster than row by row through the index.
+    bool many = false;
+
+    explicit CaseKeys(const QList<qint64>& all)
+    {
+        slot.reserve(all.size());
+        for (qint64 k : all)
+            if (!slot.contains(k)) {
+                slot.insert(k, int(keys.size()));
+                keys.append(k);
+            }
+        json = figures::KeysJson(keys);
+        constexpr qsizetype kFew = 64;
+        if (keys.size() > kFew)
+            many = keys.size() * 4
+                >= db::scalar(db::CompanyDatabase,
+                    QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType IN ('New Case','Old Case')"))
+                       .toLongLong();
+    }
+    // "Column IN (the keys)", with the column's index put aside for many
+    // cases.
+    QString in(const QString& column) const
+    {
+        return (many ? QStringLiteral(" +") : QStringLiteral(" ")) + column
+            + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    }
+    int find(qint64 key) const
+    {
+        const auto it = slot.constFind(key);
+        return it == slot.cend() ? -1 : *it;
+    }
+    // One result per key asked for, in the order asked.
+    template <class T>
+    QList<T> inOrderAsked(const QList<qint64>& asked, std::vector<T>& built) const
+    {
+        QList<T> out;
+        out.reserve(asked.size());
+        std::vector<int> left(built.size(), 0);
+        for (qint64 k : asked)
+            ++left[size_t(find(k))];
+        for (qint64 k : asked) {
+            const size_t at = size_t(find(k));
+            out.append(--left[at] == 0 ? std::move(built[at]) : built[at]);
+        }
+        return out;
+    }
+};
+
+// The slot of the case of each row, for rows that come grouped by case: the
+// key is looked up once per run of rows of one case.
+class CaseRuns {
+public:
+    explicit CaseRuns(const CaseKeys& keys) : m_keys(keys) {}
+    int slotOf(qint64 key)
+    {
+        if (!m_started || key != m_current) {
+            m_started = true;
+            m_current = key;
+            m_slot = m_keys.find(key);
+        }
+        return m_slot;
+    }
+
+private:
+    const CaseKeys& m_keys;
+    bool m_started = false;
+    qint64 m_current = 0;
+    int m_slot = -1;
+};
+
+// A stored value placed as ORDER BY places it: Null first, then numbers by
+// value, then texts by their bytes.
+struct Ordered {
+    int rank = 0;
+    double number = 0;
+    QByteArray text;
+
+    static Ordered at(const db::Cursor& q, int column)
+    {
+        Ordered o;
+        if (q.isNull(column))
+            return o;
+        if (q.isText(column)) {
+            o.rank = 2;
+            o.text = q.utf8(column).toByteArray();
+        } else {
+            o.rank = 1;
+            o.number = q.toDouble(column);
+        }
+        return o;
+    }
+    friend int compare(const Ordered& a, const Ordered& b)
+    {
+        if (a.rank != b.rank)
+            return a.rank < b.rank ? -1 : 1;
+        if (a.rank == 1)
+            return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
+        if (a.rank == 2)
+            return a.text < b.text ? -1 : b.text < a.text ? 1 : 0;
+        return 0;
+    }
+};
+
+// "IN (the keys)", read through the index by case.
+const QString kInCases = QStringLiteral(" IN (SELECT value FROM json_each(?))");
 
 } // namespace
 
@@ -123,17 +252,38 @@ std::optional<FoundCase> FindCase(const QString& caseNo)
 
 // ---- Case ledger ----------------------------------------------------------
 
-CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
+namespace {
+
+// A due or a receipt of a case ledger.
+struct LedgerEntry {
+    QString isoDate;
+    QVariant date;
+    bool receipt = false;
+    QVariant number;
+    Ordered numberOrder;
+    qint64 id = 0; // InstallmentID or VoucherID
+    QVariant amount;
+};
+
+// What a ledger is built from: the parts of its opening (GetCaseOverdueBefore
+// of the from-date, summed as its statements sum them) and the period's dues
+// and receipts.
+struct LedgerParts {
+    figures::RowSum dueBefore;
+    figures::RowSum difference;
+    figures::RowSum paidBefore;
+    std::vector<LedgerEntry> dues;
+    std::vector<LedgerEntry> receipts;
+};
+
+CaseLedger ledgerOf(qint64 caseId, const QDate& from, const QDate& to, LedgerParts& parts)
 {
     CaseLedger l;
     l.builtFor.caseId = caseId;
     l.builtFor.from = from;
     l.builtFor.to = to;
 
-    // The opening could not be read: its box has been shown, it counts as 0.
-    Figure opening = GetCaseOverdueBefore(caseId, from);
-    if (opening.isEmpty())
-        opening = 0.0;
+    const Figure opening = parts.dueBefore.figure() + parts.difference.figure() - parts.paidBefore.figure();
     Figure dr = 0.0;
     Figure cr = 0.0;
     QString side = kDr;
@@ -156,30 +306,26 @@ CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
     else
         cr = rounding::roundHalfEven(std::fabs(opening.value()), 2);
     openingRow.balance = balanceCell();
+    l.rows.reserve(qsizetype(1 + parts.dues.size() + parts.receipts.size()));
     l.rows.append(openingRow);
 
-    // The dues and the receipts, merged as "FromDate, T1, N1" orders them.
-    struct Entry {
-        QString isoDate;
-        QVariant date;
-        bool receipt = false;
-        QVariant number;
-        QVariant amount;
+    // Each kind in the order of its statement (dues by date, number and id;
+    // receipts by date, number and VoucherID), then merged as "FromDate, T1,
+    // N1" orders them.
+    const auto byDateNumberId = [](const LedgerEntry& a, const LedgerEntry& b) {
+        if (a.isoDate != b.isoDate)
+            return a.isoDate < b.isoDate;
+        if (const int c = compare(a.numberOrder, b.numberOrder))
+            return c < 0;
+        return a.id < b.id;
     };
-    QList<Entry> entries;
-    QSqlQuery dues = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentDate, InstallmentNo, InstallmentAmt FROM Installments WHERE VoucherID = ? "
-                       "AND InstallmentDate BETWEEN ? AND ? ORDER BY InstallmentDate, InstallmentNo, InstallmentID"),
-        {caseId, sqlDate(from), sqlDate(to)});
-    while (dues.next())
-        entries.append({dues.value(0).toString(), dues.value(0), false, dues.value(1), dues.value(2)});
-    QSqlQuery receipts = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT Date, VchNo, TotalAmount FROM Voucher WHERE TransactionType = 'Installment Receipt' "
-                       "AND CaseID = ? AND Date BETWEEN ? AND ? ORDER BY Date, VchNo, VoucherID"),
-        {caseId, sqlDate(from), sqlDate(to)});
-    while (receipts.next())
-        entries.append({receipts.value(0).toString(), receipts.value(0), true, receipts.value(1), receipts.value(2)});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(parts.dues.begin(), parts.dues.end(), byDateNumberId);
+    std::sort(parts.receipts.begin(), parts.receipts.end(), byDateNumberId);
+    std::vector<LedgerEntry> entries;
+    entries.reserve(parts.dues.size() + parts.receipts.size());
+    std::move(parts.dues.begin(), parts.dues.end(), std::back_inserter(entries));
+    std::move(parts.receipts.begin(), parts.receipts.end(), std::back_inserter(entries));
+    std::stable_sort(entries.begin(), entries.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
         if (a.isoDate != b.isoDate)
             return a.isoDate < b.isoDate;
         if (a.receipt != b.receipt)
@@ -190,7 +336,7 @@ CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
         return a.number.toDouble() < b.number.toDouble();
     });
 
-    for (const Entry& e : entries) {
+    for (const LedgerEntry& e : entries) {
         CaseLedgerRow row;
         row.date = dayMonthYear(e.date);
         row.type = e.receipt ? QStringLiteral("Receipt") : QStringLiteral("Due");
@@ -200,7 +346,7 @@ CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
         Figure& total = e.receipt ? cr : dr;
         total = cleaned(total + amount);
         row.balance = balanceCell();
-        l.rows.append(row);
+        l.rows.append(std::move(row));
     }
 
     l.totalDr = plain(dr);
@@ -208,6 +354,81 @@ CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
     const Figure b = cleaned(dr - cr);
     l.balance = b.isNull() ? QString() : rounding::formatPlain(std::fabs(b.value())) + side;
     return l;
+}
+
+} // namespace
+
+CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
+{
+    return BuildCaseLedgers({caseId}, from, to).first();
+}
+
+QList<CaseLedger> BuildCaseLedgers(const QList<qint64>& caseIds, const QDate& from, const QDate& to)
+{
+    const CaseKeys keys(caseIds);
+    std::vector<LedgerParts> parts(size_t(keys.keys.size()));
+    const QString f = sqlDate(from);
+    const QString t = sqlDate(to);
+    if (!keys.keys.isEmpty()) {
+        // The installments: those of a case type due before the from-date
+        // open the ledger, those due in the period are its dues.
+        db::Cursor dues(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, "
+                           "TransactionType IN ('New Case','Old Case') AND InstallmentDate < ?, "
+                           "InstallmentDate BETWEEN ? AND ? FROM Installments WHERE VoucherID")
+                + kInCases,
+            {f, f, t, keys.json});
+        CaseRuns duesRuns(keys);
+        while (dues.next()) {
+            const int at = duesRuns.slotOf(dues.toLongLong(0));
+            if (at < 0)
+                continue;
+            LedgerParts& p = parts[size_t(at)];
+            if (dues.toLongLong(5) != 0)
+                p.dueBefore.add(dues.isNull(4), dues.toDouble(4));
+            if (dues.toLongLong(6) != 0)
+                p.dues.push_back({dues.toString(3), dues.value(3), false, dues.value(2), Ordered::at(dues, 2),
+                    dues.toLongLong(1), dues.value(4)});
+        }
+
+        // The installment receipts: those before the from-date open the
+        // ledger, those of the period are its receipts.
+        db::Cursor receipts(db::CompanyDatabase,
+            QStringLiteral("SELECT CaseID, VoucherID, Date, VchNo, TotalAmount, Date < ?, Date BETWEEN ? AND ? "
+                           "FROM Voucher WHERE TransactionType = 'Installment Receipt' AND Date <= ? AND")
+                + keys.in(QStringLiteral("CaseID")),
+            {f, f, t, std::max(f, t), keys.json});
+        CaseRuns receiptRuns(keys);
+        while (receipts.next()) {
+            const int at = receiptRuns.slotOf(receipts.toLongLong(0));
+            if (at < 0)
+                continue;
+            LedgerParts& p = parts[size_t(at)];
+            if (receipts.toLongLong(5) != 0)
+                p.paidBefore.add(receipts.isNull(4), receipts.toDouble(4));
+            if (receipts.toLongLong(6) != 0)
+                p.receipts.push_back({receipts.toString(2), receipts.value(2), true, receipts.value(3),
+                    Ordered::at(receipts, 3), receipts.toLongLong(1), receipts.value(4)});
+        }
+
+        // The old cases' difference.
+        db::Cursor old(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, CASE DifferenceDC WHEN 'D' THEN DifferenceAmt "
+                           "WHEN 'C' THEN -DifferenceAmt ELSE 0 END FROM Voucher "
+                           "WHERE TransactionType = 'Old Case' AND")
+                + keys.in(QStringLiteral("VoucherID")),
+            {keys.json});
+        while (old.next()) {
+            const int at = keys.find(old.toLongLong(0));
+            if (at >= 0)
+                parts[size_t(at)].difference.add(old.isNull(1), old.toDouble(1));
+        }
+    }
+    std::vector<CaseLedger> built;
+    built.reserve(parts.size());
+    for (qsizetype i = 0; i < keys.keys.size(); ++i)
+        built.push_back(ledgerOf(keys.keys.at(i), from, to, parts[size_t(i)]));
+    return keys.inOrderAsked(caseIds, built);
 }
 
 printing::PrintJob CaseLedgerPrint(const CaseLedger& l)
@@ -319,129 +540,252 @@ printing::PrintJob CaseStatementPrint(const CaseStatement& s)
 
 // ---- Case report ----------------------------------------------------------
 
-QHash<qint64, InstallmentTotals> ReadInstallmentTotals(qint64 caseId)
-{
-    QHash<qint64, InstallmentTotals> out;
-    // What each InstallmentID adds to the arrears of the installments after
-    // it: its amount and charges less what was paid on it. Charges and
-    // payments may name an id that is no installment of the case; they count
-    // all the same, as the arrears figure counts them.
-    QMap<qint64, Figure> owed;
+namespace {
 
-    QSqlQuery inst = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentID, InstallmentAmt FROM Installments WHERE VoucherID = ?"), {caseId});
-    while (inst.next()) {
-        const qint64 id = inst.value(0).toLongLong();
-        out.insert(id, {});
-        owed[id] += Figure::fromVariant(inst.value(1));
+// An installment of a case as the case report reads it.
+struct ReportInstallment {
+    qint64 id = 0;
+    QVariant amount;
+    bool inPeriod = false;
+    QString date; // as stored, for the order of the period's rows
+    QVariant no, dateValue, capital, hireCharges;
+};
+
+// ReadInstallmentTotals of the cases, from their installments (read by the
+// caller, in any order). With PeriodOnly, the totals are kept only for the
+// installments of the period, and only for the cases that have any (those the
+// case report lists); the arrears count every installment all the same.
+std::vector<QHash<qint64, InstallmentTotals>> installmentTotals(
+    const CaseKeys& keys, const std::vector<std::vector<ReportInstallment>>& installments, bool periodOnly)
+{
+    const size_t n = size_t(keys.keys.size());
+    std::vector<QHash<qint64, InstallmentTotals>> out(n);
+    std::vector<bool> listed(n, !periodOnly);
+    // What each InstallmentID adds to the arrears of the installments after
+    // it: its amount and charges less what was paid on it, part by part in
+    // the order they come. Charges and payments may name an id that is no
+    // installment of the case; they count all the same, as the arrears
+    // figure counts them.
+    struct Part {
+        qint64 id;
+        Figure amount;
+    };
+    std::vector<std::vector<Part>> owed(n);
+    for (size_t c = 0; c < n; ++c) {
+        if (periodOnly)
+            for (const ReportInstallment& i : installments[c])
+                if (i.inPeriod)
+                    listed[c] = true;
+        if (!listed[c])
+            continue;
+        owed[c].reserve(installments[c].size());
+        for (const ReportInstallment& i : installments[c]) {
+            if (!periodOnly || i.inPeriod)
+                out[c].insert(i.id, {});
+            owed[c].push_back({i.id, Figure::fromVariant(i.amount)});
+        }
     }
+    if (n == 0)
+        return out;
+
     const QString nullSum = QStringLiteral("CASE WHEN COUNT(*) > COUNT(%1) THEN NULL ELSE TOTAL(%1) END");
     // The expense vouchers' charges and the receipt vouchers' own ledger part,
     // by installment, in one statement.
     QSqlQuery vouchers = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT TransactionType, InstallmentID, %1, %2, %3, %4, %5, %6 FROM Voucher "
-                       "WHERE CaseID = ? AND TransactionType IN ('Expense Voucher', 'Installment Receipt') "
-                       "AND InstallmentID IS NOT NULL GROUP BY TransactionType, InstallmentID")
+        QStringLiteral("SELECT CaseID, TransactionType, InstallmentID, %1, %2, %3, %4, %5, %6 FROM Voucher "
+                       "WHERE TransactionType IN ('Expense Voucher', 'Installment Receipt') "
+                       "AND InstallmentID IS NOT NULL AND CaseID%7 GROUP BY CaseID, TransactionType, InstallmentID")
             .arg(nullSum.arg(QStringLiteral("PenalCharges")), nullSum.arg(QStringLiteral("BounceCharges")),
                 nullSum.arg(QStringLiteral("CollectionCharges")), nullSum.arg(QStringLiteral("BIAInterest")),
                 nullSum.arg(QStringLiteral("PenalCharges + BounceCharges + CollectionCharges + BIAInterest")),
-                nullSum.arg(QStringLiteral("ItemsAmount"))),
-        {caseId});
+                nullSum.arg(QStringLiteral("ItemsAmount")), kInCases),
+        {keys.json});
     while (vouchers.next()) {
-        const qint64 id = vouchers.value(1).toLongLong();
-        if (vouchers.value(0).toString() == QLatin1String("Installment Receipt")) {
-            owed[id] -= Figure::fromVariant(vouchers.value(7));
+        const int c = keys.find(vouchers.value(0).toLongLong());
+        if (c < 0 || !listed[size_t(c)])
+            continue;
+        const qint64 id = vouchers.value(2).toLongLong();
+        if (vouchers.value(1).toString() == QLatin1String("Installment Receipt")) {
+            owed[size_t(c)].push_back({id, -Figure::fromVariant(vouchers.value(8))});
             continue;
         }
-        owed[id] += Figure::fromVariant(vouchers.value(6));
-        const auto it = out.find(id);
-        if (it == out.end())
+        owed[size_t(c)].push_back({id, Figure::fromVariant(vouchers.value(7))});
+        const auto it = out[size_t(c)].find(id);
+        if (it == out[size_t(c)].end())
             continue;
-        it->penal = Figure::fromVariant(vouchers.value(2));
-        it->bounce = Figure::fromVariant(vouchers.value(3));
-        it->collection = Figure::fromVariant(vouchers.value(4));
-        it->bia = Figure::fromVariant(vouchers.value(5));
+        it->penal = Figure::fromVariant(vouchers.value(3));
+        it->bounce = Figure::fromVariant(vouchers.value(4));
+        it->collection = Figure::fromVariant(vouchers.value(5));
+        it->bia = Figure::fromVariant(vouchers.value(6));
     }
 
-    // The receipt rows in stored order: what each installment received and
-    // its references.
-    QSqlQuery receipts = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT r.InstallmentID, r.ReceiptAmt, r.Date, v.GRRRNo FROM Receipt r LEFT JOIN Voucher v "
-                       "ON v.VoucherID = r.VoucherID WHERE r.CaseID = ? AND r.InstallmentID IS NOT NULL "
-                       "ORDER BY r.rowid"),
-        {caseId});
-    while (receipts.next()) {
-        const qint64 id = receipts.value(0).toLongLong();
-        const Figure amount = Figure::fromVariant(receipts.value(1));
-        owed[id] -= amount;
-        const auto it = out.find(id);
-        if (it == out.end())
-            continue;
-        it->received += amount;
-        it->refs += installmentsets::ReceiptRefEntry(receipts.value(2), receipts.value(3));
+    // The receipt rows, each case's in stored order: what each installment
+    // received and its references.
+    struct ReceiptRow {
+        qint64 rowId = 0;
+        qint64 installment = 0;
+        QVariant amount, date, reference;
+    };
+    std::vector<std::vector<ReceiptRow>> receipts(n);
+    {
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral("SELECT r.CaseID, r.rowid, r.InstallmentID, r.ReceiptAmt, r.Date, v.GRRRNo FROM Receipt r "
+                           "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID "
+                           "WHERE r.InstallmentID IS NOT NULL AND")
+                + keys.in(QStringLiteral("r.CaseID")),
+            {keys.json});
+        CaseRuns runs(keys);
+        while (q.next()) {
+            const int c = runs.slotOf(q.toLongLong(0));
+            if (c >= 0 && listed[size_t(c)])
+                receipts[size_t(c)].push_back({q.toLongLong(1), q.toLongLong(2), q.value(3), q.value(4), q.value(5)});
+        }
     }
+    for (size_t c = 0; c < n; ++c) {
+        if (!listed[c])
+            continue;
+        std::vector<ReceiptRow>& rows = receipts[c];
+        const auto byRowId = [](const ReceiptRow& a, const ReceiptRow& b) { return a.rowId < b.rowId; };
+        if (!std::is_sorted(rows.cbegin(), rows.cend(), byRowId))
+            std::sort(rows.begin(), rows.end(), byRowId);
+        for (const ReceiptRow& r : rows) {
+            const Figure amount = Figure::fromVariant(r.amount);
+            owed[c].push_back({r.installment, -amount});
+            const auto it = out[c].find(r.installment);
+            if (it == out[c].end())
+                continue;
+            it->received += amount;
+            it->refs += installmentsets::ReceiptRefEntry(r.date, r.reference);
+        }
 
-    // The arrears before each installment: everything owed on lower ids.
-    Figure running = 0.0;
-    for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
-        const auto found = out.find(it.key());
-        if (found != out.end())
-            found->arrearsBefore = cleaned(running);
-        running += it.value();
+        // The arrears before each installment: everything owed on lower ids,
+        // each id's parts added in the order they came.
+        std::vector<Part>& parts = owed[c];
+        std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.id < b.id; });
+        Figure running = 0.0;
+        for (size_t i = 0; i < parts.size();) {
+            const qint64 id = parts[i].id;
+            Figure owedOnId; // 0
+            for (; i < parts.size() && parts[i].id == id; ++i)
+                owedOnId += parts[i].amount;
+            const auto found = out[c].find(id);
+            if (found != out[c].end())
+                found->arrearsBefore = cleaned(running);
+            running += owedOnId;
+        }
     }
     return out;
 }
 
+// The installments of the cases, with the period's marked.
+std::vector<std::vector<ReportInstallment>> reportInstallments(
+    const CaseKeys& keys, const QDate& from, const QDate& to)
+{
+    std::vector<std::vector<ReportInstallment>> out(size_t(keys.keys.size()));
+    if (keys.keys.isEmpty())
+        return out;
+    db::Cursor q(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentAmt, InstallmentDate BETWEEN ?1 AND ?2, "
+                       "InstallmentDate, InstallmentNo, HireChargesAmt, "
+                       "CASE WHEN InstallmentDate BETWEEN ?1 AND ?2 THEN CapitalAmt END "
+                       "FROM Installments WHERE")
+            + keys.in(QStringLiteral("VoucherID")),
+        {sqlDate(from), sqlDate(to), keys.json});
+    CaseRuns runs(keys);
+    while (q.next()) {
+        const int c = runs.slotOf(q.toLongLong(0));
+        if (c < 0)
+            continue;
+        ReportInstallment i;
+        i.id = q.toLongLong(1);
+        i.amount = q.value(2);
+        i.inPeriod = q.toLongLong(3) != 0;
+        if (i.inPeriod) {
+            i.date = q.toString(4);
+            i.dateValue = q.value(4);
+            i.no = q.value(5);
+            i.hireCharges = q.value(6);
+            i.capital = q.value(7);
+        }
+        out[size_t(c)].push_back(std::move(i));
+    }
+    return out;
+}
+
+} // namespace
+
+QHash<qint64, InstallmentTotals> ReadInstallmentTotals(qint64 caseId)
+{
+    const CaseKeys keys({caseId});
+    return installmentTotals(keys, reportInstallments(keys, QDate(), QDate()), false).front();
+}
+
 CaseReport BuildCaseReport(qint64 caseId, const QDate& from, const QDate& to)
 {
-    CaseReport r;
-    r.builtFor.caseId = caseId;
-    r.builtFor.from = from;
-    r.builtFor.to = to;
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, CapitalAmt, HireChargesAmt "
-                       "FROM Installments WHERE VoucherID = ? AND InstallmentDate BETWEEN ? AND ? "
-                       "ORDER BY InstallmentDate, InstallmentID"),
-        {caseId, sqlDate(from), sqlDate(to)});
-    Figure dr = 0.0;
-    Figure cr = 0.0;
-    QHash<qint64, InstallmentTotals> totals;
-    bool read = false;
-    while (q.next()) {
-        if (!read) {
-            totals = ReadInstallmentTotals(caseId);
-            read = true;
+    return BuildCaseReports({caseId}, from, to).first();
+}
+
+QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& from, const QDate& to)
+{
+    const CaseKeys keys(caseIds);
+    std::vector<std::vector<ReportInstallment>> installments = reportInstallments(keys, from, to);
+    // The totals of the cases with an installment in the period.
+    const std::vector<QHash<qint64, InstallmentTotals>> totals = installmentTotals(keys, installments, true);
+
+    std::vector<CaseReport> built;
+    built.reserve(size_t(keys.keys.size()));
+    for (qsizetype c = 0; c < keys.keys.size(); ++c) {
+        CaseReport r;
+        r.builtFor.caseId = keys.keys.at(c);
+        r.builtFor.from = from;
+        r.builtFor.to = to;
+        // The period's installments by date and id.
+        std::vector<const ReportInstallment*> rows;
+        for (const ReportInstallment& i : installments[size_t(c)])
+            if (i.inPeriod)
+                rows.push_back(&i);
+        std::sort(rows.begin(), rows.end(), [](const ReportInstallment* a, const ReportInstallment* b) {
+            if (a->date != b->date)
+                return a->date < b->date;
+            return a->id < b->id;
+        });
+        Figure dr = 0.0;
+        Figure cr = 0.0;
+        r.rows.reserve(qsizetype(rows.size()));
+        for (const ReportInstallment* i : rows) {
+            const InstallmentTotals t = totals[size_t(c)].value(i->id);
+            const Figure amount = Figure::fromVariant(i->amount);
+            QStringList cells(kCaseReportColumns);
+            cells[0] = QString::number(i->id);
+            cells[1] = asStored(i->no);
+            cells[2] = dayMonthYear(i->dateValue);
+            cells[3] = plain(amount);
+            cells[4] = plain(i->capital);
+            cells[5] = plain(i->hireCharges);
+            cells[6] = plain(amount + t.arrearsBefore);
+            const Figure penal = t.penal.rounded(2), bounce = t.bounce.rounded(2), coll = t.collection.rounded(2);
+            cells[7] = plain(penal);
+            cells[8] = plain(bounce);
+            cells[9] = plain(coll);
+            cells[10] = plain(t.received);
+            cells[11] = t.refs;
+            // The row's own balance, from the values as the cells show them.
+            auto shown = [&](int col) {
+                return cells.at(col).isEmpty() ? Figure::null() : Figure(printing::cellNumber(cells.at(col)));
+            };
+            cells[12] = plain(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
+            dr = cleaned(dr + amount + shown(7) + shown(8) + shown(9));
+            cr = cleaned(cr + shown(10));
+            r.rows.append(std::move(cells));
         }
-        const qint64 id = q.value(0).toLongLong();
-        const InstallmentTotals t = totals.value(id);
-        const Figure amount = Figure::fromVariant(q.value(3));
-        QStringList cells(kCaseReportColumns);
-        cells[0] = QString::number(id);
-        cells[1] = asStored(q.value(1));
-        cells[2] = dayMonthYear(q.value(2));
-        cells[3] = plain(amount);
-        cells[4] = plain(q.value(4));
-        cells[5] = plain(q.value(5));
-        cells[6] = plain(amount + t.arrearsBefore);
-        const Figure penal = t.penal.rounded(2), bounce = t.bounce.rounded(2), coll = t.collection.rounded(2);
-        cells[7] = plain(penal);
-        cells[8] = plain(bounce);
-        cells[9] = plain(coll);
-        cells[10] = plain(t.received);
-        cells[11] = t.refs;
-        // The row's own balance, from the values as the cells show them.
-        auto shown = [&](int c) { return cells.at(c).isEmpty() ? Figure::null() : Figure(printing::cellNumber(cells.at(c))); };
-        cells[12] = plain(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
-        dr = cleaned(dr + amount + shown(7) + shown(8) + shown(9));
-        cr = cleaned(cr + shown(10));
-        r.rows.append(std::move(cells));
+        r.totalDr = plain(dr);
+        r.totalCr = plain(cr);
+        const Figure diff = cleaned(dr - cr);
+        if (!diff.isNull())
+            r.balance = rounding::formatPlain(std::fabs(diff.value())) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
+        built.push_back(std::move(r));
     }
-    r.totalDr = plain(dr);
-    r.totalCr = plain(cr);
-    const Figure diff = cleaned(dr - cr);
-    if (!diff.isNull())
-        r.balance = rounding::formatPlain(std::fabs(diff.value())) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
-    return r;
+    return keys.inOrderAsked(caseIds, built);
 }
 
 namespace {
@@ -517,75 +861,152 @@ printing::PrintJob CaseReportLetter(const CaseReport& r)
 
 EmiReport BuildEmiReport(const FoundCase& found, const QString& rateText)
 {
-    EmiReport r;
-    r.found = found;
+    return BuildEmiReports({found}, rateText).first();
+}
+
+QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& rateText)
+{
+    QList<qint64> ids;
+    ids.reserve(cases.size());
+    for (const FoundCase& c : cases)
+        ids.append(c.voucherId);
+    const CaseKeys keys(ids);
+
+    // Every installment of the cases.
+    struct Installment {
+        qint64 id = 0;
+        Ordered noOrder;
+        QVariant no, date, amount;
+    };
+    std::vector<std::vector<Installment>> installments(size_t(keys.keys.size()));
+    // The receipt rows of those installments by installment, each
+    // installment's in date and stored order: the first one shows, all of
+    // them are realised.
     struct Received {
         bool any = false;
         QVariant date, amount, balance;
         Figure total = 0.0;
     };
     QHash<qint64, Received> receipts;
-    QSqlQuery rq = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentID, Date, ReceiptAmt, BalanceAmt FROM Receipt WHERE InstallmentID IN "
-                       "(SELECT InstallmentID FROM Installments WHERE VoucherID = ?) "
-                       "ORDER BY InstallmentID, Date, rowid"),
-        {found.voucherId});
-    while (rq.next()) {
-        Received& rec = receipts[rq.value(0).toLongLong()];
-        if (!rec.any) {
-            rec.any = true;
-            rec.date = rq.value(1);
-            rec.amount = rq.value(2);
-            rec.balance = rq.value(3);
+    if (!keys.keys.isEmpty()) {
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt "
+                           "FROM Installments WHERE VoucherID")
+                + kInCases,
+            {keys.json});
+        CaseRuns runs(keys);
+        while (q.next()) {
+            const int c = runs.slotOf(q.toLongLong(0));
+            if (c >= 0)
+                installments[size_t(c)].push_back(
+                    {q.toLongLong(1), Ordered::at(q, 2), q.value(2), q.value(3), q.value(4)});
         }
-        rec.total += Figure::fromVariant(rq.value(2));
+
+        struct ReceiptRow {
+            qint64 installment = 0;
+            Ordered dateOrder;
+            qint64 rowId = 0;
+            QVariant date, amount, balance;
+        };
+        std::vector<ReceiptRow> rows;
+        // Many cases: the whole table, keeping the rows of their
+        // installments; a few: the rows of their installments by index.
+        QSet<qint64> wanted;
+        if (keys.many)
+            for (const std::vector<Installment>& list : installments)
+                for (const Installment& i : list)
+                    wanted.insert(i.id);
+        db::Cursor r(db::CompanyDatabase,
+            keys.many ? QStringLiteral("SELECT InstallmentID, Date, rowid, ReceiptAmt, BalanceAmt FROM Receipt "
+                                       "WHERE InstallmentID IS NOT NULL")
+                      : QStringLiteral("SELECT InstallmentID, Date, rowid, ReceiptAmt, BalanceAmt FROM Receipt "
+                                       "WHERE InstallmentID IN (SELECT InstallmentID FROM Installments WHERE VoucherID")
+                    + kInCases + QLatin1Char(')'),
+            keys.many ? QVariantList() : QVariantList{keys.json});
+        while (r.next())
+            if (!keys.many || wanted.contains(r.toLongLong(0)))
+                rows.push_back(
+                    {r.toLongLong(0), Ordered::at(r, 1), r.toLongLong(2), r.value(1), r.value(3), r.value(4)});
+        const auto byInstallmentDateRow = [](const ReceiptRow& a, const ReceiptRow& b) {
+            if (a.installment != b.installment)
+                return a.installment < b.installment;
+            if (const int c = compare(a.dateOrder, b.dateOrder))
+                return c < 0;
+            return a.rowId < b.rowId;
+        };
+        std::sort(rows.begin(), rows.end(), byInstallmentDateRow);
+        receipts.reserve(qsizetype(rows.size()));
+        for (const ReceiptRow& row : rows) {
+            Received& rec = receipts[row.installment];
+            if (!rec.any) {
+                rec.any = true;
+                rec.date = row.date;
+                rec.amount = row.amount;
+                rec.balance = row.balance;
+            }
+            rec.total += Figure::fromVariant(row.amount);
+        }
     }
 
     const double rate = LeadingNumber(rateText);
-    Figure due = 0.0;
-    Figure realised = 0.0;
-    double interest = 0;
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt FROM Installments "
-                       "WHERE VoucherID = ? ORDER BY InstallmentNo, InstallmentID"),
-        {found.voucherId});
-    while (q.next()) {
-        QStringList cells(kEmiColumns);
-        const Figure amount = Figure::fromVariant(q.value(3));
-        cells[0] = asStored(q.value(1));
-        cells[1] = dayMonthYear(q.value(2));
-        cells[2] = plain(amount);
-        const auto it = receipts.constFind(q.value(0).toLongLong());
-        if (it != receipts.constEnd()) {
-            cells[3] = dayMonthYear(it->date);
-            cells[4] = plain(it->amount);
-            cells[5] = plain(it->balance);
-            const QDate paid = figures::dateFromSql(it->date);
-            const QDate dueDate = figures::dateFromSql(q.value(2));
-            const qint64 days = paid.isValid() && dueDate.isValid() ? dueDate.daysTo(paid) : 0;
-            if (days > 0) {
-                cells[6] = QString::number(days);
-                if (amount.isNull()) {
-                    interest = std::nan("");
-                } else {
-                    const double i = ((rate / 100) / 365) * double(days) * amount.value();
-                    cells[7] = rounding::formatPlain(rounding::roundHalfEven(i, 2));
-                    interest += i;
+    std::vector<EmiReport> built;
+    built.reserve(size_t(keys.keys.size()));
+    for (qsizetype c = 0; c < keys.keys.size(); ++c) {
+        EmiReport r;
+        std::vector<Installment>& list = installments[size_t(c)];
+        // By number, then id.
+        std::sort(list.begin(), list.end(), [](const Installment& a, const Installment& b) {
+            if (const int o = compare(a.noOrder, b.noOrder))
+                return o < 0;
+            return a.id < b.id;
+        });
+        Figure due = 0.0;
+        Figure realised = 0.0;
+        double interest = 0;
+        r.rows.reserve(qsizetype(list.size()));
+        for (const Installment& i : list) {
+            QStringList cells(kEmiColumns);
+            const Figure amount = Figure::fromVariant(i.amount);
+            cells[0] = asStored(i.no);
+            cells[1] = dayMonthYear(i.date);
+            cells[2] = plain(amount);
+            const auto it = receipts.constFind(i.id);
+            if (it != receipts.constEnd()) {
+                cells[3] = dayMonthYear(it->date);
+                cells[4] = plain(it->amount);
+                cells[5] = plain(it->balance);
+                const QDate paid = figures::dateFromSql(it->date);
+                const QDate dueDate = figures::dateFromSql(i.date);
+                const qint64 days = paid.isValid() && dueDate.isValid() ? dueDate.daysTo(paid) : 0;
+                if (days > 0) {
+                    cells[6] = QString::number(days);
+                    if (amount.isNull()) {
+                        interest = std::nan("");
+                    } else {
+                        const double in = ((rate / 100) / 365) * double(days) * amount.value();
+                        cells[7] = rounding::formatPlain(rounding::roundHalfEven(in, 2));
+                        interest += in;
+                    }
                 }
+                realised += it->total;
             }
-            realised += it->total;
+            due += amount;
+            r.rows.append(std::move(cells));
         }
-        due += amount;
-        r.rows.append(std::move(cells));
+        auto whole = [](const Figure& f) {
+            return f.isNull() ? QString() : rounding::formatPlain(rounding::roundHalfEven(clean(f.value()), 0));
+        };
+        r.totalDue = whole(due);
+        r.totalRealised = whole(realised);
+        r.pending = whole(due - realised);
+        r.interest = std::isnan(interest) ? QString() : whole(interest);
+        built.push_back(std::move(r));
     }
-    auto whole = [](const Figure& f) {
-        return f.isNull() ? QString() : rounding::formatPlain(rounding::roundHalfEven(clean(f.value()), 0));
-    };
-    r.totalDue = whole(due);
-    r.totalRealised = whole(realised);
-    r.pending = whole(due - realised);
-    r.interest = std::isnan(interest) ? QString() : whole(interest);
-    return r;
+    // Each case as it was looked up.
+    QList<EmiReport> out = keys.inOrderAsked(ids, built);
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i].found = cases.at(i);
+    return out;
 }
 
 printing::PrintJob EmiReportPrint(const EmiReport& r)

@@ -5,7 +5,10 @@
 // and the EMI table of the whole schedule with late-payment interest.
 //
 // Each report is built by one function over the case (or the account) and
-// the period; the windows show the rows and print them. Amounts follow the
+// the period; the windows show the rows and print them. The case ledger, the
+// case report and the EMI table are built for many cases at once by reading
+// each table once for all of them and building the rows in memory; the
+// one-case build is that build for one case. Amounts follow the
 // Null rule of Figure: a Null amount leaves its cell empty and every total it
 // enters empty. Database errors throw db::SqlError to the window.
 
@@ -77,6 +80,9 @@ struct CaseLedger {
 // before it). Then the period's dues and installment receipts by date, a due
 // before a receipt of the same date, each kind by number.
 CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to);
+// The ledgers of many cases over one period, one per key in the order given,
+// each as BuildCaseLedger gives it; every table is read once for all of them.
+QList<CaseLedger> BuildCaseLedgers(const QList<qint64>& caseIds, const QDate& from, const QDate& to);
 inline constexpr int kCaseLedgerReport = 107;
 printing::PrintJob CaseLedgerPrint(const CaseLedger& ledger);
 
@@ -117,6 +123,9 @@ struct InstallmentTotals {
 QHash<qint64, InstallmentTotals> ReadInstallmentTotals(qint64 caseId);
 
 CaseReport BuildCaseReport(qint64 caseId, const QDate& from, const QDate& to);
+// The reports of many cases over one period, one per key in the order given,
+// each as BuildCaseReport gives it; every table is read once for all of them.
+QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& from, const QDate& to);
 inline constexpr int kCaseReportReport = 707;
 printing::PrintJob CaseReportPrint(const CaseReport& report);
 // The letter: the same rows into Printing of the company list, with the
@@ -138,6 +147,9 @@ struct EmiReport {
 // Every installment by number with its first receipt (by receipt date, then
 // stored order), the days late and the interest at the rate.
 EmiReport BuildEmiReport(const FoundCase& found, const QString& rateText);
+// The EMI tables of many cases at one rate, one per case in the order given,
+// each as BuildEmiReport gives it; every table is read once for all of them.
+QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& rateText);
 inline constexpr int kEmiReport = 710;
 printing::PrintJob EmiReportPrint(const EmiReport& report);
 

@@ -1,7 +1,9 @@
 #include "reports/cases/DuesLists.h"
 
+#include "data/CaseFigureSets.h"
 #include "data/CaseFigures.h"
 #include "data/FigureSupport.h"
+#include "data/RowSum.h"
 #include "data/InstallmentFigures.h"
 #include "data/InstallmentSets.h"
 #include "platform/Amounts.h"
@@ -26,14 +28,6 @@ using figures::sqlDate;
 
 const QString kCaseTypes = QStringLiteral("('New Case','Old Case')");
 
-QString keysJson(const QList<qint64>& keys)
-{
-    QJsonArray a;
-    for (qint64 k : keys)
-        a.append(double(k));
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-}
-
 // A sum with the Null rule of sumRows: the rows matched, the values that are
 // there, and their total.
 Figure nullRuleSum(const QSqlQuery& q, int first)
@@ -46,25 +40,9 @@ Figure nullRuleSum(const QSqlQuery& q, int first)
     return q.value(first + 2).toDouble();
 }
 
-// A stored date "yyyy-MM-dd" read as figures::dateFromSql reads it, without
-// its format parser where the text is plainly in that form.
-QDate storedDate(const QString& text)
-{
-    const auto digit = [&text](int i) { return text.at(i).unicode() - '0'; };
-    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
-        bool digits = true;
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-            digits = digits && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
-        if (digits)
-            return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
-                digit(8) * 10 + digit(9));
-    }
-    return figures::dateFromSql(text);
-}
-
 QString dayMonth(const QVariant& stored)
 {
-    const QDate d = stored.isNull() ? QDate() : storedDate(stored.toString());
+    const QDate d = figures::dateFromSql(stored);
     if (!d.isValid())
         return QString();
     const QChar text[5] = {QLatin1Char(char('0' + d.day() / 10)), QLatin1Char(char('0' + d.day() % 10)),
@@ -301,7 +279,7 @@ QList<Row> DuesRows(const QList<qint64>& keys, const Period& period)
     QList<Row> rows;
     if (keys.isEmpty())
         return rows;
-    const QString json = keysJson(keys);
+    const QString json = figures::KeysJson(keys);
     const QHash<qint64, CaseInfo> cases = readCases(keys, json, period.to);
     const QString spans = spansJson(keys, cases);
     const QString from = sqlDate(period.from);
@@ -374,30 +352,6 @@ OverdueSettings LoadOverdueSettings()
 
 namespace {
 
-// A sum with the Null rule of sumRows, added row by row in the order the
-// rows come.
-struct RuleSum {
-    qint64 rows = 0;
-    qint64 values = 0;
-    double total = 0;
-    void add(bool null, double value)
-    {
-        ++rows;
-        if (!null) {
-            ++values;
-            total += value;
-        }
-    }
-    Figure figure() const
-    {
-        if (rows == 0)
-            return 0.0;
-        if (values < rows)
-            return Figure::null();
-        return total;
-    }
-};
-
 struct Inst {
     qint64 id = 0;
     bool noNull = true;
@@ -433,8 +387,8 @@ struct CaseData {
     // The installments already charged.
     std::vector<qint64> charged;
     QVariant graceDays, overdueRate;
-    RuleSum dueBefore;
-    RuleSum paidBefore;
+    figures::RowSum dueBefore;
+    figures::RowSum paidBefore;
     std::vector<PeriodReceipt> periodReceipts;
 };
 
@@ -568,7 +522,7 @@ CaseSet readCaseData(const QList<qint64>& keys, const QString& json, const QDate
                     [](const ReceiptRow& a, const ReceiptRow& b) { return a.rowId < b.rowId; }))
                 std::sort(group.begin(), group.end(),
                     [](const ReceiptRow& a, const ReceiptRow& b) { return a.rowId < b.rowId; });
-            RuleSum sum;
+            figures::RowSum sum;
             int dueBefore = -1; // not yet looked up
             for (const ReceiptRow& r : std::as_const(group)) {
                 sum.add(r.amountNull, r.amount);
@@ -730,7 +684,7 @@ QHash<qint64, Figure> chargesOf(CaseSet& set, const QDate& asOn, const OverdueSe
             cases::OverdueInstallment oi;
             oi.installmentId = i->id;
             oi.installmentNo = i->no;
-            oi.installmentDate = storedDate(i->date);
+            oi.installmentDate = figures::dateFromSql(i->date);
             if (i->amount.isNull()) {
                 nullFigure = true;
                 break;
@@ -774,7 +728,7 @@ QHash<qint64, Figure> OverdueChargesOf(const QList<qint64>& keys, const QDate& a
 {
     if (keys.isEmpty())
         return {};
-    CaseSet set = readCaseData(keys, keysJson(keys), asOn, asOn, CaseRead::Charges);
+    CaseSet set = readCaseData(keys, figures::KeysJson(keys), asOn, asOn, CaseRead::Charges);
     return chargesOf(set, asOn, settings);
 }
 
@@ -785,7 +739,7 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
     QList<Row> rows;
     if (keys.isEmpty())
         return rows;
-    const QString json = keysJson(keys);
+    const QString json = figures::KeysJson(keys);
     const QHash<qint64, CaseInfo> cases = readCases(keys, json, period.to);
     const QString from = sqlDate(period.from);
     const QString to = sqlDate(period.to);
@@ -935,7 +889,7 @@ Build BuildListPageByCaseNo(const QList<qint64>& keys, int pageIndex, const Peri
         b.totals = QList<Figure>(3, Figure());
         return b;
     }
-    const QString json = keysJson(page);
+    const QString json = figures::KeysJson(page);
     const QHash<qint64, CaseInfo> cases = readCases(page, json, period.to);
     QList<Figure> sums(3, Figure());
     for (qint64 k : page) {

@@ -10,8 +10,6 @@
 #include "reports/cases/DuesLists.h"
 #include "vouchers/NumberText.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlQuery>
 
 namespace portfolio {
@@ -24,14 +22,6 @@ using registers::ListColumn;
 ListColumn column(const char* caption, int width, Qt::Alignment align)
 {
     return registers::TextColumn(caption, width, align);
-}
-
-QString keysJson(const QList<qint64>& keys)
-{
-    QJsonArray a;
-    for (qint64 k : keys)
-        a.append(double(k));
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
 QString textOf(const QVariant& v)
@@ -261,7 +251,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     if (cases.isEmpty())
         return rows;
     const bool byAmounts = basis == StatusBasis::InstallmentAmounts;
-    const QString json = keysJson(cases);
+    const QString json = figures::KeysJson(cases);
     const QString asOnText = sqlDate(asOn);
 
     struct Info {

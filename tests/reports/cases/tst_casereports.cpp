@@ -1,11 +1,17 @@
 // The case reports on small companies: the case ledger's opening, merge order
 // and balances; the statement's detail columns by voucher type; the case
 // report's figures against the single-installment figures; the EMI table's
-// days, interest and totals; and the Printing rows of each print.
+// days, interest and totals; the Printing rows of each print; and the
+// reports of many cases built together against each case built alone.
 #include "CaseReportFixtures.h"
 #include "common/TestSupport.h"
+#include "data/CaseFigures.h"
 #include "data/InstallmentFigures.h"
+#include "platform/Amounts.h"
+#include "platform/Rounding.h"
 #include "reports/cases/CaseReports.h"
+
+#include <cmath>
 
 #include <QtTest>
 
@@ -29,6 +35,73 @@ void januaryFebruaryCase()
     installment(2, kCase, 2, "2025-02-05", 1000.0);
     receiptVoucher(201, kCase, "2025-01-05", 7, 1000.0, QStringLiteral("R-7"));
     allocation(201, kCase, 1, "2025-01-05", 1000.0);
+}
+
+// Seventy cases of five shapes (more than a build reads through the indexes
+// by case): no receipts; partly paid with a charge; paid, one installment
+// before the period and two receipts of one day; paid in one receipt and
+// closed; an old case with a difference and a receipt of no amount before
+// the period. Each table gets its rows case after case in turn, so no case's
+// rows lie together. Returns the cases' keys.
+QList<qint64> manyCases()
+{
+    constexpr int kCases = 70;
+    const auto id = [](int k) { return qint64(1000 + k); };
+    QList<qint64> ids;
+    for (int k = 0; k < kCases; ++k) {
+        ids << id(k);
+        if (k % 5 == 4)
+            caseRow(id(k), QStringLiteral("OC-%1").arg(k), "2024-10-01",
+                {{QStringLiteral("DifferenceAmt"), 250.5}, {QStringLiteral("DifferenceDC"), k % 2 ? "D" : "C"}},
+                QStringLiteral("Old Case"));
+        else
+            caseRow(id(k), QStringLiteral("HP-%1").arg(k), "2024-11-01");
+    }
+    const char* dues[] = {"2024-12-05", "2025-01-05", "2025-02-05", "2025-03-05"};
+    for (int no = 1; no <= 4; ++no)
+        for (int k = 0; k < kCases; ++k)
+            installment(id(k) * 10 + no, id(k), no, dues[no - 1], 1000.0 + k, 900.0, 100.0 + k);
+    qint64 voucher = 100000;
+    for (int step = 0; step < 4; ++step) {
+        for (int k = 0; k < kCases; ++k) {
+            const qint64 c = id(k);
+            const QString ref = QStringLiteral("R-%1-%2").arg(k).arg(step);
+            switch (k % 5) {
+            case 1:
+                if (step == 0) {
+                    receiptVoucher(++voucher, c, "2025-01-20", 7, 400.25, ref);
+                    allocation(voucher, c, c * 10 + 2, "2025-01-20", 400.25, 599.75 + k);
+                    expense(++voucher, c, c * 10 + 2, 10.1, 0.0, 5.0, 0.0);
+                }
+                break;
+            case 2: {
+                const char* paid[] = {"2024-12-10", "2025-01-05", "2025-02-10", "2025-02-10"};
+                const int vchNo[] = {1, 2, 12, 3};
+                const double amount = step < 2 ? 1000.0 + k : (1000.0 + k) / 2;
+                receiptVoucher(++voucher, c, paid[step], vchNo[step], amount, ref);
+                allocation(voucher, c, c * 10 + std::min(step + 1, 3), paid[step], amount);
+                break;
+            }
+            case 3:
+                if (step == 0)
+                    receiptVoucher(200000 + k, c, "2025-01-15", 5, 4 * (1000.0 + k), ref);
+                allocation(200000 + k, c, c * 10 + step + 1, "2025-01-15", 1000.0 + k);
+                if (step == 3)
+                    fixture::voucher(300000 + k, QStringLiteral("Close Case"), "2025-01-16",
+                        {{QStringLiteral("CaseID"), c}});
+                break;
+            case 4:
+                if (step == 1) {
+                    receiptVoucher(++voucher, c, "2024-12-20", 9, QVariant(), ref);
+                    allocation(voucher, c, c * 10 + 1, "2024-12-20", 300.0, 700.0 + k);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -66,6 +139,7 @@ private slots:
     void lookupInvestedPayment_data();
     void lookupInvestedPayment();
     void nullAmountEmptiesItsCellAndTotals();
+    void manyCasesBuildAsEachAlone();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -540,6 +614,69 @@ void tst_CaseReports::nullAmountEmptiesItsCellAndTotals()
     const EmiReport e = BuildEmiReport(*FindCase(QStringLiteral("HP-1")), QStringLiteral("18"));
     QCOMPARE(e.rows.at(0).at(2), QString());
     QCOMPARE((QStringList{e.totalDue, e.totalRealised, e.pending}), (QStringList{"", "100.00", ""}));
+}
+
+// The reports of many cases built together are those of each case built
+// alone, whatever the shape of the case; the ledgers open with the overdue
+// figure of the case.
+void tst_CaseReports::manyCasesBuildAsEachAlone()
+{
+    QList<qint64> ids = manyCases();
+    ids << ids.at(3) << 0; // a case asked twice, and a key of no case
+    const QDate from = date("2025-01-01");
+    const QDate to = date("2025-03-31");
+
+    const QList<CaseLedger> ledgers = BuildCaseLedgers(ids, from, to);
+    const QList<CaseReport> reports = BuildCaseReports(ids, from, to);
+    QCOMPARE(ledgers.size(), ids.size());
+    QCOMPARE(reports.size(), ids.size());
+    qsizetype ledgerRows = 0;
+    qsizetype reportRows = 0;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
+        const CaseLedger one = BuildCaseLedger(id, from, to);
+        QList<QStringList> together, alone;
+        for (const auto& r : ledgers.at(i).rows)
+            together << ledgerRow(r);
+        for (const auto& r : one.rows)
+            alone << ledgerRow(r);
+        QCOMPARE(together, alone);
+        QCOMPARE((QStringList{ledgers.at(i).totalDr, ledgers.at(i).totalCr, ledgers.at(i).balance}),
+            (QStringList{one.totalDr, one.totalCr, one.balance}));
+        QCOMPARE(ledgers.at(i).builtFor.caseId, id);
+        ledgerRows += one.rows.size();
+        const Figure opening = GetCaseOverdueBefore(id, from);
+        QCOMPARE(one.rows.first().balance, opening.isNull()
+                ? QString()
+                : rounding::formatPlain(rounding::roundHalfEven(std::fabs(opening.value()), 2))
+                    + (amounts::SignOf(opening.value()) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")));
+
+        const CaseReport report = BuildCaseReport(id, from, to);
+        QCOMPARE(reports.at(i).rows, report.rows);
+        QCOMPARE((QStringList{reports.at(i).totalDr, reports.at(i).totalCr, reports.at(i).balance}),
+            (QStringList{report.totalDr, report.totalCr, report.balance}));
+        reportRows += report.rows.size();
+    }
+    // Per five cases: the openings, three dues each, and 0 + 1 + 3 + 1 + 0
+    // receipts of the period; then the case asked twice and the key of none.
+    QCOMPARE(ledgerRows, 14 * (5 + 15 + 5) + 5 + 1);
+    QCOMPARE(reportRows, 70 * 3 + 3);
+
+    QList<FoundCase> found;
+    for (qint64 id : ids.mid(0, 70))
+        found << *FindCase(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"),
+            {id}).toString());
+    found << found.at(2);
+    const QList<EmiReport> emis = BuildEmiReports(found, QStringLiteral("18"));
+    QCOMPARE(emis.size(), found.size());
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const EmiReport one = BuildEmiReport(found.at(i), QStringLiteral("18"));
+        QCOMPARE(emis.at(i).found.voucherId, found.at(i).voucherId);
+        QCOMPARE(emis.at(i).rows, one.rows);
+        QCOMPARE((QStringList{emis.at(i).totalDue, emis.at(i).totalRealised, emis.at(i).pending, emis.at(i).interest}),
+            (QStringList{one.totalDue, one.totalRealised, one.pending, one.interest}));
+        QCOMPARE(one.rows.size(), 4);
+    }
 }
 
 QTEST_MAIN(tst_CaseReports)
