@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "ui_MdiMain.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -205,10 +206,12 @@ void MdiMain::buildStatusBar()
         auto* label = new QLabel(QString::fromLatin1(p.text), ui->st1);
         label->setObjectName(QStringLiteral("st1_Panel%1").arg(++n));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // Its width at most; a narrow window shrinks the panels instead of
-        // growing to fit them all.
-        label->setMaximumWidth(menutree::twipsToPixels(p.twips));
-        label->setMinimumWidth(0);
+        // Its width at most; a narrow window shrinks the panels down to
+        // their texts, never cutting one.
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text())
+            + 2 * label->frameWidth() + 2 * label->margin() + label->fontMetrics().averageCharWidth();
+        label->setMaximumWidth(std::max(textWidth, menutree::twipsToPixels(p.twips)));
+        label->setMinimumWidth(textWidth);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setToolTip(QString::fromLatin1(p.tooltip));
         label->setProperty("key", QString::fromLatin1(p.key));

@@ -168,6 +168,21 @@ private slots:
         QVERIFY(shared::IdleBackColor.isValid());
     }
 
+    // At the size the main window first opens, every key panel of the status
+    // bar shows its whole text.
+    void statusPanelsShowWholeTexts()
+    {
+        MdiMain main;
+        main.resize(1024, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (int n = 1; main.statusPanel(n); ++n) {
+            const QLabel* panel = main.statusPanel(n);
+            QVERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text()),
+                qPrintable(panel->text()));
+        }
+    }
+
     void exitIsRefusedWhileACompanyIsOpen()
     {
         testing::MessageRecorder boxes;

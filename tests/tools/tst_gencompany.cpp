@@ -140,6 +140,16 @@ private slots:
         QCOMPARE(s.result().companyName, first.companyName);
         QCOMPARE(s.result().sessionName, QStringLiteral("2024-2025"));
         QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong() > 0);
+        // Every case's installments carry its deposit and its capital, as
+        // the case window's plan check asks before an update.
+        QCOMPARE(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT COUNT(*) FROM (SELECT v.VoucherID FROM Voucher v "
+                                    "JOIN Installments i ON i.VoucherID = v.VoucherID "
+                                    "WHERE v.TransactionType = 'New Case' GROUP BY v.VoucherID "
+                                    "HAVING ABS(SUM(i.ContingencyAmt) - MAX(v.ContingencyDeposit)) >= 0.005 "
+                                    "OR ABS(SUM(i.CapitalAmt) - MAX(v.Disbursment)) >= 0.005)"))
+                     .toLongLong(),
+            0LL);
         db::close(db::CompanyDatabase);
         shared::SignedIn = false;
     }

@@ -85,6 +85,7 @@ struct Installment {
     QDate due;
     qint64 amount;
     qint64 hire;
+    qint64 contingency;
     qint64 received = 0; // ON1
     qint64 hireCovered = 0; // ON3
 };
@@ -390,6 +391,7 @@ struct Generator {
             c.agreed = c.disbursement + c.hire + c.contingency;
             const qint64 rest = c.agreed / n;
             const qint64 hireRest = c.hire / n;
+            const qint64 contingencyRest = c.contingency / n;
             for (int k = 0; k < n; ++k) {
                 Installment in;
                 in.id = nextInstallment++;
@@ -397,6 +399,7 @@ struct Generator {
                 in.due = c.date.addMonths(k + 1);
                 in.amount = k == 0 ? c.agreed - rest * (n - 1) : rest;
                 in.hire = k == 0 ? c.hire - hireRest * (n - 1) : hireRest;
+                in.contingency = k == 0 ? c.contingency - contingencyRest * (n - 1) : contingencyRest;
                 c.inst.push_back(in);
             }
             cases.push_back(std::move(c));
@@ -963,10 +966,12 @@ void write(Generator& g)
     for (const Case& c : g.cases) {
         qint64 capitalLeft = c.disbursement;
         for (const Installment& in : c.inst) {
-            const qint64 capital = in.amount - in.hire;
+            // Each installment carries its share of the deposit, so its
+            // capital part is what remains after hire and deposit.
+            const qint64 capital = in.amount - in.hire - in.contingency;
             capitalLeft -= capital;
             installment.run({in.id, c.voucherId, newCase, c.caseNo, c.party, accountName(g, c.party), in.no, iso(in.due),
-                rupees(in.amount), rupees(in.hire), 0.0, rupees(capital), rupees(capitalLeft), kSessionID, kSessionName,
+                rupees(in.amount), rupees(in.hire), rupees(in.contingency), rupees(capital), rupees(capitalLeft), kSessionID, kSessionName,
                 rupees(in.received), rupees(in.received - in.hireCovered), rupees(in.hireCovered)});
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
+#include "ui/WindowKeys.h"
 #include "ui_frmHome.h"
 
 #include <QApplication>
@@ -203,8 +204,10 @@ void frmHome::showEvent(QShowEvent* e)
     ChildWindow::showEvent(e);
     if (!m_frame)
         return;
-    // Top 12 twips, left 0, in the normal state, at its own size.
-    m_frame->setGeometry(QRect(QPoint(0, 1), kClientSize));
+    // Top 12 twips, left 0, in the normal state, at its own size as far as
+    // the work area has room for it.
+    m_frame->resize(kClientSize);
+    placeChildWindow(this, QPoint(0, 1));
     // Shown again while it is still the area's active window: that is its activation.
     QMdiArea* area = m_frame->mdiArea();
     if (!m_active && area && area->activeSubWindow() == m_frame)

@@ -150,6 +150,8 @@ void frmRefund::ClearRefund()
             box->clear();
     for (QLabel* l : {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance})
         l->clear();
+    // The next refund starts from the first kind, not the last one's.
+    ui->cboAgainst->setCurrentIndex(0);
     hideList();
     setQuiet(false);
 }

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -122,6 +123,25 @@ private slots:
             }
         }
         QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // In a main window smaller than the screen's design size the home screen
+    // stays inside the work area, at its own place.
+    void fitsASmallWorkArea()
+    {
+        testing::MessageRecorder boxes;
+        m_main->resize(900, 560);
+        QCoreApplication::processEvents();
+        m_main->runMenuItem(QStringLiteral("mnuShowHomeScreen"));
+        auto* home = qobject_cast<frmHome*>(WindowRegistry::find(QStringLiteral("frmHome")));
+        QVERIFY(home);
+        auto* frame = qobject_cast<QMdiSubWindow*>(home->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->pos(), QPoint(0, 1));
+        const QRect area = frame->mdiArea()->viewport()->rect();
+        QVERIFY2(area.contains(frame->geometry()),
+            qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(frame->width()).arg(frame->height())
+                    .arg(area.width()).arg(area.height())));
     }
 
     // Page Up and Page Down cycle the first three tabs; Alerts stays.

@@ -15,6 +15,7 @@
 #include "vouchers/windows/frmExpenseVoucher.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QtTest>
 
 using namespace wfix;
@@ -190,6 +191,29 @@ private slots:
         child<QPushButton>(w, "cmdSave")->click();
         QCOMPARE(boxes.lastText(), refunds::kEnterValidCaseNo);
         QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    }
+
+    // After a save the next refund starts empty and against the first kind,
+    // whatever the last one was against.
+    void nextRefundStartsAfresh()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmRefund> w = openWindow<frmRefund>("frmRefund");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        auto* against = child<QComboBox>(w, "cboAgainst");
+        against->setCurrentIndex(1);
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), casevouchers::SavedText(casevouchers::kRefund));
+        QCOMPARE(against->currentIndex(), 0);
+        QVERIFY(child<QLineEdit>(w, "txtCaseNo")->text().isEmpty());
+        QVERIFY(child<QLineEdit>(w, "txtAccountName1")->text().isEmpty());
     }
 
     void expenseLookupFillsFiguresAndStatement()
