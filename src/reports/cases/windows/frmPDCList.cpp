@@ -9,6 +9,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/PageBar.h"
 #include "reports/Paging.h"
 #include "ui/WindowKeys.h"
@@ -19,9 +20,12 @@
 
 REGISTER_WINDOW(frmPDCList);
 
-frmPDCList::frmPDCList(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmPDCList)
+frmPDCList::frmPDCList(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmPDCList), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls(
+        {ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->lv1, ui->chkFastSearch, ui->fraWindow});
     QFont heading(QStringLiteral("Courier New"), 18);
     heading.setBold(true);
     ui->lblHeader->setFont(heading);
@@ -90,17 +94,20 @@ void frmPDCList::LoadPdcList()
     const pdc::PdcSearch search{ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->txtSearch->text(),
         ui->txtSearch1->text(), ui->txtSearch2->text()};
     try {
-        m_lines = pdc::LoadPdcList(search);
-        m_listedFrom = search.from;
-        m_listedTo = search.to;
+        m_build->run<QList<pdc::PdcLine>>(
+            m_build->isLarge(search.from, search.to), [search] { return pdc::LoadPdcList(search); },
+            [this, search](QList<pdc::PdcLine>& lines) {
+                m_lines = std::move(lines);
+                m_listedFrom = search.from;
+                m_listedTo = search.to;
+                if (ui->chkFastSearch->isChecked())
+                    FillPdcPage(0);
+                else
+                    FillPdcList();
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
-        return;
     }
-    if (ui->chkFastSearch->isChecked())
-        FillPdcPage(0);
-    else
-        FillPdcList();
 }
 
 void frmPDCList::FillPdcPage(int page)
@@ -144,7 +151,12 @@ QString frmPDCList::ExportPdcList()
 {
     if (ui->lv1->topLevelItemCount() == 0)
         return {};
-    return workbook::exportSheet(this, pdc::PdcSheet(shownLines(), m_listedFrom, m_listedTo), QStringLiteral("PDCList"));
+    const QList<pdc::PdcLine> lines = shownLines();
+    const QDate from = m_listedFrom;
+    const QDate to = m_listedTo;
+    return workbook::exportSheetInBackground(
+        this, [lines, from, to] { return pdc::PdcSheet(lines, from, to); }, QStringLiteral("PDCList"), *m_build,
+        lines.size() >= m_build->from());
 }
 
 bool frmPDCList::ownKey(QKeyEvent* key)

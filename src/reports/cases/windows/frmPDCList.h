@@ -6,11 +6,13 @@
 // spreadsheet.
 //
 // A query keeps its lines; a page turn shows a slice of them. The dates
-// start at today's date.
+// start at today's date. The lines of a large period are read off the GUI
+// thread (BackgroundBuild); the search boxes stay open for typing.
 
 #include "reports/cases/PdcList.h"
 #include "ui/ChildWindow.h"
 
+class BackgroundBuild;
 class QKeyEvent;
 
 namespace Ui {
@@ -34,7 +36,8 @@ public:
     void OpenSelectedCase();
     // Print: the workbook of the lines listed, saved where the user chooses
     // and opened with the desktop's program; nothing when the list is empty.
-    // Returns the file written (empty when cancelled).
+    // Many lines are written off the GUI thread. Returns the file chosen
+    // (empty when cancelled).
     QString ExportPdcList();
 
     const QList<pdc::PdcLine>& lines() const { return m_lines; }
@@ -48,6 +51,7 @@ private:
     bool ownKey(QKeyEvent* key);
 
     Ui::frmPDCList* ui;
+    BackgroundBuild* m_build;
     QList<pdc::PdcLine> m_lines;
     QDate m_listedFrom;
     QDate m_listedTo;
