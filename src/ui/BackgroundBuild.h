@@ -47,7 +47,8 @@ public:
     bool isBuilding() const { return m_building; }
     QFuture<void> pending() const { return m_pending; }
 
-    // Builds of at least this many ledger lines run off the GUI thread.
+    // Builds of at least this many ledger lines run off the GUI thread (0:
+    // every build).
     void setFrom(int lines) { m_from = lines; }
     int from() const { return m_from; }
     // The size check: the ledger lines of the period (of the account; of

@@ -1,5 +1,5 @@
 #include "../HomeFixture.h"
-#include "BackgroundTesting.h"
+#include "common/BackgroundTesting.h"
 #include "app/MdiMain.h"
 #include "app/WindowRegistry.h"
 #include "app/windows/frmHome.h"
@@ -385,7 +385,7 @@ private slots:
             QVERIFY(!lv2->isEnabled());
             QVERIFY(search->isEnabled());
             // A search typed meanwhile (listed at once here) is not undone by the refresh.
-            const QFuture<void> pending = refresh->pending();
+            QFuture<void> pending = refresh->pending();
             for (BackgroundBuild* b : builds)
                 b->setFrom(1000000);
             QTest::keyClicks(search, QStringLiteral("a"));

@@ -5,7 +5,7 @@
 
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
-#include "BackgroundTesting.h"
+#include "common/BackgroundTesting.h"
 
 #include "reports/accounts/AccountStatement.h"
 #include "reports/accounts/windows/AccountSearchBox.h"
@@ -274,7 +274,7 @@ void TestAccountReportWindows::registerDropsAnEarlierBuild()
     // The search box stays open: typing queries again, at once for a small register.
     auto* search = child<QLineEdit>(w, "txtSearch");
     QVERIFY(search->isEnabled());
-    const QFuture<void> earlier = build->pending();
+    QFuture<void> earlier = build->pending();
     build->setFrom(1000000);
     QTest::keyClicks(search, QStringLiteral("bank"));
     QVERIFY(!build->isBuilding());

@@ -7,7 +7,7 @@
 
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
-#include "BackgroundTesting.h"
+#include "common/BackgroundTesting.h"
 
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/DailyCashBook.h"

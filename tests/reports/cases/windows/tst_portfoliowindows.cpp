@@ -5,7 +5,7 @@
 // status report read off the GUI thread, an earlier read dropped when a
 // keystroke has listed meanwhile.
 #include "../PortfolioFixtures.h"
-#include "BackgroundTesting.h"
+#include "common/BackgroundTesting.h"
 #include "ListWindowDriving.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
@@ -120,7 +120,7 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
     auto* lv1 = child<QTreeWidget>(w, "lv1");
     BackgroundBuild* build = testing::backgroundBuild(w);
     QVERIFY(build);
-    build->setFrom(1);
+    build->setFrom(0); // every read off the GUI thread
     {
         testing::ReadHold hold;
         QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
@@ -133,7 +133,7 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
         auto* search = child<QLineEdit>(w, "txtSearch");
         QVERIFY(search->isEnabled());
         // A keystroke lists again (at once here): the earlier read's rows are dropped.
-        const QFuture<void> earlier = build->pending();
+        QFuture<void> earlier = build->pending();
         build->setFrom(1000000);
         QTest::keyClicks(search, QStringLiteral("b"));
         QVERIFY(!build->isBuilding());
@@ -146,7 +146,7 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
         QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1000.00"));
     }
     // Read off the GUI thread to the end: the rows and the totals fill, the controls come back.
-    build->setFrom(1);
+    build->setFrom(0);
     QTest::mouseClick(child<QPushButton>(w, "cmdRefresh"), Qt::LeftButton);
     QTRY_VERIFY(!build->isBuilding());
     QCOMPARE(column(lv1, 0), QStringList({"1", "2", "3", "4"}));
