@@ -41,7 +41,7 @@ void BackgroundBuild::step(const std::function<void()>& body)
         body();
 }
 
-void BackgroundBuild::setBusy(bool busy)
+void BackgroundBuild::setBusy(bool busy, bool keepCursor)
 {
     if (busy == m_building)
         return;
@@ -60,6 +60,7 @@ void BackgroundBuild::setBusy(bool busy)
             if (w)
                 w->setEnabled(enabled);
         m_greyed.clear();
-        m_window->unsetCursor();
+        if (!keepCursor)
+            m_window->unsetCursor();
     }
 }

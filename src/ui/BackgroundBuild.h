@@ -22,9 +22,8 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QWidget>
 #include <functional>
-
-class QWidget;
 
 class BackgroundBuild : public QObject {
     Q_OBJECT
@@ -66,7 +65,7 @@ public:
     void drop();
 
 private:
-    void setBusy(bool busy);
+    void setBusy(bool busy, bool keepCursor = false);
     void step(const std::function<void()>& body);
 
     QWidget* m_window;
@@ -105,20 +104,24 @@ void BackgroundBuild::run(
         watcher->deleteLater();
         if (serial != m_serial)
             return; // a later build has taken over
-        setBusy(false);
+        // The controls come back; the busy cursor stays while the window
+        // fills (a large list takes a moment on the GUI thread too).
+        setBusy(false, /*keepCursor=*/true);
         QFuture<db::BackgroundResult<T>> ended = watcher->future();
-        if (ended.resultCount() == 0)
-            return;
-        db::BackgroundResult<T> result = ended.takeResult();
-        step([&] {
-            msg::showHeld(result.boxes);
-            if (result.failed)
-                msg::standardError(result.errorNumber, result.errorDescription, m_tail);
-            else
-                done(result.value);
-            if (after)
-                after();
-        });
+        if (ended.resultCount() > 0) {
+            db::BackgroundResult<T> result = ended.takeResult();
+            step([&] {
+                msg::showHeld(result.boxes);
+                if (result.failed)
+                    msg::standardError(result.errorNumber, result.errorDescription, m_tail);
+                else
+                    done(result.value);
+                if (after)
+                    after();
+            });
+        }
+        if (!m_building)
+            m_window->unsetCursor();
     });
     watcher->setFuture(future);
 }

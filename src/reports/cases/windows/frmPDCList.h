@@ -14,6 +14,7 @@
 
 class BackgroundBuild;
 class QKeyEvent;
+class QTreeWidgetItem;
 
 namespace Ui {
 class frmPDCList;
@@ -47,7 +48,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fill(int first, int count);
+    // Shows lines first.. of the query; made: their rows where already made.
+    void fill(int first, int count, QList<QTreeWidgetItem*> made = {});
     bool ownKey(QKeyEvent* key);
 
     Ui::frmPDCList* ui;
