@@ -204,8 +204,10 @@ void foldedLike(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_set_auxdata(context, 0, fresh.release(), [](void* p) { delete static_cast<ParsedPattern*>(p); });
 }
 
-// The engine's handle behind a Qt connection. The QSQLITE driver links the
-// system's libsqlite3, the library this file links, so the handle is valid here.
+} // namespace
+
+// The QSQLITE driver links the system's libsqlite3, the library this file
+// links, so the handle is valid here.
 sqlite3* engineHandle(const QSqlDatabase& d)
 {
     const QVariant v = d.driver()->handle();
@@ -213,6 +215,8 @@ sqlite3* engineHandle(const QSqlDatabase& d)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
+
+namespace {
 
 // Installs the folding NOCASE and LIKE on a newly opened connection.
 void registerNameFolding(const QSqlDatabase& d, const QString& path)

@@ -6,6 +6,7 @@
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/WindowKeys.h"
@@ -35,11 +36,57 @@ QFont boldFont(const char* family, double points)
 
 constexpr const char* kAlignments = "alignments";
 
+// A failure of one list's read: the others still fill.
+struct ListError {
+    long number = 0;
+    QString description;
+};
+
+void keepError(QList<ListError>& errors, const std::exception& e)
+{
+    errors.append({msg::errorNumber(e), msg::errorDescription(e)});
+}
+
+void showErrors(const QList<ListError>& errors)
+{
+    for (const ListError& e : errors)
+        msg::standardError(e.number, e.description);
+}
+
+struct Parties {
+    home::Rows rows;
+    QList<ListError> errors;
+};
+
+Parties readParties(const QString& column, const QString& text)
+{
+    Parties p;
+    try {
+        home::searchParties(column, text, p.rows, [](qint64 id) { return GetAccountBalance(id); });
+    } catch (const std::exception& e) {
+        keepError(p.errors, e);
+    }
+    return p;
+}
+
+struct Refresh {
+    home::Rows debit;
+    home::Rows credit;
+    Parties parties;
+    home::Rows dayBook;
+    QList<ListError> errors; // of the balances and of the day book, in that order
+    QList<ListError> dayBookErrors;
+};
+
 } // namespace
 
-frmHome::frmHome(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmHome)
+frmHome::frmHome(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmHome), m_refresh(new BackgroundBuild(this)), m_search(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    // Apart: the party list follows its search box, whatever the refresh does.
+    m_refresh->setControls({ui->lv2, ui->lv5, ui->lv11, ui->dtpDayBook, ui->cmdOK});
+    m_search->setControls({ui->lv12, ui->lv13, ui->cboSearch2, ui->cmdRefresh5});
     setObjectName(QStringLiteral("frmHome"));
     setWindowTitle(QString());
 
@@ -228,9 +275,53 @@ void frmHome::Form_Activate()
 
 void frmHome::RefreshHomeScreen()
 {
-    FillAccountBalances();
-    SearchParties();
-    cmdOK_Click();
+    // The three tabs in one read; each list's failure is shown on its own, in
+    // the order the lists fill.
+    const QDate day = ui->dtpDayBook->date();
+    const QString column = ui->cboSearch2->currentText();
+    const QString text = ui->txtSearch2->text();
+    const quint64 searches = m_searches;
+    bool isLarge = false;
+    try {
+        isLarge = large(m_refresh);
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
+    m_refresh->run<Refresh>(
+        isLarge,
+        [day, column, text] {
+            Refresh r;
+            try {
+                home::fillAccountBalances(r.debit, r.credit, [](qint64 id) { return GetAccountBalance(id); });
+            } catch (const std::exception& e) {
+                keepError(r.errors, e);
+            }
+            r.parties = readParties(column, text);
+            try {
+                home::fillDayBook(day, r.dayBook);
+            } catch (const std::exception& e) {
+                keepError(r.dayBookErrors, e);
+            }
+            return r;
+        },
+        [this, searches](Refresh& r) {
+            showErrors(r.errors);
+            showRows(ui->lv2, r.debit);
+            showRows(ui->lv5, r.credit);
+            if (searches == m_searches) {
+                showErrors(r.parties.errors);
+                showRows(ui->lv12, r.parties.rows);
+            }
+            showErrors(r.dayBookErrors);
+            showRows(ui->lv11, r.dayBook);
+        });
+}
+
+bool frmHome::large(BackgroundBuild* build) const
+{
+    // The company's whole books: the balances are over every line.
+    return build->isLarge(QDate(1900, 1, 1), QDate(9999, 12, 31));
 }
 
 // --- the lists --------------------------------------------------------------------
@@ -260,14 +351,22 @@ void frmHome::cmdOK_Click()
 
 void frmHome::SearchParties()
 {
-    home::Rows rows;
+    ++m_searches;
+    const QString column = ui->cboSearch2->currentText();
+    const QString text = ui->txtSearch2->text();
+    bool isLarge = false;
     try {
-        home::searchParties(ui->cboSearch2->currentText(), ui->txtSearch2->text(), rows,
-            [](qint64 id) { return GetAccountBalance(id); });
+        isLarge = large(m_search);
     } catch (const std::exception& e) {
         msg::standardError(e);
+        return;
     }
-    showRows(ui->lv12, rows);
+    m_search->run<Parties>(
+        isLarge, [column, text] { return readParties(column, text); },
+        [this](Parties& p) {
+            showErrors(p.errors);
+            showRows(ui->lv12, p.rows);
+        });
 }
 
 void frmHome::ShowPartyVouchers()

@@ -5,12 +5,18 @@
 // documents falling due ("Alerts"). The first three tabs are filled again each
 // time the window is activated; the alerts when asked for. A double-click on
 // a voucher opens it for change, on a balance the account's ledger.
+//
+// In a large company the three tabs, and a party search, are read off the
+// GUI thread (BackgroundBuild): the lists fill when their rows are there,
+// the search box stays open for typing, and a later read drops the rows of
+// an earlier one still running.
 
 #include "app/HomeScreen.h"
 #include "ui/ChildWindow.h"
 
 #include <QPointer>
 
+class BackgroundBuild;
 class QMdiSubWindow;
 class QTreeWidget;
 namespace Ui {
@@ -59,6 +65,8 @@ private:
     // previous) shown control of the order; false when `from` is in none.
     bool moveFocusOn(QWidget* from, bool forward = true);
     bool listKey(QTreeWidget* list, int key);
+    // True when the company is large enough for its lists to be read off the GUI thread.
+    bool large(BackgroundBuild* build) const;
     void openSelectedVoucher(QTreeWidget* list);
     void openSelectedLedger(QTreeWidget* list);
     QTreeWidget* alertList(home::Alert alert) const;
@@ -66,5 +74,10 @@ private:
 
     Ui::frmHome* ui;
     QPointer<QMdiSubWindow> m_frame;
+    BackgroundBuild* m_refresh;
+    BackgroundBuild* m_search;
+    // Party searches started: a refresh fills the party list only when none
+    // started after it.
+    quint64 m_searches = 0;
     bool m_active = false;
 };

@@ -1,4 +1,5 @@
 #include "../HomeFixture.h"
+#include "common/BackgroundTesting.h"
 #include "app/MdiMain.h"
 #include "app/WindowRegistry.h"
 #include "app/windows/frmHome.h"
@@ -373,6 +374,50 @@ private slots:
         m_main->runMenuItem(QStringLiteral("mnuShowHomeScreen")); // show
         QVERIFY(home->isVisible());
         QCOMPARE(texts(home->findChild<QTreeWidget*>(QStringLiteral("lv5")), 1), QStringList{"Cash"});
+    }
+
+    // A large company's refresh reads off the GUI thread: the lists fill when
+    // their rows are there; a party search typed meanwhile keeps its rows.
+    void refreshReadOffTheGuiThread()
+    {
+        testing::MessageRecorder boxes;
+        m_main->runMenuItem(QStringLiteral("mnuShowHomeScreen"));
+        auto* home = qobject_cast<frmHome*>(WindowRegistry::find(QStringLiteral("frmHome")));
+        auto* lv2 = home->findChild<QTreeWidget*>(QStringLiteral("lv2"));
+        auto* lv12 = home->findChild<QTreeWidget*>(QStringLiteral("lv12"));
+        auto* search = home->findChild<QLineEdit*>(QStringLiteral("txtSearch2"));
+        QCOMPARE(lv2->topLevelItemCount(), 4);
+        const QList<BackgroundBuild*> builds = home->findChildren<BackgroundBuild*>();
+        QCOMPARE(builds.size(), 2);
+        for (BackgroundBuild* b : builds)
+            b->setFrom(1);
+        homefixture::tran(9, 104, QStringLiteral("Esha"), QStringLiteral("D"), 10, QStringLiteral("2024-04-12"));
+        WindowRegistry::open(QStringLiteral("frmOther"));
+        {
+            testing::ReadHold hold;
+            m_main->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(home->parentWidget()));
+            BackgroundBuild* refresh = nullptr;
+            for (BackgroundBuild* b : builds)
+                if (b->isBuilding())
+                    refresh = b;
+            QVERIFY(refresh);
+            QCOMPARE(lv2->topLevelItemCount(), 4);
+            QVERIFY(!lv2->isEnabled());
+            QVERIFY(search->isEnabled());
+            // A search typed meanwhile (listed at once here) is not undone by the refresh.
+            QFuture<void> pending = refresh->pending();
+            for (BackgroundBuild* b : builds)
+                b->setFrom(1000000);
+            QTest::keyClicks(search, QStringLiteral("a"));
+            QCOMPARE(texts(lv12, 1), QStringList{"Asha Motors"});
+            hold.end();
+            pending.waitForFinished();
+            QTRY_VERIFY(!refresh->isBuilding());
+        }
+        QCOMPARE(texts(lv2, 1), (QStringList{"Asha Motors", "Chetan", "Deep", "Esha", "Farid Bank"}));
+        QVERIFY(lv2->isEnabled());
+        QCOMPARE(texts(lv12, 1), QStringList{"Asha Motors"});
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     }
 
 private:

@@ -15,8 +15,9 @@
 using namespace accountreports;
 
 AccountBookWindowBase::AccountBookWindowBase(QWidget* parent)
-    : ChildWindow(parent), m_own(std::make_unique<OwnHandlers>(this))
+    : ChildWindow(parent), m_own(std::make_unique<OwnHandlers>(this)), m_build(new BackgroundBuild(this))
 {
+    m_build->setStepRunner([this](const std::function<void()>& step) { m_own->run(step); });
 }
 
 AccountBookWindowBase::~AccountBookWindowBase() = default;
@@ -27,6 +28,8 @@ void AccountBookWindowBase::setUpBook(const Controls& controls, DayBookRowsModel
     m_model = model;
     m_search = search;
     m_model->attach(controls.lv1);
+    m_build->setControls({controls.dtpFromDate, controls.dtpToDate, controls.cmdOK, controls.cmdPrint, controls.lv1,
+        controls.txtAccountName});
     if (m_search)
         connect(m_search, &AccountSearchBox::nameChanged, this, [this] { m_model->clear(); });
 
@@ -70,30 +73,6 @@ void AccountBookWindowBase::showEvent(QShowEvent* event)
 void AccountBookWindowBase::runOwn(const std::function<void()>& step)
 {
     m_own->run(step);
-}
-
-void AccountBookWindowBase::setBusy(bool busy)
-{
-    if (busy == m_building)
-        return;
-    m_building = busy;
-    if (busy) {
-        m_busyControls.clear();
-        for (QWidget* w : std::initializer_list<QWidget*>{m_controls.dtpFromDate, m_controls.dtpToDate,
-                 m_controls.cmdOK, m_controls.cmdPrint, m_controls.lv1, m_controls.txtAccountName}) {
-            if (!w)
-                continue;
-            m_busyControls.append({w, w->isEnabled()});
-            w->setEnabled(false);
-        }
-        setCursor(Qt::BusyCursor);
-    } else {
-        for (const auto& [w, enabled] : std::as_const(m_busyControls))
-            if (w)
-                w->setEnabled(enabled);
-        m_busyControls.clear();
-        unsetCursor();
-    }
 }
 
 bool AccountBookWindowBase::hasAccount() const

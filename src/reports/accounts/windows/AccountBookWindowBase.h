@@ -14,14 +14,11 @@
 // when they are there. A later build, or the window closing, drops the rows
 // of an earlier one that is still running. A small book is built at once.
 
-#include "platform/BackgroundRead.h"
-#include "platform/MessageBox.h"
 #include "reports/accounts/CashBook.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/ChildWindow.h"
 
 #include <QDate>
-#include <QFutureWatcher>
-#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,11 +52,11 @@ public:
     // True while a build runs off the GUI thread. The future of the last
     // build started there: it ends once the build's own connection is
     // closed, whether or not its rows are still wanted.
-    bool isBuilding() const { return m_building; }
-    QFuture<void> pendingBuild() const { return m_pending; }
+    bool isBuilding() const { return m_build->isBuilding(); }
+    QFuture<void> pendingBuild() const { return m_build->pending(); }
     // Books of at least this many lines are built off the GUI thread.
-    void setBackgroundBuildFrom(int lines) { m_backgroundFrom = lines; }
-    int backgroundBuildFrom() const { return m_backgroundFrom; }
+    void setBackgroundBuildFrom(int lines) { m_build->setFrom(lines); }
+    int backgroundBuildFrom() const { return m_build->from(); }
 
 protected:
     struct Controls {
@@ -93,7 +90,10 @@ protected:
     // the build has ended, filled or failed. A failure shows the standard
     // error box and leaves the list as it was.
     template <class T>
-    void runBuild(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after);
+    void runBuild(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after)
+    {
+        m_build->run<T>(large, std::move(build), std::move(done), std::move(after));
+    }
 
     accountreports::DayBookRowsModel* m_model = nullptr;
     accountreports::AccountSearchBox* m_search = nullptr;
@@ -102,65 +102,12 @@ protected:
     QDate m_builtTo;
 
 private:
-    void setBusy(bool busy);
     bool hasAccount() const;
     void activated();
     void dateChanged();
 
     Controls m_controls;
     std::unique_ptr<accountreports::OwnHandlers> m_own;
+    BackgroundBuild* m_build;
     bool m_placed = false;
-    bool m_building = false;
-    quint64 m_buildSerial = 0;
-    QFuture<void> m_pending;
-    int m_backgroundFrom = accountreports::kBackgroundBuildLines;
-    QList<QPair<QPointer<QWidget>, bool>> m_busyControls;
 };
-
-template <class T>
-void AccountBookWindowBase::runBuild(
-    bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after)
-{
-    const quint64 serial = ++m_buildSerial;
-    if (!large) {
-        setBusy(false); // an earlier build's rows are no longer wanted
-        try {
-            std::optional<T> value;
-            {
-                // The rows of one moment of the books, as on a worker.
-                db::ReadTransaction snapshot(db::CompanyDatabase);
-                value = build();
-            }
-            done(*value);
-        } catch (const std::exception& e) {
-            msg::standardError(e);
-        }
-        if (after)
-            after();
-        return;
-    }
-    setBusy(true);
-    QFuture<db::BackgroundResult<T>> future = db::readInBackground<T>(db::CompanyDatabase, std::move(build));
-    m_pending = QFuture<void>(future);
-    auto* watcher = new QFutureWatcher<db::BackgroundResult<T>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, done, after] {
-        watcher->deleteLater();
-        if (serial != m_buildSerial)
-            return; // a later build has taken over
-        setBusy(false);
-        QFuture<db::BackgroundResult<T>> ended = watcher->future();
-        if (ended.resultCount() == 0)
-            return;
-        db::BackgroundResult<T> result = ended.takeResult();
-        runOwn([&] {
-            msg::showHeld(result.boxes);
-            if (result.failed)
-                msg::standardError(result.errorNumber, result.errorDescription);
-            else
-                done(result.value);
-            if (after)
-                after();
-        });
-    });
-    watcher->setFuture(future);
-}

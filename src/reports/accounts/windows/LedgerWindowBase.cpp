@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "reports/accounts/windows/LedgerTableModel.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
@@ -16,7 +17,18 @@
 #include <QPushButton>
 #include <QTableView>
 
-LedgerWindowBase::LedgerWindowBase(QWidget* parent) : ChildWindow(parent), m_model(new LedgerTableModel(this)) {}
+LedgerWindowBase::LedgerWindowBase(QWidget* parent)
+    : ChildWindow(parent), m_model(new LedgerTableModel(this)), m_build(new BackgroundBuild(this))
+{
+    m_build->setErrorTail(msg::Tail::TrailingBlank);
+    m_build->setStepRunner([this](const std::function<void()>& step) {
+        // Its boxes are the window's own: no rebuild on coming back from them.
+        const bool was = m_busy;
+        m_busy = true;
+        step();
+        m_busy = was;
+    });
+}
 
 void LedgerWindowBase::setUp(const Controls& c, const ledger::LedgerOptions& options, const QString& closingLabel,
     bool datesEnablePrint)
@@ -26,6 +38,9 @@ void LedgerWindowBase::setUp(const Controls& c, const ledger::LedgerOptions& opt
     m_closingLabel = closingLabel;
     m_datesEnablePrint = datesEnablePrint;
     m_model->attachTo(c.lv1);
+    m_build->setControls({c.lv1, c.dtpFromDate, c.dtpToDate, c.cmdOK, c.cmdPrint});
+    // Another account chosen meanwhile: the running build's lines are not its.
+    connect(c.txtAccountID, &QLineEdit::textChanged, m_build, [this] { m_build->drop(); });
     for (QLineEdit* box : {c.txtTotalDr, c.txtTotalCr, c.txtBalance}) {
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::ClickFocus);
@@ -87,7 +102,8 @@ void LedgerWindowBase::datesChanged()
 
 void LedgerWindowBase::Activated()
 {
-    if (m_busy || m_c.txtAccountID->text().isEmpty())
+    // A build still running is as fresh as the one this would start.
+    if (m_busy || m_build->isBuilding() || m_c.txtAccountID->text().isEmpty())
         return;
     OkClicked();
 }
@@ -99,8 +115,8 @@ void LedgerWindowBase::OkClicked()
     m_c.txtTotalDr->clear();
     m_c.txtTotalCr->clear();
     m_c.txtBalance->clear();
-    BuildLedgerList();
     m_c.cmdOK->setEnabled(false);
+    BuildLedgerList();
 }
 
 void LedgerWindowBase::BuildLedgerList()
@@ -109,12 +125,18 @@ void LedgerWindowBase::BuildLedgerList()
     m_model->clear();
     try {
         const qint64 id = m_c.txtAccountID->text().toLongLong();
-        ledger::Ledger l = ledger::BuildLedger(id, m_c.dtpFromDate->date(), m_c.dtpToDate->date(), m_options);
-        m_model->setLines(std::move(l.lines));
-        m_c.txtTotalDr->setText(l.totalDrText);
-        m_c.txtTotalCr->setText(l.totalCrText);
-        m_c.txtBalance->setText(l.balanceText);
-        ++m_builds;
+        const QDate from = m_c.dtpFromDate->date();
+        const QDate to = m_c.dtpToDate->date();
+        const ledger::LedgerOptions options = m_options;
+        m_build->run<ledger::Ledger>(
+            m_build->isLarge(from, to, id), [id, from, to, options] { return ledger::BuildLedger(id, from, to, options); },
+            [this](ledger::Ledger& l) {
+                m_model->setLines(std::move(l.lines));
+                m_c.txtTotalDr->setText(l.totalDrText);
+                m_c.txtTotalCr->setText(l.totalCrText);
+                m_c.txtBalance->setText(l.balanceText);
+                ++m_builds;
+            });
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
     }

@@ -2,11 +2,13 @@
 // What the two ledger windows (frmLedger2 and frmLedgerModify2) share: the
 // list filled by one build, the totals, the dates that empty the list, the
 // drill-down to a line's voucher, the print of report 10 and the rebuild
-// each time the window comes back to the front with an account set.
+// each time the window comes back to the front with an account set. A
+// ledger of many lines is built off the GUI thread (BackgroundBuild).
 
 #include "reports/accounts/Ledger.h"
 #include "ui/ChildWindow.h"
 
+class BackgroundBuild;
 class LedgerTableModel;
 class QDateEdit;
 class QKeyEvent;
@@ -63,6 +65,7 @@ private:
     void datesChanged();
 
     LedgerTableModel* m_model = nullptr;
+    BackgroundBuild* m_build;
     ledger::LedgerOptions m_options;
     QString m_closingLabel;
     bool m_datesEnablePrint = true;

@@ -5,29 +5,36 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 using namespace accountreports;
 
 REGISTER_WINDOW(frmDayBookTotal);
 
 frmDayBookTotal::frmDayBookTotal(QWidget* parent)
-    : ChildWindow(parent), ui(new Ui::frmDayBookTotal), m_own(std::make_unique<OwnHandlers>(this))
+    : ChildWindow(parent), ui(new Ui::frmDayBookTotal), m_own(std::make_unique<OwnHandlers>(this)),
+      m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->cmdSearch, ui->cboSearch,
+        ui->txtSearch, ui->cboSearch2, ui->txtSearch2, ui->lv1});
+    m_build->setStepRunner([this](const std::function<void()>& step) { m_own->run(step); });
     m_model = new DayBookRowsModel(DayBookColumns(), this);
     m_model->attach(ui->lv1);
     ui->cboSearch->addItems(DayBookSearchFields());
     ui->cboSearch2->addItems(DayBookOperators());
 
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] {
-        m_own->run([this] { BuildDayBook(); });
+        m_follows = true;
         ui->cmdOK->setEnabled(false);
+        m_own->run([this] { BuildDayBook(); });
     });
     connect(ui->cmdSearch, &QPushButton::clicked, this, [this] { m_own->run([this] { BuildDayBook(); }); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { m_own->run([this] { Print(); }); });
@@ -62,29 +69,69 @@ void frmDayBookTotal::showEvent(QShowEvent* event)
 
 void frmDayBookTotal::activated()
 {
-    // After the first build the list follows the books whenever the user comes back.
+    // After the first build the list follows the books whenever the user
+    // comes back: rebuilt once the window is in front, and only when
+    // something it shows has changed.
     const bool back = m_own->isReturn();
-    if (back && !ui->cmdOK->isEnabled())
-        m_own->run([this] { BuildDayBook(); });
+    if (!back || !m_follows || !booksChanged())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (booksChanged())
+            m_own->run([this] { BuildDayBook(); });
+    });
+}
+
+frmDayBookTotal::Inputs frmDayBookTotal::currentInputs() const
+{
+    return {ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->cboSearch->currentText(), ui->txtSearch->text(),
+        ui->cboSearch2->currentIndex(), ui->txtSearch2->text()};
+}
+
+bool frmDayBookTotal::booksChanged() const
+{
+    if (!m_stampKnown || currentInputs() != m_inputs)
+        return true;
+    try {
+        return db::changeStamp(db::CompanyDatabase) != m_stamp;
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 void frmDayBookTotal::BuildDayBook()
 {
+    ++m_builds;
+    const Inputs inputs = currentInputs();
+    DayBookSearch search;
+    search.from = inputs.from;
+    search.to = inputs.to;
+    search.field = inputs.field;
+    search.text = inputs.text;
+    search.op = inputs.op;
+    search.amount = inputs.amount;
     try {
-        DayBookSearch search;
-        search.from = ui->dtpFromDate->date();
-        search.to = ui->dtpToDate->date();
-        search.field = ui->cboSearch->currentText();
-        search.text = ui->txtSearch->text();
-        search.op = ui->cboSearch2->currentIndex();
-        search.amount = ui->txtSearch2->text();
-        LineList list = accountreports::BuildDayBook(search);
-        m_model->setRows(std::move(list.rows));
-        ui->txtTotalDr->setText(GroupedTotal(list.debit));
-        ui->txtTotalCr->setText(GroupedTotal(list.credit));
-        m_builtFrom = search.from;
-        m_builtTo = search.to;
+        // The stamp before the read: a change made while it runs is seen at the next return.
+        m_stamp = db::changeStamp(db::CompanyDatabase);
+        m_stampKnown = true;
+        m_inputs = inputs;
+        auto filled = std::make_shared<bool>(false);
+        m_build->run<LineList>(
+            m_build->isLarge(search.from, search.to), [search] { return accountreports::BuildDayBook(search); },
+            [this, search, filled](LineList& list) {
+                m_model->setRows(std::move(list.rows));
+                ui->txtTotalDr->setText(GroupedTotal(list.debit));
+                ui->txtTotalCr->setText(GroupedTotal(list.credit));
+                m_builtFrom = search.from;
+                m_builtTo = search.to;
+                *filled = true;
+            },
+            [this, filled] {
+                // A failed build is tried again at the next return.
+                if (!*filled)
+                    m_stampKnown = false;
+            });
     } catch (const std::exception& e) {
+        m_stampKnown = false;
         msg::standardError(e);
     }
 }

@@ -5,6 +5,7 @@
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/ShowReport.h"
@@ -13,9 +14,18 @@
 
 REGISTER_WINDOW(frmLedgerContinous);
 
-frmLedgerContinous::frmLedgerContinous(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmLedgerContinous)
+frmLedgerContinous::frmLedgerContinous(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmLedgerContinous), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls({ui->optSelectAccounts, ui->optSelectGroups, ui->cmdOK1, ui->chkSelectAll, ui->chkRemove,
+        ui->lvwTemp, ui->dtpFromDate, ui->dtpToDate, ui->chkNewPage, ui->cmdOK, ui->cmdPrint});
+    m_build->setStepRunner([this](const std::function<void()>& step) {
+        // Its boxes are the window's own: no rebuild on coming back from them.
+        m_busy = true;
+        step();
+        m_busy = false;
+    });
     ui->lvwTemp->setColumnWidth(0, 6200 / 15);
     ui->lvwTemp->setColumnHidden(1, true);
     ui->optSelectAccounts->setChecked(true);
@@ -106,6 +116,7 @@ void frmLedgerContinous::invalidate()
 {
     if (ui->txtAccountID->text().isEmpty())
         return;
+    m_build->drop();
     m_built.clear();
     ui->cmdOK->setEnabled(true);
     ui->cmdPrint->setEnabled(true);
@@ -130,27 +141,40 @@ void frmLedgerContinous::OkClicked()
     m_built.clear();
     try {
         QList<ledger::ChoiceRow> accounts;
+        QList<qint64> groups;
         bool skipZero = false;
-        if (m_kind == ledger::ChoiceKind::Accounts) {
+        const ledger::ChoiceKind kind = m_kind;
+        if (kind == ledger::ChoiceKind::Accounts) {
             for (int i = 0; i < ui->lvwTemp->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem* item = ui->lvwTemp->topLevelItem(i);
                 if (item->checkState(0) != Qt::Unchecked)
                     accounts.append(ledger::ChoiceRow{item->text(1).toLongLong(), item->text(0)});
             }
-        } else if (m_kind == ledger::ChoiceKind::Groups) {
-            accounts = ledger::AccountsOfGroups(tickedIds());
+        } else if (kind == ledger::ChoiceKind::Groups) {
+            groups = tickedIds();
             skipZero = ui->chkRemove->checkState() != Qt::Unchecked;
         }
-        m_built = ledger::BuildContinuousLedger(accounts, ui->dtpFromDate->date(), ui->dtpToDate->date(), skipZero);
-        if (!m_built.isEmpty()) {
-            const ledger::AccountLedger& last = m_built.last();
-            ui->txtAccountID->setText(QString::number(last.accountId));
-            ui->txtAccountName->setText(last.accountName);
-            ui->txtTotalDr->setText(last.ledger.totalDrText);
-            ui->txtTotalCr->setText(last.ledger.totalCrText);
-            ui->txtBalance->setText(last.ledger.balanceText);
-        }
-        ui->cmdOK->setEnabled(false);
+        const QDate from = ui->dtpFromDate->date();
+        const QDate to = ui->dtpToDate->date();
+        m_build->run<QList<ledger::AccountLedger>>(
+            m_build->isLarge(from, to),
+            [kind, accounts, groups, from, to, skipZero] {
+                const QList<ledger::ChoiceRow> chosen =
+                    kind == ledger::ChoiceKind::Groups ? ledger::AccountsOfGroups(groups) : accounts;
+                return ledger::BuildContinuousLedger(chosen, from, to, skipZero);
+            },
+            [this](QList<ledger::AccountLedger>& built) {
+                m_built = std::move(built);
+                if (!m_built.isEmpty()) {
+                    const ledger::AccountLedger& last = m_built.last();
+                    ui->txtAccountID->setText(QString::number(last.accountId));
+                    ui->txtAccountName->setText(last.accountName);
+                    ui->txtTotalDr->setText(last.ledger.totalDrText);
+                    ui->txtTotalCr->setText(last.ledger.totalCrText);
+                    ui->txtBalance->setText(last.ledger.balanceText);
+                }
+                ui->cmdOK->setEnabled(false);
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
@@ -175,7 +199,8 @@ void frmLedgerContinous::PrintClicked()
 
 void frmLedgerContinous::Activated()
 {
-    if (m_busy || ui->txtAccountID->text().isEmpty())
+    // A build still running is as fresh as the one this would start.
+    if (m_busy || m_build->isBuilding() || ui->txtAccountID->text().isEmpty())
         return;
     OkClicked();
 }

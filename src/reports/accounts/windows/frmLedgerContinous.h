@@ -2,10 +2,13 @@
 // The continuous ledger: the ledgers of chosen accounts, or of the accounts
 // of chosen groups, for one period, printed as report 38 (one after another)
 // or 91 (every account on a new page). The ledgers it builds are not shown in
-// the window; the report viewer shows them.
+// the window; the report viewer shows them. Ledgers of a large period are
+// built off the GUI thread (BackgroundBuild).
 
 #include "reports/accounts/ContinuousLedger.h"
 #include "ui/ChildWindow.h"
+
+class BackgroundBuild;
 
 namespace Ui {
 class frmLedgerContinous;
@@ -38,6 +41,7 @@ private:
     QList<qint64> tickedIds() const;
 
     Ui::frmLedgerContinous* ui;
+    BackgroundBuild* m_build;
     ledger::ChoiceKind m_kind = ledger::ChoiceKind::None;
     QList<ledger::AccountLedger> m_built;
     bool m_busy = false;

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/VoucherRegister.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
@@ -16,9 +17,13 @@ using namespace accountreports;
 REGISTER_WINDOW(frmPaymentRegister);
 
 frmPaymentRegister::frmPaymentRegister(QWidget* parent)
-    : ChildWindow(parent), ui(new Ui::frmPaymentRegister), m_own(std::make_unique<OwnHandlers>(this))
+    : ChildWindow(parent), ui(new Ui::frmPaymentRegister), m_own(std::make_unique<OwnHandlers>(this)),
+      m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdRefresh, ui->cmdPrint, ui->lv1});
+    m_build->setStepRunner([this](const std::function<void()>& step) { m_own->run(step); });
+    m_build->setErrorTail(msg::Tail::TrailingBlank);
     m_model = new DayBookRowsModel(VoucherRegisterColumns(), this);
     m_model->attach(ui->lv1);
 
@@ -55,6 +60,7 @@ void frmPaymentRegister::reopenWith(const OpenRequest& request)
 void frmPaymentRegister::setTitle(const QString& title)
 {
     // No header over another type's lines.
+    m_build->drop();
     ui->lblHeader->setText(title);
     m_model->clear();
     ui->txtTotalDr->clear();
@@ -76,13 +82,17 @@ void frmPaymentRegister::QueryVoucherRegister()
         const QString title = ui->lblHeader->text();
         const QDate from = ui->dtpFromDate->date();
         const QDate to = ui->dtpToDate->date();
-        LineList list = BuildVoucherRegister(title, from, to, ui->txtSearch->text());
-        m_model->setRows(std::move(list.rows));
-        ui->txtTotalDr->setText(GroupedTotal(list.debit));
-        ui->txtTotalCr->setText(GroupedTotal(list.credit));
-        m_builtTitle = title;
-        m_builtFrom = from;
-        m_builtTo = to;
+        const QString search = ui->txtSearch->text();
+        m_build->run<LineList>(
+            m_build->isLarge(from, to), [title, from, to, search] { return BuildVoucherRegister(title, from, to, search); },
+            [this, title, from, to](LineList& list) {
+                m_model->setRows(std::move(list.rows));
+                ui->txtTotalDr->setText(GroupedTotal(list.debit));
+                ui->txtTotalCr->setText(GroupedTotal(list.credit));
+                m_builtTitle = title;
+                m_builtFrom = from;
+                m_builtTo = to;
+            });
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
     }

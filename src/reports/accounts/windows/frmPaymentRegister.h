@@ -3,12 +3,15 @@
 // title (and with it the voucher type) taken from the open request's header.
 // OK lists the lines of that type between the dates; the search box narrows
 // the register to the vouchers with a line of an account whose name begins
-// with its text. Print is report 12.
+// with its text. Print is report 12. A large register is listed off the GUI
+// thread (BackgroundBuild); the search box stays open for typing.
 
 #include "ui/ChildWindow.h"
 
 #include <QDate>
 #include <memory>
+
+class BackgroundBuild;
 
 namespace Ui {
 class frmPaymentRegister;
@@ -41,6 +44,7 @@ private:
     Ui::frmPaymentRegister* ui;
     accountreports::DayBookRowsModel* m_model;
     std::unique_ptr<accountreports::OwnHandlers> m_own;
+    BackgroundBuild* m_build;
     QString m_builtTitle;
     QDate m_builtFrom;
     QDate m_builtTo;

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TaxStockList.h"
 #include "reports/cases/windows/KeyedList.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
@@ -17,9 +18,11 @@ using namespace accountreports;
 
 REGISTER_WINDOW(frmServiceTaxReport);
 
-frmServiceTaxReport::frmServiceTaxReport(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmServiceTaxReport)
+frmServiceTaxReport::frmServiceTaxReport(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmServiceTaxReport), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->lv1});
     taxstocklist::setColumns(ui->lv1, ServiceTaxColumns());
     ui->cboSearch->addItems(ServiceTaxSearchColumns());
     ui->cboSearch1->addItems(ServiceTaxSearchColumns1());
@@ -62,19 +65,20 @@ void frmServiceTaxReport::FillServiceTaxList()
 {
     const ServiceTaxQuery query{ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->cboSearch->currentText(),
         ui->txtSearch->text(), ui->cboSearch1->currentText(), ui->txtSearch1->text()};
-    ServiceTaxList list;
     try {
-        list = BuildServiceTaxList(query);
+        m_build->run<ServiceTaxList>(
+            m_build->isLarge(query.from, query.to), [query] { return BuildServiceTaxList(query); },
+            [this, query](ServiceTaxList& list) {
+                m_rows = std::move(list.rows);
+                m_builtFrom = query.from;
+                m_builtTo = query.to;
+                taxstocklist::setRows(ui->lv1, ServiceTaxColumns(), m_rows);
+                ui->txtSubTotal->setText(ServiceTaxTotalText(list.interest));
+                ui->txtTax->setText(ServiceTaxTotalText(list.tax));
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
-        return;
     }
-    m_rows = list.rows;
-    m_builtFrom = query.from;
-    m_builtTo = query.to;
-    taxstocklist::setRows(ui->lv1, ServiceTaxColumns(), m_rows);
-    ui->txtSubTotal->setText(ServiceTaxTotalText(list.interest));
-    ui->txtTax->setText(ServiceTaxTotalText(list.tax));
 }
 
 void frmServiceTaxReport::Print()

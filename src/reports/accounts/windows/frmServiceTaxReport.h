@@ -2,11 +2,12 @@
 // The service tax report window: a period, two column choosers with their
 // search texts, OK to list the installments with their interest parts and
 // service tax and the two totals, Print (report 106) and a row opening its
-// case.
+// case. A large period is listed off the GUI thread (BackgroundBuild).
 
 #include "reports/accounts/ServiceTaxReport.h"
 #include "ui/ChildWindow.h"
 
+class BackgroundBuild;
 class QKeyEvent;
 
 namespace Ui {
@@ -32,6 +33,7 @@ protected:
 
 private:
     Ui::frmServiceTaxReport* ui;
+    BackgroundBuild* m_build;
     accountreports::Rows m_rows;
     QDate m_builtFrom;
     QDate m_builtTo;

@@ -5,6 +5,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
 #include "ui/ShowReport.h"
@@ -21,9 +22,25 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent) : ChildWindow(parent), m_kind(kind)
+DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent)
+    : ChildWindow(parent), m_kind(kind), m_worker(new BackgroundBuild(this))
 {
 }
+
+namespace {
+
+// A query's cases and the list built from them. The build may fail after
+// the query found its cases: the cases are kept, the list stays.
+struct Found {
+    bool queried = false;
+    QList<qint64> keys;
+    dues::Build build;
+    bool buildFailed = false;
+    long errorNumber = 0;
+    QString errorDescription;
+};
+
+} // namespace
 
 void DuesListWindow::bindFrame()
 {
@@ -70,6 +87,8 @@ void DuesListWindow::bindFrame()
         connect(m_close, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelectedCase(); });
     KeyPreview::install(this, m_close, [this](QKeyEvent* key) { return ownKey(key); });
+    m_worker->setControls({m_from, m_to, m_search, m_search1, m_fastSearch, m_list, m_pageBar,
+        findChild<QPushButton*>(QStringLiteral("cmdOK")), findChild<QPushButton*>(QStringLiteral("cmdPrint"))});
 }
 
 void DuesListWindow::openWith(const OpenRequest& request)
@@ -99,17 +118,44 @@ dues::Period DuesListWindow::currentPeriod() const
 
 void DuesListWindow::RunCaseQuery()
 {
+    startBuild(true, m_fastSearch->isChecked());
+}
+
+void DuesListWindow::startBuild(bool query, bool paged)
+{
+    const dues::Search first{m_search->currentText(), m_searchText->text()};
+    const dues::Search second{m_search1->currentText(), m_searchText1->text()};
+    const dues::ListKind kind = m_kind;
+    const dues::Period period = currentPeriod();
+    const QList<qint64> keys = m_keys;
     try {
-        m_keys = dues::RunCaseQuery({m_search->currentText(), m_searchText->text()},
-            {m_search1->currentText(), m_searchText1->text()});
+        m_worker->run<Found>(
+            m_worker->isLarge(period.from, period.to),
+            [query, paged, kind, period, first, second, keys] {
+                Found f;
+                f.queried = query;
+                f.keys = query ? dues::RunCaseQuery(first, second) : keys;
+                try {
+                    f.build = paged ? dues::BuildListPage(kind, f.keys, 0, period)
+                                    : dues::BuildFullList(kind, f.keys, period);
+                } catch (const std::exception& e) {
+                    f.buildFailed = true;
+                    f.errorNumber = msg::errorNumber(e);
+                    f.errorDescription = msg::errorDescription(e);
+                }
+                return f;
+            },
+            [this](Found& f) {
+                if (f.queried)
+                    m_keys = f.keys;
+                if (f.buildFailed)
+                    msg::standardError(f.errorNumber, f.errorDescription);
+                else
+                    showBuild(f.build);
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
-        return;
     }
-    if (m_fastSearch->isChecked())
-        BuildListPage(0);
-    else
-        BuildFullList();
 }
 
 void DuesListWindow::BuildListPage(int pageIndex)
@@ -127,15 +173,7 @@ void DuesListWindow::BuildListPage(int pageIndex)
 
 void DuesListWindow::BuildFullList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        dues::Build b = dues::BuildFullList(m_kind, m_keys, currentPeriod());
-        QApplication::restoreOverrideCursor();
-        showBuild(b);
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        msg::standardError(e);
-    }
+    startBuild(false, false);
 }
 
 void DuesListWindow::showBuild(const dues::Build& build)

@@ -14,10 +14,16 @@
 // them with the dates the pickers show then. A build that fails shows the
 // standard error box and leaves the list, the totals and the page bar as
 // they were; a query that fails also keeps the cases found before.
+//
+// A query and a whole list over a large period run off the GUI thread
+// (BackgroundBuild): the frame's controls are greyed meanwhile, the search
+// boxes stay open for typing, and a later query drops the rows of an earlier
+// one still running. A page of 20 is built at once.
 
 #include "reports/cases/DuesLists.h"
 #include "ui/ChildWindow.h"
 
+class BackgroundBuild;
 class PageBar;
 class QCheckBox;
 class QComboBox;
@@ -71,9 +77,12 @@ protected:
 private:
     dues::Period currentPeriod() const;
     void showBuild(const dues::Build& build);
+    // The query (when asked) and the list, page 1 or whole.
+    void startBuild(bool query, bool paged);
     bool ownKey(QKeyEvent* key);
 
     PageBar* m_pageBar = nullptr;
+    BackgroundBuild* m_worker;
     QList<qint64> m_keys;
     dues::Build m_build;
     bool m_placed = false;

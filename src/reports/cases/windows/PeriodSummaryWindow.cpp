@@ -17,9 +17,9 @@ void PeriodSummaryWindow::bindSummary()
         heading->setText(definition().header);
 }
 
-QList<registers::Row> PeriodSummaryWindow::readRows(const registers::Query& query)
+RegisterWindow::RowsReader PeriodSummaryWindow::rowsReader(const registers::Query& query)
 {
-    return m_rowsOf(query.from, query.to);
+    return [rows = m_rowsOf, from = query.from, to = query.to] { return rows(from, to); };
 }
 
 void PeriodSummaryWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)

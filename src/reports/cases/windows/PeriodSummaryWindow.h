@@ -19,7 +19,7 @@ protected:
     // After setupUi: the frame, and the heading label.
     void bindSummary();
 
-    QList<registers::Row> readRows(const registers::Query& query) override;
+    RowsReader rowsReader(const registers::Query& query) override;
     void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to) override;
     bool printErrorHasTrailingBlank() const override { return false; }
 

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "reports/ReportLibrary.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
 #include "ui/ShowReport.h"
@@ -22,7 +23,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-RegisterWindow::RegisterWindow(const registers::Definition& def, QWidget* parent) : ChildWindow(parent), m_def(def)
+RegisterWindow::RegisterWindow(const registers::Definition& def, QWidget* parent)
+    : ChildWindow(parent), m_build(new BackgroundBuild(this)), m_def(def)
 {
 }
 
@@ -85,6 +87,12 @@ void RegisterWindow::bindFrame(bool listFollowsTyping)
         connect(m_list, &QTreeWidget::itemClicked, this, [this] { ShowCaseClosedOn(); });
     }
     KeyPreview::install(this, m_close, [this](QKeyEvent* key) { return ownKey(key); });
+
+    // Greyed while the rows are read off the GUI thread; the search boxes
+    // stay open, a keystroke there queries again.
+    m_build->setControls({m_from, m_to, findChild<QPushButton*>(QStringLiteral("cmdOK")),
+        findChild<QPushButton*>(QStringLiteral("cmdPrint")), findChild<QPushButton*>(QStringLiteral("cmdRefresh")),
+        m_list, m_fastSearch, m_pageBar});
 }
 
 void RegisterWindow::openWith(const OpenRequest& request)
@@ -129,9 +137,9 @@ QList<registers::Row> RegisterWindow::shownRows() const
     return m_rows.mid(m_shownFirst, m_shownCount);
 }
 
-QList<registers::Row> RegisterWindow::readRows(const registers::Query& query)
+RegisterWindow::RowsReader RegisterWindow::rowsReader(const registers::Query& query)
 {
-    return registers::ReadRegister(m_def, query);
+    return [def = &m_def, query] { return registers::ReadRegister(*def, query); };
 }
 
 void RegisterWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
@@ -151,14 +159,23 @@ void RegisterWindow::LoadResults()
         return;
     try {
         const registers::Query q = currentQuery();
-        QList<registers::Row> rows = readRows(q);
-        m_rows = std::move(rows);
-        m_listedFrom = q.from;
-        m_listedTo = q.to;
+        RowsReader read = rowsReader(q);
+        const QDate from = q.from.isValid() ? q.from : QDate(1900, 1, 1);
+        const QDate to = q.to.isValid() ? q.to : QDate(9999, 12, 31);
+        m_build->run<QList<registers::Row>>(m_build->isLarge(from, to), std::move(read),
+            [this, q](QList<registers::Row>& rows) {
+                m_rows = std::move(rows);
+                m_listedFrom = q.from;
+                m_listedTo = q.to;
+                showResults();
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
-        return;
     }
+}
+
+void RegisterWindow::showResults()
+{
     if (m_pageBar && m_fastSearch && m_fastSearch->isChecked())
         ShowResultPage(0);
     else

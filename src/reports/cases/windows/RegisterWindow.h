@@ -4,6 +4,11 @@
 // and Close, the drill-down to the stored voucher, and (where the form has a
 // page bar) the paged list.
 //
+// The rows are read on a pool thread when the period is large
+// (BackgroundBuild): the frame's controls are greyed meanwhile, the search
+// boxes stay open for typing, and a later query drops the rows of an earlier
+// one still running.
+//
 // A window's form carries the frame's controls under their names (lblHeader,
 // dtpFromDate, dtpToDate, cmdOK, cmdPrint, cmdClose, cboSearch, txtSearch,
 // cboSearch1, txtSearch1, cmdRefresh, lv1, lblClosed, chkFastSearch,
@@ -18,6 +23,9 @@
 #include "reports/cases/CaseRegisters.h"
 #include "ui/ChildWindow.h"
 
+#include <functional>
+
+class BackgroundBuild;
 class PageBar;
 class QCheckBox;
 class QComboBox;
@@ -66,9 +74,12 @@ protected:
     // OK's checks before anything is read: false ends OK (the window has
     // shown its message) and the list stays as it was.
     virtual bool readyToList() { return true; }
-    // The rows of the statement (the register's by default). Throws
-    // db::SqlError or ProgramError.
-    virtual QList<registers::Row> readRows(const registers::Query& query);
+    // What reads the rows of the statement (the register's by default). It
+    // may run off the GUI thread: it holds copies of what it reads from the
+    // window's controls (taken here) and touches none of them. The reading
+    // throws db::SqlError or ProgramError.
+    using RowsReader = std::function<QList<registers::Row>()>;
+    virtual RowsReader rowsReader(const registers::Query& query);
     // Print of the rows shown, with the listing's dates (the report of the
     // register's number by default). Throws; the frame shows the error box.
     virtual void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to);
@@ -79,6 +90,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
 
+    BackgroundBuild* m_build;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     QComboBox* m_search = nullptr;
@@ -93,6 +105,7 @@ protected:
 private:
     bool ownKey(QKeyEvent* key);
     void fillList(int first, int count);
+    void showResults();
 
     const registers::Definition& m_def;
     PageBar* m_pageBar = nullptr;

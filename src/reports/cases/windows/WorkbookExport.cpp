@@ -2,6 +2,7 @@
 
 #include "cases/CaseFiles.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -33,6 +34,22 @@ QString askForPath(QWidget* parent, const QString& proposed)
         parent, QStringLiteral("Export to spreadsheet"), proposed, QStringLiteral("Spreadsheet workbooks (*.xlsx)"));
 }
 
+// The path the user chose for the workbook (.xlsx added); empty when cancelled.
+QString chosenPath(QWidget* parent, const QString& reportName)
+{
+    QString path = askForPath(parent, QDir(lastFolder()).filePath(reportName + QStringLiteral(".xlsx")));
+    if (!path.isEmpty() && !path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    return path;
+}
+
+void opened(const QString& path)
+{
+    lastFolder() = QFileInfo(path).absolutePath();
+    if (!cases::OpenAttachment(path))
+        msg::show(QStringLiteral("Unable to open target file."), msg::Buttons::Ok, msg::Icon::Information);
+}
+
 } // namespace
 
 void setSaveAsker(SaveAsker a)
@@ -42,20 +59,32 @@ void setSaveAsker(SaveAsker a)
 
 QString exportSheet(QWidget* parent, const spreadsheet::Sheet& sheet, const QString& reportName, msg::Tail errorTail)
 {
-    QString path = askForPath(parent, QDir(lastFolder()).filePath(reportName + QStringLiteral(".xlsx")));
+    const QString path = chosenPath(parent, reportName);
     if (path.isEmpty())
         return {};
-    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
     try {
         spreadsheet::writeWorkbook(sheet, path);
     } catch (const std::exception& e) {
         msg::standardError(e, errorTail);
         return {};
     }
-    lastFolder() = QFileInfo(path).absolutePath();
-    if (!cases::OpenAttachment(path))
-        msg::show(QStringLiteral("Unable to open target file."), msg::Buttons::Ok, msg::Icon::Information);
+    opened(path);
+    return path;
+}
+
+QString exportSheetInBackground(QWidget* parent, std::function<spreadsheet::Sheet()> makeSheet,
+    const QString& reportName, BackgroundBuild& worker, bool large)
+{
+    const QString path = chosenPath(parent, reportName);
+    if (path.isEmpty())
+        return {};
+    worker.run<bool>(
+        large,
+        [makeSheet = std::move(makeSheet), path] {
+            spreadsheet::writeWorkbook(makeSheet(), path);
+            return true;
+        },
+        [path](bool&) { opened(path); });
     return path;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class BackgroundBuild;
 class QWidget;
 
 namespace workbook {
@@ -19,6 +20,13 @@ namespace workbook {
 // file could not be written (the error was shown).
 QString exportSheet(QWidget* parent, const spreadsheet::Sheet& sheet, const QString& reportName,
     msg::Tail errorTail = msg::Tail::Standard);
+
+// The same for a sheet of many rows: once the user has chosen where, the
+// sheet is made and written through the window's build helper, off the GUI
+// thread when large (the window stays live meanwhile); the desktop's program
+// opens it once written. Returns the path chosen (empty when cancelled).
+QString exportSheetInBackground(QWidget* parent, std::function<spreadsheet::Sheet()> makeSheet,
+    const QString& reportName, BackgroundBuild& worker, bool large);
 
 // What answers the save dialog: given the proposed path, the chosen path or
 // empty (tests put their own in place; an empty one restores the dialog).

@@ -22,9 +22,9 @@ frmAuthorityLetter::~frmAuthorityLetter()
     delete ui;
 }
 
-QList<registers::Row> frmAuthorityLetter::readRows(const registers::Query& query)
+RegisterWindow::RowsReader frmAuthorityLetter::rowsReader(const registers::Query& query)
 {
-    return ReadArrears(ArrearsKind::AuthorityLetter, {query.to, query.searches});
+    return [query] { return ReadArrears(ArrearsKind::AuthorityLetter, {query.to, query.searches}); };
 }
 
 void frmAuthorityLetter::printRows(const QList<registers::Row>& rows, const QDate&, const QDate& to)

@@ -22,9 +22,9 @@ frmDefaultersList::~frmDefaultersList()
     delete ui;
 }
 
-QList<registers::Row> frmDefaultersList::readRows(const registers::Query& query)
+RegisterWindow::RowsReader frmDefaultersList::rowsReader(const registers::Query& query)
 {
-    return ReadArrears(ArrearsKind::Defaulters, {query.to, query.searches});
+    return [query] { return ReadArrears(ArrearsKind::Defaulters, {query.to, query.searches}); };
 }
 
 void frmDefaultersList::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)

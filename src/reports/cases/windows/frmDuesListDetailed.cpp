@@ -21,11 +21,8 @@ frmDuesListDetailed::~frmDuesListDetailed()
 
 void frmDuesListDetailed::cmdOKClick()
 {
-    ui->cmdOK->setEnabled(false);
-    ui->cmdPrint->setEnabled(false);
+    // OK and Print are greyed while a large list is built.
     RunCaseQuery();
-    ui->cmdOK->setEnabled(true);
-    ui->cmdPrint->setEnabled(true);
 }
 
 void frmDuesListDetailed::PrintDetailedDuesList()

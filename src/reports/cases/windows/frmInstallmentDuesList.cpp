@@ -37,7 +37,7 @@ bool frmInstallmentDuesList::readyToList()
     return false;
 }
 
-QList<registers::Row> frmInstallmentDuesList::readRows(const registers::Query& query)
+RegisterWindow::RowsReader frmInstallmentDuesList::rowsReader(const registers::Query& query)
 {
     DuesQuery q;
     q.from = query.from;
@@ -46,7 +46,7 @@ QList<registers::Row> frmInstallmentDuesList::readRows(const registers::Query& q
     q.dealer = ui->txtSearch2->text();
     q.salesman = ui->txtSearch3->text();
     q.range = {ui->txtMin->text(), ui->txtMax->text()};
-    return ReadInstallmentDues(DuesKind::Plain, q);
+    return [q] { return ReadInstallmentDues(DuesKind::Plain, q); };
 }
 
 void frmInstallmentDuesList::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)

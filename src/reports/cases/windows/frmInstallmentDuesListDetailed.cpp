@@ -23,14 +23,14 @@ frmInstallmentDuesListDetailed::~frmInstallmentDuesListDetailed()
     delete ui;
 }
 
-QList<registers::Row> frmInstallmentDuesListDetailed::readRows(const registers::Query& query)
+RegisterWindow::RowsReader frmInstallmentDuesListDetailed::rowsReader(const registers::Query& query)
 {
     DuesQuery q;
     q.from = query.from;
     q.to = query.to;
     q.searches = query.searches;
     q.dealer = ui->txtSearch2->text();
-    return ReadInstallmentDues(DuesKind::Detailed, q);
+    return [q] { return ReadInstallmentDues(DuesKind::Detailed, q); };
 }
 
 void frmInstallmentDuesListDetailed::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)

@@ -9,6 +9,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/PageBar.h"
 #include "reports/Paging.h"
 #include "ui/WindowKeys.h"
@@ -17,11 +18,43 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <memory>
+#include <utility>
+
 REGISTER_WINDOW(frmPDCList);
 
-frmPDCList::frmPDCList(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmPDCList)
+namespace {
+
+QTreeWidgetItem* itemOf(const pdc::PdcLine& l)
+{
+    auto* item = new QTreeWidgetItem(QStringList{QString::number(l.voucherId)} + l.cells);
+    item->setTextAlignment(1, Qt::AlignHCenter);
+    item->setTextAlignment(6, Qt::AlignHCenter);
+    item->setTextAlignment(7, Qt::AlignRight);
+    return item;
+}
+
+// The rows of a whole list, made with its lines (off the GUI thread for a
+// large one: making a few hundred thousand rows takes seconds); deleted
+// unless the list takes them.
+struct MadeItems {
+    QList<QTreeWidgetItem*> items;
+    ~MadeItems() { qDeleteAll(items); }
+};
+
+struct Loaded {
+    QList<pdc::PdcLine> lines;
+    std::shared_ptr<MadeItems> rows;
+};
+
+} // namespace
+
+frmPDCList::frmPDCList(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmPDCList), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls(
+        {ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->lv1, ui->chkFastSearch, ui->fraWindow});
     QFont heading(QStringLiteral("Courier New"), 18);
     heading.setBold(true);
     ui->lblHeader->setFont(heading);
@@ -90,17 +123,32 @@ void frmPDCList::LoadPdcList()
     const pdc::PdcSearch search{ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->txtSearch->text(),
         ui->txtSearch1->text(), ui->txtSearch2->text()};
     try {
-        m_lines = pdc::LoadPdcList(search);
-        m_listedFrom = search.from;
-        m_listedTo = search.to;
+        const bool paged = ui->chkFastSearch->isChecked();
+        m_build->run<Loaded>(
+            m_build->isLarge(search.from, search.to),
+            [search, paged] {
+                Loaded loaded{pdc::LoadPdcList(search), std::make_shared<MadeItems>()};
+                if (!paged) {
+                    loaded.rows->items.reserve(loaded.lines.size());
+                    for (const pdc::PdcLine& l : std::as_const(loaded.lines))
+                        loaded.rows->items.append(itemOf(l));
+                }
+                return loaded;
+            },
+            [this, search, paged](Loaded& loaded) {
+                m_lines = std::move(loaded.lines);
+                m_listedFrom = search.from;
+                m_listedTo = search.to;
+                if (paged) {
+                    FillPdcPage(0);
+                } else {
+                    ui->fraWindow->setVisible(false);
+                    fill(0, static_cast<int>(m_lines.size()), std::exchange(loaded.rows->items, {}));
+                }
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
-        return;
     }
-    if (ui->chkFastSearch->isChecked())
-        FillPdcPage(0);
-    else
-        FillPdcList();
 }
 
 void frmPDCList::FillPdcPage(int page)
@@ -117,17 +165,13 @@ void frmPDCList::FillPdcList()
     fill(0, static_cast<int>(m_lines.size()));
 }
 
-void frmPDCList::fill(int first, int count)
+void frmPDCList::fill(int first, int count, QList<QTreeWidgetItem*> made)
 {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(count);
-    for (int i = first; i < first + count; ++i) {
-        const pdc::PdcLine& l = m_lines.at(i);
-        auto* item = new QTreeWidgetItem(QStringList{QString::number(l.voucherId)} + l.cells);
-        item->setTextAlignment(1, Qt::AlignHCenter);
-        item->setTextAlignment(6, Qt::AlignHCenter);
-        item->setTextAlignment(7, Qt::AlignRight);
-        items << item;
+    QList<QTreeWidgetItem*> items = std::move(made);
+    if (items.isEmpty()) {
+        items.reserve(count);
+        for (int i = first; i < first + count; ++i)
+            items << itemOf(m_lines.at(i));
     }
     keyedlist::fill(ui->lv1, items);
     m_shownFirst = first;
@@ -144,7 +188,12 @@ QString frmPDCList::ExportPdcList()
 {
     if (ui->lv1->topLevelItemCount() == 0)
         return {};
-    return workbook::exportSheet(this, pdc::PdcSheet(shownLines(), m_listedFrom, m_listedTo), QStringLiteral("PDCList"));
+    const QList<pdc::PdcLine> lines = shownLines();
+    const QDate from = m_listedFrom;
+    const QDate to = m_listedTo;
+    return workbook::exportSheetInBackground(
+        this, [lines, from, to] { return pdc::PdcSheet(lines, from, to); }, QStringLiteral("PDCList"), *m_build,
+        lines.size() >= m_build->from());
 }
 
 bool frmPDCList::ownKey(QKeyEvent* key)

@@ -6,12 +6,15 @@
 // spreadsheet.
 //
 // A query keeps its lines; a page turn shows a slice of them. The dates
-// start at today's date.
+// start at today's date. The lines of a large period are read off the GUI
+// thread (BackgroundBuild); the search boxes stay open for typing.
 
 #include "reports/cases/PdcList.h"
 #include "ui/ChildWindow.h"
 
+class BackgroundBuild;
 class QKeyEvent;
+class QTreeWidgetItem;
 
 namespace Ui {
 class frmPDCList;
@@ -34,7 +37,8 @@ public:
     void OpenSelectedCase();
     // Print: the workbook of the lines listed, saved where the user chooses
     // and opened with the desktop's program; nothing when the list is empty.
-    // Returns the file written (empty when cancelled).
+    // Many lines are written off the GUI thread. Returns the file chosen
+    // (empty when cancelled).
     QString ExportPdcList();
 
     const QList<pdc::PdcLine>& lines() const { return m_lines; }
@@ -44,10 +48,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fill(int first, int count);
+    // Shows lines first.. of the query; made: their rows where already made.
+    void fill(int first, int count, QList<QTreeWidgetItem*> made = {});
     bool ownKey(QKeyEvent* key);
 
     Ui::frmPDCList* ui;
+    BackgroundBuild* m_build;
     QList<pdc::PdcLine> m_lines;
     QDate m_listedFrom;
     QDate m_listedTo;

@@ -20,14 +20,14 @@ frmStatusReport::~frmStatusReport()
     delete ui;
 }
 
-QList<registers::Row> frmStatusReport::readRows(const registers::Query& query)
+RegisterWindow::RowsReader frmStatusReport::rowsReader(const registers::Query& query)
 {
     portfolio::StatusQuery q;
     q.sessionId = query.sessionId;
     q.column = query.searches.value(0).column;
     q.text = query.searches.value(0).text;
     q.asOn = query.to;
-    return portfolio::StatusList(q);
+    return [q] { return portfolio::StatusList(q); };
 }
 
 void frmStatusReport::printRows(const QList<registers::Row>& rows, const QDate&, const QDate& to)

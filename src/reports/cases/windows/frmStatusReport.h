@@ -20,7 +20,7 @@ public:
     Ui::frmStatusReport* form() const { return ui; }
 
 protected:
-    QList<registers::Row> readRows(const registers::Query& query) override;
+    RowsReader rowsReader(const registers::Query& query) override;
     void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to) override;
 
 private:

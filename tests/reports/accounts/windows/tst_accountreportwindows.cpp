@@ -5,6 +5,8 @@
 
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
+#include "common/BackgroundTesting.h"
+
 #include "reports/accounts/AccountStatement.h"
 #include "reports/accounts/windows/AccountSearchBox.h"
 #include "reports/accounts/windows/frmAccountStatement.h"
@@ -74,6 +76,10 @@ private slots:
     void registerTitleComesFromTheMenu();
     void dayBookOkOnceThenSearch();
     void dayBookRebuiltOnReturn();
+    void dayBookBuiltOffTheGuiThread();
+    void dayBookRebuiltOnlyWhenSomethingChanged_data();
+    void dayBookRebuiltOnlyWhenSomethingChanged();
+    void registerDropsAnEarlierBuild();
     void statementSearchPicksAndKeepsTheId();
     void statementNameWrittenBackAtOk();
     void statementDateOrder();
@@ -149,8 +155,140 @@ void TestAccountReportWindows::dayBookRebuiltOnReturn()
     QVERIFY(activate(&other));
     QCOMPARE(rows(w), 4);
     QVERIFY(activate(w));
-    QCOMPARE(rows(w), 6);
+    QTRY_COMPARE(rows(w), 6);
     QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestAccountReportWindows::dayBookBuiltOffTheGuiThread()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    QVERIFY(activate(w));
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(1);
+    testing::ReadHold hold;
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    // The build waits for the file on its own connection; the window stays live.
+    QVERIFY(build->isBuilding());
+    QCOMPARE(rows(w), 0);
+    for (const char* name : {"cmdOK", "cmdPrint", "cmdSearch", "dtpFromDate", "dtpToDate", "lv1"})
+        QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+    QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+    QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+    hold.end();
+
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(rows(w), 4);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("500.00"));
+    QVERIFY(!child<QPushButton>(w, "cmdOK")->isEnabled()); // OK once, then the list follows the books
+    QVERIFY(child<QPushButton>(w, "cmdSearch")->isEnabled());
+    QVERIFY(child<QTableView>(w, "lv1")->isEnabled());
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestAccountReportWindows::dayBookRebuiltOnlyWhenSomethingChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::addColumn<QString>("totalAfter");
+    QTest::newRow("nothing") << "nothing" << false << 4 << "500.00";
+    QTest::newRow("a printout filled") << "printout" << false << 4 << "500.00";
+    QTest::newRow("a voucher saved here") << "saved here" << true << 6 << "550.00";
+    QTest::newRow("an amount changed here") << "changed here" << true << 4 << "1,434.10";
+    QTest::newRow("an amount changed by another user") << "another user" << true << 4 << "1,434.10";
+    QTest::newRow("the period changed") << "period" << true << 6 << "1,500.00";
+}
+
+void TestAccountReportWindows::dayBookRebuiltOnlyWhenSomethingChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, rebuilt);
+    QFETCH(int, rowsAfter);
+    QFETCH(QString, totalAfter);
+    testing::MessageRecorder boxes;
+    auto* w = open<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
+    QVERIFY(activate(w));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    QCOMPARE(w->buildCount(), 1);
+    QWidget other;
+    QVERIFY(activate(&other));
+
+    const QString changeAmount = QStringLiteral("UPDATE Tran SET Amount = 1234.10 WHERE VoucherID = 2");
+    if (change == QLatin1String("printout")) {
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('Day Book')"));
+    } else if (change == QLatin1String("saved here")) {
+        store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
+            QStringLiteral("Cash"), 50);
+    } else if (change == QLatin1String("changed here")) {
+        // Same vouchers, same lines, same keys: only an amount differs.
+        db::exec(db::CompanyDatabase, changeAmount);
+    } else if (change == QLatin1String("another user")) {
+        const QString otherUser = QStringLiteral("OtherUser");
+        db::open(otherUser, db::filePath(db::CompanyDatabase));
+        db::exec(otherUser, changeAmount);
+        db::close(otherUser);
+    } else if (change == QLatin1String("period")) {
+        child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 10));
+    }
+
+    QVERIFY(activate(w));
+    if (rebuilt) {
+        QTRY_COMPARE(w->buildCount(), 2);
+    } else {
+        // The rebuild would be posted to run once the window is in front.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->buildCount(), 1);
+    }
+    QCOMPARE(rows(w), rowsAfter);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), totalAfter);
+    // Back again with nothing changed since: no further build.
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(w->buildCount(), rebuilt ? 2 : 1);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestAccountReportWindows::registerDropsAnEarlierBuild()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"), QStringLiteral("RECEIPT REGISTER"));
+    QVERIFY(activate(w));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(1);
+    testing::ReadHold hold;
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QVERIFY(build->isBuilding());
+    QCOMPARE(rows(w), 0);
+    for (const char* name : {"cmdOK", "cmdPrint", "cmdRefresh", "dtpFromDate", "dtpToDate", "lv1"})
+        QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+    // The search box stays open: typing queries again, at once for a small register.
+    auto* search = child<QLineEdit>(w, "txtSearch");
+    QVERIFY(search->isEnabled());
+    QFuture<void> earlier = build->pending();
+    build->setFrom(1000000);
+    QTest::keyClicks(search, QStringLiteral("bank"));
+    QVERIFY(!build->isBuilding());
+    QCOMPARE(rows(w), 2);
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    // The earlier build ends later: its rows are not wanted.
+    hold.end();
+    earlier.waitForFinished();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(w), 2);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("200.00"));
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void TestAccountReportWindows::statementSearchPicksAndKeepsTheId()

@@ -7,6 +7,8 @@
 
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
+#include "common/BackgroundTesting.h"
+
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/DailyCashBook.h"
 #include "reports/accounts/HandyCashBook.h"
@@ -76,22 +78,7 @@ const accountreports::Rows& shownRows(QWidget* w)
     return static_cast<accountreports::DayBookRowsModel*>(child<QTableView>(w, "lv1")->model())->rows();
 }
 
-// Holds the company file so that no other connection can read it: a build
-// off the GUI thread waits (for the lock) until the hold ends.
-class ReadHold {
-public:
-    ReadHold() { db::exec(db::CompanyDatabase, QStringLiteral("BEGIN EXCLUSIVE")); }
-    ~ReadHold() { end(); }
-    void end()
-    {
-        if (m_held)
-            db::exec(db::CompanyDatabase, QStringLiteral("ROLLBACK"));
-        m_held = false;
-    }
-
-private:
-    bool m_held = true;
-};
+using testing::ReadHold;
 
 // Opens the window for a book of May 2024 (of the cash account where the
 // window has an account search), every book built off the GUI thread.

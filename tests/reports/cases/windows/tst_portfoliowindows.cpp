@@ -1,8 +1,11 @@
 // The portfolio windows driven as a user drives them: the status report
 // (OK, totals, the closed-on label following the row, the search rebuilding
 // at each keystroke, Print with the build's date), the hire money refusal of
-// a reversed period, and the overall balances' totals and print.
+// a reversed period, and the overall balances' totals and print; a large
+// status report read off the GUI thread, an earlier read dropped when a
+// keystroke has listed meanwhile.
 #include "../PortfolioFixtures.h"
+#include "common/BackgroundTesting.h"
 #include "ListWindowDriving.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
@@ -55,6 +58,7 @@ private slots:
         m_company.reset();
     }
     void statusReport();
+    void statusReportReadOffTheGuiThread();
     void hireMoneyRefusesAReversedPeriod();
     void overallBalancesTotalsAndPrint();
 
@@ -104,6 +108,52 @@ void tst_PortfolioWindows::statusReport()
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
     QCOMPARE(printed("T16"), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
     QCOMPARE(printed("T21"), QStringLiteral("11206.00"));
+}
+
+void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
+{
+    portfoliofix::statusBook();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmStatusReport>("frmStatusReport");
+    QVERIFY(w);
+    setDate(w, "dtpToDate", QDate(2024, 5, 15));
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(0); // every read off the GUI thread
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        // The read waits for the file on its own connection; the window stays live.
+        QVERIFY(build->isBuilding());
+        QCOMPARE(lv1->topLevelItemCount(), 0);
+        for (const char* name : {"cmdOK", "cmdPrint", "cmdRefresh", "dtpToDate", "lv1"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+        auto* search = child<QLineEdit>(w, "txtSearch");
+        QVERIFY(search->isEnabled());
+        // A keystroke lists again (at once here): the earlier read's rows are dropped.
+        QFuture<void> earlier = build->pending();
+        build->setFrom(1000000);
+        QTest::keyClicks(search, QStringLiteral("b"));
+        QVERIFY(!build->isBuilding());
+        QCOMPARE(column(lv1, 0), QStringList({"2"}));
+        hold.end();
+        earlier.waitForFinished();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(column(lv1, 0), QStringList({"2"}));
+        QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1000.00"));
+    }
+    // Read off the GUI thread to the end: the rows and the totals fill, the controls come back.
+    build->setFrom(0);
+    QTest::mouseClick(child<QPushButton>(w, "cmdRefresh"), Qt::LeftButton);
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(column(lv1, 0), QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("11206.00"));
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    QVERIFY(lv1->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void tst_PortfolioWindows::hireMoneyRefusesAReversedPeriod()

@@ -1,0 +1,135 @@
+#pragma once
+// How a report window builds its rows without freezing the program. A large
+// build (the size check: the ledger lines of the period reach a bound) runs
+// on a pool thread over a connection of its own (db::readInBackground); the
+// window stays live meanwhile: the controls it names are greyed and it shows
+// a busy cursor, Close and the boxes the user types a search into stay. The
+// rows fill the window when they are there. A later build, or the window
+// closing, drops the rows of an earlier one that is still running. A small
+// build runs at once.
+//
+// The helper is a child of the window (tests find it with findChild). The
+// build function runs on the pool thread for a large build: it reads through
+// db:: only and touches nothing of the window (it gets copies of what it
+// needs); done() then fills the window on the GUI thread.
+
+#include "platform/BackgroundRead.h"
+#include "platform/MessageBox.h"
+#include "platform/ReadTransaction.h"
+
+#include <QDate>
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class BackgroundBuild : public QObject {
+    Q_OBJECT
+public:
+    // Runs a step the way the window runs its own handlers (message boxes
+    // included); the default runs it as it is.
+    using StepRunner = std::function<void(const std::function<void()>&)>;
+
+    explicit BackgroundBuild(QWidget* window);
+
+    // The controls greyed while a build runs off the GUI thread.
+    void setControls(const QList<QWidget*>& controls);
+    void setStepRunner(StepRunner runner);
+    // The last sentence of the error box a failed build shows.
+    void setErrorTail(msg::Tail tail) { m_tail = tail; }
+
+    // True while a build runs off the GUI thread. The future of the last
+    // build started there: it ends once the build's own connection is
+    // closed, whether or not its rows are still wanted.
+    bool isBuilding() const { return m_building; }
+    QFuture<void> pending() const { return m_pending; }
+
+    // Builds of at least this many ledger lines run off the GUI thread (0:
+    // every build).
+    void setFrom(int lines) { m_from = lines; }
+    int from() const { return m_from; }
+    // The size check: the ledger lines of the period (of the account; of
+    // every account when it is 0), counted no further than from(), reach it.
+    bool isLarge(const QDate& from, const QDate& to, qint64 accountId = 0) const;
+
+    // Builds: build() gives the result (on a pool thread when large), then
+    // done() fills the window with it on the GUI thread. after() runs once
+    // the build has ended, filled or failed. A failure shows the standard
+    // error box and leaves the window as it was.
+    template <class T>
+    void run(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {});
+
+    // The rows of a build still running are no longer wanted.
+    void drop();
+
+private:
+    void setBusy(bool busy, bool keepCursor = false);
+    void step(const std::function<void()>& body);
+
+    QWidget* m_window;
+    QList<QPointer<QWidget>> m_controls;
+    QList<QPair<QPointer<QWidget>, bool>> m_greyed;
+    StepRunner m_runner;
+    msg::Tail m_tail = msg::Tail::Standard;
+    bool m_building = false;
+    quint64 m_serial = 0;
+    QFuture<void> m_pending;
+    int m_from;
+};
+
+template <class T>
+void BackgroundBuild::run(
+    bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after)
+{
+    const quint64 serial = ++m_serial;
+    if (!large) {
+        setBusy(false); // an earlier build's rows are no longer wanted
+        try {
+            std::optional<T> read;
+            {
+                // The rows of one moment of the books, as on a worker.
+                db::ReadTransaction snapshot(db::CompanyDatabase);
+                read = build();
+            }
+            T& value = *read;
+            done(value);
+        } catch (const std::exception& e) {
+            msg::standardError(e, m_tail);
+        }
+        if (after)
+            after();
+        return;
+    }
+    setBusy(true);
+    QFuture<db::BackgroundResult<T>> future = db::readInBackground<T>(db::CompanyDatabase, std::move(build));
+    m_pending = QFuture<void>(future);
+    auto* watcher = new QFutureWatcher<db::BackgroundResult<T>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, done, after] {
+        watcher->deleteLater();
+        if (serial != m_serial)
+            return; // a later build has taken over
+        // The controls come back; the busy cursor stays while the window
+        // fills (a large list takes a moment on the GUI thread too).
+        setBusy(false, /*keepCursor=*/true);
+        QFuture<db::BackgroundResult<T>> ended = watcher->future();
+        if (ended.resultCount() > 0) {
+            db::BackgroundResult<T> result = ended.takeResult();
+            step([&] {
+                msg::showHeld(result.boxes);
+                if (result.failed)
+                    msg::standardError(result.errorNumber, result.errorDescription, m_tail);
+                else
+                    done(result.value);
+                if (after)
+                    after();
+            });
+        }
+        if (!m_building)
+            m_window->unsetCursor();
+    });
+    watcher->setFuture(future);
+}
