@@ -15,6 +15,7 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -61,6 +62,12 @@ private:
     QString m_own;
 };
 
+// Runs on the pool thread before each long read starts, when set: the window
+// tests hold the reads with it to see a window stay live while its rows are
+// read.
+void setBackgroundReadGate(std::function<void()> gate);
+void passBackgroundReadGate();
+
 template <class T>
 struct BackgroundResult {
     T value{};
@@ -89,6 +96,7 @@ QFuture<BackgroundResult<T>> readInBackground(const QString& connection, Read re
             try {
                 if (path.isEmpty())
                     throw SqlError(3420, QStringLiteral("Object invalid or no longer set."));
+                passBackgroundReadGate();
                 ThreadConnection own(connection, path);
                 // The whole read sees one moment of the books.
                 ReadTransaction snapshot(connection);

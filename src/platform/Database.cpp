@@ -5,6 +5,7 @@
 #include "platform/ReadTransaction.h"
 
 #include <QFileInfo>
+#include <QMutex>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -835,6 +836,36 @@ Transaction::Transaction(const QString& connection) : m_connection(resolved(conn
         m_outer = true;
     }
     ++depth;
+}
+
+namespace {
+QMutex& gateMutex()
+{
+    static QMutex m;
+    return m;
+}
+std::function<void()>& gate()
+{
+    static std::function<void()> g;
+    return g;
+}
+} // namespace
+
+void setBackgroundReadGate(std::function<void()> g)
+{
+    QMutexLocker lock(&gateMutex());
+    gate() = std::move(g);
+}
+
+void passBackgroundReadGate()
+{
+    std::function<void()> g;
+    {
+        QMutexLocker lock(&gateMutex());
+        g = gate();
+    }
+    if (g)
+        g();
 }
 
 ThreadConnection::ThreadConnection(const QString& connection, const QString& path)

@@ -41,6 +41,8 @@ ReportViewerPanel::ReportViewerPanel(QWidget* parent) : QWidget(parent), ui(new 
     connect(ui->cmdPdf, &QPushButton::clicked, this, &ReportViewerPanel::pdfClicked);
     connect(&m_job, &QFutureWatcherBase::progressValueChanged, this, [this](int done) {
         const int total = m_job.progressMaximum();
+        if (total <= 0)
+            return; // the job has not told its page count yet
         if (m_progress) {
             m_progress->setMaximum(total);
             m_progress->setValue(done);

@@ -1,41 +1,51 @@
 #pragma once
-// What the window tests of builds run off the GUI thread share: a hold on
-// the company file that keeps every other connection from reading it (a
-// build on a pool thread waits for it, the window's own connection reads
-// on), and the window's build helper.
+// What the window tests of builds run off the GUI thread share: a hold that
+// keeps every long read waiting on its pool thread (the window's own
+// connection reads on), and the window's build helper.
 
+#include "platform/BackgroundRead.h"
 #include "platform/Database.h"
 #include "ui/BackgroundBuild.h"
 
 #include <QWidget>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 namespace testing {
 
 class ReadHold {
 public:
-    // With its log the file lets readers in beside a writer: only the
-    // connection's exclusive locking mode keeps another connection out.
-    ReadHold()
+    // Every long read started from now on waits on its pool thread until
+    // the hold ends; the window's own connection reads on.
+    ReadHold() : m_state(std::make_shared<State>())
     {
-        db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-        db::exec(db::CompanyDatabase, QStringLiteral("BEGIN EXCLUSIVE"));
+        db::setBackgroundReadGate([state = m_state] {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->ended.wait(lock, [&] { return state->released; });
+        });
     }
     ~ReadHold() { end(); }
     ReadHold(const ReadHold&) = delete;
     ReadHold& operator=(const ReadHold&) = delete;
     void end()
     {
-        if (m_held) {
-            db::exec(db::CompanyDatabase, QStringLiteral("ROLLBACK"));
-            // The lock goes at the next read in the normal mode.
-            db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA locking_mode = NORMAL"));
-            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        db::setBackgroundReadGate({});
+        {
+            std::lock_guard<std::mutex> lock(m_state->mutex);
+            m_state->released = true;
         }
-        m_held = false;
+        m_state->ended.notify_all();
     }
 
 private:
-    bool m_held = true;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool released = false;
+    };
+    std::shared_ptr<State> m_state;
 };
 
 // The window's build helper (the first, where it has several).

@@ -6,7 +6,9 @@
 #include "platform/Database.h"
 #include "platform/Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 namespace fixtures {
@@ -42,6 +44,17 @@ inline QByteArray withoutHeaderCounters(QByteArray bytes)
         for (int i = 0; i < 4 && at + i < bytes.size(); ++i)
             bytes[at + i] = 0;
     return bytes;
+}
+
+// The digest of a company file. A company file keeps a write-ahead log
+// while it is open: what the log holds is written back into the file first.
+inline QByteArray fileDigest(const QString& file)
+{
+    if (db::isOpen(db::CompanyDatabase) && db::filePath(db::CompanyDatabase) == file)
+        db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 inline qint64 count(const QString& connection, const QString& sql, const QVariantList& values = {})

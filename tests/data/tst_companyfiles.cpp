@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -66,10 +67,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray digest(const QString& file)
-{
-    return QCryptographicHash::hash(readAll(file), QCryptographicHash::Sha256);
-}
 
 void closeAll()
 {
@@ -157,7 +154,8 @@ private slots:
         SchemaTemplate tpl;
         sourceCompanyRow(company.folder());
         const QString books = datafolder::defaultDataFolder();
-        const QByteArray source = digest(companyDatabasePath());
+        const companyaccess::Grant access = testing::grantFor(company.folder());
+        const QByteArray source = fixtures::fileDigest(companyDatabasePath());
         const bool yearChange = what == QLatin1String("year change");
 
         QVERIFY(runKilled([&] {
@@ -168,7 +166,7 @@ private slots:
                     killHere();
             });
             if (yearChange)
-                yearchange::changeYear(company.folder(), kStart, kEnd, [point](int step, int) {
+                yearchange::changeYear(access, company.folder(), kStart, kEnd, [point](int step, int) {
                     if (point < 0 && step == 3)
                         killHere();
                 });
@@ -199,10 +197,10 @@ private slots:
             QCOMPARE(fixtures::count(c, QStringLiteral("SELECT COUNT(*) FROM Session")), 1);
             db::close(c);
         }
-        QCOMPARE(digest(paths::join(company.folder(), kCompanyDbName)), source);
+        QCOMPARE(fixtures::fileDigest(paths::join(company.folder(), kCompanyDbName)), source);
 
         // The next change goes on with the next id.
-        const yearchange::Result next = yearchange::changeYear(company.folder(), kStart, kEnd);
+        const yearchange::Result next = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         QVERIFY2(next.status == yearchange::Status::Changed, qPrintable(next.errorText));
         QCOMPARE(next.companyId, finished ? 3 : 2);
     }
@@ -258,9 +256,16 @@ private slots:
         QVERIFY(left.first().startsWith(QFileInfo(file).fileName() + QStringLiteral(".part")));
         QCOMPARE(modeOf(paths::join(out, left.first())), 0600);
 
+        // The copy of the company the backup was packing is left too.
+        const QStringList companyFiles = entries(company.folder());
+        QVERIFY(std::any_of(companyFiles.begin(), companyFiles.end(),
+            [](const QString& f) { return f.startsWith(QStringLiteral("Quillary12_backup_")); }));
+
         QVERIFY(OpenCompaniesDatabase());
-        QCOMPARE(companyfiles::sweepUnfinished(), 1);
+        QCOMPARE(companyfiles::sweepUnfinished(), 2);
         QCOMPARE(entries(out), (QStringList{QFileInfo(file).fileName(), QStringLiteral("notes.part42")}));
+        for (const QString& f : entries(company.folder()))
+            QVERIFY2(!f.startsWith(QStringLiteral("Quillary12_backup_")), qPrintable(f));
         QCOMPARE(readAll(file), QByteArray("earlier backup"));
         QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
     }

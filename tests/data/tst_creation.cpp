@@ -118,8 +118,13 @@ private slots:
         QVERIFY2(r.status == Status::Created, qPrintable(r.errorText + boxes.lastText()));
         QCOMPARE(r.companyId, 1);
         QCOMPARE(r.folder, paths::join(books, QStringLiteral("Data 1")));
-        // Only the database is left in the folder: no expanded copy, no temporary file.
-        QCOMPARE(entries(r.folder), QStringList{kCompanyDbName});
+        // Only the database is left in the folder: no expanded copy, no
+        // temporary file (the log of the open company goes with its last
+        // connection).
+        QStringList left = entries(r.folder);
+        left.removeAll(kCompanyDbName + QStringLiteral("-wal"));
+        left.removeAll(kCompanyDbName + QStringLiteral("-shm"));
+        QCOMPARE(left, QStringList{kCompanyDbName});
         // Only its owner may read the folder and the database.
         QCOMPARE(QFileInfo(r.folder).permissions() & kEveryone,
             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

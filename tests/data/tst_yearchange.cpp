@@ -33,16 +33,6 @@ struct SchemaTemplate {
     ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
 };
 
-QByteArray digest(const QString& file)
-{
-    // A company file keeps a write-ahead log while it is open: what it holds
-    // is written back into the file first.
-    if (db::isOpen(db::CompanyDatabase) && db::filePath(db::CompanyDatabase) == file)
-        db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    QFile f(file);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 void listRow(qint64 id, const QString& path)
 {
@@ -333,7 +323,7 @@ private slots:
         account(500, 1, QVariant(), QStringLiteral("D"), QStringLiteral("Cash Box"));
         item(9, QVariant(), 1.0, QStringLiteral("Bolt"));
         const companyaccess::Grant access = testing::grantFor(company.folder());
-        const QByteArray before = digest(companyDatabasePath());
+        const QByteArray before = fixtures::fileDigest(companyDatabasePath());
         const qint64 rows = fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company"));
         const yearchange::Result r = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         QCOMPARE(r.status, Status::NullFigures);
@@ -341,7 +331,7 @@ private slots:
         QVERIFY(r.nullRecords.join(QLatin1Char(' ')).contains(QStringLiteral("Bolt")));
         QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), rows);
         QVERIFY(r.folder.isEmpty());
-        QCOMPARE(digest(companyDatabasePath()), before);
+        QCOMPARE(fixtures::fileDigest(companyDatabasePath()), before);
     }
 
     void refusals()
@@ -394,7 +384,7 @@ private slots:
         listRow(2, QStringLiteral("/nowhere/2"));
         listRow(5, QStringLiteral("/nowhere/5"));
         const companyaccess::Grant access = testing::grantFor(company.folder());
-        const QByteArray before = digest(companyDatabasePath());
+        const QByteArray before = fixtures::fileDigest(companyDatabasePath());
 
         QList<int> steps;
         const yearchange::Result r = yearchange::changeYear(access, company.folder(), kStart, kEnd,
@@ -410,7 +400,7 @@ private slots:
         // No connection stays open; the source is unchanged.
         QVERIFY(!db::isOpen(db::CompanyDatabase));
         QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
-        QCOMPARE(digest(paths::join(company.folder(), kCompanyDbName)), before);
+        QCOMPARE(fixtures::fileDigest(paths::join(company.folder(), kCompanyDbName)), before);
 
         const auto list = companies::find(6);
         QVERIFY(list);
@@ -477,7 +467,7 @@ private slots:
             db::exec(db::CompaniesDatabase, QStringLiteral("CREATE TRIGGER nope BEFORE INSERT ON Company "
                                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         const companyaccess::Grant access = testing::grantFor(company.folder());
-        const QByteArray before = digest(companyDatabasePath());
+        const QByteArray before = fixtures::fileDigest(companyDatabasePath());
         const QStringList foldersBefore = QDir(datafolder::defaultDataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         const yearchange::Result r = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         companycreation::setTemplateExpander({});
@@ -485,7 +475,7 @@ private slots:
         QVERIFY(!r.errorText.isEmpty());
         QCOMPARE(QDir(datafolder::defaultDataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), foldersBefore);
         QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), 1);
-        QCOMPARE(digest(paths::join(company.folder(), kCompanyDbName)), before);
+        QCOMPARE(fixtures::fileDigest(paths::join(company.folder(), kCompanyDbName)), before);
         QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
     }
 
