@@ -9,6 +9,7 @@
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "platform/ReadTransaction.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -92,6 +93,8 @@ QString StatementBalanceText(const Figure& balance)
 
 Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& to, StatementProcedure procedure)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     Statement s;
     if (procedure == StatementProcedure::Older)
         throw ProgramError(QStringLiteral("AccountStatement"),

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
+#include "platform/ReadTransaction.h"
 
 #include <QHash>
 #include <QSet>
@@ -321,6 +322,8 @@ double ListTotal(const QList<Line>& lines)
 
 BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout, const std::function<void(int, int)>& progress)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     const ClosingStockScope closingStock;
     return SheetBuilder(date, layout, progress).build();
 }
@@ -332,6 +335,8 @@ QString StatementTotal(double total)
 
 TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     const ClosingStockScope closingStock;
     TwoSidedStatement s;
     const bool trading = statement == Statement::Trading;

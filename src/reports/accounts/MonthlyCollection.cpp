@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "platform/ReadTransaction.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -155,6 +156,8 @@ QList<Column> CollectionColumns(const QString& keyCaption, const CollectionYear&
 
 Rows BuildCollection(CollectionMode mode, bool withCashAndBank, const QString& search, const CollectionYear& year)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     Rows rows;
     if (mode == CollectionMode::CaseWise) {
         const QHash<qint64, Months> sums = monthlySums(QStringLiteral("v.CaseID"), year);

@@ -7,6 +7,7 @@
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
 #include "reports/accounts/Ledger.h"
+#include "platform/ReadTransaction.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -35,6 +36,8 @@ double clean(double v)
 
 MonthlySummary BuildMonthlySummary(qint64 accountId)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     MonthlySummary s;
     QSqlQuery a = db::exec(db::CompanyDatabase,
         QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});

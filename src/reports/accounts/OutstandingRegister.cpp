@@ -8,6 +8,7 @@
 #include "platform/Rounding.h"
 #include "reports/accounts/Outstanding.h"
 #include "reports/PrintingTables.h"
+#include "platform/ReadTransaction.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -96,6 +97,8 @@ int RegisterReportNumber(RegisterStyle style)
 
 ReceivableRegister BuildReceivableRegister(RegisterStyle style, const QString& search, const QDate& date, int daysBack)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     ReceivableRegister reg;
     reg.style = style;
     reg.date = date;

@@ -5,6 +5,7 @@
 #include "platform/DateText.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
+#include "platform/ReadTransaction.h"
 
 #include <QSqlQuery>
 
@@ -138,6 +139,8 @@ QHash<qint64, Figure> CaseReceiptsInPeriods(const QDate& from, const QDate& to, 
 
 Rows BuildRunningStock(const QDate& from, const QDate& to, qint64 sessionId)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     Rows rows;
     if (to < from)
         return rows;

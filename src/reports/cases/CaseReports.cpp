@@ -10,6 +10,7 @@
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
 #include "reports/accounts/Ledger.h"
+#include "platform/ReadTransaction.h"
 
 #include <QMap>
 #include <QSet>
@@ -365,6 +366,8 @@ CaseLedger BuildCaseLedger(qint64 caseId, const QDate& from, const QDate& to)
 
 QList<CaseLedger> BuildCaseLedgers(const QList<qint64>& caseIds, const QDate& from, const QDate& to)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     const CaseKeys keys(caseIds);
     std::vector<LedgerParts> parts(size_t(keys.keys.size()));
     const QString f = sqlDate(from);
@@ -459,6 +462,8 @@ printing::PrintJob CaseLedgerPrint(const CaseLedger& l)
 
 CaseStatement BuildCaseStatement(qint64 accountId, const QDate& from, const QDate& to)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     CaseStatement s;
     s.builtFor.accountId = accountId;
     s.builtFor.from = from;
@@ -727,6 +732,8 @@ CaseReport BuildCaseReport(qint64 caseId, const QDate& from, const QDate& to)
 
 QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& from, const QDate& to)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     const CaseKeys keys(caseIds);
     std::vector<std::vector<ReportInstallment>> installments = reportInstallments(keys, from, to);
     // The totals of the cases with an installment in the period.
@@ -866,6 +873,8 @@ EmiReport BuildEmiReport(const FoundCase& found, const QString& rateText)
 
 QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& rateText)
 {
+    // Its rows are of one moment of the books, whatever other users save meanwhile.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
     QList<qint64> ids;
     ids.reserve(cases.size());
     for (const FoundCase& c : cases)
