@@ -198,7 +198,6 @@ void takeSnapshot(const QString& database, const QString& snapshot)
                     .arg(database, fault),
                 kDamagedCompany);
         db::open(copy, snapshot, true);
-        companyfiles::makeOwnerOnly(snapshot);
         db::copyDatabase(c, copy);
         db::close(copy);
         db::exec(c, QStringLiteral("COMMIT"));

@@ -130,7 +130,7 @@ void installCompanyDatabase(const QString& unpackedFile, const QString& destinat
 {
     try {
         checkCompanyDatabase(unpackedFile);
-        if (!makeOwnerOnly(unpackedFile))
+        if (!privatefiles::restrictFile(unpackedFile))
             throw ProgramError(kSource,
                 QStringLiteral("The permissions of '%1' could not be set.").arg(unpackedFile), 75);
         std::error_code ec;
@@ -151,11 +151,6 @@ bool createCompanyFolder(const QString& parent, const QString& name)
     // The mode is given to mkdir itself, so the folder is never open to
     // others, not even for a moment.
     return privatefiles::makeNewFolder(QDir(parent).filePath(name));
-}
-
-bool makeOwnerOnly(const QString& databaseFile)
-{
-    return privatefiles::restrictFile(databaseFile);
 }
 
 // --- new company folders ----------------------------------------------------

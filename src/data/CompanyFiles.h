@@ -49,9 +49,6 @@ void installCompanyDatabase(const QString& unpackedFile, const QString& destinat
 // False when it could not be made or is already there.
 bool createCompanyFolder(const QString& parent, const QString& name);
 
-// Makes a company database file readable and writable by its owner only (0600).
-bool makeOwnerOnly(const QString& databaseFile);
-
 // A new company folder is built under a temporary name beside the folder it
 // becomes (".Data 7.partial" for "Data 7") and renamed into place as the last
 // step, after the company's row in the list was committed. A run killed
