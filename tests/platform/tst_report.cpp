@@ -346,7 +346,7 @@ void TestReport::grownTextsStackUp()
     set.addRow({QStringLiteral("a long text")});
     RenderContext c;
     c.measure = [](const FontSpec&, const QString&, double) { return 24.0; };
-    const Page& p = paginate(l, set, c).pages.at(0);
+    const Page p = paginate(l, set, c).pages.at(0);
     QCOMPARE(p.items.at(1).rect.top(), 10 + 10 + 14.0);
     QCOMPARE(p.items.at(2).rect.top(), 10 + 20 + 28.0);
     QCOMPARE(p.items.at(3).rect.top(), 10 + 20 + 28.0);
