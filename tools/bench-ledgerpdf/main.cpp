@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -103,6 +102,7 @@ int view()
     qint64 last = 0;
     qint64 longest = 0;
     qint64 firstPage = -1;
+    int pages = 0;
     QTimer probe;
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -112,6 +112,7 @@ int view()
         auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
         if (firstPage < 0 && viewer && viewer->panel()->document()) {
             firstPage = now;
+            pages = viewer->panel()->document()->pageCount();
             QTimer::singleShot(200, qApp, &QCoreApplication::quit);
         }
     });
@@ -122,12 +123,13 @@ int view()
             qApp->exit(1);
     });
     const int rc = qApp->exec();
-    std::unique_ptr<frmCRViewer> viewer(qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer"))));
-    if (rc != 0 || !viewer || !viewer->panel()->document())
+    if (rc != 0 || firstPage < 0) {
+        std::fprintf(stderr, "quillary-bench-ledgerpdf: the viewer showed no report\n");
         return 1;
+    }
     std::printf("  %-40s %9.1f ms\n", "longest event-loop stall", longest / 1e6);
     std::printf("  %-40s %9.1f ms\n", "first page shown after", firstPage / 1e6);
-    std::printf("  %d pages\n", viewer->panel()->document()->pageCount());
+    std::printf("  %d pages\n", pages);
     return 0;
 }
 
