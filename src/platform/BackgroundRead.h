@@ -1,7 +1,7 @@
 #pragma once
-// A long read (a year's book) run on a pool thread, so the window that asked
-// for it stays live. The read runs over a connection of the thread's own on
-// the same file (db::ThreadConnection), its statements unchanged; the boxes
+// A long read (a year's book), or a long write of a printout, run on a pool
+// thread, so the window that asked for it stays live. The read runs over a
+// connection of the thread's own on the same file (db::ThreadConnection), its statements unchanged; the boxes
 // it asks for are held for the GUI thread (msg::HeldBoxes), and a failure is
 // handed back as the number and description the standard error box shows.
 // Nothing of the caller is touched off the GUI thread: the read gets copies.
@@ -77,19 +77,16 @@ struct BackgroundResult {
     QList<msg::Shown> boxes; // asked for by the read, in order
 };
 
-// Starts read() on a pool thread over its own connection on the file of the
-// named connection (read here, on the calling thread), inside one read
-// transaction (ReadTransaction): every statement of the read sees the books
-// as they were when it began. The future ends with the result; the
-// connection is closed before it does.
-template <class T, class Read>
-QFuture<BackgroundResult<T>> readInBackground(const QString& connection, Read read)
+namespace detail {
+
+template <class T, class Work>
+QFuture<BackgroundResult<T>> inBackground(const QString& connection, Work work, bool oneMoment)
 {
     auto promise = std::make_shared<QPromise<BackgroundResult<T>>>();
     QFuture<BackgroundResult<T>> future = promise->future();
     promise->start();
     const QString path = filePath(connection);
-    QThreadPool::globalInstance()->start([promise, connection, path, read = std::move(read)]() mutable {
+    QThreadPool::globalInstance()->start([promise, connection, path, oneMoment, work = std::move(work)]() mutable {
         BackgroundResult<T> result;
         {
             msg::HeldBoxes held;
@@ -98,9 +95,13 @@ QFuture<BackgroundResult<T>> readInBackground(const QString& connection, Read re
                     throw SqlError(3420, QStringLiteral("Object invalid or no longer set."));
                 passBackgroundReadGate();
                 ThreadConnection own(connection, path);
-                // The whole read sees one moment of the books.
-                ReadTransaction snapshot(connection);
-                result.value = read();
+                if (oneMoment) {
+                    // The whole read sees one moment of the books.
+                    ReadTransaction snapshot(connection);
+                    result.value = work();
+                } else {
+                    result.value = work();
+                }
             } catch (const std::exception& e) {
                 result.failed = true;
                 result.errorNumber = msg::errorNumber(e);
@@ -112,6 +113,28 @@ QFuture<BackgroundResult<T>> readInBackground(const QString& connection, Read re
         promise->finish();
     });
     return future;
+}
+
+} // namespace detail
+
+// Starts read() on a pool thread over its own connection on the file of the
+// named connection (read here, on the calling thread), inside one read
+// transaction (ReadTransaction): every statement of the read sees the books
+// as they were when it began. The future ends with the result; the
+// connection is closed before it does.
+template <class T, class Read>
+QFuture<BackgroundResult<T>> readInBackground(const QString& connection, Read read)
+{
+    return detail::inBackground<T>(connection, std::move(read), /*oneMoment=*/true);
+}
+
+// The same for a long write (a printout filling its work table): write()
+// runs outside any read transaction and takes its own save transaction
+// (db::Transaction). The gate holds it as it holds a read.
+template <class T, class Write>
+QFuture<BackgroundResult<T>> writeInBackground(const QString& connection, Write write)
+{
+    return detail::inBackground<T>(connection, std::move(write), /*oneMoment=*/false);
 }
 
 } // namespace db

@@ -141,15 +141,30 @@ QStringList columnsRead(const report::Layout& layout)
     return columns;
 }
 
-report::DataSet readRows(const QString& connection, const QString& table, const QStringList& wanted)
+namespace {
+
+// The table as the schema names it, when a report may read it.
+QString readableTable(const QString& table)
 {
     static const QStringList allowed{QStringLiteral("Printing"), QStringLiteral("Printing2"), QStringLiteral("Voucher")};
-    QString name;
     for (const QString& a : allowed)
         if (a.compare(table, Qt::CaseInsensitive) == 0)
-            name = a;
-    if (name.isEmpty())
-        throw ProgramError(kSource, QStringLiteral("A report cannot read the table %1.").arg(table));
+            return a;
+    throw ProgramError(kSource, QStringLiteral("A report cannot read the table %1.").arg(table));
+}
+
+} // namespace
+
+int countRowsUpTo(const QString& connection, const QString& table, int limit)
+{
+    return db::scalar(connection,
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?)").arg(readableTable(table)), {limit})
+        .toInt();
+}
+
+report::DataSet readRows(const QString& connection, const QString& table, const QStringList& wanted)
+{
+    const QString name = readableTable(table);
     QString list = QStringLiteral("*");
     if (!wanted.isEmpty()) {
         // Only names the table has enter the statement, as the table writes them.

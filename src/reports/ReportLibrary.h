@@ -55,6 +55,10 @@ bool ensureOpen(const QString& connection);
 // of them that the table has are read.
 report::DataSet readRows(const QString& connection, const QString& table, const QStringList& columns = {});
 
+// The rows of the table, counted no further than limit (the size check of
+// the viewer). Throws as readRows does.
+int countRowsUpTo(const QString& connection, const QString& table, int limit);
+
 // The columns a report drawn with the layout reads: those the layout uses and
 // the heading of its title (reportTitle).
 QStringList columnsRead(const report::Layout& layout);

@@ -41,6 +41,8 @@ public:
     void setStepRunner(StepRunner runner);
     // The last sentence of the error box a failed build shows.
     void setErrorTail(msg::Tail tail) { m_tail = tail; }
+    // The database the build reads (the company database unless set).
+    void setConnection(const QString& connection) { m_connection = connection; }
 
     // True while a build runs off the GUI thread. The future of the last
     // build started there: it ends once the build's own connection is
@@ -61,12 +63,26 @@ public:
     // the build has ended, filled or failed. A failure shows the standard
     // error box and leaves the window as it was.
     template <class T>
-    void run(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {});
+    void run(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {})
+    {
+        start<T>(large, /*oneMoment=*/true, std::move(build), std::move(done), std::move(after));
+    }
+    // The same for a build that writes (a printout filling its work table):
+    // it takes its own save transaction, in no moment of the books.
+    template <class T>
+    void runWriting(
+        bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {})
+    {
+        start<T>(large, /*oneMoment=*/false, std::move(build), std::move(done), std::move(after));
+    }
 
     // The rows of a build still running are no longer wanted.
     void drop();
 
 private:
+    template <class T>
+    void start(bool large, bool oneMoment, std::function<T()> build, std::function<void(T&)> done,
+        std::function<void()> after);
     void setBusy(bool busy, bool keepCursor = false);
     void step(const std::function<void()>& body);
 
@@ -75,6 +91,7 @@ private:
     QList<QPair<QPointer<QWidget>, bool>> m_greyed;
     StepRunner m_runner;
     msg::Tail m_tail = msg::Tail::Standard;
+    QString m_connection = db::CompanyDatabase;
     bool m_building = false;
     quint64 m_serial = 0;
     QFuture<void> m_pending;
@@ -82,17 +99,19 @@ private:
 };
 
 template <class T>
-void BackgroundBuild::run(
-    bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after)
+void BackgroundBuild::start(bool large, bool oneMoment, std::function<T()> build, std::function<void(T&)> done,
+    std::function<void()> after)
 {
     const quint64 serial = ++m_serial;
     if (!large) {
         setBusy(false); // an earlier build's rows are no longer wanted
         try {
             std::optional<T> read;
-            {
+            if (oneMoment) {
                 // The rows of one moment of the books, as on a worker.
-                db::ReadTransaction snapshot(db::CompanyDatabase);
+                db::ReadTransaction snapshot(m_connection);
+                read = build();
+            } else {
                 read = build();
             }
             T& value = *read;
@@ -105,7 +124,9 @@ void BackgroundBuild::run(
         return;
     }
     setBusy(true);
-    QFuture<db::BackgroundResult<T>> future = db::readInBackground<T>(db::CompanyDatabase, std::move(build));
+    QFuture<db::BackgroundResult<T>> future = oneMoment
+        ? db::readInBackground<T>(m_connection, std::move(build))
+        : db::writeInBackground<T>(m_connection, std::move(build));
     m_pending = QFuture<void>(future);
     auto* watcher = new QFutureWatcher<db::BackgroundResult<T>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, done, after] {

@@ -89,6 +89,12 @@ void ReportViewerPanel::setDocument(std::shared_ptr<const report::PageSource> do
     showPageState();
 }
 
+void ReportViewerPanel::showLayingOut()
+{
+    setDocument(nullptr);
+    ui->lblPage->setText(QStringLiteral("Laying out pages..."));
+}
+
 std::shared_ptr<const report::PageSource> ReportViewerPanel::document() const
 {
     return ui->CRViewer1->document();

@@ -46,6 +46,9 @@ public:
     // pointer shows nothing and disables the buttons.
     void setDocument(std::shared_ptr<const report::PageSource> document);
     std::shared_ptr<const report::PageSource> document() const;
+    // While a document is being laid out elsewhere: no document, the buttons
+    // disabled, and the page label says so.
+    void showLayingOut();
     ReportPageView* view() const;
 
     // The zoom at which a whole page width shows in a view of the given width:

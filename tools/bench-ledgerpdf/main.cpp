@@ -1,5 +1,6 @@
 // quillary-bench-ledgerpdf fill COMPANY.db
 // quillary-bench-ledgerpdf pdf COMPANY.db OUT.pdf
+// quillary-bench-ledgerpdf view COMPANY.db
 //
 // fill: builds the continuous ledger of every account over the company's
 // latest session and writes it into the company's Printing (report 38), as
@@ -8,6 +9,10 @@
 // as PDF: reads them, counts the pages, and writes every page to the file.
 // Run the two apart, so that /usr/bin/time -v gives the peak memory of the
 // printout alone. The layouts come from the program folder beside the tool.
+// view: opens the report viewer on those rows, as the print does, and gives
+// the longest time the event loop stood still meanwhile (a timer ticking
+// every 10 ms) and the time until the first page shows.
+#include "app/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -15,20 +20,25 @@
 #include "reports/ReportLibrary.h"
 #include "reports/accounts/ContinuousLedger.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
+#include "ui/ReportViewerPanel.h"
+#include "ui/ShowReport.h"
+#include "ui/windows/frmCRViewer.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf\n");
+    std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf | view COMPANY.db\n");
     return 2;
 }
 
@@ -84,6 +94,45 @@ int pdf(const QString& out)
     return 0;
 }
 
+int view()
+{
+    shared::SignedIn = true;
+    QElapsedTimer t;
+    t.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    qint64 firstPage = -1;
+    int pages = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = t.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        if (firstPage < 0 && viewer && viewer->panel()->document()) {
+            firstPage = now;
+            pages = viewer->panel()->document()->pageCount();
+            QTimer::singleShot(200, qApp, &QCoreApplication::quit);
+        }
+    });
+    probe.start();
+    QTimer::singleShot(0, [&] {
+        last = t.nsecsElapsed();
+        if (!printing::showReport(ledger::kContinuousLedgerReport))
+            qApp->exit(1);
+    });
+    const int rc = qApp->exec();
+    if (rc != 0 || firstPage < 0) {
+        std::fprintf(stderr, "quillary-bench-ledgerpdf: the viewer showed no report\n");
+        return 1;
+    }
+    std::printf("  %-40s %9.1f ms\n", "longest event-loop stall", longest / 1e6);
+    std::printf("  %-40s %9.1f ms\n", "first page shown after", firstPage / 1e6);
+    std::printf("  %d pages\n", pages);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -92,12 +141,14 @@ int main(int argc, char* argv[])
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2 || (args[0] == QLatin1String("pdf") && args.size() < 3)
-        || (args[0] != QLatin1String("fill") && args[0] != QLatin1String("pdf")))
+        || (args[0] != QLatin1String("fill") && args[0] != QLatin1String("pdf") && args[0] != QLatin1String("view")))
         return usage();
     paths::setProgramFolder(QCoreApplication::applicationDirPath());
     try {
         db::open(db::CompanyDatabase, QFileInfo(args[1]).absoluteFilePath());
-        const int rc = args[0] == QLatin1String("fill") ? fill() : pdf(args[2]);
+        const int rc = args[0] == QLatin1String("fill") ? fill()
+            : args[0] == QLatin1String("view")          ? view()
+                                                         : pdf(args[2]);
         db::close(db::CompanyDatabase);
         return rc;
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/ReportPageView.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui/WindowKeys.h"
 #include "ui_frmCRViewer.h"
@@ -37,7 +38,8 @@ private:
 
 } // namespace
 
-frmCRViewer::frmCRViewer(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmCRViewer)
+frmCRViewer::frmCRViewer(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmCRViewer), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
     ui->panel->addToolWidget(ui->cmdClose);
@@ -70,35 +72,69 @@ void frmCRViewer::load(const printing::ReportRequest& request)
 {
     m_report = request;
     WaitCursor wait;
-    std::shared_ptr<report::PagedReport> document;
     try {
         const report::Layout layout = printing::loadReportLayout(request);
         const QString connection = printing::connectionFor(layout, request);
-        // The rows are read afresh on every load; the connection is opened
-        // only when it is not open (a failure has shown its own box). The
-        // pages are counted; each is laid out when it is shown or printed.
-        if (printing::ensureOpen(connection)) {
-            document = printing::layOutPaged(layout,
+        // The connection is opened only when it is not open (a failure has
+        // shown its own box).
+        if (!printing::ensureOpen(connection)) {
+            m_build->drop();
+            ui->panel->setDocument(nullptr);
+            return;
+        }
+        // The rows are read afresh on every load and the pages counted; each
+        // page is laid out when it is shown or printed. A long report does
+        // this on a worker; the rows of a build still running are no longer
+        // wanted either way.
+        auto build = [layout, connection, request] {
+            std::shared_ptr<report::PagedReport> document = printing::layOutPaged(layout,
                 printing::readRows(connection, layout.source.table, printing::columnsRead(layout)), request);
             document->count();
+            return document;
+        };
+        const int bound = m_build->from();
+        if (printing::countRowsUpTo(connection, layout.source.table, bound) >= bound) {
+            ui->panel->showLayingOut();
+            m_build->setConnection(connection);
+            auto filled = std::make_shared<bool>(false);
+            m_build->run<std::shared_ptr<report::PagedReport>>(
+                true, build,
+                [this, filled](std::shared_ptr<report::PagedReport>& document) {
+                    *filled = true;
+                    ui->panel->setDocument(document);
+                },
+                [this, filled] {
+                    if (!*filled)
+                        ui->panel->setDocument(nullptr);
+                    fitOnce();
+                });
+            return;
         }
+        m_build->drop();
+        std::shared_ptr<report::PagedReport> document = build();
+        wait.restore();
+        ui->panel->setDocument(document);
     } catch (const std::exception& e) {
         wait.restore();
+        m_build->drop();
         ui->panel->setDocument(nullptr);
         msg::standardError(e);
-        return;
     }
-    wait.restore();
-    ui->panel->setDocument(document);
 }
 
 void frmCRViewer::showEvent(QShowEvent* event)
 {
     ChildWindow::showEvent(event);
-    if (!m_fitted) {
-        m_fitted = true;
-        fitToPageWidth();
-    }
+    fitOnce();
+}
+
+void frmCRViewer::fitOnce()
+{
+    // A document still being laid out has no page width yet.
+    if (m_fitted || !isVisible() || m_build->isBuilding())
+        return;
+    m_fitted = true;
+    fitToPageWidth();
 }
 
 void frmCRViewer::fitToPageWidth()

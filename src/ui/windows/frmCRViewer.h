@@ -4,7 +4,10 @@
 // A print made while a viewer is open reloads it, so it always shows what was
 // just printed; printouts made together each open a viewer of their own
 // (printing::showReportFileApart). Pages are turned, zoomed (from
-// 115 %), printed and saved as PDF in its ReportViewerPanel.
+// 115 %), printed and saved as PDF in its ReportViewerPanel. A long report
+// (the size check of BackgroundBuild, on the rows printed) is read and its
+// pages counted on a worker: the window stays live meanwhile and Close
+// works; a later load, or closing, drops that build.
 
 #include "reports/ReportLibrary.h"
 #include "ui/ChildWindow.h"
@@ -12,6 +15,7 @@
 
 #include <memory>
 
+class BackgroundBuild;
 class ReportViewerPanel;
 
 namespace Ui {
@@ -41,6 +45,9 @@ protected:
 
 private:
     void load(const printing::ReportRequest& request);
+    // Fits the window to the page width once, when it shows with its first
+    // document laid out (or none to lay out).
+    void fitOnce();
     // Makes the window wide enough for a whole page width at the start zoom,
     // within the main window's area (the screen for a window of its own);
     // where the area is narrower, the zoom comes down until the page width
@@ -48,6 +55,7 @@ private:
     void fitToPageWidth();
 
     Ui::frmCRViewer* ui;
+    BackgroundBuild* m_build;
     printing::ReportRequest m_report;
     bool m_fitted = false;
 };

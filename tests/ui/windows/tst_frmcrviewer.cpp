@@ -3,12 +3,14 @@
 // saves PDF, prints, and reports faulty layouts in the standard error box.
 
 #include "app/WindowRegistry.h"
+#include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/report/ReportPageView.h"
 #include "reports/PrintingTables.h"
+#include "reports/accounts/CashBook.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui/ShowReport.h"
 #include "ui/windows/frmCRViewer.h"
@@ -53,6 +55,14 @@ QStringList allTexts(const frmCRViewer* viewer)
     return out;
 }
 
+// Waits until the viewer's document is laid out (a long report is laid out
+// on a worker).
+bool laidOut(frmCRViewer* viewer)
+{
+    BackgroundBuild* build = testing::backgroundBuild(viewer);
+    return build && QTest::qWaitFor([build] { return !build->isBuilding(); }, 60000);
+}
+
 void closeWindow(QWidget* w)
 {
     w->close();
@@ -80,6 +90,8 @@ private slots:
     void reportFileReadsTheCompanyList();
     void faultyLayoutShowsTheErrorBox_data();
     void faultyLayoutShowsTheErrorBox();
+    void longReportLaidOutOffTheGuiThread();
+    void laterPrintOrCloseDropsTheBuild();
     void pdfAndPrint();
     void cancelStopsALongSave();
     void opensAtAWholePageWidth_data();
@@ -210,26 +222,29 @@ void TestFrmCRViewer::faultyLayoutShowsTheErrorBox_data()
 {
     QTest::addColumn<QByteArray>("layout");  // crtSaleGroupWise.json; empty: no layout at all
     QTest::addColumn<QString>("fault");
-    QTest::newRow("broken file") << QByteArray("{ \"detail\": ") << "crtSaleGroupWise";
-    QTest::newRow("column the table lacks")
-        << QByteArray(R"({"detail": {"height": 5, "elements": [{"type": "field", "field": "X9", "rect": [0,0,9,5]}]}})")
-        << "X9";
-    QTest::newRow("no layout, no generic list") << QByteArray() << "GenericList.json";
+    QTest::addColumn<int>("lines");  // printed; a long report is laid out on a worker
+    const QByteArray lacking(R"({"detail": {"height": 5, "elements": [{"type": "field", "field": "X9", "rect": [0,0,9,5]}]}})");
+    QTest::newRow("broken file") << QByteArray("{ \"detail\": ") << "crtSaleGroupWise" << 1;
+    QTest::newRow("column the table lacks") << lacking << "X9" << 1;
+    QTest::newRow("column the table lacks, long report") << lacking << "X9" << accountreports::kBackgroundBuildLines;
+    QTest::newRow("no layout, no generic list") << QByteArray() << "GenericList.json" << 1;
 }
 
 void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
 {
     QFETCH(QByteArray, layout);
     QFETCH(QString, fault);
+    QFETCH(int, lines);
     testing::MessageRecorder boxes;
     QTemporaryDir program;
     QVERIFY(QDir(program.path()).mkpath(QStringLiteral("reports")));
     if (!layout.isEmpty())
         writeFile(program.filePath(QStringLiteral("reports/crtSaleGroupWise.json")), layout);
     paths::setProgramFolder(program.path());
-    print(1, QStringLiteral("Cash"));
+    print(lines, QStringLiteral("Cash"));
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(46));
     QVERIFY(viewer);
+    QVERIFY(laidOut(viewer));
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
     QVERIFY2(boxes.lastText().contains(fault), qPrintable(boxes.lastText()));
@@ -238,7 +253,102 @@ void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
     // Once the layout is mended, the next print shows.
     paths::setProgramFolder(QStringLiteral(QUILLARY_BIN_DIR));
     QCOMPARE(showReport(46), viewer);
+    QVERIFY(laidOut(viewer));
     QVERIFY(viewer->panel()->document());
+    QCOMPARE(boxes.shown().size(), 1);
+}
+
+// A long report is read and its pages counted on a worker over a connection
+// of its own: the viewer answers meanwhile, says it is laying out pages with
+// its page, Print and PDF buttons greyed, and only Close working.
+void TestFrmCRViewer::longReportLaidOutOffTheGuiThread()
+{
+    testing::MessageRecorder boxes;
+    print(2, QStringLiteral("Cash"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
+    QVERIFY(viewer);
+    BackgroundBuild* build = testing::backgroundBuild(viewer);
+    QVERIFY(build);
+    QVERIFY(!build->isBuilding()); // a short report at once
+    build->setFrom(100);
+    print(120, QStringLiteral("Line"));
+    testing::ReadHold hold;
+    QCOMPARE(showReport(99), viewer);
+    // The rows wait for the file on the worker; the window answers.
+    QVERIFY(build->isBuilding());
+    QVERIFY(!viewer->panel()->document());
+    auto* label = viewer->findChild<QLabel*>(QStringLiteral("lblPage"));
+    QCOMPARE(label->text(), QStringLiteral("Laying out pages..."));
+    for (const char* name : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast", "cmdPrint", "cmdPdf"})
+        QVERIFY2(!viewer->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(viewer->findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled());
+    QCOMPARE(viewer->cursor().shape(), Qt::BusyCursor);
+    QTest::keyClick(viewer, Qt::Key_PageDown);
+    QCOMPARE(label->text(), QStringLiteral("Laying out pages..."));
+    hold.end();
+
+    QVERIFY(laidOut(viewer));
+    const int pages = viewer->panel()->view()->pageCount();
+    QVERIFY(pages >= 3);
+    QCOMPARE(label->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    QVERIFY(allTexts(viewer).contains(QStringLiteral("Line 120")));
+    QVERIFY(!allTexts(viewer).contains(QStringLiteral("Cash 1")));
+    QVERIFY(viewer->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
+    QVERIFY(viewer->findChild<QToolButton*>(QStringLiteral("cmdNext"))->isEnabled());
+    QCOMPARE(viewer->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// A print while a long report is still being laid out shows the new rows; the
+// earlier build's pages, ending later, are not shown. Closed while it is laid
+// out, the viewer goes at once, and the build ending after it harms nothing.
+void TestFrmCRViewer::laterPrintOrCloseDropsTheBuild()
+{
+    testing::MessageRecorder boxes;
+    print(1, QStringLiteral("Cash"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
+    QVERIFY(viewer);
+    BackgroundBuild* build = testing::backgroundBuild(viewer);
+    QVERIFY(build);
+    build->setFrom(1);
+    {
+        testing::ReadHold hold;
+        print(3, QStringLiteral("Old"));
+        QCOMPARE(showReport(99), viewer);
+        QVERIFY(build->isBuilding());
+        QFuture<void> earlier = build->pending();
+        // The next print is short: shown at once.
+        build->setFrom(1000);
+        print(2, QStringLiteral("New"));
+        QCOMPARE(showReport(99), viewer);
+        QVERIFY(!build->isBuilding());
+        QVERIFY(allTexts(viewer).contains(QStringLiteral("New 2")));
+        hold.end();
+        earlier.waitForFinished();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QStringList texts = allTexts(viewer);
+        QVERIFY2(texts.contains(QStringLiteral("New 2")), qPrintable(texts.join('|')));
+        QVERIFY(!texts.contains(QStringLiteral("Old 1")));
+        QCOMPARE(viewer->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    build->setFrom(1);
+    testing::ReadHold hold;
+    print(3, QStringLiteral("Late"));
+    QCOMPARE(showReport(99), viewer);
+    QVERIFY(build->isBuilding());
+    QFuture<void> late = build->pending();
+    QPointer<QWidget> gone = viewer;
+    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gone);
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    hold.end();
+    late.waitForFinished();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void TestFrmCRViewer::pdfAndPrint()
@@ -281,6 +391,7 @@ void TestFrmCRViewer::cancelStopsALongSave()
     print(6000, QStringLiteral("Line"));
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
     QVERIFY(viewer);
+    QVERIFY(laidOut(viewer));
     ReportViewerPanel* panel = viewer->panel();
     const int pages = panel->view()->pageCount();
     QVERIFY(pages > 100);

@@ -183,17 +183,25 @@ void frmLedgerContinous::OkClicked()
 
 void frmLedgerContinous::PrintClicked()
 {
-    if (m_built.isEmpty())
+    if (m_built.isEmpty() || m_build->isBuilding())
         return;
     m_busy = true;
-    try {
-        if (ledger::PrintContinuousLedger(m_built, ui->dtpFromDate->date(), ui->dtpToDate->date()))
-            printing::showReport(ui->chkNewPage->checkState() == Qt::Unchecked
-                    ? ledger::kContinuousLedgerReport
-                    : ledger::kContinuousLedgerNewPageReport);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    // A long printout fills the work table on a worker, as a long build
+    // reads: the window stays live, and closing it drops the viewer.
+    qsizetype lines = 0;
+    for (const ledger::AccountLedger& a : std::as_const(m_built))
+        lines += a.ledger.lines.size();
+    const int report = ui->chkNewPage->checkState() == Qt::Unchecked ? ledger::kContinuousLedgerReport
+                                                                      : ledger::kContinuousLedgerNewPageReport;
+    m_build->runWriting<bool>(
+        lines >= m_build->from(),
+        [built = m_built, from = ui->dtpFromDate->date(), to = ui->dtpToDate->date()] {
+            return ledger::PrintContinuousLedger(built, from, to);
+        },
+        [report](bool& filled) {
+            if (filled)
+                printing::showReport(report);
+        });
     m_busy = false;
 }
 

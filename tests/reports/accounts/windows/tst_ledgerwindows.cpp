@@ -5,6 +5,7 @@
 #include "../../../vouchers/windows/VoucherWindowFixtures.h"
 
 #include "app/DrillDown.h"
+#include "common/BackgroundTesting.h"
 #include "reports/accounts/windows/AccountFinder.h"
 #include "reports/accounts/windows/LedgerTableModel.h"
 #include "reports/accounts/windows/frmAccountMonthlySummary.h"
@@ -320,6 +321,33 @@ private slots:
         QVERIFY(viewer);
         QCOMPARE(viewer->reportRequest().number, ledger::kContinuousLedgerNewPageReport);
         QVERIFY(m_boxes->shown().isEmpty());
+
+        // A long printout fills the work table on a worker: the window stays
+        // live meanwhile, and the viewer shows once the rows are written.
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Printing"));
+        w->findChild<QCheckBox*>(QStringLiteral("chkNewPage"))->setChecked(false);
+        BackgroundBuild* build = testing::backgroundBuild(w);
+        QVERIFY(build);
+        build->setFrom(1);
+        testing::ReadHold hold;
+        w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        QVERIFY(build->isBuilding());
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled());
+        QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+        hold.end();
+        QTRY_VERIFY(!build->isBuilding());
+        viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->reportRequest().number, ledger::kContinuousLedgerReport);
+        QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt() > 0);
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
+        QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->lastText()));
     }
 
 private:
