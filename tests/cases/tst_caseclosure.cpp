@@ -427,7 +427,7 @@ private slots:
             const report::Document d = printing::buildReport({0, layout, {}});
             QCOMPARE(d.pages.size(), 1);
             const QString texts = d.pageTexts(0).join(QLatin1Char('|'));
-            for (const QString& wanted : {"Acme Finance", "Ramesh Kumar", "HP-1", "CH-77", "EN-55", "PB-10-1234",
+            for (const char* wanted : {"Acme Finance", "Ramesh Kumar", "HP-1", "CH-77", "EN-55", "PB-10-1234",
                      "20-08-2024", "Mall Road"})
                 QVERIFY2(texts.contains(wanted), qPrintable(layout + QStringLiteral(": ") + wanted + " in " + texts));
         }

@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(vfix::value("SELECT VchNo FROM [Transaction] WHERE VoucherID = 8").toDouble(), 9.0);
 
         DeletePurchaseBill(8);
-        for (const QString& t : {"Voucher", "[Transaction]", "BillSundryTransaction", "Tran", "Vat"})
+        for (const char* t : {"Voucher", "[Transaction]", "BillSundryTransaction", "Tran", "Vat"})
             QCOMPARE(rowsOf(t, 8), 0);
         QCOMPARE(vfix::count("Voucher"), 1);
     }
@@ -736,7 +736,7 @@ private slots:
         const report::Document document = printing::buildReport(request);
         QCOMPARE(document.pages.size(), 1);
         const QStringList texts = document.pageTexts(0);
-        for (const QString& text : {"PURCHASE BILL", "Supplier", "Bolt", "Nut", "150.00", "Date: 05-Mar-2014"})
+        for (const QString text : {"PURCHASE BILL", "Supplier", "Bolt", "Nut", "150.00", "Date: 05-Mar-2014"})
             QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString& t) { return t.trimmed() == text; }),
                 qPrintable(text + QStringLiteral(" not in ") + texts.join('|')));
     }
