@@ -28,7 +28,8 @@ struct CaseSuggestions {
 
 // The lists of the company open now: those kept when the books have not
 // changed since they were read, else read afresh. Throws db::SqlError when
-// they cannot be read (nothing is kept then).
+// they cannot be read (nothing is kept then). GUI thread only: the kept
+// lists are not guarded.
 CaseSuggestions CaseSuggestionLists();
 
 } // namespace cases
