@@ -14,13 +14,6 @@
 
 namespace {
 
-// The fillers' own box: the bare error number, a carriage return and the
-// description, with no icon and the program's title.
-void showFillError(const std::exception& e)
-{
-    msg::show(QString::number(msg::errorNumber(e)) + QLatin1Char('\r') + msg::errorDescription(e));
-}
-
 void fill(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVariantList& values, bool withKeys)
 {
     combo->clear();
@@ -42,13 +35,27 @@ void fill(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVa
             combo->addItem(text.toString(), QVariant::fromValue<qint64>(key.toLongLong()));
         });
     } catch (const std::exception& e) {
-        showFillError(e);
+        ShowFillError(e);
     }
     // A freshly filled combo has no row chosen until its window picks one.
     combo->setCurrentIndex(-1);
 }
 
 } // namespace
+
+// The fillers' own box: no icon and the program's title.
+void ShowFillError(const std::exception& e)
+{
+    msg::show(QString::number(msg::errorNumber(e)) + QLatin1Char('\r') + msg::errorDescription(e));
+}
+
+void FillComboTexts(QComboBox* combo, const QStringList& texts)
+{
+    combo->clear();
+    combo->addItems(texts);
+    // A freshly filled combo has no row chosen until its window picks one.
+    combo->setCurrentIndex(-1);
+}
 
 void FillComboFromSql(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVariantList& values)
 {
@@ -81,7 +88,7 @@ void FillListFromSql(QTreeWidget* list, const QString& sql, bool addNotApplicabl
                 list->addTopLevelItem(new QTreeWidgetItem({text.toString(), key.toString()}));
             });
     } catch (const std::exception& e) {
-        showFillError(e);
+        ShowFillError(e);
     }
 }
 

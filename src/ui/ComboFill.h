@@ -8,7 +8,10 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+
+#include <exception>
 
 class QComboBox;
 class QTreeWidget;
@@ -22,6 +25,12 @@ inline const QString kNotApplicable = QStringLiteral("N.A.");
 void FillComboFromSql(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVariantList& values = {});
 // The same with column 0 as the text and no keys.
 void FillComboTextFromSql(QComboBox* combo, const QString& sql, bool addNotApplicable, const QVariantList& values = {});
+// Clears the combo and fills it with the texts, no keys. No row is selected
+// afterwards.
+void FillComboTexts(QComboBox* combo, const QStringList& texts);
+// The box of a fill that failed: the bare error number, a carriage return and
+// the description.
+void ShowFillError(const std::exception& e);
 // Clears the list and fills two columns: the text (headed by column 1's name,
 // as wide as the list less 24 pixels) and the hidden key (column 0's name).
 void FillListFromSql(QTreeWidget* list, const QString& sql, bool addNotApplicable, const QVariantList& values = {});

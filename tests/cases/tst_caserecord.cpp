@@ -1,10 +1,12 @@
 // The case record: a full case saved and loaded back with every side table,
 // the stored form of its columns, the update in place that keeps what other
 // windows wrote, the opening entries of both variants, the refusals, the
-// delete and its refusal, all in one transaction each.
+// delete and its refusal, all in one transaction each; the case window's
+// suggestion lists read from the stored cases.
 
 #include "CaseFixtures.h"
 #include "cases/CaseRecord.h"
+#include "cases/CaseSuggestions.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
@@ -46,6 +48,9 @@ private slots:
     void deleteRefusal_data();
     void deleteRefusal();
     void deleteRemovesTheWholeCase();
+
+    void suggestionListsAreTheColumnsValues();
+    void suggestionListsFollowTheBooks();
 
 private:
     qint64 saveFull();
@@ -670,6 +675,84 @@ void TestCaseRecord::deleteRemovesTheWholeCase()
     casefix::addCaseVoucher(700, QStringLiteral("Payment"), 0);
     QVERIFY(!DeleteCase(700));
     QCOMPARE(count(QStringLiteral("Voucher"), 700), 1);
+}
+
+namespace {
+
+// The suggestion lists in the order of the window's boxes, each under its
+// column's name.
+QList<std::pair<QString, QStringList>> suggestionColumns(const CaseSuggestions& s)
+{
+    return {{QStringLiteral("ArticleName"), s.articleNames}, {QStringLiteral("Make"), s.makes},
+        {QStringLiteral("DealerName"), s.dealerNames}, {QStringLiteral("InsuranceCompany"), s.insuranceCompanies},
+        {QStringLiteral("AgentName"), s.agentNames}, {QStringLiteral("Model"), s.models},
+        {QStringLiteral("DealerAddress"), s.dealerAddresses}, {QStringLiteral("GCity1"), s.gCities1},
+        {QStringLiteral("GCity2"), s.gCities2}};
+}
+
+} // namespace
+
+void TestCaseRecord::suggestionListsAreTheColumnsValues()
+{
+    // Missing values, empty texts, names that differ only in case (in and
+    // beyond A-Z) and repeats, on new and old cases; the other vouchers
+    // carry none of these columns.
+    const QStringList columns = {QStringLiteral("ArticleName"), QStringLiteral("Make"), QStringLiteral("DealerName"),
+        QStringLiteral("InsuranceCompany"), QStringLiteral("AgentName"), QStringLiteral("Model"),
+        QStringLiteral("DealerAddress"), QStringLiteral("GCity1"), QStringLiteral("GCity2")};
+    const QVariant null;
+    const QVariantList values = {QStringLiteral("Tractor"), null, QString(""), QStringLiteral("ägra"),
+        QStringLiteral("Bus"), QStringLiteral("tractor"), QStringLiteral("ÄGRA"), QStringLiteral("Zeta")};
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    for (int row = 0; row < values.size(); ++row) {
+        QVariantList bound = {700 + row, row % 3 == 2 ? QStringLiteral("Old Case") : QStringLiteral("New Case")};
+        for (int c = 0; c < columns.size(); ++c)
+            bound << values.at((row + c) % values.size());
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, %1) VALUES (?, ?, %2)")
+                .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            bound);
+    }
+    casefix::addCaseVoucher(720, QStringLiteral("Payment"), 0);
+
+    const CaseSuggestions lists = CaseSuggestionLists();
+    for (const auto& [column, list] : suggestionColumns(lists)) {
+        // What the window listed before: every row's distinct values, Null left out.
+        QStringList expected;
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT Distinct %1 FROM Voucher Order By %1").arg(column));
+        while (q.next())
+            if (!q.value(0).isNull())
+                expected << q.value(0).toString();
+        QCOMPARE(list, expected);
+        QCOMPARE(list.size(), 5); // "", ägra, Bus, Tractor, Zeta
+    }
+}
+
+void TestCaseRecord::suggestionListsFollowTheBooks()
+{
+    QVERIFY(CaseSuggestionLists().makes.isEmpty());
+    // A case saved here is listed at the next read.
+    CaseRecord r = casefix::fullCase();
+    r.make = QStringLiteral("Sonalika");
+    r.dealerName = QStringLiteral("Krishna Motors");
+    SaveNewCase(r);
+    CaseSuggestions lists = CaseSuggestionLists();
+    QCOMPARE(lists.makes, QStringList{QStringLiteral("Sonalika")});
+    QCOMPARE(lists.dealerNames, QStringList{QStringLiteral("Krishna Motors")});
+    QCOMPARE(lists.articleNames, QStringList{QStringLiteral("Tractor")});
+
+    // So is a change another user commits.
+    const QString other = QStringLiteral("suggestionsOther");
+    db::open(other, db::database(db::CompanyDatabase).databaseName());
+    db::exec(other,
+        QStringLiteral("UPDATE Voucher SET Make = 'Eicher', GCity2 = 'Agra' WHERE TransactionType = 'New Case'"));
+    db::close(other);
+    lists = CaseSuggestionLists();
+    QCOMPARE(lists.makes, QStringList{QStringLiteral("Eicher")});
+    QCOMPARE(lists.gCities2, QStringList{QStringLiteral("Agra")});
 }
 
 QTEST_GUILESS_MAIN(TestCaseRecord)

@@ -477,9 +477,9 @@ void frmNewCase::StartEntry()
         fillAccountList(ui->cboAccountName, kPartyGroups, false, 0, {});
         fillAccountList(ui->cboAccountName1, kPaymentModeGroups, false, 0, {});
         fillAccountList(ui->cboSalesmanName, kSalesmanGroups, true, -1, {});
-        FillComboTextFromSql(ui->cboArticleName, QStringLiteral("SELECT Distinct ArticleName FROM Voucher Order By "
-                                                                "ArticleName"), false);
-        fillSuggestionLists();
+        const CaseSuggestions suggestions = readSuggestions();
+        FillComboTexts(ui->cboArticleName, suggestions.articleNames);
+        fillSuggestionLists(suggestions);
         const QList<PaperRow> papers = PaperList();
         showPapers(ui->LV4, papers);
         showPapers(ui->lv5, papers);
@@ -500,22 +500,32 @@ void frmNewCase::fillAccountList(QComboBox* combo, const QList<qint64>& groups, 
         combo->setCurrentIndex(-1);
 }
 
-void frmNewCase::fillSuggestionLists()
+CaseSuggestions frmNewCase::readSuggestions()
 {
-    const std::pair<QComboBox*, const char*> lists[] = {
-        {ui->cboMake, "SELECT Distinct Make FROM Voucher Order By Make"},
-        {ui->cboDealerName, "SELECT Distinct DealerName FROM Voucher  Order By DealerName"},
-        {ui->cboInsuranceCompany, "SELECT Distinct InsuranceCompany FROM Voucher  Order By InsuranceCompany"},
-        {ui->cboAgentName, "SELECT Distinct AgentName FROM Voucher Order By AgentName"},
-        {ui->cboModel, "SELECT Distinct Model FROM Voucher Order By Model"},
-        {ui->cboDealerAddress, "SELECT Distinct DealerAddress FROM Voucher Order By DealerAddress"},
-        {ui->cboGCity1, "SELECT Distinct GCity1 FROM Voucher Order By GCity1"},
-        {ui->cboGCity2, "SELECT Distinct GCity2 FROM Voucher Order By GCity2"},
+    try {
+        return CaseSuggestionLists();
+    } catch (const std::exception& e) {
+        ShowFillError(e);
+    }
+    return {};
+}
+
+void frmNewCase::fillSuggestionLists(const CaseSuggestions& suggestions)
+{
+    const std::pair<QComboBox*, const QStringList*> lists[] = {
+        {ui->cboMake, &suggestions.makes},
+        {ui->cboDealerName, &suggestions.dealerNames},
+        {ui->cboInsuranceCompany, &suggestions.insuranceCompanies},
+        {ui->cboAgentName, &suggestions.agentNames},
+        {ui->cboModel, &suggestions.models},
+        {ui->cboDealerAddress, &suggestions.dealerAddresses},
+        {ui->cboGCity1, &suggestions.gCities1},
+        {ui->cboGCity2, &suggestions.gCities2},
     };
-    for (const auto& [combo, sql] : lists) {
+    for (const auto& [combo, texts] : lists) {
         // The typed text stays; the rows are suggestions.
         const QString text = combo->currentText();
-        FillComboTextFromSql(combo, QString::fromLatin1(sql), false);
+        FillComboTexts(combo, *texts);
         combo->setEditText(text);
     }
 }
@@ -682,11 +692,11 @@ void frmNewCase::showRecord(const CaseRecord& r)
     setPickerDate(ui->dtpDate, r.date);
 
     fillAccountList(ui->cboAccountName1, kPaymentModeGroups, false, r.accountId1, r.accountName1);
-    FillComboTextFromSql(ui->cboArticleName, QStringLiteral("SELECT Distinct ArticleName FROM Voucher Order By "
-                                                            "ArticleName"), false);
+    const CaseSuggestions suggestions = readSuggestions();
+    FillComboTexts(ui->cboArticleName, suggestions.articleNames);
     fillAccountList(ui->cboSalesmanName, kSalesmanGroups, true, r.salesmanId, r.salesmanName);
     num(ui->txtCommissionPercentage, r.commissionPercentage);
-    fillSuggestionLists();
+    fillSuggestionLists(suggestions);
     showPapers(ui->LV4, r.papersHirer);
     showPapers(ui->lv5, r.papersG1);
     showPapers(ui->lv6, r.papersG2);

@@ -32,6 +32,7 @@
 #include "cases/CaseLists.h"
 #include "cases/CasePrintouts.h"
 #include "cases/CaseRecord.h"
+#include "cases/CaseSuggestions.h"
 #include "cases/windows/CaseAttachmentPanel.h"
 #include "cases/windows/CaseBoxes.h"
 #include "ui/ChildWindow.h"
@@ -119,7 +120,8 @@ private:
     void showRefusal(const cases::CaseRefusal& refusal, const QString& title = {});
     void fillAccountList(QComboBox* combo, const QList<qint64>& groups, bool notApplicable, qint64 keep,
         const QString& keepName);
-    void fillSuggestionLists();
+    cases::CaseSuggestions readSuggestions();
+    void fillSuggestionLists(const cases::CaseSuggestions& suggestions);
     void showPapers(QTreeWidget* list, const QList<cases::PaperRow>& papers);
     QList<cases::PaperRow> readPapers(const QTreeWidget* list) const;
 

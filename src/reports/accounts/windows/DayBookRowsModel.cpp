@@ -1,6 +1,7 @@
 #include "reports/accounts/windows/DayBookRowsModel.h"
 
 #include "app/Dispatcher.h"
+#include "ui/BackgroundRelease.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QTableView>
 #include <QWindow>
+
+#include <utility>
 
 namespace accountreports {
 
@@ -19,8 +22,9 @@ DayBookRowsModel::DayBookRowsModel(QList<Column> columns, QObject* parent)
 void DayBookRowsModel::setRows(Rows rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    Rows old = std::exchange(m_rows, std::move(rows));
     endResetModel();
+    releaseInBackground(std::move(old));
 }
 
 int DayBookRowsModel::rowCount(const QModelIndex& parent) const

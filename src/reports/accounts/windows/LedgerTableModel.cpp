@@ -1,15 +1,20 @@
 #include "reports/accounts/windows/LedgerTableModel.h"
 
+#include "ui/BackgroundRelease.h"
+
 #include <QHeaderView>
 #include <QTableView>
+
+#include <utility>
 
 LedgerTableModel::LedgerTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LedgerTableModel::setLines(QList<ledger::LedgerLine> lines)
 {
     beginResetModel();
-    m_lines = std::move(lines);
+    QList<ledger::LedgerLine> old = std::exchange(m_lines, std::move(lines));
     endResetModel();
+    releaseInBackground(std::move(old));
 }
 
 void LedgerTableModel::clear()

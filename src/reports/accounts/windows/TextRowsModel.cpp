@@ -1,7 +1,11 @@
 #include "reports/accounts/windows/TextRowsModel.h"
 
+#include "ui/BackgroundRelease.h"
+
 #include <QHeaderView>
 #include <QTreeView>
+
+#include <utility>
 
 TextRowsModel::TextRowsModel(QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
@@ -43,19 +47,21 @@ QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int
 void TextRowsModel::setRows(QList<QStringList> rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    QList<QStringList> old = std::exchange(m_rows, std::move(rows));
     m_count = int(m_rows.size());
     m_cell = nullptr;
     endResetModel();
+    releaseInBackground(std::move(old));
 }
 
 void TextRowsModel::setRows(int count, CellText cell)
 {
     beginResetModel();
-    m_rows.clear();
+    QList<QStringList> old = std::exchange(m_rows, {});
     m_count = count;
     m_cell = std::move(cell);
     endResetModel();
+    releaseInBackground(std::move(old));
 }
 
 QString TextRowsModel::text(int row, int column) const
