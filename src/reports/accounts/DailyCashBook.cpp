@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <bit>
 #include <deque>
 #include <numeric>
 #include <vector>
@@ -56,37 +55,35 @@ struct Line {
     Figure figure() const { return null ? Figure::null() : Figure(amount); }
 };
 
-// The vouchers with a cash line on the debit side and on the credit side:
-// flags by VoucherID for the usual keys, a set for any other.
-class CashSides {
+// Marks on vouchers by VoucherID: flags for the usual keys, a hash for any
+// other.
+class VoucherMarks {
 public:
-    void add(qint64 voucherId, bool credit)
+    static constexpr quint8 kCashDebit = 1;  // a cash line on the debit side
+    static constexpr quint8 kCashCredit = 2; // a cash line on the credit side
+    static constexpr quint8 kBill = 4;       // a line of a bill type in the period
+
+    void mark(qint64 voucherId, quint8 flag)
     {
-        const quint8 flag = credit ? kCredit : kDebit;
         if (voucherId >= 0 && voucherId < kDirect) {
             if (qsizetype(m_flags.size()) <= voucherId)
                 m_flags.resize(size_t(voucherId) + 1, 0);
             m_flags[size_t(voucherId)] |= flag;
         } else {
-            (credit ? m_credits : m_debits).insert(voucherId);
+            m_others[voucherId] |= flag;
         }
     }
-    bool debits(qint64 voucherId) const { return has(voucherId, kDebit, m_debits); }
-    bool credits(qint64 voucherId) const { return has(voucherId, kCredit, m_credits); }
-
-private:
-    static constexpr qint64 kDirect = qint64(1) << 26;
-    static constexpr quint8 kDebit = 1;
-    static constexpr quint8 kCredit = 2;
-    bool has(qint64 voucherId, quint8 flag, const QSet<qint64>& others) const
+    bool has(qint64 voucherId, quint8 flag) const
     {
         if (voucherId >= 0 && voucherId < kDirect)
             return qsizetype(m_flags.size()) > voucherId && (m_flags[size_t(voucherId)] & flag);
-        return others.contains(voucherId);
+        return m_others.value(voucherId) & flag;
     }
+
+private:
+    static constexpr qint64 kDirect = qint64(1) << 26;
     std::vector<quint8> m_flags;
-    QSet<qint64> m_debits;
-    QSet<qint64> m_credits;
+    QHash<qint64, quint8> m_others;
 };
 
 // What the rows need of a voucher type, found once for each type.
@@ -143,31 +140,11 @@ bool itemsOnPaymentSide(const QString& type)
     return type == QLatin1String("Sale") || type == QLatin1String("Purchase Return");
 }
 
-// The texts of the line amounts: amounts repeat over a long period, so each
-// is written once and its text shared by the rows that show it.
-class AmountTexts {
-public:
-    const QString& text(const Figure& amount)
-    {
-        static const QString none;
-        if (amount.isNull())
-            return none;
-        const quint64 key = std::bit_cast<quint64>(amount.value());
-        auto it = m_texts.constFind(key);
-        if (it == m_texts.constEnd())
-            it = m_texts.insert(key, PlainAmount(amount));
-        return *it;
-    }
-
-private:
-    QHash<quint64, QString> m_texts;
-};
-
 void addAmount(QStringList& row, int cashCell, int amountCell, const Figure& lineAmount, bool cash,
-    Figure& cashTotal, Figure& amountTotal, AmountTexts& texts)
+    Figure& cashTotal, Figure& amountTotal)
 {
     const Figure amount = lineAmount.rounded(2);
-    row[cash ? cashCell : amountCell] = texts.text(amount);
+    row[cash ? cashCell : amountCell] = PlainAmount(amount);
     (cash ? cashTotal : amountTotal) += amount;
 }
 
@@ -219,41 +196,6 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         return covered * 4 >= first.daysTo(last) + 1;
     }();
 
-    // The items of the bills of the period, each bill's in stored order: for
-    // a long period the items table is read in its own order, which is that
-    // order; for a short one the bills' items are read from the index.
-    QHash<qint64, Items> items;
-    {
-        const QString bills = QStringLiteral("(SELECT VoucherID FROM Tran "
-                                             "WHERE TranType IN ('Purchase', 'Sale Return', 'Sale', 'Purchase Return') "
-                                             "AND Date BETWEEN ? AND ?)");
-        db::Cursor q(db::CompanyDatabase,
-            QStringLiteral("SELECT i.VoucherID, i.ItemName, i.Qty, i.UnitName, i.Price, i.Subtotal FROM [Transaction] i ")
-                + (wholeTable ? QStringLiteral("WHERE +i.VoucherID IN ") + bills + QStringLiteral(" ORDER BY i.rowid")
-                              : QStringLiteral("WHERE i.VoucherID IN ") + bills
-                                    + QStringLiteral(" ORDER BY i.VoucherID, i.rowid")),
-            {f, t});
-        // A stored number as plain text; the bills repeat their quantities and
-        // prices, so each number is written once.
-        QHash<quint64, QString> numbers;
-        const auto number = [&q, &numbers](int column) -> QString {
-            if (q.isNull(column) || q.isText(column))
-                return q.toString(column);
-            const double value = q.toDouble(column);
-            const quint64 key = std::bit_cast<quint64>(value);
-            auto it = numbers.constFind(key);
-            if (it == numbers.constEnd())
-                it = numbers.insert(key, vouchers::PlainNumber(value));
-            return *it;
-        };
-        while (q.next()) {
-            Items& it = items[q.toLongLong(0)];
-            it.names += q.toString(1) % kReturn;
-            it.details += QLatin1Char('(') % number(2) % QLatin1Char(' ') % q.toString(3) % QLatin1String(" x ")
-                % number(4) % QLatin1String(" = ") % number(5) % QLatin1Char(')') % kReturn;
-        }
-    }
-
     // The bill vouchers of the period's purchase and sale lines, for the
     // bill texts; a line whose voucher row is gone has none.
     struct Bill {
@@ -288,7 +230,7 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
     QList<QString> texts;      // the account names and types of the lines
     QHash<QByteArray, qint32> textOf;
     std::deque<Line> lines;    // the lines of other accounts, in read order
-    CashSides cashSides;
+    VoucherMarks marks;
     // The index of a text column's value. A line mostly carries the text the
     // last line of its account (or the line before, for the type) carried, so
     // that one is tried before the look-up.
@@ -328,6 +270,11 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
                 dayOf.insert(lastDate, current);
             }
         }
+        if (wholeTable && q.isText(4)) {
+            const QByteArrayView type = q.utf8(4);
+            if (type == "Purchase" || type == "Sale" || type == "Sale Return" || type == "Purchase Return")
+                marks.mark(q.toLongLong(5), VoucherMarks::kBill);
+        }
         if (q.isNull(2))
             continue;
         const QByteArrayView dc = q.isText(1) ? q.utf8(1) : QByteArrayView();
@@ -336,7 +283,7 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
             continue;
         const qint64 account = q.toLongLong(2);
         if (account == kCashAccount) {
-            cashSides.add(q.toLongLong(5), receipt);
+            marks.mark(q.toLongLong(5), receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
             continue;
         }
         qint32* nameHint = &otherHint;
@@ -354,6 +301,36 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         l.day = current;
         l.receipt = receipt;
         lines.push_back(l);
+    }
+
+    // The items of the bills of the period, each bill's in stored order: for
+    // a long period the items table is read in its own order, which is that
+    // order, and the bills are those the lines marked; for a short one the
+    // bills' items are read from the index.
+    QHash<qint64, Items> items;
+    {
+        db::Cursor q(db::CompanyDatabase,
+            wholeTable ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                        "ORDER BY rowid")
+                       : QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                        "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN "
+                                        "('Purchase', 'Sale Return', 'Sale', 'Purchase Return') AND Date BETWEEN ? "
+                                        "AND ?) ORDER BY VoucherID, rowid"),
+            wholeTable ? QVariantList() : QVariantList{f, t});
+        // A stored value as plain text (as plain() reads it).
+        const auto number = [&q](int column) -> QString {
+            if (q.isNull(column) || q.isText(column))
+                return q.toString(column);
+            return vouchers::PlainNumber(q.toDouble(column));
+        };
+        while (q.next()) {
+            if (wholeTable && (q.isNull(0) || !marks.has(q.toLongLong(0), VoucherMarks::kBill)))
+                continue;
+            Items& it = items[q.toLongLong(0)];
+            it.names += q.toString(1) % kReturn;
+            it.details += QLatin1Char('(') % number(2) % QLatin1Char(' ') % q.toString(3) % QLatin1String(" x ")
+                % number(4) % QLatin1String(" = ") % number(5) % QLatin1Char(')') % kReturn;
+        }
     }
 
     // The pages in date order (the whole table is read in its own order).
@@ -416,7 +393,6 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         }
         return f;
     };
-    AmountTexts amountTexts;
     // The bill text of a line; the lines of a voucher on one side come
     // together, so the text of the last one is kept.
     BillDates billDates;
@@ -478,7 +454,7 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
             QStringList& row = sheet.add();
             row[DcRName] = texts[l.name];
             row[DcRType] = f.code;
-            addAmount(row, DcRCash, DcRAmount, l.figure(), cashSides.debits(l.voucherId), rc, ra, amountTexts);
+            addAmount(row, DcRCash, DcRAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashDebit), rc, ra);
             if (f.receiptItems) {
                 const auto it = items.constFind(l.voucherId);
                 if (it != items.constEnd()) {
@@ -495,7 +471,7 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
             QStringList& row = sheet.nextCreditRow();
             row[DcPName] = texts[l.name];
             row[DcPType] = f.code;
-            addAmount(row, DcPCash, DcPAmount, l.figure(), cashSides.credits(l.voucherId), pc, pa, amountTexts);
+            addAmount(row, DcPCash, DcPAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashCredit), pc, pa);
             if (f.paymentItems) {
                 const auto it = items.constFind(l.voucherId);
                 if (it != items.constEnd()) {
