@@ -4,7 +4,8 @@
 // on the company file when one is given:
 //   - the coder in memory (EncodeByte / DecodeByte; mixed file only),
 //   - quillary-pack pack / unpack, file to file, the output flushed to the
-//     disk (its peak memory: run it under /usr/bin/time -f %M),
+//     disk (its peak memory: run it under /usr/bin/time -f %M), and unpack
+//     again held to one processor (the unpacker then works on one thread),
 //   - gzip -1 and gunzip, file to file, flushed the same way,
 //   - both again beside a CPU hog: one busy thread for every processor the
 //     bench may run on (--no-load leaves this out),
@@ -219,13 +220,36 @@ void flush(const QString& path)
     ::close(fd);
 }
 
+// The first processor this process may run on.
+int firstProcessor()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int i = 0; i < CPU_SETSIZE; ++i)
+            if (CPU_ISSET(i, &set))
+                return i;
+    return 0;
+}
+
 // Runs a program with its standard output sent to a file, then flushes the
-// file it wrote.
-void runTool(const QString& program, const QStringList& args, const QString& written, bool toStdout = false)
+// file it wrote. On one processor, the program sees only that one (and so
+// the unpacker works on one thread).
+void runTool(const QString& program, const QStringList& args, const QString& written, bool toStdout = false,
+    bool oneProcessor = false)
 {
     QProcess p;
     if (toStdout)
         p.setStandardOutputFile(written);
+    if (oneProcessor) {
+        const int processor = firstProcessor();
+        p.setChildProcessModifier([processor] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(processor, &set);
+            ::sched_setaffinity(0, sizeof set, &set);
+        });
+    }
     p.start(program, args);
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
@@ -266,6 +290,9 @@ void compareTools(const QString& title, const QString& source, const QString& wo
     const double tPack = best([&] { runTool(packTool, {QStringLiteral("pack"), source, packed}, packed); });
     const double tUnpack = best([&] { runTool(packTool, {QStringLiteral("unpack"), packed, unpacked}, unpacked); });
     check(sameFiles(unpacked, source), "quillary-pack");
+    const double tUnpackOne = best(
+        [&] { runTool(packTool, {QStringLiteral("unpack"), packed, unpacked}, unpacked, false, true); });
+    check(sameFiles(unpacked, source), "quillary-pack on one processor");
     const qint64 packedSize = QFileInfo(packed).size();
 
     const double tGzip = best([&] {
@@ -281,8 +308,11 @@ void compareTools(const QString& title, const QString& source, const QString& wo
         tUnpack, mb / tUnpack, static_cast<long long>(packedSize), 100.0 * packedSize / (mb * 1048576.0));
     std::printf("  %-34s %8.2f %8.1f %8.2f %8.1f %12lld (%.1f%%)\n", "gzip -1 / gunzip, file to file", tGzip,
         mb / tGzip, tGunzip, mb / tGunzip, static_cast<long long>(gzSize), 100.0 * gzSize / (mb * 1048576.0));
+    std::printf("  %-34s %8s %8s %8.2f %8.1f\n", "quillary-pack unpack, one processor", "", "", tUnpackOne,
+        mb / tUnpackOne);
     std::printf("  quillary-pack vs gzip: pack %.2fx, unpack %.2fx faster (budget 2x)\n", tGzip / tPack,
         tGunzip / tUnpack);
+    std::printf("  quillary-pack unpack, all processors vs one: %.2fx (never below 1x)\n", tUnpackOne / tUnpack);
     QFile::remove(packed);
     QFile::remove(unpacked);
     QFile::remove(gz);

@@ -1,8 +1,8 @@
-// quillary-bench-reports [--only SECTION] [--repeat N] COMPANY.db
+// quillary-bench-reports [--only SECTION[,SECTION...]] [--repeat N] COMPANY.db
 //
 // Times the reports on a large company (made by quillary-gencompany) beside
 // one bare SQLite aggregate over Tran in the same run. The sections are the
-// report areas (see BenchReports.h); --only runs one of them. Each timing is
+// report areas (see BenchReports.h); --only runs the ones named. Each timing is
 // the best of the repeats, after one warming pass.
 #include "BenchReports.h"
 
@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include <cstdio>
 #include <map>
@@ -54,7 +55,7 @@ qint64 busiestAccount(const Context& c)
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: quillary-bench-reports [--only SECTION] [--repeat N] COMPANY.db\n");
+    std::fprintf(stderr, "usage: quillary-bench-reports [--only SECTION[,SECTION...]] [--repeat N] COMPANY.db\n");
     return 2;
 }
 } // namespace
@@ -70,11 +71,12 @@ int main(int argc, char* argv[])
         return usage();
     c.repeats = a.repeats;
     const QString path = a.path;
-    const QString only = a.values.value(QStringLiteral("--only"));
-    if (!only.isEmpty() && !benchreports::sections().count(only.toStdString())) {
-        std::fprintf(stderr, "quillary-bench-reports: no section '%s'\n", qPrintable(only));
-        return 2;
-    }
+    const QStringList only = a.values.value(QStringLiteral("--only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& name : only)
+        if (!benchreports::sections().count(name.toStdString())) {
+            std::fprintf(stderr, "quillary-bench-reports: no section '%s'\n", qPrintable(name));
+            return 2;
+        }
 
     const auto boxes = bench::answerBoxes(3);
 
@@ -110,7 +112,7 @@ int main(int argc, char* argv[])
         std::printf("%-62s %9.1f ms\n", "bare SELECT AccountID, SUM(...) FROM Tran GROUP BY AccountID", c.bareMs);
 
         for (const auto& [name, section] : benchreports::sections()) {
-            if (!only.isEmpty() && only.toStdString() != name)
+            if (!only.isEmpty() && !only.contains(QString::fromStdString(name)))
                 continue;
             std::printf("\n%s\n", name.c_str());
             section(c);

@@ -10,9 +10,13 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <deque>
+#include <numeric>
+#include <vector>
 
 namespace accountreports {
 
@@ -36,31 +40,89 @@ struct Items {
     QString details;
 };
 
+// A line of another account, as read: its texts are indexes into the
+// texts of the read (an account name or type is read once however many
+// lines carry it), so that the period's lines sit in one plain array.
 struct Line {
-    QString name;
-    QString type;
-    Figure amount;
-    bool cash = false;
     qint64 voucherId = 0;
-    QString bill;
+    double amount = 0;
+    qint32 day = 0;  // index into the days of the read
+    qint32 name = 0; // index into the texts of the read
+    qint32 type = 0;
+    bool null = false; // a Null amount
+    bool receipt = false;
+
+    Figure figure() const { return null ? Figure::null() : Figure(amount); }
 };
 
-struct Page {
-    QList<Line> receipts;
-    QList<Line> payments;
-};
+// Marks on vouchers by VoucherID: flags for the usual keys, a hash for any
+// other.
+class VoucherMarks {
+public:
+    static constexpr quint8 kCashDebit = 1;  // a cash line on the debit side
+    static constexpr quint8 kCashCredit = 2; // a cash line on the credit side
+    static constexpr quint8 kBill = 4;       // a line of a bill type in the period
 
-QString billText(const QString& type, bool receiptSide, bool voucherFound, const QVariant& vchNo,
-    const QString& billNo, const QVariant& billDate)
-{
-    if (!voucherFound)
-        return {};
-    if (receiptSide && type == QLatin1String("Purchase")) {
-        if (!billNo.isEmpty()) {
-            const QDate d = figures::dateFromSql(billDate);
-            return QStringLiteral(" [Bill No.: ") + billNo + QStringLiteral(" Dt. ")
-                + (d.isValid() ? dates::text(d) : billDate.toString()) + QLatin1Char(']');
+    void mark(qint64 voucherId, quint8 flag)
+    {
+        if (voucherId >= 0 && voucherId < kDirect) {
+            if (qsizetype(m_flags.size()) <= voucherId)
+                m_flags.resize(size_t(voucherId) + 1, 0);
+            m_flags[size_t(voucherId)] |= flag;
+        } else {
+            m_others[voucherId] |= flag;
         }
+    }
+    bool has(qint64 voucherId, quint8 flag) const
+    {
+        if (voucherId >= 0 && voucherId < kDirect)
+            return qsizetype(m_flags.size()) > voucherId && (m_flags[size_t(voucherId)] & flag);
+        return m_others.value(voucherId) & flag;
+    }
+
+private:
+    static constexpr qint64 kDirect = qint64(1) << 26;
+    std::vector<quint8> m_flags;
+    QHash<qint64, quint8> m_others;
+};
+
+// What the rows need of a voucher type, found once for each type.
+struct TypeFacts {
+    bool known = false;
+    QString code;
+    bool purchase = false;
+    bool sale = false;
+    bool receiptItems = false;
+    bool paymentItems = false;
+};
+
+// A stored bill date as the bill text shows it: as a date when it reads as
+// one, else as stored. Many bills share a date, so each stored text is read
+// once.
+class BillDates {
+public:
+    const QString& text(const QVariant& stored)
+    {
+        const QString key = stored.toString();
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.constEnd()) {
+            const QDate d = figures::dateFromSql(stored);
+            it = m_texts.insert(key, d.isValid() ? dates::text(d) : key);
+        }
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_texts;
+};
+
+QString billText(const QString& type, bool receiptSide, const QVariant& vchNo, const QString& billNo,
+    const QVariant& billDate, BillDates& billDates)
+{
+    if (receiptSide && type == QLatin1String("Purchase")) {
+        if (!billNo.isEmpty())
+            return QStringLiteral(" [Bill No.: ") + billNo + QStringLiteral(" Dt. ") + billDates.text(billDate)
+                + QLatin1Char(']');
         return QStringLiteral(" [Bill No.: ") + plain(vchNo) + QLatin1Char(']');
     }
     if (!receiptSide && type == QLatin1String("Sale"))
@@ -78,11 +140,12 @@ bool itemsOnPaymentSide(const QString& type)
     return type == QLatin1String("Sale") || type == QLatin1String("Purchase Return");
 }
 
-void addAmount(QStringList& row, int cashCell, int amountCell, const Line& l, Figure& cashTotal, Figure& amountTotal)
+void addAmount(QStringList& row, int cashCell, int amountCell, const Figure& lineAmount, bool cash,
+    Figure& cashTotal, Figure& amountTotal)
 {
-    const Figure amount = l.amount.rounded(2);
-    row[l.cash ? cashCell : amountCell] = PlainAmount(amount);
-    (l.cash ? cashTotal : amountTotal) += amount;
+    const Figure amount = lineAmount.rounded(2);
+    row[cash ? cashCell : amountCell] = PlainAmount(amount);
+    (cash ? cashTotal : amountTotal) += amount;
 }
 
 void totalsRow(QStringList& row, const QString& label, const Figure& rc, const Figure& ra, const Figure& pc,
@@ -116,23 +179,22 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
     const QString t = figures::sqlDate(to);
     const AccountDays cash = ReadAccountDays(kCashAccount, from, to);
 
-    // The items of the bills of the period.
-    QHash<qint64, Items> items;
-    {
-        QSqlQuery q = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT i.VoucherID, i.ItemName, i.Qty, i.UnitName, i.Price, i.Subtotal "
-                           "FROM [Transaction] i WHERE i.VoucherID IN (SELECT VoucherID FROM Tran "
-                           "WHERE TranType IN ('Purchase', 'Sale Return', 'Sale', 'Purchase Return') "
-                           "AND Date BETWEEN ? AND ?) ORDER BY i.VoucherID, i.rowid"),
-            {f, t});
-        while (q.next()) {
-            Items& it = items[q.value(0).toLongLong()];
-            it.names += q.value(1).toString() + kReturn;
-            it.details += QLatin1Char('(') + plain(q.value(2)) + QLatin1Char(' ') + q.value(3).toString()
-                + QStringLiteral(" x ") + plain(q.value(4)) + QStringLiteral(" = ") + plain(q.value(5))
-                + QLatin1Char(')') + kReturn;
-        }
-    }
+    // A period that holds a good part of the books reads the whole tables in
+    // their own order, which is faster than through the indexes, and puts the
+    // days in order afterwards; a shorter one reads its days from the index.
+    const bool wholeTable = [&] {
+        // Each bound alone, so that each is one look into the date index.
+        QSqlQuery span = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT (SELECT MIN(Date) FROM Tran), (SELECT MAX(Date) FROM Tran)"));
+        if (!span.next())
+            return false;
+        const QDate first = figures::dateFromSql(span.value(0));
+        const QDate last = figures::dateFromSql(span.value(1));
+        if (!first.isValid() || !last.isValid())
+            return false;
+        const qint64 covered = std::min(to, last).toJulianDay() - std::max(from, first).toJulianDay() + 1;
+        return covered * 4 >= first.daysTo(last) + 1;
+    }();
 
     // The bill vouchers of the period's purchase and sale lines, for the
     // bill texts; a line whose voucher row is gone has none.
@@ -156,56 +218,62 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
     // day and tell which vouchers have cash on which side. A voucher's lines
     // carry its date (the posting writes them so), so the cash lines of the
     // vouchers of the period are among them: the cash test of a line is made
-    // here rather than by a look into its voucher for each line. A period
-    // that holds a good part of the books reads the whole table in its own
-    // order, which is faster than through the date index, and puts the days
-    // in order afterwards; a shorter one reads its days from the index.
-    const bool wholeTable = [&] {
-        QSqlQuery span = db::exec(db::CompanyDatabase, QStringLiteral("SELECT MIN(Date), MAX(Date) FROM Tran"));
-        if (!span.next())
-            return false;
-        const QDate first = figures::dateFromSql(span.value(0));
-        const QDate last = figures::dateFromSql(span.value(1));
-        if (!first.isValid() || !last.isValid())
-            return false;
-        const qint64 covered = std::min(to, last).toJulianDay() - std::max(from, first).toJulianDay() + 1;
-        return covered * 4 >= first.daysTo(last) + 1;
-    }();
+    // here rather than by a look into its voucher for each line.
     db::Cursor q(db::CompanyDatabase,
         wholeTable ? QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
                                     "WHERE +Date BETWEEN ? AND ?")
                    : QStringLiteral("SELECT Date, DC, AccountID, AccountName, TranType, VoucherID, Amount FROM Tran "
                                     "WHERE Date BETWEEN ? AND ? ORDER BY Date, rowid"),
         {f, t});
-    QList<QString> order;
-    QHash<QString, Page> pages;
-    QSet<qint64> cashDebits;  // vouchers with a cash line on the debit side
-    QSet<qint64> cashCredits; // and on the credit side
-    QHash<QByteArray, QString> texts;
-    const auto shared = [&texts, &q](int column) -> QString {
-        if (!q.isText(column))
-            return q.toString(column);
+    QList<QString> days;       // the dates with a line, as first read
+    QHash<QByteArray, qint32> dayOf;
+    QList<QString> texts;      // the account names and types of the lines
+    QHash<QByteArray, qint32> textOf;
+    std::deque<Line> lines;    // the lines of other accounts, in read order
+    VoucherMarks marks;
+    // The index of a text column's value. A line mostly carries the text the
+    // last line of its account (or the line before, for the type) carried, so
+    // that one is tried before the look-up.
+    QList<QByteArray> stored; // the stored bytes of each text, empty for a value not stored as text
+    const auto text = [&](int column, qint32& hint) -> qint32 {
+        if (!q.isText(column)) {
+            texts.append(q.toString(column));
+            stored.append(QByteArray());
+            return qint32(texts.size() - 1);
+        }
         const QByteArrayView b = q.utf8(column);
-        const auto it = texts.constFind(QByteArray::fromRawData(b.data(), b.size()));
-        if (it != texts.constEnd())
-            return it.value();
-        const QString text = q.toString(column);
-        texts.insert(QByteArray(b.data(), b.size()), text);
-        return text;
+        if (hint >= 0 && stored[hint] == b)
+            return hint;
+        const auto it = textOf.constFind(QByteArray::fromRawData(b.data(), b.size()));
+        if (it != textOf.constEnd())
+            return hint = it.value();
+        texts.append(q.toString(column));
+        stored.append(QByteArray(b.data(), b.size()));
+        textOf.insert(stored.last(), qint32(texts.size() - 1));
+        return hint = qint32(texts.size() - 1);
     };
-    Page* page = nullptr; // the page of lastDate (valid until another page is added)
+    std::vector<qint32> nameHints; // by AccountID, for the usual small keys
+    qint32 otherHint = -1;
+    qint32 typeHint = -1;
+    qint32 current = -1; // the day of lastDate
     QByteArray lastDate;
     while (q.next()) {
         const QByteArrayView dateBytes = q.utf8(0);
-        if (!page || lastDate != dateBytes) {
+        if (current < 0 || lastDate != dateBytes) {
             lastDate = dateBytes.toByteArray();
-            const QString date = q.toString(0);
-            auto it = pages.find(date);
-            if (it == pages.end()) {
-                it = pages.insert(date, {});
-                order.append(date);
+            const auto it = dayOf.constFind(lastDate);
+            if (it != dayOf.constEnd()) {
+                current = it.value();
+            } else {
+                current = qint32(days.size());
+                days.append(q.toString(0));
+                dayOf.insert(lastDate, current);
             }
-            page = &*it;
+        }
+        if (wholeTable && q.isText(4)) {
+            const QByteArrayView type = q.utf8(4);
+            if (type == "Purchase" || type == "Sale" || type == "Sale Return" || type == "Purchase Return")
+                marks.mark(q.toLongLong(5), VoucherMarks::kBill);
         }
         if (q.isNull(2))
             continue;
@@ -213,58 +281,144 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         const bool receipt = dc == "C";
         if (!receipt && dc != "D")
             continue;
-        if (q.toLongLong(2) == kCashAccount) {
-            (receipt ? cashCredits : cashDebits).insert(q.toLongLong(5));
+        const qint64 account = q.toLongLong(2);
+        if (account == kCashAccount) {
+            marks.mark(q.toLongLong(5), receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
             continue;
         }
-        Line l;
-        l.name = shared(3);
-        l.type = shared(4);
-        l.voucherId = q.toLongLong(5);
-        l.amount = q.isNull(6) ? Figure::null() : Figure(q.toDouble(6));
-        if (l.type == QLatin1String("Purchase") || l.type == QLatin1String("Sale")) {
-            const auto bill = bills.constFind(l.voucherId);
-            if (bill != bills.constEnd())
-                l.bill = billText(l.type, receipt, true, bill->vchNo, bill->billNo, bill->billDate);
+        qint32* nameHint = &otherHint;
+        if (account >= 0 && account < (1 << 16)) {
+            if (qsizetype(nameHints.size()) <= account)
+                nameHints.resize(size_t(account) + 1, -1);
+            nameHint = &nameHints[size_t(account)];
         }
-        (receipt ? page->receipts : page->payments).append(std::move(l));
-    }
-    if (wholeTable)
-        std::sort(order.begin(), order.end(),
-            [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
-    // A receipt (credit) line is a cash one when its voucher debits cash, a
-    // payment line when its voucher credits cash.
-    for (Page& p : pages) {
-        for (Line& l : p.receipts)
-            l.cash = cashDebits.contains(l.voucherId);
-        for (Line& l : p.payments)
-            l.cash = cashCredits.contains(l.voucherId);
+        Line l;
+        l.name = text(3, *nameHint);
+        l.type = text(4, typeHint);
+        l.voucherId = q.toLongLong(5);
+        l.null = q.isNull(6);
+        l.amount = l.null ? 0 : q.toDouble(6);
+        l.day = current;
+        l.receipt = receipt;
+        lines.push_back(l);
     }
 
-    // Each side in VoucherID order, then stored order (read in date and stored
-    // order, which the date index gives without a sort of the whole period).
-    const auto byVoucher = [](const Line& a, const Line& b) { return a.voucherId < b.voucherId; };
-    for (Page& page : pages) {
-        std::stable_sort(page.receipts.begin(), page.receipts.end(), byVoucher);
-        std::stable_sort(page.payments.begin(), page.payments.end(), byVoucher);
+    // The items of the bills of the period, each bill's in stored order: for
+    // a long period the items table is read in its own order, which is that
+    // order, and the bills are those the lines marked; for a short one the
+    // bills' items are read from the index.
+    QHash<qint64, Items> items;
+    {
+        db::Cursor q(db::CompanyDatabase,
+            wholeTable ? QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                        "ORDER BY rowid")
+                       : QStringLiteral("SELECT VoucherID, ItemName, Qty, UnitName, Price, Subtotal FROM [Transaction] "
+                                        "WHERE VoucherID IN (SELECT VoucherID FROM Tran WHERE TranType IN "
+                                        "('Purchase', 'Sale Return', 'Sale', 'Purchase Return') AND Date BETWEEN ? "
+                                        "AND ?) ORDER BY VoucherID, rowid"),
+            wholeTable ? QVariantList() : QVariantList{f, t});
+        // A stored value as plain text (as plain() reads it).
+        const auto number = [&q](int column) -> QString {
+            if (q.isNull(column) || q.isText(column))
+                return q.toString(column);
+            return vouchers::PlainNumber(q.toDouble(column));
+        };
+        while (q.next()) {
+            if (wholeTable && (q.isNull(0) || !marks.has(q.toLongLong(0), VoucherMarks::kBill)))
+                continue;
+            Items& it = items[q.toLongLong(0)];
+            it.names += q.toString(1) % kReturn;
+            it.details += QLatin1Char('(') % number(2) % QLatin1Char(' ') % q.toString(3) % QLatin1String(" x ")
+                % number(4) % QLatin1String(" = ") % number(5) % QLatin1Char(')') % kReturn;
+        }
+    }
+
+    // The pages in date order (the whole table is read in its own order).
+    QList<qint32> order(days.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (wholeTable)
+        std::sort(order.begin(), order.end(),
+            [&days](qint32 a, qint32 b) { return days[a].toUtf8() < days[b].toUtf8(); });
+
+    // The lines of each page and side together, each side in VoucherID order,
+    // then stored order (read in date and stored order, which the date index
+    // gives without a sort of the whole period): a count of each page's
+    // sides, then each line put in its place in read order.
+    const auto bucket = [](qint32 day, bool receipt) { return 2 * qsizetype(day) + (receipt ? 0 : 1); };
+    std::vector<qsizetype> start(2 * days.size() + 1, 0);
+    for (const Line& l : lines)
+        ++start[bucket(l.day, l.receipt) + 1];
+    std::vector<qsizetype> counts(start.begin() + 1, start.end());
+    {
+        qsizetype at = 0;
+        for (const qint32 d : std::as_const(order))
+            for (const bool receipt : {true, false}) {
+                const qsizetype b = bucket(d, receipt);
+                start[b] = at;
+                at += counts[b];
+            }
+    }
+    std::vector<qint32> placed(lines.size());
+    {
+        std::vector<qsizetype> next(start.begin(), start.end() - 1);
+        for (qsizetype i = 0; i < qsizetype(lines.size()); ++i)
+            placed[next[bucket(lines[i].day, lines[i].receipt)]++] = qint32(i);
+    }
+    const auto byVoucher = [&lines](qint32 a, qint32 b) { return lines[a].voucherId < lines[b].voucherId; };
+    for (qsizetype b = 0; b + 1 < qsizetype(start.size()); ++b) {
+        const auto first = placed.begin() + start[b];
+        const auto last = first + counts[b];
+        if (!std::is_sorted(first, last, byVoucher))
+            std::stable_sort(first, last, byVoucher);
     }
 
     // Every page holds its longer side and a dozen rows of its own.
     qsizetype expected = 0;
-    for (const Page& p : std::as_const(pages))
-        expected += std::max(p.receipts.size(), p.payments.size()) + 12;
+    for (qint32 d = 0; d < qint32(days.size()); ++d)
+        expected += std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 12;
     rows.reserve(expected);
     CashBookPage sheet(rows, DcCellCount);
     Figure balance = cash.opening;
-    QHash<QString, QString> codes;
-    const auto code = [&codes](const QString& type) {
-        auto it = codes.find(type);
-        if (it == codes.end())
-            it = codes.insert(type, GetVoucherTypeCode(type));
-        return *it;
+    std::vector<TypeFacts> facts(texts.size());
+    const auto factsOf = [&facts, &texts](qint32 type) -> const TypeFacts& {
+        TypeFacts& f = facts[type];
+        if (!f.known) {
+            const QString& name = texts[type];
+            f.known = true;
+            f.code = GetVoucherTypeCode(name);
+            f.purchase = name == QLatin1String("Purchase");
+            f.sale = name == QLatin1String("Sale");
+            f.receiptItems = itemsOnReceiptSide(name);
+            f.paymentItems = itemsOnPaymentSide(name);
+        }
+        return f;
     };
-    for (const QString& date : order) {
-        const Page& page = pages[date];
+    // The bill text of a line; the lines of a voucher on one side come
+    // together, so the text of the last one is kept.
+    BillDates billDates;
+    struct {
+        qint64 voucherId = -1;
+        qint32 type = -1;
+        bool receipt = false;
+        QString text;
+    } lastBill;
+    const auto billOf = [&](const Line& l, const TypeFacts& f) -> const QString& {
+        static const QString none;
+        if (!f.purchase && !f.sale)
+            return none;
+        if (lastBill.voucherId != l.voucherId || lastBill.type != l.type || lastBill.receipt != l.receipt) {
+            lastBill.voucherId = l.voucherId;
+            lastBill.type = l.type;
+            lastBill.receipt = l.receipt;
+            const auto bill = bills.constFind(l.voucherId);
+            lastBill.text = bill == bills.constEnd()
+                ? QString()
+                : billText(texts[l.type], l.receipt, bill->vchNo, bill->billNo, bill->billDate, billDates);
+        }
+        return lastBill.text;
+    };
+    for (const qint32 d : std::as_const(order)) {
+        const QString& date = days[d];
         const Figure opening = balance;
         const auto day = cash.days.constFind(date);
         if (day != cash.days.cend())
@@ -291,29 +445,41 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         }
         sheet.setCreditRow(sheet.size());
 
-        for (const Line& l : page.receipts) {
+        // A receipt (credit) line is a cash one when its voucher debits cash,
+        // a payment line when its voucher credits cash.
+        const qsizetype receipts = start[bucket(d, true)];
+        for (qsizetype i = receipts; i < receipts + counts[bucket(d, true)]; ++i) {
+            const Line& l = lines[placed[i]];
+            const TypeFacts& f = factsOf(l.type);
             QStringList& row = sheet.add();
-            row[DcRName] = l.name;
-            row[DcRType] = code(l.type);
-            addAmount(row, DcRCash, DcRAmount, l, rc, ra);
-            if (itemsOnReceiptSide(l.type)) {
-                const Items it = items.value(l.voucherId);
-                row[DcRItems] = it.names;
-                row[DcRDetails] = it.details;
+            row[DcRName] = texts[l.name];
+            row[DcRType] = f.code;
+            addAmount(row, DcRCash, DcRAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashDebit), rc, ra);
+            if (f.receiptItems) {
+                const auto it = items.constFind(l.voucherId);
+                if (it != items.constEnd()) {
+                    row[DcRItems] = it->names;
+                    row[DcRDetails] = it->details;
+                }
             }
-            row[DcRBill] = l.bill;
+            row[DcRBill] = billOf(l, f);
         }
-        for (const Line& l : page.payments) {
+        const qsizetype payments = start[bucket(d, false)];
+        for (qsizetype i = payments; i < payments + counts[bucket(d, false)]; ++i) {
+            const Line& l = lines[placed[i]];
+            const TypeFacts& f = factsOf(l.type);
             QStringList& row = sheet.nextCreditRow();
-            row[DcPName] = l.name;
-            row[DcPType] = code(l.type);
-            addAmount(row, DcPCash, DcPAmount, l, pc, pa);
-            if (itemsOnPaymentSide(l.type)) {
-                const Items it = items.value(l.voucherId);
-                row[DcPItems] = it.names;
-                row[DcPDetails] = it.details;
+            row[DcPName] = texts[l.name];
+            row[DcPType] = f.code;
+            addAmount(row, DcPCash, DcPAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashCredit), pc, pa);
+            if (f.paymentItems) {
+                const auto it = items.constFind(l.voucherId);
+                if (it != items.constEnd()) {
+                    row[DcPItems] = it->names;
+                    row[DcPDetails] = it->details;
+                }
             }
-            row[DcPBill] = l.bill;
+            row[DcPBill] = billOf(l, f);
         }
 
         sheet.add();

@@ -46,6 +46,7 @@ private slots:
     void longerSideRunsOn();
     void pagesOnlyForDaysWithLines();
     void billAndItemTexts();
+    void wholeBooksReadInStoredOrder();
     void printOptions_data();
     void printOptions();
 
@@ -145,6 +146,61 @@ void TestDailyCashBook::billAndItemTexts()
     // The purchase's debit line carries no items and no bill text.
     QCOMPARE(rows[3].mid(DcPItems, 3), QStringList(3));
     QCOMPARE(rows[3].mid(DcRItems, 3), QStringList(3));
+}
+
+// A period that spans the books is read table by table in stored order: days
+// and a bill's items stored out of order still come out as the day-by-day
+// reads through the indexes give them.
+void TestDailyCashBook::wholeBooksReadInStoredOrder()
+{
+    const auto item = [](qint64 voucherId, const QString& name, double qty, double price) {
+        insert(QStringLiteral("[Transaction]"),
+            {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("ItemName"), name},
+                {QStringLiteral("Qty"), qty}, {QStringLiteral("UnitName"), QStringLiteral("Nos")},
+                {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
+    };
+    // A second purchase on 07-04, its bill date stored as typed; its items
+    // stored between those of the first purchase, which gets one more.
+    voucher(11, QStringLiteral("Purchase"), "2024-04-07",
+        {{QStringLiteral("VchNo"), 13}, {QStringLiteral("PurchaseBillNo"), QStringLiteral("Q-1")},
+            {QStringLiteral("PurchaseBillDate"), QStringLiteral("06-04-2024")}});
+    line(11, "2024-04-07", QStringLiteral("Purchase"), Purchases, kPurchases, "D", 309.12);
+    line(11, "2024-04-07", QStringLiteral("Purchase"), Chand, kChand, "C", 309.12);
+    item(11, QStringLiteral("Axe"), 1, 309.12);
+    item(7, QStringLiteral("Washer"), 4, 0.5);
+    // A receipt of 06-04 stored last, after the lines of 07-04.
+    simpleVoucher(12, "2024-04-06", QStringLiteral("Receipt"), Cash, kCash, Bala, kBala, 1028.18);
+
+    const Rows whole = BuildDailyCashBook(date("2024-04-01"), date("2024-04-07"));
+    Rows byDay;
+    for (QDate day = date("2024-04-01"); day <= date("2024-04-07"); day = day.addDays(1)) {
+        Rows page = BuildDailyCashBook(day, day);
+        if (!page.isEmpty() && !byDay.isEmpty())
+            byDay.last()[DcBar] = QStringLiteral("|");
+        byDay += page;
+    }
+    QCOMPARE(whole, byDay);
+
+    // The row of a receipt-side line by its name and amount.
+    const auto rowOf = [&whole](const QString& name, int cell, const QString& amount) {
+        for (const QStringList& r : whole)
+            if (r[DcRName] == name && r[cell] == amount)
+                return r;
+        return QStringList(DcCellCount);
+    };
+    const QStringList first = rowOf(kChand, DcRAmount, QStringLiteral("500.00"));
+    QCOMPARE(first[DcRItems], QStringLiteral("Bolt\rNut\rWasher\r"));
+    QCOMPARE(first[DcRDetails], QStringLiteral("(2 Nos x 100 = 200)\r(3 Kg x 100 = 300)\r(4 Nos x 0.5 = 2)\r"));
+    const QStringList second = rowOf(kChand, DcRAmount, QStringLiteral("309.12"));
+    QCOMPARE(second[DcRItems], QStringLiteral("Axe\r"));
+    QCOMPARE(second[DcRBill], QStringLiteral(" [Bill No.: Q-1 Dt. 06-04-2024]"));
+    QStringList days;
+    for (const QStringList& r : whole)
+        if (r[DcRName].startsWith("Date:  "))
+            days << r[DcRName].mid(7);
+    QCOMPARE(days,
+        (QStringList{"01-04-2024", "02-04-2024", "03-04-2024", "04-04-2024", "05-04-2024", "06-04-2024", "07-04-2024"}));
+    QCOMPARE(rowOf(kBala, DcRCash, QStringLiteral("1028.18"))[DcRType], QStringLiteral("Rcpt"));
 }
 
 void TestDailyCashBook::printOptions_data()
