@@ -63,10 +63,14 @@ void run(const benchreports::Context& c)
     benchreports::line(c, QStringLiteral("daily cash book, last month"), ms, rows(n));
 
     Rows daily;
-    ms = bench::best(c.repeats, [&] {
-        daily = BuildDailyCashBook(c.from, c.to);
-        n = daily.size();
-    });
+    // The window lets go of the previous book on another thread.
+    ms = bench::best(
+        c.repeats,
+        [&] {
+            daily = BuildDailyCashBook(c.from, c.to);
+            n = daily.size();
+        },
+        [&] { daily = {}; });
     benchreports::line(c, QStringLiteral("daily cash book, session"), ms,
         rows(n) + QStringLiteral(", digest ") + digest(daily));
 

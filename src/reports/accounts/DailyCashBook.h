@@ -13,9 +13,12 @@
 // number. Report number 93.
 //
 // Figures: the cash opening before the period once and the cash day totals
-// from one grouped query; every line of the period with its cash test and
-// bill from one join; the items from one query. A line whose Voucher row is
-// missing has no bill text.
+// from one grouped query; the bill vouchers of the period's purchase and sale
+// lines from one query; every line of the period from one read of Tran (in
+// stored order when the period covers a good part of the books, else through
+// the date index), the cash test made in memory; the items of the bill
+// vouchers from one query. A line whose Voucher row is missing has no bill
+// text.
 
 #include "reports/accounts/DayBookLines.h"
 #include "reports/PrintingTables.h"
