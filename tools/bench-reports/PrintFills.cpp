@@ -15,6 +15,7 @@
 #include "reports/accounts/DailyCashBook.h"
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/HandyCashBook.h"
+#include "reports/accounts/InventoryDayBook.h"
 #include "reports/accounts/Ledger.h"
 #include "reports/accounts/RunningStock.h"
 #include "reports/accounts/ServiceTaxReport.h"
@@ -89,6 +90,10 @@ void run(const benchreports::Context& c)
     const Rows stock = BuildRunningStock(c.from, c.to, shared::CurrentSessionID);
     fill(c, QStringLiteral("running stock details (report 701)"), stock.size(),
         [&] { RunningStockPrint(stock, c.from, c.to).write(); });
+
+    const QList<QStringList> inventory = stocklists::ListInventoryDayBook(c.from, c.to);
+    fill(c, QStringLiteral("inventory day book"), inventory.size(),
+        [&] { stocklists::InventoryDayBookPrint(inventory, c.from, c.to).write(); });
 
     const QList<qint64> cases
         = dues::RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()});
