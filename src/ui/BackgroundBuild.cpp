@@ -27,6 +27,22 @@ bool BackgroundBuild::isLarge(const QDate& from, const QDate& to, qint64 account
     return accountreports::CountLinesUpTo(accountId, from, to, m_from) >= m_from;
 }
 
+void BackgroundBuild::print(
+    qsizetype lines, std::function<bool()> fill, std::function<void()> show, std::optional<msg::Tail> tail)
+{
+    // One thing at a time: a printout would drop the build still running, a
+    // second printout would race the first for the work table.
+    if (m_building)
+        return;
+    m_printing = m_serial + 1;
+    start<bool>(lines >= m_from, /*oneMoment=*/false, tail.value_or(m_tail), std::move(fill),
+        [show = std::move(show)](bool& filled) {
+            if (filled)
+                show();
+        },
+        {});
+}
+
 void BackgroundBuild::drop()
 {
     ++m_serial;

@@ -49,6 +49,8 @@ public:
     // closed, whether or not its rows are still wanted.
     bool isBuilding() const { return m_building; }
     QFuture<void> pending() const { return m_pending; }
+    // True while a printout runs off the GUI thread (a rebuild would drop it).
+    bool isPrinting() const { return m_building && m_printing == m_serial; }
 
     // Builds of at least this many ledger lines run off the GUI thread (0:
     // every build).
@@ -65,7 +67,7 @@ public:
     template <class T>
     void run(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {})
     {
-        start<T>(large, /*oneMoment=*/true, std::move(build), std::move(done), std::move(after));
+        start<T>(large, /*oneMoment=*/true, m_tail, std::move(build), std::move(done), std::move(after));
     }
     // The same for a build that writes (a printout filling its work table):
     // it takes its own save transaction, in no moment of the books.
@@ -73,15 +75,24 @@ public:
     void runWriting(
         bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {})
     {
-        start<T>(large, /*oneMoment=*/false, std::move(build), std::move(done), std::move(after));
+        start<T>(large, /*oneMoment=*/false, m_tail, std::move(build), std::move(done), std::move(after));
     }
+
+    // A printout of that many lines: fill() writes the work table (false:
+    // nothing to print) on a pool thread when the lines reach from(), at once
+    // otherwise; show() then opens the viewer on the GUI thread, if fill()
+    // wrote. Closing the window meanwhile drops the viewer. Nothing while a
+    // build or printout runs off the GUI thread. A failure shows
+    // the error box with the tail given (the window's, unless given).
+    void print(qsizetype lines, std::function<bool()> fill, std::function<void()> show,
+        std::optional<msg::Tail> tail = std::nullopt);
 
     // The rows of a build still running are no longer wanted.
     void drop();
 
 private:
     template <class T>
-    void start(bool large, bool oneMoment, std::function<T()> build, std::function<void(T&)> done,
+    void start(bool large, bool oneMoment, msg::Tail tail, std::function<T()> build, std::function<void(T&)> done,
         std::function<void()> after);
     void setBusy(bool busy, bool keepCursor = false);
     void step(const std::function<void()>& body);
@@ -94,13 +105,14 @@ private:
     QString m_connection = db::CompanyDatabase;
     bool m_building = false;
     quint64 m_serial = 0;
+    quint64 m_printing = 0; // the serial of the last printout
     QFuture<void> m_pending;
     int m_from;
 };
 
 template <class T>
-void BackgroundBuild::start(bool large, bool oneMoment, std::function<T()> build, std::function<void(T&)> done,
-    std::function<void()> after)
+void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::function<T()> build,
+    std::function<void(T&)> done, std::function<void()> after)
 {
     const quint64 serial = ++m_serial;
     if (!large) {
@@ -117,7 +129,7 @@ void BackgroundBuild::start(bool large, bool oneMoment, std::function<T()> build
             T& value = *read;
             done(value);
         } catch (const std::exception& e) {
-            msg::standardError(e, m_tail);
+            msg::standardError(e, tail);
         }
         if (after)
             after();
@@ -129,7 +141,7 @@ void BackgroundBuild::start(bool large, bool oneMoment, std::function<T()> build
         : db::writeInBackground<T>(m_connection, std::move(build));
     m_pending = QFuture<void>(future);
     auto* watcher = new QFutureWatcher<db::BackgroundResult<T>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, done, after] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, tail, done, after] {
         watcher->deleteLater();
         if (serial != m_serial)
             return; // a later build has taken over
@@ -142,7 +154,7 @@ void BackgroundBuild::start(bool large, bool oneMoment, std::function<T()> build
             step([&] {
                 msg::showHeld(result.boxes);
                 if (result.failed)
-                    msg::standardError(result.errorNumber, result.errorDescription, m_tail);
+                    msg::standardError(result.errorNumber, result.errorDescription, tail);
                 else
                     done(result.value);
                 if (after)

@@ -3,6 +3,7 @@
 #include "reports/accounts/windows/AccountSearchBox.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
 #include "ui/DatePickers.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
 
@@ -75,6 +76,11 @@ void AccountBookWindowBase::runOwn(const std::function<void()>& step)
     m_own->run(step);
 }
 
+void AccountBookWindowBase::runPrint(std::function<bool()> fill, int report, msg::Tail tail)
+{
+    m_build->print(m_model->rows().size(), std::move(fill), [report] { printing::showReport(report); }, tail);
+}
+
 bool AccountBookWindowBase::hasAccount() const
 {
     return !m_controls.txtAccountID->text().isEmpty();
@@ -83,7 +89,8 @@ bool AccountBookWindowBase::hasAccount() const
 void AccountBookWindowBase::activated()
 {
     const bool back = m_own->isReturn();
-    if (back && hasAccount())
+    // A printout still running shows the list as it is: no rebuild under it.
+    if (back && hasAccount() && !m_build->isPrinting())
         m_own->run([this] { OK(); });
 }
 

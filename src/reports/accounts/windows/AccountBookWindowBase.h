@@ -95,6 +95,12 @@ protected:
         m_build->run<T>(large, std::move(build), std::move(done), std::move(after));
     }
 
+    // Prints the book: fill() writes the work table (on a pool thread, the
+    // window live, when the book is large; it gets copies of what it needs),
+    // then the viewer shows the report if it wrote. A failure shows the
+    // error box with the tail given.
+    void runPrint(std::function<bool()> fill, int report, msg::Tail tail);
+
     accountreports::DayBookRowsModel* m_model = nullptr;
     accountreports::AccountSearchBox* m_search = nullptr;
     // The period of the last build: the printout's heading.

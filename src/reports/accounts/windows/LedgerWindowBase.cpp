@@ -145,23 +145,21 @@ void LedgerWindowBase::BuildLedgerList()
 
 void LedgerWindowBase::PrintClicked()
 {
-    if (m_model->lines().isEmpty())
+    if (m_model->lines().isEmpty() || m_build->isBuilding())
         return;
     m_busy = true;
-    try {
-        ledger::ShownLedger s;
-        s.accountName = m_c.txtAccountName->text();
-        s.from = m_c.dtpFromDate->date();
-        s.to = m_c.dtpToDate->date();
-        s.lines = m_model->lines();
-        s.totalDr = m_c.txtTotalDr->text();
-        s.totalCr = m_c.txtTotalCr->text();
-        s.balance = m_c.txtBalance->text();
-        if (ledger::PrintLedger(s, m_closingLabel))
-            printing::showReport(ledger::kLedgerReport);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    ledger::ShownLedger s;
+    s.accountName = m_c.txtAccountName->text();
+    s.from = m_c.dtpFromDate->date();
+    s.to = m_c.dtpToDate->date();
+    s.lines = m_model->lines();
+    s.totalDr = m_c.txtTotalDr->text();
+    s.totalCr = m_c.txtTotalCr->text();
+    s.balance = m_c.txtBalance->text();
+    // A long printout fills the work table on a worker: the window stays live.
+    m_build->print(
+        s.lines.size(), [s, label = m_closingLabel] { return ledger::PrintLedger(s, label); },
+        [] { printing::showReport(ledger::kLedgerReport); });
     m_busy = false;
 }
 

@@ -1,5 +1,8 @@
 #include "reports/accounts/windows/StockListWindow.h"
 
+#include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
+#include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QKeyEvent>
@@ -12,6 +15,9 @@ void StockListWindow::setUpList(QTreeView* lv1, QList<TextRowsModel::Column> col
     m_list = lv1;
     m_model = new TextRowsModel(std::move(columns), this);
     showRowsModel(lv1, m_model);
+    m_build = new BackgroundBuild(this);
+    m_build->setErrorTail(msg::Tail::TrailingBlank);
+    m_build->setControls({lv1, cmdOK, cmdPrint});
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
@@ -27,6 +33,11 @@ void StockListWindow::setUpList(QTreeView* lv1, QList<TextRowsModel::Column> col
         }
         return false;
     });
+}
+
+void StockListWindow::runPrint(qsizetype lines, std::function<bool()> fill, int report)
+{
+    m_build->print(lines, std::move(fill), [report] { printing::showReport(report); });
 }
 
 void StockListWindow::OpenSelected()

@@ -8,6 +8,9 @@
 #include "reports/accounts/windows/TextRowsModel.h"
 #include "ui/ChildWindow.h"
 
+#include <functional>
+
+class BackgroundBuild;
 class QPushButton;
 class QTreeView;
 
@@ -30,10 +33,16 @@ protected:
     void showEvent(QShowEvent* event) override;
     // The rows now listed (selects the first).
     void showRows(QList<QStringList> rows);
+    // Prints a list of that many lines: fill() writes Printing from copies
+    // (on a worker when the list is long: the window stays live, OK, Print
+    // and the list greyed, Close working), then the viewer shows the report
+    // if it wrote.
+    void runPrint(qsizetype lines, std::function<bool()> fill, int report);
 
     QTreeView* m_list = nullptr;
     TextRowsModel* m_model = nullptr;
 
 private:
+    BackgroundBuild* m_build = nullptr;
     bool m_placed = false;
 };

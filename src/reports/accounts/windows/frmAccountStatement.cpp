@@ -68,11 +68,10 @@ void frmAccountStatement::Print()
 {
     if (m_model->isEmpty())
         return;
-    try {
-        const bool items = msg::askYesNo(kItemDetailsQuestion, kItemDetailsTitle);
-        if (AccountStatementPrint(m_statement, ui->txtAccountName->text(), m_builtFrom, m_builtTo, items).write())
-            printing::showReport(15);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    const bool items = msg::askYesNo(kItemDetailsQuestion, kItemDetailsTitle);
+    runPrint(
+        [statement = m_statement, name = ui->txtAccountName->text(), from = m_builtFrom, to = m_builtTo, items] {
+            return AccountStatementPrint(statement, name, from, to, items).write();
+        },
+        15, msg::Tail::Standard);
 }

@@ -67,10 +67,8 @@ void frmCashBook::Print()
 {
     if (m_model->isEmpty())
         return;
-    try {
-        if (CashBookPrint(m_model->rows(), m_builtOpBal, m_builtDC, m_builtName, m_builtFrom, m_builtTo).write())
-            printing::showReport(47);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    runPrint(
+        [rows = m_model->rows(), opBal = m_builtOpBal, dc = m_builtDC, name = m_builtName, from = m_builtFrom,
+            to = m_builtTo] { return CashBookPrint(rows, opBal, dc, name, from, to).write(); },
+        47, msg::Tail::TrailingBlank);
 }

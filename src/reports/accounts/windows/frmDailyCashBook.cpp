@@ -50,12 +50,10 @@ void frmDailyCashBook::Print()
 {
     if (m_model->isEmpty())
         return;
-    try {
-        if (DailyCashBookPrint(m_model->rows(), m_builtFrom, m_builtTo, ui->chkPrintBillNo->isChecked(),
-                ui->chkPrintItemDetails->isChecked())
-                .write())
-            printing::showReport(93);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    runPrint(
+        [rows = m_model->rows(), from = m_builtFrom, to = m_builtTo, billNo = ui->chkPrintBillNo->isChecked(),
+            items = ui->chkPrintItemDetails->isChecked()] {
+            return DailyCashBookPrint(rows, from, to, billNo, items).write();
+        },
+        93, msg::Tail::TrailingBlank);
 }

@@ -63,12 +63,12 @@ void frmDayBookStock::Print()
             cells << m_model->text(r, c);
         rows << cells;
     }
-    try {
-        if (InventoryDayBookPrint(rows, ui->dtpFromDate->date(), ui->dtpToDate->date()).write())
-            printing::showReport(kInventoryDayBookReport);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    runPrint(
+        rows.size(),
+        [rows, from = ui->dtpFromDate->date(), to = ui->dtpToDate->date()] {
+            return InventoryDayBookPrint(rows, from, to).write();
+        },
+        kInventoryDayBookReport);
 }
 
 void frmDayBookStock::drillDown(const QString& key)

@@ -73,10 +73,11 @@ void frmDayBookTotal::activated()
     // comes back: rebuilt once the window is in front, and only when
     // something it shows has changed.
     const bool back = m_own->isReturn();
-    if (!back || !m_follows || !booksChanged())
+    // A printout still running shows the list as it is: no rebuild under it.
+    if (!back || !m_follows || m_build->isPrinting() || !booksChanged())
         return;
     QTimer::singleShot(0, this, [this] {
-        if (booksChanged())
+        if (!m_build->isPrinting() && booksChanged())
             m_own->run([this] { BuildDayBook(); });
     });
 }
@@ -140,12 +141,9 @@ void frmDayBookTotal::Print()
 {
     if (m_model->isEmpty())
         return;
-    try {
-        const printing::PrintJob job = DayBookPrint(m_model->rows(), m_builtFrom, m_builtTo, ui->txtTotalDr->text(),
-            ui->txtTotalCr->text());
-        if (job.write())
-            printing::showReport(9);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    m_build->print(
+        m_model->rows().size(),
+        [rows = m_model->rows(), from = m_builtFrom, to = m_builtTo, totalDr = ui->txtTotalDr->text(),
+            totalCr = ui->txtTotalCr->text()] { return DayBookPrint(rows, from, to, totalDr, totalCr).write(); },
+        [] { printing::showReport(9); }, msg::Tail::Standard);
 }

@@ -61,10 +61,7 @@ void frmHandyCashBook::Print()
 {
     if (m_model->isEmpty())
         return;
-    try {
-        if (HandyCashBookPrint(m_model->rows(), m_builtFrom, m_builtTo).write())
-            printing::showReport(92);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    runPrint([rows = m_model->rows(), from = m_builtFrom,
+                 to = m_builtTo] { return HandyCashBookPrint(rows, from, to).write(); },
+        92, msg::Tail::TrailingBlank);
 }

@@ -193,15 +193,12 @@ void frmLedgerContinous::PrintClicked()
         lines += a.ledger.lines.size();
     const int report = ui->chkNewPage->checkState() == Qt::Unchecked ? ledger::kContinuousLedgerReport
                                                                       : ledger::kContinuousLedgerNewPageReport;
-    m_build->runWriting<bool>(
-        lines >= m_build->from(),
+    m_build->print(
+        lines,
         [built = m_built, from = ui->dtpFromDate->date(), to = ui->dtpToDate->date()] {
             return ledger::PrintContinuousLedger(built, from, to);
         },
-        [report](bool& filled) {
-            if (filled)
-                printing::showReport(report);
-        });
+        [report] { printing::showReport(report); });
     m_busy = false;
 }
 

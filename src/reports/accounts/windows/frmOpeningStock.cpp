@@ -49,10 +49,7 @@ void frmOpeningStock::Print()
             cells << m_model->text(r, c);
         rows << cells;
     }
-    try {
-        if (OpeningStockPrint(rows, ui->txtTotal->text()).write())
-            printing::showReport(kOpeningStockReport);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    runPrint(
+        rows.size(), [rows, total = ui->txtTotal->text()] { return OpeningStockPrint(rows, total).write(); },
+        kOpeningStockReport);
 }

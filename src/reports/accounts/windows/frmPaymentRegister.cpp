@@ -102,10 +102,10 @@ void frmPaymentRegister::Print()
 {
     if (m_model->isEmpty())
         return;
-    try {
-        if (VoucherRegisterPrint(m_model->rows(), m_builtTitle, m_builtFrom, m_builtTo).write())
-            printing::showReport(12);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    m_build->print(
+        m_model->rows().size(),
+        [rows = m_model->rows(), title = m_builtTitle, from = m_builtFrom, to = m_builtTo] {
+            return VoucherRegisterPrint(rows, title, from, to).write();
+        },
+        [] { printing::showReport(12); });
 }

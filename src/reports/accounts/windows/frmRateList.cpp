@@ -53,12 +53,8 @@ void frmRateList::Print()
     QList<QStringList> rows;
     for (int r = 0; r < m_model->rowCount(); ++r)
         rows << QStringList{m_model->text(r, 0), m_model->text(r, 1), m_model->text(r, 2), m_model->text(r, 3)};
-    try {
-        if (RateListPrint(rows, ui->dtpToDate->date()).write())
-            printing::showReport(kRateListReport);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    runPrint(rows.size(), [rows, to = ui->dtpToDate->date()] { return RateListPrint(rows, to).write(); },
+        kRateListReport);
 }
 
 void frmRateList::drillDown(const QString& key)

@@ -85,12 +85,10 @@ void frmServiceTaxReport::Print()
 {
     if (m_rows.isEmpty())
         return;
-    try {
-        if (ServiceTaxPrint(m_rows, m_builtFrom, m_builtTo).write())
-            printing::showReport(106);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    m_build->print(
+        m_rows.size(),
+        [rows = m_rows, from = m_builtFrom, to = m_builtTo] { return ServiceTaxPrint(rows, from, to).write(); },
+        [] { printing::showReport(106); }, msg::Tail::TrailingBlank);
 }
 
 void frmServiceTaxReport::OpenSelectedCase()

@@ -214,13 +214,12 @@ void DuesListWindow::printList(int reportNumber)
 {
     if (m_build.rows.isEmpty() || m_list->topLevelItemCount() == 0)
         return;
-    try {
-        const printing::PrintJob job = printJob(m_build, printing::readCompanyBlock());
-        if (job.write())
-            printing::showReport(reportNumber);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    m_worker->print(
+        m_build.rows.size(),
+        [print = printOf(), rows = m_build.rows, period = m_build.period] {
+            return print(rows, period, printing::readCompanyBlock()).write();
+        },
+        [reportNumber] { printing::showReport(reportNumber); }, msg::Tail::TrailingBlank);
 }
 
 bool DuesListWindow::ownKey(QKeyEvent* key)

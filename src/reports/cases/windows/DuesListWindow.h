@@ -58,10 +58,14 @@ protected:
     void bindFrame();
     void showEvent(QShowEvent* event) override;
 
-    // Fills Printing from the rows of the last build and shows the report;
-    // nothing when the list is empty.
+    // Fills Printing from the rows of the last build (on a worker when the
+    // list is long, the window live) and shows the report; nothing when the
+    // list is empty.
     void printList(int reportNumber);
-    virtual printing::PrintJob printJob(const dues::Build& build, const printing::CompanyBlock& company) const = 0;
+    // The printout of the window's list, made from the build's rows alone.
+    using PrintOf = printing::PrintJob (*)(
+        const QList<dues::Row>& rows, const dues::Period& built, const printing::CompanyBlock& company);
+    virtual PrintOf printOf() const = 0;
 
     dues::ListKind m_kind;
     QDateEdit* m_from = nullptr;

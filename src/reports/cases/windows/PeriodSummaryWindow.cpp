@@ -22,9 +22,9 @@ RegisterWindow::RowsReader PeriodSummaryWindow::rowsReader(const registers::Quer
     return [rows = m_rowsOf, from = query.from, to = query.to] { return rows(from, to); };
 }
 
-void PeriodSummaryWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+RegisterWindow::Printout PeriodSummaryWindow::printout(
+    const QList<registers::Row>& rows, const QDate& from, const QDate& to)
 {
-    const printing::PrintJob job = m_printOf(rows, from, to, printing::readCompanyBlock());
-    if (job.write())
-        printing::showReport(definition().reportNumber);
+    return {[print = m_printOf, rows, from, to] { return print(rows, from, to, printing::readCompanyBlock()).write(); },
+        [number = definition().reportNumber] { printing::showReport(number); }};
 }

@@ -20,7 +20,7 @@ protected:
     void bindSummary();
 
     RowsReader rowsReader(const registers::Query& query) override;
-    void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to) override;
+    Printout printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to) override;
     bool printErrorHasTrailingBlank() const override { return false; }
 
 private:

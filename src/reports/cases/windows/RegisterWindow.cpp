@@ -142,15 +142,25 @@ RegisterWindow::RowsReader RegisterWindow::rowsReader(const registers::Query& qu
     return [def = &m_def, query] { return registers::ReadRegister(*def, query); };
 }
 
+RegisterWindow::Printout RegisterWindow::printout(
+    const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+{
+    return {[def = m_def, rows, from, to] {
+                return registers::BuildPrint(def, rows, from, to, printing::readCompanyBlock()).write();
+            },
+        [number = m_def.reportNumber, file = m_def.reportFile] {
+            if (file.isEmpty())
+                printing::showReport(number);
+            else
+                printing::showReportFile(file);
+        }};
+}
+
 void RegisterWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
 {
-    const printing::PrintJob job = registers::BuildPrint(m_def, rows, from, to, printing::readCompanyBlock());
-    if (!job.write())
-        return;
-    if (m_def.reportFile.isEmpty())
-        printing::showReport(m_def.reportNumber);
-    else
-        printing::showReportFile(m_def.reportFile);
+    Printout p = printout(rows, from, to);
+    m_build->print(rows.size(), std::move(p.fill), std::move(p.show),
+        printErrorHasTrailingBlank() ? msg::Tail::TrailingBlank : msg::Tail::Standard);
 }
 
 void RegisterWindow::LoadResults()

@@ -80,8 +80,19 @@ protected:
     // throws db::SqlError or ProgramError.
     using RowsReader = std::function<QList<registers::Row>()>;
     virtual RowsReader rowsReader(const registers::Query& query);
-    // Print of the rows shown, with the listing's dates (the report of the
-    // register's number by default). Throws; the frame shows the error box.
+    // The printout of the rows shown, with the listing's dates (the report
+    // of the register's number by default): fill() writes the company
+    // database's Printing from copies (false: nothing to print), off the GUI
+    // thread for a long list, touching none of the window's controls; show()
+    // then opens the viewer.
+    struct Printout {
+        std::function<bool()> fill;
+        std::function<void()> show;
+    };
+    virtual Printout printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to);
+    // Print of the rows shown: printout() (filled on a worker when long). A
+    // window printing elsewhere does it here. Throws; the frame shows the
+    // error box.
     virtual void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to);
     // Print for a window whose Print is an export.
     virtual void exportList() {}

@@ -24,7 +24,7 @@ void frmDuesList::PrintDuesList(int reportNumber)
     printList(reportNumber);
 }
 
-printing::PrintJob frmDuesList::printJob(const dues::Build& build, const printing::CompanyBlock& company) const
+DuesListWindow::PrintOf frmDuesList::printOf() const
 {
-    return dues::DuesListPrint(build.rows, build.period, company);
+    return &dues::DuesListPrint;
 }

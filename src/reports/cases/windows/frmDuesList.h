@@ -21,7 +21,7 @@ public:
     void PrintDuesList(int reportNumber);
 
 protected:
-    printing::PrintJob printJob(const dues::Build& build, const printing::CompanyBlock& company) const override;
+    PrintOf printOf() const override;
 
 private:
     Ui::frmDuesList* ui;

@@ -35,7 +35,7 @@ void frmDuesListDetailed::PrintDetailedDuesListPartyWise()
     printList(dues::kDuesPartyWiseReport);
 }
 
-printing::PrintJob frmDuesListDetailed::printJob(const dues::Build& build, const printing::CompanyBlock& company) const
+DuesListWindow::PrintOf frmDuesListDetailed::printOf() const
 {
-    return dues::DetailedDuesListPrint(build.rows, build.period, company);
+    return &dues::DetailedDuesListPrint;
 }

@@ -25,7 +25,7 @@ public:
     void PrintDetailedDuesListPartyWise();
 
 protected:
-    printing::PrintJob printJob(const dues::Build& build, const printing::CompanyBlock& company) const override;
+    PrintOf printOf() const override;
 
 private:
     Ui::frmDuesListDetailed* ui;

@@ -49,9 +49,10 @@ RegisterWindow::RowsReader frmInstallmentDuesList::rowsReader(const registers::Q
     return [q] { return ReadInstallmentDues(DuesKind::Plain, q); };
 }
 
-void frmInstallmentDuesList::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+RegisterWindow::Printout frmInstallmentDuesList::printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
 {
-    const printing::PrintJob job = DuesPrint(DuesKind::Plain, rows, from, to, printing::readCompanyBlock());
-    if (job.write())
-        printing::showReport(kDuesReportNumber);
+    return {[rows, from, to] {
+                return DuesPrint(DuesKind::Plain, rows, from, to, printing::readCompanyBlock()).write();
+            },
+        [] { printing::showReport(kDuesReportNumber); }};
 }

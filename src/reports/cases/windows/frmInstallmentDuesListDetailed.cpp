@@ -33,9 +33,10 @@ RegisterWindow::RowsReader frmInstallmentDuesListDetailed::rowsReader(const regi
     return [q] { return ReadInstallmentDues(DuesKind::Detailed, q); };
 }
 
-void frmInstallmentDuesListDetailed::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+RegisterWindow::Printout frmInstallmentDuesListDetailed::printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
 {
-    const printing::PrintJob job = DuesPrint(DuesKind::Detailed, rows, from, to, printing::readCompanyBlock());
-    if (job.write())
-        printing::showReport(kDuesReportNumber);
+    return {[rows, from, to] {
+                return DuesPrint(DuesKind::Detailed, rows, from, to, printing::readCompanyBlock()).write();
+            },
+        [] { printing::showReport(kDuesReportNumber); }};
 }

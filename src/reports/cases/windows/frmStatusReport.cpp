@@ -30,10 +30,11 @@ RegisterWindow::RowsReader frmStatusReport::rowsReader(const registers::Query& q
     return [q] { return portfolio::StatusList(q); };
 }
 
-void frmStatusReport::printRows(const QList<registers::Row>& rows, const QDate&, const QDate& to)
+RegisterWindow::Printout frmStatusReport::printout(const QList<registers::Row>& rows, const QDate&, const QDate& to)
 {
     const QStringList totals{ui->txtSubTotal->text(), ui->txtTax->text(), ui->txtV3->text(), ui->txtV4->text()};
-    const printing::PrintJob job = portfolio::StatusPrint(rows, to, totals, printing::readCompanyBlock());
-    if (job.write())
-        printing::showReport(portfolio::kStatusReport);
+    return {[rows, to, totals] {
+                return portfolio::StatusPrint(rows, to, totals, printing::readCompanyBlock()).write();
+            },
+        [] { printing::showReport(portfolio::kStatusReport); }};
 }

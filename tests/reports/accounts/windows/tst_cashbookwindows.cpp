@@ -3,7 +3,8 @@
 // the name, the pick), OK on the account picked last, the rebuild on coming
 // back to the window, and the printouts' headings from the last build; a
 // large book built off the GUI thread, the window closing while it runs, and
-// an earlier build's rows dropped when a later one has filled the list.
+// an earlier build's rows dropped when a later one has filled the list; a
+// long printout filled off the GUI thread, the viewer shown once it is.
 
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
@@ -17,6 +18,7 @@
 #include "reports/accounts/windows/frmCashBook.h"
 #include "reports/accounts/windows/frmDailyCashBook.h"
 #include "reports/accounts/windows/frmHandyCashBook.h"
+#include "ui/windows/frmCRViewer.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -120,6 +122,8 @@ private slots:
     void largeBookBuiltOffTheGuiThread();
     void windowClosedWhileTheBookIsBuilt();
     void earlierBuildDroppedAfterALaterOne();
+    void largePrintoutFilledOffTheGuiThread_data();
+    void largePrintoutFilledOffTheGuiThread();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -397,6 +401,52 @@ void TestCashBookWindows::earlierBuildDroppedAfterALaterOne()
     QCOMPARE(rows(w), 3);
     QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("750.00 Cr."));
     QVERIFY(child<QDateEdit>(w, "dtpFromDate")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestCashBookWindows::largePrintoutFilledOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("report");
+    QTest::newRow("cash and bank book") << "frmCashBook" << 47;
+    QTest::newRow("handy cash book") << "frmHandyCashBook" << 92;
+    QTest::newRow("daily cash book") << "frmDailyCashBook" << 93;
+}
+
+void TestCashBookWindows::largePrintoutFilledOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    QFETCH(int, report);
+    testing::MessageRecorder boxes;
+    AccountBookWindowBase* w = openForMay(window);
+    QVERIFY(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QTRY_VERIFY(!w->isBuilding());
+    QVERIFY(rows(w) > 0);
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+
+    ReadHold hold;
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    // The window stays live while the work table fills; no viewer yet.
+    QVERIFY(w->isBuilding());
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    for (const char* name : {"cmdOK", "cmdPrint", "dtpFromDate", "dtpToDate", "lv1"})
+        QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+    QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+    QCOMPARE(printed("COUNT(*)"), QStringLiteral("0"));
+    // Coming back to the window meanwhile rebuilds nothing under the printout.
+    QWidget other;
+    QVERIFY(activate(&other));
+    QVERIFY(activate(w));
+    QVERIFY(w->isBuilding());
+    hold.end();
+
+    QTRY_VERIFY(!w->isBuilding());
+    auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->reportRequest().number, report);
+    QVERIFY(printed("COUNT(*)").toInt() > 0);
+    QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

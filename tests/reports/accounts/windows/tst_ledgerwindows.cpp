@@ -17,6 +17,7 @@
 #include "ui/windows/frmCRViewer.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QRadioButton>
 #include "reports/accounts/windows/frmLedgerModify2.h"
 
@@ -347,6 +348,59 @@ private slots:
         QCOMPARE(viewer->reportRequest().number, ledger::kContinuousLedgerReport);
         QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt() > 0);
         QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
+        QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->lastText()));
+    }
+
+    // A long ledger's printout fills the work table on a worker: the window
+    // stays live, the viewer shows once the rows are written, and closing the
+    // window meanwhile drops it.
+    void ledgerPrintoutOffTheGuiThread()
+    {
+        payment(70, "2024-06-10", Rent, QStringLiteral("Rent"), 400);
+        QVERIFY(OpenLedgerOfAccount(Rent));
+        QPointer<frmLedgerModify2> w = qobject_cast<frmLedgerModify2*>(WindowRegistry::find(QStringLiteral("frmLedgerModify2")));
+        QVERIFY(w);
+        Ctl ui(w);
+        QTRY_COMPARE(w->ledgerModel()->rowCount(), 2);
+        BackgroundBuild* build = testing::backgroundBuild(w);
+        QVERIFY(build);
+        build->setFrom(1);
+        const auto printingRows = [] {
+            return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
+        };
+        {
+            testing::ReadHold hold;
+            ui->cmdPrint->click();
+            QVERIFY(build->isBuilding());
+            QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+            QVERIFY(!ui->cmdPrint->isEnabled());
+            QVERIFY(!ui->cmdOK->isEnabled());
+            QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled());
+            QCOMPARE(printingRows(), 0);
+            // Coming back to the window meanwhile rebuilds nothing under it.
+            w->Activated();
+            QVERIFY(build->isBuilding());
+        }
+        QTRY_VERIFY(!build->isBuilding());
+        auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->reportRequest().number, ledger::kLedgerReport);
+        QVERIFY(printingRows() > 0);
+        QVERIFY(ui->cmdPrint->isEnabled());
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        testing::ReadHold hold;
+        ui->cmdPrint->click();
+        QVERIFY(build->isBuilding());
+        QFuture<void> pending = build->pending();
+        w->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(w.isNull());
+        hold.end();
+        pending.waitForFinished();
+        QCoreApplication::processEvents();
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
         QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->lastText()));
     }
 

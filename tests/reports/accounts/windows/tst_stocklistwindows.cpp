@@ -1,11 +1,15 @@
 // The stock list windows: the closing-stock boxes (keys, load, Update, the
 // auto-fill), and the lists of the rate list, the opening stock list and the
-// inventory day book with their drill-downs and an empty print.
+// inventory day book with their drill-downs and an empty print; a long
+// list's printout filled off the GUI thread.
 
 #include "reports/accounts/StockListFixtures.h"
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
 #include "app/DrillDown.h"
+#include "common/BackgroundTesting.h"
+#include "ui/windows/frmCRViewer.h"
+#include "reports/accounts/OpeningStockList.h"
 #include "reports/accounts/windows/frmClosingStock.h"
 #include "reports/accounts/windows/StockListWindow.h"
 
@@ -65,6 +69,7 @@ private slots:
     void listsPrintNothingWhenEmpty_data();
     void listsPrintNothingWhenEmpty();
     void openingStockTotal();
+    void listPrintoutFilledOffTheGuiThread();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -209,6 +214,38 @@ void TestStockListWindows::openingStockTotal()
     child<QPushButton>(w, "cmdOK")->click();
     QCOMPARE(w->model()->rowCount(), 2);
     QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("1,250.00"));
+}
+
+void TestStockListWindows::listPrintoutFilledOffTheGuiThread()
+{
+    testing::MessageRecorder boxes;
+    stockfix::item(1, QStringLiteral("A"), {{QStringLiteral("OPStockValue"), 309.12}});
+    stockfix::item(2, QStringLiteral("B"), {{QStringLiteral("OPStockValue"), 1028.18}});
+    auto* w = qobject_cast<StockListWindow*>(openWindow("frmOpeningStock"));
+    QVERIFY(w);
+    child<QPushButton>(w, "cmdOK")->click();
+    QCOMPARE(w->model()->rowCount(), 2);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(1);
+    {
+        testing::ReadHold hold;
+        child<QPushButton>(w, "cmdPrint")->click();
+        // The window stays live while the work table fills; no viewer yet.
+        QVERIFY(build->isBuilding());
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        for (const char* name : {"cmdOK", "cmdPrint", "lv1"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+        QCOMPARE(printingRows(), 0);
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->reportRequest().number, stocklists::kOpeningStockReport);
+    QVERIFY(printingRows() >= 2);
+    QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 QTEST_MAIN(TestStockListWindows)

@@ -1,7 +1,8 @@
 // The dues lists and the cheque list driven as a user drives them: typing in
 // the search boxes, pages turned over the found cases with the dates shown
 // then, the whole list, totals, Print and Party Wise with the dates of the
-// build, an empty list printing nothing, and a row opening its case.
+// build, an empty list printing nothing, and a row opening its case; a long
+// list's printout filled off the GUI thread.
 #include "../DuesFixtures.h"
 #include "ListWindowDriving.h"
 #include "app/WindowRegistry.h"
@@ -9,7 +10,9 @@
 #include "reports/cases/windows/frmDuesList.h"
 #include "reports/cases/windows/frmDuesListDetailed.h"
 #include "reports/cases/windows/frmPDCList.h"
+#include "common/BackgroundTesting.h"
 #include "ui/PageBar.h"
+#include "ui/windows/frmCRViewer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,6 +81,7 @@ private slots:
     void detailedPagesAndTypedSearches();
     void pageTurnUsesTheDatesShownPrintTheDatesBuilt();
     void duesListWholeAndPartyWise();
+    void longPrintoutFilledOffTheGuiThread();
     void emptyListPrintsNothing();
     void spaceOpensTheCase();
     void chequeListPagesAndTotal();
@@ -200,6 +204,39 @@ void tst_DuesListWindows::duesListWholeAndPartyWise()
     QCOMPARE(rows.size(), 14);
     QCOMPARE(rows.first(), QStringLiteral("DUES LIST UPTO 30-06-2024|P01|100.00|100|0161-1"));
     QCOMPARE(rows.last(), QStringLiteral("DUES LIST UPTO 30-06-2024|Q01|50.00|50|"));
+}
+
+void tst_DuesListWindows::longPrintoutFilledOffTheGuiThread()
+{
+    writeCases();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmDuesList>("frmDuesList");
+    QVERIFY(w);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 14);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(1);
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        for (const char* name : {"cmdOK", "cmdPrint", "dtpFromDate", "lv1"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+        // Party Wise meanwhile starts nothing over the printout running.
+        QTest::mouseClick(child<QPushButton>(w, "cmdPartyWise"), Qt::LeftButton);
+        QVERIFY(printed(QStringLiteral("T3")).isEmpty());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->reportRequest().number, dues::kDuesReport);
+    QCOMPARE(printed(QStringLiteral("T3")).size(), 14);
+    QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void tst_DuesListWindows::emptyListPrintsNothing()

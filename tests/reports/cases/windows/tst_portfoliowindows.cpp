@@ -3,7 +3,7 @@
 // at each keystroke, Print with the build's date), the hire money refusal of
 // a reversed period, and the overall balances' totals and print; a large
 // status report read off the GUI thread, an earlier read dropped when a
-// keystroke has listed meanwhile.
+// keystroke has listed meanwhile, and its long printout filled off it.
 #include "../PortfolioFixtures.h"
 #include "common/BackgroundTesting.h"
 #include "ListWindowDriving.h"
@@ -13,6 +13,7 @@
 #include "reports/cases/windows/frmHireMoneyDetail.h"
 #include "reports/cases/windows/frmOtherBalanceReport.h"
 #include "reports/cases/windows/frmStatusReport.h"
+#include "ui/windows/frmCRViewer.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -153,6 +154,26 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
     QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("11206.00"));
     QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
     QVERIFY(lv1->isEnabled());
+
+    // The printout fills the work table off the GUI thread too: the window
+    // stays live, the viewer shows once the rows are written.
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        for (const char* name : {"cmdOK", "cmdPrint", "dtpToDate", "lv1"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->reportRequest().number, portfolio::kStatusReport);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
+    QCOMPARE(printed("T16"), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
+    QCOMPARE(printed("T21"), QStringLiteral("11206.00"));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

@@ -1,0 +1,136 @@
+// The Printing fills of the report windows' Print on the large company, each
+// over the rows its window shows for the whole session (the busiest account
+// where the book is of one account): the time the fill would hold the GUI
+// thread if it ran there. The windows run a fill of a long list on a worker.
+//
+// Each fill runs inside a transaction that is rolled back, so the company
+// file keeps its rows; the rows are read once, untimed.
+#include "BenchReports.h"
+
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "reports/PrintingTables.h"
+#include "reports/accounts/AccountStatement.h"
+#include "reports/accounts/CashBook.h"
+#include "reports/accounts/DailyCashBook.h"
+#include "reports/accounts/DayBook.h"
+#include "reports/accounts/HandyCashBook.h"
+#include "reports/accounts/InventoryDayBook.h"
+#include "reports/accounts/Ledger.h"
+#include "reports/accounts/RunningStock.h"
+#include "reports/accounts/ServiceTaxReport.h"
+#include "reports/accounts/VoucherRegister.h"
+#include "reports/accounts/windows/LedgerPrinting.h"
+#include "reports/cases/DuesLists.h"
+#include "reports/cases/InstallmentDuesLists.h"
+#include "reports/cases/PortfolioReports.h"
+
+using namespace accountreports;
+
+namespace {
+
+void fill(const benchreports::Context& c, const QString& what, qsizetype rows, const std::function<void()>& write)
+{
+    const double ms = bench::best(c.repeats, [&] {
+        db::Transaction keep(db::CompanyDatabase); // never committed: the file keeps its rows
+        write();
+    });
+    benchreports::line(c, what, ms, QStringLiteral("%1 rows").arg(rows));
+}
+
+void run(const benchreports::Context& c)
+{
+    shared::CurrentSessionID =
+        db::scalar(db::CompanyDatabase, QStringLiteral("SELECT SessionID FROM Session ORDER BY StartDate DESC LIMIT 1"))
+            .toLongLong();
+    const qint64 busiest = benchreports::busiestAccount(c);
+    const qint64 cash = 1;
+
+    const ledger::Ledger l = ledger::BuildLedger(busiest, c.from, c.to, ledger::LedgerWindowOptions());
+    ledger::ShownLedger shown;
+    shown.accountName = QStringLiteral("Cash");
+    shown.from = c.from;
+    shown.to = c.to;
+    shown.lines = l.lines;
+    shown.totalDr = l.totalDrText;
+    shown.totalCr = l.totalCrText;
+    shown.balance = l.balanceText;
+    fill(c, QStringLiteral("ledger of the busiest account (report 10)"), l.lines.size(),
+        [&] { ledger::PrintLedger(shown, ledger::kClosingLabel); });
+
+    const CashBook book = BuildCashBook(cash, c.from, c.to);
+    fill(c, QStringLiteral("cash book of the cash account (report 47)"), book.rows.size(), [&] {
+        CashBookPrint(book.rows, book.opBal, book.dc, QStringLiteral("Cash"), c.from, c.to).write();
+    });
+    const Rows handy = BuildHandyCashBook(cash, c.from, c.to, false);
+    fill(c, QStringLiteral("handy cash book, entry days (report 92)"), handy.size(),
+        [&] { HandyCashBookPrint(handy, c.from, c.to).write(); });
+    const Rows daily = BuildDailyCashBook(c.from, c.to);
+    fill(c, QStringLiteral("daily cash book (report 93)"), daily.size(),
+        [&] { DailyCashBookPrint(daily, c.from, c.to, true, true).write(); });
+
+    DayBookSearch session;
+    session.from = c.from;
+    session.to = c.to;
+    const LineList day = BuildDayBook(session);
+    fill(c, QStringLiteral("day book (report 9)"), day.rows.size(),
+        [&] { DayBookPrint(day.rows, c.from, c.to, QStringLiteral("1.00"), QStringLiteral("1.00")).write(); });
+    const LineList reg = BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), c.from, c.to);
+    fill(c, QStringLiteral("payment register (report 12)"), reg.rows.size(), [&] {
+        VoucherRegisterPrint(reg.rows, QStringLiteral("PAYMENT REGISTER"), c.from, c.to).write();
+    });
+    const Statement statement = BuildStatementList(busiest, c.from, c.to);
+    fill(c, QStringLiteral("statement of the busiest account, item details (report 15)"), statement.rows.size(),
+        [&] { AccountStatementPrint(statement, QStringLiteral("Cash"), c.from, c.to, true).write(); });
+    const ServiceTaxList tax = BuildServiceTaxList(
+        {c.from, c.to, QStringLiteral("AccountName"), {}, QStringLiteral("CaseNo"), {}});
+    fill(c, QStringLiteral("service tax report (report 106)"), tax.rows.size(),
+        [&] { ServiceTaxPrint(tax.rows, c.from, c.to).write(); });
+
+    const Rows stock = BuildRunningStock(c.from, c.to, shared::CurrentSessionID);
+    fill(c, QStringLiteral("running stock details (report 701)"), stock.size(),
+        [&] { RunningStockPrint(stock, c.from, c.to).write(); });
+
+    const QList<QStringList> inventory = stocklists::ListInventoryDayBook(c.from, c.to);
+    fill(c, QStringLiteral("inventory day book"), inventory.size(),
+        [&] { stocklists::InventoryDayBookPrint(inventory, c.from, c.to).write(); });
+
+    const QList<qint64> cases
+        = dues::RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()});
+    const dues::Build dl = dues::BuildFullList(dues::ListKind::Dues, cases, {c.from, c.to});
+    fill(c, QStringLiteral("dues list, every case (report 102)"), dl.rows.size(),
+        [&] { dues::DuesListPrint(dl.rows, dl.period, printing::readCompanyBlock()).write(); });
+    const dues::Build dd = dues::BuildFullList(dues::ListKind::Detailed, cases, {c.from, c.to});
+    fill(c, QStringLiteral("detailed dues list, every case (report 708)"), dd.rows.size(),
+        [&] { dues::DetailedDuesListPrint(dd.rows, dd.period, printing::readCompanyBlock()).write(); });
+
+    installmentdues::DuesQuery q;
+    q.from = c.from;
+    q.to = c.to;
+    q.searches = {{QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()}};
+    for (const auto kind : {installmentdues::DuesKind::Plain, installmentdues::DuesKind::Detailed}) {
+        const QList<registers::Row> rows = installmentdues::ReadInstallmentDues(kind, q);
+        fill(c,
+            kind == installmentdues::DuesKind::Plain ? QStringLiteral("installment dues list (report 108)")
+                                                     : QStringLiteral("installment dues list, detailed (report 108)"),
+            rows.size(),
+            [&] { installmentdues::DuesPrint(kind, rows, c.from, c.to, printing::readCompanyBlock()).write(); });
+    }
+
+    const qint64 session_ = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT SessionID FROM Voucher WHERE TransactionType IN ('New Case','Old Case') "
+                       "GROUP BY SessionID ORDER BY COUNT(*) DESC LIMIT 1"))
+                                .toLongLong();
+    const QList<registers::Row> status
+        = portfolio::StatusList({session_, QStringLiteral("AccountName"), QString(), c.lastVoucher});
+    fill(c, QStringLiteral("status report of the busiest session (report 709)"), status.size(), [&] {
+        portfolio::StatusPrint(status, c.lastVoucher, {QStringLiteral("1.00"), QStringLiteral("1.00"),
+                                                          QStringLiteral("1.00"), QStringLiteral("1.00")},
+            printing::readCompanyBlock())
+            .write();
+    });
+}
+
+} // namespace
+
+BENCH_REPORT_SECTION(printfills, run);
