@@ -39,16 +39,26 @@ void writeCases()
     duesfix::account(7002, QStringLiteral("Sham"), QVariant(), QVariant());
     for (int i = 1; i <= 25; ++i) {
         const QString no = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
-        duesfix::Case c{500 + i, QStringLiteral("New Case"), QStringLiteral("2024-01-01"), no, 7001,
-            QStringLiteral("Ram Lal"), 1000};
+        duesfix::Case c;
+        c.id = 500 + i;
+        c.date = QStringLiteral("2024-01-01");
+        c.caseNo = no;
+        c.party = 7001;
+        c.value = 1000;
         c.installmentRest = 100;
         duesfix::addCase(c);
         if (i % 2)
             duesfix::installment(5000 + i, 500 + i, no, 1, "2024-05-01", 100);
         duesfix::cheque(500 + i, no, 7001, QStringLiteral("Ram Lal"), QStringLiteral("C%1").arg(i), "2024-05-01");
     }
-    duesfix::addCase({600, QStringLiteral("New Case"), QStringLiteral("2024-01-01"), QStringLiteral("Q01"), 7002,
-        QStringLiteral("Sham"), 1000});
+    duesfix::Case q;
+    q.id = 600;
+    q.date = QStringLiteral("2024-01-01");
+    q.caseNo = QStringLiteral("Q01");
+    q.party = 7002;
+    q.partyName = QStringLiteral("Sham");
+    q.value = 1000;
+    duesfix::addCase(q);
     duesfix::installment(6000, 600, QStringLiteral("Q01"), 1, "2024-06-01", 50);
 }
 
