@@ -936,9 +936,9 @@ QByteArray clsHuffman::EncodeByte(const QByteArray& bytes)
         qint32 ByteCounts[256] = {};
         {
             quint32 c[4][256] = {};
-            for (qint32 s = 0; s < N; s += 1000) {
-                const qint32 e = std::min(N, s + 1000);
-                qint32 i = s;
+            for (qint64 s = 0; s < N; s += 1000) { // 64-bit: s + 1000 may pass INT_MAX
+                const qint64 e = std::min<qint64>(N, s + 1000);
+                qint64 i = s;
                 for (; i + 4 <= e; i += 4) {
                     ++c[0][in[i]];
                     ++c[1][in[i + 1]];
@@ -961,8 +961,7 @@ QByteArray clsHuffman::EncodeByte(const QByteArray& bytes)
         for (int v = 0; v < 256; ++v)
             if (ByteCounts[v] > 0)
                 B += qint64(ByteCounts[v]) * ByteCodes[v].BitCount;
-        if (B > INT_MAX)
-            overflow();
+        // B is never stored (the header holds N): it may pass 2^31 bits.
         const qint64 D = (B + 7) / 8;
         if (D == 0 || D > N) {
             QByteArray stored;
@@ -973,8 +972,8 @@ QByteArray clsHuffman::EncodeByte(const QByteArray& bytes)
 
         // Checksum, progress 7 to 12 after every 10000th byte.
         quint8 checksum = 0;
-        for (qint32 s = 0; s < N; s += 10000) {
-            const qint32 e = std::min(N, s + 10000);
+        for (qint64 s = 0; s < N; s += 10000) {
+            const qint64 e = std::min<qint64>(N, s + 10000);
             checksum ^= xorBytes(in + s, e - s);
             RaiseProgress(last, progressValue(double(s) / double(N) * 5 + 7));
         }
@@ -1031,8 +1030,8 @@ QByteArray clsHuffman::EncodeByte(const QByteArray& bytes)
             table[v] = w | (quint64(c.BitCount) << 56);
         }
         const int perFlush = maxLen > kMaxFastCode ? 0 : std::min(4, kMaxFastCode / maxLen);
-        for (qint32 s = 0; s < N; s += 10000) {
-            const qint32 e = std::min(N, s + 10000);
+        for (qint64 s = 0; s < N; s += 10000) {
+            const qint64 e = std::min<qint64>(N, s + 10000);
             switch (perFlush) {
             case 4: encodeRun<4>(sink, in + s, e - s, table); break;
             case 3: encodeRun<3>(sink, in + s, e - s, table); break;
@@ -1490,9 +1489,7 @@ void clsHuffman::PackFile(const QString& SourceFile, QIODevice& Out)
         for (int v = 0; v < 256; ++v)
             if (ByteCounts[v] > 0)
                 B += qint64(ByteCounts[v]) * ByteCodes[v].BitCount;
-        if (B > INT_MAX)
-            overflow();
-        const qint64 D = (B + 7) / 8;
+        const qint64 D = (B + 7) / 8; // as in EncodeByte, beyond 2^31 bits too
         in.seek(0);
         if (D == 0 || D > size) {
             // The stored form: the bytes unchanged.

@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -277,6 +280,82 @@ private:
     qint64 m_room;
 };
 
+// A large file of Chunks megabytes in which every byte value is equally
+// frequent, so that every code is 8 bits long: its data bits number
+// 8 * 2^20 * Chunks. Chunk k is one shuffled megabyte turned by a shift of
+// its own, so that bytes put in the wrong place do not match.
+class EvenFile {
+public:
+    static constexpr qint64 kChunk = qint64(1) << 20;
+
+    explicit EvenFile(int chunks) : m_chunks(chunks), m_base(kChunk, Qt::Uninitialized)
+    {
+        for (qint64 i = 0; i < kChunk; ++i)
+            m_base[i] = char(i);
+        QRandomGenerator r(21);
+        for (qint64 i = kChunk - 1; i > 0; --i)
+            std::swap(m_base[i], m_base[r.bounded(i + 1)]);
+    }
+    qint64 size() const { return m_chunks * kChunk; }
+    bool write(const QString& path) const
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        for (int k = 0; k < m_chunks; ++k) {
+            const qint64 shift = this->shift(k);
+            if (f.write(m_base.constData() + shift, kChunk - shift) != kChunk - shift
+                || f.write(m_base.constData(), shift) != shift)
+                return false;
+        }
+        return true;
+    }
+    // The bytes from At on, as many as lie in a row in the base megabyte.
+    const char* run(qint64 at, qint64& n) const
+    {
+        const qint64 i = at % kChunk;
+        const qint64 from = (i + shift(int(at / kChunk))) % kChunk;
+        n = std::min(kChunk - i, kChunk - from);
+        return m_base.constData() + from;
+    }
+
+private:
+    static qint64 shift(int k) { return (qint64(k) * 40009) % kChunk; }
+    int m_chunks;
+    QByteArray m_base;
+};
+
+// Compares what is written against an EvenFile as it arrives, keeping none
+// of it: the offset of the first byte that differs, -1 while all match.
+class EvenFileCheck : public QIODevice {
+public:
+    explicit EvenFileCheck(const EvenFile& file) : m_file(file) { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+    qint64 firstDifference = -1;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 n) override
+    {
+        for (qint64 done = 0; done < n && firstDifference < 0;) {
+            qint64 len = 0;
+            const char* expected = written + done < m_file.size() ? m_file.run(written + done, len) : nullptr;
+            len = std::min(len, n - done);
+            if (!expected || std::memcmp(expected, data + done, size_t(len)) != 0) {
+                firstDifference = written + done;
+                for (qint64 i = 0; expected && i < len && expected[i] == data[done + i]; ++i)
+                    ++firstDifference;
+            }
+            done += len;
+        }
+        written += n;
+        return n;
+    }
+
+private:
+    const EvenFile& m_file;
+};
+
 // Mostly one byte value, whose code is one bit long.
 QByteArray oneBitBytes(qsizetype n)
 {
@@ -400,6 +479,36 @@ private slots:
         unpacked.open(QIODevice::WriteOnly);
         h.UnpackFile(env.path("backup.bk"), unpacked);
         QVERIFY(unpacked.data() == input);
+    }
+
+    // The count of data bits is never stored (the header holds the unpacked
+    // length): packed data beyond 2^31 bits, 257 MB of 8-bit codes, packs
+    // and unpacks as any other.
+    void filesOfMoreThanTwoGigabitsRoundTrip()
+    {
+        const EvenFile input(257);
+        testing::TempEnvironment env;
+        QVERIFY(input.write(env.path("big.db")));
+        clsHuffman h;
+        {
+            QFile packed(env.path("big.bk"));
+            QVERIFY(packed.open(QIODevice::WriteOnly));
+            h.PackFile(env.path("big.db"), packed);
+        }
+        QVERIFY(QFile::remove(env.path("big.db")));
+        // Header, 256 table entries of 8 bits, 256 bytes of code bits, then
+        // one byte of data per byte.
+        QFile packed(env.path("big.bk"));
+        QVERIFY(packed.open(QIODevice::ReadOnly));
+        QCOMPARE(hex(packed.read(11).mid(5)), QStringLiteral("00 00 10 10 00 01"));
+        QCOMPARE(packed.size(), 11 + 512 + 256 + input.size());
+        QVERIFY(8 * (packed.size() - 11 - 512 - 256) > qint64(INT_MAX));
+        packed.close();
+
+        EvenFileCheck unpacked(input);
+        h.UnpackFile(env.path("big.bk"), unpacked);
+        QCOMPARE(unpacked.firstDifference, qint64(-1));
+        QCOMPARE(unpacked.written, input.size());
     }
 
     // A damaged file is refused with the error the bytes are refused with.
