@@ -14,6 +14,11 @@
 
 #include <functional>
 
+namespace ledger {
+struct Ledger;
+struct ShownLedger;
+} // namespace ledger
+
 namespace benchreports {
 
 struct Context {
@@ -33,6 +38,9 @@ void line(const Context& c, const QString& what, double ms, const QString& note 
 
 // The account with the most Tran rows of the session.
 qint64 busiestAccount(const Context& c);
+// What the ledger window shows for a built ledger over the session, as its
+// Print hands it on (the name box says "Cash").
+ledger::ShownLedger shownLedger(const Context& c, const ledger::Ledger& l);
 
 } // namespace benchreports
 

@@ -11,6 +11,23 @@
 #include "reports/accounts/MonthlySummary.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 
+namespace benchreports {
+
+ledger::ShownLedger shownLedger(const Context& c, const ledger::Ledger& l)
+{
+    ledger::ShownLedger shown;
+    shown.accountName = QStringLiteral("Cash");
+    shown.from = c.from;
+    shown.to = c.to;
+    shown.lines = l.lines;
+    shown.totalDr = l.totalDrText;
+    shown.totalCr = l.totalCrText;
+    shown.balance = l.balanceText;
+    return shown;
+}
+
+} // namespace benchreports
+
 BENCH_REPORT_SECTION(ledgers, [](const benchreports::Context& c) {
     const qint64 busiest = benchreports::busiestAccount(c);
     QList<ledger::LedgerPosting> postings;
@@ -23,14 +40,7 @@ BENCH_REPORT_SECTION(ledgers, [](const benchreports::Context& c) {
     benchreports::line(c, QStringLiteral("ledger of account %1 (%2 lines)").arg(busiest).arg(l.lines.size()), ledgerMs,
         QStringLiteral("budget 1000 ms"));
 
-    ledger::ShownLedger shown;
-    shown.accountName = QStringLiteral("Cash");
-    shown.from = c.from;
-    shown.to = c.to;
-    shown.lines = l.lines;
-    shown.totalDr = l.totalDrText;
-    shown.totalCr = l.totalCrText;
-    shown.balance = l.balanceText;
+    const ledger::ShownLedger shown = benchreports::shownLedger(c, l);
     const double printMs = bench::best(c.repeats, [&] {
         db::Transaction keep(db::CompanyDatabase); // never committed: the file keeps its rows
         ledger::PrintLedger(shown, ledger::kClosingLabel);

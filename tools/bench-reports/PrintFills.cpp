@@ -47,14 +47,7 @@ void run(const benchreports::Context& c)
     const qint64 cash = 1;
 
     const ledger::Ledger l = ledger::BuildLedger(busiest, c.from, c.to, ledger::LedgerWindowOptions());
-    ledger::ShownLedger shown;
-    shown.accountName = QStringLiteral("Cash");
-    shown.from = c.from;
-    shown.to = c.to;
-    shown.lines = l.lines;
-    shown.totalDr = l.totalDrText;
-    shown.totalCr = l.totalCrText;
-    shown.balance = l.balanceText;
+    const ledger::ShownLedger shown = benchreports::shownLedger(c, l);
     fill(c, QStringLiteral("ledger of the busiest account (report 10)"), l.lines.size(),
         [&] { ledger::PrintLedger(shown, ledger::kClosingLabel); });
 
