@@ -9,12 +9,27 @@
 #include "platform/ReadTransaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <stdexcept>
 
 namespace testing {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
 
 MessageRecorder::MessageRecorder()
 {

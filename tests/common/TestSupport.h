@@ -6,6 +6,7 @@
 #include "data/CompanyAccess.h"
 #include "platform/MessageBox.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,6 +14,11 @@
 #include <memory>
 
 namespace testing {
+
+// A file's bytes (empty when it cannot be read), and a file written whole
+// (a failure fails the test).
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
 
 // Records every message box and answers from a queue (Yes/Ok when empty).
 class MessageRecorder {

@@ -20,19 +20,6 @@
 #include <cstdio>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
@@ -48,7 +35,7 @@ QByteArray makeCompany(const QString& folder, const QString& accountName)
     db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES (900, ?, 1, 'D')"),
         {accountName});
     db::close(c);
-    return readAll(file);
+    return testing::readFile(file);
 }
 
 QByteArray pack(const QByteArray& bytes)
@@ -180,7 +167,7 @@ private slots:
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
         QCOMPARE(entries(a), QStringList{kCompanyDbName});
         backup::restoreCompany(testing::grantFor(b), bk, b);
-        QCOMPARE(fixtures::withoutHeaderCounters(readAll(paths::join(b, kCompanyDbName))), fixtures::withoutHeaderCounters(original));
+        QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(paths::join(b, kCompanyDbName))), fixtures::withoutHeaderCounters(original));
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
         QCOMPARE(QFile::permissions(paths::join(b, kCompanyDbName)) & (QFile::ReadOther | QFile::ReadGroup),
             QFile::Permissions());
@@ -198,7 +185,7 @@ private slots:
         const backup::Trailer trailer = backup::readTrailer(bk);
         QVERIFY(trailer.present);
         clsHuffman coder;
-        const QByteArray inMemory = coder.DecodeByte(readAll(bk));
+        const QByteArray inMemory = coder.DecodeByte(testing::readFile(bk));
         QCOMPARE(qint64(inMemory.size()), trailer.length);
         QCOMPARE(QCryptographicHash::hash(inMemory, QCryptographicHash::Sha256), trailer.sha256);
         const QString out = env.path(QStringLiteral("out.db"));
@@ -207,7 +194,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             coder.UnpackFile(bk, f);
         }
-        QCOMPARE(readAll(out), inMemory);
+        QCOMPARE(testing::readFile(out), inMemory);
         backup::checkDatabaseSize(out);
         QCOMPARE(contentOf(out), contentOf(paths::join(a, kCompanyDbName)));
     }
@@ -221,10 +208,10 @@ private slots:
         const QByteArray original = makeCompany(a, QStringLiteral("Kept"));
         makeCompany(b, QStringLiteral("Other"));
         const QString bk = env.path(QStringLiteral("old.bk"));
-        writeAll(bk, pack(original));
+        testing::writeFile(bk, pack(original));
         QVERIFY(!backup::readTrailer(bk).present);
         backup::restoreCompany(testing::grantFor(b), bk, b);
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), original);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), original);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
     }
 
@@ -243,9 +230,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(bk));
         QCOMPARE(entries(a), QStringList{kCompanyDbName});
 
-        writeAll(bk, pack(readAll(paths::join(a, kCompanyDbName))));
+        testing::writeFile(bk, pack(testing::readFile(paths::join(a, kCompanyDbName))));
         QVERIFY(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }) != 0);
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
     }
 
@@ -275,7 +262,7 @@ private slots:
         const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
         const QString bk = env.path(QStringLiteral("x.bk"));
         backup::backupCompany(testing::grantFor(a), a, bk);
-        QByteArray bytes = readAll(bk);
+        QByteArray bytes = testing::readFile(bk);
         const qint64 packedLength = bytes.size() - backup::kTrailerSize;
         const qint64 at = qint64(where * packedLength);
         if (kind == QLatin1String("insert")) {
@@ -308,9 +295,9 @@ private slots:
                 return length;
             }());
         }
-        writeAll(bk, bytes);
+        testing::writeFile(bk, bytes);
         QVERIFY(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }) != 0);
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
     }
 
@@ -387,7 +374,7 @@ private slots:
             db::open(here, target);
         }
         QCOMPARE(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }), backup::kCompanyInUse);
-        QCOMPARE(readAll(target), kept);
+        QCOMPARE(testing::readFile(target), kept);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
         if (otherCopy) {
             copy.write("\n");
@@ -454,7 +441,7 @@ private slots:
         const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
         const QString bk = env.path(QStringLiteral("x.bk"));
         backup::backupCompany(testing::grantFor(a), a, bk);
-        QByteArray packed = readAll(bk);
+        QByteArray packed = testing::readFile(bk);
         if (kind == QLatin1String("text")) {
             packed = "just some text, not a backup";
         } else if (kind == QLatin1String("flip")) {
@@ -468,11 +455,11 @@ private slots:
             db::open(QStringLiteral("plain"), other, true);
             db::exec(QStringLiteral("plain"), QStringLiteral("CREATE TABLE T (a)"));
             db::close(QStringLiteral("plain"));
-            packed = pack(readAll(other));
+            packed = pack(testing::readFile(other));
         } else if (kind == QLatin1String("shortdb")) {
             packed = pack(source.left(source.size() - 4096));
         }
-        writeAll(bk, packed);
+        testing::writeFile(bk, packed);
         bool threw = false;
         try {
             backup::restoreCompany(testing::grantFor(b), bk, b);
@@ -480,7 +467,7 @@ private slots:
             threw = true;
         }
         QVERIFY(threw);
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
     }
 
@@ -518,7 +505,7 @@ private slots:
         QVERIFY(QFile::rename(journal + QStringLiteral(".saved"), journal));
         backup::restoreCompany(testing::grantFor(b), bk, b);
         QVERIFY(!QFileInfo::exists(journal));
-        QCOMPARE(fixtures::withoutHeaderCounters(readAll(file)), fixtures::withoutHeaderCounters(source));
+        QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(file)), fixtures::withoutHeaderCounters(source));
         companyfiles::checkCompanyDatabase(file);
     }
 
@@ -529,7 +516,7 @@ private slots:
         const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
         QVERIFY_THROWS_EXCEPTION(std::exception,
             backup::restoreCompany(testing::grantFor(b), env.path(QStringLiteral("none.bk")), b));
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         // A database gone after its user was checked.
         const QString gone = env.path(QStringLiteral("Gone"));
         makeCompany(gone, QStringLiteral("Gone"));
@@ -558,11 +545,11 @@ private slots:
         backup::backupCompany(testing::grantFor(a), a, bk);
         // The grant of the backup's own company does not open another one.
         QVERIFY_THROWS_EXCEPTION(ProgramError, backup::restoreCompany(testing::grantFor(a), bk, b));
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
         // The same folder written another way is the same company.
         backup::restoreCompany(testing::grantFor(b), bk, b + QStringLiteral("/../B/"));
-        QVERIFY(readAll(paths::join(b, kCompanyDbName)) != kept);
+        QVERIFY(testing::readFile(paths::join(b, kCompanyDbName)) != kept);
     }
 };
 

@@ -22,11 +22,6 @@
 using fixtures::control;
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 // Types a user name and password into the window's prompt.
 void typeUser(QWidget* w, const companyaccess::Credentials& user)
 {
@@ -58,7 +53,7 @@ private slots:
             db::exec(QStringLiteral("m"), QStringLiteral("INSERT INTO Unit (UnitID, UnitName) VALUES (77, 'Box')"));
             db::close(QStringLiteral("m"));
         }
-        const QByteArray original = readAll(paths::join(a, kCompanyDbName));
+        const QByteArray original = testing::readFile(paths::join(a, kCompanyDbName));
 
         // The window closes (and deletes) itself at the end.
         QPointer<frmBackup> bw = new frmBackup;
@@ -111,14 +106,14 @@ private slots:
         QVERIFY(boxes.lastText().contains(b));
         QVERIFY(boxes.lastText().contains(file));
         QVERIFY(!r.running());
-        QVERIFY(readAll(paths::join(b, kCompanyDbName)) != original);
+        QVERIFY(testing::readFile(paths::join(b, kCompanyDbName)) != original);
         boxes.answer(msg::Answer::Yes);
         QSignalSpy restored(&r, &frmRestore::finished);
         QTest::mouseClick(control<QPushButton>(&r, "cmdRestore"), Qt::LeftButton);
         QVERIFY(r.running());
         QVERIFY(restored.wait(20000));
         QTRY_VERIFY(rw.isNull());
-        QCOMPARE(fixtures::withoutHeaderCounters(readAll(paths::join(b, kCompanyDbName))),
+        QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(paths::join(b, kCompanyDbName))),
             fixtures::withoutHeaderCounters(original));
     }
 
@@ -152,7 +147,7 @@ private slots:
         const QString bk = env.path(QStringLiteral("a.bk"));
         backup::backupCompany(testing::grantFor(a), a, bk);
         testing::addTestUser(b);
-        const QByteArray kept = readAll(paths::join(b, kCompanyDbName));
+        const QByteArray kept = testing::readFile(paths::join(b, kCompanyDbName));
         std::optional<testing::ThrottleHeld> held;
         if (throttled)
             held.emplace();
@@ -182,7 +177,7 @@ private slots:
         QTest::mouseClick(control<QPushButton>(&r, "cmdRestore"), Qt::LeftButton);
         QVERIFY2(boxes.lastText().startsWith(refusal), qPrintable(boxes.lastText()));
         QVERIFY(!r.running());
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         // The user of the backup's own company is not one of the company replaced.
         held.reset();
         signin::attemptThrottle().recordSuccess();
@@ -199,7 +194,7 @@ private slots:
         typeUser(&r, {onlyInA, QStringLiteral("pw")});
         QTest::mouseClick(control<QPushButton>(&r, "cmdRestore"), Qt::LeftButton);
         QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
-        QCOMPARE(readAll(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         // A new choice of company empties the prompt.
         control<QLineEdit>(&r, "txtCompany")->setText(a);
         QVERIFY(control<QLineEdit>(&r, "txtUserName")->text().isEmpty());

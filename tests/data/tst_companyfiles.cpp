@@ -54,19 +54,6 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 
 void closeAll()
 {
@@ -241,8 +228,8 @@ private slots:
         const QString out = company.path(QStringLiteral("backups"));
         QVERIFY(QDir().mkpath(out));
         const QString file = backup::backupFileName(out, QStringLiteral("1"), QStringLiteral("Star"));
-        writeFile(file, "earlier backup");
-        writeFile(paths::join(out, QStringLiteral("notes.part42")), "not ours");
+        testing::writeFile(file, "earlier backup");
+        testing::writeFile(paths::join(out, QStringLiteral("notes.part42")), "not ours");
 
         QVERIFY(runKilled([&] {
             backup::backupCompany(testing::grantFor(company.folder()), company.folder(), file, [](int) { killHere(); });
@@ -266,7 +253,7 @@ private slots:
         QCOMPARE(entries(out), (QStringList{QFileInfo(file).fileName(), QStringLiteral("notes.part42")}));
         for (const QString& f : entries(company.folder()))
             QVERIFY2(!f.startsWith(QStringLiteral("Quillary12_backup_")), qPrintable(f));
-        QCOMPARE(readAll(file), QByteArray("earlier backup"));
+        QCOMPARE(testing::readFile(file), QByteArray("earlier backup"));
         QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
     }
 
@@ -279,17 +266,17 @@ private slots:
         QVERIFY(OpenCompaniesDatabase());
         const QString books = datafolder::defaultDataFolder();
         QVERIFY(QDir().mkpath(paths::join(books, QStringLiteral(".Data 5.partial"))));
-        writeFile(paths::join(books, QStringLiteral(".Data 5.partial/keep.txt")), "by hand");
-        writeFile(env.path(QStringLiteral("x.bk.part1")), "by hand");
+        testing::writeFile(paths::join(books, QStringLiteral(".Data 5.partial/keep.txt")), "by hand");
+        testing::writeFile(env.path(QStringLiteral("x.bk.part1")), "by hand");
 
         const QString held = env.path(QStringLiteral("held.tmp"));
         privatefiles::Unfinished running(held);
         QVERIFY(running.recorded());
-        writeFile(held, "still being made");
+        testing::writeFile(held, "still being made");
 
         const QString target = env.path(QStringLiteral("target"));
         QVERIFY(QDir().mkpath(target));
-        writeFile(paths::join(target, QStringLiteral("keep.txt")), "pointed at");
+        testing::writeFile(paths::join(target, QStringLiteral("keep.txt")), "pointed at");
         const QString link = env.path(QStringLiteral("link.tmp"));
         QVERIFY(runKilled([&] {
             privatefiles::Unfinished made(link);
@@ -301,7 +288,7 @@ private slots:
         QCOMPARE(companyfiles::sweepUnfinished(), 1);
         QVERIFY(!QFileInfo(link).isSymLink());
         QCOMPARE(entries(target), QStringList{QStringLiteral("keep.txt")});
-        QCOMPARE(readAll(held), QByteArray("still being made"));
+        QCOMPARE(testing::readFile(held), QByteArray("still being made"));
         QCOMPARE(entries(paths::join(books, QStringLiteral(".Data 5.partial"))), QStringList{QStringLiteral("keep.txt")});
         QVERIFY(QFileInfo::exists(env.path(QStringLiteral("x.bk.part1"))));
         QCOMPARE(entries(privatefiles::recordFolder()).size(), 1);

@@ -59,12 +59,6 @@ struct SchemaTemplate {
 constexpr QFile::Permissions kEveryone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
     | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A database file with the given statements, its bytes read back.
 QByteArray databaseBytes(const QString& path, const QStringList& statements)
 {
@@ -73,7 +67,7 @@ QByteArray databaseBytes(const QString& path, const QStringList& statements)
     for (const QString& sql : statements)
         db::exec(c, sql);
     db::close(c);
-    return readAll(path);
+    return testing::readFile(path);
 }
 
 QStringList entries(const QString& folder)
@@ -464,7 +458,7 @@ private slots:
             const qint64 pageSize = db::scalar(c, QStringLiteral("PRAGMA page_size")).toLongLong();
             db::close(c);
             QVERIFY(root > 1);
-            QByteArray bytes = readAll(file);
+            QByteArray bytes = testing::readFile(file);
             for (qint64 i = (root - 1) * pageSize; i < root * pageSize; ++i)
                 bytes[i] = char(0xA5 ^ (i & 0x3F));
             packed = coder.EncodeByte(bytes);

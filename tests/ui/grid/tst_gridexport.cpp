@@ -14,14 +14,6 @@ using gridtest::GridFixture;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
 // The grid of the export example: caption, three visible columns (one
 // heading with a comma) and a hidden one, a check-box column, two rows.
 void fill(GridFixture& f)
@@ -112,7 +104,7 @@ private slots:
         boxes.answer(msg::Answer::No); // do not open it
         f.grid.ExportGrid("cases");
         const QString path = desk.filePath("cases.csv");
-        QCOMPARE(readAll(path),
+        QCOMPARE(testing::readFile(path),
             QByteArray("\xEF\xBB\xBF" "Cases\r\nNo.,Name  First,Paid,\r\n1,Ram  Lal,True,\r\n2,Sita,False,\r\n"));
         QCOMPARE(boxes.lastText(), QString("File cases.csv was saved to your desktop.\r\nDo you want to open it?"));
         QCOMPARE(boxes.shown().last().buttons, msg::Buttons::YesNo);
@@ -129,12 +121,12 @@ private slots:
         f.grid.ExportGrid("cases");
         QCOMPARE(boxes.shown().size(), 1);
         QVERIFY(boxes.lastText().contains("already exists"));
-        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(testing::readFile(path), QByteArray("old"));
         boxes.clear();
         boxes.answer(msg::Answer::Yes);
         boxes.answer(msg::Answer::No);
         f.grid.ExportGrid("cases");
-        QVERIFY(readAll(path).startsWith("\xEF\xBB\xBF" "Cases\r\n"));
+        QVERIFY(testing::readFile(path).startsWith("\xEF\xBB\xBF" "Cases\r\n"));
         RudoDura::setExportFolder(QString());
     }
 
@@ -150,7 +142,7 @@ private slots:
         f.grid.setColHeading(1, QString::fromUtf8("Name \xE2\x82\xB9"));
         boxes.answer(msg::Answer::No);
         f.grid.ExportGrid("names");
-        const QByteArray data = readAll(desk.filePath("names.csv"));
+        const QByteArray data = testing::readFile(desk.filePath("names.csv"));
         QCOMPARE(data.left(3), QByteArray("\xEF\xBB\xBF"));
         QCOMPARE(data.mid(3), QByteArray("C0,Name \xE2\x82\xB9,\r\n1,Jos\xC3\xA9 \xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\xAE,\r\n"));
         RudoDura::setExportFolder(QString());
@@ -217,7 +209,7 @@ private slots:
         f.windowSetup({0, TypeBoolean}, {"a\t", "b\t1"});
         f.grid.ExportGrid("bad", true, false, false);
         QCOMPARE(boxes.lastText(), QString("Error# 13\r\nType mismatch"));
-        QCOMPARE(readAll(desk.filePath("bad.csv")), QByteArray("\xEF\xBB\xBF" "C0,C1,\r\n"));
+        QCOMPARE(testing::readFile(desk.filePath("bad.csv")), QByteArray("\xEF\xBB\xBF" "C0,C1,\r\n"));
         RudoDura::setExportFolder(QString());
     }
 };
