@@ -14,6 +14,8 @@
 // A window that is already open takes the new values in reopenWith and keeps
 // its other boxes and dates.
 
+#include "reports/accounts/MonthlySummary.h"
+
 #include <QDate>
 #include <QString>
 
@@ -25,7 +27,6 @@ bool OpenGroupOpening(qint64 groupId);
 // An item's opening stock has no window: says so and opens nothing.
 bool OpenItemOpeningStock(qint64 itemId);
 
-inline const QString kMissingAccountMessage = QStringLiteral("This account does not exist.");
 inline const QString kMissingGroupMessage = QStringLiteral("This account group does not exist.");
 inline const QString kNoOpeningStockWindowMessage =
     QStringLiteral("There is no window to show the opening stock of an item.");

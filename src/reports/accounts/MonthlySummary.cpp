@@ -1,6 +1,5 @@
 #include "reports/accounts/MonthlySummary.h"
 
-#include "app/DrillDown.h"
 #include "data/Lists.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"

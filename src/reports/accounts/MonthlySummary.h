@@ -15,6 +15,10 @@
 #include <QList>
 #include <QString>
 
+// Said when the account asked for is not in the company (the summary, its
+// drill-downs and the ledger windows opened from a report).
+inline const QString kMissingAccountMessage = QStringLiteral("This account does not exist.");
+
 namespace ledger {
 
 struct MonthRow {
