@@ -267,10 +267,10 @@ void frmInstallmentReceipt1::ShowChequeDetailsByGroup()
 // Case lookup
 // ---------------------------------------------------------------------------
 
-bool frmInstallmentReceipt1::LookUpCase()
+bool frmInstallmentReceipt1::LookUpCase(qint64 pickedCaseId)
 {
     try {
-        const std::optional<CaseFound> found = FindCaseShown(ui->txtCaseNo);
+        const std::optional<CaseFound> found = FindCaseShown(ui->txtCaseNo, pickedCaseId);
         if (!found)
             return false;
         m_caseId = found->caseId;
@@ -307,8 +307,10 @@ bool frmInstallmentReceipt1::LookUpCase()
 void frmInstallmentReceipt1::acceptPick(const QString& kind, const PickValues& values)
 {
     m_filling = true;
-    TakeReceiptPick(m_boxes, kind, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
+    const std::optional<qint64> picked = TakeReceiptPick(m_boxes, kind, values);
     m_filling = false;
+    if (picked)
+        LookUpCase(*picked);
 }
 
 QDate frmInstallmentReceipt1::pickDate() const

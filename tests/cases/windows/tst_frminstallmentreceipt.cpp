@@ -88,6 +88,64 @@ private slots:
         QVERIFY(!w->entryChanged());
     }
 
+    // F4 in the case box and another hirer's case picked: the same lookup as
+    // a typed number, on to the picked case's grid and, when the grid is
+    // left, its installments, which the receipt then pays.
+    void casePickRunsTheLookup()
+    {
+        const qint64 other = casefix::addOtherHirerCase();
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
+        QVERIFY(activate(w));
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        child<QPushButton>(w, "cmdCancel1")->click();
+        child<QLineEdit>(w, "txtAmount")->setFocus();
+        type(QStringLiteral("220"));
+        press(Qt::Key_Return);
+
+        QVERIFY(pickCase(w, QStringLiteral("13B")));
+        QCOMPARE(w->caseId(), other);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Gita Devi"));
+        QVERIFY(child<QWidget>(w, "fraGrid")->isVisible());
+        QCOMPARE(w->grid()->Rows(), 3);
+        child<QPushButton>(w, "cmdCancel1")->click();
+        QCOMPARE(lv1->topLevelItemCount(), 12);
+        QCOMPARE(listColumn(lv1, 4).mid(0, 2), (QStringList{"", ""}));
+        QCOMPARE(child<QLineEdit>(w, "txtAmount")->text(), QString());
+        QVERIFY(boxes.shown().isEmpty());
+
+        child<QLineEdit>(w, "txtAmount")->setFocus();
+        type(QStringLiteral("330"));
+        press(Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ?"), {other}), 3);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {other}), 330);
+        QVERIFY(totalsMatchReceipts(other));
+    }
+
+    void emptyNumberAtSave_data() { emptyNumberData(); }
+    void emptyNumberAtSave()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        storeReceipt(m_company->caseId, 7);
+        setNumbering(scheme);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
+        QVERIFY(activate(w));
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        child<QPushButton>(w, "cmdCancel1")->click();
+        child<QLineEdit>(w, "txtAmount")->setFocus();
+        type(QStringLiteral("110"));
+        press(Qt::Key_Return);
+        child<QLineEdit>(w, "txtVchNo")->setText(typed);
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        verifyEmptyNumberSave(boxes, saved);
+    }
+
     void storedReceiptViewOnlyAndDeleted()
     {
         const receipts::SavedReceipt saved = storeReceipt(m_company->caseId);

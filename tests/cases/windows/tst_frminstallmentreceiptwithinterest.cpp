@@ -196,11 +196,12 @@ private slots:
         QVERIFY(!w); // closed: no entry was begun
     }
 
-    void casePickClearsTheAllocatedLines()
+    // F4 in the case box and another hirer's case picked, after an
+    // allocation on the first: the pick runs the lookup of a typed number, so
+    // the picked case's installments are listed and the receipt pays them.
+    void casePickListsThePickedCase()
     {
         const qint64 other = casefix::addOtherHirerCase();
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET City = 'Agra' WHERE AccountID = ?"),
-            {casefix::kOtherParty});
         testing::MessageRecorder boxes;
         QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
         QVERIFY(activate(w));
@@ -214,29 +215,57 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(listColumn(f.lv1, 4).mid(0, 3), (QStringList{"110", "110", "0.00"}));
 
-        // F4 in the case box, and another hirer's case chosen in the search.
-        f.txtCaseNo->setFocus();
-        press(Qt::Key_F4);
-        frmSearch* search = nullptr;
-        for (ChildWindow* c : WindowRegistry::openWindows())
-            if (auto* s = qobject_cast<frmSearch*>(c))
-                search = s;
-        QVERIFY(search);
-        QTest::keyClicks(search->box(2), QStringLiteral("13B"));
-        search->list()->setCurrentItem(search->list()->topLevelItem(0));
-        QTest::keyClick(search->list(), Qt::Key_Return);
-        flush();
+        QVERIFY(pickCase(w, QStringLiteral("13B")));
+        QCOMPARE(f.txtCaseNo->text(), QStringLiteral("13B"));
         QCOMPARE(f.txtCaseID->text(), QString::number(other));
         QCOMPARE(f.txtAccountName->text(), QStringLiteral("Gita Devi"));
-        QCOMPARE(f.lv1->topLevelItemCount(), 0);
+        QCOMPARE(f.lblCaseBalance->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(f.lv1->topLevelItemCount(), 12);
+        QCOMPARE(listColumn(f.lv1, 4).mid(0, 2), (QStringList{"", ""})); // nothing of the allocation before
         QCOMPARE(f.txtAmount->text(), QString());
         QVERIFY(!f.txtAmount->isReadOnly());
+        QVERIFY(boxes.shown().isEmpty());
 
-        QVERIFY(activate(w));
+        // Payment Mode, Enter, the amount, Enter, Save.
+        f.cboAccountName1->setFocus();
+        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        type(QStringLiteral("330"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.txtAmount->text(), QStringLiteral("330.00"));
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
-        QCOMPARE(boxes.lastText(), receipts::kEnterReceiptAmount);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ? AND AccountID = ?"),
+                     {other, casefix::kOtherParty}),
+            3);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ReceiptAmt) FROM Receipt")), 330);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {other}), 330);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {m_company->caseId}), 0);
+        QVERIFY(totalsMatchReceipts(other));
+    }
+
+    // An empty or 0 number at save: the next number under "Automatic", the
+    // box's refusal under "Manual".
+    void emptyNumberAtSave_data() { emptyNumberData(); }
+    void emptyNumberAtSave()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        storeReceipt(m_company->caseId, 7);
+        setNumbering(scheme);
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+        f.txtAmount->setFocus();
+        type(QStringLiteral("110"));
+        press(Qt::Key_Return);
+        f.txtVchNo->setText(typed);
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        verifyEmptyNumberSave(boxes, saved);
     }
 
     // Another user receives against the case after the list was shown: the
