@@ -500,7 +500,8 @@ bool frmInstallmentReceipt::confirmClose()
 void frmInstallmentReceipt::ClearReceiptWindow()
 {
     m_filling = true;
-    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
+    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue, ui->lblLedgerBal,
+                                  ui->lblSalesman, ui->lblOverdue});
     m_caseId = m_accountId = m_voucherId = m_hpChargesId = 0;
     m_salesmanId = 0;
     m_salesmanName.clear();

@@ -252,7 +252,8 @@ void frmInstallmentReceiptWithInterest::ShowCaseBalances()
 void frmInstallmentReceiptWithInterest::ClearReceiptEntry()
 {
     m_filling = true;
-    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
+    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue, ui->lblLedgerBal,
+                                  ui->lblSalesman, ui->lblOverdue});
     m_filling = false;
 }
 

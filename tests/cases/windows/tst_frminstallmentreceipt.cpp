@@ -9,6 +9,7 @@
 #include "ReceiptWindowFixtures.h"
 #include "cases/windows/frmInstallmentReceipt.h"
 #include "cases/windows/frmInstallmentReceipt1.h"
+#include "cases/windows/frmInstallmentReceiptWithInterest.h"
 #include "ui/grid/RudoDura.h"
 
 using namespace wfix;
@@ -240,6 +241,39 @@ private slots:
         QVERIFY(offered.contains(QStringLiteral("Hill Bank")));
         QVERIFY(offered.contains(QStringLiteral("State Bank")));
         QVERIFY(!offered.contains(QStringLiteral("Ramesh Kumar")));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The window's clear (after a save, on a cancelled close) empties every
+    // label the lookup filled: no balance of the case before stays.
+    void clearEmptiesEveryLabel_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
+        QTest::newRow("first window") << QStringLiteral("frmInstallmentReceipt1");
+        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
+    }
+    void clearEmptiesEveryLabel()
+    {
+        QFETCH(QString, window);
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Voucher SET KeyNo = 'K-1', VehicleNo = 'MH12' WHERE VoucherID = ?"), {m_company->caseId});
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(activate(w));
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        QVERIFY(child<QLabel>(w, "lblLedgerBal")->text().startsWith(QStringLiteral("Ledger Bal: ")));
+        if (auto* live = qobject_cast<frmInstallmentReceiptWithInterest*>(w))
+            live->ClearReceiptEntry();
+        else if (auto* second = qobject_cast<frmInstallmentReceipt*>(w))
+            second->ClearReceiptWindow();
+        else
+            qobject_cast<frmInstallmentReceipt1*>(w)->ClearReceiptWindow();
+        // The labels the window writes (those of the window, by name).
+        for (const char* name : {"lblCaseBalance", "lblInstallmentDue", "lblLedgerBal", "lblBalance", "lblBalance1",
+                 "lblSalesman", "lblOverdue", "lblKeyNo", "lblVehicleNo"})
+            if (auto* label = child<QLabel>(w, name))
+                QVERIFY2(label->text().isEmpty(), qPrintable(QLatin1String(name) + QLatin1String(": ") + label->text()));
         QVERIFY(boxes.shown().isEmpty());
     }
 

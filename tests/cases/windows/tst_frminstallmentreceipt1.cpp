@@ -113,6 +113,7 @@ private slots:
     void casePickRunsTheLookup()
     {
         const qint64 other = casefix::addOtherHirerCase();
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET KeyNo = NULL WHERE VoucherID = ?"), {other});
         testing::MessageRecorder boxes;
         QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
         QVERIFY(activate(w));
@@ -130,6 +131,7 @@ private slots:
         QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
         QCOMPARE(lv1->topLevelItemCount(), 12);
         QCOMPARE(lv1->topLevelItem(0)->text(3), QStringLiteral("110.00"));
+        QCOMPARE(child<QLabel>(w, "lblKeyNo")->text(), QString()); // the key of the case before goes
         QVERIFY(boxes.shown().isEmpty());
 
         child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("220"));

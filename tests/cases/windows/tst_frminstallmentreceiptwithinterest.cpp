@@ -102,6 +102,7 @@ private slots:
         type(QStringLiteral("12A"));
         press(Qt::Key_Return); // the lookup; the party box is passed over
         QCOMPARE(f->txtAccountName->text(), QStringLiteral("Ramesh Kumar"));
+        QVERIFY(child<QLabel>(w, "lblLedgerBal")->text().startsWith(QStringLiteral("Ledger Bal: ")));
         QCOMPARE(f->txtCaseID->text(), QString::number(m_company->caseId));
         QCOMPARE(f->txtSalesmanName->text(), QStringLiteral("Suresh"));
         QCOMPARE(f->lblCaseBalance->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
@@ -137,6 +138,8 @@ private slots:
         QVERIFY(count(QStringLiteral("SELECT count(*) FROM Receipt")) >= 2);
         // Cleared for the next receipt; the date and payment mode stay.
         QCOMPARE(f->txtCaseNo->text(), QString());
+        for (const char* label : {"lblCaseBalance", "lblInstallmentDue", "lblLedgerBal"})
+            QCOMPARE(child<QLabel>(w, label)->text(), QString());
         QCOMPARE(f->txtAmount->text(), QString());
         QVERIFY(!f->txtAmount->isReadOnly());
         QCOMPARE(f->lv1->topLevelItemCount(), 0);
