@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace rwfix {
 
 class ReceiptCompany : public testing::TempCompany {
@@ -133,7 +135,6 @@ inline void verifyEmptyNumberSave(const testing::MessageRecorder& boxes, bool sa
     }
     QCOMPARE(count(receipts + QStringLiteral(" AND VchNo = 0")), 0);
 }
-
 // A receipt of 220 on the fixture's case from the bank, before its lines.
 inline receipts::ReceiptEntry receiptOf220(qint64 caseId, const QDate& date)
 {
@@ -160,6 +161,27 @@ inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)
     e.lines[0].ticked = e.lines[1].ticked = true;
     receipts::AllocateOverTickedInstallments(e.lines, 220);
     return receipts::SaveReceipt(e);
+}
+
+// The whole road for one row of emptyNumberData: a receipt numbered 7
+// stored, the row's scheme, the window opened and taken by fill to a receipt
+// of 110 on the next installment, the row's number typed over the box and
+// Save clicked.
+template <typename Window>
+void saveWithEmptyNumber(qint64 caseId, const std::function<void(Window*)>& fill)
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, typed);
+    QFETCH(bool, saved);
+    storeReceipt(caseId, 7);
+    setNumbering(scheme);
+    testing::MessageRecorder boxes;
+    QPointer<Window> w = openAs<Window>();
+    QVERIFY(wfix::activate(w));
+    fill(w);
+    child<QLineEdit>(w, "txtVchNo")->setText(typed);
+    QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+    verifyEmptyNumberSave(boxes, saved);
 }
 
 // A stored receipt of the case as the live receipt window writes it: 220

@@ -129,22 +129,13 @@ private slots:
     void emptyNumberAtSave_data() { emptyNumberData(); }
     void emptyNumberAtSave()
     {
-        QFETCH(QString, scheme);
-        QFETCH(QString, typed);
-        QFETCH(bool, saved);
-        storeReceipt(m_company->caseId, 7);
-        setNumbering(scheme);
-        testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
-        QVERIFY(activate(w));
-        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
-        child<QPushButton>(w, "cmdCancel1")->click();
-        child<QLineEdit>(w, "txtAmount")->setFocus();
-        type(QStringLiteral("110"));
-        press(Qt::Key_Return);
-        child<QLineEdit>(w, "txtVchNo")->setText(typed);
-        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
-        verifyEmptyNumberSave(boxes, saved);
+        saveWithEmptyNumber<frmInstallmentReceipt>(m_company->caseId, [](frmInstallmentReceipt* w) {
+            enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+            child<QPushButton>(w, "cmdCancel1")->click();
+            child<QLineEdit>(w, "txtAmount")->setFocus();
+            type(QStringLiteral("110"));
+            press(Qt::Key_Return);
+        });
     }
 
     void storedReceiptViewOnlyAndDeleted()

@@ -9,6 +9,18 @@
 using namespace wfix;
 using namespace rwfix;
 
+namespace {
+// The bank picked as the payment mode from its typed search (the one match),
+// then case 12A looked up on 01-09-2024.
+void bankAndCase(QWidget* w)
+{
+    child<QLineEdit>(w, "txtAccountName1")->setFocus();
+    type(QStringLiteral("state"));
+    press(Qt::Key_Return);
+    enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+}
+} // namespace
+
 class TestFrmInstallmentReceipt1 : public QObject {
     Q_OBJECT
 private slots:
@@ -118,11 +130,7 @@ private slots:
         QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
         QVERIFY(activate(w));
         auto* lv1 = child<QTreeWidget>(w, "lv1");
-        auto* mode = child<QLineEdit>(w, "txtAccountName1");
-        mode->setFocus();
-        type(QStringLiteral("state"));
-        press(Qt::Key_Return); // the one match picked
-        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        bankAndCase(w);
         QCOMPARE(lv1->topLevelItemCount(), 12);
 
         QVERIFY(pickCase(w, QStringLiteral("13B")));
@@ -154,10 +162,7 @@ private slots:
         testing::MessageRecorder boxes;
         QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
         QVERIFY(activate(w));
-        child<QLineEdit>(w, "txtAccountName1")->setFocus();
-        type(QStringLiteral("state"));
-        press(Qt::Key_Return);
-        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        bankAndCase(w);
         child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("1000"));
         child<QTreeWidget>(w, "lv1")->topLevelItem(0)->setCheckState(0, Qt::Checked);
         QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
@@ -169,23 +174,11 @@ private slots:
     void emptyNumberAtSave_data() { emptyNumberData(); }
     void emptyNumberAtSave()
     {
-        QFETCH(QString, scheme);
-        QFETCH(QString, typed);
-        QFETCH(bool, saved);
-        storeReceipt(m_company->caseId, 7);
-        setNumbering(scheme);
-        testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
-        QVERIFY(activate(w));
-        child<QLineEdit>(w, "txtAccountName1")->setFocus();
-        type(QStringLiteral("state"));
-        press(Qt::Key_Return);
-        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
-        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("110"));
-        child<QTreeWidget>(w, "lv1")->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        child<QLineEdit>(w, "txtVchNo")->setText(typed);
-        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
-        verifyEmptyNumberSave(boxes, saved);
+        saveWithEmptyNumber<frmInstallmentReceipt1>(m_company->caseId, [](frmInstallmentReceipt1* w) {
+            bankAndCase(w);
+            child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("110"));
+            child<QTreeWidget>(w, "lv1")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        });
     }
 
     void zeroAmountTickUnticksAllWithOneMessage()

@@ -252,23 +252,14 @@ private slots:
     void emptyNumberAtSave_data() { emptyNumberData(); }
     void emptyNumberAtSave()
     {
-        QFETCH(QString, scheme);
-        QFETCH(QString, typed);
-        QFETCH(bool, saved);
-        storeReceipt(m_company->caseId, 7);
-        setNumbering(scheme);
-        testing::MessageRecorder boxes;
-        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
-        QVERIFY(activate(w));
-        RForm f(w);
-        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
-        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
-        f.txtAmount->setFocus();
-        type(QStringLiteral("110"));
-        press(Qt::Key_Return);
-        f.txtVchNo->setText(typed);
-        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
-        verifyEmptyNumberSave(boxes, saved);
+        saveWithEmptyNumber<frmInstallmentReceiptWithInterest>(m_company->caseId, [](frmInstallmentReceiptWithInterest* w) {
+            RForm f(w);
+            enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+            f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+            f.txtAmount->setFocus();
+            type(QStringLiteral("110"));
+            press(Qt::Key_Return);
+        });
     }
 
     // Another user receives against the case after the list was shown: the
