@@ -141,24 +141,29 @@ QString MoreThanOutstandingText(const QString& installmentNo, const QString& due
 // Case lookup and balances
 // ---------------------------------------------------------------------------
 
-std::optional<CaseFound> LookUpCase(const QString& caseNo)
+std::optional<CaseFound> LookUpCase(const QString& caseNo, qint64 caseId)
 {
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT VoucherID, AccountID, AccountName, ON1, OT1 FROM Voucher "
                        "WHERE TransactionType IN ('New Case','Old Case') AND CaseNo = ? ORDER BY VoucherID"),
         {caseNo});
-    if (!q.next())
-        return std::nullopt;
-    CaseFound c;
-    c.caseId = q.value(0).toLongLong();
-    c.accountId = q.value(1).toLongLong();
-    c.accountName = textOf(q.value(2));
-    c.salesmanId = q.value(3).isNull() ? 0 : q.value(3).toDouble();
-    c.salesmanName = textOf(q.value(4));
-    c.casesWithNumber = 1;
-    while (q.next())
-        ++c.casesWithNumber;
-    return c;
+    std::optional<CaseFound> found;
+    int cases = 0;
+    while (q.next()) {
+        ++cases;
+        if (found || (caseId != 0 && q.value(0).toLongLong() != caseId))
+            continue;
+        CaseFound c;
+        c.caseId = q.value(0).toLongLong();
+        c.accountId = q.value(1).toLongLong();
+        c.accountName = textOf(q.value(2));
+        c.salesmanId = q.value(3).isNull() ? 0 : q.value(3).toDouble();
+        c.salesmanName = textOf(q.value(4));
+        found = c;
+    }
+    if (found)
+        found->casesWithNumber = cases;
+    return found;
 }
 
 CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date)
@@ -410,15 +415,19 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
     for (double part : {entry.installmentPart, entry.ledgerPart, entry.overduePart, entry.amountReceived()})
         if (!amounts::IsBookAmount(part))
             return ReceiptRefused(kEnterValidAmount, ReceiptField::Amount);
-    if (amounts::IsZero(entry.amountReceived()))
+    // The parts are booked in whole paise: the amount received is their sum
+    // as booked.
+    const qint64 received =
+        amounts::Paise(entry.installmentPart) + amounts::Paise(entry.ledgerPart) + amounts::Paise(entry.overduePart);
+    if (received == 0)
         return ReceiptRefused(kEnterReceiptAmount, ReceiptField::Amount);
-    if (entry.amountShown && !amounts::Equal(entry.amountReceived(), *entry.amountShown))
+    if (entry.amountShown && received != amounts::Paise(*entry.amountShown))
         return ReceiptRefused(kPartsDoNotAddUp, ReceiptField::Amount);
-    // Every ticked line's figures are plain amounts, and the lines never take
-    // more than the installment part: the Receipt rows and the installments'
-    // totals hold no money the voucher does not post. (A part left over when
-    // only some installments are ticked stays on the party's ledger.)
-    double adjusted = 0;
+    // Every ticked line's figures are plain amounts, and the ticked lines
+    // take exactly the installment part, each in whole paise: the voucher
+    // credits the party with no installment money that the Receipt rows and
+    // the installments' totals do not hold, and the other way round.
+    qint64 adjusted = 0;
     for (const InstallmentLine& l : entry.lines) {
         if (!l.ticked)
             continue;
@@ -426,9 +435,9 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
         if (!allocated || !amounts::ReadAmount(l.outstanding, amounts::Sign::Any)
             || !amounts::ReadAmount(l.balance, amounts::Sign::Any))
             return ReceiptRefused(kEnterValidAmount, ReceiptField::Amount);
-        adjusted += *allocated;
+        adjusted += amounts::Paise(*allocated);
     }
-    if (amounts::Compare(adjusted, entry.installmentPart) > 0)
+    if (adjusted != amounts::Paise(entry.installmentPart))
         return ReceiptRefused(kAllocationDoesNotAddUp, ReceiptField::Amount);
     if (entry.caseId == 0)
         return ReceiptRefused(kEnterValidCaseNo, ReceiptField::CaseNo);
@@ -455,6 +464,10 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
             {entry.paymentAccountId, entry.paymentAccountName.trimmed()})
              .isValid())
         return ReceiptRefused(kChooseValidPaymentMode, ReceiptField::PaymentMode);
+    // Under "Manual" a receipt carries the number the user typed; an empty
+    // box or 0 is no number. (Under "Automatic" the save takes the next one.)
+    if (number(entry.vchNo) == 0 && numbering::ReadScheme(kNumberingColumn) == numbering::kManual)
+        return ReceiptRefused(kEnterValidVchNo, ReceiptField::VchNo);
     return std::nullopt;
 }
 
@@ -526,12 +539,12 @@ void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo,
 
 namespace {
 // Each ticked line's installment as it stands now, read inside the save's
-// transaction: with shownAsDue, a line whose "Ins. Balance" is no longer what
-// the installment has outstanding (another user received against it after
-// the list was shown) is refused; and the lines of one installment together
+// transaction: a line whose "Ins. Balance" is no longer what the installment
+// has outstanding (another user received against it after the list was
+// shown) is refused; and the lines of one installment together
 // never take more than it has outstanding. Outstanding is what the list
 // shows: the amount less its received total, compared in whole paise.
-std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry, bool shownAsDue)
+std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
 {
     QList<qint64> order;
     QHash<qint64, double> taken;
@@ -555,37 +568,65 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry, b
         const QString dueText = due.isValid() ? due.toString(QStringLiteral("dd-MM-yyyy")) : QString();
         const double outstanding = q.value(2).toDouble();
         q = QSqlQuery();
-        if (shownAsDue) {
-            for (const InstallmentLine& l : entry.lines)
-                if (l.ticked && qint64(number(l.installmentId)) == id
-                    && amounts::Compare(number(l.outstanding), outstanding) != 0)
-                    return ReceiptRefused(ReceivedMeanwhileText(no, dueText), ReceiptField::Installments);
-        }
+        for (const InstallmentLine& l : entry.lines)
+            if (l.ticked && qint64(number(l.installmentId)) == id
+                && amounts::Compare(number(l.outstanding), outstanding) != 0)
+                return ReceiptRefused(ReceivedMeanwhileText(no, dueText), ReceiptField::Installments);
         if (amounts::Compare(taken.value(id), outstanding) > 0)
             return ReceiptRefused(MoreThanOutstandingText(no, dueText, outstanding), ReceiptField::Installments);
     }
     return std::nullopt;
 }
 
-// The entry as it is written: the payment mode under its stored name, and
-// each ticked line's hire charges not yet booked by the installment's stored
-// receipts (whatever the list showed, or when it showed none). Taken from the
+// An amount as the books take it: rounded to whole paise.
+double inPaise(double value)
+{
+    return rounding::roundHalfEven(value, 2);
+}
+
+// The entry as it is written (after CheckReceipt): the parts and each ticked
+// line's figures in whole paise (a line's balance what it leaves of the
+// installment), the payment mode under its stored name, and each ticked
+// line's hire charges not yet booked by the installment's stored receipts
+// (whatever the list showed, or when it showed none). Taken from the
 // receipts' own hire-charge parts, not from ON3: after a receipt between
 // others is deleted, ON3 counts hire charges that no remaining receipt booked.
 ReceiptEntry entryToWrite(const ReceiptEntry& shown)
 {
     ReceiptEntry entry = shown;
+    entry.installmentPart = inPaise(entry.installmentPart);
+    entry.ledgerPart = inPaise(entry.ledgerPart);
+    entry.overduePart = inPaise(entry.overduePart);
     entry.paymentAccountName = accountName(entry.paymentAccountId);
     for (InstallmentLine& l : entry.lines) {
         if (!l.ticked)
             continue;
+        const double outstanding = inPaise(number(l.outstanding));
+        const double allocated = inPaise(number(l.allocated));
+        l.outstanding = plain(outstanding);
+        l.allocated = plain(allocated);
+        l.balance = plain(inPaise(outstanding - allocated));
         const QVariant uncovered = db::scalar(conn(),
             QStringLiteral("SELECT IFNULL(HireChargesAmt, 0) - (SELECT TOTAL(r.ON2) FROM Receipt r "
                            "WHERE r.InstallmentID = i.InstallmentID) FROM Installments i WHERE i.InstallmentID = ?"),
             {qint64(number(l.installmentId))});
-        l.hireCharges = plain(std::max(0.0, uncovered.toDouble()));
+        l.hireCharges = plain(std::max(0.0, inPaise(uncovered.toDouble())));
     }
     return entry;
+}
+
+// The number the receipt is stored under: an empty box or 0 under
+// "Automatic" takes the series' next number, read inside the save's
+// transaction (CheckReceipt has refused it under "Manual"); any other number
+// as typed.
+double numberToStore(const ReceiptEntry& entry)
+{
+    const double typed = number(entry.vchNo);
+    if (typed != 0)
+        return typed;
+    if (const std::optional<qint64> next = ProposeReceiptNumber())
+        return double(*next);
+    return 0;
 }
 } // namespace
 
@@ -595,9 +636,9 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     db::Transaction tx(conn());
     if (auto refusal = CheckReceipt(shown))
         throw *refusal;
-    if (auto refusal = checkStillOutstanding(shown, true))
-        throw *refusal;
     const ReceiptEntry entry = entryToWrite(shown);
+    if (auto refusal = checkStillOutstanding(entry))
+        throw *refusal;
 
     SavedReceipt saved;
     // In the normal variant the case's opening entries have credited the
@@ -617,6 +658,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     const auto session = vouchers::VoucherSession::current();
 
     vouchers::VoucherHeader header = receiptHeader(entry);
+    header.vchNo = numberToStore(entry);
     header.session = session;
 
     vouchers::PostedVoucher posted;
@@ -649,42 +691,6 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
         db::exec(conn(), QStringLiteral("UPDATE Voucher SET PurchaseTypeID = ? WHERE VoucherID = ?"),
             {saved.hpChargesId, saved.voucherId});
     tx.commit();
-    return saved;
-}
-
-SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& shown)
-{
-    db::Transaction tx(conn());
-    if (auto refusal = CheckReceipt(shown))
-        throw *refusal;
-    const ReceiptEntry entry = entryToWrite(shown);
-    const QVariant oldCase =
-        db::scalar(conn(), QStringLiteral("SELECT CaseID FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (!oldCase.isValid())
-        throw db::SqlError(3021, QStringLiteral("No current record."));
-    // Under "Manual" the receipt's own number is no duplicate.
-    if (ReceiptNumberTaken(entry.vchNo, voucherId))
-        throw ReceiptRefused(kVchNoExists, ReceiptField::VchNo);
-
-    const auto session = vouchers::VoucherSession::current();
-    const vouchers::VoucherHeader header = receiptHeader(entry);
-    vouchers::RewriteVoucher(voucherId, header, receiptLines(entry));
-    db::exec(conn(), QStringLiteral("DELETE FROM Receipt WHERE VoucherID = ?"), {voucherId});
-    // What the installments have outstanding beside the other receipts.
-    RecomputeCaseInstallmentTotals(entry.caseId);
-    if (auto refusal = checkStillOutstanding(entry, false))
-        throw *refusal;
-    ReceiptEntry plainEntry = entry;
-    plainEntry.postHireCharges = false;
-    writeReceiptRows(plainEntry, voucherId, header.vchNo, session);
-    // Installments the receipt no longer pays return to their other receipts.
-    RecomputeCaseInstallmentTotals(entry.caseId);
-    if (oldCase.toLongLong() != entry.caseId)
-        RecomputeCaseInstallmentTotals(oldCase.toLongLong());
-    tx.commit();
-    SavedReceipt saved;
-    saved.voucherId = voucherId;
-    saved.vchNo = header.vchNo;
     return saved;
 }
 

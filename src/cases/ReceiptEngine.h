@@ -66,6 +66,7 @@ inline const QString kEnterAmountFirst =
     QStringLiteral("Please Enter Amount Received before adjusting in installments");
 inline const QString kAmountNotValidTitle = QStringLiteral("Amount is not valid");
 inline const QString kVchNoExists = QStringLiteral("Vch No. Already exists");
+inline const QString kEnterValidVchNo = QStringLiteral("Please Enter a Valid Vch No.");
 inline const QString kPartsDoNotAddUp =
     QStringLiteral("Ledger and installment amounts do not add up to the Receipt Amount. Please split the amount again.");
 inline const QString kEnterValidAmount = QStringLiteral("Please enter a valid amount");
@@ -101,9 +102,10 @@ struct CaseFound {
 };
 
 // The first 'New Case' or 'Old Case' row (lowest VoucherID) whose CaseNo is
-// the text, compared as stored; nothing when there is none. Throws
+// the text, compared as stored; with a caseId (a case chosen in the case
+// search), that case among them. Nothing when there is none. Throws
 // db::SqlError.
-std::optional<CaseFound> LookUpCase(const QString& caseNo);
+std::optional<CaseFound> LookUpCase(const QString& caseNo, qint64 caseId = 0);
 
 // The vehicle of the case (KeyNo, EngineNo, ChasisNo, VehicleNo as stored;
 // Null reads empty); nothing when the case row is not there. Throws
@@ -276,16 +278,21 @@ struct SavedReceipt {
 };
 
 // The checks of the save before anything is written, first refusal: amount
-// received 0, the parts not adding up to the amount shown, no case id, the
-// case id and number not belonging together, a party other than the case's,
-// a ticked line whose installment is not the case's, no payment mode, one
-// that is not an account or a payment-mode name that is not that account's.
-// Throws db::SqlError.
+// received 0, the parts not adding up to the amount shown, the ticked lines'
+// allocations not adding up to the installment part, no case id, the case id
+// and number not belonging together, a party other than the case's, a ticked
+// line whose installment is not the case's, no payment mode, one that is not
+// an account or a payment-mode name that is not that account's, and under
+// "Manual" an empty or 0 number (kEnterValidVchNo). Every amount is compared
+// as it is booked: in whole paise (each part, each line). Throws
+// db::SqlError.
 std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 
-// Saves a new receipt in one transaction: the checks again, the number
-// (taken afresh under "Automatic"; a number used meanwhile under "Manual"
-// throws ReceiptRefused with kVchNoExists), the hire-charges account tested
+// Saves a new receipt in one transaction: the checks again, the amounts
+// rounded to whole paise (the parts, each ticked line), the number (taken
+// afresh under "Automatic", where an empty box or 0 takes the next number; a
+// number used meanwhile under "Manual" throws ReceiptRefused with
+// kVchNoExists), the hire-charges account tested
 // when the receipt books hire charges, then the receipt voucher with its
 // credit (party) and debit (payment mode, under its stored name) lines of
 // the amount received, one Receipt row per ticked line each followed by its
@@ -305,18 +312,6 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 // save at once. Throws ReceiptRefused, db::SqlError or a posting refusal;
 // nothing is kept then.
 SavedReceipt SaveReceipt(const ReceiptEntry& entry);
-
-// Writes a stored receipt of the earlier receipt windows again, in one
-// transaction: the same checks (under "Manual" the receipt's own number is
-// allowed), its Voucher row edited in place (its session kept), its two
-// Tran lines and its Receipt rows written anew from the ticked lines (no
-// hire charges), then the running totals of the case recomputed; lines that
-// would take more than an installment has outstanding beside its other
-// receipts are refused (MoreThanOutstandingText). No window
-// reaches it: stored receipts are view-only. Throws ReceiptRefused,
-// db::SqlError (3021 when the receipt is not there) or a posting refusal;
-// nothing is kept then.
-SavedReceipt RewriteReceipt(qint64 voucherId, const ReceiptEntry& entry);
 
 // Recomputes ON1, ON2 and ON3 of the installment from all its Receipt rows:
 // ON1 the total received, ON3 that total up to HireChargesAmt, ON2 the rest.

@@ -256,6 +256,15 @@ private slots:
         const auto twice = LookUpCase(QStringLiteral("12A"));
         QCOMPARE(twice->caseId, caseId);
         QCOMPARE(twice->casesWithNumber, 2);
+        // The case chosen in the search is the one found among them; a case
+        // of another number is not.
+        const auto picked = LookUpCase(QStringLiteral("12A"), caseId + 100);
+        QVERIFY(picked);
+        QCOMPARE(picked->caseId, caseId + 100);
+        QCOMPARE(picked->accountId, 1);
+        QCOMPARE(picked->casesWithNumber, 2);
+        QCOMPARE(LookUpCase(QStringLiteral("12A"), caseId)->caseId, caseId);
+        QVERIFY(!LookUpCase(QStringLiteral("12B"), caseId));
     }
 
     void balanceLines_data()
@@ -506,6 +515,18 @@ private slots:
         QTest::newRow("lines a paisa over the installment part") << "part:219.99" << kAllocationDoesNotAddUp
                                                                  << int(ReceiptField::Amount);
         QTest::newRow("installment part of 1e20") << "part:1e20" << kEnterValidAmount << int(ReceiptField::Amount);
+        // The ticked lines take the whole installment part: no installment
+        // money credited to the hirer that no installment receives.
+        QTest::newRow("lines under the installment part") << "part:230" << kAllocationDoesNotAddUp
+                                                          << int(ReceiptField::Amount);
+        QTest::newRow("lines a paisa under the installment part") << "part:220.01" << kAllocationDoesNotAddUp
+                                                                  << int(ReceiptField::Amount);
+        QTest::newRow("7 of 10 allocated") << "seven" << kAllocationDoesNotAddUp << int(ReceiptField::Amount);
+        QTest::newRow("a part no line takes") << "unticked" << kAllocationDoesNotAddUp << int(ReceiptField::Amount);
+        QTest::newRow("no lines at all") << "nolines" << kAllocationDoesNotAddUp << int(ReceiptField::Amount);
+        // Under "Manual" the number is typed: an empty box or 0 is none.
+        QTest::newRow("manual, no number") << "manual:" << kEnterValidVchNo << int(ReceiptField::VchNo);
+        QTest::newRow("manual, number 0") << "manual:0" << kEnterValidVchNo << int(ReceiptField::VchNo);
     }
     void refusals()
     {
@@ -540,6 +561,19 @@ private slots:
             e.lines[0].allocated = what.mid(5);
         } else if (what.startsWith(QLatin1String("part:"))) {
             e.installmentPart = what.mid(5).toDouble();
+        } else if (what == QLatin1String("seven")) {
+            e.installmentPart = 10;
+            e.lines = e.lines.mid(0, 1);
+            e.lines[0].allocated = QStringLiteral("7");
+            e.lines[0].balance = QStringLiteral("103");
+        } else if (what == QLatin1String("unticked")) {
+            for (InstallmentLine& l : e.lines)
+                l.ticked = false;
+        } else if (what == QLatin1String("nolines")) {
+            e.lines.clear();
+        } else if (what.startsWith(QLatin1String("manual:"))) {
+            db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Manual'"));
+            e.vchNo = what.mid(7);
         } else
             e.paymentAccountId = 777;
         const int vouchers = voucherCount();
@@ -669,6 +703,85 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Tran WHERE VoucherID = ? AND DC = 'D'"), {saved.voucherId})
                      .toString(),
             QStringLiteral("State Bank"));
+    }
+
+    // The parts and lines are booked in whole paise: a line typed with a
+    // fraction of a paisa is not stored as typed, and the rows, the
+    // installment's totals and the voucher hold the same paise.
+    void amountsStoredInWholePaise()
+    {
+        casefix::setReceiptBased(QStringLiteral("Y"));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Installments SET InstallmentAmt = 3579.30, HireChargesAmt = 2345.204 "
+                           "WHERE InstallmentID = ?"),
+            {installmentIds.first()});
+        ReceiptEntry e = entry(1234.104);
+        QCOMPARE(e.lines[0].allocated, QStringLiteral("1234.10"));
+        e.lines[0].allocated = QStringLiteral("1234.104"); // as typed
+        e.lines[0].balance = QStringLiteral("2345.196");
+        e.ledgerPart = 2345.204;
+        e.amountShown = 3579.30;
+        const SavedReceipt saved = SaveReceipt(e);
+        QCOMPARE(value(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toDouble(),
+            1234.10);
+        QCOMPARE(value(QStringLiteral("SELECT ItemsAmount FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toDouble(),
+            2345.20);
+        QCOMPARE(value(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ? AND DC = 'C'"), {saved.voucherId})
+                     .toDouble(),
+            3579.30);
+        QSqlQuery r = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT InstallmentAmt, ReceiptAmt, BalanceAmt, ON2 FROM Receipt WHERE VoucherID = ?"),
+            {saved.voucherId});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), 3579.30);
+        QCOMPARE(r.value(1).toDouble(), 1234.10);
+        QCOMPARE(r.value(2).toDouble(), 2345.20);
+        QCOMPARE(r.value(3).toDouble(), 1234.10);
+        QVERIFY(!r.next());
+        QCOMPARE(totals(installmentIds.first()).on1, 1234.10);
+        QCOMPARE(saved.hireCharges, 1234.10);
+
+        // A line of a thousandth of a rupee books no paisa.
+        ReceiptEntry tiny = entry(0.001);
+        tiny.lines[0].ticked = true;
+        tiny.lines[0].allocated = QStringLiteral("0.001");
+        tiny.ledgerPart = 50;
+        const SavedReceipt small = SaveReceipt(tiny);
+        QCOMPARE(value(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {small.voucherId}).toDouble(),
+            0.0);
+        QCOMPARE(value(QStringLiteral("SELECT TOTAL(ReceiptAmt) FROM Receipt WHERE VoucherID = ?"), {small.voucherId})
+                     .toDouble(),
+            0.0);
+        QCOMPARE(value(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ? AND DC = 'C'"), {small.voucherId})
+                     .toDouble(),
+            50.0);
+        QCOMPARE(totals(installmentIds.first()).on1, 1234.10);
+    }
+
+    // An empty or 0 number: under "Automatic" the next number of the series,
+    // taken at save (the receipt and its 'HP Charges' voucher); under "Not
+    // Required" none.
+    void emptyOrZeroNumberAtSave()
+    {
+        casefix::setReceiptBased(QStringLiteral("Y"));
+        ReceiptEntry e = entry(110);
+        e.vchNo = QStringLiteral("57");
+        SaveReceipt(e);
+        for (const QString& typed : {QString(), QStringLiteral("0")}) {
+            ReceiptEntry next = entry(110);
+            next.vchNo = typed;
+            const SavedReceipt saved = SaveReceipt(next);
+            const double expected = typed.isEmpty() ? 58 : 59;
+            QCOMPARE(saved.vchNo, expected);
+            QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toDouble(),
+                expected);
+            QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {saved.hpChargesId}).toDouble(),
+                expected);
+            QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Receipt WHERE VoucherID = ?"), {saved.voucherId}).toDouble(),
+                expected);
+        }
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Not Required'"));
+        QCOMPARE(SaveReceipt(entry(110)).vchNo, 0.0);
     }
 
     void noHireChargesAccountWritesNothing()

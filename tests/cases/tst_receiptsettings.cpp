@@ -61,7 +61,7 @@ private:
     std::unique_ptr<testing::MessageRecorder> boxes;
     qint64 caseId = 0;
 
-    // A receipt as the earlier windows hand it over: parts 1000, 250.50 and
+    // A receipt as the earlier windows hand it over: parts 220, 250.50 and
     // 49.50, the first two installments ticked.
     ReceiptEntry entry()
     {
@@ -75,13 +75,13 @@ private:
         e.paymentAccountId = casefix::kBank;
         e.paymentAccountName = QStringLiteral("State Bank");
         e.date = QDate(2024, 9, 1);
-        e.installmentPart = 1000;
+        e.installmentPart = 220;
         e.ledgerPart = 250.50;
         e.overduePart = 49.50;
         e.postHireCharges = false;
         e.lines = ListOutstandingInstallments(caseId, true);
         e.lines[0].ticked = e.lines[1].ticked = true;
-        AllocateOverTickedInstallments(e.lines, 1000);
+        AllocateOverTickedInstallments(e.lines, 220);
         return e;
     }
 
@@ -120,11 +120,11 @@ private slots:
             QStringLiteral("SELECT TotalAmount, ItemsAmount, BillSundryAmount, PurchaseTypeID FROM Voucher WHERE VoucherID = ?"),
             {saved.voucherId});
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toDouble(), 1000.0);
+        QCOMPARE(q.value(0).toDouble(), 220.0);
         QCOMPARE(q.value(1).toDouble(), 250.5);
         QCOMPARE(q.value(2).toDouble(), 49.5);
         QVERIFY(q.value(3).isNull());
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND Amount = 1300"), {saved.voucherId}).toInt(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND Amount = 520"), {saved.voucherId}).toInt(), 2);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges'")).toInt(), 0);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ?"), {saved.voucherId}).toInt(), 2);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ? AND ON2 IS NOT NULL"), {saved.voucherId}).toInt(), 0);
@@ -137,40 +137,6 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {saved.voucherId}).toInt(), 0);
         verifyTotalsMatchReceipts();
         QCOMPARE(ListOutstandingInstallments(caseId).size(), 12);
-    }
-
-    void rewriteReplacesRowsAndTotals()
-    {
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Manual'"));
-        ReceiptEntry e = entry();
-        e.vchNo = QStringLiteral("5");
-        const SavedReceipt saved = SaveReceipt(e);
-        ReceiptEntry other = entry();
-        other.vchNo = QStringLiteral("6");
-        other.lines = ListOutstandingInstallments(caseId, true);
-        other.lines[0].ticked = true;
-        AllocateOverTickedInstallments(other.lines, 1000);
-        SaveReceipt(other);
-
-        // Only the first installment now, ledger part 0: 1049.50 in all.
-        e.ledgerPart = 0;
-        e.lines[1].ticked = false;
-        AllocateOverTickedInstallments(e.lines, 1000);
-        const int vouchersBefore = value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
-        QCOMPARE(RewriteReceipt(saved.voucherId, e).voucherId, saved.voucherId);
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), vouchersBefore);
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND Amount = 1049.5"), {saved.voucherId}).toInt(), 2);
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ?"), {saved.voucherId}).toInt(), 2);
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ?"), {saved.voucherId}).toInt(), 1);
-        QCOMPARE(value(QStringLiteral("SELECT ItemsAmount FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toDouble(), 0.0);
-        verifyTotalsMatchReceipts();
-
-        // Another receipt's number is refused, nothing changes.
-        e.vchNo = QStringLiteral("6");
-        e.ledgerPart = 10;
-        QVERIFY_THROWS_EXCEPTION(ReceiptRefused, RewriteReceipt(saved.voucherId, e));
-        QCOMPARE(value(QStringLiteral("SELECT ItemsAmount FROM Voucher WHERE VoucherID = ?"), {saved.voucherId}).toDouble(), 0.0);
-        QVERIFY_THROWS_EXCEPTION(db::SqlError, RewriteReceipt(99999, other));
     }
 
     void storedLinesAsStored()

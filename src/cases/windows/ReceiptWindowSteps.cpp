@@ -141,44 +141,34 @@ void NumberAndDateBoxFocus(const ReceiptFormBoxes& b, QObject* watched, QEvent* 
     }
 }
 
-std::optional<CaseFound> FindCaseShown(QLineEdit* caseBox)
+std::optional<CaseFound> FindCaseShown(QLineEdit* caseBox, qint64 pickedCaseId)
 {
-    std::optional<CaseFound> found = LookUpCase(caseBox->text());
+    std::optional<CaseFound> found = LookUpCase(caseBox->text(), pickedCaseId);
     if (!found) {
         msg::show(kCaseDoesNotExist, msg::Buttons::Ok, msg::Icon::Information, kInvalidCaseNoTitle);
         caseBox->setFocus();
         return std::nullopt;
     }
-    if (found->casesWithNumber > 1)
+    // A case chosen in the search is the one shown, whatever its number.
+    if (found->casesWithNumber > 1 && pickedCaseId == 0)
         msg::show(DuplicateCaseNoText(caseBox->text()), msg::Buttons::Ok, msg::Icon::Exclamation);
     return found;
 }
 
-void TakeReceiptPick(const ReceiptFormBoxes& b, const QString& kind, const PickValues& values,
-    const CaseWorkValues& work)
+std::optional<qint64> TakeReceiptPick(const ReceiptFormBoxes& b, const QString& kind, const PickValues& values)
 {
     if (kind == picklists::kNarrationKind && !values.isEmpty())
         b.narration->setText(values.first().second.toString());
     if (kind != picklists::kCaseKind)
-        return;
-    // The lines and parts of the case shown before belong to it alone.
-    ClearCaseEntry(b);
-    QWidget* window = b.window;
+        return std::nullopt;
+    qint64 caseId = 0;
     for (const auto& [control, value] : values) {
-        const QString text = value.toString();
-        if (control == QLatin1String("txtAccountID"))
-            work.accountId = qint64(NumericValue(text));
-        else if (control == QLatin1String("txtCaseID"))
-            work.caseId = qint64(NumericValue(text));
-        else if (control == QLatin1String("txtSalesmanID"))
-            work.salesmanId = NumericValue(text);
-        else if (control == QLatin1String("txtSalesmanName"))
-            work.salesmanName = text;
-        else if (auto* box = window->findChild<QLineEdit*>(control))
-            box->setText(text);
-        else if (auto* label = window->findChild<QLabel*>(control))
-            label->setText(text);
+        if (control == QLatin1String("txtCaseID"))
+            caseId = qint64(NumericValue(value.toString()));
+        else if (control == QLatin1String("txtCaseNo"))
+            b.caseNo->setText(value.toString());
     }
+    return caseId;
 }
 
 void ClearCaseEntry(const ReceiptFormBoxes& b)

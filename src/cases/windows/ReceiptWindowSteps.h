@@ -119,26 +119,19 @@ bool PressButtonOnEnter(QWidget* control, QKeyEvent* key);
 void NumberAndDateBoxFocus(const ReceiptFormBoxes& boxes, QObject* watched, QEvent* event, bool storedReceipt,
     qint64 ownVoucherId);
 
-// Looks up the case typed in the case box: "Case does not exist" and the
-// focus back in the box when there is none, the warning when more cases
-// carry the number. Throws db::SqlError.
-std::optional<CaseFound> FindCaseShown(QLineEdit* caseBox);
+// Looks up the case in the case box: "Case does not exist" and the focus
+// back in the box when there is none, the warning when more cases carry the
+// number. pickedCaseId: the case chosen in the case search (0 when typed),
+// which is the one looked up among those of the number. Throws db::SqlError.
+std::optional<CaseFound> FindCaseShown(QLineEdit* caseBox, qint64 pickedCaseId = 0);
 
-// The hidden work values the case search fills.
-struct CaseWorkValues {
-    qint64& caseId;
-    qint64& accountId;
-    double& salesmanId;
-    QString& salesmanName;
-};
-
-// A pick list's values: the case search's (the hidden ones into the work
-// values, the rest into the window's boxes and labels of those names, after
-// the previous case's lines and parts are cleared as a lookup clears them)
-// and the narration list's. The caller guards its search handlers while this
-// runs.
-void TakeReceiptPick(const ReceiptFormBoxes& boxes, const QString& kind, const PickValues& values,
-    const CaseWorkValues& work);
+// A pick list's values: the narration list's into the narration box; the
+// case search's choice, its number into the case box. Returns the chosen
+// case's id for the case search, which the window then looks up with the
+// same lookup as a typed number (the lookup clears what the case before
+// filled); nothing for any other pick. The caller guards its search handlers
+// while this runs.
+std::optional<qint64> TakeReceiptPick(const ReceiptFormBoxes& boxes, const QString& kind, const PickValues& values);
 
 // What a case lookup or pick clears of the case shown before: the
 // installment and ledger parts (the amount box unlocked) and the installment

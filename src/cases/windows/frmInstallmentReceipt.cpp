@@ -219,11 +219,11 @@ void frmInstallmentReceipt::ShowChequeDetailsByGroup()
 // Case lookup, balances, charges grid
 // ---------------------------------------------------------------------------
 
-bool frmInstallmentReceipt::LookUpCase()
+bool frmInstallmentReceipt::LookUpCase(qint64 pickedCaseId)
 {
     cases::OverdueGridForm form = cases::OverdueGridForm::ByPeriod;
     try {
-        const std::optional<CaseFound> found = FindCaseShown(ui->txtCaseNo);
+        const std::optional<CaseFound> found = FindCaseShown(ui->txtCaseNo, pickedCaseId);
         if (!found)
             return false;
         m_caseId = found->caseId;
@@ -349,8 +349,10 @@ void frmInstallmentReceipt::LeaveChargesGrid()
 void frmInstallmentReceipt::acceptPick(const QString& kind, const PickValues& values)
 {
     m_filling = true;
-    TakeReceiptPick(m_boxes, kind, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
+    const std::optional<qint64> picked = TakeReceiptPick(m_boxes, kind, values);
     m_filling = false;
+    if (picked)
+        LookUpCase(*picked);
 }
 
 QDate frmInstallmentReceipt::pickDate() const
@@ -498,7 +500,8 @@ bool frmInstallmentReceipt::confirmClose()
 void frmInstallmentReceipt::ClearReceiptWindow()
 {
     m_filling = true;
-    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
+    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue, ui->lblLedgerBal,
+                                  ui->lblSalesman, ui->lblOverdue});
     m_caseId = m_accountId = m_voucherId = m_hpChargesId = 0;
     m_salesmanId = 0;
     m_salesmanName.clear();

@@ -47,7 +47,9 @@ public:
     RudoDura* grid() const { return m_grid; }
 
     // The window's procedures, by their names.
-    bool LookUpCase();
+    // The case in the case box (pickedCaseId: the one chosen in the case
+    // search, which runs this same lookup).
+    bool LookUpCase(qint64 pickedCaseId = 0);
     void ShowCaseBalances();
     void FillInstallmentList();
     bool SplitReceivedAmount();

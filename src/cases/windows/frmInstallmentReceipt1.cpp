@@ -267,10 +267,10 @@ void frmInstallmentReceipt1::ShowChequeDetailsByGroup()
 // Case lookup
 // ---------------------------------------------------------------------------
 
-bool frmInstallmentReceipt1::LookUpCase()
+bool frmInstallmentReceipt1::LookUpCase(qint64 pickedCaseId)
 {
     try {
-        const std::optional<CaseFound> found = FindCaseShown(ui->txtCaseNo);
+        const std::optional<CaseFound> found = FindCaseShown(ui->txtCaseNo, pickedCaseId);
         if (!found)
             return false;
         m_caseId = found->caseId;
@@ -287,16 +287,15 @@ bool frmInstallmentReceipt1::LookUpCase()
         ui->lblInstallmentDue->setText(BalanceLine(QStringLiteral("Inst. Due: "), b.installmentDue));
         ui->lblLedgerBal->setText(BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues));
         FillInstallmentList();
-        if (const auto v = ReadCaseVehicle(m_caseId)) {
-            const auto caption = [](QLabel* label, const QString& text, const QString& value) {
-                if (!value.isEmpty())
-                    label->setText(text + value);
-            };
-            caption(ui->lblKeyNo, QStringLiteral("Key No. : "), v->keyNo);
-            caption(ui->lblEngineNo, QStringLiteral("Engine No. : "), v->engineNo);
-            caption(ui->lblChasisNo, QStringLiteral("Chasis : "), v->chasisNo);
-            caption(ui->lblVehicleNo, QStringLiteral("Vehicle No.: "), v->vehicleNo);
-        }
+        // The vehicle of this case only: what the case before showed goes.
+        const CaseVehicle v = ReadCaseVehicle(m_caseId).value_or(CaseVehicle{});
+        const auto caption = [](QLabel* label, const QString& text, const QString& value) {
+            label->setText(value.isEmpty() ? QString() : text + value);
+        };
+        caption(ui->lblKeyNo, QStringLiteral("Key No. : "), v.keyNo);
+        caption(ui->lblEngineNo, QStringLiteral("Engine No. : "), v.engineNo);
+        caption(ui->lblChasisNo, QStringLiteral("Chasis : "), v.chasisNo);
+        caption(ui->lblVehicleNo, QStringLiteral("Vehicle No.: "), v.vehicleNo);
     } catch (const std::exception& e) {
         msg::standardError(e);
         return false;
@@ -307,8 +306,10 @@ bool frmInstallmentReceipt1::LookUpCase()
 void frmInstallmentReceipt1::acceptPick(const QString& kind, const PickValues& values)
 {
     m_filling = true;
-    TakeReceiptPick(m_boxes, kind, values, {m_caseId, m_accountId, m_salesmanId, m_salesmanName});
+    const std::optional<qint64> picked = TakeReceiptPick(m_boxes, kind, values);
     m_filling = false;
+    if (picked)
+        LookUpCase(*picked);
 }
 
 QDate frmInstallmentReceipt1::pickDate() const
@@ -434,7 +435,8 @@ void frmInstallmentReceipt1::ClearReceiptWindow()
 {
     m_filling = true;
     ClearReceiptForm(m_boxes, {ui->lblKeyNo, ui->lblEngineNo, ui->lblChasisNo, ui->lblVehicleNo, ui->lblBalance,
-                                  ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
+                                  ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue, ui->lblLedgerBal,
+                                  ui->lblOverdue});
     m_caseId = m_accountId = m_accountId1 = m_voucherId = m_hpChargesId = 0;
     m_salesmanId = 0;
     m_salesmanName.clear();

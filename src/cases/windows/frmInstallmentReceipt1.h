@@ -43,7 +43,9 @@ public:
     Ui::frmInstallmentReceipt1* form() const { return ui.get(); }
 
     // The window's procedures, by their names.
-    bool LookUpCase();
+    // The case in the case box (pickedCaseId: the one chosen in the case
+    // search, which runs this same lookup).
+    bool LookUpCase(qint64 pickedCaseId = 0);
     void FillInstallmentList();
     void AllocateToTickedInstallments();
     void SaveClicked();

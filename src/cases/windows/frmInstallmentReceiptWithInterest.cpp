@@ -200,12 +200,12 @@ bool frmInstallmentReceiptWithInterest::eventFilter(QObject* watched, QEvent* ev
 // Case lookup, balances, clearing
 // ---------------------------------------------------------------------------
 
-bool frmInstallmentReceiptWithInterest::LookUpCase()
+bool frmInstallmentReceiptWithInterest::LookUpCase(qint64 pickedCaseId)
 {
     std::optional<CaseFound> found;
     cases::OverdueGridChoice choice = cases::OverdueGridChoice::InstallmentList;
     try {
-        found = FindCaseShown(ui->txtCaseNo);
+        found = FindCaseShown(ui->txtCaseNo, pickedCaseId);
         if (!found)
             return false;
         ui->txtCaseID->setText(QString::number(found->caseId));
@@ -231,19 +231,11 @@ bool frmInstallmentReceiptWithInterest::LookUpCase()
 
 void frmInstallmentReceiptWithInterest::acceptPick(const QString& kind, const PickValues& values)
 {
-    qint64 caseId = idOf(ui->txtCaseID);
-    qint64 accountId = idOf(ui->txtAccountID);
-    double salesmanId = NumericValue(ui->txtSalesmanID->text());
-    QString salesmanName = ui->txtSalesmanName->text();
     m_filling = true;
-    TakeReceiptPick(m_boxes, kind, values, {caseId, accountId, salesmanId, salesmanName});
+    const std::optional<qint64> picked = TakeReceiptPick(m_boxes, kind, values);
     m_filling = false;
-    if (kind != picklists::kCaseKind)
-        return;
-    ui->txtCaseID->setText(QString::number(caseId));
-    ui->txtAccountID->setText(QString::number(accountId));
-    ui->txtSalesmanID->setText(vouchers::PlainNumber(salesmanId));
-    ui->txtSalesmanName->setText(salesmanName);
+    if (picked)
+        LookUpCase(*picked);
 }
 
 QDate frmInstallmentReceiptWithInterest::pickDate() const
@@ -260,7 +252,8 @@ void frmInstallmentReceiptWithInterest::ShowCaseBalances()
 void frmInstallmentReceiptWithInterest::ClearReceiptEntry()
 {
     m_filling = true;
-    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue});
+    ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue, ui->lblLedgerBal,
+                                  ui->lblSalesman, ui->lblOverdue});
     m_filling = false;
 }
 

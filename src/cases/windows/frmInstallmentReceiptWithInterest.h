@@ -47,15 +47,18 @@ public:
     void reopenWith(const OpenRequest& request) override;
     bool hasEntryInProgress() const override { return m_entryBegun; }
     bool confirmClose() override;
-    // The case search's choice: the case, its party and salesman, the
-    // previous case's lines and parts cleared.
+    // The case search's choice: its number into the case box and the same
+    // lookup as a typed number, of the case chosen.
     void acceptPick(const QString& kind, const PickValues& values) override;
     QDate pickDate() const override;
 
     Ui::frmInstallmentReceiptWithInterest* form() const { return ui.get(); }
 
     // The window's procedures, by their names.
-    bool LookUpCase();
+    // The case in the case box (pickedCaseId: the one chosen in the case
+    // search): its party, salesman and balances, the lines and parts of the
+    // case before cleared, then its installments or its overdue grid.
+    bool LookUpCase(qint64 pickedCaseId = 0);
     void ShowCaseBalances();
     void ClearReceiptEntry();
     void ListOutstandingInstallments();

@@ -5,8 +5,11 @@
 #include "../CaseFixtures.h"
 #include "../../vouchers/windows/VoucherWindowFixtures.h"
 #include "cases/ReceiptEngine.h"
+#include "ui/windows/frmSearch.h"
 
 #include <QtTest>
+
+#include <functional>
 
 namespace rwfix {
 
@@ -76,6 +79,62 @@ inline void enterCase(QWidget* w, const QString& caseNo, const QDate& date = {})
     wfix::press(Qt::Key_Return);
 }
 
+// F4 in the case box and the case of that number chosen in the case search
+// with Enter: the pick road to a case.
+inline bool pickCase(QWidget* w, const QString& caseNo)
+{
+    child<QLineEdit>(w, "txtCaseNo")->setFocus();
+    wfix::press(Qt::Key_F4);
+    frmSearch* search = nullptr;
+    for (ChildWindow* c : WindowRegistry::openWindows())
+        if (auto* s = qobject_cast<frmSearch*>(c))
+            search = s;
+    if (!search)
+        return false;
+    QTest::keyClicks(search->box(2), caseNo);
+    if (search->list()->topLevelItemCount() != 1)
+        return false;
+    search->list()->setCurrentItem(search->list()->topLevelItem(0));
+    QTest::keyClick(search->list(), Qt::Key_Return);
+    wfix::flush();
+    return wfix::activate(w);
+}
+
+// An empty or 0 receipt number at save, by the receipts' scheme:
+// "Automatic" stores the next number, "Manual" refuses it. setNumbering
+// sets the row's scheme.
+inline void emptyNumberData()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("automatic, empty") << QStringLiteral("Automatic") << QString() << true;
+    QTest::newRow("automatic, 0") << QStringLiteral("Automatic") << QStringLiteral("0") << true;
+    QTest::newRow("manual, empty") << QStringLiteral("Manual") << QString() << false;
+    QTest::newRow("manual, 0") << QStringLiteral("Manual") << QStringLiteral("0") << false;
+}
+inline void setNumbering(const QString& scheme)
+{
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {scheme});
+}
+// What the save of such a receipt left, a receipt numbered 7 stored before:
+// the new one under 8 with its rows, or the refusal with the focus in the
+// number box and nothing new written.
+inline void verifyEmptyNumberSave(const testing::MessageRecorder& boxes, bool saved)
+{
+    const QString receipts = QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'");
+    if (saved) {
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(receipts + QStringLiteral(" AND VchNo = 8")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VchNo = 8")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VchNo = 0")), 0);
+    } else {
+        QCOMPARE(boxes.lastText(), receipts::kEnterValidVchNo);
+        QCOMPARE(wfix::focusName(), QStringLiteral("txtVchNo"));
+        QCOMPARE(count(receipts), 1);
+    }
+    QCOMPARE(count(receipts + QStringLiteral(" AND VchNo = 0")), 0);
+}
 // A receipt of 220 on the fixture's case from the bank, before its lines.
 inline receipts::ReceiptEntry receiptOf220(qint64 caseId, const QDate& date)
 {
@@ -102,6 +161,27 @@ inline receipts::SavedReceipt storeReceipt(qint64 caseId, double vchNo = 0)
     e.lines[0].ticked = e.lines[1].ticked = true;
     receipts::AllocateOverTickedInstallments(e.lines, 220);
     return receipts::SaveReceipt(e);
+}
+
+// The whole road for one row of emptyNumberData: a receipt numbered 7
+// stored, the row's scheme, the window opened and taken by fill to a receipt
+// of 110 on the next installment, the row's number typed over the box and
+// Save clicked.
+template <typename Window>
+void saveWithEmptyNumber(qint64 caseId, const std::function<void(Window*)>& fill)
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, typed);
+    QFETCH(bool, saved);
+    storeReceipt(caseId, 7);
+    setNumbering(scheme);
+    testing::MessageRecorder boxes;
+    QPointer<Window> w = openAs<Window>();
+    QVERIFY(wfix::activate(w));
+    fill(w);
+    child<QLineEdit>(w, "txtVchNo")->setText(typed);
+    QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+    verifyEmptyNumberSave(boxes, saved);
 }
 
 // A stored receipt of the case as the live receipt window writes it: 220

@@ -9,6 +9,7 @@
 #include "ReceiptWindowFixtures.h"
 #include "cases/windows/frmInstallmentReceipt.h"
 #include "cases/windows/frmInstallmentReceipt1.h"
+#include "cases/windows/frmInstallmentReceiptWithInterest.h"
 #include "ui/grid/RudoDura.h"
 
 using namespace wfix;
@@ -86,6 +87,55 @@ private slots:
         QCOMPARE(lv1->topLevelItemCount(), 0);
         QCOMPARE(focusName(), QStringLiteral("dtpDate"));
         QVERIFY(!w->entryChanged());
+    }
+
+    // F4 in the case box and another hirer's case picked: the same lookup as
+    // a typed number, on to the picked case's grid and, when the grid is
+    // left, its installments, which the receipt then pays.
+    void casePickRunsTheLookup()
+    {
+        const qint64 other = casefix::addOtherHirerCase();
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
+        QVERIFY(activate(w));
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        child<QPushButton>(w, "cmdCancel1")->click();
+        child<QLineEdit>(w, "txtAmount")->setFocus();
+        type(QStringLiteral("220"));
+        press(Qt::Key_Return);
+
+        QVERIFY(pickCase(w, QStringLiteral("13B")));
+        QCOMPARE(w->caseId(), other);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Gita Devi"));
+        QVERIFY(child<QWidget>(w, "fraGrid")->isVisible());
+        QCOMPARE(w->grid()->Rows(), 3);
+        child<QPushButton>(w, "cmdCancel1")->click();
+        QCOMPARE(lv1->topLevelItemCount(), 12);
+        QCOMPARE(listColumn(lv1, 4).mid(0, 2), (QStringList{"", ""}));
+        QCOMPARE(child<QLineEdit>(w, "txtAmount")->text(), QString());
+        QVERIFY(boxes.shown().isEmpty());
+
+        child<QLineEdit>(w, "txtAmount")->setFocus();
+        type(QStringLiteral("330"));
+        press(Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ?"), {other}), 3);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {other}), 330);
+        QVERIFY(totalsMatchReceipts(other));
+    }
+
+    void emptyNumberAtSave_data() { emptyNumberData(); }
+    void emptyNumberAtSave()
+    {
+        saveWithEmptyNumber<frmInstallmentReceipt>(m_company->caseId, [](frmInstallmentReceipt* w) {
+            enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+            child<QPushButton>(w, "cmdCancel1")->click();
+            child<QLineEdit>(w, "txtAmount")->setFocus();
+            type(QStringLiteral("110"));
+            press(Qt::Key_Return);
+        });
     }
 
     void storedReceiptViewOnlyAndDeleted()
@@ -182,6 +232,39 @@ private slots:
         QVERIFY(offered.contains(QStringLiteral("Hill Bank")));
         QVERIFY(offered.contains(QStringLiteral("State Bank")));
         QVERIFY(!offered.contains(QStringLiteral("Ramesh Kumar")));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The window's clear (after a save, on a cancelled close) empties every
+    // label the lookup filled: no balance of the case before stays.
+    void clearEmptiesEveryLabel_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
+        QTest::newRow("first window") << QStringLiteral("frmInstallmentReceipt1");
+        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
+    }
+    void clearEmptiesEveryLabel()
+    {
+        QFETCH(QString, window);
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Voucher SET KeyNo = 'K-1', VehicleNo = 'MH12' WHERE VoucherID = ?"), {m_company->caseId});
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(activate(w));
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        QVERIFY(child<QLabel>(w, "lblLedgerBal")->text().startsWith(QStringLiteral("Ledger Bal: ")));
+        if (auto* live = qobject_cast<frmInstallmentReceiptWithInterest*>(w))
+            live->ClearReceiptEntry();
+        else if (auto* second = qobject_cast<frmInstallmentReceipt*>(w))
+            second->ClearReceiptWindow();
+        else
+            qobject_cast<frmInstallmentReceipt1*>(w)->ClearReceiptWindow();
+        // The labels the window writes (those of the window, by name).
+        for (const char* name : {"lblCaseBalance", "lblInstallmentDue", "lblLedgerBal", "lblBalance", "lblBalance1",
+                 "lblSalesman", "lblOverdue", "lblKeyNo", "lblVehicleNo"})
+            if (auto* label = child<QLabel>(w, name))
+                QVERIFY2(label->text().isEmpty(), qPrintable(QLatin1String(name) + QLatin1String(": ") + label->text()));
         QVERIFY(boxes.shown().isEmpty());
     }
 

@@ -9,6 +9,18 @@
 using namespace wfix;
 using namespace rwfix;
 
+namespace {
+// The bank picked as the payment mode from its typed search (the one match),
+// then case 12A looked up on 01-09-2024.
+void bankAndCase(QWidget* w)
+{
+    child<QLineEdit>(w, "txtAccountName1")->setFocus();
+    type(QStringLiteral("state"));
+    press(Qt::Key_Return);
+    enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+}
+} // namespace
+
 class TestFrmInstallmentReceipt1 : public QObject {
     Q_OBJECT
 private slots:
@@ -64,7 +76,7 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
 
         child<QLineEdit>(w, "txtAmount")->setFocus();
-        type(QStringLiteral("1000"));
+        type(QStringLiteral("220"));
         press(Qt::Key_Return); // typing the amount allocates nothing here
         QCOMPARE(lv1->topLevelItem(0)->text(4), QString());
         child<QLineEdit>(w, "txtLedgerAmt")->setText(QStringLiteral("250.50"));
@@ -82,12 +94,12 @@ private slots:
         const qint64 id = db::scalar(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Installment Receipt'"))
                               .toLongLong();
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TotalAmount = 1000 AND "
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TotalAmount = 220 AND "
                                       "ItemsAmount = 250.5 AND BillSundryAmount = 49.5 AND AccountID1 = ? AND "
                                       "AccountName1 = 'State Bank' AND PurchaseTypeID IS NULL"),
                      {id, casefix::kBank}),
             1);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND Amount = 1300"), {id}), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE VoucherID = ? AND Amount = 520"), {id}), 2);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE VoucherID = ? AND ON2 IS NULL"), {id}), 2);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges'")), 0);
         QVERIFY(totalsMatchReceipts(m_company->caseId));
@@ -96,7 +108,7 @@ private slots:
         QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT M2 FROM Printing")).toString(),
             QStringLiteral("1, 2, "));
         QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T7 FROM Printing")).toString(),
-            QStringLiteral("1300.00"));
+            QStringLiteral("520.00"));
         // Cleared; the date stays.
         QCOMPARE(lv1->topLevelItemCount(), 0);
         QCOMPARE(w->caseId(), 0);
@@ -105,6 +117,68 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("dtpDate"));
         QVERIFY(!w->entryInProgress());
         QVERIFY(!child<QWidget>(w, "fraChequeDetails")->isVisible());
+    }
+
+    // F4 in the case box and another hirer's case picked: the same lookup as
+    // a typed number, the picked case's installments listed, which the
+    // receipt then pays.
+    void casePickRunsTheLookup()
+    {
+        const qint64 other = casefix::addOtherHirerCase();
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET KeyNo = NULL WHERE VoucherID = ?"), {other});
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
+        QVERIFY(activate(w));
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        bankAndCase(w);
+        QCOMPARE(lv1->topLevelItemCount(), 12);
+
+        QVERIFY(pickCase(w, QStringLiteral("13B")));
+        QCOMPARE(w->caseId(), other);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Gita Devi"));
+        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(lv1->topLevelItemCount(), 12);
+        QCOMPARE(lv1->topLevelItem(0)->text(3), QStringLiteral("110.00"));
+        QCOMPARE(child<QLabel>(w, "lblKeyNo")->text(), QString()); // the key of the case before goes
+        QVERIFY(boxes.shown().isEmpty());
+
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("220"));
+        lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ? AND AccountID = ?"),
+                     {other, casefix::kOtherParty}),
+            2);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {other}), 220);
+        QVERIFY(totalsMatchReceipts(other));
+    }
+
+    // Ticked installments that take less than the installment part: refused,
+    // nothing written (the part would be credited to the hirer and reach no
+    // installment).
+    void partBeyondTheTickedLinesIsRefused()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt1> w = openAs<frmInstallmentReceipt1>();
+        QVERIFY(activate(w));
+        bankAndCase(w);
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("1000"));
+        child<QTreeWidget>(w, "lv1")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), receipts::kAllocationDoesNotAddUp);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+    }
+
+    void emptyNumberAtSave_data() { emptyNumberData(); }
+    void emptyNumberAtSave()
+    {
+        saveWithEmptyNumber<frmInstallmentReceipt1>(m_company->caseId, [](frmInstallmentReceipt1* w) {
+            bankAndCase(w);
+            child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("110"));
+            child<QTreeWidget>(w, "lv1")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        });
     }
 
     void zeroAmountTickUnticksAllWithOneMessage()

@@ -102,6 +102,7 @@ private slots:
         type(QStringLiteral("12A"));
         press(Qt::Key_Return); // the lookup; the party box is passed over
         QCOMPARE(f->txtAccountName->text(), QStringLiteral("Ramesh Kumar"));
+        QVERIFY(child<QLabel>(w, "lblLedgerBal")->text().startsWith(QStringLiteral("Ledger Bal: ")));
         QCOMPARE(f->txtCaseID->text(), QString::number(m_company->caseId));
         QCOMPARE(f->txtSalesmanName->text(), QStringLiteral("Suresh"));
         QCOMPARE(f->lblCaseBalance->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
@@ -137,6 +138,8 @@ private slots:
         QVERIFY(count(QStringLiteral("SELECT count(*) FROM Receipt")) >= 2);
         // Cleared for the next receipt; the date and payment mode stay.
         QCOMPARE(f->txtCaseNo->text(), QString());
+        for (const char* label : {"lblCaseBalance", "lblInstallmentDue", "lblLedgerBal"})
+            QCOMPARE(child<QLabel>(w, label)->text(), QString());
         QCOMPARE(f->txtAmount->text(), QString());
         QVERIFY(!f->txtAmount->isReadOnly());
         QCOMPARE(f->lv1->topLevelItemCount(), 0);
@@ -196,11 +199,12 @@ private slots:
         QVERIFY(!w); // closed: no entry was begun
     }
 
-    void casePickClearsTheAllocatedLines()
+    // F4 in the case box and another hirer's case picked, after an
+    // allocation on the first: the pick runs the lookup of a typed number, so
+    // the picked case's installments are listed and the receipt pays them.
+    void casePickListsThePickedCase()
     {
         const qint64 other = casefix::addOtherHirerCase();
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET City = 'Agra' WHERE AccountID = ?"),
-            {casefix::kOtherParty});
         testing::MessageRecorder boxes;
         QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
         QVERIFY(activate(w));
@@ -214,29 +218,48 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(listColumn(f.lv1, 4).mid(0, 3), (QStringList{"110", "110", "0.00"}));
 
-        // F4 in the case box, and another hirer's case chosen in the search.
-        f.txtCaseNo->setFocus();
-        press(Qt::Key_F4);
-        frmSearch* search = nullptr;
-        for (ChildWindow* c : WindowRegistry::openWindows())
-            if (auto* s = qobject_cast<frmSearch*>(c))
-                search = s;
-        QVERIFY(search);
-        QTest::keyClicks(search->box(2), QStringLiteral("13B"));
-        search->list()->setCurrentItem(search->list()->topLevelItem(0));
-        QTest::keyClick(search->list(), Qt::Key_Return);
-        flush();
+        QVERIFY(pickCase(w, QStringLiteral("13B")));
+        QCOMPARE(f.txtCaseNo->text(), QStringLiteral("13B"));
         QCOMPARE(f.txtCaseID->text(), QString::number(other));
         QCOMPARE(f.txtAccountName->text(), QStringLiteral("Gita Devi"));
-        QCOMPARE(f.lv1->topLevelItemCount(), 0);
+        QCOMPARE(f.lblCaseBalance->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(f.lv1->topLevelItemCount(), 12);
+        QCOMPARE(listColumn(f.lv1, 4).mid(0, 2), (QStringList{"", ""})); // nothing of the allocation before
         QCOMPARE(f.txtAmount->text(), QString());
         QVERIFY(!f.txtAmount->isReadOnly());
+        QVERIFY(boxes.shown().isEmpty());
 
-        QVERIFY(activate(w));
+        // Payment Mode, Enter, the amount, Enter, Save.
+        f.cboAccountName1->setFocus();
+        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        type(QStringLiteral("330"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.txtAmount->text(), QStringLiteral("330.00"));
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
-        QCOMPARE(boxes.lastText(), receipts::kEnterReceiptAmount);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt")), 0);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ? AND AccountID = ?"),
+                     {other, casefix::kOtherParty}),
+            3);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ReceiptAmt) FROM Receipt")), 330);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {other}), 330);
+        QCOMPARE(count(QStringLiteral("SELECT TOTAL(ON1) FROM Installments WHERE VoucherID = ?"), {m_company->caseId}), 0);
+        QVERIFY(totalsMatchReceipts(other));
+    }
+
+    // An empty or 0 number at save: the next number under "Automatic", the
+    // box's refusal under "Manual".
+    void emptyNumberAtSave_data() { emptyNumberData(); }
+    void emptyNumberAtSave()
+    {
+        saveWithEmptyNumber<frmInstallmentReceiptWithInterest>(m_company->caseId, [](frmInstallmentReceiptWithInterest* w) {
+            RForm f(w);
+            enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+            f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+            f.txtAmount->setFocus();
+            type(QStringLiteral("110"));
+            press(Qt::Key_Return);
+        });
     }
 
     // Another user receives against the case after the list was shown: the
