@@ -91,18 +91,25 @@ BalanceRemains::BalanceRemains(double balance)
 
 double BalanceAfterClosing(const CloseCaseEntry& e)
 {
-    const double caseBalance = GetCaseBalance(e.caseId).value();
-    const double refunded = db::scalar(conn(),
-        QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = 'Refund' AND CaseID = ?"),
-        {e.caseId})
-                                .toDouble();
-    return caseBalance - refunded - CreditedAmount(e.refund, e.refundAmount) - CreditedAmount(e.rebate, e.rebateAmount);
+    const receipts::CaseBalances b = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
+    // A stored closing being changed has credited the hirer already: its own
+    // lines are taken out, the entry's amounts stand in their place.
+    const double ownCredit = e.voucherId == 0
+        ? 0
+        : db::scalar(conn(),
+              QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran "
+                             "WHERE VoucherID = ? AND AccountID = ? AND Date <= ?"),
+              {e.voucherId, e.accountId, vouchers::StoredDate(e.date)})
+              .toDouble();
+    return (b.caseBalance + b.ledgerDues).value() + ownCredit - CreditedAmount(e.refund, e.refundAmount)
+        - CreditedAmount(e.rebate, e.rebateAmount);
 }
 
 QString BalanceRemainsQuestion(double balance)
 {
-    return QStringLiteral("The case balance after this closing is ") + BalanceText(balance)
-        + QStringLiteral(", not 0.00.\rDo you want to close the case with this balance?");
+    const QString side = amounts::SignOf(balance) >= 0 ? QStringLiteral("The hirer owes ") : QStringLiteral("The hirer holds ");
+    return side + rounding::formatBalance(rounding::roundHalfEven(balance, 2))
+        + QStringLiteral(" after this closing, not 0.00.\rDo you want to close the case with this balance?");
 }
 
 QString NocRefusedText(double balance)
@@ -137,11 +144,11 @@ ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
     f.caseId = c->caseId;
     f.accountId = c->accountId;
     f.accountName = c->accountName;
-    const double caseBalance = GetCaseBalance(c->caseId).value();
+    const receipts::CaseBalances b = receipts::ReadCaseBalances(c->caseId, c->accountId, date);
     f.hireCharges = figureText(GetCaseHireCharges(c->caseId).value());
-    f.caseBalance = figureText(caseBalance);
+    f.caseBalance = figureText(b.caseBalance.value());
     f.contingencyBalance = figureText(GetCaseContingencyDeposit(c->caseId).value());
-    f.ledgerBalance = figureText(GetAccountBalanceAsOn(c->accountId, date).value() - caseBalance);
+    f.ledgerBalance = figureText(b.ledgerDues.value());
     // Installments with any receipt, even for a part, are left out.
     const QVariant rebate = db::scalar(conn(),
         QStringLiteral("SELECT Sum(HireChargesAmt) FROM Installments WHERE InstallmentDate > ? AND VoucherID = ? "

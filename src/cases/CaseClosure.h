@@ -56,9 +56,9 @@ struct ClosingCase {
     qint64 accountId = 0;
     QString accountName;
     QString hireCharges;
-    QString caseBalance;
+    QString caseBalance;        // as on the date
     QString contingencyBalance; // the deposit as recorded on the case
-    QString ledgerBalance;      // the party's ledger as on the date less the case balance
+    QString ledgerBalance;      // the dues beyond the case (receipts::CaseBalances::ledgerDues)
     // The hire charges of the installments due after the date that no
     // receipt touches; nothing when there is no such installment.
     std::optional<QString> proposedRebate;
@@ -103,13 +103,18 @@ struct CloseCaseEntry {
     std::optional<double> acceptedBalance;
 };
 
-// What the hirer still owes on the case once the closing in the entry is
-// posted: the case balance, less what the case's refund vouchers credited the
-// hirer (contingency refunds and rebates), less the refund and the rebate the
-// entry ticks. Positive: the hirer owes it. Throws db::SqlError.
+// Where the hirer stands once the closing in the entry is posted, on the
+// footing of receipts::ReadCaseBalances as on the closing date: the case
+// balance and the dues beyond the case (the hirer's ledger, earlier refunds
+// included), less the refund and the rebate the entry ticks (a stored closing
+// being changed counts with the entry's amounts, not its own lines).
+// Positive: the hirer owes it; negative: the hirer holds it in credit.
+// Throws db::SqlError.
 double BalanceAfterClosing(const CloseCaseEntry& entry);
 
-// The question before a closing that leaves a balance on the case, naming it.
+// The question before a closing that leaves the hirer owing or in credit,
+// naming the amount with its side ("The hirer holds 3,800.00 Cr. after this
+// closing, ...").
 QString BalanceRemainsQuestion(double balance);
 // The refusal of the no-objection certificate while the hirer owes a balance.
 QString NocRefusedText(double balance);

@@ -4,6 +4,7 @@
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/DbModule.h"
+#include "data/FigureSupport.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
@@ -166,13 +167,36 @@ std::optional<CaseFound> LookUpCase(const QString& caseNo, qint64 caseId)
     return found;
 }
 
+namespace {
+
+// The one question of which way the case books its hire charges: on its
+// receipts ('HP Charges' vouchers) or in its opening entries.
+bool caseBooksHireChargesOnReceipts(qint64 caseId)
+{
+    Q_UNUSED(caseId);
+    return cases::ReceiptBasedSystem();
+}
+
+// The case balance as the hirer's ledger carries it on the date: the case
+// balance less what a case booking its hire charges on its receipts has not
+// posted yet.
+Figure caseBalanceInLedger(qint64 caseId, const QDate& date, const Figure& caseBalance)
+{
+    const Figure offLedger = figures::trapped(figures::Box::Standard, [&] {
+        return caseBooksHireChargesOnReceipts(caseId) ? GetCaseValueOffLedgerAsOn(caseId, date) : Figure();
+    });
+    return caseBalance - offLedger;
+}
+
+} // namespace
+
 CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date)
 {
     CaseBalances b;
-    b.caseBalance = GetCaseBalance(caseId);
-    b.ledgerBalance = GetAccountBalance(accountId);
+    b.caseBalance = GetCaseBalanceAsOn(caseId, date);
+    b.ledgerBalance = GetAccountBalanceAsOn(accountId, date);
     b.installmentDue = GetCaseOverdueBefore(caseId, date);
-    b.ledgerDues = GetAccountBalanceAsOn(accountId, date) - GetCaseBalance(caseId);
+    b.ledgerDues = b.ledgerBalance - caseBalanceInLedger(caseId, date, b.caseBalance);
     return b;
 }
 
@@ -224,7 +248,7 @@ Split SplitReceivedAmount(double received, double dues)
 
 double DuesBeyondCase(qint64 caseId, qint64 accountId, const QDate& date)
 {
-    return (GetAccountBalanceAsOn(accountId, date) - GetCaseBalance(caseId)).value();
+    return ReadCaseBalances(caseId, accountId, date).ledgerDues.value();
 }
 
 // ---------------------------------------------------------------------------

@@ -115,12 +115,18 @@ struct CaseVehicle {
 };
 std::optional<CaseVehicle> ReadCaseVehicle(qint64 caseId);
 
-// The four figures of the balance lines. A positive figure is a debit.
+// The four figures of the balance lines, all on one footing: as on the date
+// (lines and receipts dated up to and including it). A positive figure is a
+// debit.
 struct CaseBalances {
-    Figure caseBalance;      // lblCaseBalance "Case Balance: "
-    Figure ledgerBalance;    // txtBalance: the party's balance over all dates
+    Figure caseBalance;      // lblCaseBalance "Case Balance: ": the case value less the receipts
+    Figure ledgerBalance;    // txtBalance, lblBalance "Ledger Balance: ": the party's ledger
     Figure installmentDue;   // lblInstallmentDue "Inst. Due: "
-    Figure ledgerDues;       // lblLedgerBal "Ledger Bal: ": ledger as on the date less the case balance
+    // lblLedgerBal "Ledger Bal: ": the party's dues beyond the case, the
+    // ledger less the case balance as the ledger carries it (a case that
+    // books its hire charges on its receipts has not posted the hire charges
+    // still unbooked on the date, nor its contingency deposit).
+    Figure ledgerDues;
 };
 // Each figure shows its own failure in the standard error box and counts as 0.
 CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date);
@@ -143,12 +149,13 @@ struct Split {
     std::optional<QString> ledgerPart;
     QString installmentPart; // txtAmount
 };
-// dues: the party's dues beyond the case (ledger as on the receipt date less
-// the case balance); received: the amount received. Parts "0.00"; with no
+// dues: the party's dues beyond the case on the receipt date (the ledgerDues
+// of ReadCaseBalances); received: the amount received. Parts "0.00"; with no
 // dues (or an advance) the ledger part is "0.00", never a part left from an
 // earlier split.
 Split SplitReceivedAmount(double received, double dues);
-// The dues beyond the case, unrounded (an empty figure counts as 0).
+// The dues beyond the case, unrounded (an empty figure counts as 0): the
+// ledgerDues of ReadCaseBalances.
 double DuesBeyondCase(qint64 caseId, qint64 accountId, const QDate& date);
 
 // ---------------------------------------------------------------------------

@@ -93,6 +93,25 @@ Figure GetCaseBalanceAsOn(qint64 caseId, const QDate& date)
     });
 }
 
+Figure GetCaseValueOffLedgerAsOn(qint64 caseId, const QDate& date)
+{
+    return trapped(Box::Standard, [&] {
+        // Like the case value, counted once the case is opened.
+        const QVariantList opened{caseId, caseId, sqlDate(date)};
+        const QString openedBy = QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM Voucher c WHERE c.VoucherID = ? AND c.Date <= ? "
+            "AND c.TransactionType IN ('New Case','Old Case'))");
+        const Figure hireCharges = sumRows(QStringLiteral("IFNULL(HireChargesAmt, 0)"),
+            QStringLiteral("FROM Installments WHERE VoucherID = ?") + openedBy, opened);
+        const Figure deposit = sumRows(QStringLiteral("IFNULL(ContingencyDeposit, 0)"),
+            QStringLiteral("FROM Voucher WHERE TransactionType = 'New Case' AND VoucherID = ?") + openedBy, opened);
+        const Figure booked = sumRows(QStringLiteral("IFNULL(TotalAmount, 0)"),
+            QStringLiteral("FROM Voucher WHERE TransactionType = 'HP Charges' AND CaseID = ? AND Date <= ?"),
+            {caseId, sqlDate(date)});
+        return hireCharges + deposit - booked;
+    });
+}
+
 Figure GetCaseDifferenceLessReceiptsBefore(qint64 caseId, const QDate& date)
 {
     return trapped(Box::Standard, [&] {

@@ -345,21 +345,27 @@ private slots:
     {
         QTest::addColumn<QString>("received"); // a further receipt, "" for none
         QTest::addColumn<QString>("refunded"); // a refund voucher of the case, "" for none
+        QTest::addColumn<QString>("taken");    // a further receipt on the ledger, "" for none
         QTest::addColumn<bool>("refund");
         QTest::addColumn<QString>("refundAmount");
         QTest::addColumn<bool>("rebate");
         QTest::addColumn<QString>("rebateAmount");
         QTest::addColumn<double>("balance");
-        QTest::newRow("nothing credited") << "" << "" << false << "500" << false << "600" << 8900.0;
-        QTest::newRow("refund and rebate") << "" << "" << true << "1500" << true << "600" << 6800.0;
-        QTest::newRow("an earlier refund voucher") << "" << "400" << false << "" << true << "600" << 7900.0;
-        QTest::newRow("settled to the paisa") << "7562.70" << "" << true << "309.12" << true << "1028.18" << 0.0;
-        QTest::newRow("credited beyond the balance") << "7562.70" << "" << true << "309.12" << true << "1100" << -71.82;
+        // The hirer owes 8,900.00 on the case and 250.00 beyond it.
+        QTest::newRow("nothing credited") << "" << "" << "" << false << "500" << false << "600" << 9150.0;
+        QTest::newRow("refund and rebate") << "" << "" << "" << true << "1500" << true << "600" << 7050.0;
+        QTest::newRow("an earlier refund voucher") << "" << "400" << "" << false << "" << true << "600" << 8150.0;
+        QTest::newRow("settled to the paisa") << "7562.70" << "" << "" << true << "309.12" << true << "1278.18" << 0.0;
+        QTest::newRow("credited beyond the balance")
+            << "7562.70" << "" << "" << true << "309.12" << true << "1350" << -71.82;
+        // The case settled by the refund, the hirer in credit beyond it.
+        QTest::newRow("in credit beyond the case") << "7400" << "" << "4050" << true << "1500" << false << "" << -3800.0;
     }
     void balanceAfterClosing()
     {
         QFETCH(QString, received);
         QFETCH(QString, refunded);
+        QFETCH(QString, taken);
         QFETCH(bool, refund);
         QFETCH(QString, refundAmount);
         QFETCH(bool, rebate);
@@ -367,10 +373,14 @@ private slots:
         QFETCH(double, balance);
         if (!received.isEmpty())
             addReceipt(210, 5, QStringLiteral("2024-08-10"), received.toDouble(), {{1002, received.toDouble()}});
-        if (!refunded.isEmpty())
+        if (!refunded.isEmpty()) {
             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID, TotalAmount, "
                                 "ProcessName) VALUES (400, 'Refund', '2024-07-01', ?, ?, 'Rebate')"),
                 {kCase, refunded.toDouble()});
+            tranLine(400, QStringLiteral("2024-07-01"), casefix::kParty, QStringLiteral("C"), refunded.toDouble());
+        }
+        if (!taken.isEmpty())
+            tranLine(950, QStringLiteral("2024-08-12"), casefix::kParty, QStringLiteral("C"), taken.toDouble());
         CloseCaseEntry e = entryWith(refund, refundAmount, rebate, rebateAmount);
         const double left = BalanceAfterClosing(e);
         QVERIFY2(amounts::Equal(left, balance), qPrintable(QString::number(left, 'f', 6)));
@@ -395,12 +405,20 @@ private slots:
         const SavedClosing s = SaveCloseCase(e);
         QVERIFY(amounts::Equal(s.balance, balance));
         QVERIFY(IsCaseClosed(kCase));
+        // The stored closing, opened again, leaves the same balance: its own
+        // lines are not counted beside its amounts.
+        const std::optional<CloseCaseEntry> stored = LoadCloseCase(s.voucherId);
+        QVERIFY(stored);
+        QVERIFY(amounts::Equal(BalanceAfterClosing(*stored), balance));
     }
 
     void balanceTexts()
     {
         QCOMPARE(BalanceRemainsQuestion(513348.99),
-            QStringLiteral("The case balance after this closing is 513,348.99, not 0.00.\r"
+            QStringLiteral("The hirer owes 513,348.99 Dr. after this closing, not 0.00.\r"
+                           "Do you want to close the case with this balance?"));
+        QCOMPARE(BalanceRemainsQuestion(-3800),
+            QStringLiteral("The hirer holds 3,800.00 Cr. after this closing, not 0.00.\r"
                            "Do you want to close the case with this balance?"));
         QCOMPARE(NocRefusedText(513348.99), QStringLiteral("NOC can not be printed: 513,348.99 is still due on this case."));
         QVERIFY(NocAllowed(0.004));

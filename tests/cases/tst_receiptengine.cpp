@@ -230,6 +230,89 @@ private slots:
         QCOMPARE(after - before, 75.0);
     }
 
+    void retakenReceiptSplitsAsFirst_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        QTest::addColumn<int>("retaken"); // which of the three receipts is deleted and taken again
+        for (const char* setting : {"N", "Y"}) {
+            const char* name = *setting == 'Y' ? "receipt-based" : "normal";
+            QTest::addRow("%s, before the stored receipts", name) << setting << 0;
+            QTest::addRow("%s, between stored receipts", name) << setting << 1;
+            QTest::addRow("%s, after the stored receipts", name) << setting << 2;
+        }
+    }
+    void retakenReceiptSplitsAsFirst()
+    {
+        // Receipts of 110 on 01-08, 01-09 and 01-10, each split as proposed
+        // on its date; one of them deleted and taken again on its own date
+        // is split as the first time. Installment receipts never change the
+        // dues beyond the case, whichever way the case books its hire charges.
+        QFETCH(QString, receiptBased);
+        QFETCH(int, retaken);
+        casefix::setReceiptBased(receiptBased);
+        const qint64 id = casefix::addOtherHirerCase();
+        const QList<QDate> dates{QDate(2024, 8, 1), QDate(2024, 9, 1), QDate(2024, 10, 1)};
+        const double duesAtStart = DuesBeyondCase(id, casefix::kOtherParty, QDate(2024, 7, 31));
+        double ledgerParts = 0;
+        const auto take = [&](const QDate& date, Split& proposed) {
+            proposed = SplitReceivedAmount(110, DuesBeyondCase(id, casefix::kOtherParty, date));
+            ReceiptEntry e = entryFor(id, QStringLiteral("13B"), casefix::kOtherParty, QStringLiteral("Gita Devi"),
+                number(proposed.installmentPart));
+            e.date = date;
+            e.ledgerPart = number(proposed.ledgerPart.value_or(QString()));
+            ledgerParts += e.ledgerPart;
+            return SaveReceipt(e);
+        };
+        QList<Split> first(3);
+        QList<SavedReceipt> saved;
+        for (int i = 0; i < 3; ++i)
+            saved << take(dates[i], first[i]);
+        DeleteReceipt(saved[retaken].voucherId, saved[retaken].hpChargesId, id);
+        ledgerParts -= number(first[retaken].ledgerPart.value_or(QString()));
+
+        Split again;
+        take(dates[retaken], again);
+        QCOMPARE(again.ledgerPart, first[retaken].ledgerPart);
+        QCOMPARE(again.installmentPart, first[retaken].installmentPart);
+        QCOMPARE(amounts::Paise(DuesBeyondCase(id, casefix::kOtherParty, QDate(2024, 10, 31))),
+            amounts::Paise(duesAtStart - ledgerParts));
+    }
+
+    void duesOnOneFootingInBothSettings_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        QTest::newRow("normal") << "N";
+        QTest::newRow("receipt-based") << "Y";
+    }
+    void duesOnOneFootingInBothSettings()
+    {
+        // A case without an advance: its hirer owes the file, FOS and
+        // insurance charges (75) beyond the case, before and after a receipt
+        // of three installments, in both settings. The unbooked hire charges
+        // and the deposit that the receipt-based opening leaves off the
+        // ledger are left off the case balance too.
+        QFETCH(QString, receiptBased);
+        casefix::setReceiptBased(receiptBased);
+        const qint64 party = 5010;
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                           "VALUES (?, 'Kamla Devi', 16, 0, 'D')"),
+            {party});
+        cases::CaseRecord r = casefix::fullCase();
+        r.caseNo = QStringLiteral("14C");
+        r.accountId = party;
+        r.accountName = QStringLiteral("Kamla Devi");
+        r.advanceReceipt = 0;
+        const qint64 id = cases::SaveNewCase(r).voucherId;
+        SaveReceipt(entryFor(id, r.caseNo, party, r.accountName, 330));
+        for (const QDate& date : {QDate(2024, 5, 10), QDate(2024, 8, 31), QDate(2024, 9, 1), QDate(2025, 1, 1)}) {
+            const CaseBalances b = ReadCaseBalances(id, party, date);
+            QCOMPARE(amounts::Paise(b.ledgerDues.value()), amounts::Paise(75));
+            // The case balance is the one of the date as well.
+            QCOMPARE(b.caseBalance.value(), date < QDate(2024, 9, 1) ? 1350.0 : 1020.0);
+        }
+    }
+
     // ---------------------------------------------------------------------
     // Lookup, balances, list
     // ---------------------------------------------------------------------
@@ -1001,12 +1084,16 @@ private slots:
         c.caseBalance = l.found.caseBalance;
         c.contingencyBalance = l.found.contingencyBalance;
         c.ledgerBalance = l.found.ledgerBalance;
-        // The contingency deposit goes back to the hirer, so nothing is left due.
+        // The contingency deposit goes back to the hirer, so nothing is left
+        // due on the case: what the hirer owes after the closing is what he
+        // owed beyond the case.
         c.refund = true;
         c.contingencyAccountId = 62;
         c.contingencyAccountName = QStringLiteral("Contingency Deposit");
         c.refundAmount = l.found.contingencyBalance;
-        QVERIFY(amounts::IsZero(closure::BalanceAfterClosing(c)));
+        const double left = closure::BalanceAfterClosing(c);
+        QCOMPARE(amounts::Paise(left), amounts::Paise(DuesBeyondCase(id, casefix::kOtherParty, c.date)));
+        c.acceptedBalance = left;
         closure::SaveCloseCase(c);
 
         QCOMPARE(amounts::Paise(hireChargesAccount() - before), amounts::Paise(120));

@@ -9,6 +9,7 @@
 #include "cases/CaseClosure.h"
 #include "cases/Refunds.h"
 #include "cases/windows/frmCloseCase.h"
+#include "data/CaseFigures.h"
 #include "cases/windows/frmRefund.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui/windows/frmCRViewer.h"
@@ -128,15 +129,16 @@ private slots:
         press(Qt::Key_F2);
         QCOMPARE(focusName(), QStringLiteral("cmdSave"));
 
-        // 8,400.00 is still owed after the refund: the save asks first, and
-        // No leaves the closing unsaved in the window.
+        // 8,400.00 is still owed on the case after the refund and 250.00
+        // beyond it: the save asks first, and No leaves the closing unsaved
+        // in the window.
         const int rowsBefore = voucherRows();
         boxes.clear();
         boxes.answer(msg::Answer::No);
         press(Qt::Key_F2);
         QCOMPARE(boxes.shown().size(), 1);
-        QCOMPARE(boxes.lastText(), closure::BalanceRemainsQuestion(8400));
-        QVERIFY(boxes.lastText().contains(QStringLiteral("8,400.00")));
+        QCOMPARE(boxes.lastText(), closure::BalanceRemainsQuestion(8650));
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("The hirer owes 8,650.00 Dr. after this closing")));
         QCOMPARE(voucherRows(), rowsBefore);
         QCOMPARE(txtCaseNo->text(), kCaseNo);
         QVERIFY(w->hasEntryInProgress());
@@ -245,8 +247,60 @@ private slots:
         QVERIFY(child<QLineEdit>(w, "txtCaseID")->text().isEmpty());
     }
 
+    void expenseFiguresStandAsOnTheVoucherDate()
+    {
+        // On 20-07-2024 the hirer owes 9,000.00, all of it on the case: the
+        // receipt of 01-08, the charges of 01-08 and 01-12 come later.
+        testing::MessageRecorder boxes;
+        QPointer<frmExpenseVoucher> w = openWindow<frmExpenseVoucher>("frmExpenseVoucher");
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 7, 20));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 9000.00 Dr."));
+        QCOMPARE(child<QLabel>(w, "lblBalance")->text(), QStringLiteral("Ledger Balance: 9000.00 Dr."));
+        QCOMPARE(child<QLabel>(w, "lblLedgerBal")->text(), QStringLiteral("Ledger Bal: 0.00 Dr."));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void closingThatLeavesTheHirerInCreditAsks()
+    {
+        // The installments paid but for the deposit, and 4,050 more taken on
+        // the ledger: with the deposit refunded the case stands at 0 and the
+        // hirer holds 3,800.00 beyond it. The save names the credit; No
+        // leaves the closing unsaved.
+        addReceipt(210, 5, QStringLiteral("2024-08-10"), 7400, {{1002, 1000}, {1003, 2000}, {1004, 1900}, {1005, 2000}});
+        tranLine(950, QStringLiteral("2024-08-12"), casefix::kParty, QStringLiteral("C"), 4050);
+        testing::MessageRecorder boxes;
+        QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("1500.00"));
+        QCOMPARE(child<QLineEdit>(w, "txtLedgerBalance")->text(), QStringLiteral("-3800.00"));
+        child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("1500"));
+        const int rowsBefore = voucherRows();
+        boxes.clear();
+        boxes.answer(msg::Answer::No);
+        child<QLineEdit>(w, "txtLongNarration")->setFocus();
+        press(Qt::Key_F2);
+        press(Qt::Key_F2);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), QStringLiteral("The hirer holds 3,800.00 Cr. after this closing, not 0.00.\r"
+                                                  "Do you want to close the case with this balance?"));
+        QCOMPARE(voucherRows(), rowsBefore);
+        QVERIFY(!IsCaseClosed(kCase));
+    }
+
     void storedClosingOutsideTheSessionKeepsItsDate()
     {
+        // The case opened in the year before.
+        exec(QStringLiteral("UPDATE Voucher SET Date = '2024-03-01' WHERE VoucherID = ?"), {kCase});
+        exec(QStringLiteral("UPDATE Tran SET Date = '2024-03-01' WHERE VoucherID = ?"), {kCase});
         closure::CloseCaseEntry e;
         e.caseId = kCase;
         e.caseNo = kCaseNo;
@@ -273,9 +327,9 @@ private slots:
         QVERIFY(child<QCheckBox>(w, "chkRebateHireCharges")->isChecked());
         QCOMPARE(child<QLineEdit>(w, "txtAccountID2")->text(), QStringLiteral("42"));
         QCOMPARE(child<QLineEdit>(w, "txtRebateAmount")->text(), QStringLiteral("300"));
-        // The certificate is refused while 8,600.00 is owed.
+        // The certificate is refused while 11,700.00 is owed on 20-03-2024.
         child<QPushButton>(w, "cmdNOC1")->click();
-        QCOMPARE(boxes.lastText(), closure::NocRefusedText(8600));
+        QCOMPARE(boxes.lastText(), closure::NocRefusedText(11700));
         QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
         boxes.answer(msg::Answer::Yes); // closed with that balance
         boxes.answer(msg::Answer::Ok);
@@ -302,7 +356,8 @@ private slots:
 
     void settledClosingShowsNocAndForm35Apart()
     {
-        // Receipts leave 1,337.30, which the refund and the rebate settle.
+        // Receipts leave 1,337.30 on the case and the hirer owes 250.00
+        // beyond it, which the refund and the rebate settle.
         addReceipt(210, 5, QStringLiteral("2024-08-10"), 7562.70, {{1002, 1000}});
         testing::MessageRecorder boxes;
         QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
@@ -316,7 +371,7 @@ private slots:
         child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
         child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("309.12"));
         child<QCheckBox>(w, "chkRebateHireCharges")->setChecked(true);
-        child<QLineEdit>(w, "txtRebateAmount")->setText(QStringLiteral("1028.18"));
+        child<QLineEdit>(w, "txtRebateAmount")->setText(QStringLiteral("1278.18"));
         boxes.clear();
         boxes.answer(msg::Answer::Ok);
         boxes.answer(msg::Answer::Yes); // print the NOC

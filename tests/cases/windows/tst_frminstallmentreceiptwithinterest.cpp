@@ -6,6 +6,7 @@
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
 #include "ui/grid/RudoDura.h"
 #include "ui/windows/frmSearch.h"
+#include "vouchers/NumberText.h"
 
 #include "common/WindowGeometry.h"
 
@@ -344,6 +345,67 @@ private slots:
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
         QCOMPARE(boxes.lastText(), receipts::kPartsDoNotAddUp);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Tran WHERE TranType = 'Installment Receipt'")), 2);
+    }
+
+    void retakenReceiptProposesItsFirstSplit_data()
+    {
+        QTest::addColumn<QString>("receiptBased");
+        QTest::addColumn<QString>("caseBalance"); // as on 01-09
+        // The normal opening credits the hirer with her advance; the
+        // receipt-based one does not, so she owes her 75 of charges and the
+        // first receipt pays them.
+        QTest::newRow("normal") << "N" << "Case Balance: 1020.00 Dr.";
+        QTest::newRow("receipt-based") << "Y" << "Case Balance: 1095.00 Dr.";
+    }
+    void retakenReceiptProposesItsFirstSplit()
+    {
+        // Receipts of 330 on 01-08, 01-09 and 01-10 on a case entered in the
+        // setting, each split as proposed on its date; the one of 01-09 is
+        // deleted from the register and taken again on its date: the window
+        // proposes the split of the first time and shows the case as on 01-09.
+        QFETCH(QString, receiptBased);
+        QFETCH(QString, caseBalance);
+        casefix::setReceiptBased(receiptBased);
+        const qint64 id = casefix::addOtherHirerCase();
+        QList<receipts::Split> first;
+        QList<receipts::SavedReceipt> saved;
+        for (const QDate& date : {QDate(2024, 8, 1), QDate(2024, 9, 1), QDate(2024, 10, 1)}) {
+            first << receipts::SplitReceivedAmount(330, receipts::DuesBeyondCase(id, casefix::kOtherParty, date));
+            receipts::ReceiptEntry e;
+            e.caseId = id;
+            e.caseNo = QStringLiteral("13B");
+            e.accountId = casefix::kOtherParty;
+            e.accountName = QStringLiteral("Gita Devi");
+            e.paymentAccountId = casefix::kBank;
+            e.paymentAccountName = QStringLiteral("State Bank");
+            e.date = date;
+            e.installmentPart = vouchers::NumericValue(first.last().installmentPart);
+            e.ledgerPart = vouchers::NumericValue(first.last().ledgerPart.value_or(QString()));
+            e.lines = receipts::ListOutstandingInstallments(id);
+            receipts::AllocateOverInstallments(e.lines, e.installmentPart);
+            saved << receipts::SaveReceipt(e);
+        }
+        QCOMPARE(first[1].ledgerPart.value_or(QString()), QStringLiteral("0.00"));
+        receipts::DeleteReceipt(saved[1].voucherId, saved[1].hpChargesId, id);
+
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        f.dtpDate->setDate(QDate(2024, 9, 1));
+        f.txtCaseNo->setFocus();
+        type(QStringLiteral("13B"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.txtCaseID->text(), QString::number(id));
+        f.cboAccountName1->setFocus();
+        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        f.txtReceiptAmount->selectAll();
+        type(QStringLiteral("330"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.txtLedgerAmt->text(), QStringLiteral("0.00"));
+        QCOMPARE(f.txtAmount->text(), QStringLiteral("330.00"));
+        QCOMPARE(f.lblCaseBalance->text(), caseBalance);
     }
 
     void saveIsDisabledEvenWhenTheLoadFindsNothing()
