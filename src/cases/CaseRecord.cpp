@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "data/Lists.h"
 #include "data/PickerDefaults.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
@@ -571,9 +572,15 @@ vouchers::VoucherHeader headerOf(const CaseRecord& r, const QString& caseNo)
     return h;
 }
 
-QList<vouchers::PostingLine> checkedEntries(const CaseRecord& r)
+// The variant of the case's opening entries: the option for a new entry, the
+// case's own for a stored one.
+bool entriesAtReceipt(const CaseRecord& r)
 {
-    const bool receiptBased = ReceiptBasedSystem();
+    return r.voucherId == 0 ? ReceiptBasedSystem() : BooksHireChargesAtReceipt(r.voucherId);
+}
+
+QList<vouchers::PostingLine> checkedEntries(const CaseRecord& r, bool receiptBased)
+{
     throwIfRefused(balanceRefusal(r, receiptBased));
     return OpeningEntries(r, receiptBased);
 }
@@ -680,7 +687,7 @@ std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals&
 {
     if (auto r = checkRecord(record, true, totals))
         return r;
-    return balanceRefusal(record, ReceiptBasedSystem());
+    return balanceRefusal(record, entriesAtReceipt(record));
 }
 
 qint64 ProposeCaseNumber()
@@ -725,6 +732,22 @@ bool ReceiptBasedSystem()
     if (!q.next())
         throw db::SqlError(3021, QStringLiteral("No current record."));
     return !q.value(0).isNull() && q.value(0).toString() == QLatin1String("Y");
+}
+
+bool BooksHireChargesAtReceipt(qint64 caseId)
+{
+    const QVariant basis = db::scalar(conn(),
+        QStringLiteral("SELECT IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID), ")
+            + schemaupgrade::HireChargesBasisOfEntriesSql()
+            + QStringLiteral(") FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
+        {caseId});
+    return basis.toString() == QLatin1String("Y");
+}
+
+void RecordHireChargesBasis(qint64 caseId, bool atReceipt)
+{
+    db::exec(conn(), QStringLiteral("INSERT OR REPLACE INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, ?)"),
+        {caseId, yn(atReceipt)});
 }
 
 QList<vouchers::PostingLine> OpeningEntries(const CaseRecord& record, bool receiptBased)
@@ -814,7 +837,9 @@ SaveResult SaveNewCase(const CaseRecord& record)
     throwIfRefused(checkRecord(record, false, {}));
     const QString caseNo = CaseNumberToStore(record, 0);
     const vouchers::VoucherHeader header = headerOf(record, caseNo);
-    const qint64 id = vouchers::PostVoucher(header, checkedEntries(record));
+    const bool atReceipt = ReceiptBasedSystem();
+    const qint64 id = vouchers::PostVoucher(header, checkedEntries(record, atReceipt));
+    RecordHireChargesBasis(id, atReceipt);
 
     const RowHeader h{id, header.transactionType, caseNo, record.accountId, record.accountName,
         header.session->id, header.session->name};
@@ -845,7 +870,10 @@ SaveResult UpdateCase(const CaseRecord& record)
     }
     const QString caseNo = CaseNumberToStore(record, id);
     const vouchers::VoucherHeader header = headerOf(record, caseNo);
-    vouchers::RewriteVoucher(id, header, checkedEntries(record));
+    // The case keeps the variant it was entered with.
+    const bool atReceipt = BooksHireChargesAtReceipt(id);
+    vouchers::RewriteVoucher(id, header, checkedEntries(record, atReceipt));
+    RecordHireChargesBasis(id, atReceipt);
 
     const RowHeader h{id, header.transactionType, caseNo, record.accountId, record.accountName, sessionId, sessionName};
     deleteSideRows(id, false);
@@ -897,7 +925,8 @@ bool DeleteCase(qint64 voucherId)
     if (!type.isValid() || type.toString() != kNewCase)
         return false;
     throwIfRefused(DeleteRefusal(voucherId));
-    const char* tables[] = {"Voucher", "Installments", "Tran", "PDC", "Attachments", "PaperHirer", "PaperG1", "PaperG2"};
+    const char* tables[] = {"Voucher", "Installments", "Tran", "PDC", "Attachments", "PaperHirer", "PaperG1", "PaperG2",
+        "CaseHireChargesBasis"};
     for (const char* t : tables)
         db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QString::fromLatin1(t)), {voucherId});
     tx.commit();

@@ -337,7 +337,23 @@ QString CaseNumberToStore(const CaseRecord& record, qint64 exceptVoucherId);
 
 // True when Options.PrintCompanyName holds exactly "Y": the receipt-based
 // variant (hire charges follow the receipts). Throws when Options has no row.
+// It chooses how a case entered now books its hire charges; a case already
+// entered keeps its own way (BooksHireChargesAtReceipt).
 bool ReceiptBasedSystem();
+
+// How the stored case books its hire charges, fixed when it was entered,
+// whatever the option says since: true when its installment receipts book
+// them ('HP Charges' vouchers crediting Hire Charges), false when its
+// opening entries credited them in full. Read from CaseHireChargesBasis; a
+// case without a row there is read from its opening entries
+// (schemaupgrade::HireChargesBasisOfEntriesSql). Every road that books,
+// proposes or works out a case's hire charges asks this, never the option.
+// False for a key that is no case. Throws db::SqlError.
+bool BooksHireChargesAtReceipt(qint64 caseId);
+
+// Records how the case books its hire charges (inside the caller's
+// transaction). Throws db::SqlError.
+void RecordHireChargesBasis(qint64 caseId, bool atReceipt);
 
 // The opening entries of the case, in the order written: the normal variant
 // (party debited with AgreedValue + FileCharges + FOS + InsurancePrepaid;
@@ -389,7 +405,8 @@ struct SaveResult {
 // refuses a case number another case has (or takes the proposal afresh, see
 // CaseRecord::proposedCaseNo), writes the Voucher row, the side tables with
 // new InstallmentIDs and the opening entries of the variant that
-// Options.PrintCompanyName selects, stamped with the current session.
+// Options.PrintCompanyName selects, stamped with the current session; the
+// variant is recorded as the case's own (BooksHireChargesAtReceipt).
 // The plan totals are the window's to check (CheckCase) before calling.
 SaveResult SaveNewCase(const CaseRecord& record);
 
@@ -401,7 +418,8 @@ SaveResult SaveNewCase(const CaseRecord& record);
 // stored rows no longer in the list are removed; while a receipt or expense
 // voucher names the case (tested inside the transaction) the installments
 // are not touched at all. PDC, papers and attachments are written anew; the
-// opening entries are posted again. New rows carry the case's stored
+// opening entries are posted again, in the variant the case was entered with
+// (BooksHireChargesAtReceipt), whatever the option says now. New rows carry the case's stored
 // session. Throws db::SqlError 3021 when the case is no longer there (or
 // the row is no 'New Case').
 SaveResult UpdateCase(const CaseRecord& record);

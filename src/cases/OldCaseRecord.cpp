@@ -295,6 +295,9 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         id = vouchers::PostVoucher(h, {}, vouchers::BalanceRule::NotChecked);
         sessionId = h.session->id;
         sessionName = h.session->name;
+        // The receipts of the case book its hire charges as the option says
+        // when it is taken over, for the whole of its life.
+        RecordHireChargesBasis(id, ReceiptBasedSystem());
     } else {
         keepInstallmentsInUse(id, r.installments);
         if (before && before->accountId != r.accountId)
@@ -389,7 +392,7 @@ bool DeleteOldCase(qint64 voucherId)
         return false;
     if (auto r = OldCaseDeleteRefusal(voucherId))
         throw CaseRefused(*r);
-    for (const char* t : {"Voucher", "Installments", "Tran", "Attachments"})
+    for (const char* t : {"Voucher", "Installments", "Tran", "Attachments", "CaseHireChargesBasis"})
         db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QString::fromLatin1(t)), {voucherId});
     tx.commit();
     return true;

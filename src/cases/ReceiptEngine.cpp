@@ -665,11 +665,12 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
         throw *refusal;
 
     SavedReceipt saved;
-    // In the normal variant the case's opening entries have credited the
-    // whole hire charges already; only the receipt-based variant books them
-    // as they are received, from whichever window, each row recording the
-    // part it booked.
-    const bool receiptBased = cases::ReceiptBasedSystem();
+    // A case entered in the normal variant has had its whole hire charges
+    // credited by its opening entries; only a case entered in the
+    // receipt-based variant books them as they are received (whatever the
+    // option says now), from whichever window, each row recording the part it
+    // booked.
+    const bool receiptBased = cases::BooksHireChargesAtReceipt(entry.caseId);
     if (receiptBased)
         saved.hireCharges = ReceiptHireCharges(entry.lines);
     ReceiptEntry rows = entry;

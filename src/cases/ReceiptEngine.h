@@ -305,10 +305,10 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 // the amount received, one Receipt row per ticked line each followed by its
 // installment's totals, the 'HP Charges' voucher (party debited, account 26
 // credited) when the hire charges are not 0, and the link. The 'HP Charges'
-// voucher is written only in the receipt-based variant
-// (cases::ReceiptBasedSystem), from any window: in the normal one the case's
-// opening entries have already credited account 26 with the whole hire
-// charges. Each ticked line's hire charges are read afresh: the
+// voucher is written only for a case entered in the receipt-based variant
+// (cases::BooksHireChargesAtReceipt, whatever the option says now), from any
+// window: for a case entered in the normal one the opening entries have
+// already credited account 26 with the whole hire charges. Each ticked line's hire charges are read afresh: the
 // installment's HireChargesAmt less what its stored receipts booked (ON2).
 // Inside the transaction each ticked line's installment is read again: when
 // its outstanding amount is no longer the line's "Ins. Balance" (another

@@ -1,5 +1,6 @@
 #include "data/CompanyOptions.h"
 
+#include "data/InstallmentSets.h"
 #include "platform/Database.h"
 
 namespace companyoptions {
@@ -118,6 +119,25 @@ void save(const Form& f)
     if (q.numRowsAffected() < 1)
         throw noCurrentRecord();
     t.commit();
+}
+
+int RunningCasesOnTheOtherBasis(const Form& form)
+{
+    if (load().receiptBasedSystem == form.receiptBasedSystem)
+        return 0;
+    return int(db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*) FROM Voucher v WHERE v.TransactionType IN ('New Case','Old Case') AND NOT ")
+            + installmentsets::ClosedSql(QStringLiteral("v.VoucherID")))
+                   .toLongLong());
+}
+
+QString BasisChangeQuestion(int runningCases)
+{
+    return (runningCases == 1 ? QStringLiteral("1 case is running.")
+                              : QStringLiteral("%1 cases are running.").arg(runningCases))
+        + QStringLiteral(" Each case already entered keeps booking its hire charges the way it was entered; "
+                         "only cases entered from now on follow \"Receipt based System for Interest Calculation\" "
+                         "as you set it.\r\rDo you want to change this setting?");
 }
 
 } // namespace companyoptions

@@ -46,4 +46,14 @@ Form load();
 // db::SqlError when the table has no row or the write fails.
 void save(const Form& form);
 
+// The cases still running (a 'New Case' or 'Old Case' row that no 'Close
+// Case' voucher names) when the form turns the receipt-based option
+// (PrintCompanyName) the other way from what is stored; 0 when it keeps it.
+// Each of those cases keeps the way it books its hire charges. Throws
+// db::SqlError.
+int RunningCasesOnTheOtherBasis(const Form& form);
+
+// The window's question before such a change is written.
+QString BasisChangeQuestion(int runningCases);
+
 } // namespace companyoptions

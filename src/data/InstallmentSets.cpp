@@ -50,6 +50,13 @@ QString ClosedSql(const QString& caseId)
         .arg(caseId);
 }
 
+QString ClosedBySql(const QString& caseId)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM Voucher WHERE TransactionType IN ('Close Case') AND CaseID = %1 "
+                          "AND IFNULL(Date, '') <= ?)")
+        .arg(caseId);
+}
+
 QString ExpenseCountSql(const QString& caseId, const QString& installmentId)
 {
     return QStringLiteral("(SELECT COUNT(*) ") + expenseVouchers(caseId, installmentId) + QLatin1Char(')');

@@ -30,6 +30,11 @@ QString ReceivedSql(const QString& caseId, const QString& installmentId);
 QString OwedSql(const QString& installmentAmt, const QString& caseId, const QString& installmentId);
 // 1 when a 'Close Case' voucher names the case, else 0 (IsCaseClosed).
 QString ClosedSql(const QString& caseId);
+// 1 when a 'Close Case' voucher dated on or before the date bound at its one
+// `?` names the case (a closure without a date counts as dated before any
+// day), else 0: a list made as on that date leaves out only the cases closed
+// by then, and keeps a case that was due then and closed later.
+QString ClosedBySql(const QString& caseId);
 // The number of expense vouchers raised on the installment.
 QString ExpenseCountSql(const QString& caseId, const QString& installmentId);
 // Total of one charge column of those vouchers (GetInstallmentExpenseCharge).

@@ -80,6 +80,40 @@ void UpgradeDatabase(const QString& connection)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    try {
+        EnsureCaseHireChargesBasis(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+QString HireChargesBasisOfEntriesSql()
+{
+    return QStringLiteral(
+        "(CASE WHEN v.TransactionType = 'New Case' THEN "
+        "CASE WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.AccountID = 26 "
+        "AND t.DC = 'C') THEN 'N' ELSE 'Y' END "
+        "ELSE IFNULL((SELECT CASE WHEN o.PrintCompanyName = 'Y' THEN 'Y' ELSE 'N' END FROM Options o LIMIT 1), 'N') "
+        "END)");
+}
+
+void EnsureCaseHireChargesBasis(const QString& connection)
+{
+    if (db::hasTable(connection, QStringLiteral("CaseHireChargesBasis"))
+        || !db::hasTable(connection, QStringLiteral("Voucher")) || !db::hasTable(connection, QStringLiteral("Tran"))
+        || !db::hasTable(connection, QStringLiteral("Options")))
+        return;
+    db::Transaction t(connection);
+    // Tested again inside the transaction: another user may have signed in
+    // meanwhile.
+    if (db::hasTable(connection, QStringLiteral("CaseHireChargesBasis")))
+        return;
+    db::exec(connection, QStringLiteral("CREATE TABLE CaseHireChargesBasis (VoucherID INTEGER PRIMARY KEY, "
+                                        "AtReceipt TEXT NOT NULL)"));
+    db::exec(connection, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) SELECT v.VoucherID, ")
+                             + HireChargesBasisOfEntriesSql()
+                             + QStringLiteral(" FROM Voucher v WHERE v.TransactionType IN ('New Case','Old Case')"));
+    t.commit();
 }
 
 void EnsureVoucherPurchaseTypeIndex(const QString& connection)

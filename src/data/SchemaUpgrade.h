@@ -2,7 +2,8 @@
 // Brings a company database made from an older template up to the schema the
 // program expects: the personal columns of a case on Voucher (in the company
 // database and in the company list's Voucher copy), the account group 98
-// "Salesman" and the Options column of the item valuation price method, and
+// "Salesman", the Options column of the item valuation price method, the
+// table that records how each case books its hire charges, and
 // rebuilds the indexes on name columns once under the collation that folds
 // case in every alphabet. Each step tests the schema first, so on an
 // up-to-date database nothing changes. Failures are shown in a box and passed over; the upgrade
@@ -60,5 +61,18 @@ void EnsureTransactionDateIndex(const QString& connection);
 // The index of the type-wise bill numbers, Voucher (PurchaseTypeID,
 // TransactionType, VchNo), when it is missing and Voucher has the column.
 void EnsureVoucherPurchaseTypeIndex(const QString& connection);
+
+// 'Y' when the case of the row aliased v books its hire charges with its
+// receipts, 'N' when its opening entries credited them, as its stored rows
+// show (an SQL expression): a 'New Case' whose own voucher credits Hire
+// Charges (account 26) booked them at opening, one whose voucher does not
+// books them at receipt; an 'Old Case' posts no entries and takes the receipt
+// based option (Options.PrintCompanyName) as it stands.
+QString HireChargesBasisOfEntriesSql();
+
+// The table CaseHireChargesBasis, when it is missing, filled for every case
+// by HireChargesBasisOfEntriesSql, in one transaction. A database that has
+// the table is left alone.
+void EnsureCaseHireChargesBasis(const QString& connection);
 
 } // namespace schemaupgrade

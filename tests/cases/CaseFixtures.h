@@ -50,6 +50,15 @@ inline void setReceiptBased(const QVariant& v)
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET PrintCompanyName = ?"), {v});
 }
 
+// The option set as given and the stored case made to follow it: its
+// receipts book its hire charges when it is "Y" (its opening entries stay as
+// they were written).
+inline void setCaseReceiptBased(qint64 caseId, const QString& v)
+{
+    setReceiptBased(v);
+    cases::RecordHireChargesBasis(caseId, v == QLatin1String("Y"));
+}
+
 // A voucher of another type that names the case.
 inline void addCaseVoucher(qint64 id, const QString& type, qint64 caseId)
 {

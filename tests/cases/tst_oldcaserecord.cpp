@@ -75,6 +75,8 @@ private slots:
     void loadGivesTheCaseBack();
     void loadedScheduleCarriesTheStoredKeys();
     void updateAfterReceiptsKeepsKeysAndTotals();
+    void takenOverCaseKeepsItsHireChargesBasis_data();
+    void takenOverCaseKeepsItsHireChargesBasis();
     void installmentWithReceiptsStaysTicked();
     void refusals_data();
     void refusals();
@@ -208,6 +210,29 @@ void TestOldCaseRecord::loadedScheduleCarriesTheStoredKeys()
     QVERIFY(stored.first().ticked);
     QCOMPARE(stored.first().installmentId, 1);
     QCOMPARE(stored.first().date, QStringLiteral("05-07-2024"));
+}
+
+void TestOldCaseRecord::takenOverCaseKeepsItsHireChargesBasis_data()
+{
+    QTest::addColumn<QString>("takenOverWith");
+    QTest::addColumn<QString>("optionAfter");
+    QTest::newRow("receipt-based, option turned to normal") << "Y" << "N";
+    QTest::newRow("normal, option turned to receipt-based") << "N" << "Y";
+}
+
+void TestOldCaseRecord::takenOverCaseKeepsItsHireChargesBasis()
+{
+    // The option as the case is taken over decides, for its whole life,
+    // whether its receipts book hire charges; an update keeps it.
+    QFETCH(QString, takenOverWith);
+    QFETCH(QString, optionAfter);
+    const bool atReceipt = takenOverWith == QLatin1String("Y");
+    casefix::setReceiptBased(takenOverWith);
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    casefix::setReceiptBased(optionAfter);
+    QCOMPARE(SaveOldCase(reloaded(id), false).voucherId, id);
+    QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
+    QCOMPARE(receive(id, 15000).hpChargesId != 0, atReceipt);
 }
 
 void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()

@@ -5,6 +5,7 @@
 #include "cases/CaseFixtures.h"
 #include "cases/ReceiptEngine.h"
 #include "common/TestSupport.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/BackgroundRead.h"
 #include "platform/Database.h"
@@ -380,7 +381,7 @@ private slots:
     {
         QFETCH(QString, receiptBased);
         QFETCH(double, hireCharges);
-        casefix::setReceiptBased(receiptBased);
+        casefix::setCaseReceiptBased(caseId, receiptBased);
         const CaseBalances before = ReadCaseBalances(caseId, casefix::kParty, QDate(2024, 9, 1));
         QCOMPARE(before.caseBalance.value(), 1350.0);
         const SavedReceipt saved = SaveReceipt(entry(220));
@@ -427,7 +428,7 @@ private slots:
 
     void saveWritesRows()
     {
-        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
+        casefix::setCaseReceiptBased(caseId, QStringLiteral("Y")); // hire charges booked by the receipts
         bigFirstInstallment();
         // 1000 pays installment 1 (1000, hire 300) and 2 (110, hire 10) in
         // full, 3 in part (40 of 110, hire 10).
@@ -547,7 +548,7 @@ private slots:
     }
     void severalPaymentsNeverOverbook()
     {
-        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
+        casefix::setCaseReceiptBased(caseId, QStringLiteral("Y")); // hire charges booked by the receipts
         QFETCH(QList<double>, payments);
         bigFirstInstallment();
         double booked = 0;
@@ -869,7 +870,7 @@ private slots:
 
     void noHireChargesAccountWritesNothing()
     {
-        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
+        casefix::setCaseReceiptBased(caseId, QStringLiteral("Y")); // hire charges booked by the receipts
         db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = 26"));
         const int vouchers = voucherCount();
         QVERIFY_THROWS_EXCEPTION(db::SqlError, SaveReceipt(entry(220)));
@@ -937,7 +938,7 @@ private slots:
 
     void loadStored()
     {
-        casefix::setReceiptBased(QStringLiteral("Y")); // with its 'HP Charges' voucher
+        casefix::setCaseReceiptBased(caseId, QStringLiteral("Y")); // with its 'HP Charges' voucher
         ReceiptEntry e = entry(250);
         e.ledgerPart = 30;
         e.vchNo = QStringLiteral("3");
@@ -989,7 +990,7 @@ private slots:
 
     void booksBalanceThroughReceiptsAndDeletions()
     {
-        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
+        casefix::setCaseReceiptBased(caseId, QStringLiteral("Y")); // hire charges booked by the receipts
         bigFirstInstallment();
         QList<SavedReceipt> kept;
         const QList<double> amounts{150.5, 333.33, 0.01, 716.16, 220, 57.25, 500};
@@ -1029,6 +1030,82 @@ private slots:
         QCOMPARE(amounts::Paise(value(QStringLiteral("SELECT TOTAL(ON2) FROM Receipt")).toDouble()),
             amounts::Paise(value(QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = "
                                                 "'HP Charges'")).toDouble()));
+    }
+
+    void caseKeepsItsBasisWhenTheOptionTurns_data()
+    {
+        QTest::addColumn<QString>("enteredWith");
+        QTest::addColumn<QString>("optionAfter");
+        QTest::newRow("entered normal, option turned to receipt-based") << "N" << "Y";
+        QTest::newRow("entered receipt-based, option turned to normal") << "Y" << "N";
+    }
+    void caseKeepsItsBasisWhenTheOptionTurns()
+    {
+        // A case entered in one setting, written again and paid off after the
+        // option was turned: its hire charges reach account 26 once, by its
+        // opening entries or by its receipts, as it was entered.
+        QFETCH(QString, enteredWith);
+        QFETCH(QString, optionAfter);
+        const bool atReceipt = enteredWith == QLatin1String("Y");
+        casefix::setReceiptBased(enteredWith);
+        const double before = hireChargesAccount();
+        const qint64 id = casefix::addOtherHirerCase();
+        casefix::setReceiptBased(optionAfter);
+        QCOMPARE(cases::BooksHireChargesAtReceipt(id), atReceipt);
+
+        // Written again under the other option, the case keeps its entries.
+        const std::optional<cases::CaseRecord> stored = cases::LoadCase(id);
+        QVERIFY(stored);
+        QVERIFY(!cases::CheckCase(*stored, cases::PlanTotalsOf(stored->installments)));
+        cases::UpdateCase(*stored);
+        QCOMPARE(amounts::Paise(hireChargesAccount() - before), atReceipt ? 0 : amounts::Paise(120));
+
+        SaveReceipt(entryFor(id, QStringLiteral("13B"), casefix::kOtherParty, QStringLiteral("Gita Devi"), 1234.10));
+        SaveReceipt(entryFor(id, QStringLiteral("13B"), casefix::kOtherParty, QStringLiteral("Gita Devi"), 85.90));
+        QVERIFY(ListOutstandingInstallments(id).isEmpty());
+        QCOMPARE(amounts::Paise(hireChargesAccount() - before), amounts::Paise(120));
+        const int hpVouchers = value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges' "
+                                                    "AND CaseID = ?"), {id}).toInt();
+        QCOMPARE(hpVouchers > 0, atReceipt);
+    }
+
+    void casesEnteredBeforeTheUpgradeReadTheirOpeningEntries_data()
+    {
+        QTest::addColumn<QString>("optionAtUpgrade");
+        QTest::newRow("option normal at the upgrade") << "N";
+        QTest::newRow("option receipt-based at the upgrade") << "Y";
+    }
+    void casesEnteredBeforeTheUpgradeReadTheirOpeningEntries()
+    {
+        // caseId was entered normal (its voucher credits Hire Charges), 13B
+        // receipt-based; an old case posts nothing and takes the option.
+        QFETCH(QString, optionAtUpgrade);
+        casefix::setReceiptBased(QStringLiteral("Y"));
+        const qint64 other = casefix::addOtherHirerCase();
+        const qint64 old = 9100;
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID) "
+                           "VALUES (?, 'Old Case', 77, '2024-05-01', '77', ?)"),
+            {old, casefix::kParty});
+        casefix::setReceiptBased(optionAtUpgrade);
+        const bool optionY = optionAtUpgrade == QLatin1String("Y");
+        // Without a record: read from the entries.
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM CaseHireChargesBasis"));
+        QVERIFY(!cases::BooksHireChargesAtReceipt(caseId));
+        QVERIFY(cases::BooksHireChargesAtReceipt(other));
+        QCOMPARE(cases::BooksHireChargesAtReceipt(old), optionY);
+        // A company file from before the table: the upgrade records them so.
+        db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE CaseHireChargesBasis"));
+        schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
+        QCOMPARE(value(QStringLiteral("SELECT group_concat(VoucherID || AtReceipt, ' ') FROM "
+                                      "(SELECT * FROM CaseHireChargesBasis ORDER BY VoucherID)")).toString(),
+            QStringLiteral("%1N %2Y %3%4").arg(caseId).arg(other).arg(old).arg(optionY ? "Y" : "N"));
+        // Recorded now: the option turned later changes none of them.
+        casefix::setReceiptBased(optionY ? QStringLiteral("N") : QStringLiteral("Y"));
+        QVERIFY(!cases::BooksHireChargesAtReceipt(caseId));
+        QVERIFY(cases::BooksHireChargesAtReceipt(other));
+        QCOMPARE(cases::BooksHireChargesAtReceipt(old), optionY);
+        QVERIFY(!cases::BooksHireChargesAtReceipt(0));
     }
 
     void wholeCaseInBothVariants_data()

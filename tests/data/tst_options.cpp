@@ -125,6 +125,63 @@ private slots:
         QCOMPARE(w.findChild<QCheckBox*>("chkShowOptionalFields")->isChecked(), false);
     }
 
+    void receiptBasisChangeWarnsWhileCasesRun_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("closed");   // the one case is closed
+        QTest::addColumn<bool>("turn");     // the box is turned the other way
+        QTest::addColumn<int>("answer");    // to the question, when asked
+        QTest::addColumn<QString>("after");
+        const int yes = int(msg::Answer::Yes), no = int(msg::Answer::No);
+        QTest::newRow("to receipt-based, answered No") << "N" << false << true << no << "N";
+        QTest::newRow("to receipt-based, answered Yes") << "N" << false << true << yes << "Y";
+        QTest::newRow("to normal, answered No") << "Y" << false << true << no << "Y";
+        QTest::newRow("to normal, answered Yes") << "Y" << false << true << yes << "N";
+        QTest::newRow("only a closed case: no question") << "N" << true << true << -1 << "Y";
+        QTest::newRow("box not turned: no question") << "Y" << false << false << -1 << "Y";
+    }
+    void receiptBasisChangeWarnsWhileCasesRun()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, closed);
+        QFETCH(bool, turn);
+        QFETCH(int, answer);
+        QFETCH(QString, after);
+        testing::TempCompany co;
+        baseline();
+        setColumn("PrintCompanyName", stored);
+        db::exec(C, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo) "
+                                   "VALUES (1, 'New Case', 1, '2024-05-01', '1')"));
+        if (closed)
+            db::exec(C, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) "
+                                       "VALUES (2, 'Close Case', 1, '2024-06-01', 1)"));
+        testing::MessageRecorder boxes;
+        if (answer >= 0)
+            boxes.answer(msg::Answer(answer));
+        frmOptions w;
+        w.openWith({});
+        auto* box = w.findChild<QCheckBox*>("chkReceiptBasedSystem");
+        if (turn) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+            QCOMPARE(box->isChecked(), stored == QLatin1String("N"));
+        }
+        w.findChild<QPushButton*>("cmdUpdate")->click();
+        if (answer >= 0) {
+            QCOMPARE(boxes.shown().first().text, companyoptions::BasisChangeQuestion(1));
+            QVERIFY(boxes.shown().first().text.startsWith(QStringLiteral("1 case is running. Each case already entered "
+                                                                         "keeps booking its hire charges the way it was entered")));
+            QCOMPARE(boxes.shown().first().title, QStringLiteral("OPTIONS"));
+            QCOMPARE(boxes.shown().first().buttons, msg::Buttons::YesNo);
+        }
+        const bool written = answer != int(msg::Answer::No);
+        QCOMPARE(boxes.shown().size(), answer >= 0 ? (written ? 2 : 1) : 1);
+        QCOMPARE(boxes.lastText() == QStringLiteral("Options updated"), written);
+        QCOMPARE(storedValue("PrintCompanyName").toString(), after);
+        // Answered No, the window stays as the user left it.
+        QCOMPARE(box->isChecked(), turn ? stored == QLatin1String("N") : stored == QLatin1String("Y"));
+    }
+
     void writes_data()
     {
         QTest::addColumn<QString>("control");

@@ -9,9 +9,9 @@
 
 namespace {
 
-QList<qint64> everyCase()
+QList<qint64> everyCase(const QDate& asOn)
 {
-    return dues::RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()});
+    return dues::RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()}, asOn);
 }
 
 } // namespace
@@ -20,7 +20,7 @@ void timeDuesLists(const benchreports::Context& c)
 {
     const dues::Period period{c.from, c.to};
     QList<qint64> keys;
-    const double query = bench::best(c.repeats, [&] { keys = everyCase(); });
+    const double query = bench::best(c.repeats, [&] { keys = everyCase(period.to); });
     benchreports::line(c, QStringLiteral("case query, every case"), query, QStringLiteral("%1 cases").arg(keys.size()));
 
     QList<dues::ListKind> kinds;
@@ -29,13 +29,13 @@ void timeDuesLists(const benchreports::Context& c)
         const QString name = kind == dues::ListKind::Dues ? QStringLiteral("dues list") : QStringLiteral("detailed dues list");
         int rows = 0;
         const double whole = bench::best(c.repeats, [&] {
-            const dues::Build b = dues::BuildFullList(kind, everyCase(), period);
+            const dues::Build b = dues::BuildFullList(kind, everyCase(period.to), period);
             rows = static_cast<int>(b.rows.size());
         });
         benchreports::line(c, name + QStringLiteral(", every case"), whole, QStringLiteral("%1 rows").arg(rows));
         const int middle = static_cast<int>(keys.size()) / dues::kPageSize / 2;
         const double page = bench::best(c.repeats, [&] {
-            const dues::Build b = dues::BuildListPage(kind, everyCase(), middle, period);
+            const dues::Build b = dues::BuildListPage(kind, everyCase(period.to), middle, period);
             rows = static_cast<int>(b.rows.size());
         });
         benchreports::line(c, name + QStringLiteral(", one page of 20 (query included)"), page,

@@ -89,7 +89,7 @@ void run(const benchreports::Context& c)
         [&] { stocklists::InventoryDayBookPrint(inventory, c.from, c.to).write(); });
 
     const QList<qint64> cases
-        = dues::RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()});
+        = dues::RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()}, c.to);
     const dues::Build dl = dues::BuildFullList(dues::ListKind::Dues, cases, {c.from, c.to});
     fill(c, QStringLiteral("dues list, every case (report 102)"), dl.rows.size(),
         [&] { dues::DuesListPrint(dl.rows, dl.period, printing::readCompanyBlock()).write(); });

@@ -279,6 +279,18 @@ CREATE TABLE Installments (
 
 CREATE INDEX idxInstallmentsVoucher ON Installments (VoucherID, InstallmentNo);
 
+-- How each case books its hire charges, fixed when the case is entered:
+-- AtReceipt 'Y' when its installment receipts book them ('HP Charges'
+-- vouchers), 'N' when its opening entries credited Hire Charges in full.
+-- VoucherID is the case's 'New Case' or 'Old Case' row. Kept beside the case
+-- row, not on it: the case row is copied by position into the company list
+-- and the scratch database. The sign-in upgrade makes the table in older
+-- company files and fills it from each case's opening entries.
+CREATE TABLE CaseHireChargesBasis (
+  VoucherID INTEGER PRIMARY KEY,
+  AtReceipt TEXT NOT NULL
+);
+
 -- The installments an installment receipt pays, one row each, with the
 -- receipt's header copied in (salesman in ON1 and OT1). InstallmentAmt is the
 -- amount outstanding before this receipt; ReceiptAmt the part of the receipt

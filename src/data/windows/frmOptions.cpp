@@ -94,7 +94,14 @@ companyoptions::Form frmOptions::form() const
 void frmOptions::updateClicked()
 {
     try {
-        companyoptions::save(form());
+        const companyoptions::Form f = form();
+        // Running cases keep how they book their hire charges: say so before
+        // the option turns.
+        const int running = companyoptions::RunningCasesOnTheOtherBasis(f);
+        if (running > 0
+            && !msg::askYesNo(companyoptions::BasisChangeQuestion(running), companyoptions::kTitle, msg::Icon::Exclamation))
+            return;
+        companyoptions::save(f);
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
         return;

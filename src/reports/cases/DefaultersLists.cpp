@@ -137,11 +137,11 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
     }
     // Only what is still owed leaves the database (the row's balance is
     // worked out again below, by the same rule).
-    sql += QStringLiteral(" AND NOT ") + installmentsets::ClosedSql(caseId)
+    sql += QStringLiteral(" AND NOT ") + installmentsets::ClosedBySql(caseId)
         + QStringLiteral(" AND i.InstallmentDate <= ? AND ")
         + installmentsets::OwedSql(QStringLiteral("i.InstallmentAmt"), caseId, installmentId)
         + QStringLiteral(" ORDER BY v.CaseNo, v.VoucherID, i.Date, i.InstallmentNo");
-    values << figures::sqlDate(query.asOn);
+    values << figures::sqlDate(query.asOn) << figures::sqlDate(query.asOn);
 
     QList<Row> rows;
     QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);

@@ -1,8 +1,9 @@
 #pragma once
 // The defaulters list and the authority letter list: the cases chosen by two
 // search pairs, in case number order (as text), with each installment fallen
-// due on or before the as-on date of which something is still owed. Closed
-// cases are left out.
+// due on or before the as-on date of which something is still owed. Cases
+// closed on or before the as-on date are left out; one closed later is listed
+// as it stood then.
 //
 // The defaulters list shows the party's address and phones, the amount of the
 // installment, what is owed of it and the days since it fell due, and the

@@ -185,19 +185,21 @@ const QStringList& SecondSearchColumns()
     return c;
 }
 
-QList<qint64> RunCaseQuery(const Search& first, const Search& second)
+QList<qint64> RunCaseQuery(const Search& first, const Search& second, const QDate& asOn)
 {
     for (const Search* s : {&first, &second})
         if (!SearchColumns().contains(s->column))
             throw ProgramError(QStringLiteral("RunCaseQuery"),
                 QStringLiteral("Item not found in this collection."), 3265);
-    // A closed case owes nothing more: it leaves both lists, as it leaves the
-    // defaulters list.
+    // A case closed by the to-date owes nothing more: it leaves both lists, as
+    // it leaves the defaulters list; one closed later stays in a list made as
+    // on an earlier date.
     const QString sql = QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE v.TransactionType IN ") + kCaseTypes
         + QStringLiteral(" AND v.%1 LIKE ? ESCAPE '\\' AND v.%2 LIKE ? ESCAPE '\\' AND NOT ")
               .arg(first.column, second.column)
-        + installmentsets::ClosedSql(QStringLiteral("v.VoucherID")) + QStringLiteral(" ORDER BY v.CaseNo, v.Date");
-    QSqlQuery q = db::exec(db::CompanyDatabase, sql, {db::likeFromStart(first.text), db::likeFromStart(second.text)});
+        + installmentsets::ClosedBySql(QStringLiteral("v.VoucherID")) + QStringLiteral(" ORDER BY v.CaseNo, v.Date");
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql,
+        {db::likeFromStart(first.text), db::likeFromStart(second.text), figures::sqlDate(asOn)});
     QList<qint64> keys;
     while (q.next())
         keys << q.value(0).toLongLong();

@@ -56,11 +56,11 @@ struct Search {
 };
 
 // The keys of the 'New Case' and 'Old Case' rows whose two columns start
-// with the two texts (a column without a value never matches), closed cases
-// (a 'Close Case' voucher names them) left out, ordered by
-// CaseNo, Date. Throws ProgramError for a column outside SearchColumns() and
-// db::SqlError.
-QList<qint64> RunCaseQuery(const Search& first, const Search& second);
+// with the two texts (a column without a value never matches), the cases
+// closed on or before asOn (a 'Close Case' voucher of that date or earlier
+// names them) left out, ordered by CaseNo, Date. Throws ProgramError for a
+// column outside SearchColumns() and db::SqlError.
+QList<qint64> RunCaseQuery(const Search& first, const Search& second, const QDate& asOn);
 
 struct Period {
     QDate from;

@@ -140,7 +140,8 @@ QList<Row> ReadInstallmentDues(DuesKind kind, const DuesQuery& query)
         fromWhere += QStringLiteral(" AND v.OT1 LIKE ? ESCAPE '\\'");
         values << db::likeFromStart(query.salesman);
     }
-    fromWhere += QStringLiteral(" AND NOT ") + installmentsets::ClosedSql(QStringLiteral("i.VoucherID"));
+    fromWhere += QStringLiteral(" AND NOT ") + installmentsets::ClosedBySql(QStringLiteral("i.VoucherID"));
+    values << figures::sqlDate(query.to);
     if (kind == DuesKind::Plain)
         fromWhere += QStringLiteral(" AND ")
             + installmentsets::OwedSql(

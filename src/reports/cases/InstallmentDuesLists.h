@@ -1,6 +1,6 @@
 #pragma once
 // The installment dues lists: the installments of new and old cases falling
-// due in a period, of cases that are not closed, narrowed by two search pairs
+// due in a period, of cases not closed by its to-date, narrowed by two search pairs
 // on Installments, the start of the case's dealer and (plain list) salesman
 // name. The plain list shows only what is still owed, within a balance range;
 // the detailed list shows every installment with the references of the

@@ -211,7 +211,7 @@ inline bool totalsMatchReceipts(qint64 caseId)
 template <typename Window>
 void liveReceiptOutOfSessionViewedAndDeletedWhole(qint64 caseId)
 {
-    casefix::setReceiptBased(QStringLiteral("Y"));
+    casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
     const receipts::SavedReceipt saved = storeLiveReceipt(caseId, QDate(2024, 3, 20));
     QVERIFY(saved.hpChargesId != 0);
     testing::MessageRecorder boxes;

@@ -155,7 +155,7 @@ private slots:
 
     void storedReceiptOpensViewOnlyAndDeletes()
     {
-        casefix::setReceiptBased(QStringLiteral("Y")); // the receipt books its hire charges
+        casefix::setCaseReceiptBased(m_company->caseId, QStringLiteral("Y")); // the receipt books its hire charges
         receipts::ReceiptEntry e;
         e.caseId = m_company->caseId;
         e.caseNo = QStringLiteral("12A");

@@ -103,7 +103,7 @@ inline void write()
     receipt(55, "301", 1, 16, "2025-04-10", 200, 2);
     expense(60, 1, 14, 50, 100, 0, 0);
     expense(61, 1, 14, 25, 0, 10, 5);
-    fixture::voucher(70, "Close Case", "2025-01-10", {{"CaseID", 3}, {"SessionID", 1}});
+    fixture::voucher(70, "Close Case", "2024-07-15", {{"CaseID", 3}, {"SessionID", 1}});
 }
 
 } // namespace instdues

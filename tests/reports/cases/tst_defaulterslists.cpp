@@ -77,6 +77,8 @@ private slots:
 
     void defaultersAsOn_data();
     void defaultersAsOn();
+    void caseClosedAfterTheDateStaysListed_data();
+    void caseClosedAfterTheDateStaysListed();
     void defaulterCellsAndTotals();
     void lettersAddEveryExpenseVoucher();
     void paidByInexactSumsIsNoDefaulter();
@@ -96,7 +98,7 @@ void tst_DefaultersLists::defaultersAsOn_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("days"); // of 9/4, due 1 August
-    // 9/1 paid, 9/3 overpaid, case 11 closed; 9/2 paid in part in December.
+    // 9/1 paid, 9/3 overpaid, case 11 closed in July; 9/2 paid in part in December.
     QTest::newRow("due on the date") << QDate(2024, 8, 1) << "AccountName" << ""
                                      << QStringList{"10/1", "10/2", "10/3", "12/1", "9/2", "9/4"} << "0";
     QTest::newRow("30 days later") << QDate(2024, 8, 31) << "AccountName" << ""
@@ -123,6 +125,31 @@ void tst_DefaultersLists::defaultersAsOn()
     // The letters list the same installments (they offer no dealer search).
     if (column != QStringLiteral("DealerName"))
         QCOMPARE(listed(ReadArrears(ArrearsKind::AuthorityLetter, asOn(date, column, text))), expected);
+}
+
+void tst_DefaultersLists::caseClosedAfterTheDateStaysListed_data()
+{
+    QTest::addColumn<QString>("closedOn");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("closed before the date") << "2024-07-31" << false;
+    QTest::newRow("closed on the date") << "2024-08-01" << false;
+    QTest::newRow("closed the day after") << "2024-08-02" << true;
+    QTest::newRow("closed months later") << "2025-01-10" << true;
+}
+
+void tst_DefaultersLists::caseClosedAfterTheDateStaysListed()
+{
+    // Case 11 owes both its installments on 1 August; a list as on that day
+    // leaves it out only when it was closed by then.
+    QFETCH(QString, closedOn);
+    QFETCH(bool, listed);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = ? WHERE VoucherID = 70"), {closedOn});
+    QStringList expected{"10/1", "10/2", "10/3"};
+    if (listed)
+        expected << "11/1" << "11/2";
+    expected << "12/1" << "9/2" << "9/4";
+    for (ArrearsKind kind : {ArrearsKind::Defaulters, ArrearsKind::AuthorityLetter})
+        QCOMPARE(::listed(ReadArrears(kind, asOn(QDate(2024, 8, 1)))), expected);
 }
 
 void tst_DefaultersLists::defaulterCellsAndTotals()

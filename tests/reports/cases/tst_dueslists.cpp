@@ -84,7 +84,7 @@ QList<qint64> allCases()
 
 QList<qint64> foundCases()
 {
-    return RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()});
+    return RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QString()}, kPeriod.to);
 }
 
 const Row* rowOf(const QList<Row>& rows, const QString& caseNo, int caseNoColumn)
@@ -107,6 +107,7 @@ private slots:
     void caseQuery();
     void caseQueryRefusesOtherColumns();
 
+    void closedCasesLeaveBothLists_data();
     void closedCasesLeaveBothLists();
     void duesRows_data();
     void duesRows();
@@ -150,12 +151,15 @@ void tst_DuesLists::caseQuery_data()
     QTest::addColumn<QString>("column1");
     QTest::addColumn<QString>("text1");
     QTest::addColumn<QList<qint64>>("keys");
-    const QList<qint64> open{101, 105, 106, 107, 108, 109};
-    QTest::newRow("everything but the closed cases") << "AccountName" << "" << "CaseNo" << "" << open;
+    const QList<qint64> open{101, 103, 105, 106, 107, 108, 109};
+    QTest::newRow("everything but the cases closed by the to-date")
+        << "AccountName" << "" << "CaseNo" << "" << open;
     QTest::newRow("party start, any case") << "AccountName" << "sh" << "CaseNo" << "" << QList<qint64>{106};
     QTest::newRow("case start") << "AccountName" << "" << "CaseNo" << "e" << QList<qint64>{105};
-    QTest::newRow("closed after the period") << "AccountName" << "" << "CaseNo" << "c" << QList<qint64>{};
+    QTest::newRow("closed after the period: due then, listed") << "AccountName" << "" << "CaseNo" << "c"
+                                                                << QList<qint64>{103};
     QTest::newRow("closed inside the period") << "CaseNo" << "b" << "AccountName" << "ram" << QList<qint64>{};
+    QTest::newRow("closed before the period") << "CaseNo" << "d" << "AccountName" << "ram" << QList<qint64>{};
     QTest::newRow("star is a wildcard") << "AccountName" << "R*l" << "CaseNo" << "*8" << QList<qint64>{108};
     QTest::newRow("percent is a character") << "AccountName" << "%" << "CaseNo" << "" << QList<qint64>{};
     QTest::newRow("a quote is a character") << "AccountName" << "Ram' " << "CaseNo" << "" << QList<qint64>{};
@@ -169,7 +173,7 @@ void tst_DuesLists::caseQuery()
     QFETCH(QString, column1);
     QFETCH(QString, text1);
     QFETCH(QList<qint64>, keys);
-    QCOMPARE(RunCaseQuery({column, text}, {column1, text1}), keys);
+    QCOMPARE(RunCaseQuery({column, text}, {column1, text1}, kPeriod.to), keys);
 }
 
 void tst_DuesLists::caseQueryRefusesOtherColumns()
@@ -177,12 +181,13 @@ void tst_DuesLists::caseQueryRefusesOtherColumns()
     // Case numbers order as text: 10 before 9.
     duesfix::addCase({110, QStringLiteral("New Case"), QStringLiteral("2024-01-01"), QStringLiteral("10"), kRam});
     duesfix::addCase({111, QStringLiteral("Old Case"), QStringLiteral("2024-01-01"), QStringLiteral("9"), kRam});
-    QCOMPARE(RunCaseQuery({QStringLiteral("CaseNo"), QString()}, {QStringLiteral("CaseNo"), QString()}).mid(0, 2),
+    QCOMPARE(RunCaseQuery({QStringLiteral("CaseNo"), QString()}, {QStringLiteral("CaseNo"), QString()}, kPeriod.to)
+                 .mid(0, 2),
         (QList<qint64>{110, 111}));
     bool refused = false;
     try {
         RunCaseQuery({QStringLiteral("AccountName); DROP TABLE Voucher; --"), QString()},
-            {QStringLiteral("CaseNo"), QString()});
+            {QStringLiteral("CaseNo"), QString()}, kPeriod.to);
     } catch (const std::exception&) {
         refused = true;
     }
@@ -190,24 +195,41 @@ void tst_DuesLists::caseQueryRefusesOtherColumns()
     QVERIFY(db::hasTable(db::CompanyDatabase, QStringLiteral("Voucher")));
 }
 
+void tst_DuesLists::closedCasesLeaveBothLists_data()
+{
+    QTest::addColumn<QString>("closedOn");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("closed on the to-date: gone") << "2024-06-30" << false;
+    QTest::newRow("closed before it: gone") << "2024-06-01" << false;
+    QTest::newRow("closed a day after it: still due then") << "2024-07-01" << true;
+    QTest::newRow("closed months later: still due then") << "2024-08-01" << true;
+}
+
 void tst_DuesLists::closedCasesLeaveBothLists()
 {
-    // A1 owes 1,500.00 in the period until it is closed.
+    // A1 owes 1,500.00 in the period; a list as on the to-date leaves it out
+    // only when it was closed by then.
+    QFETCH(QString, closedOn);
+    QFETCH(bool, listed);
     QVERIFY(rowOf(BuildFullList(ListKind::Dues, foundCases(), kPeriod).rows, QStringLiteral("A1"), 2));
-    duesfix::closeCase(304, 101, "2024-08-01");
+    duesfix::closeCase(304, 101, closedOn.toLatin1().constData());
     const QList<qint64> keys = foundCases();
-    QCOMPARE(keys, (QList<qint64>{105, 106, 107, 108, 109}));
+    QCOMPARE(keys.contains(101), listed);
+    QCOMPARE(keys.mid(keys.indexOf(103)), (QList<qint64>{103, 105, 106, 107, 108, 109}));
     const Build dues = BuildFullList(ListKind::Dues, keys, kPeriod);
-    QCOMPARE(dues.rows.size(), 1);
-    QCOMPARE(dues.rows.first().cells.at(2), QStringLiteral("F6"));
-    QCOMPARE(AmountText(dues.totals.at(2)), QStringLiteral("700.00"));
+    QStringList owing;
+    for (const Row& r : dues.rows)
+        owing << r.cells.at(2);
+    QCOMPARE(owing, listed ? (QStringList{"A1", "C3", "F6"}) : (QStringList{"C3", "F6"}));
+    QCOMPARE(AmountText(dues.totals.at(2)), listed ? QStringLiteral("4200.00") : QStringLiteral("2700.00"));
     const Build detailed = BuildFullList(ListKind::Detailed, keys, kPeriod);
-    QStringList listed;
+    QStringList shown;
     for (const Row& r : detailed.rows)
-        listed << r.cells.at(1);
-    QCOMPARE(listed, (QStringList{"E5", "F6", "G7", "H8", "I9"}));
-    // A page build counts only the open cases found.
-    QCOMPARE(BuildListPage(ListKind::Detailed, keys, 0, kPeriod).page.results, QStringLiteral("5"));
+        shown << r.cells.at(1);
+    const QStringList open{"C3", "E5", "F6", "G7", "H8", "I9"};
+    QCOMPARE(shown, listed ? (QStringList{"A1"} + open) : open);
+    // A page build counts only the cases found.
+    QCOMPARE(BuildListPage(ListKind::Detailed, keys, 0, kPeriod).page.results, QString::number(keys.size()));
 }
 
 void tst_DuesLists::duesRows_data()
@@ -337,7 +359,8 @@ void tst_DuesLists::pagesOfFoundCases()
             duesfix::installment(5000 + i, 500 + i, no, 1, "2024-05-01", 100);
     }
     const QList<qint64> keys =
-        RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QStringLiteral("P")});
+        RunCaseQuery({QStringLiteral("AccountName"), QString()}, {QStringLiteral("CaseNo"), QStringLiteral("P")},
+            kPeriod.to);
     QCOMPARE(keys.size(), 25);
 
     // The dues list reads on from the page's first case until 20 are listed.

@@ -66,6 +66,8 @@ private slots:
     void plainListFilters();
     void rangeContradiction_data();
     void rangeContradiction();
+    void caseClosedAfterTheToDateStaysListed_data();
+    void caseClosedAfterTheToDateStaysListed();
     void plainCellsAndTotals();
     void detailedListsEveryLiveInstallment();
     void nullAmountShowsEmptyAndEmptiesItsTotal();
@@ -88,7 +90,7 @@ void tst_InstallmentDuesLists::plainListFilters_data()
     QTest::addColumn<QStringList>("expected");
     const QString all = QStringLiteral("AccountName");
     // Case numbers sort as text; 9/1 paid, 9/3 overpaid, 9/5 paid but for a
-    // remainder below half a paisa, case 11 closed, 10/1 and 9/6 outside the
+    // remainder below half a paisa, case 11 closed in July, 10/1 and 9/6 outside the
     // period; 12 has no party row; 10 no dealer.
     QTest::newRow("everything") << all << "" << "" << "" << "" << ""
                                 << QStringList{"10/2", "10/3", "12/1", "9/2", "9/4"};
@@ -143,6 +145,35 @@ void tst_InstallmentDuesLists::rangeContradiction()
     QFETCH(QString, max);
     QFETCH(bool, contradicts);
     QCOMPARE(RangeContradicts({min, max}), contradicts);
+}
+
+void tst_InstallmentDuesLists::caseClosedAfterTheToDateStaysListed_data()
+{
+    QTest::addColumn<QString>("closedOn");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("closed inside the period") << "2024-07-15" << false;
+    QTest::newRow("closed on the to-date") << "2024-09-01" << false;
+    QTest::newRow("closed the day after") << "2024-09-02" << true;
+    QTest::newRow("closed months later") << "2025-01-10" << true;
+}
+
+void tst_InstallmentDuesLists::caseClosedAfterTheToDateStaysListed()
+{
+    // Case 11 owes both its installments of the period; the lists leave it
+    // out only when it was closed by the to-date.
+    QFETCH(QString, closedOn);
+    QFETCH(bool, listed);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = ? WHERE VoucherID = 70"), {closedOn});
+    QStringList plain{"10/2", "10/3"};
+    QStringList detailed{"10/2", "10/3"};
+    if (listed) {
+        plain << "11/1" << "11/2";
+        detailed << "11/1" << "11/2";
+    }
+    plain << "12/1" << "9/2" << "9/4";
+    detailed << "12/1" << "9/1" << "9/2" << "9/3" << "9/4" << "9/5";
+    QCOMPARE(::listed(ReadInstallmentDues(DuesKind::Plain, query())), plain);
+    QCOMPARE(::listed(ReadInstallmentDues(DuesKind::Detailed, query())), detailed);
 }
 
 void tst_InstallmentDuesLists::plainCellsAndTotals()

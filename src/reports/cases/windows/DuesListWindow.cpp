@@ -134,7 +134,7 @@ void DuesListWindow::startBuild(bool query, bool paged)
             [query, paged, kind, period, first, second, keys] {
                 Found f;
                 f.queried = query;
-                f.keys = query ? dues::RunCaseQuery(first, second) : keys;
+                f.keys = query ? dues::RunCaseQuery(first, second, period.to) : keys;
                 try {
                     f.build = paged ? dues::BuildListPage(kind, f.keys, 0, period)
                                     : dues::BuildFullList(kind, f.keys, period);

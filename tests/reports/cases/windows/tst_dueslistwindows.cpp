@@ -91,6 +91,7 @@ private slots:
     void detailedPagesAndTypedSearches();
     void pageTurnUsesTheDatesShownPrintTheDatesBuilt();
     void duesListWholeAndPartyWise();
+    void listAsOnThePastKeepsCasesClosedLater();
     void longPrintoutFilledOffTheGuiThread();
     void emptyListPrintsNothing();
     void spaceOpensTheCase();
@@ -214,6 +215,30 @@ void tst_DuesListWindows::duesListWholeAndPartyWise()
     QCOMPARE(rows.size(), 14);
     QCOMPARE(rows.first(), QStringLiteral("DUES LIST UPTO 30-06-2024|P01|100.00|100|0161-1"));
     QCOMPARE(rows.last(), QStringLiteral("DUES LIST UPTO 30-06-2024|Q01|50.00|50|"));
+}
+
+void tst_DuesListWindows::listAsOnThePastKeepsCasesClosedLater()
+{
+    // P01 closed inside the period leaves; Q01, due in June and closed in
+    // July, stays in both lists made up to 30-06-2024.
+    writeCases();
+    duesfix::closeCase(900, 501, "2024-06-15");
+    duesfix::closeCase(901, 600, "2024-07-10");
+    testing::MessageRecorder boxes;
+    for (const char* name : {"frmDuesList", "frmDuesListDetailed"}) {
+        auto* w = openWindow<QWidget>(name);
+        QVERIFY(w);
+        setPeriod(w);
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        QStringList keys;
+        for (int i = 0; i < lv1->topLevelItemCount(); ++i)
+            keys << lv1->topLevelItem(i)->text(0);
+        QVERIFY2(keys.contains(QStringLiteral("600")), qPrintable(name));
+        QVERIFY2(!keys.contains(QStringLiteral("501")), qPrintable(name));
+        w->close();
+    }
 }
 
 void tst_DuesListWindows::longPrintoutFilledOffTheGuiThread()
