@@ -3,8 +3,6 @@
 #include "platform/Amounts.h"
 #include "platform/Rounding.h"
 
-#include <algorithm>
-#include <cmath>
 
 Figure Figure::fromVariant(const QVariant& v)
 {
@@ -36,8 +34,11 @@ bool Figure::operator==(const Figure& o) const
         return false;
     if (!isAmount())
         return true;
-    const double scale = std::max({1.0, std::fabs(m_value), std::fabs(o.m_value)});
-    return std::fabs(m_value - o.m_value) <= 1e-9 * scale;
+    // In whole paise, as every decision on money; numbers beyond a book
+    // amount (which have no paise) only when they are the same number.
+    if (!amounts::IsBookAmount(m_value) || !amounts::IsBookAmount(o.m_value))
+        return m_value == o.m_value;
+    return amounts::Equal(m_value, o.m_value);
 }
 
 QString Figure::toString() const

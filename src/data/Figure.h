@@ -57,7 +57,7 @@ public:
     // Rounded with the figures' rounding (half to even); Null and empty kept.
     Figure rounded(int digits = 2) const;
 
-    // Same kind, and for amounts the same number within a tiny tolerance.
+    // Same kind, and for amounts the same amount in whole paise.
     bool operator==(const Figure& o) const;
     bool operator!=(const Figure& o) const { return !(*this == o); }
 

@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 
@@ -539,7 +540,7 @@ Figure GetClosingStockValueAsOn(const QDate& date)
                 for (qint64 id : allItems())
                     total += GetItemStockAsOn(id, date) * GetItemValuationPriceAsOn(id, date);
             }
-            const Figure value = figures::asNumber(total);
+            const Figure value = amounts::RoundedToPaise(figures::asNumber(total));
             if (keep && kept.scopes > 0)
                 kept.values.insert(date, value);
             return value;
@@ -549,7 +550,8 @@ Figure GetClosingStockValueAsOn(const QDate& date)
                 QStringLiteral("SELECT ClosingStockValue FROM ClosingStock WHERE Month = ?"), {date.month()});
             if (!q.next())
                 figures::throwNoCurrentRecord();
-            return Figure::fromVariant(q.value(0));
+            const Figure value = Figure::fromVariant(q.value(0));
+            return value.isNull() ? value : Figure(amounts::RoundedToPaise(value.value()));
         }
         return Figure::empty();
     });
@@ -590,10 +592,10 @@ Figure GetOpeningStockValue()
             QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OPStockValue FROM Items"));
             while (q.next())
                 total += requiredNumber(q.value(0));
-            return total;
+            return amounts::RoundedToPaise(total);
         }
         if (method == QLatin1String("Manual"))
-            return stockAccountsOpening();
+            return amounts::RoundedToPaise(stockAccountsOpening());
         return 0.0;
     });
 }

@@ -39,7 +39,9 @@ Figure GetItemValuationPriceAsOn(qint64 itemId, const QDate& date);
 // The same without a date limit and without "FIFO".
 Figure GetItemValuationPrice(qint64 itemId);
 // By Options.ClosingStockValuation: "Automatic" adds stock times price over all
-// items; "Manual" takes the ClosingStock row of the date's month.
+// items; "Manual" takes the ClosingStock row of the date's month. The value is
+// rounded to paise (half to even) once, here: every statement and the year
+// change take it as it stands.
 Figure GetClosingStockValueAsOn(const QDate& date);
 // While one lives on this thread, an "Automatic" closing stock value worked
 // out without a box is kept per date and given again: a report that asks for
@@ -54,7 +56,7 @@ public:
 };
 // By Options.BillFooter1: "Automatic" adds the items' OPStockValue; "Manual"
 // nets the opening balances of the stock accounts (group 15 and the groups
-// below it).
+// below it). Rounded to paise once, as the closing stock value.
 Figure GetOpeningStockValue();
 // The opening balances of the stock accounts (group 15, Stock-in-Hand, and
 // the groups below it), debits less credits. The final accounts put the

@@ -23,6 +23,10 @@ namespace yearchange {
 namespace {
 const QString kSource = QStringLiteral("frmChangeFinancialYear.ChangeFinancialYear()");
 
+// Stock-in-Hand, and the stock account in it.
+constexpr qint64 kStockGroup = 15;
+constexpr qint64 kStockAccount = 2;
+
 // The company's own row: the list row takes the first eleven, the new
 // database's Company row all of them.
 const QStringList& companyColumns()
@@ -64,6 +68,29 @@ bool isPriceColumn(const QString& method)
         if (method == QLatin1String(c))
             return true;
     return false;
+}
+
+// An opening balance (OpBal, DC) for an amount, debit positive: the amount
+// rounded to paise and made absolute, its side decided in whole paise ("D"
+// for 0 or more).
+QVariantList openingOf(double amount)
+{
+    return {std::abs(rounding::roundHalfEven(amount, 2)),
+        amounts::SignOf(amount) >= 0 ? QStringLiteral("D") : QStringLiteral("C")};
+}
+
+// The last day the old year's books reach: its end, or the date of a later
+// entry (the balances and the stock carried take every date).
+QDate closingDay(const QString& c)
+{
+    const QString last = db::scalar(c,
+        QStringLiteral("SELECT MAX(d) FROM (SELECT substr(EndDate, 1, 10) AS d FROM FinancialYear "
+                       "UNION ALL SELECT MAX(substr(Date, 1, 10)) FROM Tran "
+                       "UNION ALL SELECT MAX(substr(Date, 1, 10)) FROM [Transaction]) "
+                       "WHERE d GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"))
+                             .toString();
+    const QDate day = QDate::fromString(last, Qt::ISODate);
+    return day.isValid() ? day : QDate::currentDate();
 }
 
 // Closes the source when the change ends, however it ends.
@@ -121,44 +148,9 @@ CarriedFigures carriedFigures()
             continue;
         }
         carried.insert(id, b);
-        const double opBal = std::abs(rounding::roundHalfEven(b, 2));
-        out.rows.accounts.insert(id, {opBal, b >= 0 ? QStringLiteral("D") : QStringLiteral("C")});
+        out.rows.accounts.insert(id, openingOf(b));
     }
     a.finish();
-
-    // The result goes to the Profit & Loss A/c: the old year's account of that
-    // name outside the income and expense tree, one under Reserves & Surplus
-    // first; else a new account under Reserves & Surplus.
-    std::optional<qint64> profitAccount;
-    QSqlQuery p = db::exec(c,
-        GroupTreeWith({kReservesGroup})
-            + QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
-                             "ORDER BY AccountsGroupID IN tree DESC, AccountID"),
-        GroupTreeValues({kReservesGroup}) + QVariantList{kProfitAndLossAccount});
-    while (p.next() && !profitAccount)
-        if (!resultAccounts.contains(p.value(0).toLongLong()))
-            profitAccount = p.value(0).toLongLong();
-    p.finish();
-    if (profitAccount) {
-        // An account whose balance is Null stops the change anyway.
-        if (resultPaise != 0 && carried.contains(*profitAccount)) {
-            const qint64 total = amounts::Paise(carried.value(*profitAccount)) + resultPaise;
-            out.rows.accounts.insert(*profitAccount,
-                {std::abs(total) / 100.0, total >= 0 ? QStringLiteral("D") : QStringLiteral("C")});
-        }
-    } else {
-        NewAccount& n = out.profitAccount;
-        n.id = db::scalar(c, QStringLiteral("SELECT COALESCE(MAX(AccountID), 0) + 1 FROM Account")).toLongLong();
-        n.name = kProfitAndLossAccount;
-        n.groupId = kReservesGroup;
-        n.groupName = db::scalar(c, QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"),
-            {kReservesGroup})
-                          .toString();
-        if (n.groupName.isEmpty())
-            n.groupName = QStringLiteral("Reserves & Surplus");
-        n.opBal = std::abs(resultPaise) / 100.0;
-        n.dc = resultPaise >= 0 ? QStringLiteral("D") : QStringLiteral("C");
-    }
 
     const QVariant methodValue = ItemValuationMethodOf(c);
     const QString method = methodValue.toString();
@@ -222,6 +214,82 @@ CarriedFigures carriedFigures()
         }
         out.rows.items.insert(item.id, {item.stock.value(), price * item.stock.value()});
     }
+
+    // The stock values' own records: the items' opening values where they
+    // make the opening stock, the month's row where the closing stock is
+    // typed.
+    const QDate lastDay = closingDay(c);
+    if (db::scalar(c, QStringLiteral("SELECT BillFooter1 FROM Options ORDER BY rowid LIMIT 1")).toString()
+        == QLatin1String("Automatic")) {
+        QSqlQuery v = db::exec(c,
+            QStringLiteral("SELECT ItemId, ItemName FROM Items WHERE OPStockValue IS NULL ORDER BY ItemId"));
+        while (v.next())
+            out.nullRecords << QStringLiteral("Item %1 (%2): opening stock value")
+                                   .arg(v.value(1).toString())
+                                   .arg(v.value(0).toLongLong());
+    }
+    if (db::scalar(c, QStringLiteral("SELECT ClosingStockValuation FROM Options ORDER BY rowid LIMIT 1")).toString()
+            == QLatin1String("Manual")
+        && !db::scalar(c, QStringLiteral("SELECT 1 FROM ClosingStock WHERE Month = ?"), {lastDay.month()}).isValid())
+        out.nullRecords << QStringLiteral("Closing Stock (month %1)").arg(lastDay.month());
+
+    // The old year's result as its profit and loss account shows it: the
+    // closing stock in, the opening stock out. The stock accounts open at the
+    // closing stock value, the new year's opening stock: on the stock account
+    // (account 2, else the first of the tree), the others at 0. Read only when
+    // no record lacks a value, so that no figure's box shows for those.
+    if (out.nullRecords.isEmpty()) {
+        const Figure closing = GetClosingStockValueAsOn(lastDay);
+        const Figure opening = GetOpeningStockValue();
+        if (closing.isNull() || opening.isNull()) {
+            out.nullRecords << QStringLiteral("Closing Stock");
+        } else {
+            resultPaise += amounts::Paise(opening.value()) - amounts::Paise(closing.value());
+            const QList<qint64> stockAccounts = AccountsOfGroupTree(kStockGroup);
+            const qint64 stockAccount = stockAccounts.contains(kStockAccount) ? kStockAccount
+                : stockAccounts.isEmpty()                                    ? 0
+                                                                             : stockAccounts.first();
+            for (const qint64 id : stockAccounts) {
+                const double amount = id == stockAccount ? closing.value() : 0.0;
+                carried.insert(id, amount);
+                out.rows.accounts.insert(id, openingOf(amount));
+            }
+        }
+    }
+
+    // The result goes to the Profit & Loss A/c: the old year's account of that
+    // name outside the income and expense tree, one under Reserves & Surplus
+    // first; else a new account under Reserves & Surplus.
+    std::optional<qint64> profitAccount;
+    QSqlQuery p = db::exec(c,
+        GroupTreeWith({kReservesGroup})
+            + QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
+                             "ORDER BY AccountsGroupID IN tree DESC, AccountID"),
+        GroupTreeValues({kReservesGroup}) + QVariantList{kProfitAndLossAccount});
+    while (p.next() && !profitAccount)
+        if (!resultAccounts.contains(p.value(0).toLongLong()))
+            profitAccount = p.value(0).toLongLong();
+    p.finish();
+    if (profitAccount) {
+        // An account whose balance is Null stops the change anyway.
+        if (resultPaise != 0 && carried.contains(*profitAccount)) {
+            const qint64 total = amounts::Paise(carried.value(*profitAccount)) + resultPaise;
+            out.rows.accounts.insert(*profitAccount, openingOf(total / 100.0));
+        }
+    } else {
+        NewAccount& n = out.profitAccount;
+        n.id = db::scalar(c, QStringLiteral("SELECT COALESCE(MAX(AccountID), 0) + 1 FROM Account")).toLongLong();
+        n.name = kProfitAndLossAccount;
+        n.groupId = kReservesGroup;
+        n.groupName = db::scalar(c, QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"),
+            {kReservesGroup})
+                          .toString();
+        if (n.groupName.isEmpty())
+            n.groupName = QStringLiteral("Reserves & Surplus");
+        n.opBal = std::abs(resultPaise) / 100.0;
+        n.dc = resultPaise >= 0 ? QStringLiteral("D") : QStringLiteral("C");
+    }
+
     return out;
 }
 

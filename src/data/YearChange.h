@@ -52,17 +52,25 @@ struct CarriedFigures {
 
 // All accounts' balances (opening balance plus debits less credits, every
 // date: GetAccountBalance in one statement), rounded to 2 decimals and made
-// absolute, the side from the unrounded balance ("D" for 0 or more); all
-// items' stock (GetItemStock) and its value at the valuation price of the
-// company's setting (none: 0; "FIFO": the FIFO price over every date).
+// absolute, the side decided in whole paise ("D" for 0 or more); all items'
+// stock (GetItemStock) and its value at the valuation price of the company's
+// setting (none: 0; "FIFO": the FIFO price over every date).
 // The year's result does not stay in its income and expense accounts: every
 // account of the Profit & Loss group's tree (group 9 and the groups below it
-// at any depth) opens at 0 ("D"), and the sum of what those accounts would
-// have carried (each rounded to paise) is added to the "Profit & Loss A/c"
-// under Reserves & Surplus: the old year's account of that name outside the
-// tree (one under Reserves & Surplus first), else a new account (the largest
-// AccountID plus 1). The difference in opening balances and every other
-// account stay as they were.
+// at any depth) opens at 0 ("D"), and the year's result as its profit and
+// loss account shows it is added to the "Profit & Loss A/c" under Reserves &
+// Surplus: what those accounts would have carried (each rounded to paise),
+// with the closing stock value (GetClosingStockValueAsOn on the last day of
+// the books: the year's end, or a later entry's date) in and the opening
+// stock value (GetOpeningStockValue) out. The account is the old year's
+// account of that name outside the tree (one under Reserves & Surplus
+// first), else a new account (the largest AccountID plus 1). The stock
+// accounts (Stock-in-Hand and the groups below it) open at the closing stock
+// value: account 2 (else the first of them) takes it, the others open at 0.
+// So the new year's opening stock is the old year's closing stock, and its
+// difference in opening balances, as the balance sheet counts it, is the old
+// year's. Every other account stays as it was. A closing stock value that is
+// Null stops the change ("Closing Stock").
 CarriedFigures carriedFigures();
 
 enum class Status {

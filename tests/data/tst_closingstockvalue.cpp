@@ -1,6 +1,6 @@
 // The 'Automatic' closing stock value against the sum of the items' own
 // figures (stock as on the date times the valuation price as on the date, in
-// ItemId order): every valuation method, dates before, inside and after the
+// ItemId order, the sum rounded to paise): every valuation method, dates before, inside and after the
 // lines, items without lines, returns, two lines of one voucher, lines of an
 // item that is not in the list, and lines whose Null values make an item's own
 // figure show its box (the same boxes must show).
@@ -9,6 +9,7 @@
 #include "data/FigureFixtures.h"
 
 #include "data/Stock.h"
+#include "platform/Amounts.h"
 
 #include <QtTest>
 #include <memory>
@@ -80,7 +81,8 @@ ItemByItem itemByItem(const QDate& date)
     for (const QVariant& id : QVariantList{1, 2, 3, 4, 5, 6})
         if (db::scalar(db::CompanyDatabase, QStringLiteral("SELECT ItemId FROM Items WHERE ItemId = ?"), {id}).isValid())
             total += GetItemStockAsOn(id.toLongLong(), date) * GetItemValuationPriceAsOn(id.toLongLong(), date);
-    ItemByItem r{total.isNull() ? Figure::empty() : Figure(total.value()), {}};
+    // The sum is rounded to paise once.
+    ItemByItem r{total.isNull() ? Figure::empty() : Figure(amounts::RoundedToPaise(total.value())), {}};
     for (const msg::Shown& s : recorder.shown())
         r.boxes << s.text;
     if (total.isNull())
@@ -97,7 +99,7 @@ void compareWithItemByItem(const QDate& date)
     for (const msg::Shown& s : recorder.shown())
         boxes << s.text;
     QVERIFY2(got == expected.value, qPrintable(got.toString() + QStringLiteral(" vs ") + expected.value.toString()));
-    // The same additions in the same order: equal to the last bit.
+    // The same additions in the same order, rounded once: equal to the last bit.
     QVERIFY2(got.value() == expected.value.value(),
         qPrintable(QString::number(got.value(), 'g', 17) + QStringLiteral(" vs ")
             + QString::number(expected.value.value(), 'g', 17)));

@@ -16,6 +16,8 @@ private slots:
     void comparisons();
     void sideInWholePaise_data();
     void sideInWholePaise();
+    void equalInWholePaise_data();
+    void equalInWholePaise();
     void rounding();
     void storedDates_data();
     void storedDates();
@@ -89,10 +91,34 @@ void tst_Figure::sideInWholePaise()
     QCOMPARE(f.isNegative(), side < 0);
 }
 
+void tst_Figure::equalInWholePaise_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("1234.10 + 2345.20 and 3579.30") << 1234.10 + 2345.20 << 3579.30 << true;
+    QTest::newRow("a leftover below half a paisa") << 0.004 << 0.0 << true;
+    QTest::newRow("one paisa apart") << 0.01 << 0.0 << false;
+    QTest::newRow("one paisa apart at 10^10") << 1e10 << 1e10 + 0.01 << false;
+    QTest::newRow("9.99 apart at 10^10") << 1e10 << 1e10 + 9.99 << false;
+    QTest::newRow("one paisa apart near the limit") << 9999999999999.98 << 9999999999999.99 << false;
+    QTest::newRow("beyond the limit, apart") << 2e13 << 3e13 << false;
+    QTest::newRow("beyond the limit, the same") << 2e13 << 2e13 << true;
+}
+
+void tst_Figure::equalInWholePaise()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(bool, equal);
+    QCOMPARE(Figure(a) == Figure(b), equal);
+    QCOMPARE(Figure(b) != Figure(a), !equal);
+}
+
 void tst_Figure::rounding()
 {
-    QCOMPARE(Figure(0.125).rounded(), Figure(0.12));
-    QCOMPARE(Figure(0.135).rounded(), Figure(0.14));
+    QCOMPARE(Figure(0.125).rounded().value(), 0.12);
+    QCOMPARE(Figure(0.135).rounded().value(), 0.14);
     QCOMPARE(Figure::null().rounded(), Figure::null());
 }
 

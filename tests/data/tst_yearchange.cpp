@@ -14,6 +14,8 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
+#include "platform/Rounding.h"
+#include "reports/accounts/FinalAccounts.h"
 
 #include <QCryptographicHash>
 #include <QSqlRecord>
@@ -53,8 +55,8 @@ void item(qint64 id, const QVariant& opStock, const QVariant& purchasePrice, con
 {
     insert(QStringLiteral("Items"),
         {{QStringLiteral("ItemId"), id}, {QStringLiteral("ItemName"), name.isEmpty() ? QStringLiteral("Item %1").arg(id) : name},
-            {QStringLiteral("OpStock"), opStock}, {QStringLiteral("PurchasePrice"), purchasePrice},
-            {QStringLiteral("SelfVal"), 7.0}});
+            {QStringLiteral("OpStock"), opStock}, {QStringLiteral("OPStockValue"), 0.0},
+            {QStringLiteral("PurchasePrice"), purchasePrice}, {QStringLiteral("SelfVal"), 7.0}});
 }
 
 void itemLine(qint64 voucherId, qint64 itemId, const char* type, const char* isoDate, double qty, double price)
@@ -101,6 +103,53 @@ qint64 openingPaise(const yearchange::CarriedFigures& f)
 
 const QDate kStart(2011, 4, 1);
 const QDate kEnd(2012, 3, 31);
+
+// The balance sheet of the company on the connection as on a date: the
+// layouts whose sides disagree, and the opening difference row ("L 50.00" on
+// the liabilities side, "A ..." on the assets side, empty when there is none).
+struct SheetCheck {
+    QStringList unbalanced;
+    QString difference;
+};
+SheetCheck checkSheet(const QDate& on)
+{
+    using namespace finalaccounts;
+    SheetCheck c;
+    for (const SheetLayout layout : {SheetLayout{false, false}, SheetLayout{true, false}, SheetLayout{false, true},
+             SheetLayout{true, true}}) {
+        const BalanceSheet sheet = BuildBalanceSheet(on, layout);
+        if (!amounts::Equal(sheet.assetsTotal, sheet.liabilitiesTotal))
+            c.unbalanced << QStringLiteral("expanded %1 final %2: %3 against %4")
+                                .arg(layout.expanded)
+                                .arg(layout.final)
+                                .arg(SheetAmount(sheet.assetsTotal), SheetAmount(sheet.liabilitiesTotal));
+        for (const Line& l : sheet.assets)
+            if (l.name == kOpeningDifference)
+                c.difference = QStringLiteral("A ") + l.amount4;
+        for (const Line& l : sheet.liabilities)
+            if (l.name == kOpeningDifference)
+                c.difference = QStringLiteral("L ") + l.amount4;
+    }
+    return c;
+}
+
+qint64 profitAccountId()
+{
+    return db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = 'Profit & Loss A/c' AND AccountsGroupID = 21"))
+        .toLongLong();
+}
+
+// A bill line of an item with its ledger lines: the item account (purchases
+// 58, sales 510) against cash, the amount rounded to paise.
+void bill(qint64 voucherId, const char* type, const char* isoDate, qint64 itemId, double qty, double price)
+{
+    itemLine(voucherId, itemId, type, isoDate, qty, price);
+    const bool purchase = QByteArray(type) == "Purchase";
+    const double amount = rounding::roundHalfEven(qty * price, 2);
+    tran(voucherId, isoDate, purchase ? 58 : 510, purchase ? "D" : "C", amount);
+    tran(voucherId, isoDate, 1, purchase ? "C" : "D", amount);
+}
 } // namespace
 
 class tst_YearChange : public QObject {
@@ -133,7 +182,8 @@ private slots:
         QTest::addColumn<QString>("side");
         QTest::newRow("credit 1000, dr 300, cr 50") << 1000.0 << "C" << 300.0 << 50.0 << 750.0 << "C";
         QTest::newRow("zero") << 0.0 << "D" << 0.0 << 0.0 << 0.0 << "D";
-        QTest::newRow("-0.004") << 0.004 << "C" << 0.0 << 0.0 << 0.0 << "C";
+        // A credit below half a paisa is 0: the side of 0.
+        QTest::newRow("-0.004") << 0.004 << "C" << 0.0 << 0.0 << 0.0 << "D";
         QTest::newRow("-250.456") << 250.456 << "C" << 0.0 << 0.0 << 250.46 << "C";
         QTest::newRow("income 5000") << 0.0 << "C" << 0.0 << 5000.0 << 5000.0 << "C";
     }
@@ -173,7 +223,8 @@ private slots:
             const qint64 id = q.value(0).toLongLong();
             const Figure b = GetAccountBalance(id);
             QCOMPARE(f.rows.accounts.value(id).value(0).toDouble(), std::abs(b.rounded().value()));
-            QCOMPARE(f.rows.accounts.value(id).value(1).toString(), b.value() >= 0 ? QStringLiteral("D") : QStringLiteral("C"));
+            QCOMPARE(f.rows.accounts.value(id).value(1).toString(),
+                amounts::SignOf(b.value()) >= 0 ? QStringLiteral("D") : QStringLiteral("C"));
         }
     }
 
@@ -315,6 +366,91 @@ private slots:
         db::close(db::CompanyDatabase);
     }
 
+    // A company with items bought and sold, changed twice: each new year
+    // opens with the old year's closing stock on the stock account and as
+    // its opening stock, the old year's net profit (stock included) on the
+    // Profit & Loss A/c, the old year's opening difference, and a balance
+    // sheet that balances in every layout.
+    void stockCarriedIntoTwoNewYears_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("opening"); // Options.BillFooter1
+        QTest::addColumn<QString>("difference");
+        // The stock account holds 350.00 of the items' 400.00.
+        QTest::newRow("purchase price, items' opening value") << "PurchasePrice" << "Automatic" << "L 50.00";
+        QTest::newRow("average, stock accounts' opening") << "Average" << "Manual" << "";
+        QTest::newRow("FIFO, items' opening value") << "FIFO" << "Automatic" << "L 50.00";
+    }
+    void stockCarriedIntoTwoNewYears()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, opening);
+        QFETCH(QString, difference);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Automatic', BillFooter1 = ?"), {opening});
+        setValuation(method);
+        account(500, 1, 10350.0, QStringLiteral("C"), QStringLiteral("Capital"));
+        account(510, 23, 0.0, QStringLiteral("C"), QStringLiteral("Sales"));
+        exec(QStringLiteral("UPDATE Account SET OpBal = 10000, DC = 'D' WHERE AccountID = 1"));
+        exec(QStringLiteral("UPDATE Account SET OpBal = 350, DC = 'D' WHERE AccountID = 2"));
+        item(1, 4.0, 123.41, QStringLiteral("Fan"));
+        exec(QStringLiteral("UPDATE Items SET OPStockValue = 400 WHERE ItemId = 1"));
+        item(2, 0.0, 111.37, QStringLiteral("Wire"));
+        exec(QStringLiteral("UPDATE Items SET OPStockValue = 0 WHERE ItemId = 2"));
+        bill(1, "Purchase", "2010-06-10", 1, 10, 123.41);
+        bill(2, "Purchase", "2010-07-10", 2, 2.5, 111.37);
+        bill(3, "Sale", "2010-09-10", 1, 6.5, 150.0);
+        bill(4, "Sale", "2011-01-10", 2, 0.5, 120.0);
+
+        QString folder = company.folder();
+        QDate oldEnd(2011, 3, 31);
+        for (int year = 1; year <= 2; ++year) {
+            // The old year as its statements show it.
+            db::open(db::CompanyDatabase, paths::join(folder, kCompanyDbName));
+            const SheetCheck old = checkSheet(oldEnd);
+            QVERIFY2(old.unbalanced.isEmpty(), qPrintable(old.unbalanced.join(QLatin1Char('\n'))));
+            QCOMPARE(old.difference, difference);
+            const qint64 closing = amounts::Paise(GetClosingStockValueAsOn(oldEnd).value());
+            const qint64 netProfit = amounts::Paise(GetGroup9BalanceWithProfitAsOn(oldEnd).value());
+            QVERIFY(closing != 0);
+            const qint64 oldProfitAccount = profitAccountId();
+            const qint64 profitAccountBefore
+                = oldProfitAccount == 0 ? 0 : amounts::Paise(GetAccountBalance(oldProfitAccount).value());
+            db::close(db::CompanyDatabase);
+
+            const yearchange::Result r = yearchange::changeYear(testing::grantFor(folder), folder,
+                oldEnd.addDays(1), oldEnd.addYears(1));
+            QVERIFY2(r.status == Status::Changed, qPrintable(r.errorText + r.nullRecords.join(QLatin1Char(' '))));
+
+            db::open(db::CompanyDatabase, paths::join(r.folder, kCompanyDbName));
+            const QDate newStart = oldEnd.addDays(1);
+            const SheetCheck opened = checkSheet(newStart);
+            QVERIFY2(opened.unbalanced.isEmpty(), qPrintable(opened.unbalanced.join(QLatin1Char('\n'))));
+            QCOMPARE(opened.difference, difference);
+            // The stock account and the opening stock hold the old closing stock.
+            QCOMPARE(amounts::Paise(GetAccountBalance(2).value()), closing);
+            QCOMPARE(amounts::Paise(GetOpeningStockValue().value()), closing);
+            // The Profit & Loss A/c took the old year's net profit.
+            QCOMPARE(amounts::Paise(GetAccountBalance(profitAccountId()).value()), profitAccountBefore - netProfit);
+            QCOMPARE(amounts::Paise(GetGroup9BalanceWithProfitAsOn(newStart).value()),
+                amounts::Paise(GetNetProfitAsOn(newStart).value()));
+
+            // The new year's trade.
+            bill(11, "Purchase", "2011-06-10", 1, 5, 130.07);
+            bill(12, "Sale", "2011-11-10", 2, 1, 125.5);
+            bill(13, "Sale", "2012-01-10", 1, 2.5, 160.0);
+            db::close(db::CompanyDatabase);
+            folder = r.folder;
+            oldEnd = oldEnd.addYears(1);
+        }
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    }
+
     void nullFiguresStopBeforeAnythingIsMade()
     {
         testing::TempCompany company;
@@ -446,7 +582,7 @@ private slots:
         for (const auto& t : copymasters::yearChangeTables())
             if (fixtures::count(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t.table)) == 0)
                 exec(t.table == QLatin1String("Items")
-                        ? QStringLiteral("INSERT INTO Items (ItemId, OpStock) VALUES (1, 0)")
+                        ? QStringLiteral("INSERT INTO Items (ItemId, OpStock, OPStockValue) VALUES (1, 0, 0)")
                         : t.table == QLatin1String("Users")
                         ? QStringLiteral("INSERT INTO Users (UserID, UserName) VALUES (1, 'admin')")
                         : QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (1)").arg(t.table, t.columns.first()));

@@ -314,10 +314,10 @@ QString SheetAmount(double value)
 
 double ListTotal(const QList<Line>& lines)
 {
-    double total = 0;
+    qint64 total = 0;
     for (const Line& l : lines)
-        total += printing::cellNumber(l.amount4);
-    return total;
+        total += amounts::Paise(printing::cellNumber(l.amount4));
+    return total / 100.0;
 }
 
 BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout, const std::function<void(int, int)>& progress)
@@ -340,19 +340,22 @@ TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
     const ClosingStockScope closingStock;
     TwoSidedStatement s;
     const bool trading = statement == Statement::Trading;
+    // Each total adds the amounts its rows show, in whole paise.
+    qint64 paiseDr = 0;
+    qint64 paiseCr = 0;
 
     if (trading) {
         const Figure opening = GetOpeningStockValue();
         s.debit.append({QStringLiteral("0"), kOpeningStock, {}, opening.isNull() ? QString() : SheetAmount(opening.value())});
-        s.totalDr += opening.value();
+        paiseDr += amounts::Paise(opening.value());
     } else {
         const double gross = GetNetProfitAsOn(date).value();
         if (amounts::SignOf(gross) >= 0) {
             s.credit.append({QStringLiteral("0"), kGrossProfit, {}, statementAmount(gross)});
-            s.totalCr += std::fabs(gross);
+            paiseCr += amounts::Paise(std::fabs(gross));
         } else {
             s.debit.append({QStringLiteral("0"), kGrossLoss, {}, statementAmount(gross)});
-            s.totalDr += std::fabs(gross);
+            paiseDr += amounts::Paise(std::fabs(gross));
         }
     }
 
@@ -371,17 +374,17 @@ TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
         const Figure b = balances.value(id, Figure::empty());
         if (b.isPositive()) {
             s.debit.append({key(id), names.value(id), {}, statementAmount(b.value())});
-            s.totalDr += b.value();
+            paiseDr += amounts::Paise(b.value());
         } else if (b.isNegative()) {
             s.credit.append({key(id), names.value(id), {}, statementAmount(b.value())});
-            s.totalCr += -b.value();
+            paiseCr += amounts::Paise(-b.value());
         }
     }
 
     if (trading) {
         const Figure closing = GetClosingStockValueAsOn(date);
         s.credit.append({QStringLiteral("0"), kClosingStock, {}, closing.isNull() ? QString() : statementAmount(closing.value())});
-        s.totalCr += closing.value();
+        paiseCr += amounts::Paise(closing.value());
     }
 
     // The balancing line is the shared figure itself: the gross result of
@@ -389,11 +392,13 @@ TwoSidedStatement BuildStatement(Statement statement, const QDate& date)
     s.result = (trading ? GetNetProfitAsOn(date) : GetGroup9BalanceWithProfitAsOn(date)).value();
     if (amounts::SignOf(s.result) > 0) {
         s.debit.append({QStringLiteral("0"), trading ? kGrossProfit : kNetProfit, {}, statementAmount(s.result)});
-        s.totalDr += s.result;
+        paiseDr += amounts::Paise(s.result);
     } else if (amounts::SignOf(s.result) < 0) {
         s.credit.append({QStringLiteral("0"), trading ? kGrossLoss : kNetLoss, {}, statementAmount(s.result)});
-        s.totalCr += -s.result;
+        paiseCr += amounts::Paise(-s.result);
     }
+    s.totalDr = paiseDr / 100.0;
+    s.totalCr = paiseCr / 100.0;
     return s;
 }
 

@@ -77,7 +77,8 @@ inline const QString kOpeningStock = QStringLiteral("Opening Stock");
 BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout,
     const std::function<void(int done, int count)>& progress = {});
 
-// The sum of the numbers that the column 4 texts begin with (empty: 0).
+// The sum of the numbers that the column 4 texts begin with (empty: 0), added
+// in whole paise: the total of the rows as shown.
 double ListTotal(const QList<Line>& lines);
 // A balance-sheet amount: rounded to 2 decimals (half to even), "0.00".
 QString SheetAmount(double value);
@@ -89,8 +90,9 @@ QString SheetAmount(double value);
 // "Closing Stock" last on the credit side, then the gross line that balances
 // the two. Profit and loss: the gross result first ("Gross Profit for the
 // Period" on the credit side when 0 or more), the accounts of the group-9 set,
-// then the net line. Accounts in AccountID order; amounts "#,##0.00"; totals
-// add the unrounded figures.
+// then the net line. Accounts in AccountID order; amounts "#,##0.00"; each
+// total adds the amounts of its rows as shown (in whole paise), and the stock
+// values come rounded to paise from data/Stock.h, so the two sides agree.
 
 enum class Statement { Trading, ProfitLoss };
 

@@ -7,6 +7,7 @@
 #include "reports/accounts/AccountReportFixtures.h"
 
 #include "data/GroupTotals.h"
+#include "data/Stock.h"
 #include "platform/Amounts.h"
 #include "reports/ReportLibrary.h"
 #include "reports/accounts/FinalAccounts.h"
@@ -119,6 +120,8 @@ private slots:
     void openingDifferenceSide_data();
     void openingDifferenceSide();
     void closingStockWithoutMonthCountsZero();
+    void closingStockInPaise_data();
+    void closingStockInPaise();
     void capitalShares_data();
     void capitalShares();
     void netResultRowOfFinalSheet_data();
@@ -329,6 +332,80 @@ void tst_FinalAccounts::closingStockWithoutMonthCountsZero()
         (QStringList{QStringLiteral("0|Closing Stock||0.00"), QStringLiteral("0|Difference in Opening Bal.||500.00")}));
 }
 
+// A closing stock with a fraction of a paisa (4,000,167.055) enters the
+// profit as the closing stock row shows it: the balance sheet balances in
+// every layout and each statement total adds the rows it shows.
+void tst_FinalAccounts::closingStockInPaise_data()
+{
+    QTest::addColumn<bool>("fromItems");
+    QTest::newRow("items' value") << true;
+    QTest::newRow("month-end value") << false;
+}
+
+void tst_FinalAccounts::closingStockInPaise()
+{
+    QFETCH(bool, fromItems);
+    group(1, 0, QStringLiteral("Capital"));
+    group(2, 0, QStringLiteral("Current Assets"));
+    group(15, 2, QStringLiteral("Stock-in-Hand"));
+    group(9, 0, QStringLiteral("Profit & Loss"));
+    group(22, 9, QStringLiteral("Purchase Accounts"));
+    group(23, 9, QStringLiteral("Sales Accounts"));
+    named(101, 1, QStringLiteral("Capital A"), 5000000.0, "C");
+    named(102, 2, QStringLiteral("Cash"), 5000000.0, "D");
+    named(2, 15, QStringLiteral("Stock"), 0.0, "D");
+    named(201, 22, QStringLiteral("Purchase"), 0.0, "D");
+    named(202, 23, QStringLiteral("Sales"), 0.0, "C");
+    tran(1, "2026-01-10", 201, "D", 4000200.0);
+    tran(1, "2026-01-10", 102, "C", 4000200.0);
+    tran(2, "2026-01-20", 102, "D", 49.63);
+    tran(2, "2026-01-20", 202, "C", 49.63);
+    if (fromItems) {
+        // 10 at 400,000 and 1.5 at 111.37.
+        exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Automatic', ItemValuationMethod = 'PurchasePrice'"));
+        for (const auto& [id, price] : {std::pair{1, 400000.0}, std::pair{2, 111.37}})
+            insert(QStringLiteral("Items"), {{QStringLiteral("ItemId"), id}, {QStringLiteral("ItemName"), QStringLiteral("Item %1").arg(id)},
+                                                {QStringLiteral("OpStock"), 0.0}, {QStringLiteral("PurchasePrice"), price}});
+        const auto itemLine = [](qint64 v, qint64 item, const char* type, double qty, double price) {
+            insert(QStringLiteral("[Transaction]"),
+                {{QStringLiteral("VoucherID"), v}, {QStringLiteral("ItemId"), item},
+                    {QStringLiteral("TransactionType"), QString::fromLatin1(type)}, {QStringLiteral("Date"), d("2026-01-10")},
+                    {QStringLiteral("Qty"), qty}, {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
+        };
+        itemLine(1, 1, "Purchase", 10, 400000.0);
+        itemLine(1, 2, "Purchase", 2.5, 111.37);
+        itemLine(2, 2, "Sale", 1, 111.37);
+    } else {
+        closingStock(4000167.055);
+    }
+    QCOMPARE(GetClosingStockValueAsOn(kOn).value(), 4000167.06);
+    QCOMPARE(amounts::Paise(GetNetProfitAsOn(kOn).value()), 1669);
+
+    for (const SheetLayout layout : {SheetLayout{false, false}, SheetLayout{true, false}, SheetLayout{false, true},
+             SheetLayout{true, true}}) {
+        const BalanceSheet sheet = BuildBalanceSheet(kOn, layout);
+        QVERIFY(texts(sheet.assets).contains(QStringLiteral("0|Closing Stock||4000167.06")));
+        QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("5000016.69"));
+        QCOMPARE(SheetAmount(sheet.liabilitiesTotal), QStringLiteral("5000016.69"));
+    }
+
+    const auto rowsTotal = [](const QList<Line>& lines) {
+        double total = 0;
+        for (const Line& l : lines)
+            total += QString(l.amount4).remove(QLatin1Char(',')).toDouble();
+        return StatementTotal(total);
+    };
+    for (const Statement statement : {Statement::Trading, Statement::ProfitLoss}) {
+        const TwoSidedStatement s = BuildStatement(statement, kOn);
+        QCOMPARE(StatementTotal(s.totalDr), rowsTotal(s.debit));
+        QCOMPARE(StatementTotal(s.totalCr), rowsTotal(s.credit));
+        QCOMPARE(StatementTotal(s.totalDr), StatementTotal(s.totalCr));
+    }
+    const TwoSidedStatement trading = BuildStatement(Statement::Trading, kOn);
+    QCOMPARE(StatementTotal(trading.totalDr), QStringLiteral("4,000,216.69"));
+    QVERIFY(statementTexts(trading.debit).contains(QStringLiteral("0|Gross Profit for the Period|16.69")));
+}
+
 void tst_FinalAccounts::capitalShares_data()
 {
     QTest::addColumn<QVariant>("pctP");
@@ -428,7 +505,7 @@ void tst_FinalAccounts::tradingAndProfitLoss_data()
     QTest::addColumn<QString>("total");
     QTest::newRow("whole amounts") << 3000.0 << QStringLiteral("3,000.00") << QStringLiteral("3,500.00")
                                    << QStringLiteral("3,000.00") << QStringLiteral("13,000.00");
-    // The stock enters the totals unrounded: both accounts agree to the last decimal.
+    // The stock is rounded to paise once (half to even): both accounts agree with it.
     QTest::newRow("stock in fractions") << 3000.125 << QStringLiteral("3,000.12") << QStringLiteral("3,500.12")
                                         << QStringLiteral("3,000.12") << QStringLiteral("13,000.12");
 }

@@ -69,6 +69,7 @@ private slots:
     void failedBuildLeavesEmptyListsAndOK();
     void netResultOpensProfitLossOnTheBuiltDate();
     void grossLineOpensTradingOnTheBuiltDate();
+    void totalsAgreeWithAClosingStockInFractions();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -156,6 +157,50 @@ void tst_FinalAccountsWindows::grossLineOpensTradingOnTheBuiltDate()
     auto* trading = qobject_cast<frmTradingAccount*>(WindowRegistry::find(QStringLiteral("frmTradingAccount")));
     QVERIFY(trading);
     QCOMPARE(control<QDateEdit>(trading, "dtpToDate")->date(), built);
+}
+
+// A closing stock of 4,000,167.055 and a net profit that follows from it:
+// the window's two totals agree in every layout.
+void tst_FinalAccountsWindows::totalsAgreeWithAClosingStockInFractions()
+{
+    group(22, 9);
+    group(23, 9);
+    account(21, 22, 0.0, QStringLiteral("D"), QStringLiteral("Purchase"));
+    account(22, 23, 0.0, QStringLiteral("C"), QStringLiteral("Sales"));
+    // Purchases of 4,000,200.00 paid in by the owner, sales of 49.63 in cash.
+    tran(1, "2024-03-10", 21, "D", 4000200.0);
+    tran(1, "2024-03-10", 11, "C", 4000200.0);
+    tran(2, "2024-03-20", 12, "D", 49.63);
+    tran(2, "2024-03-20", 22, "C", 49.63);
+    exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Manual'"));
+    exec(QStringLiteral("UPDATE ClosingStock SET ClosingStockValue = 4000167.055"));
+
+    testing::MessageRecorder boxes;
+    auto* w = openActive<frmBalanceSheet>(QStringLiteral("frmBalanceSheet"));
+    QVERIFY(w);
+    control<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 4, 1));
+    auto* ok = control<QPushButton>(w, "cmdOK");
+    auto* expand = control<QCheckBox>(w, "chkExpand");
+    auto* final = control<QCheckBox>(w, "chkFinalBalanceSheet");
+    for (const auto& [expanded, finalSheet] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true},
+             std::pair{true, true}}) {
+        if (expand->isChecked() != expanded) {
+            expand->setFocus();
+            QTest::keyClick(expand, Qt::Key_Space);
+        }
+        if (final->isChecked() != finalSheet) {
+            final->setFocus();
+            QTest::keyClick(final, Qt::Key_Space);
+        }
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QVERIFY(!ok->isEnabled());
+        // Cash 1249.63 and stock 4,000,167.06 against the owner's 4,001,200.00
+        // and a net profit of 216.69 (200.00 + 49.63 + 4,000,167.06 - 4,000,200.00).
+        QCOMPARE(control<QLineEdit>(w, "txtAssetsTotal")->text(), QStringLiteral("4001416.69"));
+        QCOMPARE(control<QLineEdit>(w, "txtLiabilitiesTotal")->text(), QStringLiteral("4001416.69"));
+    }
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 QTEST_MAIN(tst_FinalAccountsWindows)
