@@ -63,14 +63,6 @@ quint32 bigEndian(const QByteArray& b, int at, int bytes)
     return v;
 }
 
-// The files SQLite keeps beside a database.
-const QStringList& sideSuffixes()
-{
-    static const QStringList suffixes{
-        QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
-    return suffixes;
-}
-
 // A journal or write-ahead log left beside the company database belongs to
 // that file: SQLite would apply it to whatever file bears the name next. The
 // restore holds the file alone, so the old file takes back its journal (or
@@ -80,7 +72,7 @@ const QStringList& sideSuffixes()
 void bringToRest(const QString& database)
 {
     bool any = false;
-    for (const QString& suffix : sideSuffixes())
+    for (const QString& suffix : privatefiles::sideFileSuffixes())
         any = any || QFileInfo::exists(database + suffix);
     if (!any || !QFileInfo::exists(database))
         return;
@@ -101,15 +93,8 @@ void bringToRest(const QString& database)
                 QStringLiteral("The company database '%1' is in use and can not be replaced.").arg(database),
                 kCompanyInUse);
     }
-    for (const QString& suffix : sideSuffixes())
+    for (const QString& suffix : privatefiles::sideFileSuffixes())
         QFile::remove(database + suffix);
-}
-
-void removeWithSideFiles(const QString& file)
-{
-    QFile::remove(file);
-    for (const QString& suffix : sideSuffixes())
-        QFile::remove(file + suffix);
 }
 
 QByteArray sha256Of(const QString& file, const QString& source)
@@ -142,20 +127,16 @@ const QByteArray kTrailerMark = QByteArrayLiteral("QLSHA256");
     throw ProgramError(kRestoreSource, QStringLiteral("%1 (%2)").arg(companyfiles::kCorruptDatabase, why));
 }
 
-// The packer's output passed on to the backup file, its first bytes (the
-// form) and its length kept.
+// The packer's output passed on to the backup file, its length kept.
 class Recording : public QIODevice {
 public:
     explicit Recording(QIODevice& out) : m_out(out) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    QByteArray head;
     qint64 written = 0;
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 n) override
     {
-        if (head.size() < 4)
-            head.append(data, std::min<qint64>(n, 4 - head.size()));
         const qint64 w = m_out.write(data, n);
         if (w > 0)
             written += w;
@@ -183,7 +164,7 @@ void takeSnapshot(const QString& database, const QString& snapshot)
 {
     const QString c = connectionName("BackupSource");
     const QString copy = connectionName("BackupCopy");
-    removeWithSideFiles(snapshot);
+    privatefiles::removeWithSideFiles(snapshot);
     // Made owner-only before SQLite writes the copy into it.
     if (!privatefiles::ensureFile(snapshot))
         fileError(kBackupSource, snapshot, QStringLiteral("The file could not be created."));
@@ -205,7 +186,7 @@ void takeSnapshot(const QString& database, const QString& snapshot)
     } catch (...) {
         db::close(copy);
         db::close(c);
-        removeWithSideFiles(snapshot);
+        privatefiles::removeWithSideFiles(snapshot);
         throw;
     }
 }
@@ -257,6 +238,7 @@ Trailer readTrailer(const QString& backupFile)
         fileError(kRestoreSource, backupFile, f.errorString());
     const qint64 size = f.size();
     Trailer t;
+    t.packedLength = size;
     if (size < kTrailerSize || !f.seek(size - kTrailerSize))
         return t;
     const QByteArray bytes = f.read(kTrailerSize);
@@ -268,6 +250,7 @@ Trailer readTrailer(const QString& backupFile)
                           .arg(size)
                           .arg(packed + kTrailerSize));
     t.present = true;
+    t.packedLength = packed;
     t.sha256 = bytes.left(32);
     t.length = littleEndian(bytes, 32);
     return t;
@@ -290,7 +273,7 @@ void backupCompany(const companyaccess::Grant& access, const QString& companyFol
     takeSnapshot(database, snapshot);
     struct Remove {
         QString file;
-        ~Remove() { removeWithSideFiles(file); }
+        ~Remove() { privatefiles::removeWithSideFiles(file); }
     } removeSnapshot{snapshot};
     const QByteArray digest = sha256Of(snapshot, kBackupSource);
     const qint64 length = QFileInfo(snapshot).size();
@@ -306,12 +289,9 @@ void backupCompany(const companyaccess::Grant& access, const QString& companyFol
     try {
         Recording packed(f);
         coder.PackFile(snapshot, packed);
-        // The stored form runs to the end of the file: no trailer after it.
-        if (packed.head == QByteArrayLiteral("HE3\r")) {
-            const QByteArray trailer = trailerBytes(digest, length, packed.written);
-            if (f.write(trailer) != trailer.size())
-                fileError(kBackupSource, backupFile, f.errorString());
-        }
+        const QByteArray trailer = trailerBytes(digest, length, packed.written);
+        if (f.write(trailer) != trailer.size())
+            fileError(kBackupSource, backupFile, f.errorString());
         flushToDisk(f, backupFile, kBackupSource);
     } catch (...) {
         f.cancelWriting();
@@ -322,10 +302,18 @@ void backupCompany(const companyaccess::Grant& access, const QString& companyFol
     syncFolder(QFileInfo(backupFile).absolutePath());
 }
 
-void restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
-    const Progress& progress)
+QString unverifiedQuestion(const QString& backupFile)
 {
-    companyaccess::require(access, companyFolder, kRestoreSource);
+    return QStringLiteral("The backup %1 was made without a digest of the company it holds, so its content "
+                          "cannot be verified: a damage in it may not be found.\r\r"
+                          "Do you want to restore it all the same?")
+        .arg(backupFile);
+}
+
+void restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
+    Unverified unverified, const Progress& progress)
+{
+    companyaccess::requireRestore(access, companyFolder, kRestoreSource);
     if (!QFileInfo(companyFolder).isDir())
         throw ProgramError(kRestoreSource, QStringLiteral("The company folder '%1' does not exist.").arg(companyFolder), 76);
     const QString database = paths::join(companyFolder, kCompanyDbName);
@@ -343,13 +331,19 @@ void restoreCompany(const companyaccess::Grant& access, const QString& backupFil
                 .arg(database),
             kCompanyInUse);
     const Trailer trailer = readTrailer(backupFile);
+    if (!trailer.present && unverified != Unverified::Accept)
+        throw ProgramError(kRestoreSource,
+            QStringLiteral("The backup '%1' carries no digest of the company it holds, so its content cannot be "
+                           "verified. It was not restored.")
+                .arg(backupFile),
+            kUnverifiedBackup);
     // Recorded, so that what a killed restore unpacked is swept at the next start.
     privatefiles::Unfinished record(unpacked);
     if (!record.recorded())
         throw ProgramError(kRestoreSource,
             QStringLiteral("The temporary file could not be recorded in %1.").arg(privatefiles::recordFolder()));
     try {
-        removeWithSideFiles(unpacked);
+        privatefiles::removeWithSideFiles(unpacked);
         {
             QFile f;
             if (!privatefiles::openNew(f, unpacked))
@@ -359,21 +353,27 @@ void restoreCompany(const companyaccess::Grant& access, const QString& backupFil
                 QObject::connect(&coder, &clsHuffman::Progress, &coder, [&](int p) { progress(p); },
                     Qt::DirectConnection);
             // The format's checksum is tested here.
-            coder.UnpackFile(backupFile, f);
+            const qint64 end = coder.UnpackFile(backupFile, f, trailer.packedLength);
             flushToDisk(f, unpacked, kRestoreSource);
             f.close();
+            if (end != trailer.packedLength)
+                corruptBackup(QStringLiteral("%1 bytes follow its packed data that are not its digest")
+                                  .arg(trailer.packedLength - end));
         }
         if (trailer.present
             && (QFileInfo(unpacked).size() != trailer.length || sha256Of(unpacked, kRestoreSource) != trailer.sha256))
             corruptBackup(QStringLiteral("what it unpacks to is not the database the backup was made from: "
                                          "its digest does not match"));
         checkDatabaseSize(unpacked);
+        // The restorer of a company that could not be read is a user of the
+        // data put back.
+        companyaccess::proveWithBackup(access, unpacked, kRestoreSource);
         bringToRest(database);
         // The full database check and the company tables, then the rename.
         companyfiles::installCompanyDatabase(unpacked, database);
         syncFolder(companyFolder);
     } catch (...) {
-        removeWithSideFiles(unpacked);
+        privatefiles::removeWithSideFiles(unpacked);
         throw;
     }
 }

@@ -7,18 +7,25 @@
 // A backup packs one moment of the database: SQLite copies it, page by page
 // within one read transaction, to a file beside it (what a write-ahead log
 // holds included), after the full database check of that same moment has
-// passed; a damaged company is refused. The packed file ends with a trailer
-// the unpacker never reads (it stops at the unpacked length the header
-// gives): the SHA-256 digest and length of the database it holds, so any
-// reader of the format still restores it. The stored form ("HE0", kept for
-// data that does not pack) runs to the end of the file and gets no trailer.
+// passed; a damaged company is refused. The packed file ends with a trailer:
+// the SHA-256 digest and length of the database it holds and the length of
+// the packed data before it. In the packed form ("HE3") the unpacker stops at
+// the unpacked length the header gives, so any reader of the format still
+// restores it; the stored form ("HE0", kept for data that does not pack)
+// carries the trailer too, and its data ends where the trailer says.
+//
+// A restore refuses as damaged a backup with bytes after its packed data
+// that are not a whole, valid trailer. A backup made before backups had a
+// trailer holds only the format's one-byte checksum: its content cannot be
+// verified, and it is restored only when the caller accepts that (the window
+// asks first).
 //
 // A restore never damages the company database and never touches one that a
 // connection of any copy of the program has open: it first takes the file
 // for itself (platform/FileHold.h) and is refused while anyone holds it. The
 // backup is unpacked to "Quillary12_bk.db" in the company folder, flushed,
-// checked (the packed format's checksum, the digest of the trailer when the
-// backup has one, the page count of the file's header against its size, the
+// checked (the packed format's checksum, the digest of the trailer, the
+// user of a grant still to be proven against its Users, the page count of the file's header against its size, the
 // full database check and the company tables) and only then renamed over
 // "Quillary12.db", after the journal or log left beside the old file has
 // been brought into it and removed. Any failure leaves the database as it
@@ -49,21 +56,33 @@ inline const QString kUnpackedName = QStringLiteral("Quillary12_bk.db");
 void backupCompany(const companyaccess::Grant& access, const QString& companyFolder, const QString& backupFile,
     const Progress& progress = {});
 
+// What a restore does with a backup without a trailer.
+enum class Unverified {
+    Refuse, // refused with kUnverifiedBackup before anything is done
+    Accept, // restored after the checks it allows (the user said yes)
+};
+
 // Unpacks backupFile over companyFolder/Quillary12.db as described above.
 // Throws on failure, with the database unchanged; before anything is done
-// when the grant is not for the company whose database is replaced.
+// when the grant is not for the company whose database is replaced (a grant
+// still to be proven by the backup is proven against the unpacked file).
 void restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
-    const Progress& progress = {});
+    Unverified unverified = Unverified::Refuse, const Progress& progress = {});
+
+// The question asked before a backup without a trailer is restored.
+QString unverifiedQuestion(const QString& backupFile);
 
 // The error numbers of a refused backup or restore.
 inline constexpr long kDamagedCompany = 3049; // the company database fails the database check
 inline constexpr long kCompanyInUse = 70;     // a connection holds the company database
+inline constexpr long kUnverifiedBackup = 3050; // a backup without a trailer, not accepted
 
 // The trailer a backup ends with: the digest of the database it holds.
 struct Trailer {
     bool present = false;
     QByteArray sha256;  // 32 bytes
     qint64 length = 0;  // of the database
+    qint64 packedLength = 0; // where the packed data ends: the file's size without a trailer
 };
 inline constexpr int kTrailerSize = 56;
 QByteArray trailerBytes(const QByteArray& sha256, qint64 databaseLength, qint64 packedLength);

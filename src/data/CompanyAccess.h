@@ -9,7 +9,14 @@
 // A successful check gives a Grant for that company's database. The
 // operations take a Grant and refuse one that is not for the company they
 // work on, so none of them runs for a company whose user was not shown. Only
-// check() makes a Grant.
+// check() and checkForRestore() make a Grant.
+//
+// A company whose database is missing or cannot be read has no Users to show
+// a user of. A restore over it is let in on a grant still to be proven: the
+// credentials are checked against the Users of the backup being restored
+// once it is unpacked and checked, before it takes the database's place, so
+// the restorer shows they are a user of the data they put back. No other
+// operation takes such a grant.
 
 #include <QString>
 #include <QtGlobal>
@@ -27,17 +34,27 @@ struct Answer;
 class Grant {
 public:
     // True when the grant is for the database of the company folder (the
-    // same file, whatever way its folder is written).
+    // same file, whatever way its folder is written) and proven there.
     bool covers(const QString& companyFolder) const;
-    // The user whose credentials were given.
+    // True when the grant lets a restore replace the database of the company
+    // folder: one that covers it, or one for it still to be proven by the
+    // backup.
+    bool coversRestore(const QString& companyFolder) const;
+    // Set when the credentials are still to be checked against the Users of
+    // the backup a restore puts in place.
+    bool toBeProvenByBackup() const { return m_backupProof.has_value(); }
+    // The user whose credentials were given (0 while to be proven).
     double userId() const { return m_userId; }
 
 private:
     friend Answer check(const QString&, const Credentials&);
+    friend Answer checkForRestore(const QString&, const Credentials&);
+    friend void proveWithBackup(const Grant&, const QString&, const QString&);
     Grant(QString databaseFile, double userId) : m_databaseFile(std::move(databaseFile)), m_userId(userId) {}
 
     QString m_databaseFile;  // canonical path
     double m_userId = 0;
+    std::optional<Credentials> m_backupProof;
 };
 
 enum class Verdict {
@@ -59,12 +76,28 @@ struct Answer {
 // missing file, db::SqlError otherwise.
 Answer check(const QString& companyFolder, const Credentials& credentials);
 
+// The check of a user for a restore over the company in the folder: check()
+// while its database can be read; when the database is missing or cannot be
+// read as a company's (not a database, damaged, no Users), a grant still to be
+// proven by the backup (see above), unless during the throttle's wait. Throws
+// as check() does for a database that cannot be read for a while (locked,
+// being replaced).
+Answer checkForRestore(const QString& companyFolder, const Credentials& credentials);
+
+// For a grant still to be proven: checks its credentials against the Users
+// of the database file (the unpacked backup), counted in the throttle as
+// check() counts. Throws ProgramError (named after source) with "Access
+// Denied." or the throttle's wait unless they are a user's there. A grant
+// already proven passes as it is.
+void proveWithBackup(const Grant& grant, const QString& unpackedDatabase, const QString& source);
+
 // What a window shows for an answer that is no grant: "Access Denied." or the
 // throttle's wait.
 QString refusalText(const Answer& answer);
 
 // Throws ProgramError ("Access Denied.", named after source) unless the grant
-// is for the company folder.
+// is for the company folder (covers it; for a restore, coversRestore).
 void require(const Grant& grant, const QString& companyFolder, const QString& source);
+void requireRestore(const Grant& grant, const QString& companyFolder, const QString& source);
 
 } // namespace companyaccess

@@ -4,7 +4,9 @@
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "platform/FileHold.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 
 #include <QDir>
@@ -17,6 +19,17 @@ namespace {
 bool sameOrInside(const QString& a, const QString& b)
 {
     return a == b || datafolder::isInside(a, b);
+}
+
+const QString kDeletionSource = QStringLiteral("frmDeleteCompany.Delete");
+
+companies::CompanyRow listedCompany(qint64 companyId)
+{
+    const std::optional<companies::CompanyRow> company = companies::find(companyId);
+    if (!company)
+        throw ProgramError(kDeletionSource,
+            QStringLiteral("The company %1 is not in the company list.").arg(companyId), 3021);
+    return *company;
 }
 } // namespace
 
@@ -70,17 +83,25 @@ QString verdictText(FolderVerdict verdict)
 
 Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
 {
-    const std::optional<companies::CompanyRow> company = companies::find(companyId);
-    if (!company)
-        throw ProgramError(QStringLiteral("frmDeleteCompany.Delete"),
-            QStringLiteral("The company %1 is not in the company list.").arg(companyId), 3021);
-    const QString folder = company->path;
+    const QString folder = listedCompany(companyId).path;
 
     Outcome out;
     if (!access.covers(folder)) {
         out.refused = true;
         return out;
     }
+    // Nobody may have the company open while it is deleted, here or in
+    // another copy of the program; nobody can open it until this ends.
+    const QString database = paths::join(folder, kCompanyDbName);
+    const fileholds::Exclusive alone(database);
+    if (alone.result() == fileholds::Exclusive::Result::InUseHere
+        || alone.result() == fileholds::Exclusive::Result::InUseElsewhere)
+        throw ProgramError(kDeletionSource,
+            QStringLiteral("The company database '%1' is open in another copy of the program (or in another window "
+                           "of this one), so the company was not deleted. Close the company there, then delete "
+                           "again.")
+                .arg(database),
+            kCompanyInUse);
 
     FolderFacts facts;
     facts.companyId = companyId;
@@ -103,7 +124,7 @@ Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
     out.databaseKept = fileShared;
     if (!out.folder.isEmpty() && !fileShared) {
         const QString dbFile = paths::join(out.folder, kCompanyDbName);
-        for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        for (const QString& suffix : QStringList{QString()} + privatefiles::sideFileSuffixes()) {
             QFile f(dbFile + suffix);
             if (f.exists() && !f.remove())
                 throw ProgramError(QStringLiteral("CompanyDeletion.deleteCompany"),
@@ -122,9 +143,42 @@ Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
     return out;
 }
 
+bool databaseMissing(const QString& folder)
+{
+    if (folder.trimmed().isEmpty())
+        return true;
+    const QFileInfo database(paths::join(folder, kCompanyDbName));
+    return !database.exists() && !database.isSymLink();
+}
+
+QString missingDatabaseQuestion(const QString& folder)
+{
+    return QStringLiteral("The database of this company is missing from its folder %1, so no user of it can be "
+                          "asked for.\r\rDo you want to remove the company from the company list? Its folder "
+                          "and what is in it are left as they are.")
+        .arg(folder);
+}
+
+Outcome removeMissingCompany(qint64 companyId)
+{
+    const QString folder = listedCompany(companyId).path;
+    if (!databaseMissing(folder))
+        throw ProgramError(kDeletionSource,
+            QStringLiteral("The database of the company is in its folder %1: give a user of the company to "
+                           "delete it.")
+                .arg(folder));
+    companies::remove(companyId);
+    Outcome out;
+    out.folder = datafolder::canonicalFolder(folder);
+    out.listRowOnly = true;
+    return out;
+}
+
 QString outcomeText(const Outcome& outcome)
 {
     QString text = QStringLiteral("Company has been deleted successfully");
+    if (outcome.listRowOnly)
+        return text + QStringLiteral("\r\rIts database was missing: only its row in the company list was removed.");
     if (!outcome.folderError.isEmpty())
         text += QStringLiteral("\r\r") + outcome.folderError;
     else if (!outcome.folderRemoved && outcome.verdict != FolderVerdict::NoFolder)

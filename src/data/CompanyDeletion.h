@@ -1,6 +1,10 @@
 #pragma once
 // Deleting a company: its row in the company list, its database file and,
-// when that is safe, its folder. A folder is removed only when it lies inside
+// when that is safe, its folder. Like a restore, a deletion first takes the
+// database file for itself (platform/FileHold.h) and is refused while a
+// connection of any copy of the program has the company open. A company
+// whose database is missing loses only its row in the list, after the
+// window's question: nothing of it is there to read or to remove. A folder is removed only when it lies inside
 // the default data folder or is the company's own "Data N" folder, no other
 // company's folder is the same, inside it or around it, and it is not a root,
 // the home folder, the default data folder, the user data folder or the
@@ -44,6 +48,7 @@ struct Outcome {
     FolderVerdict verdict = FolderVerdict::NoFolder;
     QString folderError;       // set when removing an allowed folder failed part-way
     bool databaseKept = false; // another company names the same folder, so its database stays
+    bool listRowOnly = false;  // the database was missing: only the list row went
 };
 
 // Deletes the company (company list open as CompaniesDatabase) when the grant
@@ -53,10 +58,28 @@ struct Outcome {
 // its journal files) in its folder, unless another company names the same
 // folder, then the folder when decideFolder allows it. The default data
 // folder, the home, user data and program folders are taken from the
-// environment. Throws ProgramError when the list has no such company (nothing
-// is deleted), db::SqlError or ProgramError when the row or the database file
+// environment. Throws ProgramError when the list has no such company or a
+// connection anywhere has its database open (kCompanyInUse; nothing is
+// deleted), db::SqlError or ProgramError when the row or the database file
 // cannot be deleted; the steps done before stay done.
 Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access);
+
+// The error number of a deletion refused while the company is open.
+inline constexpr long kCompanyInUse = 70;
+
+// True when the folder names no company database: no folder, or no file (nor
+// link) of the database's name in it.
+bool databaseMissing(const QString& folder);
+
+// The question asked before the row of a company whose database is missing
+// is removed.
+QString missingDatabaseQuestion(const QString& folder);
+
+// Removes the row of a company whose database is missing (as the list holds
+// its folder now) and nothing else: its folder and whatever is in it stay.
+// Throws ProgramError when the list has no such company or its database is
+// there (nothing is removed), db::SqlError when the row cannot be removed.
+Outcome removeMissingCompany(qint64 companyId);
 
 // The message shown after a deletion.
 QString outcomeText(const Outcome& outcome);

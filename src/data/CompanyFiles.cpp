@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 
 #include <QDir>
@@ -29,13 +30,6 @@ const QString kCheckConnection = QStringLiteral("UnpackedCheck");
 [[noreturn]] void corrupt(const QString& why)
 {
     throw ProgramError(kSource, QStringLiteral("%1 (%2)").arg(kCorruptDatabase, why));
-}
-
-// The files SQLite may keep beside a database.
-void removeJournals(const QString& file)
-{
-    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(file + suffix);
 }
 
 // The reason the file is not a sound company database; empty when it is.
@@ -93,7 +87,8 @@ void checkCompanyDatabase(const QString& file)
     if (!QFileInfo(file).isFile())
         corrupt(QStringLiteral("no file was unpacked"));
     const QString fault = findFault(file);
-    removeJournals(file);
+    for (const QString& suffix : privatefiles::sideFileSuffixes())
+        QFile::remove(file + suffix);
     if (!fault.isEmpty())
         corrupt(fault);
 }
@@ -140,8 +135,7 @@ void installCompanyDatabase(const QString& unpackedFile, const QString& destinat
             throw ProgramError(kSource,
                 QStringLiteral("%1: %2").arg(destination, QString::fromLocal8Bit(ec.message().c_str())), 75);
     } catch (...) {
-        QFile::remove(unpackedFile);
-        removeJournals(unpackedFile);
+        privatefiles::removeWithSideFiles(unpackedFile);
         throw;
     }
 }

@@ -2062,13 +2062,13 @@ private:
 
 } // namespace
 
-void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
+qint64 clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out, qint64 PackedLength)
 {
     const QString source = QStringLiteral("clsHuffman.DecodeFile()");
     if (!CheckFileExists(SourceFile))
         throw ProgramError(source, kSourceMissing);
     ::SourceFile file(SourceFile, source);
-    const qint64 M = file.size();
+    const qint64 M = PackedLength >= 0 ? std::min(PackedLength, file.size()) : file.size();
     if (M == 0)
         throw ProgramError(source, QStringLiteral("Subscript out of range"), kSubscriptOutOfRange);
     int last = 0;
@@ -2091,11 +2091,11 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
                 RaiseProgress(last, progressValue(double(done) / M * 100));
             }
             RaiseProgress(last, 100);
-            return;
+            return M;
         }
         const PackedHeader h = readPackedHeader(head, M);
         if (h.L == 0)
-            return;
+            return h.tableEnd;
         const quint8 checksum = h.checksum;
         const qint32 L = h.L;
         std::vector<uchar> tableBytes(size_t(2 * h.n));
@@ -2189,6 +2189,7 @@ void clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out)
         if (x != checksum)
             throw ProgramError(QStringLiteral("clsHuffman.Decode()"), kChecksumError);
         RaiseProgress(last, 100);
+        return dataStartIndex + windowStart + (bitInByte > 0 ? 1 : 0);
     } catch (const std::bad_alloc&) {
         outOfMemory(source);
     }

@@ -32,7 +32,11 @@ public:
     // DecodeByte throws) the caller discards what Out received. Out is written
     // by a thread of the call's own (one window while the next is decoded):
     // a file or buffer, touched by nobody else until the call returns.
-    void UnpackFile(const QString& SourceFile, QIODevice& Out);
+    // Only the first PackedLength bytes of the file are read when it is given
+    // (what follows them is not packed data). Returns where the packed data
+    // ends: the stored form runs to the end of what is read, the packed form
+    // ends with the byte holding the last code bit of the unpacked length.
+    qint64 UnpackFile(const QString& SourceFile, QIODevice& Out, qint64 PackedLength = -1);
 
     // The packed / unpacked form of the bytes. Throw ProgramError on bad input.
     QByteArray EncodeByte(const QByteArray& bytes);

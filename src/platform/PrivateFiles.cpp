@@ -77,11 +77,24 @@ void removePath(const QString& path)
 {
     const QFileInfo fi(path);
     if (fi.isSymLink() || !fi.isDir())
-        QFile::remove(path);
+        removeWithSideFiles(path);
     else
         QDir(path).removeRecursively();
 }
 } // namespace
+
+const QStringList& sideFileSuffixes()
+{
+    static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return suffixes;
+}
+
+void removeWithSideFiles(const QString& file)
+{
+    QFile::remove(file);
+    for (const QString& suffix : sideFileSuffixes())
+        QFile::remove(file + suffix);
+}
 
 bool makeFolder(const QString& path)
 {

@@ -14,10 +14,13 @@
 // the record is dropped once it has become its result or has been removed.
 // The process that made a record holds a lock on it while it runs, so a
 // record nobody holds belongs to a process that was killed: sweepUnfinished()
-// removes what such a record names. Nothing without a record is touched.
+// removes what such a record names (a file together with the journal, log and
+// shared-memory files SQLite may have left beside it). Nothing else without a
+// record is touched.
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -40,6 +43,11 @@ bool ensureFile(const QString& path);
 // Puts the owner-only mode on a file (0600) or a folder (0700) already there.
 bool restrictFile(const QString& path);
 bool restrictFolder(const QString& path);
+
+// The files SQLite keeps beside a database: "-journal", "-wal", "-shm".
+const QStringList& sideFileSuffixes();
+// Removes the file and the files SQLite keeps beside it.
+void removeWithSideFiles(const QString& file);
 
 // Where the records are kept: "Unfinished" in the user data folder.
 QString recordFolder();

@@ -4,6 +4,9 @@
 #include "data/Backup.h"
 #include "data/CompanyFiles.h"
 #include "data/Huffman.h"
+#include "data/SignIn.h"
+#include "data/SignInThrottle.h"
+#include "data/Users.h"
 #include "platform/Database.h"
 #include "platform/FileHold.h"
 #include "platform/Paths.h"
@@ -13,11 +16,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlRecord>
 #include <QtTest>
 
-#include <cstdio>
 
 namespace {
 QStringList entries(const QString& folder)
@@ -115,18 +116,25 @@ long errorNumber(const std::function<void()>& step)
     return 0;
 }
 
-// The mode of the test program that stands for another copy of the program
-// holding a company: it opens the database, says "open" and keeps it open
-// until a line comes on its input.
-int holdCompany(const QString& file)
+// A backup of the old form: the packed database with nothing after it.
+void writeOldFormBackup(const QString& file, const QByteArray& database)
 {
-    db::open(QStringLiteral("held"), file);
-    std::fputs("open\n", stdout);
-    std::fflush(stdout);
-    char line[16];
-    const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
-    db::close(QStringLiteral("held"));
-    return got ? 0 : 1;
+    testing::writeFile(file, pack(database));
+}
+
+// The packed data of a backup with the database it holds changed in two
+// letters of the account's name that keep the xor of the bytes (so the
+// format's own checksum passes): what a damage the checksum cannot see gives.
+QByteArray repackedWithNameChanged(const QByteArray& backupBytes, const QByteArray& name)
+{
+    clsHuffman coder;
+    QByteArray db = coder.DecodeByte(backupBytes);
+    const qsizetype at = db.indexOf(name);
+    if (at <= 0)
+        return {};
+    db[at + 1] = char(db.at(at + 1) ^ 0x03);
+    db[at + 2] = char(db.at(at + 2) ^ 0x03);
+    return coder.EncodeByte(db);
 }
 } // namespace
 
@@ -207,12 +215,95 @@ private slots:
         const QString b = env.path(QStringLiteral("B"));
         const QByteArray original = makeCompany(a, QStringLiteral("Kept"));
         makeCompany(b, QStringLiteral("Other"));
+        const QByteArray kept = testing::readFile(paths::join(b, kCompanyDbName));
         const QString bk = env.path(QStringLiteral("old.bk"));
-        testing::writeFile(bk, pack(original));
+        writeOldFormBackup(bk, original);
         QVERIFY(!backup::readTrailer(bk).present);
+        // Not without the user's yes: its content cannot be verified.
+        QCOMPARE(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }),
+            backup::kUnverifiedBackup);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        backup::restoreCompany(testing::grantFor(b), bk, b, backup::Unverified::Accept);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), original);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+    }
+
+    // Every backup ends with the digest trailer; the stored form's data ends
+    // where its trailer says, and it restores to the database it holds.
+    void storedFormCarriesTheDigest()
+    {
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        const QByteArray original = makeCompany(a, QStringLiteral("Kept"));
+        makeCompany(b, QStringLiteral("Other"));
+        const QString bk = env.path(QStringLiteral("stored.bk"));
+        const QByteArray packed = QByteArrayLiteral("HE0\r") + original;
+        testing::writeFile(bk,
+            packed
+                + backup::trailerBytes(QCryptographicHash::hash(original, QCryptographicHash::Sha256),
+                    original.size(), packed.size()));
+        const backup::Trailer trailer = backup::readTrailer(bk);
+        QVERIFY(trailer.present);
+        QCOMPARE(trailer.packedLength, qint64(packed.size()));
         backup::restoreCompany(testing::grantFor(b), bk, b);
         QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), original);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
+
+        // A new backup (packed form here) ends with the trailer of what it holds.
+        const QString made = env.path(QStringLiteral("made.bk"));
+        backup::backupCompany(testing::grantFor(a), a, made);
+        const backup::Trailer madeTrailer = backup::readTrailer(made);
+        QVERIFY(madeTrailer.present);
+        QCOMPARE(madeTrailer.packedLength, QFileInfo(made).size() - backup::kTrailerSize);
+    }
+
+    // Bytes after the packed data that are not a whole, valid trailer: the
+    // backup is refused as damaged, even when the user accepts a backup that
+    // cannot be verified, and the company is kept. The packed data holds a
+    // changed name that the format's checksum does not see.
+    void bytesAfterThePackedDataRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("one stray byte after the trailer") << "stray";
+        QTest::newRow("the trailer's mark damaged") << "mark";
+        QTest::newRow("the trailer cut by one byte") << "cut";
+        QTest::newRow("bytes that are no trailer") << "junk";
+        QTest::newRow("a trailer too many") << "twice";
+    }
+    void bytesAfterThePackedDataRefused()
+    {
+        QFETCH(QString, kind);
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(a, QStringLiteral("Source"));
+        const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
+        const QString bk = env.path(QStringLiteral("x.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        const QByteArray made = testing::readFile(bk);
+        const QByteArray trailer = made.right(backup::kTrailerSize);
+        const QByteArray changed = repackedWithNameChanged(made, "Source");
+        QVERIFY(!changed.isEmpty());
+        QByteArray bytes = changed + trailer;
+        if (kind == QLatin1String("stray")) {
+            bytes += 'x';
+        } else if (kind == QLatin1String("mark")) {
+            bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x20);
+        } else if (kind == QLatin1String("cut")) {
+            bytes.chop(1);
+        } else if (kind == QLatin1String("junk")) {
+            bytes = changed + QByteArray(12, '\0');
+        } else if (kind == QLatin1String("twice")) {
+            bytes += trailer;
+        }
+        testing::writeFile(bk, bytes);
+        for (const backup::Unverified unverified : {backup::Unverified::Refuse, backup::Unverified::Accept}) {
+            QVERIFY(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b, unverified); }) != 0);
+            QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
+            QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        }
     }
 
     // A damaged company (an index lacking entries: only the full check sees
@@ -230,8 +321,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(bk));
         QCOMPARE(entries(a), QStringList{kCompanyDbName});
 
-        testing::writeFile(bk, pack(testing::readFile(paths::join(a, kCompanyDbName))));
-        QVERIFY(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }) != 0);
+        writeOldFormBackup(bk, testing::readFile(paths::join(a, kCompanyDbName)));
+        QVERIFY(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b, backup::Unverified::Accept); })
+            != 0);
         QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
     }
@@ -277,16 +369,10 @@ private slots:
             bytes[packedLength + 32] = char(bytes.at(packedLength + 32) ^ 0x01);
         } else if (kind == QLatin1String("repacked")) {
             // A database other than the one backed up, in a packed part whose
-            // own checksum is right: what a damage the checksum cannot see
-            // gives. The account's name changes in two letters that keep the
-            // xor of the bytes.
-            clsHuffman coder;
-            QByteArray db = coder.DecodeByte(bytes);
-            const qsizetype name = db.indexOf("Source");
-            QVERIFY(name > 0);
-            db[name + 1] = 'p';
-            db[name + 2] = char('o' ^ 'u' ^ 'p');
-            bytes = coder.EncodeByte(db) + bytes.right(backup::kTrailerSize);
+            // own checksum is right.
+            const QByteArray changed = repackedWithNameChanged(bytes, "Source");
+            QVERIFY(!changed.isEmpty());
+            bytes = changed + bytes.right(backup::kTrailerSize);
             bytes.replace(bytes.size() - 16, 8, [&] {
                 QByteArray length;
                 const qint64 packed = bytes.size() - backup::kTrailerSize;
@@ -362,14 +448,10 @@ private slots:
         backup::backupCompany(testing::grantFor(a), a, bk);
         const QString target = paths::join(b, kCompanyDbName);
 
-        QProcess copy;
+        testing::OtherCopy copy;
         const QString here = QStringLiteral("here");
         if (otherCopy) {
-            copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-company"), target});
-            QVERIFY(copy.waitForStarted());
-            while (!copy.canReadLine())
-                QVERIFY(copy.waitForReadyRead(30000));
-            QCOMPARE(copy.readLine().trimmed(), QByteArray("open"));
+            QVERIFY(copy.hold(target));
         } else {
             db::open(here, target);
         }
@@ -377,10 +459,7 @@ private slots:
         QCOMPARE(testing::readFile(target), kept);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
         if (otherCopy) {
-            copy.write("\n");
-            copy.closeWriteChannel();
-            QVERIFY(copy.waitForFinished(30000));
-            QCOMPARE(copy.exitCode(), 0);
+            QVERIFY(copy.release());
         } else {
             // Still the company it was.
             QCOMPARE(db::scalar(here, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 900")).toString(),
@@ -399,26 +478,18 @@ private slots:
         const QString b = env.path(QStringLiteral("B"));
         makeCompany(b, QStringLiteral("Kept"));
         const QString target = paths::join(b, kCompanyDbName);
-        QProcess copy;
-        copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-company"), target});
-        QVERIFY(copy.waitForStarted());
-        while (!copy.canReadLine())
-            QVERIFY(copy.waitForReadyRead(30000));
-        QCOMPARE(copy.readLine().trimmed(), QByteArray("open"));
+        testing::OtherCopy copy;
+        QVERIFY(copy.hold(target));
         {
             const fileholds::Exclusive alone(target);
             QCOMPARE(alone.result(), fileholds::Exclusive::Result::InUseElsewhere);
         }
-        copy.write("\n");
-        copy.closeWriteChannel();
-        QVERIFY(copy.waitForFinished(30000));
+        QVERIFY(copy.release());
         const fileholds::Exclusive alone(target);
         QCOMPARE(alone.result(), fileholds::Exclusive::Result::Taken);
-        QProcess late;
-        late.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-company"), target});
-        QVERIFY(late.waitForFinished(30000));
-        QVERIFY(late.exitCode() != 0);
-        QVERIFY(!late.readAllStandardOutput().contains("open"));
+        testing::OtherCopy late;
+        QVERIFY(!late.hold(target));
+        QVERIFY(!late.release());
     }
 
     void refusedBackupChangesNothing_data()
@@ -462,7 +533,7 @@ private slots:
         testing::writeFile(bk, packed);
         bool threw = false;
         try {
-            backup::restoreCompany(testing::grantFor(b), bk, b);
+            backup::restoreCompany(testing::grantFor(b), bk, b, backup::Unverified::Accept);
         } catch (const std::exception&) {
             threw = true;
         }
@@ -527,6 +598,103 @@ private slots:
         QVERIFY(!QFileInfo::exists(env.path(QStringLiteral("n.bk"))));
     }
 
+    // A company whose database is missing or cannot be read is restored by a
+    // user of the backup put in its place, and by nobody else; the grant
+    // still to be proven opens nothing else.
+    void restoreOverACompanyThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("restored");
+        const QString pass = testing::testUser().password;
+        QTest::newRow("missing, user of the backup") << "missing" << "Tester" << pass << true;
+        QTest::newRow("missing, name in another case") << "missing" << "tESTER" << pass << true;
+        QTest::newRow("missing, wrong password") << "missing" << "Tester" << "guess" << false;
+        QTest::newRow("missing, user of the old company only") << "missing" << "Clerk of B" << "pw" << false;
+        QTest::newRow("first page damaged, user of the backup") << "damaged" << "Tester" << pass << true;
+        QTest::newRow("first page damaged, unknown user") << "damaged" << "Nobody" << pass << false;
+        QTest::newRow("empty file, user of the backup") << "empty" << "Tester" << pass << true;
+    }
+    void restoreOverACompanyThatCannotBeRead()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, restored);
+        signin::attemptThrottle().recordSuccess();
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(a, QStringLiteral("Source"));
+        makeCompany(b, QStringLiteral("Lost"));
+        {
+            const QString c = QStringLiteral("b");
+            db::open(c, paths::join(b, kCompanyDbName));
+            db::exec(c, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (90, 'Clerk of B', ?)"),
+                {users::hashPassword(QStringLiteral("pw"))});
+            db::close(c);
+        }
+        const QString bk = env.path(QStringLiteral("a.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        const QString target = paths::join(b, kCompanyDbName);
+        if (state == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(target));
+        } else if (state == QLatin1String("damaged")) {
+            QByteArray bytes = testing::readFile(target);
+            bytes.replace(0, 100, QByteArray(100, 'x'));
+            testing::writeFile(target, bytes);
+        } else {
+            testing::writeFile(target, QByteArray());
+        }
+        const QByteArray before = testing::readFile(target);
+        // The sign-in's own check cannot read it.
+        QVERIFY(errorNumber([&] { companyaccess::check(b, {user, password}); }) != 0);
+
+        const companyaccess::Answer answer = companyaccess::checkForRestore(b, {user, password});
+        QVERIFY(answer.grant);
+        const companyaccess::Grant grant = *answer.grant;
+        QVERIFY(grant.toBeProvenByBackup());
+        QVERIFY(!grant.covers(b));
+        QVERIFY(grant.coversRestore(b));
+        QVERIFY(!grant.coversRestore(a));
+        // Nothing but a restore of that company takes it.
+        QCOMPARE(errorNumber([&] { backup::backupCompany(grant, b, env.path(QStringLiteral("n.bk"))); }),
+            errorNumber([] { throw ProgramError(QString(), signin::kAccessDenied); }));
+        QVERIFY(!QFileInfo::exists(env.path(QStringLiteral("n.bk"))));
+        QVERIFY_THROWS_EXCEPTION(ProgramError, backup::restoreCompany(grant, bk, a));
+
+        const long error = errorNumber([&] { backup::restoreCompany(grant, bk, b); });
+        if (restored) {
+            QCOMPARE(error, 0);
+            QCOMPARE(contentOf(target), contentOf(paths::join(a, kCompanyDbName)));
+            QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        } else {
+            QVERIFY(error != 0);
+            QCOMPARE(testing::readFile(target), before);
+            QCOMPARE(QFileInfo::exists(target), state != QLatin1String("missing"));
+            // Counted as a failed try, as at the sign-in.
+            QCOMPARE(signin::attemptThrottle().failuresInARow(), 1);
+        }
+        QCOMPARE(entries(b), QStringList{kCompanyDbName}.mid(0, QFileInfo::exists(target) ? 1 : 0));
+    }
+
+    // A company that can be read is restored by its own users only, as before.
+    void readableCompanyNeedsItsOwnUser()
+    {
+        signin::attemptThrottle().recordSuccess();
+        testing::TempEnvironment env;
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(b, QStringLiteral("Kept"));
+        const companyaccess::Answer answer = companyaccess::checkForRestore(b, {QStringLiteral("Nobody"), QStringLiteral("x")});
+        QCOMPARE(answer.verdict, companyaccess::Verdict::Refused);
+        QVERIFY(!answer.grant);
+        const companyaccess::Answer own = companyaccess::checkForRestore(b, testing::testUser());
+        QVERIFY(own.grant);
+        QVERIFY(!own.grant->toBeProvenByBackup());
+        QVERIFY(own.grant->covers(b));
+    }
+
     // A backup reads, and a restore replaces, only the company the grant is
     // for: a grant of another company is refused before anything is done.
     void onlyTheGrantedCompany()
@@ -555,15 +723,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--hold-company") == 0) {
-        QCoreApplication app(argc, argv);
-        try {
-            return holdCompany(QString::fromLocal8Bit(argv[2]));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 2;
-        }
-    }
+    const int held = testing::runHoldingCopy(argc, argv);
+    if (held >= 0)
+        return held;
     QApplication app(argc, argv);
     tst_Backup test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -2,6 +2,7 @@
 #include "CompanyFixtures.h"
 
 #include "data/Backup.h"
+#include "data/Huffman.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
 #include "data/windows/frmBackup.h"
@@ -115,6 +116,91 @@ private slots:
         QTRY_VERIFY(rw.isNull());
         QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(paths::join(b, kCompanyDbName))),
             fixtures::withoutHeaderCounters(original));
+    }
+
+    // A company whose database is gone is restored through the window by a
+    // user of the backup put in its place; a user the backup does not have
+    // is refused and nothing is put there.
+    void restoreOverAMissingDatabase()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        fixtures::makeCompanyDb(a);
+        fixtures::makeCompanyDb(b);
+        const QString bk = env.path(QStringLiteral("a.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        const QString target = paths::join(b, kCompanyDbName);
+        QVERIFY(QFile::remove(target));
+
+        auto restoreAs = [&](const companyaccess::Credentials& user) {
+            QPointer<frmRestore> rw = new frmRestore;
+            rw->show();
+            control<QLineEdit>(rw, "txtCompany")->setText(b);
+            control<QLineEdit>(rw, "txtCompanyName")->setText(QStringLiteral("Lost"));
+            control<QLineEdit>(rw, "txtFile")->setText(bk);
+            typeUser(rw, user);
+            QSignalSpy done(rw.data(), &frmRestore::finished);
+            QTest::mouseClick(control<QPushButton>(rw, "cmdRestore"), Qt::LeftButton);
+            QVERIFY(rw->running());
+            QVERIFY(done.wait(20000));
+            delete rw.data();
+        };
+        restoreAs({QStringLiteral("Nobody"), testing::testUser().password});
+        QVERIFY2(boxes.lastText().contains(QStringLiteral("Access Denied.")), qPrintable(boxes.lastText()));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(QDir(b).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        signin::attemptThrottle().recordSuccess();
+        boxes.clear();
+        restoreAs(testing::testUser());
+        QCOMPARE(boxes.shown().size(), 1); // the question before the restore only
+        QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(target)),
+            fixtures::withoutHeaderCounters(testing::readFile(paths::join(a, kCompanyDbName))));
+    }
+
+    // A backup made before backups had a digest: the window says its content
+    // cannot be verified and restores it only on Yes.
+    void oldBackupWithoutDigestAsksFirst()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        fixtures::makeCompanyDb(a);
+        fixtures::makeCompanyDb(b);
+        testing::addTestUser(a);
+        testing::addTestUser(b);
+        const QByteArray original = testing::readFile(paths::join(a, kCompanyDbName));
+        const QByteArray kept = testing::readFile(paths::join(b, kCompanyDbName));
+        const QString bk = env.path(QStringLiteral("old.bk"));
+        clsHuffman coder;
+        testing::writeFile(bk, coder.EncodeByte(original));
+
+        QPointer<frmRestore> rw = new frmRestore;
+        rw->show();
+        control<QLineEdit>(rw, "txtCompany")->setText(b);
+        control<QLineEdit>(rw, "txtCompanyName")->setText(QStringLiteral("Other"));
+        control<QLineEdit>(rw, "txtFile")->setText(bk);
+        typeUser(rw, testing::testUser());
+        boxes.answer(msg::Answer::Yes);
+        boxes.answer(msg::Answer::No);
+        QTest::mouseClick(control<QPushButton>(rw, "cmdRestore"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.lastText(), backup::unverifiedQuestion(bk));
+        QCOMPARE(boxes.shown().last().buttons, msg::Buttons::YesNo);
+        QVERIFY(!rw->running());
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
+
+        boxes.clear();
+        QSignalSpy done(rw.data(), &frmRestore::finished);
+        QTest::mouseClick(control<QPushButton>(rw, "cmdRestore"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 2);
+        QVERIFY(done.wait(20000));
+        QTRY_VERIFY(rw.isNull());
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), original);
     }
 
     // Both windows ask for a user of the chosen company (for a restore, the

@@ -257,6 +257,37 @@ private slots:
         QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
     }
 
+    // A recorded database goes with the journal, log and shared-memory files
+    // SQLite keeps beside it, as a killed backup's copy or a killed
+    // restore's unpacked file leaves them; files of another name stay.
+    void sweepRemovesTheFilesBesideARecordedDatabase()
+    {
+        testing::TempEnvironment env;
+        const QString folder = env.path(QStringLiteral("Data 1"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = paths::join(folder, QStringLiteral("Quillary12_bk.db"));
+        const QString other = paths::join(folder, QStringLiteral("Quillary12.db-wal"));
+        testing::writeFile(other, "not recorded");
+        QVERIFY(runKilled([&] {
+            privatefiles::Unfinished made(file);
+            if (!made.recorded())
+                return;
+            // A database in write-ahead-log mode with a write in its log,
+            // and the journal a copy in the rollback mode was writing.
+            db::open(QStringLiteral("made"), file, true);
+            db::exec(QStringLiteral("made"), QStringLiteral("PRAGMA journal_mode = WAL"));
+            db::exec(QStringLiteral("made"), QStringLiteral("CREATE TABLE T (x)"));
+            testing::writeFile(file + QStringLiteral("-journal"), QByteArray());
+            killHere();
+        }));
+        for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QVERIFY2(QFileInfo::exists(file + suffix), qPrintable(suffix));
+        QVERIFY(OpenCompaniesDatabase());
+        QCOMPARE(companyfiles::sweepUnfinished(), 1);
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("Quillary12.db-wal")});
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+    }
+
     // The sweep removes only what a gone process recorded: not what a
     // running one is still making, not a look-alike made by hand, and of a
     // recorded link the link only.

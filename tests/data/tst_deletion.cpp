@@ -11,7 +11,10 @@
 #include "data/windows/frmDeleteCompany.h"
 #include "platform/ProgramError.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -51,6 +54,11 @@ companyaccess::Grant ownerGrant(const QString& folder)
     if (!answer.grant)
         throw std::runtime_error("the owner was not granted");
     return *answer.grant;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 void touch(const QString& file)
@@ -263,6 +271,126 @@ private slots:
         QVERIFY(QFileInfo::exists(paths::join(folder, QStringLiteral("notes.txt"))));
     }
 
+    // A deletion takes the company for itself first, as a restore does: it
+    // is refused while a connection of this program or of another copy has
+    // the company open, and nothing is deleted.
+    void refusedWhileTheCompanyIsOpen_data()
+    {
+        QTest::addColumn<bool>("otherCopy");
+        QTest::newRow("a connection here") << false;
+        QTest::newRow("another copy of the program") << true;
+    }
+    void refusedWhileTheCompanyIsOpen()
+    {
+        QFETCH(bool, otherCopy);
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
+        fixtures::makeCompanyDb(folder);
+        addCompany(1, folder);
+        addUser(folder, 1, kOwner.userName, kOwner.password);
+        const QString database = paths::join(folder, kCompanyDbName);
+        const QByteArray kept = testing::readFile(database);
+        const companyaccess::Grant access = ownerGrant(folder);
+
+        testing::OtherCopy copy;
+        const QString here = QStringLiteral("here");
+        if (otherCopy)
+            QVERIFY(copy.hold(database));
+        else
+            db::open(here, database);
+        long number = 0;
+        try {
+            deletion::deleteCompany(1, access);
+        } catch (const ProgramError& e) {
+            number = e.number();
+        }
+        QCOMPARE(number, deletion::kCompanyInUse);
+        QVERIFY(companies::find(1));
+        QCOMPARE(testing::readFile(database), kept);
+        if (otherCopy) {
+            QVERIFY(copy.release());
+        } else {
+            QCOMPARE(db::scalar(here, QStringLiteral("SELECT COUNT(*) FROM Users")).toInt(), 1);
+            db::close(here);
+        }
+        // Closed there, the deletion goes ahead.
+        QVERIFY(!deletion::deleteCompany(1, access).refused);
+        QVERIFY(!companies::find(1));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A company whose database is missing loses its row in the list, and
+    // nothing else: its folder and what is in it stay. One whose database is
+    // there is not removed that way.
+    void aMissingDatabaseLosesOnlyItsListRow()
+    {
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        const QString folder = paths::join(books, QStringLiteral("Data 1"));
+        const QString other = paths::join(books, QStringLiteral("Data 2"));
+        QVERIFY(QDir().mkpath(folder));
+        touch(paths::join(folder, QStringLiteral("notes.txt")));
+        fixtures::makeCompanyDb(other);
+        addCompany(1, folder);
+        addCompany(2, other);
+        addCompany(3, paths::join(books, QStringLiteral("Data 3")));
+        QVERIFY(deletion::databaseMissing(folder));
+        QVERIFY(!deletion::databaseMissing(other));
+
+        QVERIFY_THROWS_EXCEPTION(ProgramError, deletion::removeMissingCompany(2));
+        QVERIFY(companies::find(2));
+        QVERIFY(QFileInfo::exists(paths::join(other, kCompanyDbName)));
+
+        const deletion::Outcome out = deletion::removeMissingCompany(1);
+        QVERIFY(out.listRowOnly);
+        QVERIFY(!companies::find(1));
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("notes.txt")});
+        QVERIFY(deletion::outcomeText(out).contains(QStringLiteral("only its row in the company list")));
+        // A folder that is gone too.
+        deletion::removeMissingCompany(3);
+        QVERIFY(!companies::find(3));
+        QVERIFY(companies::find(2));
+    }
+
+    // Through the window: the question names the missing database; No keeps
+    // the row, Yes removes it; no user is asked for.
+    void windowRemovesTheRowOfAMissingDatabase()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
+        fixtures::makeCompanyDb(folder);
+        addCompany(1, folder);
+        addUser(folder, 1, kOwner.userName, kOwner.password);
+        QVERIFY(QFile::remove(paths::join(folder, kCompanyDbName)));
+        touch(paths::join(folder, QStringLiteral("notes.txt")));
+
+        auto* w = qobject_cast<frmDeleteCompany*>(WindowRegistry::open(QStringLiteral("frmDeleteCompany")));
+        QVERIFY(w);
+        QPointer<frmDeleteCompany> alive(w);
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(folder);
+        fixtures::control<QLineEdit>(w, "txtCompanyID")->setText(QStringLiteral("1"));
+        boxes.answer(msg::Answer::Yes);
+        boxes.answer(msg::Answer::No);
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.lastText(), deletion::missingDatabaseQuestion(folder));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Confirm Delete"));
+        QVERIFY(companies::find(1));
+
+        boxes.clear();
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 3);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Company has been deleted successfully")));
+        QVERIFY(!companies::find(1));
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("notes.txt")});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
+    }
+
     void windowAsksFirst()
     {
         signin::attemptThrottle().recordSuccess();
@@ -342,5 +470,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Deletion)
+int main(int argc, char** argv)
+{
+    const int held = testing::runHoldingCopy(argc, argv);
+    if (held >= 0)
+        return held;
+    QApplication app(argc, argv);
+    tst_Deletion test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_deletion.moc"

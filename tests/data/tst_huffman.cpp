@@ -511,6 +511,30 @@ private slots:
         QCOMPARE(unpacked.written, input.size());
     }
 
+    // The header keeps the unpacked length in a signed 32-bit field: a file
+    // of 2^31 bytes or more is refused with "Overflow" before it is read
+    // (the file is sparse: nothing of it is on the disk).
+    void filesOfTwoGigabytesAreRefused()
+    {
+        testing::TempEnvironment env;
+        {
+            QFile big(env.path("big.db"));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(qint64(INT_MAX) + 1));
+        }
+        clsHuffman h;
+        QBuffer packed;
+        packed.open(QIODevice::WriteOnly);
+        try {
+            h.PackFile(env.path("big.db"), packed);
+            QFAIL("a file of 2^31 bytes was packed");
+        } catch (const ProgramError& e) {
+            QCOMPARE(e.number(), 6L);
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Overflow"));
+        }
+        QCOMPARE(packed.size(), qint64(0));
+    }
+
     // A damaged file is refused with the error the bytes are refused with.
     void unpackFileRefusesDamage_data()
     {

@@ -44,8 +44,20 @@ void CompanyUserBox::clearOnChange(QLineEdit* companyBox)
 
 std::optional<companyaccess::Grant> CompanyUserBox::ask(const QString& companyFolder)
 {
+    return answerOf([&](const companyaccess::Credentials& c) { return companyaccess::check(companyFolder, c); });
+}
+
+std::optional<companyaccess::Grant> CompanyUserBox::askForRestore(const QString& companyFolder)
+{
+    return answerOf(
+        [&](const companyaccess::Credentials& c) { return companyaccess::checkForRestore(companyFolder, c); });
+}
+
+std::optional<companyaccess::Grant> CompanyUserBox::answerOf(
+    const std::function<companyaccess::Answer(const companyaccess::Credentials&)>& check)
+{
     try {
-        const companyaccess::Answer answer = companyaccess::check(companyFolder, credentials());
+        const companyaccess::Answer answer = check(credentials());
         if (answer.grant)
             return answer.grant;
         if (answer.verdict == companyaccess::Verdict::Waiting)

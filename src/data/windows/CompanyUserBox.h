@@ -8,6 +8,7 @@
 #include "data/CompanyAccess.h"
 
 #include <QGroupBox>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -29,8 +30,15 @@ public:
     // the check, shows why, leaves the boxes as they are with the focus in
     // them and returns nothing.
     std::optional<companyaccess::Grant> ask(const QString& companyFolder);
+    // The same for a restore over the company in the folder: a company whose
+    // database is missing or cannot be read gives a grant still to be proven
+    // by the backup (companyaccess::checkForRestore).
+    std::optional<companyaccess::Grant> askForRestore(const QString& companyFolder);
 
 private:
+    std::optional<companyaccess::Grant> answerOf(
+        const std::function<companyaccess::Answer(const companyaccess::Credentials&)>& check);
+
     QLineEdit* m_userName;
     QLineEdit* m_password;
 };

@@ -58,10 +58,22 @@ void frmDeleteCompany::cmdDelete_Click()
             return;
         if (!OpenCompaniesDatabase())
             return;
+        const qint64 companyId = ui->txtCompanyID->text().toLongLong();
+        // A company whose database is gone has no user to ask for: its row in
+        // the list goes after one more question.
+        if (deletion::databaseMissing(ui->txtCompany->text())) {
+            if (!msg::askYesNo(deletion::missingDatabaseQuestion(ui->txtCompany->text()),
+                    QStringLiteral("Confirm Delete"), msg::Icon::Critical))
+                return;
+            msg::show(deletion::outcomeText(deletion::removeMissingCompany(companyId)), msg::Buttons::Ok,
+                msg::Icon::Information);
+            closeChildWindow(this);
+            return;
+        }
         const std::optional<companyaccess::Grant> access = ui->fraUser->ask(ui->txtCompany->text());
         if (!access)
             return;
-        const deletion::Outcome out = deletion::deleteCompany(ui->txtCompanyID->text().toLongLong(), *access);
+        const deletion::Outcome out = deletion::deleteCompany(companyId, *access);
         if (out.refused) {
             msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical);
             return;

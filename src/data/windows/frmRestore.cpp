@@ -11,6 +11,7 @@
 #include "ui/WindowKeys.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 REGISTER_WINDOW_TRAITS(frmRestore, (WindowTraits{false, false}));
 
@@ -96,9 +97,22 @@ void frmRestore::cmdRestore_Click()
                                       "Do you want to restore it?")
                            .arg(ui->txtCompanyName->text(), folder, file)))
         return;
+    // A backup without a digest is restored only when the user accepts that
+    // its content cannot be verified.
+    backup::Unverified unverified = backup::Unverified::Refuse;
+    try {
+        if (QFileInfo(file).isFile() && !backup::readTrailer(file).present) {
+            if (!msg::askYesNo(backup::unverifiedQuestion(file), QString(), msg::Icon::Exclamation))
+                return;
+            unverified = backup::Unverified::Accept;
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
     // The credentials are those of a user of the company whose database is
-    // replaced.
-    const std::optional<companyaccess::Grant> access = ui->fraUser->ask(folder);
+    // replaced, or, when it cannot be read, of the backup put in its place.
+    const std::optional<companyaccess::Grant> access = ui->fraUser->askForRestore(folder);
     if (!access)
         return;
     ui->Label3->show();
@@ -106,7 +120,9 @@ void frmRestore::cmdRestore_Click()
     setRunning(true);
     workerrun::start(
         this,
-        [grant = *access, file, folder](const auto& progress) { backup::restoreCompany(grant, file, folder, progress); },
+        [grant = *access, file, folder, unverified](const auto& progress) {
+            backup::restoreCompany(grant, file, folder, unverified, progress);
+        },
         [this](int p) { Huffman_Progress(p); },
         [this](const std::exception* error) {
             setRunning(false);

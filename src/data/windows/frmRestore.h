@@ -1,8 +1,11 @@
 #pragma once
 // The restore window: puts a backup file, chosen in a file dialog, in place of
 // the chosen company's database, on a worker thread, after a question that
-// names both and a user of the chosen company given in its prompt. The
-// database is replaced only by a checked, complete file.
+// names both and a user of the chosen company given in its prompt (of the
+// backup's company when the chosen one's database is missing or cannot be
+// read). A backup without a digest is restored only after a question that
+// says its content cannot be verified. The database is replaced only by a
+// checked, complete file.
 
 #include "ui/ChildWindow.h"
 
