@@ -61,4 +61,8 @@ void EnsureTransactionDateIndex(const QString& connection);
 // TransactionType, VchNo), when it is missing and Voucher has the column.
 void EnsureVoucherPurchaseTypeIndex(const QString& connection);
 
+// The company list's SignInTries table (the sign-in throttle's count), when
+// it is missing.
+void EnsureSignInTries(const QString& connection);
+
 } // namespace schemaupgrade
