@@ -9,6 +9,7 @@
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QSqlQuery>
 
@@ -230,7 +231,7 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
 
     vouchers::VoucherHeader h;
     h.transactionType = casevouchers::kCloseCase;
-    h.vchNo = casevouchers::BoxNumber(e.vchNo);
+    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
     h.date = e.date;
     h.longNarration = e.longNarration;
     h.session = vouchers::VoucherSession::current();

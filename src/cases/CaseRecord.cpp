@@ -690,14 +690,15 @@ std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals&
     return balanceRefusal(record, entriesAtReceipt(record));
 }
 
-qint64 ProposeCaseNumber()
+qint64 ProposeCaseNumber(const QString& box)
 {
     return numbering::NumberAfter(db::scalar(conn(),
         QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND ")
-            + numbering::kNumberInBound));
+            + numbering::kNumberInBound),
+        box);
 }
 
-QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId)
+QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId, const QString& box)
 {
     const QString caseNo = r.caseNo;
     // The case's voucher number is the number the case number starts with.
@@ -707,7 +708,7 @@ QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId)
     if (!CaseNumberTaken(caseNo, exceptVoucherId))
         return caseNo;
     if (exceptVoucherId == 0 && !r.proposedCaseNo.isEmpty() && caseNo == r.proposedCaseNo) {
-        const QString next = QString::number(ProposeCaseNumber());
+        const QString next = QString::number(ProposeCaseNumber(box));
         if (!CaseNumberTaken(next, 0))
             return next;
     }

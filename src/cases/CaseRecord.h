@@ -319,7 +319,10 @@ PlanBoxes PlanBoxesOf(const CaseRecord& record);
 
 // The case number to propose: the largest VchNo of the 'New Case' and
 // 'Old Case' rows plus 1 (rounded to a whole number), 1 when there is none.
-qint64 ProposeCaseNumber();
+// A full series is refused naming the case number box (box).
+inline const QString kAgreementNoBox = QStringLiteral("Agreement No.");
+inline const QString kCaseNoBox = QStringLiteral("Case No.");
+qint64 ProposeCaseNumber(const QString& box = kAgreementNoBox);
 
 // True when another case ('New Case' or 'Old Case', other than
 // exceptVoucherId) carries the case number (CaseNo compared as text).
@@ -328,8 +331,9 @@ bool CaseNumberTaken(const QString& caseNo, qint64 exceptVoucherId = 0);
 // The case number a save stores, taken inside its transaction: the typed
 // one, or, when it is the untouched proposal (proposedCaseNo) that another
 // case took meanwhile, the next one. A typed number that another case
-// carries throws CaseRefused ("Agreement No. X already exists").
-QString CaseNumberToStore(const CaseRecord& record, qint64 exceptVoucherId);
+// carries throws CaseRefused ("Agreement No. X already exists"); a full
+// series throws numbering::NumberOutOfRange naming the box.
+QString CaseNumberToStore(const CaseRecord& record, qint64 exceptVoucherId, const QString& box = kAgreementNoBox);
 
 // ---------------------------------------------------------------------------
 // Opening entries

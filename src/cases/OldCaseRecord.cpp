@@ -269,7 +269,7 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         if (before && before->accountId != record.c.accountId && CaseHasReceiptsOrExpenses(record.c.voucherId))
             throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
     }
-    const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId);
+    const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId, kCaseNoBox);
     if (!replaceConfirmed && OpeningBalanceNeedsConfirmation(record))
         throw OpeningBalanceQuestion();
 

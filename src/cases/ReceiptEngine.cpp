@@ -516,7 +516,7 @@ vouchers::VoucherHeader receiptHeader(const ReceiptEntry& entry)
 {
     vouchers::VoucherHeader header;
     header.transactionType = kInstallmentReceipt;
-    header.vchNo = number(entry.vchNo);
+    header.vchNo = numbering::TypedNumber(numbering::kVchNoBox, entry.vchNo);
     header.date = entry.date;
     header.longNarration = entry.longNarration;
     header.columns = receiptCaseColumns(entry);

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QSqlQuery>
 
@@ -94,7 +95,7 @@ SavedRefund SaveRefund(const RefundEntry& e)
 
     vouchers::VoucherHeader h;
     h.transactionType = casevouchers::kRefund;
-    h.vchNo = casevouchers::BoxNumber(e.vchNo);
+    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
     h.date = e.date;
     h.longNarration = e.longNarration;
     h.session = vouchers::VoucherSession::current();

@@ -46,9 +46,9 @@ Answer check(const QString& companyFolder, const Credentials& credentials)
 {
     Answer answer;
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
-    if (!throttle.mayTry()) {
+    if (const qint64 wait = throttle.remainingMs(); wait > 0) {
         answer.verdict = Verdict::Waiting;
-        answer.waitMs = throttle.remainingMs();
+        answer.waitMs = wait;
         return answer;
     }
     const QString database = canonicalDatabase(companyFolder);

@@ -233,4 +233,11 @@ void EnsureSalesmanGroup(const QString& connection)
     }
 }
 
+void EnsureSignInTries(const QString& connection)
+{
+    if (db::hasTable(connection, QStringLiteral("SignInTries")))
+        return;
+    db::exec(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS SignInTries (Failures INTEGER, NotBefore INTEGER)"));
+}
+
 } // namespace schemaupgrade

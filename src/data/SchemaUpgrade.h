@@ -75,4 +75,8 @@ QString HireChargesBasisOfEntriesSql();
 // the table is left alone.
 void EnsureCaseHireChargesBasis(const QString& connection);
 
+// The company list's SignInTries table (the sign-in throttle's count), when
+// it is missing.
+void EnsureSignInTries(const QString& connection);
+
 } // namespace schemaupgrade

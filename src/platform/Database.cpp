@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
+#include <QThreadPool>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -167,7 +169,9 @@ void foldedLike(sqlite3_context* context, int argc, sqlite3_value** argv)
         return;
     const int limit = sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
     if (patternBytes > limit) {
-        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+        // Every search of the program ends here: a text pasted by mistake
+        // (a megabyte) gets a message a user understands.
+        sqlite3_result_error(context, "The text to search for is too long: type the start of what you look for.", -1);
         return;
     }
     bool hasEscape = false;
@@ -398,6 +402,85 @@ QString journalMode(const QSqlDatabase& d)
     return q.value(0).toString().toLower();
 }
 
+// --- The file alone holds every commit ----------------------------------------
+//
+// Under the write-ahead log a commit lands in "-wal" first; the company file
+// itself gets it only at a checkpoint. So that a copy of the file alone, made
+// while the program has it open, holds every save that was acknowledged,
+// each commit on a file under the log asks for a passive checkpoint: it runs
+// on a thread of its own over a connection of its own (waiting for nobody,
+// nobody waiting for it), so a save on the GUI thread never waits for the
+// copy into the file. Requests for a file already waiting are one request.
+
+constexpr auto kCheckpointPrefix = "Checkpoint#";
+
+QThreadPool& checkpointPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(2000);
+        return p;
+    }();
+    return *pool;
+}
+
+QMutex& checkpointMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QSet<QString>& waitingCheckpoints()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+void checkpointNow(const QString& path)
+{
+    static std::atomic<qint64> serial{0};
+    const QString own = QLatin1String(kCheckpointPrefix) + QString::number(++serial);
+    try {
+        open(own, path);
+        if (sqlite3* h = engineHandle(database(own)))
+            sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } catch (const std::exception&) {
+        // The file is gone, being replaced or locked: the next commit asks again.
+    }
+    close(own);
+}
+
+void requestCheckpoint(const QString& path)
+{
+    {
+        QMutexLocker lock(&checkpointMutex());
+        if (waitingCheckpoints().contains(path))
+            return;
+        waitingCheckpoints().insert(path);
+    }
+    checkpointPool().start([path] {
+        {
+            // A commit from now on asks for one more.
+            QMutexLocker lock(&checkpointMutex());
+            waitingCheckpoints().remove(path);
+        }
+        checkpointNow(path);
+    });
+}
+
+int afterWalCommit(void*, sqlite3* handle, const char* schema, int)
+{
+    if (const char* file = sqlite3_db_filename(handle, schema); file && *file)
+        requestCheckpoint(QString::fromUtf8(file));
+    return SQLITE_OK;
+}
+
+bool isCheckpointConnection(const QString& connection)
+{
+    return connection.startsWith(QLatin1String(kCheckpointPrefix));
+}
+
 // A company file into write-ahead-log mode. Another program that has the file
 // open in the journal's mode at this moment keeps it there (the switch needs
 // the file to itself); the next opening switches it. Under the log a commit
@@ -411,6 +494,10 @@ void keepWriteAheadLog(const QSqlDatabase& d, bool company)
     if (journalMode(d) == QLatin1String("wal")) {
         QSqlQuery q(d);
         q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        // Each commit is followed by a checkpoint (in place of SQLite's own
+        // after every thousand pages).
+        if (sqlite3* h = engineHandle(d))
+            sqlite3_wal_hook(h, afterWalCommit, nullptr);
     }
 }
 } // namespace
@@ -504,10 +591,19 @@ bool holdsRead(const QString& connection)
     return false;
 }
 
+void waitForCheckpoints()
+{
+    checkpointPool().waitForDone();
+}
+
 void close(const QString& connection)
 {
     if (!QSqlDatabase::contains(connection))
         return;
+    // A checkpoint still to run would hold the file after its last
+    // connection here has closed (a restore or deletion would find it held).
+    if (!isCheckpointConnection(connection) && !connection.contains(QLatin1Char('#')))
+        waitForCheckpoints();
     {
         QSqlDatabase d = QSqlDatabase::database(connection, false);
         if (d.isOpen())

@@ -53,6 +53,12 @@ void open(const QString& connection, const QString& path, bool create = false);
 // Closes and forgets the named connection; harmless when it is not open.
 void close(const QString& connection);
 
+// Under the write-ahead log (company files) every commit is followed by a
+// passive checkpoint on a thread of its own, so that the file alone, copied
+// by hand while the program has it open, holds every acknowledged save.
+// Waits until those asked for so far have run; close waits for them too.
+void waitForCheckpoints();
+
 // True when the named connection is open.
 bool isOpen(const QString& connection);
 

@@ -1,5 +1,6 @@
 #include "platform/Spreadsheet.h"
 
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 
 #include <QDir>
@@ -78,6 +79,12 @@ void writeWorkbook(const Sheet& sheet, const QString& path)
         if (!existed)
             QFile::remove(path);
     };
+    // The workbook carries parties and amounts: its owner alone reads it
+    // (0600), the mode given as the file is made.
+    if (!privatefiles::ensureFile(path) || !privatefiles::restrictFile(path)) {
+        discard();
+        throw ProgramError(kSource, QStringLiteral("The spreadsheet file %1 could not be created.").arg(path));
+    }
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) {

@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -112,7 +113,7 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
 
     vouchers::VoucherHeader h;
     h.transactionType = casevouchers::kExpenseVoucher;
-    h.vchNo = casevouchers::BoxNumber(e.vchNo);
+    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
     h.date = e.date;
     h.longNarration = e.longNarration;
     h.session = vouchers::VoucherSession::current();

@@ -424,9 +424,7 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
     bill.transactionAccountName = accountName(bill.transactionAccountId, bill.transactionAccountName);
 
     SavedBill saved;
-    const double typed = num(bill.vchNo);
-    if (!numbering::IsVoucherNumber(typed))
-        throw numbering::NumberOutOfRange(typed);
+    const double typed = numbering::TypedNumber(numbering::kVchNoBox, bill.vchNo);
     saved.vchNo = double(std::llround(typed));
     const QString column = NumberingColumn(bill.transactionType);
     if (bill.voucherId == 0 && !column.isEmpty() && numbering::ReadScheme(column) == numbering::kTypeWise)

@@ -169,26 +169,48 @@ bool IsVoucherNumber(double number)
     return std::isfinite(number) && std::fabs(number) <= double(kLargestNumber);
 }
 
-qint64 NumberAfter(const QVariant& largest)
+qint64 NumberAfter(const QVariant& largest, const QString& box)
 {
     if (!largest.isValid() || largest.isNull())
         return 1;
     const double max = largest.toDouble();
     if (!IsVoucherNumber(max))
-        throw NumberOutOfRange(max);
+        throw NumberOutOfRange::next(max, box);
     const qint64 next = qint64(rounding::roundHalfEven(max, 0)) + 1;
     if (next > kLargestNumber)
-        throw NumberOutOfRange(double(next));
+        throw NumberOutOfRange::next(double(next), box);
     return next;
 }
 
-NumberOutOfRange::NumberOutOfRange(double number)
-    : ProgramError(QStringLiteral("VoucherNumbering"),
-          QStringLiteral("Vch No %1 is not valid: a number has at most %2 digits.")
-              .arg(vouchers::PlainNumber(number))
-              .arg(kNumberDigits)),
-      m_number(number)
+NumberOutOfRange::NumberOutOfRange(double number, const QString& description, int)
+    : ProgramError(QStringLiteral("VoucherNumbering"), description), m_number(number)
 {
+}
+
+NumberOutOfRange::NumberOutOfRange(double number, const QString& box, const QString& typed)
+    : NumberOutOfRange(number,
+          QStringLiteral("%1 %2 is not valid: a number has at most %3 digits.")
+              .arg(box, typed.isEmpty() ? vouchers::PlainNumber(number) : typed)
+              .arg(kNumberDigits),
+          0)
+{
+}
+
+NumberOutOfRange NumberOutOfRange::next(double number, const QString& box)
+{
+    return NumberOutOfRange(number,
+        QStringLiteral("%1: the next number, %2, is not valid: a number has at most %3 digits.")
+            .arg(box, vouchers::PlainNumber(number))
+            .arg(kNumberDigits),
+        0);
+}
+
+double TypedNumber(const QString& box, const QString& text)
+{
+    const double number = vouchers::NumericValue(text);
+    if (!IsVoucherNumber(number))
+        throw NumberOutOfRange(number, box, text.trimmed());
+    return number;
 }
 
 std::optional<qint64> ProposeNumber(const QString& column, const QString& transactionType, const QDate& date,

@@ -52,21 +52,36 @@ bool IsVoucherNumber(double number);
 // program never drives the series).
 inline const QString kNumberInBound = QStringLiteral("abs(VchNo) <= 999999999999");
 
+// The name of the voucher number box, which the refusals of a number use
+// where no other box is named.
+inline const QString kVchNoBox = QStringLiteral("Vch No");
+
 // The next number after the largest of a series as max(VchNo) gives it (taken
 // under kNumberInBound): 1 for Null, else that number rounded to a whole
-// number (halves to even) plus 1. Throws NumberOutOfRange past kLargestNumber.
-qint64 NumberAfter(const QVariant& largest);
+// number (halves to even) plus 1. Throws NumberOutOfRange past kLargestNumber,
+// naming the box the number is for.
+qint64 NumberAfter(const QVariant& largest, const QString& box = kVchNoBox);
 
 // The refusal of a number beyond the bound, typed or next in a full series.
-// Nothing was written.
+// Nothing was written. The message names the box and quotes the text typed
+// in it ("Vch No 1e20 is not valid: a number has at most 12 digits."); a
+// number nobody typed (the next of a full series) is told as such.
 class NumberOutOfRange : public ProgramError {
 public:
-    explicit NumberOutOfRange(double number);
+    explicit NumberOutOfRange(double number, const QString& box = kVchNoBox, const QString& typed = QString());
+    // The next number of a full series.
+    static NumberOutOfRange next(double number, const QString& box);
     double number() const { return m_number; }
 
 private:
+    NumberOutOfRange(double number, const QString& description, int);
     double m_number;
 };
+
+// The number of a box's text (its leading number, 0 when none), refused
+// with NumberOutOfRange quoting the text and naming the box when it is
+// beyond the bound.
+double TypedNumber(const QString& box, const QString& text);
 
 // The six schemes in the order the numbering window offers them.
 const QStringList& SchemeNames();

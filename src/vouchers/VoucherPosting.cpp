@@ -1,5 +1,6 @@
 #include "vouchers/VoucherPosting.h"
 
+#include "data/BalanceRule.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -7,8 +8,11 @@
 #include "vouchers/VoucherNumbering.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace vouchers {
 
@@ -95,12 +99,54 @@ void writeLines(qint64 voucherId, const QString& type, const QDate& date, const 
     }
 }
 
-void checkLines(const QList<PostingLine>& lines, BalanceRule rule)
+// The accounts the voucher's debit and credit lines name, each once, with the
+// name its first line gives.
+QList<std::pair<qint64, QString>> postedAccounts(const QList<PostingLine>& lines)
 {
-    if (!LineAmountsValid(lines))
-        throw InvalidLineAmount();
-    if (rule == BalanceRule::DebitsEqualCredits && !LinesBalance(lines))
-        throw UnbalancedVoucher();
+    QList<std::pair<qint64, QString>> out;
+    QSet<qint64> seen;
+    for (const PostingLine& l : lines)
+        if (isPostedSide(l.dc) && !seen.contains(l.accountId)) {
+            seen.insert(l.accountId);
+            out.append({l.accountId, l.accountName});
+        }
+    return out;
+}
+
+// Inside the save's transaction, before the lines are written.
+void requireAccounts(const QList<PostingLine>& lines)
+{
+    for (const auto& [id, name] : postedAccounts(lines))
+        if (!db::scalar(conn(), QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {id}).isValid())
+            throw MissingAccount(name, id);
+}
+
+// Inside the save's transaction, after the lines are written: the opening
+// balance on its side with every debit, and with every credit, stays a book
+// amount, so does each side, and so every balance of the account on any date.
+void requireBalancesInBooks(const QList<PostingLine>& lines)
+{
+    for (const auto& [id, name] : postedAccounts(lines)) {
+        QSqlQuery q = db::exec(conn(),
+            QStringLiteral("SELECT ") + figures::balanceColumns(figures::Range::All)
+                + QStringLiteral(", a.AccountName FROM Account a WHERE a.AccountID = ?"),
+            figures::balanceValues(figures::Range::All, {}) << QVariant(id));
+        if (!q.next())
+            throw MissingAccount(name, id);
+        const double opening = q.value(0).toDouble();
+        const double signedOpening = q.value(1).toString() == QLatin1String("D") ? opening : -opening;
+        const double debits = q.value(2).toDouble();
+        const double credits = q.value(3).toDouble();
+        const QString stored = q.value(4).toString();
+        for (const double v : {opening, debits, credits, signedOpening + debits, signedOpening - credits})
+            if (!amounts::IsBookAmount(v))
+                throw BalanceBeyondBooks(stored.isEmpty() ? name : stored);
+    }
+}
+
+bool hasPostedLine(const QList<PostingLine>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const PostingLine& l) { return isPostedSide(l.dc); });
 }
 
 // A text as written: an empty text is stored as an empty text, not as Null.
@@ -118,6 +164,31 @@ QVariant nullable(const QVariant& v, QMetaType type)
 
 UnbalancedVoucher::UnbalancedVoucher()
     : ProgramError(QStringLiteral("Voucher"), QStringLiteral("Debit & Credit Totals Should be Equal"))
+{
+}
+
+EmptyVoucher::EmptyVoucher() : ProgramError(QStringLiteral("Voucher"), QStringLiteral("No Entry to Save")) {}
+
+TotalBeyondBooks::TotalBeyondBooks(const QString& side, double total)
+    : ProgramError(QStringLiteral("Voucher"),
+          QStringLiteral("%1 Total %2 is too large: a total must stay below 10,000,000,000,000.00.")
+              .arg(side == QLatin1String("D") ? QStringLiteral("Debit") : QStringLiteral("Credit"),
+                  rounding::formatGrouped(total, 2)))
+{
+}
+
+MissingAccount::MissingAccount(const QString& accountName, qint64 accountId)
+    : ProgramError(QStringLiteral("Voucher"),
+          QStringLiteral("Account '%1' does not exist: another user may have deleted it. The voucher is not saved.")
+              .arg(accountName.isEmpty() ? QString::number(accountId) : accountName))
+{
+}
+
+BalanceBeyondBooks::BalanceBeyondBooks(const QString& accountName)
+    : ProgramError(QStringLiteral("Voucher"),
+          QStringLiteral("This voucher would carry the balance of Account '%1' beyond 9,999,999,999,999.99. "
+                         "The voucher is not saved.")
+              .arg(accountName))
 {
 }
 
@@ -156,6 +227,21 @@ bool LineAmountsValid(const QList<PostingLine>& lines)
     return true;
 }
 
+void CheckLines(const QList<PostingLine>& lines, BalanceRule rule)
+{
+    if (!LineAmountsValid(lines))
+        throw InvalidLineAmount();
+    if (hasPostedLine(lines)
+        && std::all_of(lines.begin(), lines.end(),
+            [](const PostingLine& l) { return !isPostedSide(l.dc) || amounts::IsZero(l.amount); }))
+        throw EmptyVoucher();
+    for (const QString& side : {QStringLiteral("D"), QStringLiteral("C")})
+        if (const double total = SideTotal(lines, side); !amounts::IsBookAmount(total))
+            throw TotalBeyondBooks(side, total);
+    if (rule == BalanceRule::DebitsEqualCredits && !LinesBalance(lines))
+        throw UnbalancedVoucher();
+}
+
 bool LinesBalance(const QList<PostingLine>& lines)
 {
     if (!LineAmountsValid(lines))
@@ -169,7 +255,7 @@ bool LinesBalance(const QList<PostingLine>& lines)
 
 qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
 {
-    checkLines(lines, rule);
+    CheckLines(lines, rule);
     const QStringList extra = checkedColumns(header);
     db::Transaction tx(conn());
     const qint64 id = db::nextKey(conn(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
@@ -186,8 +272,10 @@ qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines,
         marks += QStringLiteral(", ?");
         values << header.columns.at(i).second;
     }
+    requireAccounts(lines);
     db::exec(conn(), QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)").arg(columns, marks), values);
     writeLines(id, header.transactionType, header.date, lines, sessionId, sessionName);
+    requireBalancesInBooks(lines);
     tx.commit();
     return id;
 }
@@ -196,7 +284,7 @@ PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader 
     const QList<PostingLine>& lines, bool allowDaily, BalanceRule rule)
 {
     // Refused lines write nothing and read no scheme.
-    checkLines(lines, rule);
+    CheckLines(lines, rule);
     db::Transaction tx(conn());
     if (!numberingColumn.isEmpty())
         header.vchNo = numbering::TakeVoucherNumber(
@@ -210,7 +298,7 @@ PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader 
 
 void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
 {
-    checkLines(lines, rule);
+    CheckLines(lines, rule);
     const QStringList extra = checkedColumns(header);
     db::Transaction tx(conn());
     QSqlQuery stored = db::exec(conn(), QStringLiteral("SELECT SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
@@ -229,8 +317,10 @@ void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<P
     }
     values << voucherId;
     db::exec(conn(), QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?").arg(sets), values);
+    requireAccounts(lines);
     db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
     writeLines(voucherId, header.transactionType, header.date, lines, sessionId, sessionName);
+    requireBalancesInBooks(lines);
     tx.commit();
 }
 

@@ -20,9 +20,20 @@
 // balance rule.
 // Every line is rounded to whole paise (half to even) before the balance test
 // and stored as rounded, so a voucher that passes is balanced as stored.
+// The empty test: a voucher with debit or credit lines that all come to 0.00
+// in whole paise is refused as empty ("No Entry to Save").
+// The totals test: a side whose rounded lines sum to no book amount (10^13 or
+// more) is refused, naming the side and its total.
 // The balance test: the rounded debit lines and the rounded credit lines are
-// summed and the two sums compared in whole paise; a voucher whose sums differ, or whose
-// sums are no book amounts, is refused before anything is written.
+// summed and the two sums compared in whole paise; a voucher whose sums differ
+// is refused before anything is written.
+// Inside the save's transaction, whatever the balance rule: a debit or credit
+// line for an account that is not in Account refuses the voucher naming the
+// account (another user deleted it while the voucher was entered), and so
+// does a save after which an account's balance could leave the book range
+// (its opening balance with all its debits, or with all its credits, being no
+// book amount, so no balance on any date is beyond it either); the whole save
+// is rolled back.
 
 #include "platform/ProgramError.h"
 
@@ -80,6 +91,36 @@ class InvalidLineAmount : public ProgramError {
 public:
     InvalidLineAmount();
 };
+
+// The refusal of the empty test (no row was written).
+class EmptyVoucher : public ProgramError {
+public:
+    EmptyVoucher();
+};
+
+// The refusal of the totals test (no row was written).
+class TotalBeyondBooks : public ProgramError {
+public:
+    TotalBeyondBooks(const QString& side, double total);
+};
+
+// A line for an account that is not there (the save was rolled back).
+class MissingAccount : public ProgramError {
+public:
+    MissingAccount(const QString& accountName, qint64 accountId);
+};
+
+// A save that would carry an account beyond the book range (rolled back).
+class BalanceBeyondBooks : public ProgramError {
+public:
+    explicit BalanceBeyondBooks(const QString& accountName);
+};
+
+// The line, empty, totals and (DebitsEqualCredits) balance tests in that
+// order: throws the first refusal (InvalidLineAmount, EmptyVoucher,
+// TotalBeyondBooks, UnbalancedVoucher). The posting runs them; a window runs
+// them before it saves to show the refusal's description.
+void CheckLines(const QList<PostingLine>& lines, BalanceRule rule = BalanceRule::DebitsEqualCredits);
 
 // The sum of the lines of one side ("D" or "C"), each rounded to paise.
 double SideTotal(const QList<PostingLine>& lines, const QString& side);

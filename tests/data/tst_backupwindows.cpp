@@ -34,11 +34,6 @@ void typeUser(QWidget* w, const companyaccess::Credentials& user)
 class tst_BackupWindows : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        signin::attemptThrottle().recordSuccess();
-    }
-
     void backupThenRestoreThroughTheWindows()
     {
         testing::TempEnvironment env;
@@ -223,7 +218,6 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, throttled);
         QFETCH(QString, refusal);
-        signin::attemptThrottle().recordSuccess();
         testing::TempEnvironment env;
         testing::MessageRecorder boxes;
         const QString a = env.path(QStringLiteral("A"));

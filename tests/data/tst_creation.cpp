@@ -797,7 +797,6 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, throttled);
         QFETCH(QString, refusal);
-        signin::attemptThrottle().recordSuccess();
         testing::TempEnvironment env;
         testing::MessageRecorder boxes;
         SchemaTemplate tpl;

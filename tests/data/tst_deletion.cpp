@@ -72,11 +72,6 @@ void touch(const QString& file)
 class tst_Deletion : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        signin::attemptThrottle().recordSuccess();
-    }
-
     // The folder rules, from the facts alone. Folders are written relative to
     // /q (the default data folder is /q/Books, the home /home/u).
     void folderSafety_data()
@@ -393,7 +388,6 @@ private slots:
 
     void windowAsksFirst()
     {
-        signin::attemptThrottle().recordSuccess();
         testing::TempEnvironment env;
         testing::MessageRecorder boxes;
         QVERIFY(OpenCompaniesDatabase());

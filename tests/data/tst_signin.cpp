@@ -19,6 +19,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -107,11 +110,6 @@ struct ManualClock {
 class tst_SignIn : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        signin::attemptThrottle().recordSuccess();
-    }
-
     void clockTexts()
     {
         QCOMPARE(signin::dateText(QDate(2014, 5, 29)), QStringLiteral("May 29, 2014"));
@@ -355,6 +353,60 @@ private slots:
         password->setText(QStringLiteral("Secret1"));
         ok->click();
         QCOMPARE(counter.hashes.size(), 5);
+        QVERIFY(shared::SignedIn);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        QTRY_VERIFY(alive.isNull());
+        db::close(C);
+    }
+
+    // The count of failed tries is kept in the company list: a copy of the
+    // program started afresh (a child process that tries three wrong
+    // passwords and ends, this process having counted nothing) leaves the
+    // next try waiting, in the company operations and in the sign-in window
+    // alike, until the wait is over.
+    void theCountOutlivesTheProgram()
+    {
+        Company co;
+        ManualClock clock;
+        const QString folder = co.folder();
+        const companyaccess::Credentials wrong{QStringLiteral("Admin"), QStringLiteral("wrong")};
+        // The child opens what it uses itself.
+        db::close(db::CompaniesDatabase);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int refused = 0;
+            for (int i = 0; i < signin::AttemptThrottle::kFreeFailures; ++i)
+                refused += companyaccess::check(folder, wrong).verdict == companyaccess::Verdict::Refused;
+            db::close(db::CompaniesDatabase);
+            ::_exit(refused == signin::AttemptThrottle::kFreeFailures ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+
+        VerifyCounter counter;
+        const companyaccess::Credentials right{QStringLiteral("Admin"), QStringLiteral("Secret1")};
+        const companyaccess::Answer waiting = companyaccess::check(folder, right);
+        QCOMPARE(waiting.verdict, companyaccess::Verdict::Waiting);
+        QCOMPARE(waiting.waitMs, 1000);
+
+        testing::MessageRecorder boxes;
+        auto* w = new frmLogin;
+        QPointer<frmLogin> alive(w);
+        w->openWith({});
+        w->findChild<QLineEdit*>("txtUserName")->setText(right.userName);
+        w->findChild<QLineEdit*>("txtPassword")->setText(right.password);
+        w->findChild<QPushButton*>("cmdOK")->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Too many failed attempts. Please wait 1 second before trying again."));
+        QVERIFY(!shared::SignedIn);
+        QVERIFY(counter.hashes.isEmpty());
+
+        // A clock put back makes no wait longer than the count imposes.
+        clock.now -= 3600 * 1000;
+        QCOMPARE(signin::attemptThrottle().remainingMs(), 1000);
+        clock.now += 3600 * 1000 + 1000;
+        w->findChild<QPushButton*>("cmdOK")->click();
         QVERIFY(shared::SignedIn);
         QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
         QTRY_VERIFY(alive.isNull());

@@ -635,7 +635,6 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, throttled);
         QFETCH(QString, refusal);
-        signin::attemptThrottle().recordSuccess();
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         SchemaTemplate t;

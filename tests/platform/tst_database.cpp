@@ -402,6 +402,69 @@ private slots:
         }
     }
 
+    // A search for a text too long for a pattern (a megabyte pasted into a
+    // search box) fails with a message a user understands, on every
+    // connection, not with the engine's "pattern too complex".
+    void searchForATooLongTextSaysSo()
+    {
+        testing::TempEnvironment env;
+        const QString c = QStringLiteral("t");
+        db::open(c, env.path(QStringLiteral("t.db")), true);
+        db::exec(c, QStringLiteral("CREATE TABLE a (Name TEXT)"));
+        db::exec(c, QStringLiteral("INSERT INTO a VALUES ('Rent')"));
+        try {
+            db::scalar(c, QStringLiteral("SELECT count(*) FROM a WHERE Name LIKE ? ESCAPE '\\'"),
+                {db::likeFromStart(QString(1 << 20, QLatin1Char('r')))});
+            QFAIL("a megabyte pattern was searched");
+        } catch (const db::SqlError& e) {
+            QVERIFY2(e.description().contains(QStringLiteral("The text to search for is too long")),
+                qPrintable(e.description()));
+            QVERIFY(!e.description().contains(QStringLiteral("too complex")));
+        }
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM a WHERE Name LIKE ? ESCAPE '\\'"),
+                     {db::likeFromStart(QStringLiteral("re"))})
+                     .toInt(),
+            1);
+        db::close(c);
+    }
+
+    // A copy of the company file alone, made while the program has it open,
+    // holds every save committed before it: each commit is followed by a
+    // checkpoint, whatever the road (a save's transaction, a single
+    // statement, a thread's own connection).
+    void aCopyOfTheFileAloneHoldsEverySave()
+    {
+        testing::TempEnvironment env;
+        const QString company = env.path(QStringLiteral("company.db"));
+        const QString copy = env.path(QStringLiteral("copy.db"));
+        db::open(db::CompanyDatabase, company, true);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TABLE Tran (Amount REAL)"));
+        db::open(QStringLiteral("other user"), company);
+        const auto copyHolds = [&](int rows) {
+            db::waitForCheckpoints();
+            QFile::remove(copy);
+            QVERIFY(QFile::copy(company, copy));
+            QVERIFY(!QFileInfo::exists(copy + QStringLiteral("-wal")));
+            db::open(QStringLiteral("copy"), copy);
+            const int held = db::scalar(QStringLiteral("copy"), QStringLiteral("SELECT count(*) FROM Tran")).toInt();
+            db::close(QStringLiteral("copy"));
+            QCOMPARE(held, rows);
+        };
+        {
+            db::Transaction t(db::CompanyDatabase);
+            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES (?)"), {1234.10});
+            db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES (?)"), {2345.20});
+            t.commit();
+        }
+        copyHolds(2);
+        db::exec(QStringLiteral("other user"), QStringLiteral("INSERT INTO Tran VALUES (?)"), {3579.30});
+        copyHolds(3);
+        // The log is still in use: the program keeps the file open.
+        QVERIFY(db::usesWriteAheadLog(db::CompanyDatabase));
+        db::close(QStringLiteral("other user"));
+        db::close(db::CompanyDatabase);
+    }
+
     // A read of several statements sees one moment: another user's commit
     // between its statements neither waits for the read nor shows in it.
     void readSeesOneMoment()

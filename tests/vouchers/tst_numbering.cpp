@@ -7,6 +7,7 @@
 #include "VoucherFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/ProgramError.h"
+#include "vouchers/NumberText.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -66,6 +67,9 @@ class TestNumbering : public QObject {
 private slots:
     void init();
     void cleanup();
+
+    void refusalQuotesTheTextAndNamesTheBox_data();
+    void refusalQuotesTheTextAndNamesTheBox();
 
     void columnsAndTypes_data();
     void columnsAndTypes();
@@ -566,6 +570,44 @@ void TestNumbering::seriesContinuesInWholeNumbers()
         QCOMPARE(TakeNumber(kAutomatic, {type}, date, used), double(next + 1));
     else
         QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, TakeNumber(kAutomatic, {type}, date, used));
+}
+
+// A number beyond twelve digits is refused quoting what was typed (not the
+// number a double makes of it) and naming the box it was typed in; the next
+// number of a full series names the box it would go in.
+void TestNumbering::refusalQuotesTheTextAndNamesTheBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    QTest::newRow("an exponent") << "Vch No" << " 1e20 " << "Vch No 1e20 is not valid: a number has at most 12 digits.";
+    QTest::newRow("twenty nines") << "Receipt No." << "99999999999999999999"
+                                  << "Receipt No. 99999999999999999999 is not valid: a number has at most 12 digits.";
+    QTest::newRow("thirteen digits") << "Vch No" << "1000000000000A"
+                                     << "Vch No 1000000000000A is not valid: a number has at most 12 digits.";
+    QTest::newRow("twelve digits") << "Vch No" << "999999999999" << "";
+    QTest::newRow("a number and letters") << "Vch No" << "12A" << "";
+}
+
+void TestNumbering::refusalQuotesTheTextAndNamesTheBox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    try {
+        const double n = TypedNumber(box, typed);
+        QVERIFY2(refusal.isEmpty(), "a number beyond the bound was taken");
+        QCOMPARE(n, vouchers::NumericValue(typed));
+    } catch (const NumberOutOfRange& e) {
+        QCOMPARE(e.description(), refusal);
+    }
+    try {
+        NumberAfter(999999999999.0, QStringLiteral("Agreement No."));
+        QFAIL("a full series gave a number");
+    } catch (const NumberOutOfRange& e) {
+        QCOMPARE(e.description(),
+            QStringLiteral("Agreement No.: the next number, 1000000000000, is not valid: a number has at most 12 digits."));
+    }
 }
 
 QTEST_MAIN(TestNumbering)

@@ -10,6 +10,7 @@
 #include "vouchers/VoucherPosting.h"
 
 #include <QtTest>
+#include <cmath>
 #include <limits>
 
 using namespace vouchers;
@@ -61,6 +62,13 @@ private slots:
     void otherSideIsStoredWithoutAmount();
     void linesAreStoredInPaise_data();
     void linesAreStoredInPaise();
+
+    void postRefusesALineForAMissingAccount();
+    void postRefusesABalanceBeyondTheBooks_data();
+    void postRefusesABalanceBeyondTheBooks();
+    void postRefusesLinesThatAllComeToNothing_data();
+    void postRefusesLinesThatAllComeToNothing();
+    void sidesOfTheBoundAreRefusedForWhatTheyAre();
 
     void rewriteKeepsKeyAndStampsStoredSession();
     void rewriteOfMissingVoucherTouchesNothing();
@@ -230,6 +238,7 @@ void TestPosting::postRollsBackAFailedLine()
     db::exec(db::CompanyDatabase,
         QStringLiteral("CREATE TRIGGER failLine BEFORE INSERT ON Tran WHEN NEW.AccountID = 99 "
                        "BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    vfix::addAccount(99, QStringLiteral("B"), 18);
     QVERIFY_THROWS_EXCEPTION(db::SqlError,
         PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 5),
                                   line(99, QStringLiteral("B"), QStringLiteral("C"), 5)}));
@@ -289,8 +298,8 @@ void TestPosting::linesAreStoredInPaise_data()
     QTest::addColumn<QList<double>>("storedCredits");
     QTest::newRow("half paisa up to even") << QList<double>{0.015} << QList<double>{0.02} << QList<double>{0.02}
                                            << QList<double>{0.02};
-    QTest::newRow("half paisa down to even") << QList<double>{0.005} << QList<double>{0} << QList<double>{0}
-                                             << QList<double>{0};
+    QTest::newRow("half paisa down to even") << QList<double>{0.005, 1} << QList<double>{1} << QList<double>{0, 1}
+                                             << QList<double>{1};
     QTest::newRow("inexact sums") << QList<double>{309.12, 1028.18} << QList<double>{1337.30}
                                   << QList<double>{309.12, 1028.18} << QList<double>{1337.30};
     QTest::newRow("tenths of a paisa") << QList<double>{1234.104, 2345.196} << QList<double>{3579.30}
@@ -340,6 +349,8 @@ void TestPosting::rewriteKeepsKeyAndStampsStoredSession()
     VoucherHeader h = header(QStringLiteral("Payment"), 12);
     h.date = QDate(2024, 6, 1);
     h.longNarration = QStringLiteral("changed");
+    vfix::addAccount(15, QStringLiteral("B"), 18);
+    vfix::addAccount(16, QStringLiteral("C"), 18);
     RewriteVoucher(id, h,
         {line(15, QStringLiteral("B"), QStringLiteral("D"), 60), line(16, QStringLiteral("C"), QStringLiteral("D"), 40),
             line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100, QStringLiteral("n"))});
@@ -384,7 +395,8 @@ void TestPosting::rewriteRefusesUnbalanced()
 
 void TestPosting::deleteRemovesLinesAndRow()
 {
-    const qint64 keep = PostVoucher(header(), {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 0)});
+    const qint64 keep = PostVoucher(header(), {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 0.01)},
+        BalanceRule::NotChecked);
     const qint64 id = PostVoucher(header(),
         {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
     QVERIFY(DeleteVoucher(id));
@@ -412,6 +424,147 @@ void TestPosting::readGivesHeaderAndLinesInOrder()
     QCOMPARE(v->lines.at(1).amount, 30.0);
     QCOMPARE(*v->lines.at(1).shortNarration, QStringLiteral("z"));
     QVERIFY(!ReadVoucher(999));
+}
+
+// Another user deletes an unused account while a voucher naming it is being
+// entered: the save is refused naming the account, under either rule, for a
+// new voucher and for a rewrite, and nothing of it stays.
+void TestPosting::postRefusesALineForAMissingAccount()
+{
+    vfix::addAccount(70, QStringLiteral("Repairs"), 18);
+    const QList<PostingLine> lines{line(70, QStringLiteral("Repairs"), QStringLiteral("D"), 1234.10),
+        line(1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10)};
+    const qint64 stored = PostVoucher(header(), lines);
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Tran WHERE AccountID = 70"));
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = 70"));
+    const int vouchers = vfix::count(QStringLiteral("Voucher"));
+    for (const BalanceRule rule : {BalanceRule::DebitsEqualCredits, BalanceRule::NotChecked}) {
+        try {
+            PostVoucher(header(), lines, rule);
+            QFAIL("a line for a deleted account was posted");
+        } catch (const MissingAccount& e) {
+            QVERIFY2(e.description().contains(QStringLiteral("'Repairs'")), qPrintable(e.description()));
+        }
+        QVERIFY_THROWS_EXCEPTION(MissingAccount, RewriteVoucher(stored, header(), lines, rule));
+    }
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), vouchers);
+    QCOMPARE(vfix::tranRows(stored).size(), 1); // the Cash line left by the delete above
+    QCOMPARE(vfix::value(QStringLiteral("SELECT count(*) FROM Tran WHERE AccountID = 70")).toInt(), 0);
+    // A line naming no account at all is refused too.
+    QVERIFY_THROWS_EXCEPTION(MissingAccount,
+        PostVoucher(header(), {line(0, QString(), QStringLiteral("D"), 5), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 5)}));
+}
+
+// No balance of an account may leave the book range: a save after which the
+// opening balance with all the account's debits, or with all its credits,
+// reaches 10^13 is refused naming the account, and nothing of it stays.
+void TestPosting::postRefusesABalanceBeyondTheBooks_data()
+{
+    QTest::addColumn<double>("opening");
+    QTest::addColumn<QString>("openingSide");
+    QTest::addColumn<QList<double>>("contras");  // each: Dr Bank, Cr Cash
+    QTest::addColumn<int>("posted");
+    QTest::newRow("two contras of nine lakh crore") << 0.0 << "D" << QList<double>{9e12, 9e12} << 1;
+    QTest::newRow("back and forth within the range") << 0.0 << "D" << QList<double>{9e12, -9e12} << 2;
+    QTest::newRow("up to the last paisa") << 0.0 << "D" << QList<double>{5e12, 4999999999999.99} << 2;
+    QTest::newRow("to the bound itself") << 0.0 << "D" << QList<double>{5e12, 5e12} << 1;
+    QTest::newRow("an opening balance on the same side") << 2000000000000.10 << "D"
+                                                        << QList<double>{7999999999999.90} << 0;
+    QTest::newRow("an opening balance on the other side") << 2000000000000.10 << "C"
+                                                          << QList<double>{7999999999999.90} << 1;
+}
+
+void TestPosting::postRefusesABalanceBeyondTheBooks()
+{
+    QFETCH(double, opening);
+    QFETCH(QString, openingSide);
+    QFETCH(QList<double>, contras);
+    QFETCH(int, posted);
+    vfix::addAccount(80, QStringLiteral("Bank of Baroda"), 12, opening, openingSide);
+    int done = 0;
+    for (const double amount : contras) {
+        // A negative amount: the contra the other way.
+        const QString bankSide = amount < 0 ? QStringLiteral("C") : QStringLiteral("D");
+        const QString cashSide = amount < 0 ? QStringLiteral("D") : QStringLiteral("C");
+        const QList<PostingLine> lines{line(80, QStringLiteral("Bank of Baroda"), bankSide, std::abs(amount)),
+            line(1, QStringLiteral("Cash"), cashSide, std::abs(amount))};
+        try {
+            PostVoucher(header(QStringLiteral("Contra")), lines);
+            ++done;
+        } catch (const BalanceBeyondBooks& e) {
+            QVERIFY2(e.description().contains(QStringLiteral("'Bank of Baroda'")), qPrintable(e.description()));
+            break;
+        }
+    }
+    QCOMPARE(done, posted);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), posted);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 2 * posted);
+    // A rewrite is held to the same range.
+    vfix::addAccount(81, QStringLiteral("Bank of India"), 12, 5e12, QStringLiteral("D"));
+    vfix::addAccount(82, QStringLiteral("Petty Cash"), 11);
+    const qint64 id = PostVoucher(header(QStringLiteral("Contra")),
+        {line(81, QStringLiteral("Bank of India"), QStringLiteral("D"), 1), line(82, QStringLiteral("Petty Cash"), QStringLiteral("C"), 1)});
+    const QStringList before = vfix::tranRows(id);
+    QVERIFY_THROWS_EXCEPTION(BalanceBeyondBooks,
+        RewriteVoucher(id, header(QStringLiteral("Contra")),
+            {line(81, QStringLiteral("Bank of India"), QStringLiteral("D"), 5e12),
+                line(82, QStringLiteral("Petty Cash"), QStringLiteral("C"), 5e12)}));
+    QCOMPARE(vfix::tranRows(id), before);
+}
+
+// A voucher whose lines all come to 0.00 in whole paise is refused as empty,
+// whatever its balance rule; nothing is written.
+void TestPosting::postRefusesLinesThatAllComeToNothing_data()
+{
+    QTest::addColumn<QList<double>>("debits");
+    QTest::addColumn<QList<double>>("credits");
+    QTest::newRow("half a paisa against nothing") << QList<double>{0.005} << QList<double>{0.0};
+    QTest::newRow("one line of nothing") << QList<double>{0.004} << QList<double>{};
+    QTest::newRow("tenths of a paisa") << QList<double>{0.004, 0.003} << QList<double>{0.001};
+}
+
+void TestPosting::postRefusesLinesThatAllComeToNothing()
+{
+    QFETCH(QList<double>, debits);
+    QFETCH(QList<double>, credits);
+    QList<PostingLine> lines;
+    for (double d : debits)
+        lines << line(14, QStringLiteral("A"), QStringLiteral("D"), d);
+    for (double c : credits)
+        lines << line(1, QStringLiteral("Cash"), QStringLiteral("C"), c);
+    for (const BalanceRule rule : {BalanceRule::DebitsEqualCredits, BalanceRule::NotChecked}) {
+        try {
+            PostVoucher(header(), lines, rule);
+            QFAIL("a voucher of nothing was posted");
+        } catch (const EmptyVoucher& e) {
+            QCOMPARE(e.description(), QStringLiteral("No Entry to Save"));
+        }
+    }
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    // One line of a paisa is a voucher.
+    lines << line(14, QStringLiteral("A"), QStringLiteral("D"), 0.01);
+    PostVoucher(header(), lines, BalanceRule::NotChecked);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+}
+
+// Two sides of exactly 10^13 are equal, but beyond the books: the refusal
+// says so, naming the side and its total.
+void TestPosting::sidesOfTheBoundAreRefusedForWhatTheyAre()
+{
+    const QList<PostingLine> lines{line(14, QStringLiteral("A"), QStringLiteral("D"), 5e12),
+        line(14, QStringLiteral("A"), QStringLiteral("D"), 5e12), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 5e12),
+        line(1, QStringLiteral("Cash"), QStringLiteral("C"), 5e12)};
+    try {
+        PostVoucher(header(), lines);
+        QFAIL("sides of 10^13 were posted");
+    } catch (const TotalBeyondBooks& e) {
+        QCOMPARE(e.description(),
+            QStringLiteral("Debit Total 10,000,000,000,000.00 is too large: a total must stay below "
+                           "10,000,000,000,000.00."));
+    }
+    QVERIFY_THROWS_EXCEPTION(TotalBeyondBooks, CheckLines(lines, BalanceRule::NotChecked));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
 }
 
 QTEST_MAIN(TestPosting)

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include "common/BenchAccess.h"
 #include "common/BenchArgs.h"
 #include "common/BenchTiming.h"
 
@@ -41,7 +42,8 @@ using bench::best;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quillary-bench-figures [--date yyyy-MM-dd] [--repeat N] COMPANY.db\n");
+    std::fprintf(stderr,
+        "usage: quillary-bench-figures [--user NAME --password PASSWORD] [--date yyyy-MM-dd] [--repeat N] COMPANY.db\n");
     return 2;
 }
 
@@ -53,7 +55,7 @@ int main(int argc, char* argv[])
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::Args a;
     a.repeats = 3;
-    if (!bench::readArgs(app.arguments().mid(1), a, {QStringLiteral("--date")}))
+    if (!bench::readArgs(app.arguments().mid(1), a, QStringList{QStringLiteral("--date")} + bench::kUserOptions))
         return usage();
     const QDate date = a.values.contains(QStringLiteral("--date"))
         ? QDate::fromString(a.values.value(QStringLiteral("--date")), Qt::ISODate)
@@ -63,6 +65,8 @@ int main(int argc, char* argv[])
     const int repeats = a.repeats;
     const QString path = a.path;
 
+    if (bench::admit(a, "quillary-bench-figures") != 0)
+        return 1;
     const auto boxes = bench::answerBoxes(3);
 
     try {

@@ -1,6 +1,10 @@
-// quillary-bench-ledgerpdf fill COMPANY.db
-// quillary-bench-ledgerpdf pdf COMPANY.db OUT.pdf
-// quillary-bench-ledgerpdf view COMPANY.db
+// quillary-bench-ledgerpdf fill COMPANY.db [--user NAME --password PASSWORD]
+// quillary-bench-ledgerpdf pdf COMPANY.db OUT.pdf [--user NAME --password PASSWORD]
+// quillary-bench-ledgerpdf view COMPANY.db [--user NAME --password PASSWORD]
+//
+// A company with users opens only for one of them (common/BenchAccess.h); a
+// file written by quillary-gencompany --no-register needs none. The PDF is
+// written for its owner only (0600).
 //
 // fill: builds the continuous ledger of every account over the company's
 // latest session and writes it into the company's Printing (report 38), as
@@ -13,6 +17,7 @@
 // the longest time the event loop stood still meanwhile (a timer ticking
 // every 10 ms) and the time until the first page shows.
 #include "app/WindowRegistry.h"
+#include "common/BenchAccess.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -33,12 +38,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf | view COMPANY.db\n");
+    std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf | view COMPANY.db\n"
+                         "       each followed by [--user NAME --password PASSWORD]\n");
     return 2;
 }
 
@@ -139,10 +146,23 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    QString userName, password;
+    for (const auto& [option, value] : {std::pair{QStringLiteral("--user"), &userName},
+             std::pair{QStringLiteral("--password"), &password}}) {
+        const int i = args.indexOf(option);
+        if (i < 0)
+            continue;
+        if (i + 1 >= args.size())
+            return usage();
+        *value = args.at(i + 1);
+        args.remove(i, 2);
+    }
     if (args.size() < 2 || (args[0] == QLatin1String("pdf") && args.size() < 3)
         || (args[0] != QLatin1String("fill") && args[0] != QLatin1String("pdf") && args[0] != QLatin1String("view")))
         return usage();
+    if (bench::admit(args[1], userName, password, "quillary-bench-ledgerpdf") != 0)
+        return 1;
     paths::setProgramFolder(QCoreApplication::applicationDirPath());
     try {
         db::open(db::CompanyDatabase, QFileInfo(args[1]).absoluteFilePath());

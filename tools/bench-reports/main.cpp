@@ -7,6 +7,7 @@
 #include "BenchReports.h"
 
 #include "platform/Database.h"
+#include "common/BenchAccess.h"
 #include "common/BenchArgs.h"
 #include "platform/MessageBox.h"
 
@@ -55,7 +56,8 @@ qint64 busiestAccount(const Context& c)
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: quillary-bench-reports [--only SECTION[,SECTION...]] [--repeat N] COMPANY.db\n");
+    std::fprintf(stderr, "usage: quillary-bench-reports [--user NAME --password PASSWORD] [--only SECTION[,SECTION...]] "
+                         "[--repeat N] COMPANY.db\n");
     return 2;
 }
 } // namespace
@@ -67,7 +69,7 @@ int main(int argc, char* argv[])
     benchreports::Context c;
     bench::Args a;
     a.repeats = c.repeats;
-    if (!bench::readArgs(app.arguments().mid(1), a, {QStringLiteral("--only")}))
+    if (!bench::readArgs(app.arguments().mid(1), a, QStringList{QStringLiteral("--only")} + bench::kUserOptions))
         return usage();
     c.repeats = a.repeats;
     const QString path = a.path;
@@ -78,6 +80,8 @@ int main(int argc, char* argv[])
             return 2;
         }
 
+    if (bench::admit(a, "quillary-bench-reports") != 0)
+        return 1;
     const auto boxes = bench::answerBoxes(3);
 
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // The company set-up shared by the case benchmark programs.
 
+#include "common/BenchAccess.h"
 #include "common/BenchArgs.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
@@ -22,18 +23,21 @@ struct CompanyCopy {
     QString copy; // the copy worked on
 };
 
-// Reads "[--repeat N] COMPANY.db", answers every message box and copies the
-// company. 0 when the copy is ready; otherwise the exit code: 2 after the
-// usage line, 1 when the copy fails.
+// Reads "[--user NAME --password PASSWORD] [--repeat N] COMPANY.db", admits
+// the user (admit), answers every message box and copies the company. 0 when
+// the copy is ready; otherwise the exit code: 2 after the usage line, 1 when
+// the user is refused or the copy fails.
 inline int startOnCopy(const QStringList& args, const char* program, CompanyCopy& c)
 {
     Args a;
-    if (!readArgs(args, a)) {
-        std::fprintf(stderr, "usage: %s [--repeat N] COMPANY.db\n", program);
+    if (!readArgs(args, a, kUserOptions)) {
+        std::fprintf(stderr, "usage: %s [--user NAME --password PASSWORD] [--repeat N] COMPANY.db\n", program);
         return 2;
     }
     c.repeats = a.repeats;
     c.path = a.path;
+    if (admit(a, program) != 0)
+        return 1;
     answerBoxes();
     c.copy = copyCompany(c.dir, c.path, program);
     return c.copy.isEmpty() ? 1 : 0;

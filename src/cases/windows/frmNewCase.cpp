@@ -470,7 +470,7 @@ void frmNewCase::StartEntry()
         setState(State::NewCase);
         ui->txtTransactionType->setText(kNewCase);
         if (NumericValue(ui->txtVoucherID->text()) == 0) {
-            m_proposedCaseNo = QString::number(ProposeCaseNumber());
+            m_proposedCaseNo = QString::number(ProposeCaseNumber(kAgreementNoBox));
             ui->txtCaseNo->setText(m_proposedCaseNo);
         }
         ui->cboCalculationMethod->setCurrentIndex(1);

@@ -280,7 +280,7 @@ void frmOldCase::ProposeOldCaseNumber()
 {
     if (NumericValue(ui->txtVoucherID->text()) != 0)
         return;
-    m_proposedCaseNo = QString::number(ProposeCaseNumber());
+    m_proposedCaseNo = QString::number(ProposeCaseNumber(kCaseNoBox));
     ui->txtCaseNo->setText(m_proposedCaseNo);
 }
 

@@ -31,6 +31,13 @@ CREATE TABLE Path (
 
 INSERT INTO Path (DefaultPath) VALUES ('');
 
+-- One row (or none): the failed sign-in tries in a row, of every company,
+-- and the moment (milliseconds since 1970) before which no try is accepted.
+CREATE TABLE SignInTries (
+  Failures INTEGER,
+  NotBefore INTEGER
+);
+
 -- The printing work table of the case documents and receipts printed from the
 -- company list; the same 172 columns in the same order as the company
 -- database's Printing.

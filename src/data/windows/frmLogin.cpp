@@ -132,21 +132,36 @@ void frmLogin::okClicked()
 {
     // After several failures in a row a try is refused, unchecked, until the
     // wait is over; the throttle only compares times, nothing waits here.
+    // The count is kept in the company list: a try whose count cannot be
+    // read or written is not made.
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
-    if (!throttle.mayTry()) {
-        msg::show(signin::waitText(throttle.remainingMs()), msg::Buttons::Ok, msg::Icon::Exclamation, signin::kTitle);
+    try {
+        if (const qint64 wait = throttle.remainingMs(); wait > 0) {
+            msg::show(signin::waitText(wait), msg::Buttons::Ok, msg::Icon::Exclamation, signin::kTitle);
+            return;
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
         return;
     }
     signin::SignIn s(m_companyFolder);
     const auto outcome = s.signIn({ui->txtUserName->text(), ui->txtPassword->text(), m_companyId,
         ui->txtTime->text(), ui->txtDate->text()});
     if (outcome == signin::SignIn::Outcome::Refused) {
-        throttle.recordFailure();
+        try {
+            throttle.recordFailure();
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+        }
         msg::show(signin::kAccessDenied, msg::Buttons::Ok, msg::Icon::Critical, signin::kTitle);
         return;
     }
     if (s.passwordAccepted()) {
-        throttle.recordSuccess();
+        try {
+            throttle.recordSuccess();
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+        }
         // The clock and the time-out stop once the password is accepted.
         Timer1->stop();
         Timer2->stop();

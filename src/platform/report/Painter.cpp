@@ -1,5 +1,6 @@
 #include "platform/report/Painter.h"
 
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 #include "platform/report/Units.h"
 
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -158,8 +158,9 @@ bool writePdf(const PageSource& pages, const QString& path, const Progress& prog
 {
     const auto fail = [&] { return ProgramError(kSource, QStringLiteral("The file %1 could not be written.").arg(path)); };
     // Written beside the file and put in its place at the end: a file
-    // stopped halfway never stands under the name.
-    QSaveFile file(path);
+    // stopped halfway never stands under the name. Its owner alone reads it
+    // (0600): a printout carries parties and amounts.
+    privatefiles::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw fail();
     const int count = pages.pageCount();

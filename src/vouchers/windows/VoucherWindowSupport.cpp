@@ -8,6 +8,7 @@
 #include "platform/Rounding.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
 #include <QApplication>
@@ -167,6 +168,29 @@ QString ShowStoredHeader(const vouchers::StoredVoucher& v, QLineEdit* txtVoucher
         dtpDate->setDate(v.date);
     txtLongNarration->setText(v.longNarration);
     return note;
+}
+
+bool LinesRefused(const QList<vouchers::PostingLine>& lines)
+{
+    try {
+        vouchers::CheckLines(lines);
+    } catch (const ProgramError& e) {
+        msg::show(e.description());
+        return true;
+    }
+    return false;
+}
+
+bool NumberRefused(QLineEdit* box, const QString& boxName)
+{
+    try {
+        numbering::TypedNumber(boxName, box->text());
+    } catch (const numbering::NumberOutOfRange& e) {
+        msg::show(e.description());
+        box->setFocus();
+        return true;
+    }
+    return false;
 }
 
 } // namespace voucherwindows

@@ -6,8 +6,11 @@
 #include <QString>
 #include <functional>
 
+#include <QList>
+
 namespace vouchers {
 struct StoredVoucher;
+struct PostingLine;
 }
 
 class QDate;
@@ -61,6 +64,17 @@ QString AdmitStoredDate(QDateEdit* picker, const QDate& date, StoredUse use = St
 // lies outside the session (empty when inside).
 QString ShowStoredHeader(const vouchers::StoredVoucher& v, QLineEdit* txtVoucherID, QLineEdit* txtTranType,
     QLineEdit* txtVchNo, QDateEdit* dtpDate, QLineEdit* txtLongNarration);
+
+// The tests of the posting (vouchers::CheckLines) before a save: shows the
+// refusal ("Debit & Credit Totals Should be Equal", "No Entry to Save", a
+// side total beyond the books, ...) and returns true when the lines are
+// refused.
+bool LinesRefused(const QList<vouchers::PostingLine>& lines);
+
+// The number typed in a number box, before a save: a number beyond the bound
+// is refused with a message that quotes the text and names the box
+// (numbering::TypedNumber); the focus goes back to the box. True when refused.
+bool NumberRefused(QLineEdit* box, const QString& boxName);
 
 // True for a focus change caused by another window or a popup, which the
 // entry handlers leave alone.

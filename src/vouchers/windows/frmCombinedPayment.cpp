@@ -594,6 +594,8 @@ void frmCombinedPayment::SaveClicked()
             return;
         }
     }
+    if (voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
+        return;
     const QString type = transactionType();
     VoucherHeader header;
     header.transactionType = type;

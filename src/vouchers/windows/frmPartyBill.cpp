@@ -267,7 +267,7 @@ void frmPartyBill::OKClicked()
 void frmPartyBill::NewClicked()
 {
     if (ui->cmdNew->text() != kNew) {
-        if (!saveChecks())
+        if (!saveChecks() || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
             return;
         try {
             SaveSalesmanBill(shownBill());

@@ -111,10 +111,8 @@ void frmPayment::dateBoxEntered()
 void frmPayment::SaveClicked()
 {
     const QList<PostingLine> lines = voucherLines().postingLines();
-    if (!LinesBalance(lines)) {
-        msg::show(QStringLiteral("Debit & Credit Totals Should be Equal"));
+    if (voucherwindows::LinesRefused(lines) || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString type = transactionType();
     ui->txtTranType->setText(type);

@@ -8,6 +8,7 @@
 #include "ui/DatePickers.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/StoredVoucherActions.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/VoucherTypes.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -112,10 +113,8 @@ void frmPaymentModify::UpdateClicked()
     if (m_voucherId == 0)
         return;
     const QList<PostingLine> lines = voucherLines().postingLines();
-    if (!LinesBalance(lines)) {
-        msg::show(QStringLiteral("Debit & Credit Totals Should be Equal"));
+    if (voucherwindows::LinesRefused(lines) || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
         return;
-    }
     if (voucherLines().isEmpty()) {
         // The stored voucher keeps its lines; only Delete removes a voucher.
         msg::show(QStringLiteral("No Entry to Save"));

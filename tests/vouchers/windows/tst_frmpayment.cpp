@@ -47,7 +47,10 @@ private slots:
     void saveRefusesUnequalTotals();
     void saveWithoutLinesEmptiesTheWindow();
     void saveFailureKeepsTheWindow();
-    void zeroLinesBalanceAndSave();
+    void zeroLinesAreRefusedAsEmpty();
+    void saveShowsWhatThePostingRefuses_data();
+    void saveShowsWhatThePostingRefuses();
+    void searchForAMegabyteSaysItIsTooLong();
     void savesUnderTheHeaderAtSaveTime();
     void sidePresetOnActivation();
     void sidePresetInsideTheMainWindow();
@@ -449,7 +452,7 @@ void TestFrmPayment::saveFailureKeepsTheWindow()
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 2);
 }
 
-void TestFrmPayment::zeroLinesBalanceAndSave()
+void TestFrmPayment::zeroLinesAreRefusedAsEmpty()
 {
     testing::MessageRecorder boxes;
     QPointer<frmPayment> w = openPayment(QStringLiteral("CONTRA"));
@@ -459,16 +462,104 @@ void TestFrmPayment::zeroLinesBalanceAndSave()
     addLine(f, QStringLiteral("D"), Cash, QStringLiteral("Cash"), QStringLiteral("0.004"));
     QCOMPARE(f->LVDr->topLevelItem(0)->text(3), QStringLiteral("0.00"));
     QCOMPARE(focusName(), QStringLiteral("txtLongNarration"));
+    f->txtLongNarration->setText(QStringLiteral("kept"));
+    f->cmdSave->click();
+    // Lines that all come to 0.00 are no entry: nothing is stored and the
+    // window keeps what it shows.
+    QCOMPARE(boxes.lastText(), QStringLiteral("No Entry to Save"));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+    QCOMPARE(f->txtLongNarration->text(), QStringLiteral("kept"));
+    // With a line of a paisa the voucher saves. An empty number box is stored
+    // as 0, "12A" as 12.
+    addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("0.01"));
+    addLine(f, QStringLiteral("C"), Rent, QStringLiteral("Rent"), QStringLiteral("0.01"));
     f->cmdSave->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Contra Transaction Saved"));
-    QCOMPARE(vfix::tranRows(1), QStringList{QStringLiteral("1|Cash|D|0||1|2024-25|") + f->dtpDate->date().toString(Qt::ISODate)
-                                      + QStringLiteral("|Contra")});
-    // An empty number box is stored as 0, "12A" as 12.
     QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = 1")).toInt(), 0);
-    addLine(f, QStringLiteral("D"), Cash, QStringLiteral("Cash"), QStringLiteral("0.001"));
+    addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("1234.10"));
+    addLine(f, QStringLiteral("C"), Rent, QStringLiteral("Rent"), QStringLiteral("1234.10"));
     f->txtVchNo->setText(QStringLiteral("12A"));
     f->cmdSave->click();
     QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = 2")).toInt(), 12);
+}
+
+// What the posting refuses, the window shows for what it is, and keeps its
+// entry: sides of 10^13 (not "Debit & Credit Totals Should be Equal"), an
+// account another user deleted meanwhile, a balance carried beyond the
+// books, a number typed beyond twelve digits (quoted as typed, with the box's
+// name).
+void TestFrmPayment::saveShowsWhatThePostingRefuses_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("sides of the bound")
+        << "Debit Total 10,000,000,000,000.00 is too large: a total must stay below 10,000,000,000,000.00.";
+    QTest::newRow("account deleted meanwhile")
+        << "Account 'Wages' does not exist: another user may have deleted it. The voucher is not saved.";
+    QTest::newRow("balance beyond the books")
+        << "This voucher would carry the balance of Account 'Bank of Baroda' beyond 9,999,999,999,999.99. "
+           "The voucher is not saved.";
+    QTest::newRow("number of twenty digits") << "Vch No 1e20 is not valid: a number has at most 12 digits.";
+}
+
+void TestFrmPayment::saveShowsWhatThePostingRefuses()
+{
+    QFETCH(QString, refusal);
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment(QStringLiteral("CONTRA"));
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    if (row == QLatin1String("sides of the bound")) {
+        addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("5000000000000"));
+        addLine(f, QStringLiteral("D"), Wages, QStringLiteral("Wages"), QStringLiteral("5000000000000"));
+        addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("5000000000000"));
+        addLine(f, QStringLiteral("C"), Rent, QStringLiteral("Rent"), QStringLiteral("5000000000000"));
+    } else if (row == QLatin1String("account deleted meanwhile")) {
+        addLine(f, QStringLiteral("D"), Wages, QStringLiteral("Wages"), QStringLiteral("1234.10"));
+        addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("1234.10"));
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {Wages});
+    } else if (row == QLatin1String("balance beyond the books")) {
+        // The bank's opening balance is 5,000.00 Dr.
+        addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("9999999999995"));
+        addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("9999999999995"));
+    } else {
+        addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("1234.10"));
+        addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("1234.10"));
+        f->txtVchNo->setText(QStringLiteral("1e20"));
+    }
+    f->txtLongNarration->setText(QStringLiteral("kept"));
+    const int lines = f->LVDr->topLevelItemCount();
+    f->cmdSave->click();
+    QVERIFY2(boxes.lastText().contains(refusal), qPrintable(boxes.lastText()));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    QCOMPARE(f->LVDr->topLevelItemCount(), lines);
+    QCOMPARE(f->txtLongNarration->text(), QStringLiteral("kept"));
+}
+
+// A megabyte pasted into the account box: the search says the text is too
+// long, not the database engine's "pattern too complex".
+void TestFrmPayment::searchForAMegabyteSaysItIsTooLong()
+{
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->txtAccountName->setFocus();
+    // The box holds 32,767 characters: three bytes each for the search.
+    f->txtAccountName->setText(QString(1 << 20, QChar(0x20AC)));
+    QVERIFY(!boxes.shown().isEmpty());
+    QVERIFY2(boxes.lastText().contains(QStringLiteral("The text to search for is too long")), qPrintable(boxes.lastText()));
+    QVERIFY(!boxes.lastText().contains(QStringLiteral("too complex")));
+    // A name of ordinary length is looked up again.
+    boxes.clear();
+    f->txtAccountName->setText(QStringLiteral("ren"));
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(listColumn(f->lvwTemp, 1), QStringList{QStringLiteral("Rent")});
 }
 
 void TestFrmPayment::savesUnderTheHeaderAtSaveTime()
