@@ -41,9 +41,10 @@ std::optional<SessionRow> find(qint64 id)
     return rows.first();
 }
 
-bool nameExists(const QString& name)
+bool nameExists(const QString& name, qint64 exceptId)
 {
-    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Session WHERE SessionName = ?"), {name})
+    return db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT 1 FROM Session WHERE SessionName = ? AND SessionID <> ? LIMIT 1"), {name, exceptId})
         .isValid();
 }
 
@@ -82,9 +83,11 @@ std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive)
     return key;
 }
 
-void update(const SessionRow& row, bool makeOnlyActive)
+bool update(const SessionRow& row, bool makeOnlyActive)
 {
     db::Transaction t(db::CompanyDatabase);
+    if (nameExists(row.name, row.id))
+        return false;
     if (makeOnlyActive)
         markOthersInactive();
     db::exec(db::CompanyDatabase,
@@ -92,11 +95,28 @@ void update(const SessionRow& row, bool makeOnlyActive)
         {row.name, companies::dateToStored(row.startDate), companies::dateToStored(row.endDate),
             storedActive(row.active), row.id});
     t.commit();
+    return true;
 }
 
-void remove(qint64 id)
+bool used(qint64 id)
 {
+    for (const char* table : {"Voucher", "Tran", "Installments", "Receipt", "PDC", "Attachments", "PaperHirer",
+             "PaperG1", "PaperG2"})
+        if (db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT 1 FROM %1 WHERE SessionID = ? LIMIT 1").arg(QLatin1String(table)), {id})
+                .isValid())
+            return true;
+    return false;
+}
+
+bool remove(qint64 id)
+{
+    db::Transaction t(db::CompanyDatabase);
+    if (used(id))
+        return false;
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Session WHERE SessionID = ?"), {id});
+    t.commit();
+    return true;
 }
 
 } // namespace sessions

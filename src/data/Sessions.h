@@ -22,7 +22,9 @@ struct SessionRow {
 // text (without regard to case; * and ? keep their wildcard meaning).
 QList<SessionRow> list(const QString& search = {});
 std::optional<SessionRow> find(qint64 id);
-bool nameExists(const QString& name);
+// True when a session other than exceptId carries the name (without regard
+// to case).
+bool nameExists(const QString& name, qint64 exceptId = 0);
 
 // The key a new session takes: the largest SessionID of Session, Voucher and
 // Tran plus 1, so that no stored entry already carries it.
@@ -39,8 +41,15 @@ bool asksToMakeActive(const QString& typed);
 // every other row is marked "N"; the key is taken inside. Returns the new key,
 // or nothing (and nothing written) when a session of that name exists.
 std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive);
-// Writes the session back under its key, in one transaction with the marking.
-void update(const SessionRow& row, bool makeOnlyActive);
-void remove(qint64 id);
+// Writes the session back under its key, in one transaction with the
+// marking; the name is tested inside it against the other sessions. False
+// (and nothing written) when another session carries the name.
+bool update(const SessionRow& row, bool makeOnlyActive);
+// True when a stored entry (voucher, line, case row or receipt) carries the
+// session's key.
+bool used(qint64 id);
+// Deletes the session in one transaction that tests it unused first. False
+// (and nothing deleted) when an entry carries its key.
+bool remove(qint64 id);
 
 } // namespace sessions

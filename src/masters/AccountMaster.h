@@ -80,6 +80,7 @@ protected:
     Row rowToUpdate() const override;
     bool refusePreDefined() override;
     QList<UsedInTest> usedInTests() const override;
+    QList<NameCopy> nameCopies() const override;
     QString confirmText(const Row& stored) const override;
     void loadRowIntoBoxes(const Row& row) override;
     void clearBoxes() override;

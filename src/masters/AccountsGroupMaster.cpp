@@ -223,8 +223,17 @@ bool AccountsGroupMaster::refusePreDefined()
 
 QList<UsedInTest> AccountsGroupMaster::usedInTests() const
 {
+    // A group that holds sub-groups is refused like one that holds accounts:
+    // its branch would hang under a group that no longer exists.
     return {{QStringLiteral("SELECT 1 FROM Account WHERE AccountsGroupID = ? LIMIT 1"),
-        QStringLiteral("This master has been used in account and can not be deleted")}};
+                QStringLiteral("This master has been used in account and can not be deleted")},
+        {QStringLiteral("SELECT 1 FROM AccountsGroup WHERE UnderGroupID = ? LIMIT 1"),
+            QStringLiteral("This master has been used in accounts group and can not be deleted")}};
+}
+
+QList<NameCopy> AccountsGroupMaster::nameCopies() const
+{
+    return {{QStringLiteral("Account"), kID, kName, {}}, {QStringLiteral("AccountsGroup"), kParentID, kParent, {}}};
 }
 
 void AccountsGroupMaster::loadRowIntoBoxes(const Row& row)

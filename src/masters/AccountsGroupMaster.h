@@ -46,6 +46,7 @@ protected:
     Row rowToUpdate() const override;
     bool refusePreDefined() override;
     QList<UsedInTest> usedInTests() const override;
+    QList<NameCopy> nameCopies() const override;
     void loadRowIntoBoxes(const Row& row) override;
     void clearBoxes() override;
     void addPrepared() override;

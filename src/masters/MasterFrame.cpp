@@ -229,10 +229,11 @@ Row MasterFrame::rowToUpdate() const
     return row;
 }
 
-bool MasterFrame::nameTaken(const QString& name) const
+bool MasterFrame::nameTaken(const QString& name, qint64 exceptKey) const
 {
     return db::scalar(db::CompanyDatabase,
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(m_table, m_nameColumn), {name})
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 <> ? LIMIT 1").arg(m_table, m_nameColumn, m_keyColumn),
+        {name, exceptKey})
         .isValid();
 }
 
@@ -320,8 +321,13 @@ void MasterFrame::updateClicked()
     std::optional<Refusal> refusal;
     try {
         db::Transaction t(db::CompanyDatabase);
-        // A refusal writes nothing: the guard rolls back.
-        refusal = checkBeforeUpdate();
+        // A refusal writes nothing: the guard rolls back. A new name is
+        // tested against the other rows where no other user can store it
+        // between the test and the write.
+        if (nameTaken(m_boxes.value(m_nameColumn), keyValue()))
+            refusal = Refusal{kMasterExists, m_texts.createTitle, msg::Icon::Information, m_nameColumn};
+        else
+            refusal = checkBeforeUpdate();
         if (!refusal) {
             const Row row = rowToUpdate();
             QStringList sets;
@@ -337,6 +343,7 @@ void MasterFrame::updateClicked()
                 values);
             if (q.numRowsAffected() == 0)
                 throw rowGone();
+            rewriteNameCopies();
             t.commit();
         }
     } catch (const std::exception& e) {
@@ -357,6 +364,24 @@ void MasterFrame::updateClicked()
     clearBoxes();
     fillMasterList();
     msg::info(m_texts.updated);
+}
+
+void MasterFrame::rewriteNameCopies()
+{
+    // Other rows carry the name they were written with: the new name goes
+    // into every one of them, so that every window shows and finds the row
+    // by its name now. A change of case alone is a change too.
+    const QString name = m_boxes.value(m_nameColumn);
+    const qint64 key = keyValue();
+    for (const NameCopy& c : nameCopies()) {
+        QString where = c.idColumn + QStringLiteral(" = ?");
+        if (!c.only.isEmpty())
+            where += QStringLiteral(" AND ") + c.only;
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND %2 IS NOT ? COLLATE BINARY")
+                .arg(c.table, c.nameColumn, where),
+            {name, key, name});
+    }
 }
 
 std::optional<Refusal> MasterFrame::usedInRefusal(qint64 key) const
@@ -514,7 +539,7 @@ MasterTexts textsFor(const QString& noun)
 
 SimpleMaster::SimpleMaster(const SimpleMasterDef& def, QObject* parent)
     : MasterFrame(def.table, def.keyColumn, def.nameColumn, simpleColumns(def), def.texts, parent),
-      m_usedIn(def.usedIn)
+      m_usedIn(def.usedIn), m_nameCopies(def.nameCopies)
 {
 }
 
@@ -523,7 +548,11 @@ SimpleMasterDef payeeMaster()
     return {QStringLiteral("Payee"), QStringLiteral("PayeeID"), QStringLiteral("PayeeName"), {},
         textsFor(QStringLiteral("Payee")),
         {{QStringLiteral("SELECT 1 FROM Account WHERE PayeeID = ? LIMIT 1"),
-            QStringLiteral("This Payee has been used in Account and can not be deleted")}}};
+             QStringLiteral("This Payee has been used in Account and can not be deleted")},
+            {QStringLiteral("SELECT 1 FROM TDSRates WHERE PayeeID = ? LIMIT 1"),
+                QStringLiteral("This Payee has been used in TDS Rates and can not be deleted")}},
+        {{QStringLiteral("Account"), QStringLiteral("PayeeID"), QStringLiteral("PayeeName"), {}},
+            {QStringLiteral("TDSRates"), QStringLiteral("PayeeID"), QStringLiteral("PayeeName"), {}}}};
 }
 
 SimpleMasterDef tdsCategoryMaster()
@@ -531,21 +560,40 @@ SimpleMasterDef tdsCategoryMaster()
     return {QStringLiteral("TDSCategory"), QStringLiteral("TDSCategoryID"), QStringLiteral("TDSCategoryName"),
         {QStringLiteral("Section"), QStringLiteral("Code")}, textsFor(QStringLiteral("TDSCategory")),
         {{QStringLiteral("SELECT 1 FROM Account WHERE TDSCategoryID = ? LIMIT 1"),
-            QStringLiteral("This TDSCategory has been used in Account and can not be deleted")}}};
+             QStringLiteral("This TDSCategory has been used in Account and can not be deleted")},
+            {QStringLiteral("SELECT 1 FROM TDSRates WHERE TDSCategoryID = ? LIMIT 1"),
+                QStringLiteral("This TDSCategory has been used in TDS Rates and can not be deleted")}},
+        {{QStringLiteral("Account"), QStringLiteral("TDSCategoryID"), QStringLiteral("TDSCategoryName"), {}},
+            {QStringLiteral("TDSRates"), QStringLiteral("TDSCategoryID"), QStringLiteral("TDSCategoryName"), {}}}};
 }
 
 SimpleMasterDef articleMaster()
 {
+    // A case names its article by key (old cases) or by the name alone (new
+    // cases store the key 0).
     return {QStringLiteral("Article"), QStringLiteral("ArticleID"), QStringLiteral("ArticleName"), {},
         textsFor(QStringLiteral("Article")),
         {{QStringLiteral("SELECT 1 FROM Items WHERE ArticleID = ? LIMIT 1"),
-            QStringLiteral("This Article has been used in items and can not be deleted")}}};
+             QStringLiteral("This Article has been used in items and can not be deleted")},
+            {QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case') AND "
+                            "(ArticleID = ? OR ArticleName = (SELECT ArticleName FROM Article WHERE ArticleID = ?)) "
+                            "LIMIT 1"),
+                QStringLiteral("This Article has been used in cases and can not be deleted")}},
+        {}};
 }
 
 SimpleMasterDef paperMaster()
 {
+    // Every case records every paper, received or not.
+    const QString used = QStringLiteral("This Paper has been used in cases and can not be deleted");
     return {QStringLiteral("Paper"), QStringLiteral("PaperID"), QStringLiteral("PaperName"), {},
-        textsFor(QStringLiteral("Paper")), {}};
+        textsFor(QStringLiteral("Paper")),
+        {{QStringLiteral("SELECT 1 FROM PaperHirer WHERE PaperID = ? LIMIT 1"), used},
+            {QStringLiteral("SELECT 1 FROM PaperG1 WHERE PaperID = ? LIMIT 1"), used},
+            {QStringLiteral("SELECT 1 FROM PaperG2 WHERE PaperID = ? LIMIT 1"), used}},
+        {{QStringLiteral("PaperHirer"), QStringLiteral("PaperID"), QStringLiteral("PaperName"), {}},
+            {QStringLiteral("PaperG1"), QStringLiteral("PaperID"), QStringLiteral("PaperName"), {}},
+            {QStringLiteral("PaperG2"), QStringLiteral("PaperID"), QStringLiteral("PaperName"), {}}}};
 }
 
 } // namespace masters

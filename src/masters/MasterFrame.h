@@ -41,6 +41,16 @@ struct UsedInTest {
     QString message;
 };
 
+// A column of another table that carries a master's name beside its key
+// (idColumn): an update writes the new name into it. only: a further
+// condition on the rows, or empty.
+struct NameCopy {
+    QString table;
+    QString idColumn;
+    QString nameColumn;
+    QString only;
+};
+
 // A refusal decided inside a transaction: the box it shows and the box that
 // gets the focus (none when empty). The frame shows it only once the
 // transaction has ended, so that no lock is held while the box waits for the
@@ -151,6 +161,9 @@ protected:
     // show nothing and return the refusal, which the frame shows after the
     // rollback.
     virtual std::optional<Refusal> checkBeforeUpdate() { return std::nullopt; }
+    // The columns that carry the master's name; an update rewrites them
+    // inside its transaction, after the row.
+    virtual QList<NameCopy> nameCopies() const { return {}; }
     // True when the loaded row is pre-defined; shows the refusal itself.
     virtual bool refusePreDefined() { return false; }
     virtual QList<UsedInTest> usedInTests() const { return {}; }
@@ -164,11 +177,12 @@ protected:
     virtual void stateEntered(FrameState) {}
 
     // --- helpers for the hooks
-    // The unique-name test: true when a stored row carries the name, as the
-    // name column compares it (without regard to case). Leaving the name box
-    // during an addition runs it, and the save repeats it inside its
-    // transaction. Throws db::SqlError.
-    bool nameTaken(const QString& name) const;
+    // The unique-name test: true when a stored row other than the one under
+    // exceptKey carries the name, as the name column compares it (without
+    // regard to case). Leaving the name box during an addition runs it; the
+    // save and the update repeat it inside their transactions. Throws
+    // db::SqlError.
+    bool nameTaken(const QString& name, qint64 exceptKey = 0) const;
     QList<Row> selectRows(const QString& sql, const QVariantList& values = {}) const;
     QList<Row> rowByKey(qint64 key) const;
     void setState(FrameState state);
@@ -188,6 +202,7 @@ protected:
 private:
     void beginAdd();
     void save();
+    void rewriteNameCopies();
 
     QString m_table;
     QString m_keyColumn;
@@ -201,8 +216,8 @@ private:
     bool m_focusSelects = false;
 };
 
-// The four small masters: a key, a name and further text columns, an
-// optional used-in test, no pre-defined rows.
+// The four small masters: a key, a name and further text columns, the
+// used-in tests of every table that names a row, no pre-defined rows.
 struct SimpleMasterDef {
     QString table;
     QString keyColumn;
@@ -210,6 +225,7 @@ struct SimpleMasterDef {
     QStringList extraColumns;
     MasterTexts texts;
     QList<UsedInTest> usedIn;
+    QList<NameCopy> nameCopies;
 };
 
 class SimpleMaster : public MasterFrame {
@@ -219,9 +235,11 @@ public:
 
 protected:
     QList<UsedInTest> usedInTests() const override { return m_usedIn; }
+    QList<NameCopy> nameCopies() const override { return m_nameCopies; }
 
 private:
     QList<UsedInTest> m_usedIn;
+    QList<NameCopy> m_nameCopies;
 };
 
 SimpleMasterDef payeeMaster();

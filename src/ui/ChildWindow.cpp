@@ -37,6 +37,13 @@ void ChildWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void ChildWindow::moveFocusOutOf(QWidget* part, QWidget* to)
+{
+    QWidget* f = focusWidget();
+    if (f && part && (f == part || part->isAncestorOf(f)) && to)
+        to->setFocus(Qt::OtherFocusReason);
+}
+
 void ChildWindow::focusChanged(QWidget* old, QWidget* now)
 {
     if (now || !old || !isAncestorOf(old))

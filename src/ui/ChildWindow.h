@@ -44,6 +44,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Call before part is disabled or hidden: when this window's focused
+    // control lies in part, the focus goes to `to`. The window keeps its
+    // focused control even while it is not the active one (a message box is
+    // open), so it comes back to the front with the focus on `to` instead of
+    // handing the focus, and the front, to another window.
+    void moveFocusOutOf(QWidget* part, QWidget* to);
     // Set while the company closes its windows, so the question is not asked twice.
     bool m_closeConfirmed = false;
     friend class WindowRegistry;

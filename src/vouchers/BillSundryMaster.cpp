@@ -84,9 +84,11 @@ std::optional<BillSundryRow> ReadSundry(qint64 id)
     return rows.first();
 }
 
-bool NameExists(const QString& name)
+bool NameExists(const QString& name, qint64 exceptId)
 {
-    return db::scalar(conn(), QStringLiteral("SELECT 1 FROM BillSundry WHERE BillSundryName = ? LIMIT 1"), {name})
+    return db::scalar(conn(),
+        QStringLiteral("SELECT 1 FROM BillSundry WHERE BillSundryName = ? AND BillSundryID <> ? LIMIT 1"),
+        {name, exceptId})
         .isValid();
 }
 
@@ -119,6 +121,8 @@ qint64 AddSundry(const BillSundryRow& row)
 void UpdateSundry(const BillSundryRow& row)
 {
     db::Transaction tx(conn());
+    if (NameExists(row.name, row.id))
+        throw SundryNameTaken();
     db::exec(conn(),
         QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, Percentage = ?, Symbol = ?, BillSundryType = ?, "
                        "AccountID = ?, AccountName = ?, ApplyOn = ?, IE = ? WHERE BillSundryID = ?"),

@@ -40,12 +40,13 @@ SundryQuery OneSundry(qint64 id);
 QList<BillSundryRow> ReadSundries(const SundryQuery& query);
 std::optional<BillSundryRow> ReadSundry(qint64 id);
 
-// True when a sundry of that name (compared without regard to case) exists.
-bool NameExists(const QString& name);
+// True when a sundry other than exceptId carries the name (compared without
+// regard to case).
+bool NameExists(const QString& name, qint64 exceptId = 0);
 // True when a bill line carries the sundry.
 bool SundryUsed(qint64 id);
 
-// The refusal of a new sundry whose name another sundry already has
+// The refusal of a new or changed sundry whose name another sundry already has
 // (another user may have added it since the name was checked). Nothing was
 // written.
 class SundryNameTaken : public ProgramError {
@@ -59,7 +60,8 @@ public:
 // Writes a new sundry under the largest id plus 1 (taken inside the
 // transaction) and returns the id; SundryNameTaken when the name exists.
 qint64 AddSundry(const BillSundryRow& row);
-// Writes the sundry of row.id again.
+// Writes the sundry of row.id again; SundryNameTaken (nothing written) when
+// another sundry has the name.
 void UpdateSundry(const BillSundryRow& row);
 // Removes an unused sundry; false (and nothing removed) when it is used.
 bool DeleteSundry(qint64 id);

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace fixture;
@@ -41,9 +42,111 @@ private slots:
         voucher(10, QStringLiteral("Journal"), "2013-05-01", {{QStringLiteral("SessionID"), 2}});
         tran(10, "2013-05-01", 1, "D", 5.0);
         exec(QStringLiteral("UPDATE Tran SET SessionID = 3"));
-        sessions::remove(second);
-        // Vouchers still carry 2 and lines 3: the next key passes both.
+        // A session that vouchers carry stays.
+        QVERIFY(!sessions::remove(second));
+        QVERIFY(sessions::find(second));
+        // Lines carry 3, which no session has: the next key passes it.
         QCOMPARE(sessions::add(row(QStringLiteral("2014-15"), QStringLiteral("N")), false).value_or(0), 4);
+    }
+
+    void removeRefusedWhileEntriesCarryIt_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char* t : {"Voucher", "Tran", "Installments", "Receipt", "PDC", "Attachments", "PaperHirer",
+                 "PaperG1", "PaperG2"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+        QTest::newRow("none") << QString();
+    }
+    void removeRefusedWhileEntriesCarryIt()
+    {
+        QFETCH(QString, table);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
+        sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false);
+        if (!table.isEmpty())
+            exec(QStringLiteral("INSERT INTO %1 (VoucherID, SessionID) VALUES (10, 2)").arg(table));
+        // Through the window: the second session loaded, Delete, Yes.
+        frmSession w;
+        w.openWith({});
+        w.show();
+        auto* lv = fixtures::control<QTreeWidget>(&w, "lv1");
+        lv->setCurrentItem(lv->topLevelItem(1));
+        emit lv->itemDoubleClicked(lv->topLevelItem(1), 1);
+        QCOMPARE(fixtures::control<QLineEdit>(&w, "txtSessionName")->text(), QStringLiteral("2013-14"));
+        QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdDelete"), Qt::LeftButton);
+        if (table.isEmpty()) {
+            QCOMPARE(boxes.lastText(), QStringLiteral("Session Deleted"));
+            QVERIFY(!sessions::find(2));
+        } else {
+            QCOMPARE(boxes.shown().size(), 1);
+            QCOMPARE(boxes.lastText(), QStringLiteral("This master has been used in transaction and can not be deleted"));
+            QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Delete"));
+            QVERIFY(sessions::find(2));
+        }
+    }
+
+    void removeTestsInsideItsTransaction()
+    {
+        // A voucher written in the session after the question was answered.
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
+        frmSession w;
+        w.openWith({});
+        w.show();
+        auto* lv = fixtures::control<QTreeWidget>(&w, "lv1");
+        lv->setCurrentItem(lv->topLevelItem(0));
+        emit lv->itemDoubleClicked(lv->topLevelItem(0), 1);
+        boxes.onShown([](const msg::Shown& shown) {
+            if (shown.buttons == msg::Buttons::YesNo)
+                exec(QStringLiteral("INSERT INTO Voucher (VoucherID, SessionID) VALUES (10, 1)"));
+        });
+        QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.lastText(), QStringLiteral("This master has been used in transaction and can not be deleted"));
+        QVERIFY(sessions::find(1));
+    }
+
+    void updateRefusesAnotherSessionsName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another session's name") << "2012-13" << true;
+        QTest::newRow("another session's name in capitals") << "SPECIAL" << true;
+        QTest::newRow("its own name in capitals") << "2013-14B" << false;
+        QTest::newRow("a free name") << "2014-15" << false;
+    }
+    void updateRefusesAnotherSessionsName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
+        sessions::add(row(QStringLiteral("special"), QStringLiteral("N")), false);
+        sessions::add(row(QStringLiteral("2013-14b"), QStringLiteral("N")), false);
+        frmSession w;
+        w.openWith({});
+        w.show();
+        auto* lv = fixtures::control<QTreeWidget>(&w, "lv1");
+        lv->setCurrentItem(lv->topLevelItem(2));
+        emit lv->itemDoubleClicked(lv->topLevelItem(2), 1);
+        auto* name = fixtures::control<QLineEdit>(&w, "txtSessionName");
+        QCOMPARE(name->text(), QStringLiteral("2013-14b"));
+        name->setText(typed);
+        QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
+        if (refused) {
+            QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+            QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Create Session"));
+            QCOMPARE(sessions::find(3)->name, QStringLiteral("2013-14b"));
+            // The edit stays open with the typed name.
+            QCOMPARE(name->text(), typed);
+            QCOMPARE(fixtures::control<QPushButton>(&w, "cmdClose")->text(), QStringLiteral("&Cancel"));
+        } else {
+            QCOMPARE(boxes.lastText(), QStringLiteral("Session Updated"));
+            QCOMPARE(sessions::find(3)->name, typed);
+        }
     }
 
     void activeMark_data()

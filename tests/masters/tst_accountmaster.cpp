@@ -298,21 +298,118 @@ private slots:
         }
     }
 
-    void updateRenamesToAStoredName()
+    void updateRefusesAStoredName()
     {
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         AccountMaster f;
         f.open();
         f.listActivated(QStringLiteral("2"));
-        f.setBox(QStringLiteral("AccountName"), QStringLiteral("Cash"));
+        f.setBox(QStringLiteral("AccountName"), QStringLiteral("cash"));
         f.nameLeft();
         f.updateClicked();
         QCOMPARE(boxes.shown().size(), 1);
-        QCOMPARE(boxes.lastText(), QStringLiteral("Account updated"));
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = 'Cash'")).toLongLong(), 2);
-        QCOMPARE(value(QStringLiteral("SELECT PrintName FROM Account WHERE AccountID = 2")).toString(),
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Create Account"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = 'Cash'")).toLongLong(), 1);
+        QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 2")).toString(),
             QStringLiteral("Stock"));
+        QCOMPARE(f.state(), FrameState::Editing);
+        QCOMPARE(f.takeFocusRequest(), QStringLiteral("AccountName"));
+    }
+
+    void renameReachesEveryEntry_data()
+    {
+        QTest::addColumn<QString>("write");   // a row naming :id as 'Ram Lal' (and account 1 as 'Cash')
+        QTest::addColumn<QString>("read");    // the name the row carries now
+        QTest::newRow("line") << "INSERT INTO Tran (VoucherID, AccountID, AccountName, DC, Amount) "
+                                 "VALUES (7, :id, 'Ram Lal', 'D', 1234.10)"
+                              << "SELECT AccountName FROM Tran WHERE VoucherID = 7";
+        QTest::newRow("party of a voucher")
+            << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, AccountName) VALUES (7, 'Payment', :id, 'Ram Lal')"
+            << "SELECT AccountName FROM Voucher WHERE VoucherID = 7";
+        QTest::newRow("payment mode of a case")
+            << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, AccountName, AccountID1, AccountName1) "
+               "VALUES (7, 'New Case', 1, 'Cash', :id, 'Ram Lal')"
+            << "SELECT AccountName || '/' || AccountName1 FROM Voucher WHERE VoucherID = 7";
+        QTest::newRow("second account of a closure")
+            << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, AccountName, TransactionAccountID, "
+               "TransactionAccountName) VALUES (7, 'Close Case', 1, 'Cash', :id, 'Ram Lal')"
+            << "SELECT AccountName || '/' || TransactionAccountName FROM Voucher WHERE VoucherID = 7";
+        QTest::newRow("salesman of a case")
+            << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, AccountName, ON1, OT1) "
+               "VALUES (7, 'New Case', 1, 'Cash', :id, 'Ram Lal')"
+            << "SELECT AccountName || '/' || OT1 FROM Voucher WHERE VoucherID = 7";
+        QTest::newRow("a number column of a payment is no account")
+            << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, AccountName, ON1, OT1) "
+               "VALUES (7, 'Payment', 1, 'Cash', :id, 'Ram Lal')"
+            << "SELECT AccountName || '/' || OT1 FROM Voucher WHERE VoucherID = 7";
+        QTest::newRow("receipt line and its salesman")
+            << "INSERT INTO Receipt (VoucherID, AccountID, AccountName, ON1, OT1) VALUES (7, :id, 'Ram Lal', :id, 'Ram Lal')"
+            << "SELECT AccountName || '/' || OT1 FROM Receipt WHERE VoucherID = 7";
+        for (const char* table : {"Installments", "PDC", "PaperHirer", "PaperG1", "PaperG2", "Attachments"})
+            QTest::addRow("a row of a case in %s", table)
+                << QStringLiteral("INSERT INTO %1 (VoucherID, AccountID, AccountName) VALUES (7, :id, 'Ram Lal')").arg(table)
+                << QStringLiteral("SELECT AccountName FROM %1 WHERE VoucherID = 7").arg(table);
+        QTest::newRow("bill line") << "INSERT INTO [Transaction] (VoucherID, AccountID, AccountName) VALUES (7, :id, 'Ram Lal')"
+                                   << "SELECT AccountName FROM [Transaction] WHERE VoucherID = 7";
+        QTest::newRow("VAT record")
+            << "INSERT INTO Vat (VoucherID, AccountID, AccountName, PartyID, PartyName, TransactionAccountID, "
+               "TransactionAccountName) VALUES (7, 1, 'Cash', :id, 'Ram Lal', :id, 'Ram Lal')"
+            << "SELECT AccountName || '/' || PartyName || '/' || TransactionAccountName FROM Vat WHERE VoucherID = 7";
+        QTest::newRow("bill sundry")
+            << "INSERT INTO BillSundry (BillSundryID, BillSundryName, AccountID, AccountName) VALUES (50, 'Cartage', :id, 'Ram Lal')"
+            << "SELECT AccountName FROM BillSundry WHERE BillSundryID = 50";
+    }
+    void renameReachesEveryEntry()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, read);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        AccountMaster f;
+        f.open();
+        const qint64 id = addAccount(f, QStringLiteral("Ram Lal"));
+        exec(QString(write).replace(QStringLiteral(":id"), QString::number(id)));
+        const QString before = value(read).toString();
+        QVERIFY(before.contains(QStringLiteral("Ram Lal")));
+        f.listActivated(QString::number(id));
+        f.setBox(QStringLiteral("AccountName"), QStringLiteral("Ram Lal Sharma"));
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Account updated"));
+        QString expected = before;
+        // Only the columns that name this account change: a number column of
+        // a voucher that names no account keeps its text.
+        if (QByteArray(QTest::currentDataTag()).contains("no account"))
+            QCOMPARE(value(read).toString(), before);
+        else
+            QCOMPARE(value(read).toString(), expected.replace(QStringLiteral("Ram Lal"), QStringLiteral("Ram Lal Sharma")));
+        // The account's lines are found by the new name.
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran WHERE AccountName = 'Ram Lal'")).toLongLong(), 0);
+    }
+
+    void renameIsOneTransaction()
+    {
+        // A write that fails half-way leaves the account and its lines under
+        // the old name together.
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        AccountMaster f;
+        f.open();
+        const qint64 id = addAccount(f, QStringLiteral("Ram Lal"));
+        exec(QStringLiteral("INSERT INTO Tran (VoucherID, AccountID, AccountName, DC, Amount) VALUES (7, ?, 'Ram Lal', 'D', 5)"),
+            {id});
+        exec(QStringLiteral("CREATE TRIGGER noVat BEFORE UPDATE ON Vat BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        exec(QStringLiteral("INSERT INTO Vat (VoucherID, PartyID, PartyName) VALUES (7, ?, 'Ram Lal')"), {id});
+        f.listActivated(QString::number(id));
+        f.setBox(QStringLiteral("AccountName"), QStringLiteral("Ram Lal Sharma"));
+        f.updateClicked();
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Error No. : ")));
+        QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString(),
+            QStringLiteral("Ram Lal"));
+        QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Tran WHERE VoucherID = 7")).toString(),
+            QStringLiteral("Ram Lal"));
+        QCOMPARE(f.state(), FrameState::Editing);
     }
 
     void updatedPreDefinedAccountStaysProtected()
@@ -340,36 +437,50 @@ private slots:
     void deleteRefusals_data()
     {
         QTest::addColumn<QString>("use");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("not used") << "" << false;
+        QTest::addColumn<QString>("message"); // empty: deleted
+        const QString used = QStringLiteral("This master has been used in transaction and can not be deleted");
+        const QString usedInMaster = QStringLiteral("This master has been used in other masters and can not be deleted");
+        QTest::newRow("not used") << "" << "";
         QTest::newRow("a posting") << "INSERT INTO Tran (VoucherID, AccountID, DC, Amount) VALUES (1, :id, 'D', 5)"
-                                   << true;
+                                   << used;
         QTest::newRow("party of a case")
-            << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID) VALUES (1, 'New Case', :id)" << true;
+            << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID) VALUES (1, 'New Case', :id)" << used;
         QTest::newRow("payment mode of a case")
             << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, AccountID1) VALUES (1, 'New Case', 1, :id)"
-            << true;
+            << used;
         QTest::newRow("salesman of a case")
             << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, ON1) VALUES (1, 'New Case', 1, :id)"
-            << true;
+            << used;
         QTest::newRow("salesman of a receipt")
             << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, ON1) VALUES (1, 'Installment Receipt', 1, :id)"
-            << true;
+            << used;
         QTest::newRow("second account of a refund")
             << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, TransactionAccountID) VALUES (1, 'Refund', 1, :id)"
-            << true;
+            << used;
         QTest::newRow("a number column of a payment")
             << "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, ON1) VALUES (1, 'Payment', 1, :id)"
-            << false;
+            << "";
         QTest::newRow("salesman line of a receipt")
-            << "INSERT INTO Receipt (VoucherID, AccountID, ON1) VALUES (1, 1, :id)" << true;
+            << "INSERT INTO Receipt (VoucherID, AccountID, ON1) VALUES (1, 1, :id)" << used;
         QTest::newRow("party of a purchase bill line")
-            << "INSERT INTO [Transaction] (VoucherID, AccountID) VALUES (1, :id)" << true;
+            << "INSERT INTO [Transaction] (VoucherID, AccountID) VALUES (1, :id)" << used;
+        for (const char* table : {"Installments", "PDC", "PaperHirer", "PaperG1", "PaperG2", "Attachments"})
+            QTest::addRow("a row of a case in %s", table)
+                << QStringLiteral("INSERT INTO %1 (VoucherID, AccountID) VALUES (1, :id)").arg(table) << used;
+        QTest::newRow("party of a VAT record") << "INSERT INTO Vat (VoucherID, PartyID) VALUES (1, :id)" << used;
+        QTest::newRow("account of a bill sundry")
+            << "INSERT INTO BillSundry (BillSundryID, BillSundryName, AccountID) VALUES (50, 'Cartage', :id)"
+            << usedInMaster;
+        QTest::newRow("account of a purchase type")
+            << "INSERT INTO PurchaseType (PurchaseTypeID, PurchaseTypeName, AccountID) VALUES (50, 'Local', :id)"
+            << usedInMaster;
+        QTest::newRow("account of a sale type")
+            << "INSERT INTO SaleType (SaleTypeID, SaleTypeName, AccountID) VALUES (50, 'Local', :id)" << usedInMaster;
     }
     void deleteRefusals()
     {
         QFETCH(QString, use);
-        QFETCH(bool, refused);
+        QFETCH(QString, message);
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         AccountMaster f;
@@ -381,9 +492,9 @@ private slots:
         boxes.clear();
         f.deleteClicked();
         const bool stored = value(QStringLiteral("SELECT count(*) FROM Account WHERE AccountID = ?"), {id}).toInt();
-        if (refused) {
+        if (!message.isEmpty()) {
             QCOMPARE(boxes.shown().size(), 1);
-            QCOMPARE(boxes.lastText(), QStringLiteral("This master has been used in transaction and can not be deleted"));
+            QCOMPARE(boxes.lastText(), message);
             QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Delete"));
             QVERIFY(stored);
             QCOMPARE(f.state(), FrameState::Editing);

@@ -223,11 +223,11 @@ private slots:
         f.open();
         f.listActivated(QStringLiteral("19"));
         QCOMPARE(f.box(QStringLiteral("UnderGroupID")), QStringLiteral("9"));
-        // Renamed to the name of another group, and made primary.
-        f.setBox(QStringLiteral("AccountsGroupName"), QStringLiteral("Capital Account"));
+        // Renamed and made primary.
+        f.setBox(QStringLiteral("AccountsGroupName"), QStringLiteral("Other Incomes"));
         f.setPrimary(QStringLiteral("Y"));
         f.updateClicked();
-        QCOMPARE(storedRow(19), QStringLiteral("Capital Account|Y|0||C|N"));
+        QCOMPARE(storedRow(19), QStringLiteral("Other Incomes|Y|0||C|N"));
     }
 
     void underGroupLookup()
@@ -263,6 +263,9 @@ private slots:
         QTest::newRow("pre-defined, used") << qint64(16) << "This is a pre-defined master and you can not delete it";
         QTest::newRow("own group, used") << qint64(41) << "This master has been used in account and can not be deleted";
         QTest::newRow("own group, unused") << qint64(40) << "";
+        QTest::newRow("own group with a sub-group and no accounts")
+            << qint64(42) << "This master has been used in accounts group and can not be deleted";
+        QTest::newRow("own sub-group without accounts") << qint64(43) << "";
     }
     void deleteRefusals()
     {
@@ -274,6 +277,9 @@ private slots:
                             "(41, 'Brokers', 'N', 17, 'Sundry Creditors', 'D', 'Y')"));
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (100, 'B1', 41), "
                             "(101, 'D1', 16)"));
+        // An area whose hirers sit in its sub-groups only.
+        exec(QStringLiteral("INSERT INTO AccountsGroup VALUES (42, 'Area 4', 'N', 16, 'Sundry Debtors', 'D', 'Y'), "
+                            "(43, 'Area 4 North', 'N', 42, 'Area 4', 'D', 'Y')"));
         AccountsGroupMaster f;
         f.open();
         f.listActivated(QString::number(group));
@@ -283,7 +289,8 @@ private slots:
             value(QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = ?"), {group}).toInt();
         if (message.isEmpty()) {
             QCOMPARE(boxes.shown().at(0).text,
-                QStringLiteral("AccountsGroup Name: Agents\rAre you sure you want to Delete this Account Group?"));
+                QStringLiteral("AccountsGroup Name: %1\rAre you sure you want to Delete this Account Group?")
+                    .arg(group == 40 ? QStringLiteral("Agents") : QStringLiteral("Area 4 North")));
             QCOMPARE(boxes.lastText(), QStringLiteral("Accounts Group Deleted"));
             QVERIFY(!stored);
         } else {
@@ -292,6 +299,56 @@ private slots:
             QCOMPARE(boxes.shown().last().title, QStringLiteral("Can Not Delete"));
             QVERIFY(stored);
         }
+    }
+
+    void subGroupAddedAfterTheQuestionRefusesTheDelete()
+    {
+        // Another user places a group under this one while the question is
+        // open: the test inside the delete's transaction sees it.
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        exec(QStringLiteral("INSERT INTO AccountsGroup VALUES (40, 'Area 4', 'N', 16, 'Sundry Debtors', 'D', 'Y')"));
+        AccountsGroupMaster f;
+        f.open();
+        f.listActivated(QStringLiteral("40"));
+        boxes.onShown([](const msg::Shown& shown) {
+            if (shown.buttons == msg::Buttons::YesNo)
+                exec(QStringLiteral("INSERT INTO AccountsGroup VALUES (41, 'Area 4 North', 'N', 40, 'Area 4', 'D', 'Y')"));
+        });
+        f.deleteClicked();
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.lastText(), QStringLiteral("This master has been used in accounts group and can not be deleted"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID = 40")).toInt(), 1);
+        QCOMPARE(f.state(), FrameState::Editing);
+    }
+
+    void renameReachesItsAccountsAndSubGroups()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        exec(QStringLiteral("INSERT INTO AccountsGroup VALUES (40, 'Area 4', 'N', 16, 'Sundry Debtors', 'D', 'Y'), "
+                            "(41, 'Area 4 North', 'N', 40, 'Area 4', 'D', 'Y')"));
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName) "
+                            "VALUES (100, 'H1', 40, 'Area 4'), (101, 'H2', 41, 'Area 4 North')"));
+        AccountsGroupMaster f;
+        f.open();
+        f.listActivated(QStringLiteral("40"));
+        f.setBox(QStringLiteral("AccountsGroupName"), QStringLiteral("Area Four"));
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Accounts Group updated"));
+        QCOMPARE(value(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = 100")).toString(),
+            QStringLiteral("Area Four"));
+        QCOMPARE(value(QStringLiteral("SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupID = 41")).toString(),
+            QStringLiteral("Area Four"));
+        QCOMPARE(value(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = 101")).toString(),
+            QStringLiteral("Area 4 North"));
+        // Another group's name is refused.
+        f.listActivated(QStringLiteral("41"));
+        f.setBox(QStringLiteral("AccountsGroupName"), QStringLiteral("sundry debtors"));
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+        QCOMPARE(storedRow(41), QStringLiteral("Area 4 North|N|40|Area Four|D|Y"));
+        QCOMPARE(f.state(), FrameState::Editing);
     }
 
     void duplicateNameRefusedAtSave()

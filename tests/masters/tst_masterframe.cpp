@@ -263,22 +263,107 @@ private slots:
         QCOMPARE(f.takeFocusRequest(), QStringLiteral("PaperName"));
     }
 
-    void updateRenamesWithoutTestingNames()
+    void updateTestsTheName_data()
     {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        for (const char* t : {"Payee", "TDSCategory", "Article", "Paper"}) {
+            QTest::addRow("%s: another row's name", t) << QString::fromLatin1(t) << "Alpha" << true;
+            QTest::addRow("%s: another row's name in capitals", t) << QString::fromLatin1(t) << "ALPHA" << true;
+            QTest::addRow("%s: its own name in capitals", t) << QString::fromLatin1(t) << "BETA" << false;
+            QTest::addRow("%s: a free name", t) << QString::fromLatin1(t) << "Gamma" << false;
+        }
+    }
+    void updateTestsTheName()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
         testing::TempCompany company;
         testing::MessageRecorder boxes;
-        insertPayees({QStringLiteral("Alpha"), QStringLiteral("Beta")});
-        SimpleMaster f(masters::payeeMaster());
+        SimpleMaster f(masterNamed(table));
         f.open();
+        addThrough(f, QStringLiteral("Alpha"));
+        addThrough(f, QStringLiteral("Beta"));
         f.listActivated(QStringLiteral("2"));
-        QCOMPARE(f.box(QStringLiteral("PayeeName")), QStringLiteral("Beta"));
-        QCOMPARE(f.takeFocusRequest(), QStringLiteral("PayeeName"));
-        QVERIFY(f.focusSelects());
-        f.setBox(QStringLiteral("PayeeName"), QStringLiteral("Alpha"));
+        f.takeFocusRequest();
+        f.setBox(f.nameColumn(), name);
+        boxes.clear();
         f.updateClicked();
-        QCOMPARE(boxes.lastText(), QStringLiteral("Payee Updated"));
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee WHERE PayeeName = 'Alpha'")), 2);
-        QCOMPARE(f.state(), FrameState::Idle);
+        QCOMPARE(boxes.shown().size(), 1);
+        const QString stored = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 2").arg(f.nameColumn(), table, f.keyColumn()))
+                                   .toString();
+        if (refused) {
+            QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+            QCOMPARE(boxes.shown().last().title, f.texts().createTitle);
+            QCOMPARE(stored, QStringLiteral("Beta"));
+            // The edit stays open with the name for another try.
+            QCOMPARE(f.state(), FrameState::Editing);
+            QCOMPARE(f.box(f.nameColumn()), name);
+            QCOMPARE(f.takeFocusRequest(), f.nameColumn());
+        } else {
+            QCOMPARE(boxes.lastText(), f.texts().updated);
+            QCOMPARE(stored, name);
+            QCOMPARE(f.state(), FrameState::Idle);
+        }
+    }
+
+    void renameReachesTheRowsThatCarryTheName_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("user");   // a row naming key 1 as "Beta"
+        QTest::addColumn<QString>("other");  // a row naming key 2 as "Gamma"
+        QTest::addColumn<QString>("stored"); // the name the row of key 1 carries
+        QTest::newRow("payee of an account")
+            << "Payee" << "INSERT INTO Account (AccountID, AccountName, PayeeID, PayeeName) VALUES (900, 'X', 1, 'Beta')"
+            << "INSERT INTO Account (AccountID, AccountName, PayeeID, PayeeName) VALUES (901, 'Y', 2, 'Gamma')"
+            << "SELECT PayeeName FROM Account WHERE AccountID = 900";
+        QTest::newRow("payee of the rates")
+            << "Payee" << "INSERT INTO TDSRates (PayeeID, PayeeName) VALUES (1, 'Beta')"
+            << "INSERT INTO TDSRates (PayeeID, PayeeName) VALUES (2, 'Gamma')"
+            << "SELECT PayeeName FROM TDSRates WHERE PayeeID = 1";
+        QTest::newRow("TDS category of an account")
+            << "TDSCategory"
+            << "INSERT INTO Account (AccountID, AccountName, TDSCategoryID, TDSCategoryName) VALUES (900, 'X', 1, 'Beta')"
+            << "INSERT INTO Account (AccountID, AccountName, TDSCategoryID, TDSCategoryName) VALUES (901, 'Y', 2, 'Gamma')"
+            << "SELECT TDSCategoryName FROM Account WHERE AccountID = 900";
+        for (const char* t : {"PaperHirer", "PaperG1", "PaperG2"})
+            QTest::addRow("paper of a case in %s", t)
+                << "Paper" << QStringLiteral("INSERT INTO %1 (VoucherID, PaperID, PaperName) VALUES (7, 1, 'Beta')").arg(t)
+                << QStringLiteral("INSERT INTO %1 (VoucherID, PaperID, PaperName) VALUES (7, 2, 'Gamma')").arg(t)
+                << QStringLiteral("SELECT PaperName FROM %1 WHERE PaperID = 1").arg(t);
+    }
+    void renameReachesTheRowsThatCarryTheName()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, user);
+        QFETCH(QString, other);
+        QFETCH(QString, stored);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masterNamed(table));
+        f.open();
+        addThrough(f, QStringLiteral("Beta"));
+        addThrough(f, QStringLiteral("Gamma"));
+        exec(user);
+        exec(other);
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(f.nameColumn(), QStringLiteral("Delta"));
+        f.updateClicked();
+        QCOMPARE(boxes.lastText(), f.texts().updated);
+        QCOMPARE(db::scalar(db::CompanyDatabase, stored).toString(), QStringLiteral("Delta"));
+        // A change of case alone reaches them too.
+        f.listActivated(QStringLiteral("1"));
+        f.setBox(f.nameColumn(), QStringLiteral("DELTA"));
+        f.updateClicked();
+        QCOMPARE(db::scalar(db::CompanyDatabase, stored).toString(), QStringLiteral("DELTA"));
+        // The row naming the other master keeps its name.
+        QString otherStored = stored;
+        otherStored.replace(QStringLiteral("= 900"), QStringLiteral("= 901")).replace(QStringLiteral("ID = 1"),
+            QStringLiteral("ID = 2"));
+        QCOMPARE(db::scalar(db::CompanyDatabase, otherStored).toString(), QStringLiteral("Gamma"));
     }
 
     void updateAndDeleteNeedALoadedRow()
@@ -504,14 +589,34 @@ private slots:
         QTest::newRow("article named by an item")
             << "Article" << "INSERT INTO Items (ItemId, ItemName, ArticleID) VALUES (1, 'X', 1)"
             << "This Article has been used in items and can not be deleted";
-        QTest::newRow("TDS category named only by the rates") << "TDSCategory"
-                                                              << "INSERT INTO TDSRates (TDSCategoryID) VALUES (1)"
-                                                              << "";
-        QTest::newRow("article named only by a case")
-            << "Article" << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID) VALUES (1, 'New Case', 1)"
+        QTest::newRow("TDS category named only by the rates")
+            << "TDSCategory" << "INSERT INTO TDSRates (TDSCategoryID) VALUES (1)"
+            << "This TDSCategory has been used in TDS Rates and can not be deleted";
+        QTest::newRow("payee named only by the rates")
+            << "Payee" << "INSERT INTO TDSRates (PayeeID) VALUES (1)"
+            << "This Payee has been used in TDS Rates and can not be deleted";
+        QTest::newRow("article named by an old case's key")
+            << "Article" << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID) VALUES (1, 'Old Case', 1)"
+            << "This Article has been used in cases and can not be deleted";
+        QTest::newRow("article named by a new case's name")
+            << "Article"
+            << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID, ArticleName) VALUES (1, 'New Case', 0, 'FIRST')"
+            << "This Article has been used in cases and can not be deleted";
+        QTest::newRow("article name in a voucher that is no case")
+            << "Article"
+            << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID, ArticleName) VALUES (1, 'Payment', 1, 'First')"
             << "";
-        QTest::newRow("paper named by a case") << "Paper" << "INSERT INTO PaperHirer (VoucherID, PaperID) VALUES (1, 1)"
-                                               << "";
+        QTest::newRow("another article named by a case")
+            << "Article"
+            << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID, ArticleName) VALUES (1, 'New Case', 0, 'Firsts')"
+            << "";
+        for (const char* table : {"PaperHirer", "PaperG1", "PaperG2"})
+            QTest::addRow("paper recorded in %s", table)
+                << "Paper"
+                << QStringLiteral("INSERT INTO %1 (VoucherID, PaperID, Received) VALUES (1, 1, 'N')").arg(table)
+                << "This Paper has been used in cases and can not be deleted";
+        QTest::newRow("another paper recorded by a case")
+            << "Paper" << "INSERT INTO PaperHirer (VoucherID, PaperID, Received) VALUES (1, 2, 'Y')" << "";
     }
     void usedInRefusals()
     {

@@ -39,7 +39,13 @@ void tst_UnitConversions::examples_data()
     QTest::newRow("1 metre") << "Metre" << "1"
                              << "Milli=1000 Centi=100 Kilo=0.001 Inch=39.3701 Feet=3.2808 Yard=1.0936 Mile=0.0006 Metre=1";
     QTest::newRow("1 mile") << "Mile" << "1"
-                            << "Inch=63360 Feet=5280 Yard=1760 Milli=1609000 Centi=160900 Metre=1609 Kilo=1.609";
+                            << "Inch=63360 Feet=5280 Yard=1760 Milli=1609344 Centi=160934.4 Metre=1609.344 Kilo=1.6093";
+    QTest::newRow("1609.344 metres are 1 mile") << "Metre" << "1609.344"
+                                                << "Mile=1 Kilo=1.6093 Yard=1760 Feet=5280 Inch=63360 Milli=1609344";
+    QTest::newRow("1.609344 kilometres are 1 mile") << "Kilo" << "1.609344" << "Kilo=1.6093 Mile=1";
+    QTest::newRow("1 foot") << "Feet" << "1" << "Metre=0.3048 Milli=304.8 Centi=30.48 Inch=12";
+    QTest::newRow("1 pound") << "Pound" << "1" << "Kilos=0.4536 Gram=453.5924 Ounce=16 Tonne=0.0005";
+    QTest::newRow("100 kilograms") << "Kilos" << "100" << "Pound=220.4623 Ounce=3527.3962 Stone=15.7473";
     QTest::newRow("1 millimetre") << "Milli" << "1" << "Mile=0 Kilo=0";
     QTest::newRow("100 C") << "Centig" << "100" << "Faren=212";
     QTest::newRow("212 F") << "Faren" << "212" << "Centig=100";
@@ -52,23 +58,23 @@ void tst_UnitConversions::examples_data()
     QTest::newRow("1 day") << "Days" << "1" << "Months=0.0329 Years=0.0027";
     QTest::newRow("1 month") << "Months" << "1" << "Days=30.4167";
     QTest::newRow("29,247,120 years") << "Years" << "29,247,120" << "Secs=922337176320000 Years=29247120";
-    QTest::newRow("1000 grams") << "Gram" << "1000" << "Kilos=1 Tonne=0.001 Ounce=35 Pound=2.1875 Ton=0.001";
+    QTest::newRow("1000 grams") << "Gram" << "1000" << "Kilos=1 Tonne=0.001 Ounce=35.274 Pound=2.2046 Stone=0.1575 Ton=0.001";
     QTest::newRow("1 stone") << "Stone" << "1"
-                             << "Ounce=224 Pound=14 Ton=0.0062 Gram=6350.176 Kilos=6.356 Tonne=0.0064";
-    QTest::newRow("1 ton") << "Ton" << "1" << "Pound=2240 Stone=160 Kilos=1016 Tonne=1.016";
-    QTest::newRow("1 gallon") << "Gallon" << "1" << "Millil=4546 Letre=4.546 Pint=8 Quart=4";
+                             << "Ounce=224 Pound=14 Ton=0.0062 Gram=6350.2932 Kilos=6.3503 Tonne=0.0064";
+    QTest::newRow("1 ton") << "Ton" << "1" << "Pound=2240 Stone=160 Kilos=1016.0469 Tonne=1.016";
+    QTest::newRow("1 gallon") << "Gallon" << "1" << "Millil=4546.09 Letre=4.5461 Pint=8 Quart=4";
     QTest::newRow("1 pint") << "Pint" << "1" << "Quart=0.5 Gallon=0.125";
     QTest::newRow("1 hectare") << "SHectare" << "1"
-                               << "Scenti=100000000 SMetre=10000 SKilo=0.01 SInch=15500000 Sfeet=107640 "
-                                  "Smile=0.0039 Sacre=2.471";
+                               << "Scenti=100000000 SMetre=10000 SKilo=0.01 SInch=15500031.0001 Sfeet=107639.1042 "
+                                  "Smile=0.0039 Sacre=2.4711";
     QTest::newRow("1 square mile") << "Smile" << "1"
-                                   << "Sacre=640 SHectare=259 SKilo=2.59 SMetre=2590000 SInch=4014489600 "
+                                   << "Sacre=640 SHectare=258.9988 SKilo=2.59 SMetre=2589988.1103 SInch=4014489600 "
                                       "Sfeet=27878400";
     QTest::newRow("1 acre") << "Sacre" << "1"
-                            << "SInch=6272640 Sfeet=43560 Scenti=40471073.28 SMetre=4047.1073 SHectare=0.405 "
+                            << "SInch=6272640 Sfeet=43560 Scenti=40468564.224 SMetre=4046.8564 SHectare=0.4047 "
                                "Smile=0.0016";
     QTest::newRow("1.50 comes back 1.5") << "Inch" << "1.50" << "Inch=1.5 Feet=0.125";
-    QTest::newRow("millilitres to quarts from the text") << "Millil" << "1000.00005" << "Millil=1000 Quart=0.88";
+    QTest::newRow("millilitres to quarts from the text") << "Millil" << "1000.00005" << "Millil=1000 Quart=0.8799";
 }
 
 void tst_UnitConversions::examples()
@@ -161,8 +167,8 @@ void tst_UnitConversions::summaries()
     QVERIFY(ConvertFromBox(values, SHectare, QStringLiteral("1"), kEnglish));
     const QStringList area = Summary(Kind::Area, values, kEnglish).split(QStringLiteral("\r\n"));
     QCOMPARE(area.mid(4),
-        (QStringList{"100000000 sq cm", "10000 sq m", "1 ha", "0.01 sqkm", "15500000 sq in", "107640 sq ft",
-            "2.471 acres", "0.0039 sq mi"}));
+        (QStringList{"100000000 sq cm", "10000 sq m", "1 ha", "0.01 sqkm", "15500031.0001 sq in", "107639.1042 sq ft",
+            "2.4711 acres", "0.0039 sq mi"}));
     QCOMPARE(Summary(Kind::Mass, values, kEnglish).split(QStringLiteral("\r\n")).last(), QStringLiteral("0 long tons"));
     QCOMPARE(KindOfCaption(QStringLiteral("T&emperature")), Kind::Temperature);
     QCOMPARE(KindOfCaption(QStringLiteral("Mass")), Kind::Mass);

@@ -98,6 +98,20 @@ private slots:
         QCOMPARE(ReadSundries(AllByName()).size(), 1);
     }
 
+    void updateRefusesAnotherSundrysName()
+    {
+        AddSundry(sundry(QStringLiteral("Freight")));
+        const qint64 id = AddSundry(sundry(QStringLiteral("Discount")));
+        BillSundryRow r = *ReadSundry(id);
+        r.name = QStringLiteral("FREIGHT");
+        QVERIFY_THROWS_EXCEPTION(SundryNameTaken, UpdateSundry(r));
+        QCOMPARE(ReadSundry(id)->name, QStringLiteral("Discount"));
+        // Its own name in other letters is no clash.
+        r.name = QStringLiteral("DISCOUNT");
+        UpdateSundry(r);
+        QCOMPARE(ReadSundry(id)->name, QStringLiteral("DISCOUNT"));
+    }
+
     void usedSundryIsKept()
     {
         const qint64 used = AddSundry(sundry(QStringLiteral("Freight")));

@@ -103,6 +103,8 @@ void frmSession::backToBrowsing()
     ui->cmdDelete->setEnabled(true);
     ui->cmdUpdate->setEnabled(true);
     ui->cmdClose->setText(kClose);
+    // The focus leaves the boxes for Add before they are disabled.
+    moveFocusOutOf(ui->fraSessionInformation, ui->cmdAdd);
     ui->fraSessionInformation->setEnabled(false);
 }
 
@@ -217,7 +219,13 @@ void frmSession::cmdUpdate_Click()
     sessions::SessionRow row{ui->txtSessionID->text().toLongLong(), ui->txtSessionName->text(),
         ui->dtpStartDate->date(), ui->dtpEndDate->date(), ui->txtActive->text()};
     try {
-        sessions::update(row, onlyActive);
+        if (!sessions::update(row, onlyActive)) {
+            // Another session carries the name: the edit stays for a new one.
+            msg::show(QStringLiteral("Master Already Exists"), msg::Buttons::Ok, msg::Icon::Information,
+                QStringLiteral("Can Not Create Session"));
+            ui->txtSessionName->setFocus();
+            return;
+        }
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;
@@ -237,11 +245,21 @@ void frmSession::cmdDelete_Click()
         const auto s = sessions::find(ui->txtSessionID->text().toLongLong());
         if (!s)
             return;
-        if (!msg::askYesNo(QStringLiteral("Session Name: ") + s->name
-                    + QStringLiteral("\rAre you sure you want to Delete this Session?"),
-                QStringLiteral(" ")))
+        // A session that entries carry is never deleted: tested before the
+        // question and again inside the delete's transaction.
+        bool refused = sessions::used(s->id);
+        if (!refused) {
+            if (!msg::askYesNo(QStringLiteral("Session Name: ") + s->name
+                        + QStringLiteral("\rAre you sure you want to Delete this Session?"),
+                    QStringLiteral(" ")))
+                return;
+            refused = !sessions::remove(s->id);
+        }
+        if (refused) {
+            msg::show(QStringLiteral("This master has been used in transaction and can not be deleted"),
+                msg::Buttons::Ok, msg::Icon::Critical, QStringLiteral("Can Not Delete"));
             return;
-        sessions::remove(s->id);
+        }
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

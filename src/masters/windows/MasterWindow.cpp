@@ -65,7 +65,7 @@ void MasterWindow::setupFrame(masters::MasterFrame* frame, const Controls& contr
     m_listColumns = listColumns;
     connect(m_c.cmdAdd, &QPushButton::clicked, this, [this] { run([this] { m_frame->addClicked(); }); });
     connect(m_c.cmdUpdate, &QPushButton::clicked, this, [this] { run([this] { m_frame->updateClicked(); }); });
-    connect(m_c.cmdDelete, &QPushButton::clicked, this, [this] { run([this] { m_frame->deleteClicked(); }); });
+    connect(m_c.cmdDelete, &QPushButton::clicked, this, [this] { deleteClicked(); });
     connect(m_c.cmdClose, &QPushButton::clicked, this, &MasterWindow::closeClicked);
     connect(m_c.cmdRefresh, &QPushButton::clicked, this, [this] { run([this] { m_frame->refreshClicked(); }); });
     connect(m_c.txtSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -114,8 +114,13 @@ void MasterWindow::showState()
     m_c.cmdUpdate->setEnabled(s != FrameState::Adding);
     m_c.cmdDelete->setEnabled(s != FrameState::Adding);
     m_c.cmdClose->setText(s == FrameState::Idle ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
-    if (m_c.entryFrame)
+    if (m_c.entryFrame) {
+        // Back to Idle (after a save, an update, a delete or a cancel): the
+        // focus leaves the boxes for Add before they are disabled.
+        if (s == FrameState::Idle)
+            moveFocusOutOf(m_c.entryFrame, m_c.cmdAdd);
         m_c.entryFrame->setEnabled(s != FrameState::Idle);
+    }
 }
 
 void MasterWindow::fillList()
@@ -132,6 +137,11 @@ void MasterWindow::fillList()
     lv->addTopLevelItems(items);
     if (!items.isEmpty())
         lv->setCurrentItem(items.first());
+}
+
+void MasterWindow::deleteClicked()
+{
+    run([this] { m_frame->deleteClicked(); });
 }
 
 void MasterWindow::pushBoxes()

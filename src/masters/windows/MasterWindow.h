@@ -61,6 +61,8 @@ protected:
     virtual void showState();
     // Fills lv1 from the frame's list.
     virtual void fillList();
+    // cmdDelete (the frame's delete by default).
+    virtual void deleteClicked();
     // Writes the frame's boxes into the controls that differ.
     virtual void pushBoxes();
     // A typed box got the focus: repaint, then select (or not) its text.

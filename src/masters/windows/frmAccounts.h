@@ -29,6 +29,7 @@ protected:
     void loadFrame(const OpenRequest& request) override;
     void showState() override;
     void fillList() override;
+    void deleteClicked() override;
     void pushBoxes() override;
     bool controlKey(QObject* watched, QKeyEvent* event) override;
     void boxFocused(QLineEdit* box) override;
@@ -46,4 +47,6 @@ private:
     QList<masters::LookupRow> m_lookupRows;
     // The state the window showed last: a change of state clears the ticks.
     masters::FrameState m_shownState = masters::FrameState::Idle;
+    // A row of the list was chosen by the user since the list was filled.
+    bool m_rowChosen = false;
 };

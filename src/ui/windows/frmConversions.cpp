@@ -38,6 +38,7 @@ frmConversions::frmConversions(QWidget* parent) : ChildWindow(parent), ui(new Ui
         m_hints.insert(b, QStringLiteral("Type in a number in the %1 box and press enter.").arg(hintWord(unit)));
         b->installEventFilter(this);
         b->setMouseTracking(true);
+        connect(b, &QLineEdit::textEdited, this, [this, b] { m_typedText.insert(b); });
     }
     m_hints.insert(ui->Command1, QStringLiteral("Quits conversions"));
     m_hints.insert(ui->Command2, QStringLiteral("Copies the results to the clipboard, for use in word processors"));
@@ -77,18 +78,27 @@ void frmConversions::setStatus(const QString& text)
 
 void frmConversions::ConvertFromBox(conversions::Unit unit)
 {
+    const conversions::Kind kind = conversions::KindOf(unit);
     if (conversions::ConvertFromBox(m_values, unit, box(unit)->text())) {
-        ShowAllValues();
+        ShowAllValues(kind);
         return;
     }
-    for (conversions::Unit u : conversions::UnitsOf(conversions::KindOf(unit)))
+    for (conversions::Unit u : conversions::UnitsOf(kind)) {
         box(u)->setText(conversions::FailureText(u));
+        m_typedText.remove(box(u));
+    }
 }
 
-void frmConversions::ShowAllValues()
+void frmConversions::ShowAllValues(conversions::Kind converted)
 {
-    for (int u = 0; u < conversions::UnitCount; ++u)
-        box(conversions::Unit(u))->setText(conversions::ValueText(m_values[u]));
+    for (int u = 0; u < conversions::UnitCount; ++u) {
+        QLineEdit* b = box(conversions::Unit(u));
+        // A value typed on another tab and not yet converted is not lost.
+        if (conversions::KindOf(conversions::Unit(u)) != converted && m_typedText.contains(b))
+            continue;
+        b->setText(conversions::ValueText(m_values[u]));
+        m_typedText.remove(b);
+    }
 }
 
 void frmConversions::CopyResults()

@@ -7,6 +7,7 @@
 #include "ui/UnitConversions.h"
 
 #include <QHash>
+#include <QSet>
 #include <memory>
 
 class QLineEdit;
@@ -29,7 +30,10 @@ public:
     Ui::frmConversions* form() const { return ui.get(); }
 
     void ConvertFromBox(conversions::Unit unit);
-    void ShowAllValues();
+    // Writes the stored values into the boxes, every tab's; a box of another
+    // kind than `converted` whose text was typed and not yet converted keeps
+    // that text.
+    void ShowAllValues(conversions::Kind converted);
     // The copy of the showing tab's summary (Command2).
     void CopyResults();
     // Started by nothing in the window; kept for a converter of currencies.
@@ -46,4 +50,6 @@ private:
     conversions::BoxValues m_values{};
     QHash<QObject*, conversions::Unit> m_units;
     QHash<QObject*, QString> m_hints;
+    // The boxes typed into since they were last written.
+    QSet<QLineEdit*> m_typedText;
 };

@@ -311,6 +311,11 @@ void frmBillSundry::UpdateClicked()
         UpdateSundry(row);
         setCurrentSet(OneSundry(row.id));
         FillBillSundryList();
+    } catch (const SundryNameTaken&) {
+        // Another sundry has the name: the edit stays for a new one.
+        refuseTakenName();
+        ui->txtBillSundryName->setFocus();
+        return;
     } catch (const std::exception& e) {
         msg::standardError(e);
         return;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -551,6 +552,131 @@ private slots:
         // A double-click shows no panel.
         QVERIFY(!control<QGroupBox>(w, "fraPayee")->isVisible());
         QVERIFY(!control<QGroupBox>(w, "fraDepriciation")->isVisible());
+    }
+
+    // The window that saved keeps the front and the focus when the message
+    // box closes, with another window open in the main window's area. The
+    // box holds the application's focus while it is open; a stand-in window
+    // does that here.
+    void savedWindowKeepsTheFront_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("nameBox");
+        QTest::addColumn<bool>("cancel"); // the entry is cancelled instead of saved
+        QTest::addColumn<QString>("message");
+        QTest::newRow("article saved") << "frmArticle" << "txtArticleName" << false << "New Article has been Added.";
+        QTest::newRow("paper saved") << "frmPaper" << "txtPaperName" << false << "New Paper has been Added.";
+        QTest::newRow("session saved") << "frmSession" << "txtSessionName" << false << "New Session has been Added.";
+        QTest::newRow("account cancelled")
+            << "frmAccounts" << "txtAccountName" << true << "Do you want to Cancel Transaction?";
+    }
+    void savedWindowKeepsTheFront()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, nameBox);
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1200, 900);
+        main.show();
+        WindowRegistry::setHost(area);
+        const auto noHost = qScopeGuard([] { WindowRegistry::setHost(nullptr); });
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        // Another window open behind: the next keys must not reach it.
+        QVERIFY(WindowRegistry::open(QStringLiteral("frmPayee")));
+        ChildWindow* w = WindowRegistry::open(window);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        area->setActiveSubWindow(sub);
+        auto* add = control<QPushButton>(w, "cmdAdd");
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Return);
+        auto* name = control<QLineEdit>(w, nameBox.toLatin1().constData());
+        QCOMPARE(focused(), name);
+        QTest::keyClicks(name, QStringLiteral("Scooter"));
+        if (window == QLatin1String("frmSession"))
+            control<QLineEdit>(w, "txtActive")->setText(QStringLiteral("N"));
+        name->setFocus();
+        QWidget box;
+        box.resize(200, 100);
+        boxes.onShown([&box](const msg::Shown&) {
+            box.show();
+            box.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+        });
+        // Saved (or cancelled) while the name box holds the focus.
+        if (cancel)
+            QTest::keyClick(name, Qt::Key_Escape);
+        else
+            QTest::keyClick(add, Qt::Key_Return);
+        // While the box holds the application's focus, the window keeps its
+        // focused control, Add: the main window gives it back the focus when
+        // it is active again, instead of handing it to the first control of
+        // its first window.
+        QCOMPARE(focused(), static_cast<QWidget*>(nullptr));
+        QCOMPARE(w->focusWidget(), add);
+        QCOMPARE(main.focusWidget(), add);
+        QVERIFY(!boxes.shown().isEmpty());
+        QCOMPARE(boxes.shown().first().text, message);
+        QCOMPARE(add->text(), QStringLiteral("&Add"));
+        // The box closes: the main window is active again.
+        box.hide();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QCoreApplication::processEvents();
+        QCOMPARE(area->activeSubWindow(), sub);
+        QCOMPARE(focused(), add);
+    }
+
+    // Delete with a row chosen in the account list (not double-clicked):
+    // that account is the one the delete asks about.
+    void deleteTakesTheChosenAccount()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, DC, Tag) "
+                           "VALUES (100, 'Aardvark Traders', 16, 'Sundry Debtors', 'D', 'Y')"));
+        QWidget* w = openActive(QStringLiteral("frmAccounts"));
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        QCOMPARE(control<QTabWidget>(w, "SSTab1")->currentIndex(), 1);
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < lv->topLevelItemCount() && !row; ++i)
+            if (lv->topLevelItem(i)->text(1) == QLatin1String("Aardvark Traders"))
+                row = lv->topLevelItem(i);
+        QVERIFY(row);
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(row).center());
+        QCOMPARE(lv->currentItem(), row);
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().first().text,
+            QStringLiteral("Account Name: Aardvark Traders\rAddress: \rAccount Group: Sundry Debtors\r"
+                           "Are you sure you want to Delete this Contact?"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("Account deleted."));
+        QVERIFY(!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = 100"))
+                     .isValid());
+    }
+
+    // Nothing chosen: the first row made current by the filling is no choice.
+    void deleteWithNothingChosen()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"));
+        QVERIFY(w);
+        QTest::mouseClick(control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), QStringLiteral("No Account to delete."));
     }
 };
 

@@ -52,6 +52,7 @@ private slots:
     void calendarOpensOnTodayMarked();
     void calendarButtonsAndClicks();
     void enterConvertsWithAnyModifier();
+    void typedValueSurvivesAnotherTabsConversion();
     void failedConversionShowsTheKindsFailureTexts();
     void copyPutsTheShowingTabsSummary();
 };
@@ -121,6 +122,39 @@ void tst_DeskWindows::enterConvertsWithAnyModifier()
     QTest::keyClick(w->box(Centig), Qt::Key_Enter, Qt::ControlModifier);
     QCOMPARE(w->box(Faren)->text(), QStringLiteral("212"));
     QCOMPARE(w->statusText(), QStringLiteral("This Status Bar Tells You What Everything in Conversions Does"));
+}
+
+void tst_DeskWindows::typedValueSurvivesAnotherTabsConversion()
+{
+    auto* w = qobject_cast<frmConversions*>(WindowRegistry::open(QStringLiteral("frmConversions")));
+    QVERIFY(w);
+    QVERIFY(activate(w));
+    auto* tabs = child<QTabWidget>(w, "SSTab1");
+    const auto showTabOf = [tabs](QWidget* box) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(box))
+                tabs->setCurrentIndex(i);
+    };
+    showTabOf(w->box(Metre));
+    QLineEdit* metre = w->box(Metre);
+    metre->setFocus();
+    QTest::keyClicks(metre, QStringLiteral("1609.344"));
+    // Another tab is visited and a value converted there.
+    showTabOf(w->box(Pound));
+    QLineEdit* pound = w->box(Pound);
+    pound->setFocus();
+    QTest::keyClicks(pound, QStringLiteral("1"));
+    QTest::keyClick(pound, Qt::Key_Return);
+    QCOMPARE(w->box(Kilos)->text(), QStringLiteral("0.4536"));
+    // Back on the distance tab the typed value is there, and converts.
+    showTabOf(metre);
+    QCOMPARE(metre->text(), QStringLiteral("1609.344"));
+    metre->setFocus();
+    QTest::keyClick(metre, Qt::Key_Return);
+    QCOMPARE(w->box(Mile)->text(), QStringLiteral("1"));
+    QCOMPARE(w->box(Feet)->text(), QStringLiteral("5280"));
+    // The mass tab still shows its conversion.
+    QCOMPARE(pound->text(), QStringLiteral("1"));
 }
 
 void tst_DeskWindows::failedConversionShowsTheKindsFailureTexts()
