@@ -539,12 +539,12 @@ void TestCaseRecord::planTotalsAreChecked()
     t.principal = 1199;
     QCOMPARE(CheckCase(r, t)->text,
         QStringLiteral("Installment Plan Principle Amount does not match with total Disbursement Amount"));
-    // The save takes a difference below 1.00 from the plan the figures build
-    // (its hire charges add up to 119.98): 1.00 away is refused.
+    // The save holds the grid against the case's hire charges (120): a
+    // difference below 1.00 passes, 1.00 away is refused.
     t = PlanTotalsOf(r.installments);
-    t.hireCharges = 119;
+    t.hireCharges = 119.01;
     QVERIFY(!CheckCase(r, t));
-    t.hireCharges = 118.98;
+    t.hireCharges = 119;
     QCOMPARE(CheckCase(r, t)->text,
         QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges"));
     // Without a plan, a loan gives the first plan message; with no loan and no

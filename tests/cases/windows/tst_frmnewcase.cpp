@@ -277,6 +277,8 @@ private slots:
     void calculateFillsTheGridAndTheSavePasses();
     void refusedPlanLeavesTheBoxes_data();
     void refusedPlanLeavesTheBoxes();
+    void tooLargeAmountsRefused_data();
+    void tooLargeAmountsRefused();
     void firstInstallmentFollowsKeyByKey();
     void gridEnterUpdatesTotalsAndKeepsDueDates();
     void nextButtonsLeadFromTabToTab();
@@ -1262,6 +1264,40 @@ void TestFrmNewCase::refusedPlanLeavesTheBoxes()
     QCOMPARE(f.dtpExpiryDate->date(), expiry);
     QCOMPARE(f.Grid->Rows(), 12);
     QCOMPARE(gridRow(f.Grid, 0), QStringLiteral("1 15-04-2025 9333.33 1000 0 8333.33 91666.67"));
+}
+
+void TestFrmNewCase::tooLargeAmountsRefused_data()
+{
+    // An amount at the limit is refused for its size, not taken as missing
+    // (a loan) or as not typed (hire charges, a first installment).
+    QTest::addColumn<QString>("box");
+    QTest::newRow("loan amount") << "txtDisbursment";
+    QTest::newRow("hire charges") << "txtHireCharges";
+    QTest::newRow("first installment") << "txtInstallmentFirst";
+}
+
+void TestFrmNewCase::tooLargeAmountsRefused()
+{
+    QFETCH(QString, box);
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    typePlan(w, QStringLiteral("Flat"), QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    QLineEdit* typed = child<QLineEdit>(w, qPrintable(box));
+    typed->clear();
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("10000000000000"));
+    boxes.clear();
+    child<QPushButton>(w, "cmdCalculate")->click();
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().last().text,
+        QStringLiteral("The amount is too large: an amount must be below 10,000,000,000,000"));
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Amount too large"));
+    QCOMPARE(focusName(), box);
+    // Nothing was calculated.
+    QCOMPARE(child<QLineEdit>(w, "txtAgreedValue")->text(), QString());
 }
 
 void TestFrmNewCase::firstInstallmentFollowsKeyByKey()
