@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <utility>
 
 namespace cases {
@@ -318,18 +319,19 @@ std::optional<CaseRefusal> checkRecord(const CaseRecord& r, bool withPlan, const
                                       "Date must be within ")
                 + dmy(s.start) + QStringLiteral(" and ") + dmy(s.end),
             msg::Icon::Critical, CaseField::Date);
-    // Every figure of the case row and of its installments is a book amount.
-    auto refusedFigure = [&r](const NumberColumn& c) { return !amounts::IsBookAmount(r.*(c.field)); };
-    if (std::any_of(std::begin(kNumbers), std::end(kNumbers), refusedFigure)
-        || std::any_of(std::begin(kNewCaseNumbers), std::end(kNewCaseNumbers), refusedFigure))
-        return RefusalAt(QStringLiteral("Please enter a valid amount"), msg::Icon::Information, CaseField::Finance);
+    // Every figure of the case row and of its installments is a book amount;
+    // one at or beyond the limit is refused as too large.
+    for (std::span<const NumberColumn> columns : {std::span<const NumberColumn>(kNumbers),
+             std::span<const NumberColumn>(kNewCaseNumbers)})
+        for (const NumberColumn& c : columns)
+            if (!amounts::IsBookAmount(r.*(c.field)))
+                return RefusalAt(AmountRefusalText(r.*(c.field)), msg::Icon::Information, CaseField::Finance);
     for (int i = 0; i < r.installments.size(); ++i) {
         const InstallmentRow& row = r.installments.at(i);
         for (double v : {row.installmentNo, row.installmentAmt, row.hireChargesAmt, row.contingencyAmt,
                  row.capitalAmt, row.capitalBalance})
             if (!amounts::IsBookAmount(v))
-                return RefusalAt(QStringLiteral("Please enter a valid amount"), msg::Icon::Information,
-                    CaseField::Installments, i);
+                return RefusalAt(AmountRefusalText(v), msg::Icon::Information, CaseField::Installments, i);
     }
     if (withPlan) {
         const PlanCheck plan = CheckPlanTotals(PlanBoxesOf(r), totals);
@@ -634,6 +636,11 @@ void ReadCommonCaseColumns(CaseRecord& r, const std::function<QVariant(const cha
 }
 
 // ---------------------------------------------------------------------------
+
+QString AmountRefusalText(double value)
+{
+    return amounts::IsTooLarge(value) ? amounts::TooLargeMessage() : QStringLiteral("Please enter a valid amount");
+}
 
 CaseRefusal RefusalAt(const QString& text, msg::Icon icon, CaseField field, int row)
 {

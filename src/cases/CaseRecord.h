@@ -281,6 +281,11 @@ struct CaseRefusal {
     int row = -1; // the grid row for CaseField::Installments
 };
 
+// The refusal of a figure that is not a book amount: the too-large message
+// (amounts::TooLargeMessage) for one at or beyond the limit, else
+// "Please enter a valid amount".
+QString AmountRefusalText(double value);
+
 // A refusal pointing at a control (and, for the installments, a grid row).
 CaseRefusal RefusalAt(const QString& text, msg::Icon icon, CaseField field, int row = -1);
 

@@ -82,15 +82,13 @@ std::optional<double> EffectiveMonthlyRate(double loanAmount, int installments, 
     return solved->rate;
 }
 
-double InterestPart(double rate, int k, double payment, double presentValue)
+double InterestPart(double rate, int k, int periods, double payment)
 {
-    const int paid = k - 1;
     if (rate == 0)
         return 0;
-    // (1 + r)^paid - 1, without losing the digits of a small rate.
-    const double grown = std::expm1(paid * std::log1p(rate));
-    const double balance = presentValue + grown * (presentValue - payment / rate);
-    return rate * balance;
+    // 1 - (1 + r)^-left, without losing the digits of a small rate.
+    const int left = periods - k + 1;
+    return -payment * std::expm1(-left * std::log1p(rate));
 }
 
 } // namespace cases

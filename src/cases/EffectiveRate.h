@@ -36,8 +36,16 @@ std::optional<double> EffectiveMonthlyRate(double loanAmount, int installments, 
 double LevelInstallment(double loanAmount, int installments, double flatRatePercent);
 
 // IPMT: the interest part of payment k (1 for the first) of the annuity of
-// `payment` a month at `rate` that repays `presentValue`: the rate times the
-// balance left after k - 1 payments, P (1 + r)^(k-1) - E ((1 + r)^(k-1) - 1) / r.
-double InterestPart(double rate, int k, double payment, double presentValue);
+// `periods` payments of `payment` a month at `rate`: the rate times the
+// annuity's balance before payment k. That balance is worked out as what the
+// payments still to come are worth, payment * (1 - (1 + r)^-(periods - k + 1)) / r,
+// so the interest part is payment * (1 - (1 + r)^-(periods - k + 1)). Each
+// part stands on its own and keeps its digits at any rate: the balance
+// carried forward from the loan, P (1 + r)^(k-1) - E ((1 + r)^(k-1) - 1) / r,
+// grows every error of the rate by (1 + r) a month and falls apart at high
+// rates (at 600 % flat over 120 months the interest of month 119 came out
+// at minus eight billion). At the rate that repays the loan both are the
+// same. 0 at a rate of 0.
+double InterestPart(double rate, int k, int periods, double payment);
 
 } // namespace cases

@@ -51,6 +51,8 @@ PlanCalculation CalculateInstallmentPlan(const PlanBoxes& in)
 
     if ((out.refusal = InstallmentsRefusal(N)))
         return out;
+    if ((out.refusal = TooLargeRefusal(in)))
+        return out;
     if (amounts::IsZero(HC) && in.interestRate == 0) {
         out.refusal = HireChargesMissingRefusal();
         return out;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace cases {
 
@@ -54,6 +55,8 @@ std::optional<PlanRefusal> domainRefusal(const PlanBoxes& b)
 {
     if (auto refused = InstallmentsRefusal(b.installments))
         return refused;
+    if (auto refused = TooLargeRefusal(b))
+        return refused;
     if (!std::isfinite(b.loanAmount) || amounts::IsZero(b.loanAmount))
         return LoanAmountRefusal();
     return std::nullopt;
@@ -86,8 +89,22 @@ ScheduleBuild BuildEffectiveRateSchedule(const PlanBoxes& b)
     }
     const double r = *rate;
     const double payment = LevelInstallment(b.loanAmount, n, b.interestRate);
-    const double loan = b.loanAmount;
-    out.rows = rowsOf(b, n, [=](int k) { return InterestPart(r, k, payment, loan); });
+    // Rows 1 to N - 1 the annuity's interest part; the last row the rest of
+    // the case's hire charges, so that the parts add up to them.
+    double charged = 0;
+    out.rows = rowsOf(b, n, [&](int k) {
+        const double h = k < n ? InterestPart(r, k, n, payment) : b.hireCharges - charged;
+        charged += h;
+        return h;
+    });
+    // Figures beyond any book amount build no schedule.
+    for (const ScheduleRow& row : std::as_const(out.rows))
+        for (double v : {row.hireCharges, row.principal, row.balance})
+            if (!amounts::IsBookAmount(v)) {
+                out.rows.clear();
+                out.refusal = RateRefusal(PlanField::InterestRate);
+                return out;
+            }
     out.built = true;
     return out;
 }
@@ -136,24 +153,31 @@ PlanTotals RoundPlanTotals(const PlanTotals& s)
 
 PlanTotals PlanTargets(const PlanBoxes& b)
 {
-    const ScheduleBuild build = BuildSchedule(b);
-    if (build.built && !build.refusal)
-        return SumPlanColumns(build.rows);
     PlanTotals t;
     t.installments = b.loanAmount + b.hireCharges;
     t.hireCharges = b.hireCharges;
     t.principal = b.loanAmount;
+    const ScheduleBuild build = BuildSchedule(b);
+    if (build.built && !build.refusal) {
+        const int n = int(b.installments);
+        t.installments = n == 1 ? b.firstInstallment : b.firstInstallment + (n - 1) * b.restInstallment;
+    }
     return t;
 }
 
 PlanCheck CheckPlanTotals(const PlanBoxes& boxes, const PlanTotals& gridSums)
 {
     const PlanTotals target = PlanTargets(boxes);
-    const auto within = [](double sum, double wanted) {
+    // Each of the rows' cells is rounded to paise on its own: a column of N
+    // rows may stand up to N half paise away from its figure.
+    const qint64 rows = InstallmentsRefusal(boxes.installments) ? 0 : qint64(boxes.installments);
+    const auto within = [rows](double sum, double wanted) {
         // A sum (or a target) beyond any book amount never matches; in
         // range both are whole paise well inside 64 bits.
-        return amounts::IsBookAmount(sum) && amounts::IsBookAmount(wanted)
-            && std::llabs(amounts::Paise(sum) - amounts::Paise(wanted)) < 100;
+        if (!amounts::IsBookAmount(sum) || !amounts::IsBookAmount(wanted))
+            return false;
+        const qint64 apart = std::llabs(amounts::Paise(sum) - amounts::Paise(wanted));
+        return apart < 100 || 2 * apart <= rows;
     };
     if (!within(gridSums.installments, target.installments))
         return {false, QStringLiteral("Installment Plan Amount does not match with total loan amount + hire charges")};

@@ -7,7 +7,12 @@
 // - effective rate: installment k carries the interest part of payment k of
 //   the level annuity that repays P in N months at the effective monthly
 //   rate behind the rate box (R as the box shows it), so early installments
-//   carry more hire charges and less principal.
+//   carry more hire charges and less principal; the last installment carries
+//   the rest of the hire charges HC, so that the parts add up to them (the
+//   box's rate, rounded to 3 decimals when HC was typed, may give an annuity
+//   a little off HC). The interest parts keep their digits at any rate
+//   (EffectiveRate.h); a plan whose rows would pass any book amount is
+//   refused like one without an effective rate.
 // Then, with c = CD / N the contingency part of every row:
 //   row 1:          installment F, principal F - h(1) - c, balance P - principal;
 //   rows 2 to N-1:  installment S, principal S - h(k) - c, balance carried on;
@@ -76,12 +81,11 @@ PlanTotals SumPlanColumns(const QList<ScheduleRow>& rows);
 // The installment plan window rounds its four sums the same way.
 PlanTotals RoundPlanTotals(const PlanTotals& sums);
 
-// What each checked column must add up to: the column sums of the schedule
-// the boxes build (so a plan computed from the boxes always matches it, an
-// advance installment, a retyped first installment and hire charges spread
-// by the effective rate included). When the boxes build no schedule (another
-// method, or figures a builder refuses): the loan amount plus the hire
-// charges, the hire charges and the loan amount.
+// What each checked column must add up to, from the case's figures: the
+// installments F + (N - 1) * S of a schedule the boxes build (F alone for
+// one installment; a first installment retyped after the calculation or an
+// advance installment keep them off P + HC), else the loan amount plus the
+// hire charges; the hire charges HC; the loan amount P.
 PlanTotals PlanTargets(const PlanBoxes& boxes);
 
 struct PlanCheck {
@@ -92,7 +96,8 @@ struct PlanCheck {
 // The plan check of the save, over the grid's column sums (cells read by the
 // leading-number rule, not rounded to whole units): each checked column may
 // differ from its target (PlanTargets) by less than 1.00, compared in whole
-// paise. In this order:
+// paise, or by no more than half a paisa a row (N rows each rounded to
+// paise: up to 6.00 over 1200 installments). In this order:
 //   installments: "Installment Plan Amount does not match with total loan amount + hire charges"
 //   hire charges: "Installment Plan Hire Charges Amount does not match with total hire charges"
 //   principal:    "Installment Plan Principle Amount does not match with total Disbursement Amount"

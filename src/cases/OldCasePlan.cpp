@@ -43,16 +43,25 @@ OldCaseRefusal refusal(const char* title, const char* text, OldCaseBox box)
     return {QString::fromLatin1(title), QString::fromLatin1(text), box};
 }
 
-// The limits every calculation and schedule needs.
-std::optional<OldCaseRefusal> outsideLimits(const OldCaseBoxes& b)
+// An amount at or beyond the limit, refused for its size before any box is
+// taken as not typed.
+std::optional<OldCaseRefusal> tooLarge(const OldCaseBoxes& b)
 {
     for (const QString* t : {&b.disbursment, &b.hireCharges, &b.contingencyDeposit, &b.installmentFirst})
         if (!amounts::IsBookAmount(num(*t)))
-            return refusal("Amount not valid", "Please enter a valid amount",
+            return OldCaseRefusal{amounts::TooLargeTitle(), amounts::TooLargeMessage(),
                 t == &b.disbursment    ? OldCaseBox::Disbursment
                     : t == &b.hireCharges ? OldCaseBox::HireCharges
                     : t == &b.installmentFirst ? OldCaseBox::InstallmentFirst
-                                          : OldCaseBox::Disbursment);
+                                          : OldCaseBox::Disbursment};
+    return std::nullopt;
+}
+
+// The limits every calculation and schedule needs.
+std::optional<OldCaseRefusal> outsideLimits(const OldCaseBoxes& b)
+{
+    if (auto r = tooLarge(b))
+        return r;
     if (amounts::IsZero(num(b.disbursment)))
         return refusal("Disbursment not entered", "Please enter the Disbursment", OldCaseBox::Disbursment);
     const double n = num(b.noOfInstallments);
@@ -84,7 +93,7 @@ double annuityPayment(double r, int n, double d)
 // IPmt(r, k, n, -d).
 double interestOf(double r, int k, int n, double d)
 {
-    return InterestPart(r, k, annuityPayment(r, n, d), d);
+    return InterestPart(r, k, n, annuityPayment(r, n, d));
 }
 
 std::optional<double> monthlyRate(int n, double payment, double d)
@@ -248,6 +257,8 @@ std::optional<OldCaseRefusal> CalculateOldCase(OldCaseBoxes& boxes, OldCaseSched
     if (num(boxes.noOfInstallments) == 0)
         return refusal("Installments not entered", "Please enter a valid no. of installments",
             OldCaseBox::NoOfInstallments);
+    if (auto r = tooLarge(boxes))
+        return r;
     if (amounts::IsZero(num(boxes.hireCharges)))
         return refusal("Hire Charges not entered", "Please enter Hire charges", OldCaseBox::HireCharges);
     if (auto r = outsideLimits(boxes))
@@ -326,7 +337,7 @@ std::optional<OldCaseRefusal> CalculateChargesFromRates(OldCaseBoxes& boxes)
     b.contingencyRate = fixed(num(b.contingencyDeposit) / d / (n / 12) * 100, 2);
     const double newHc = d * ((num(b.contingencyRate) + num(b.interestRate)) / 100) * (n / 12);
     if (!amounts::IsBookAmount(newHc))
-        return refusal("Amount not valid", "Please enter a valid amount", OldCaseBox::HireCharges);
+        return OldCaseRefusal{amounts::TooLargeTitle(), amounts::TooLargeMessage(), OldCaseBox::HireCharges};
     b.hireCharges = plain(newHc);
     b.agreedValue = plain(d + newHc);
     boxes = b;

@@ -213,7 +213,7 @@ std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& o)
             msg::Icon::Critical, CaseField::Date);
     for (double v : {o.actualBalance, o.caseBalance, o.differenceAmt, o.balanceInstallments})
         if (!amounts::IsBookAmount(v))
-            return RefusalAt(QStringLiteral("Please enter a valid amount"), msg::Icon::Information, CaseField::Finance);
+            return RefusalAt(AmountRefusalText(v), msg::Icon::Information, CaseField::Finance);
     for (int i = 0; i < r.installments.size(); ++i)
         if (!dates::inRange(QDate::fromString(r.installments.at(i).dueDate, kRowDate)))
             return RefusalAt(QStringLiteral("Installment No. %1 has no valid Due Date")

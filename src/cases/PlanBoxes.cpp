@@ -1,6 +1,9 @@
 #include "cases/PlanBoxes.h"
 
+#include "platform/Amounts.h"
+
 #include <cmath>
+#include <utility>
 
 namespace cases {
 
@@ -20,6 +23,16 @@ std::optional<PlanRefusal> InstallmentsRefusal(double installments)
         return std::nullopt;
     return PlanRefusal{QStringLiteral("Please enter a valid no. of installments"),
         QStringLiteral("Installments not entered"), PlanField::Installments};
+}
+
+std::optional<PlanRefusal> TooLargeRefusal(const PlanBoxes& b)
+{
+    const std::pair<double, PlanField> boxes[] = {{b.loanAmount, PlanField::LoanAmount},
+        {b.hireCharges, PlanField::HireCharges}, {b.firstInstallment, PlanField::FirstInstallment}};
+    for (const auto& [value, field] : boxes)
+        if (amounts::IsTooLarge(value))
+            return PlanRefusal{amounts::TooLargeMessage(), amounts::TooLargeTitle(), field};
+    return std::nullopt;
 }
 
 PlanRefusal HireChargesMissingRefusal()

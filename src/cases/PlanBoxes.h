@@ -62,8 +62,13 @@ constexpr int kMaxInstallments = 1200;
 // - a first installment typed for a plan of one installment (there is no
 //   further installment to take the rest);
 // - no effective rate repays the loan with these hire charges (hire charges
-//   that take the whole loan amount away, or figures too large to work with).
+//   that take the whole loan amount away, or an effective-rate schedule whose
+//   rows would pass any book amount);
+// - a loan amount, hire charges or first installment at or beyond the
+//   amount limit: amounts::TooLargeMessage ("Amount too large"), focus on
+//   its box; checked before any of them is taken as not typed.
 std::optional<PlanRefusal> InstallmentsRefusal(double installments);
+std::optional<PlanRefusal> TooLargeRefusal(const PlanBoxes& boxes);
 PlanRefusal HireChargesMissingRefusal();
 PlanRefusal LoanAmountRefusal();
 PlanRefusal OneInstallmentRefusal();

@@ -97,7 +97,7 @@ void writeTotals(qint64 installmentId, double received, const QVariant& hireChar
         capitalPart = received - hirePart;
     }
     db::exec(conn(), QStringLiteral("UPDATE Installments SET ON1 = ?, ON2 = ?, ON3 = ? WHERE InstallmentID = ?"),
-        {received, capitalPart, hirePart, installmentId});
+        {amounts::Rounded(received), amounts::Rounded(capitalPart), amounts::Rounded(hirePart), installmentId});
 }
 
 InstallmentLine storedLine(const QSqlQuery& q, int first, bool plainFigures = false)
@@ -322,7 +322,7 @@ void allocateLine(InstallmentLine& l, double due, double amount, double& allocat
 
 bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount)
 {
-    if (amount == 0) {
+    if (amounts::IsZero(amount)) {
         untickAll(lines);
         return false;
     }
@@ -343,7 +343,7 @@ bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount)
 
 bool AllocateOverTickedInstallments(QList<InstallmentLine>& lines, double amount)
 {
-    if (amount == 0) {
+    if (amounts::IsZero(amount)) {
         untickAll(lines);
         return false;
     }
@@ -361,7 +361,7 @@ bool AllocateOverTickedInstallments(QList<InstallmentLine>& lines, double amount
 
 double LineHireCharges(const InstallmentLine& line)
 {
-    return std::min(number(line.hireCharges), number(line.allocated));
+    return amounts::Rounded(std::min(number(line.hireCharges), number(line.allocated)));
 }
 
 double ReceiptHireCharges(const QList<InstallmentLine>& lines)
@@ -370,7 +370,7 @@ double ReceiptHireCharges(const QList<InstallmentLine>& lines)
     for (const InstallmentLine& l : lines)
         if (l.ticked)
             total += LineHireCharges(l);
-    return total;
+    return amounts::Rounded(total);
 }
 
 // ---------------------------------------------------------------------------
@@ -521,9 +521,9 @@ vouchers::VoucherHeader receiptHeader(const ReceiptEntry& entry)
     header.longNarration = entry.longNarration;
     header.columns = receiptCaseColumns(entry);
     header.columns += {
-        {QStringLiteral("TotalAmount"), entry.installmentPart},
-        {QStringLiteral("ItemsAmount"), entry.ledgerPart},
-        {QStringLiteral("BillSundryAmount"), entry.overduePart},
+        {QStringLiteral("TotalAmount"), amounts::Rounded(entry.installmentPart)},
+        {QStringLiteral("ItemsAmount"), amounts::Rounded(entry.ledgerPart)},
+        {QStringLiteral("BillSundryAmount"), amounts::Rounded(entry.overduePart)},
         {QStringLiteral("PurchaseBillNo"), text(entry.chequeNo)},
         {QStringLiteral("PurchaseBillDate"), text(entry.chequeDate)},
         {QStringLiteral("DescriptionOfItems"), text(entry.bankName)},
@@ -534,7 +534,9 @@ vouchers::VoucherHeader receiptHeader(const ReceiptEntry& entry)
 }
 QList<vouchers::PostingLine> receiptLines(const ReceiptEntry& entry)
 {
-    const double total = entry.amountReceived();
+    // The parts as the header holds them, so that they add up to the lines.
+    const double total = amounts::Rounded(amounts::Rounded(entry.installmentPart) + amounts::Rounded(entry.ledgerPart)
+        + amounts::Rounded(entry.overduePart));
     return {{entry.accountId, entry.accountName, QStringLiteral("C"), total, QString()},
         {entry.paymentAccountId, entry.paymentAccountName, QStringLiteral("D"), total, std::nullopt}};
 }
@@ -554,7 +556,8 @@ void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo,
             {voucherId, entry.caseId, kInstallmentReceipt, vchNo, vouchers::StoredDate(entry.date),
                 entry.accountId, text(entry.accountName), entry.salesmanId, text(entry.salesmanName),
                 text(entry.caseNo), session.id, session.name, installmentId, number(l.installmentNo),
-                dateFromLineText(l.dueDate), number(l.outstanding), number(l.allocated), number(l.balance),
+                dateFromLineText(l.dueDate), amounts::Rounded(number(l.outstanding)),
+                amounts::Rounded(number(l.allocated)), amounts::Rounded(number(l.balance)),
                 entry.postHireCharges ? QVariant(LineHireCharges(l)) : QVariant()});
         UpdateInstallmentTotals(installmentId);
     }

@@ -189,10 +189,12 @@ QList<InstallmentLine> StoredReceiptLines(qint64 receiptId, bool plainFigures = 
 // paid in full takes its outstanding text, the first line not covered the
 // rest rounded "0.00", the lines after it "0.00"; lines that receive
 // something (or are paid off) are ticked, none is unticked. False, with
-// nothing changed but every tick taken off, when the amount is 0.
+// nothing changed but every tick taken off, when the amount is 0 in whole
+// paise.
 bool AllocateOverInstallments(QList<InstallmentLine>& lines, double amount);
 // The same over the ticked lines only, the partial amount unrounded; ticks
-// stay as they are. False (and every tick taken off) when the amount is 0.
+// stay as they are. False (and every tick taken off) when the amount is 0 in
+// whole paise.
 bool AllocateOverTickedInstallments(QList<InstallmentLine>& lines, double amount);
 
 // What the receipt books as hire charges for a line: its hire-charge figure,

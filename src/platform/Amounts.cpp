@@ -13,6 +13,22 @@ bool IsBookAmount(double value)
         && std::fabs(rounding::roundHalfEven(value, 2)) < kAmountLimit;
 }
 
+bool IsTooLarge(double value)
+{
+    return !std::isnan(value) && !IsBookAmount(value);
+}
+
+QString TooLargeMessage()
+{
+    return QStringLiteral("The amount is too large: an amount must be below %1")
+        .arg(rounding::formatGrouped(kAmountLimit, 0));
+}
+
+QString TooLargeTitle()
+{
+    return QStringLiteral("Amount too large");
+}
+
 std::optional<double> ReadAmount(const QString& text, Sign sign)
 {
     static const QRegularExpression re(
@@ -26,6 +42,12 @@ std::optional<double> ReadAmount(const QString& text, Sign sign)
     if (sign == Sign::NotNegative && value < 0)
         return std::nullopt;
     return value == 0 ? 0.0 : value; // no -0
+}
+
+double Rounded(double value)
+{
+    const double r = rounding::roundHalfEven(value, 2);
+    return r == 0 ? 0.0 : r;
 }
 
 qint64 Paise(double value)

@@ -28,11 +28,28 @@ enum class Sign {
 // rounding to paise.
 bool IsBookAmount(double value);
 
+// True for a number (not NaN) at or beyond kAmountLimit in magnitude, before
+// or after rounding to paise: an amount refused for its size. Such an amount
+// is never taken as 0 or as not typed (IsZero is true for it, as for every
+// amount that is not a book amount), so a box that leaves a figure out when
+// it reads 0 refuses it first, with TooLargeMessage.
+bool IsTooLarge(double value);
+// "The amount is too large: an amount must be below 10,000,000,000,000"
+QString TooLargeMessage();
+// The title of that refusal: "Amount too large".
+QString TooLargeTitle();
+
 // The amount of a box's text: the whole text (blanks around it aside) must be
 // one plain number (an optional sign, digits with at most one point, an
 // optional exponent) that is a book amount, and not negative where the sign
 // says so. Nothing otherwise (empty text included). The value is not rounded.
 std::optional<double> ReadAmount(const QString& text, Sign sign = Sign::NotNegative);
+
+// The amount as the books hold it: rounded to whole paise (half to even),
+// never -0. Every amount a save stores (voucher lines, receipt rows, an
+// installment's received totals, a voucher's header amounts) goes through
+// it. Only for book amounts.
+double Rounded(double value);
 
 // The amount in whole paise (rounded half to even). Only for book amounts;
 // anything else gives 0.

@@ -76,7 +76,7 @@ QVariant text(const QString& s);
 // A line's amount as it enters the books: in whole paise.
 double bookedAmount(const PostingLine& line)
 {
-    return rounding::roundHalfEven(line.amount, 2);
+    return amounts::Rounded(line.amount);
 }
 
 QVariant amountOf(const PostingLine& line)

@@ -431,6 +431,10 @@ void TestCaseRecord::updateOfAMissingCaseChangesNothing()
     QCOMPARE(count(QStringLiteral("PDC"), 700), 0);
 }
 
+namespace {
+const QString kTooLarge = QStringLiteral("The amount is too large: an amount must be below 10,000,000,000,000");
+} // namespace
+
 void TestCaseRecord::refusals_data()
 {
     QTest::addColumn<int>("what");
@@ -456,10 +460,11 @@ void TestCaseRecord::refusals_data()
                                                    << int(CaseField::Installments) << 3;
     QTest::newRow("case number of twenty digits") << 8 << QStringLiteral("Please Enter a Valid Case No.")
                                                   << int(CaseField::CaseNo) << -1;
-    QTest::newRow("case figure of twenty digits") << 9 << QStringLiteral("Please enter a valid amount")
+    QTest::newRow("case figure of twenty digits") << 9 << kTooLarge
                                                   << int(CaseField::Finance) << -1;
-    QTest::newRow("installment figure of 1e20") << 10 << QStringLiteral("Please enter a valid amount")
+    QTest::newRow("installment figure of 1e20") << 10 << kTooLarge
                                                 << int(CaseField::Installments) << 2;
+    QTest::newRow("loan amount at the limit") << 11 << kTooLarge << int(CaseField::Finance) << -1;
 }
 
 void TestCaseRecord::refusals()
@@ -485,6 +490,7 @@ void TestCaseRecord::refusals()
     case 8: r.caseNo = QStringLiteral("99999999999999999999"); break;
     case 9: r.costOfVehicle = 12345678901234567890.0; break;
     case 10: r.installments[2].installmentAmt = 1e20; break;
+    case 11: r.disbursment = 1e13; break;
     }
     // The window's check gives the refusal first (the number is checked at save).
     if (what != 6 && what != 8) {
@@ -539,12 +545,12 @@ void TestCaseRecord::planTotalsAreChecked()
     t.principal = 1199;
     QCOMPARE(CheckCase(r, t)->text,
         QStringLiteral("Installment Plan Principle Amount does not match with total Disbursement Amount"));
-    // The save takes a difference below 1.00 from the plan the figures build
-    // (its hire charges add up to 119.98): 1.00 away is refused.
+    // The save holds the grid against the case's hire charges (120): a
+    // difference below 1.00 passes, 1.00 away is refused.
     t = PlanTotalsOf(r.installments);
-    t.hireCharges = 119;
+    t.hireCharges = 119.01;
     QVERIFY(!CheckCase(r, t));
-    t.hireCharges = 118.98;
+    t.hireCharges = 119;
     QCOMPARE(CheckCase(r, t)->text,
         QStringLiteral("Installment Plan Hire Charges Amount does not match with total hire charges"));
     // Without a plan, a loan gives the first plan message; with no loan and no

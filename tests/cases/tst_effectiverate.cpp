@@ -2,6 +2,7 @@
 // (plain bisection on the present value summed payment by payment, in long
 // double), and the interest parts against the balance carried month by month.
 #include "cases/EffectiveRate.h"
+#include "cases/FinanceCalculation.h"
 #include "cases/InstallmentSchedule.h"
 #include "platform/Rounding.h"
 
@@ -61,6 +62,8 @@ private slots:
     void interestParts();
     void scheduleCells_data();
     void scheduleCells();
+    void highRates_data();
+    void highRates();
 };
 
 void tst_EffectiveRate::againstReference_data()
@@ -121,7 +124,7 @@ void tst_EffectiveRate::zeroRateGivesZero()
     const auto rate = cases::EffectiveMonthlyRate(loan, periods, 0);
     QVERIFY(rate);
     QCOMPARE(*rate, 0.0);
-    QCOMPARE(cases::InterestPart(0, 2, loan / periods, loan), 0.0);
+    QCOMPARE(cases::InterestPart(0, 2, periods, loan / periods), 0.0);
 }
 
 void tst_EffectiveRate::noRate_data()
@@ -170,7 +173,7 @@ void tst_EffectiveRate::interestParts()
     long double interestTotal = 0;
     for (int k = 1; k <= periods; ++k) {
         const long double interest = balance * *rate;
-        const double part = cases::InterestPart(*rate, k, payment, loan);
+        const double part = cases::InterestPart(*rate, k, periods, payment);
         QVERIFY2(std::fabs(double(part - interest)) < 1e-6, qPrintable(QString::number(k)));
         interestTotal += part;
         balance = balance + interest - payment;
@@ -191,6 +194,13 @@ void tst_EffectiveRate::scheduleCells_data()
     QTest::newRow("5,000,000 over 360 at 6 %") << 5000000.0 << 360 << 6.0 << 38888.89;
     QTest::newRow("5,000,000 over 360 at 0.5 %") << 5000000.0 << 360 << 0.5 << 15972.22;
     QTest::newRow("737,500 over 180 at 9.75 %") << 737500.0 << 180 << 9.75 << 10089.41;
+    QTest::newRow("100,000 over 12 at 12 %") << 100000.0 << 12 << 12.0 << 9333.33;
+    QTest::newRow("45,000 over 18 at 14.5 %") << 45000.0 << 18 << 14.5 << 3043.75;
+    QTest::newRow("2,45,670 over 47 at 11.25 %") << 245670.0 << 47 << 11.25 << 7530.18;
+    QTest::newRow("3,33,333 over 60 at 7.777 %") << 333333.0 << 60 << 7.777 << 7715.83;
+    QTest::newRow("12,345.67 over 7 at 21 %") << 12345.67 << 7 << 21.0 << 1979.72;
+    QTest::newRow("99,99,999 over 240 at 4.4 %") << 9999999.0 << 240 << 4.4 << 78333.33;
+    QTest::newRow("60,000 over 36 at 60 %") << 60000.0 << 36 << 60.0 << 4666.67;
 }
 
 void tst_EffectiveRate::scheduleCells()
@@ -210,6 +220,8 @@ void tst_EffectiveRate::scheduleCells()
     boxes.interestRate = flatRate;
     boxes.firstInstallment = boxes.restInstallment = installment;
     boxes.firstDueDate = QDate(2025, 4, 15);
+    // The hire charges as the calculation writes them into their box.
+    boxes.hireCharges = rounding::roundHalfEven(flatRate / 12 * loan * periods / 100, 2);
     const QList<cases::ScheduleRow> rows = cases::BuildSchedule(boxes).rows;
     QCOMPARE(rows.size(), periods);
 
@@ -218,11 +230,14 @@ void tst_EffectiveRate::scheduleCells()
     long double annuity = loan; // balance of the level annuity
     long double balance = loan; // balance of the schedule
     const auto cell = [](long double v) { return rounding::roundHalfEven(double(v), 2); };
+    long double charged = 0;
     for (int k = 1; k <= periods; ++k) {
         const long double interest = annuity * r;
         annuity = annuity + interest - payment;
         const cases::ScheduleRow& row = rows[k - 1];
-        QCOMPARE(row.hireCharges, cell(interest));
+        // The last row carries the rest of the hire charges of the box.
+        QCOMPARE(row.hireCharges, cell(k < periods ? interest : boxes.hireCharges - charged));
+        charged += interest;
         if (k < periods) {
             const long double principal = installment - interest;
             balance -= principal;
@@ -232,6 +247,67 @@ void tst_EffectiveRate::scheduleCells()
             QCOMPARE(row.principal, cell(balance));
         }
     }
+}
+
+void tst_EffectiveRate::highRates_data()
+{
+    QTest::addColumn<double>("flatRate");
+    QTest::addColumn<int>("periods");
+
+    QTest::newRow("150 % over 120") << 150.0 << 120;
+    QTest::newRow("300 % over 120") << 300.0 << 120;
+    QTest::newRow("600 % over 120") << 600.0 << 120;
+    QTest::newRow("1000 % over 120") << 1000.0 << 120;
+    QTest::newRow("200 % over 360") << 200.0 << 360;
+    QTest::newRow("90 % over 1200") << 90.0 << 1200;
+}
+
+void tst_EffectiveRate::highRates()
+{
+    // 1,00,000 at a high flat rate, calculated and built as the case window
+    // does: every hire-charge cell is the annuity's interest part worked in
+    // long double from the second solver's rate, the last the rest of the
+    // hire charges; the columns add up to the case's figures and the save's
+    // plan check passes.
+    QFETCH(double, flatRate);
+    QFETCH(int, periods);
+
+    cases::PlanBoxes in;
+    in.method = cases::CalculationMethod::EffectiveRate;
+    in.loanAmount = 100000;
+    in.installments = periods;
+    in.interestRate = flatRate;
+    in.firstDueDate = QDate(2025, 4, 15);
+    const cases::PlanCalculation plan = cases::CalculateInstallmentPlan(in);
+    QVERIFY(!plan.refusal);
+    const cases::PlanBoxes& boxes = plan.boxes;
+    const double hire = 100000 * flatRate / 100 * periods / 12;
+    QCOMPARE(boxes.hireCharges, hire);
+    const QList<cases::ScheduleRow>& rows = plan.schedule;
+    QCOMPARE(rows.size(), periods);
+
+    const long double payment = (100000 + hire) / (long double)periods;
+    const long double r = referenceRate(periods, payment, 100000);
+    const auto cell = [](long double v) { return rounding::roundHalfEven(double(v), 2); };
+    long double charged = 0;
+    for (int k = 1; k <= periods; ++k) {
+        const long double interest = k < periods ? payment * (1 - std::pow(1 + r, -(long double)(periods - k + 1)))
+                                                 : hire - charged;
+        charged += interest;
+        const cases::ScheduleRow& row = rows[k - 1];
+        QVERIFY2(row.hireCharges == cell(interest),
+            qPrintable(QStringLiteral("row %1: %2 against %3").arg(k).arg(row.hireCharges, 0, 'f', 2)
+                           .arg(double(interest), 0, 'f', 4)));
+        QVERIFY(row.hireCharges >= 0);
+    }
+    QCOMPARE(rows.last().balance, 0.0);
+
+    const cases::PlanTotals sums = cases::SumPlanColumns(rows);
+    const double allowed = periods * 0.005;
+    QVERIFY2(std::fabs(sums.hireCharges - hire) <= allowed, qPrintable(QString::number(sums.hireCharges, 'f', 2)));
+    QVERIFY2(std::fabs(sums.principal - 100000) <= allowed, qPrintable(QString::number(sums.principal, 'f', 2)));
+    const cases::PlanCheck check = cases::CheckPlanTotals(boxes, sums);
+    QVERIFY2(check.passed, qPrintable(check.message));
 }
 
 QTEST_GUILESS_MAIN(tst_EffectiveRate)

@@ -281,11 +281,16 @@ void tst_InstallmentSchedule::checkBounds()
     QFETCH(double, edit);
     QFETCH(QString, message);
 
-    // One cell edited by `edit` in the column.
+    // One cell edited so that its column stands `edit` away from the case's
+    // figure (the contingency, which has none, by `edit` itself).
     QList<cases::ScheduleRow> rows = cases::BuildSchedule(boxes).rows;
+    const PlanTotals built = cases::SumPlanColumns(rows);
+    const PlanTotals target = cases::PlanTargets(boxes);
+    const double apart[] = {target.installments - built.installments, target.hireCharges - built.hireCharges, 0,
+        target.principal - built.principal};
     cases::ScheduleRow& row = rows[3];
     double* cells[] = {&row.installment, &row.hireCharges, &row.contingency, &row.principal};
-    *cells[column] += edit;
+    *cells[column] += apart[column] + edit;
     const cases::PlanCheck check = cases::CheckPlanTotals(boxes, cases::SumPlanColumns(rows));
     QCOMPARE(check.passed, message.isEmpty());
     QCOMPARE(check.message, message);
@@ -298,8 +303,10 @@ void tst_InstallmentSchedule::computedPlansPass_data()
 
     QTest::newRow("advance installment")
         << calculated(CalculationMethod::Flat, 100000, 12, 12, 0, 0, 5000) << true;
+    // The last row takes the rest of the typed hire charges, whatever the
+    // rounded rate box gives the annuity.
     QTest::newRow("hire charges spread by the effective rate")
-        << calculated(CalculationMethod::EffectiveRate, 150000, 36, 0, 25000) << true;
+        << calculated(CalculationMethod::EffectiveRate, 150000, 36, 0, 25000) << false;
     QTest::newRow("hire charges 11812.50") << calculated(CalculationMethod::Flat, 100000, 12, 0, 11812.5) << false;
     QTest::newRow("flat over 360, cells rounded alike")
         << calculated(CalculationMethod::Flat, 100000, 360, 0.4) << true;
@@ -369,6 +376,21 @@ void tst_InstallmentSchedule::checkRefusals_data()
         << flat << PlanTotals{flatSums.installments, -1e19, 0, flatSums.principal} << kHireMessage;
     QTest::newRow("principal at the amount bound")
         << flat << PlanTotals{flatSums.installments, flatSums.hireCharges, 0, 1e13} << kPrincipalMessage;
+
+    // The grid is held against the case's hire charges, not against what the
+    // schedule adds up to: at 300 % flat over 120 the schedule once added
+    // up to 2,999,986 and was taken as right.
+    const PlanBoxes high = calculated(CalculationMethod::EffectiveRate, 100000, 120, 300);
+    const PlanTotals highSums = gridSums(high);
+    QTest::newRow("300 %, hire charges 14 short")
+        << high << PlanTotals{highSums.installments, 2999986, 0, 100000} << kHireMessage;
+    QTest::newRow("300 %, as computed") << high << highSums << QString();
+    // Half a paisa a row: 1.80 over 360 rows, not 1.81.
+    const PlanBoxes long360 = calculated(CalculationMethod::Flat, 100000, 360, 0.4);
+    QTest::newRow("360 rows, principal 1.80 over")
+        << long360 << PlanTotals{long360.firstInstallment * 360, 12000, 0, 100001.8} << QString();
+    QTest::newRow("360 rows, principal 1.81 over")
+        << long360 << PlanTotals{long360.firstInstallment * 360, 12000, 0, 100001.81} << kPrincipalMessage;
 }
 
 void tst_InstallmentSchedule::checkRefusals()

@@ -147,7 +147,11 @@ void tst_OldCasePlan::refusals_data()
                                          << int(OldCaseBox::BalanceInstallments);
     QTest::newRow("fractional balance") << "b" << "2.5" << "Balance Installments not valid"
                                         << int(OldCaseBox::BalanceInstallments);
-    QTest::newRow("huge amount") << "d" << "99999999999999999" << "Amount not valid" << int(OldCaseBox::Disbursment);
+    QTest::newRow("huge amount") << "d" << "99999999999999999" << "Amount too large" << int(OldCaseBox::Disbursment);
+    QTest::newRow("disbursment at the limit") << "d" << "10000000000000" << "Amount too large"
+                                              << int(OldCaseBox::Disbursment);
+    QTest::newRow("hire charges at the limit") << "hc" << "10000000000000" << "Amount too large"
+                                               << int(OldCaseBox::HireCharges);
 }
 
 void tst_OldCasePlan::refusals()
@@ -166,6 +170,8 @@ void tst_OldCasePlan::refusals()
     QVERIFY(r);
     QCOMPARE(r->title, title);
     QCOMPARE(int(r->box), box);
+    if (title == QLatin1String("Amount too large"))
+        QCOMPARE(r->text, QStringLiteral("The amount is too large: an amount must be below 10,000,000,000,000"));
     // Nothing changes: neither a box nor the list.
     QCOMPARE(b.interestRate, before.interestRate);
     QCOMPARE(b.agreedValue, before.agreedValue);

@@ -168,14 +168,26 @@ private slots:
         QCOMPARE(cells(lines), (QStringList{"600|0|x", "100.00|500|x", "0.00|600|x"}));
     }
 
+    void allocateZeroUnticksAll_data()
+    {
+        // Zero as the books count it: in whole paise.
+        QTest::addColumn<double>("amount");
+        QTest::newRow("0") << 0.0;
+        QTest::newRow("0.004") << 0.004;
+        QTest::newRow("-0.004") << -0.004;
+        QTest::newRow("a float leftover") << (0.1 + 0.2 - 0.3);
+    }
     void allocateZeroUnticksAll()
     {
+        QFETCH(double, amount);
         QList<InstallmentLine> lines{line("600", "0", true), line("600", "0", true)};
-        QVERIFY(!AllocateOverInstallments(lines, 0));
+        QVERIFY(!AllocateOverInstallments(lines, amount));
         QVERIFY(!lines[0].ticked && !lines[1].ticked);
+        QCOMPARE(lines[0].allocated, QString());
         lines[0].ticked = true;
-        QVERIFY(!AllocateOverTickedInstallments(lines, 0));
+        QVERIFY(!AllocateOverTickedInstallments(lines, amount));
         QVERIFY(!lines[0].ticked);
+        QCOMPARE(lines[0].allocated, QString());
     }
 
     void allocateOverTicked()
@@ -866,6 +878,47 @@ private slots:
         }
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Not Required'"));
         QCOMPARE(SaveReceipt(entry(110)).vchNo, 0.0);
+    }
+
+    void storedInWholePaise()
+    {
+        // A part typed with three decimals: the voucher is booked in whole
+        // paise, and so is every figure stored beside it (the header's parts,
+        // the Receipt rows, the installment's received totals).
+        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
+        ReceiptEntry e = entry(110.125);
+        QCOMPARE(cells(e.lines).mid(0, 2), (QStringList{"110|0|x", "0.12|109.88|x"}));
+        e.lines[1].allocated = QStringLiteral("0.125");
+        e.lines[1].balance = QStringLiteral("109.875");
+        e.ledgerPart = 10.005;
+        const SavedReceipt saved = SaveReceipt(e);
+
+        QSqlQuery v = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT TotalAmount, ItemsAmount FROM Voucher WHERE VoucherID = ?"), {saved.voucherId});
+        QVERIFY(v.next());
+        QCOMPARE(v.value(0).toDouble(), 110.12);
+        QCOMPARE(v.value(1).toDouble(), 10.0);
+        QCOMPARE(value(QStringLiteral("SELECT TOTAL(Amount) FROM Tran WHERE VoucherID = ? AND DC = 'C'"),
+                     {saved.voucherId}).toDouble(),
+            120.12);
+
+        QSqlQuery r = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT InstallmentAmt, ReceiptAmt, BalanceAmt, ON2 FROM Receipt WHERE InstallmentID = ?"),
+            {installmentIds.at(1)});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), 110.0);
+        QCOMPARE(r.value(1).toDouble(), 0.12);
+        QCOMPARE(r.value(2).toDouble(), 109.88);
+        QCOMPARE(r.value(3).toDouble(), 0.12);
+        const Totals t = totals(installmentIds.at(1));
+        QCOMPARE(t.on1, 0.12);
+        QCOMPARE(t.on2, 0.0);
+        QCOMPARE(t.on3, 0.12);
+        // The 'HP Charges' voucher books the rows' hire-charge parts.
+        QCOMPARE(saved.hireCharges, 10.12);
+        QCOMPARE(value(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {saved.hpChargesId})
+                     .toDouble(),
+            10.12);
     }
 
     void noHireChargesAccountWritesNothing()

@@ -401,7 +401,10 @@ QLineEdit* frmOldCase::unreadableAmountBox() const
 void frmOldCase::SaveOldCaseEntry()
 {
     if (QLineEdit* box = unreadableAmountBox()) {
-        msg::show(kAmountMessage, msg::Buttons::Ok, msg::Icon::Information);
+        if (amounts::IsTooLarge(NumericValue(box->text())))
+            msg::show(amounts::TooLargeMessage(), msg::Buttons::Ok, msg::Icon::Information, amounts::TooLargeTitle());
+        else
+            msg::show(kAmountMessage, msg::Buttons::Ok, msg::Icon::Information);
         for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
             if (const int tab = ui->SSTab1->indexOf(w); tab >= 0) {
                 ui->SSTab1->setCurrentIndex(tab);

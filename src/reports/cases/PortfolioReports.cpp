@@ -375,7 +375,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         const Figure count = Figure::fromVariant(c.count);
         QString pattern;
         if (!first.isNull() && !rest.isNull() && !count.isNull()) {
-            if (first.value() == rest.value())
+            if (amounts::Equal(first.value(), rest.value()))
                 pattern = plainText(count) + QStringLiteral("x") + plainText(rest);
             else
                 pattern = QStringLiteral("1x") + plainText(first) + QStringLiteral(",")

@@ -1208,17 +1208,26 @@ void TestFrmNewCase::refusedPlanLeavesTheBoxes_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("hire"); // typed into the hire charges box
     QTest::newRow("no installments") << "100000" << "0" << "12" << "" << "Please enter a valid no. of installments"
-                                     << "txtNoOfInstallments";
+                                     << "txtNoOfInstallments" << "";
     QTest::newRow("part installments") << "100000" << "1.5" << "12" << "" << "Please enter a valid no. of installments"
-                                       << "txtNoOfInstallments";
+                                       << "txtNoOfInstallments" << "";
     QTest::newRow("no rate nor hire") << "100000" << "12" << "" << "" << "Please enter Hire charges Amt or Percentage (%)"
-                                      << "txtInterestRate";
-    QTest::newRow("no loan") << "" << "12" << "12" << "" << "Please enter a valid loan amount" << "txtDisbursment";
+                                      << "txtInterestRate" << "";
+    QTest::newRow("no loan") << "" << "12" << "12" << "" << "Please enter a valid loan amount" << "txtDisbursment" << "";
     QTest::newRow("first with one installment")
         << "100000" << "1" << "12" << "5000"
         << "A plan of one installment has no further installments: leave the first installment empty"
-        << "txtInstallmentFirst";
+        << "txtInstallmentFirst" << "";
+    // An amount at the limit is refused for its size, not taken as missing
+    // (a loan) or as not typed (hire charges, a first installment).
+    const QString tooLarge = QStringLiteral("The amount is too large: an amount must be below 10,000,000,000,000");
+    QTest::newRow("loan at the limit") << "10000000000000" << "12" << "12" << "" << tooLarge << "txtDisbursment" << "";
+    QTest::newRow("hire charges at the limit")
+        << "100000" << "12" << "" << "" << tooLarge << "txtHireCharges" << "10000000000000";
+    QTest::newRow("first installment at the limit")
+        << "100000" << "12" << "12" << "10000000000000" << tooLarge << "txtInstallmentFirst" << "";
 }
 
 void TestFrmNewCase::refusedPlanLeavesTheBoxes()
@@ -1229,6 +1238,7 @@ void TestFrmNewCase::refusedPlanLeavesTheBoxes()
     QFETCH(QString, first);
     QFETCH(QString, message);
     QFETCH(QString, focus);
+    QFETCH(QString, hire);
     testing::MessageRecorder boxes;
     frmNewCase* w = openMenuWindow();
     QVERIFY(w);
@@ -1244,6 +1254,7 @@ void TestFrmNewCase::refusedPlanLeavesTheBoxes()
     f.txtProductValue->setText(QStringLiteral("7"));
     f.txtLoanAmount->setText(QStringLiteral("7"));
     typePlan(w, QStringLiteral("Flat"), loan, count, rate, first);
+    child<QLineEdit>(w, "txtHireCharges")->setText(hire);
     const QStringList names{QStringLiteral("txtContingencyRate"), QStringLiteral("txtAgreedValue"),
         QStringLiteral("txtIRR"), QStringLiteral("txtInstallmentRest"), QStringLiteral("txtHireChargesFirst"),
         QStringLiteral("txtProductValue"), QStringLiteral("txtLoanAmount"), QStringLiteral("txtX1")};

@@ -89,6 +89,8 @@ private slots:
     void opensIdleAndStartsAnEntry();
     void typedCaseIsCalculatedAndSaved();
     void partyNotPickedIsRefused();
+    void tooLargeAmountsRefused_data();
+    void tooLargeAmountsRefused();
     void keyFilters_data();
     void keyFilters();
     void openingBalanceQuestionAnsweredNo();
@@ -220,6 +222,36 @@ void TestFrmOldCase::partyNotPickedIsRefused()
     QCOMPARE(focusName(), QStringLiteral("txtParty"));
     QCOMPARE(w->state(), frmOldCase::State::NewEntry);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+}
+
+void TestFrmOldCase::tooLargeAmountsRefused_data()
+{
+    // An amount at the limit is refused for its size, not taken as missing.
+    QTest::addColumn<QString>("box");
+    QTest::newRow("disbursment") << "txtDisbursment";
+    QTest::newRow("hire charges") << "txtHireCharges";
+}
+
+void TestFrmOldCase::tooLargeAmountsRefused()
+{
+    QFETCH(QString, box);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    type(w, "txtNoOfInstallments", QStringLiteral("12"));
+    type(w, "txtBalanceInstallments", QStringLiteral("5"));
+    type(w, "txtDisbursment", QStringLiteral("100000"));
+    type(w, "txtHireCharges", QStringLiteral("18000"));
+    find(w, qPrintable(box))->clear();
+    type(w, qPrintable(box), QStringLiteral("10000000000000"));
+    boxes.clear();
+    find<QPushButton>(w, "cmdCalculate")->click();
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().last().title, QStringLiteral("Amount too large"));
+    QCOMPARE(boxes.lastText(), QStringLiteral("The amount is too large: an amount must be below 10,000,000,000,000"));
+    QCOMPARE(focusName(), box);
+    QCOMPARE(find<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
 }
 
 void TestFrmOldCase::keyFilters_data()

@@ -111,6 +111,8 @@ private slots:
     void statusSearch_data();
     void statusSearch();
     void statusByInstallmentAmounts();
+    void statusPatternInPaise_data();
+    void statusPatternInPaise();
     void overdueSchedules_data();
     void overdueSchedules();
     void overdueSelection_data();
@@ -209,6 +211,29 @@ void tst_PortfolioReports::statusByInstallmentAmounts()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).cells.mid(4, 6),
         (QStringList{"12x1000", "120.5", "2x500, 2x1000, ", "3000", "1x1000", "57200.00"}));
+}
+
+void tst_PortfolioReports::statusPatternInPaise_data()
+{
+    // The first part against the rest, compared in whole paise.
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("rest");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("a fraction of a paisa apart") << 850.004 << 850.0 << "12x850";
+    QTest::newRow("a float leftover") << (0.1 + 0.2) << 0.3 << "12x0.3";
+    QTest::newRow("a paisa apart") << 850.01 << 850.0 << "1x850.01,11x850";
+}
+
+void tst_PortfolioReports::statusPatternInPaise()
+{
+    QFETCH(double, first);
+    QFETCH(double, rest);
+    QFETCH(QString, pattern);
+    statusBook();
+    fixture::exec(QStringLiteral("UPDATE Voucher SET HireChargesFirst = ?, HireChargesRest = ? WHERE VoucherID = 1"),
+        {first, rest});
+    const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
+    QCOMPARE(rowOf(rows, 1)->cells.at(4), pattern);
 }
 
 void tst_PortfolioReports::overdueSchedules_data()
