@@ -1,7 +1,6 @@
 #include "cases/CaseClosure.h"
 
 #include "cases/ReceiptEngine.h"
-#include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"

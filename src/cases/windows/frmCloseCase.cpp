@@ -280,8 +280,8 @@ void frmCloseCase::save()
 {
     CloseCaseEntry e = shownEntry();
     SavedClosing saved;
-    // A closing that leaves a balance on the case is saved only once the user
-    // has agreed to that balance; No leaves the window as it was.
+    // A closing that leaves the hirer owing or in credit is saved only once
+    // the user has agreed to that balance; No leaves the window as it was.
     for (;;) {
         std::optional<double> remains;
         if (!writeEntry([&] {

@@ -371,14 +371,10 @@ private slots:
         QList<receipts::SavedReceipt> saved;
         for (const QDate& date : {QDate(2024, 8, 1), QDate(2024, 9, 1), QDate(2024, 10, 1)}) {
             first << receipts::SplitReceivedAmount(330, receipts::DuesBeyondCase(id, casefix::kOtherParty, date));
-            receipts::ReceiptEntry e;
-            e.caseId = id;
+            receipts::ReceiptEntry e = receiptOf220(id, date);
             e.caseNo = QStringLiteral("13B");
             e.accountId = casefix::kOtherParty;
             e.accountName = QStringLiteral("Gita Devi");
-            e.paymentAccountId = casefix::kBank;
-            e.paymentAccountName = QStringLiteral("State Bank");
-            e.date = date;
             e.installmentPart = vouchers::NumericValue(first.last().installmentPart);
             e.ledgerPart = vouchers::NumericValue(first.last().ledgerPart.value_or(QString()));
             e.lines = receipts::ListOutstandingInstallments(id);
