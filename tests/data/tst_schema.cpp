@@ -108,7 +108,8 @@ private slots:
         QTest::newRow("company") << int(schema::Kind::Company) << false
                                  << QStringList{QStringLiteral("Voucher"), QStringLiteral("Tran"),
                                         QStringLiteral("Transaction"), QStringLiteral("Printing2"),
-                                        QStringLiteral("Users"), QStringLiteral("ClosingStock")};
+                                        QStringLiteral("Users"), QStringLiteral("ClosingStock"),
+                                        QStringLiteral("CaseHireChargesBasis")};
         QTest::newRow("template company") << int(schema::Kind::Company) << true
                                           << QStringList{QStringLiteral("Account")};
         QTest::newRow("company list") << int(schema::Kind::Companies) << false
@@ -133,7 +134,7 @@ private slots:
         for (const QString& t : expected)
             QVERIFY2(made.contains(t), qPrintable(t));
         if (kind == int(schema::Kind::Company))
-            QCOMPARE(made.size(), 40);
+            QCOMPARE(made.size(), 41);
         if (kind == int(schema::Kind::Companies))
             QCOMPARE(made.size(), 4);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))
