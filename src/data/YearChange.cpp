@@ -10,12 +10,12 @@
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
-#include "platform/Rounding.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <optional>
 
 namespace yearchange {
@@ -75,7 +75,7 @@ bool isPriceColumn(const QString& method)
 // for 0 or more).
 QVariantList openingOf(double amount)
 {
-    return {std::abs(rounding::roundHalfEven(amount, 2)),
+    return {std::abs(amounts::RoundedToPaise(amount)),
         amounts::SignOf(amount) >= 0 ? QStringLiteral("D") : QStringLiteral("C")};
 }
 
@@ -286,8 +286,9 @@ CarriedFigures carriedFigures()
                           .toString();
         if (n.groupName.isEmpty())
             n.groupName = QStringLiteral("Reserves & Surplus");
-        n.opBal = std::abs(resultPaise) / 100.0;
-        n.dc = resultPaise >= 0 ? QStringLiteral("D") : QStringLiteral("C");
+        const QVariantList opening = openingOf(resultPaise / 100.0);
+        n.opBal = opening.value(0).toDouble();
+        n.dc = opening.value(1).toString();
     }
 
     return out;

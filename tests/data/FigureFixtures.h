@@ -73,6 +73,15 @@ inline void tran(qint64 voucherId, const char* isoDate, qint64 accountId, const 
             {QStringLiteral("Amount"), amount}, {QStringLiteral("TranType"), QStringLiteral("Journal")}});
 }
 
+// A bill line of an item, its subtotal quantity times price.
+inline void itemLine(qint64 voucherId, qint64 itemId, const char* type, const char* isoDate, double qty, double price)
+{
+    insert(QStringLiteral("[Transaction]"),
+        {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("ItemId"), itemId},
+            {QStringLiteral("TransactionType"), QString::fromLatin1(type)}, {QStringLiteral("Date"), d(isoDate)},
+            {QStringLiteral("Qty"), qty}, {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
+}
+
 inline void voucher(qint64 id, const QString& type, const char* isoDate, QVariantMap more = {})
 {
     more.insert(QStringLiteral("VoucherID"), id);

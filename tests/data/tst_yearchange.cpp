@@ -59,14 +59,6 @@ void item(qint64 id, const QVariant& opStock, const QVariant& purchasePrice, con
             {QStringLiteral("PurchasePrice"), purchasePrice}, {QStringLiteral("SelfVal"), 7.0}});
 }
 
-void itemLine(qint64 voucherId, qint64 itemId, const char* type, const char* isoDate, double qty, double price)
-{
-    insert(QStringLiteral("[Transaction]"),
-        {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("ItemId"), itemId},
-            {QStringLiteral("TransactionType"), QString::fromLatin1(type)}, {QStringLiteral("Date"), d(isoDate)},
-            {QStringLiteral("Qty"), qty}, {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
-}
-
 void setValuation(const QVariant& method)
 {
     exec(QStringLiteral("UPDATE Options SET ItemValuationMethod = ?"), {method});

@@ -101,6 +101,18 @@ void wholeBook()
     closingStock(1234.5);
 }
 
+// The groups of a trading book: capital, current assets with the stock
+// group, profit and loss with the purchase and sales groups.
+void tradingGroups()
+{
+    group(1, 0, QStringLiteral("Capital"));
+    group(2, 0, QStringLiteral("Current Assets"));
+    group(15, 2, QStringLiteral("Stock-in-Hand"));
+    group(9, 0, QStringLiteral("Profit & Loss"));
+    group(22, 9, QStringLiteral("Purchase Accounts"));
+    group(23, 9, QStringLiteral("Sales Accounts"));
+}
+
 } // namespace
 
 class tst_FinalAccounts : public QObject {
@@ -229,12 +241,7 @@ void tst_FinalAccounts::sidesAgreeWithItemStock()
     QFETCH(double, capital);
     QFETCH(QString, difference);
     QFETCH(double, itemsValue);
-    group(1, 0, QStringLiteral("Capital"));
-    group(2, 0, QStringLiteral("Current Assets"));
-    group(15, 2, QStringLiteral("Stock-in-Hand"));
-    group(9, 0, QStringLiteral("Profit & Loss"));
-    group(22, 9, QStringLiteral("Purchase Accounts"));
-    group(23, 9, QStringLiteral("Sales Accounts"));
+    tradingGroups();
     group(18, 9, QStringLiteral("Indirect Expenses"));
     named(101, 1, QStringLiteral("Capital A"), capital, "C");
     named(102, 2, QStringLiteral("Cash"), 5000.0, "D");
@@ -249,16 +256,10 @@ void tst_FinalAccounts::sidesAgreeWithItemStock()
     insert(QStringLiteral("Items"), {{QStringLiteral("ItemId"), 1}, {QStringLiteral("ItemName"), QStringLiteral("Fan")},
                                         {QStringLiteral("OpStock"), 10.0}, {QStringLiteral("OPStockValue"), itemsValue},
                                         {QStringLiteral("PurchasePrice"), 123.41}});
-    const auto itemLine = [](qint64 v, const char* day, const char* type, double qty, double price) {
-        insert(QStringLiteral("[Transaction]"),
-            {{QStringLiteral("VoucherID"), v}, {QStringLiteral("ItemId"), 1},
-                {QStringLiteral("TransactionType"), QString::fromLatin1(type)}, {QStringLiteral("Date"), d(day)},
-                {QStringLiteral("Qty"), qty}, {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
-    };
-    itemLine(1, "2026-01-10", "Purchase", 3, 123.41);
+    itemLine(1, 1, "Purchase", "2026-01-10", 3, 123.41);
     tran(1, "2026-01-10", 201, "D", 370.23);
     tran(1, "2026-01-10", 102, "C", 370.23);
-    itemLine(2, "2026-01-20", "Sale", 5, 150.0);
+    itemLine(2, 1, "Sale", "2026-01-20", 5, 150.0);
     tran(2, "2026-01-20", 102, "D", 750.0);
     tran(2, "2026-01-20", 202, "C", 750.0);
     tran(3, "2026-01-12", 203, "D", 309.12);
@@ -345,12 +346,7 @@ void tst_FinalAccounts::closingStockInPaise_data()
 void tst_FinalAccounts::closingStockInPaise()
 {
     QFETCH(bool, fromItems);
-    group(1, 0, QStringLiteral("Capital"));
-    group(2, 0, QStringLiteral("Current Assets"));
-    group(15, 2, QStringLiteral("Stock-in-Hand"));
-    group(9, 0, QStringLiteral("Profit & Loss"));
-    group(22, 9, QStringLiteral("Purchase Accounts"));
-    group(23, 9, QStringLiteral("Sales Accounts"));
+    tradingGroups();
     named(101, 1, QStringLiteral("Capital A"), 5000000.0, "C");
     named(102, 2, QStringLiteral("Cash"), 5000000.0, "D");
     named(2, 15, QStringLiteral("Stock"), 0.0, "D");
@@ -366,15 +362,9 @@ void tst_FinalAccounts::closingStockInPaise()
         for (const auto& [id, price] : {std::pair{1, 400000.0}, std::pair{2, 111.37}})
             insert(QStringLiteral("Items"), {{QStringLiteral("ItemId"), id}, {QStringLiteral("ItemName"), QStringLiteral("Item %1").arg(id)},
                                                 {QStringLiteral("OpStock"), 0.0}, {QStringLiteral("PurchasePrice"), price}});
-        const auto itemLine = [](qint64 v, qint64 item, const char* type, double qty, double price) {
-            insert(QStringLiteral("[Transaction]"),
-                {{QStringLiteral("VoucherID"), v}, {QStringLiteral("ItemId"), item},
-                    {QStringLiteral("TransactionType"), QString::fromLatin1(type)}, {QStringLiteral("Date"), d("2026-01-10")},
-                    {QStringLiteral("Qty"), qty}, {QStringLiteral("Price"), price}, {QStringLiteral("Subtotal"), qty * price}});
-        };
-        itemLine(1, 1, "Purchase", 10, 400000.0);
-        itemLine(1, 2, "Purchase", 2.5, 111.37);
-        itemLine(2, 2, "Sale", 1, 111.37);
+        itemLine(1, 1, "Purchase", "2026-01-10", 10, 400000.0);
+        itemLine(1, 2, "Purchase", "2026-01-10", 2.5, 111.37);
+        itemLine(2, 2, "Sale", "2026-01-10", 1, 111.37);
     } else {
         closingStock(4000167.055);
     }
