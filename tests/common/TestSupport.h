@@ -13,8 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QProcess;
-
 namespace testing {
 
 // A file's bytes (empty when it cannot be read), and a file written whole
@@ -84,27 +82,6 @@ void addTestUser(const QString& folder);
 // The grant of the test user for the company in the folder, the user added
 // first when it is missing (throws when the check does not grant it).
 companyaccess::Grant grantFor(const QString& folder);
-
-// Another copy of the program with a company open: the test program itself,
-// started again with "--hold-company FILE" (see runHoldingCopy), opens the
-// database through the database layer and keeps it open until released.
-class OtherCopy {
-public:
-    OtherCopy();
-    ~OtherCopy(); // releases
-    // Starts the copy and waits until it has the file open; false when it
-    // did not open it.
-    bool hold(const QString& file);
-    // Lets the copy close the file and end; true when it ended well.
-    bool release();
-
-private:
-    std::unique_ptr<QProcess> m_process;
-};
-// For the main of a test program that uses OtherCopy: with the arguments
-// "--hold-company FILE" it holds the file as OtherCopy asks and returns the
-// exit code; with any others it returns -1 and the tests run.
-int runHoldingCopy(int argc, char** argv);
 
 // Holds the password throttle in its wait while it lives (its clock stands
 // still after enough failed tries); the count starts again at the end.

@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "common/OtherCopy.h"
 #include "CompanyFixtures.h"
 
 #include "data/Backup.h"
@@ -721,14 +722,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    const int held = testing::runHoldingCopy(argc, argv);
-    if (held >= 0)
-        return held;
-    QApplication app(argc, argv);
-    tst_Backup test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUILLARY_TEST_MAIN_WITH_OTHER_COPY(tst_Backup)
 #include "tst_backup.moc"

@@ -1,0 +1,59 @@
+#include "common/OtherCopy.h"
+
+#include "platform/Database.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <cstdio>
+
+namespace testing {
+
+OtherCopy::OtherCopy() : m_process(std::make_unique<QProcess>()) {}
+
+OtherCopy::~OtherCopy()
+{
+    release();
+}
+
+bool OtherCopy::hold(const QString& file)
+{
+    m_process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-company"), file});
+    if (!m_process->waitForStarted())
+        return false;
+    while (!m_process->canReadLine())
+        if (!m_process->waitForReadyRead(30000))
+            return false;
+    return m_process->readLine().trimmed() == QByteArray("open");
+}
+
+bool OtherCopy::release()
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0;
+    m_process->write("\n");
+    m_process->closeWriteChannel();
+    return m_process->waitForFinished(30000) && m_process->exitStatus() == QProcess::NormalExit
+        && m_process->exitCode() == 0;
+}
+
+int runHoldingCopy(int argc, char** argv)
+{
+    if (argc != 3 || qstrcmp(argv[1], "--hold-company") != 0)
+        return -1;
+    QCoreApplication app(argc, argv);
+    const QString connection = QStringLiteral("held");
+    try {
+        db::open(connection, QString::fromLocal8Bit(argv[2]));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    std::fputs("open\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
+    db::close(connection);
+    return got ? 0 : 1;
+}
+
+} // namespace testing

@@ -1,0 +1,46 @@
+#pragma once
+// A second copy of the program holding a company database, for the tests of
+// what a restore or a deletion does while the company is open elsewhere.
+
+#include <QString>
+#include <memory>
+
+class QProcess;
+
+namespace testing {
+
+// Another copy of the program with a company open: the test program itself,
+// started again with "--hold-company FILE" (see runHoldingCopy), opens the
+// database through the database layer and keeps it open until released.
+class OtherCopy {
+public:
+    OtherCopy();
+    ~OtherCopy(); // releases
+    // Starts the copy and waits until it has the file open; false when it
+    // did not open it.
+    bool hold(const QString& file);
+    // Lets the copy close the file and end; true when it ended well.
+    bool release();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
+// For the main of a test program that uses OtherCopy: with the arguments
+// "--hold-company FILE" it holds the file as OtherCopy asks and returns the
+// exit code; with any others it returns -1 and the tests run.
+int runHoldingCopy(int argc, char** argv);
+// The main of a widget test program that uses OtherCopy (in place of
+// QTEST_MAIN).
+#define QUILLARY_TEST_MAIN_WITH_OTHER_COPY(TestObject) \
+    int main(int argc, char** argv) \
+    { \
+        const int held = testing::runHoldingCopy(argc, argv); \
+        if (held >= 0) \
+            return held; \
+        QApplication app(argc, argv); \
+        TestObject test; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&test, argc, argv); \
+    }
+
+} // namespace testing
