@@ -373,6 +373,10 @@ int main(int argc, char* argv[])
     }
     companyaccess::Credentials user;
     bench::takeUserOptions(args, user.userName, user.password);
+    // The user is checked before the company is read at all, its tries
+    // counted with the program's.
+    if (!company.isEmpty() && bench::admit(company, user.userName, user.password, "quillary-bench-pack") != 0)
+        return 1;
     const qsizetype megabytes = args.isEmpty() ? 64 : args.first().toInt();
     const qsizetype size = megabytes * 1024 * 1024;
     const double mb = double(size) / (1024.0 * 1024.0);
