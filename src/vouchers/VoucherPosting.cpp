@@ -144,6 +144,12 @@ void requireBalancesInBooks(const QList<PostingLine>& lines)
     }
 }
 
+// A voucher that is nothing but its lines may not be empty.
+EmptyLines emptyLinesOf(const VoucherHeader& header)
+{
+    return header.columns.isEmpty() ? EmptyLines::Refused : EmptyLines::Allowed;
+}
+
 bool hasPostedLine(const QList<PostingLine>& lines)
 {
     return std::any_of(lines.begin(), lines.end(), [](const PostingLine& l) { return isPostedSide(l.dc); });
@@ -227,11 +233,11 @@ bool LineAmountsValid(const QList<PostingLine>& lines)
     return true;
 }
 
-void CheckLines(const QList<PostingLine>& lines, BalanceRule rule)
+void CheckLines(const QList<PostingLine>& lines, BalanceRule rule, EmptyLines empty)
 {
     if (!LineAmountsValid(lines))
         throw InvalidLineAmount();
-    if (hasPostedLine(lines)
+    if (empty == EmptyLines::Refused && hasPostedLine(lines)
         && std::all_of(lines.begin(), lines.end(),
             [](const PostingLine& l) { return !isPostedSide(l.dc) || amounts::IsZero(l.amount); }))
         throw EmptyVoucher();
@@ -255,7 +261,7 @@ bool LinesBalance(const QList<PostingLine>& lines)
 
 qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
 {
-    CheckLines(lines, rule);
+    CheckLines(lines, rule, emptyLinesOf(header));
     const QStringList extra = checkedColumns(header);
     db::Transaction tx(conn());
     const qint64 id = db::nextKey(conn(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
@@ -284,7 +290,7 @@ PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader 
     const QList<PostingLine>& lines, bool allowDaily, BalanceRule rule)
 {
     // Refused lines write nothing and read no scheme.
-    CheckLines(lines, rule);
+    CheckLines(lines, rule, emptyLinesOf(header));
     db::Transaction tx(conn());
     if (!numberingColumn.isEmpty())
         header.vchNo = numbering::TakeVoucherNumber(
@@ -298,7 +304,7 @@ PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader 
 
 void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
 {
-    CheckLines(lines, rule);
+    CheckLines(lines, rule, emptyLinesOf(header));
     const QStringList extra = checkedColumns(header);
     db::Transaction tx(conn());
     QSqlQuery stored = db::exec(conn(), QStringLiteral("SELECT SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),

@@ -20,8 +20,12 @@
 // balance rule.
 // Every line is rounded to whole paise (half to even) before the balance test
 // and stored as rounded, so a voucher that passes is balanced as stored.
-// The empty test: a voucher with debit or credit lines that all come to 0.00
-// in whole paise is refused as empty ("No Entry to Save").
+// The empty test: a voucher that is nothing but its lines (no further
+// columns: the vouchers of the journal, payment, receipt and contra windows)
+// whose debit and credit lines all come to 0.00 in whole paise is refused as
+// empty ("No Entry to Save"). A voucher that carries a record in its further
+// columns (a case, a receipt, a bill) may have lines of 0.00: a case of no
+// amount is saved.
 // The totals test: a side whose rounded lines sum to no book amount (10^13 or
 // more) is refused, naming the side and its total.
 // The balance test: the rounded debit lines and the rounded credit lines are
@@ -116,11 +120,13 @@ public:
     explicit BalanceBeyondBooks(const QString& accountName);
 };
 
-// The line, empty, totals and (DebitsEqualCredits) balance tests in that
-// order: throws the first refusal (InvalidLineAmount, EmptyVoucher,
-// TotalBeyondBooks, UnbalancedVoucher). The posting runs them; a window runs
-// them before it saves to show the refusal's description.
-void CheckLines(const QList<PostingLine>& lines, BalanceRule rule = BalanceRule::DebitsEqualCredits);
+// The line, empty (where refused), totals and (DebitsEqualCredits) balance
+// tests in that order: throws the first refusal (InvalidLineAmount,
+// EmptyVoucher, TotalBeyondBooks, UnbalancedVoucher). The posting runs them;
+// a window runs them before it saves to show the refusal's description.
+enum class EmptyLines { Refused, Allowed };
+void CheckLines(const QList<PostingLine>& lines, BalanceRule rule = BalanceRule::DebitsEqualCredits,
+    EmptyLines empty = EmptyLines::Refused);
 
 // The sum of the lines of one side ("D" or "C"), each rounded to paise.
 double SideTotal(const QList<PostingLine>& lines, const QString& side);

@@ -114,7 +114,8 @@ private slots:
                                           << QStringList{QStringLiteral("Account")};
         QTest::newRow("company list") << int(schema::Kind::Companies) << false
                                       << QStringList{QStringLiteral("Company"), QStringLiteral("Path"),
-                                             QStringLiteral("Printing"), QStringLiteral("Voucher")};
+                                             QStringLiteral("Printing"), QStringLiteral("Voucher"),
+                                             QStringLiteral("SignInTries")};
         QTest::newRow("scratch") << int(schema::Kind::Cake) << false << QStringList{QStringLiteral("Voucher")};
         QTest::newRow("package") << int(schema::Kind::Package) << false << QStringList{QStringLiteral("Develop")};
     }
@@ -136,7 +137,7 @@ private slots:
         if (kind == int(schema::Kind::Company))
             QCOMPARE(made.size(), 41);
         if (kind == int(schema::Kind::Companies))
-            QCOMPARE(made.size(), 4);
+            QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))
             QCOMPARE(made.size(), 1);
         db::close(c);

@@ -512,8 +512,8 @@ void TestPosting::postRefusesABalanceBeyondTheBooks()
     QCOMPARE(vfix::tranRows(id), before);
 }
 
-// A voucher whose lines all come to 0.00 in whole paise is refused as empty,
-// whatever its balance rule; nothing is written.
+// A voucher that is nothing but its lines, all of them 0.00 in whole paise,
+// is refused as empty, whatever its balance rule; nothing is written.
 void TestPosting::postRefusesLinesThatAllComeToNothing_data()
 {
     QTest::addColumn<QList<double>>("debits");
@@ -542,10 +542,16 @@ void TestPosting::postRefusesLinesThatAllComeToNothing()
     }
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    // A voucher that carries a record in its further columns (a case of no
+    // amount) keeps its lines of 0.00.
+    VoucherHeader withRecord = header();
+    withRecord.columns = {{QStringLiteral("CaseNo"), QStringLiteral("41")}};
+    PostVoucher(withRecord, lines);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
     // One line of a paisa is a voucher.
     lines << line(14, QStringLiteral("A"), QStringLiteral("D"), 0.01);
     PostVoucher(header(), lines, BalanceRule::NotChecked);
-    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 2);
 }
 
 // Two sides of exactly 10^13 are equal, but beyond the books: the refusal

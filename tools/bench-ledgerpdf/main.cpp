@@ -148,16 +148,8 @@ int main(int argc, char* argv[])
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringList args = app.arguments().mid(1);
     QString userName, password;
-    for (const auto& [option, value] : {std::pair{QStringLiteral("--user"), &userName},
-             std::pair{QStringLiteral("--password"), &password}}) {
-        const int i = args.indexOf(option);
-        if (i < 0)
-            continue;
-        if (i + 1 >= args.size())
-            return usage();
-        *value = args.at(i + 1);
-        args.remove(i, 2);
-    }
+    if (!bench::takeUserOptions(args, userName, password))
+        return usage();
     if (args.size() < 2 || (args[0] == QLatin1String("pdf") && args.size() < 3)
         || (args[0] != QLatin1String("fill") && args[0] != QLatin1String("pdf") && args[0] != QLatin1String("view")))
         return usage();

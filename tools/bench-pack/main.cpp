@@ -14,6 +14,7 @@
 //     of the restored file (PRAGMA quick_check) on its own,
 // checks every round trip and prints seconds and MB/s (of the unpacked size).
 // Every figure is the best of a few repetitions.
+#include "common/BenchAccess.h"
 #include "data/Backup.h"
 #include "data/CompanyAccess.h"
 #include "data/DbModule.h"
@@ -371,14 +372,11 @@ int main(int argc, char* argv[])
         args.remove(at, 2);
     }
     companyaccess::Credentials user;
-    for (const auto& [option, value] : {std::pair{QStringLiteral("--user"), &user.userName},
-             std::pair{QStringLiteral("--password"), &user.password}}) {
-        const int i = args.indexOf(option);
-        if (i >= 0 && i + 1 < args.size()) {
-            *value = args.at(i + 1);
-            args.remove(i, 2);
-        }
-    }
+    bench::takeUserOptions(args, user.userName, user.password);
+    // The user is checked before the company is read at all, its tries
+    // counted with the program's.
+    if (!company.isEmpty() && bench::admit(company, user.userName, user.password, "quillary-bench-pack") != 0)
+        return 1;
     const qsizetype megabytes = args.isEmpty() ? 64 : args.first().toInt();
     const qsizetype size = megabytes * 1024 * 1024;
     const double mb = double(size) / (1024.0 * 1024.0);

@@ -18,11 +18,29 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <utility>
 
 namespace bench {
 
 // The options every benchmark that opens a company reads.
 inline const QStringList kUserOptions{QStringLiteral("--user"), QStringLiteral("--password")};
+
+// Takes "--user NAME" and "--password PASSWORD" out of a command line that
+// has them anywhere; false when one of them lacks its value.
+inline bool takeUserOptions(QStringList& args, QString& userName, QString& password)
+{
+    for (const auto& [option, value] :
+        {std::pair{QStringLiteral("--user"), &userName}, std::pair{QStringLiteral("--password"), &password}}) {
+        const int i = args.indexOf(option);
+        if (i < 0)
+            continue;
+        if (i + 1 >= args.size())
+            return false;
+        *value = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    return true;
+}
 
 // 0 when the company file may be opened with the user given (or without
 // one, for a file without users); otherwise 1, the refusal written to
