@@ -1,8 +1,9 @@
 #pragma once
 // The logic every master window shares: the list of the table's rows with its
 // search, the two-press Add/Save, the unique-name test (on leaving the name
-// box, and again inside the save's transaction), Update, Delete with
-// its pre-defined and used-in tests, and the states Idle, Adding and Editing.
+// box, and again inside the save's and the update's transactions), Update
+// with the new name carried into the rows that show it, Delete with its
+// pre-defined and used-in tests, and the states Idle, Adding and Editing.
 // A window binds its boxes to the frame by column name, forwards its events
 // here and shows what the frame holds afterwards; tests drive the frame
 // directly. Each master supplies its table, texts and departures by
