@@ -169,21 +169,13 @@ std::optional<CaseFound> LookUpCase(const QString& caseNo, qint64 caseId)
 
 namespace {
 
-// The one question of which way the case books its hire charges: on its
-// receipts ('HP Charges' vouchers) or in its opening entries.
-bool caseBooksHireChargesOnReceipts(qint64 caseId)
-{
-    Q_UNUSED(caseId);
-    return cases::ReceiptBasedSystem();
-}
-
 // The case balance as the hirer's ledger carries it on the date: the case
 // balance less what a case booking its hire charges on its receipts has not
 // posted yet.
 Figure caseBalanceInLedger(qint64 caseId, const QDate& date, const Figure& caseBalance)
 {
     const Figure offLedger = figures::trapped(figures::Box::Standard, [&] {
-        return caseBooksHireChargesOnReceipts(caseId) ? GetCaseValueOffLedgerAsOn(caseId, date) : Figure();
+        return cases::BooksHireChargesAtReceipt(caseId) ? GetCaseValueOffLedgerAsOn(caseId, date) : Figure();
     });
     return caseBalance - offLedger;
 }
@@ -605,12 +597,6 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
     return std::nullopt;
 }
 
-// An amount as the books take it: rounded to whole paise.
-double inPaise(double value)
-{
-    return rounding::roundHalfEven(value, 2);
-}
-
 // The entry as it is written (after CheckReceipt): the parts and each ticked
 // line's figures in whole paise (a line's balance what it leaves of the
 // installment), the payment mode under its stored name, and each ticked
@@ -621,23 +607,23 @@ double inPaise(double value)
 ReceiptEntry entryToWrite(const ReceiptEntry& shown)
 {
     ReceiptEntry entry = shown;
-    entry.installmentPart = inPaise(entry.installmentPart);
-    entry.ledgerPart = inPaise(entry.ledgerPart);
-    entry.overduePart = inPaise(entry.overduePart);
+    entry.installmentPart = amounts::Rounded(entry.installmentPart);
+    entry.ledgerPart = amounts::Rounded(entry.ledgerPart);
+    entry.overduePart = amounts::Rounded(entry.overduePart);
     entry.paymentAccountName = accountName(entry.paymentAccountId);
     for (InstallmentLine& l : entry.lines) {
         if (!l.ticked)
             continue;
-        const double outstanding = inPaise(number(l.outstanding));
-        const double allocated = inPaise(number(l.allocated));
+        const double outstanding = amounts::Rounded(number(l.outstanding));
+        const double allocated = amounts::Rounded(number(l.allocated));
         l.outstanding = plain(outstanding);
         l.allocated = plain(allocated);
-        l.balance = plain(inPaise(outstanding - allocated));
+        l.balance = plain(amounts::Rounded(outstanding - allocated));
         const QVariant uncovered = db::scalar(conn(),
             QStringLiteral("SELECT IFNULL(HireChargesAmt, 0) - (SELECT TOTAL(r.ON2) FROM Receipt r "
                            "WHERE r.InstallmentID = i.InstallmentID) FROM Installments i WHERE i.InstallmentID = ?"),
             {qint64(number(l.installmentId))});
-        l.hireCharges = plain(std::max(0.0, inPaise(uncovered.toDouble())));
+        l.hireCharges = plain(std::max(0.0, amounts::Rounded(uncovered.toDouble())));
     }
     return entry;
 }

@@ -540,7 +540,7 @@ Figure GetClosingStockValueAsOn(const QDate& date)
                 for (qint64 id : allItems())
                     total += GetItemStockAsOn(id, date) * GetItemValuationPriceAsOn(id, date);
             }
-            const Figure value = amounts::RoundedToPaise(figures::asNumber(total));
+            const Figure value = amounts::Rounded(figures::asNumber(total));
             if (keep && kept.scopes > 0)
                 kept.values.insert(date, value);
             return value;
@@ -551,7 +551,7 @@ Figure GetClosingStockValueAsOn(const QDate& date)
             if (!q.next())
                 figures::throwNoCurrentRecord();
             const Figure value = Figure::fromVariant(q.value(0));
-            return value.isNull() ? value : Figure(amounts::RoundedToPaise(value.value()));
+            return value.isNull() ? value : Figure(amounts::Rounded(value.value()));
         }
         return Figure::empty();
     });
@@ -592,10 +592,10 @@ Figure GetOpeningStockValue()
             QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OPStockValue FROM Items"));
             while (q.next())
                 total += requiredNumber(q.value(0));
-            return amounts::RoundedToPaise(total);
+            return amounts::Rounded(total);
         }
         if (method == QLatin1String("Manual"))
-            return amounts::RoundedToPaise(stockAccountsOpening());
+            return amounts::Rounded(stockAccountsOpening());
         return 0.0;
     });
 }

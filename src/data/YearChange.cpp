@@ -75,7 +75,7 @@ bool isPriceColumn(const QString& method)
 // for 0 or more).
 QVariantList openingOf(double amount)
 {
-    return {std::abs(amounts::RoundedToPaise(amount)),
+    return {std::abs(amounts::Rounded(amount)),
         amounts::SignOf(amount) >= 0 ? QStringLiteral("D") : QStringLiteral("C")};
 }
 

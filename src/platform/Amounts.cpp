@@ -61,11 +61,6 @@ qint64 Paise(double value)
     return std::llround(rounded * 100.0);
 }
 
-double RoundedToPaise(double value)
-{
-    return rounding::roundHalfEven(value, 2);
-}
-
 bool IsZero(double value)
 {
     return Paise(value) == 0;

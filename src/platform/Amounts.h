@@ -47,17 +47,14 @@ std::optional<double> ReadAmount(const QString& text, Sign sign = Sign::NotNegat
 
 // The amount as the books hold it: rounded to whole paise (half to even),
 // never -0. Every amount a save stores (voucher lines, receipt rows, an
-// installment's received totals, a voucher's header amounts) goes through
-// it. Only for book amounts.
+// installment's received totals, a voucher's header amounts), and every
+// figure worked out from fractions that enters the books or the statements
+// (a stock value), goes through it. NaN and infinities come back as they are.
 double Rounded(double value);
 
 // The amount in whole paise (rounded half to even). Only for book amounts;
 // anything else gives 0.
 qint64 Paise(double value);
-// The amount rounded to whole paise (half to even, as Paise rounds it), as a
-// number: for a figure worked out from fractions (a stock value) that enters
-// the books or the statements. NaN and infinities come back as they are.
-double RoundedToPaise(double value);
 
 // The decisions on money: which side, zero, paid in full, two sums equal.
 // Each is taken on the amounts in whole paise, never on a raw double, so that

@@ -82,7 +82,7 @@ ItemByItem itemByItem(const QDate& date)
         if (db::scalar(db::CompanyDatabase, QStringLiteral("SELECT ItemId FROM Items WHERE ItemId = ?"), {id}).isValid())
             total += GetItemStockAsOn(id.toLongLong(), date) * GetItemValuationPriceAsOn(id.toLongLong(), date);
     // The sum is rounded to paise once.
-    ItemByItem r{total.isNull() ? Figure::empty() : Figure(amounts::RoundedToPaise(total.value())), {}};
+    ItemByItem r{total.isNull() ? Figure::empty() : Figure(amounts::Rounded(total.value())), {}};
     for (const msg::Shown& s : recorder.shown())
         r.boxes << s.text;
     if (total.isNull())
