@@ -64,6 +64,8 @@ inline void addCase()
                             "InstallmentAmt, HireChargesAmt) VALUES (?, ?, ?, ?, 2000, 300)"),
             {1001 + i, kCase, i + 1, QDate(2024, 6, 5).addMonths(i).toString(Qt::ISODate)});
     tranLine(kCase, QStringLiteral("2024-05-01"), casefix::kParty, QStringLiteral("D"), 12000);
+    // Entered in the normal way: its opening entries carried the hire charges.
+    cases::RecordHireChargesBasis(kCase, false);
     addReceipt(200, 1, QStringLiteral("2024-07-10"), 3000, {{1001, 2000}, {1002, 1000}});
     addReceipt(201, 2, QStringLiteral("2024-08-01"), 100, {{1004, 100}});
     tranLine(300, QStringLiteral("2024-08-01"), casefix::kParty, QStringLiteral("D"), 250);

@@ -806,7 +806,7 @@ private slots:
     // installment's totals and the voucher hold the same paise.
     void amountsStoredInWholePaise()
     {
-        casefix::setReceiptBased(QStringLiteral("Y"));
+        casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Installments SET InstallmentAmt = 3579.30, HireChargesAmt = 2345.204 "
                            "WHERE InstallmentID = ?"),
@@ -841,6 +841,7 @@ private slots:
         ReceiptEntry tiny = entry(0.001);
         tiny.lines[0].ticked = true;
         tiny.lines[0].allocated = QStringLiteral("0.001");
+        tiny.lines[0].balance = tiny.lines[0].outstanding; // nothing in paise is allocated
         tiny.ledgerPart = 50;
         const SavedReceipt small = SaveReceipt(tiny);
         QCOMPARE(value(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {small.voucherId}).toDouble(),
@@ -859,7 +860,7 @@ private slots:
     // Required" none.
     void emptyOrZeroNumberAtSave()
     {
-        casefix::setReceiptBased(QStringLiteral("Y"));
+        casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
         ReceiptEntry e = entry(110);
         e.vchNo = QStringLiteral("57");
         SaveReceipt(e);
@@ -885,7 +886,7 @@ private slots:
         // A part typed with three decimals: the voucher is booked in whole
         // paise, and so is every figure stored beside it (the header's parts,
         // the Receipt rows, the installment's received totals).
-        casefix::setReceiptBased(QStringLiteral("Y")); // hire charges booked by the receipts
+        casefix::setCaseReceiptBased(caseId, QStringLiteral("Y")); // hire charges booked by the receipts
         ReceiptEntry e = entry(110.125);
         QCOMPARE(cells(e.lines).mid(0, 2), (QStringList{"110|0|x", "0.12|109.88|x"}));
         e.lines[1].allocated = QStringLiteral("0.125");

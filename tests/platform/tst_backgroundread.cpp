@@ -29,6 +29,8 @@ private slots:
         db::open(name, env.path(QStringLiteral("t.db")), true);
         db::exec(name, QStringLiteral("CREATE TABLE a (n INTEGER)"));
         db::exec(name, QStringLiteral("INSERT INTO a VALUES (7)"));
+        // A checkpoint after a commit runs over a connection of its own.
+        db::waitForCheckpoints();
         const QStringList connections = QSqlDatabase::connectionNames();
         testing::MessageRecorder boxes;
 
@@ -53,6 +55,7 @@ private slots:
         QCOMPARE(result.boxes.size(), 1);
         msg::showHeld(result.boxes);
         QCOMPARE(boxes.lastText(), QStringLiteral("asked off the GUI thread"));
+        db::waitForCheckpoints();
         QCOMPARE(QSqlDatabase::connectionNames(), connections);
         QCOMPARE(db::scalar(name, QStringLiteral("SELECT n FROM a")).toInt(), 7);
         db::close(name);

@@ -358,6 +358,8 @@ void TestCashBookWindows::largeBookBuiltOffTheGuiThread()
 void TestCashBookWindows::windowClosedWhileTheBookIsBuilt()
 {
     testing::MessageRecorder boxes;
+    // A checkpoint after a commit runs over a connection of its own.
+    db::waitForCheckpoints();
     const QStringList connections = QSqlDatabase::connectionNames();
     AccountBookWindowBase* w = openForMay(QStringLiteral("frmCashBook"));
     QVERIFY(w);
@@ -372,6 +374,7 @@ void TestCashBookWindows::windowClosedWhileTheBookIsBuilt()
     build.waitForFinished();
     QCoreApplication::processEvents();
     // The build's own connection is gone with it; nothing was shown.
+    db::waitForCheckpoints();
     QCOMPARE(QSqlDatabase::connectionNames(), connections);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
