@@ -513,9 +513,9 @@ vouchers::VoucherHeader receiptHeader(const ReceiptEntry& entry)
     header.longNarration = entry.longNarration;
     header.columns = receiptCaseColumns(entry);
     header.columns += {
-        {QStringLiteral("TotalAmount"), amounts::Rounded(entry.installmentPart)},
-        {QStringLiteral("ItemsAmount"), amounts::Rounded(entry.ledgerPart)},
-        {QStringLiteral("BillSundryAmount"), amounts::Rounded(entry.overduePart)},
+        {QStringLiteral("TotalAmount"), entry.installmentPart},
+        {QStringLiteral("ItemsAmount"), entry.ledgerPart},
+        {QStringLiteral("BillSundryAmount"), entry.overduePart},
         {QStringLiteral("PurchaseBillNo"), text(entry.chequeNo)},
         {QStringLiteral("PurchaseBillDate"), text(entry.chequeDate)},
         {QStringLiteral("DescriptionOfItems"), text(entry.bankName)},
@@ -526,14 +526,15 @@ vouchers::VoucherHeader receiptHeader(const ReceiptEntry& entry)
 }
 QList<vouchers::PostingLine> receiptLines(const ReceiptEntry& entry)
 {
-    // The parts as the header holds them, so that they add up to the lines.
-    const double total = amounts::Rounded(amounts::Rounded(entry.installmentPart) + amounts::Rounded(entry.ledgerPart)
-        + amounts::Rounded(entry.overduePart));
+    // The parts as the header holds them (in whole paise), so that they add
+    // up to the lines.
+    const double total = amounts::Rounded(entry.amountReceived());
     return {{entry.accountId, entry.accountName, QStringLiteral("C"), total, QString()},
         {entry.paymentAccountId, entry.paymentAccountName, QStringLiteral("D"), total, std::nullopt}};
 }
 // One Receipt row per ticked line, each followed by its installment's
-// running totals.
+// running totals. The header, the lines and the rows are written from the
+// entry as entryToWrite gives it: its parts and lines already in whole paise.
 void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo, const vouchers::VoucherSession& session)
 {
     for (const InstallmentLine& l : entry.lines) {
@@ -548,8 +549,7 @@ void writeReceiptRows(const ReceiptEntry& entry, qint64 voucherId, double vchNo,
             {voucherId, entry.caseId, kInstallmentReceipt, vchNo, vouchers::StoredDate(entry.date),
                 entry.accountId, text(entry.accountName), entry.salesmanId, text(entry.salesmanName),
                 text(entry.caseNo), session.id, session.name, installmentId, number(l.installmentNo),
-                dateFromLineText(l.dueDate), amounts::Rounded(number(l.outstanding)),
-                amounts::Rounded(number(l.allocated)), amounts::Rounded(number(l.balance)),
+                dateFromLineText(l.dueDate), number(l.outstanding), number(l.allocated), number(l.balance),
                 entry.postHireCharges ? QVariant(LineHireCharges(l)) : QVariant()});
         UpdateInstallmentTotals(installmentId);
     }
