@@ -1232,12 +1232,18 @@ private:
 };
 
 // Worker threads kept for a whole file, so the batches and windows do not
-// start and end threads of their own: Run(N, Work) calls Work(0) .. Work(N - 1), one
-// call per thread (Work(0) on the caller's), and returns when all are done.
-// Calls without a thread (none could be started) run on the caller's thread.
+// start and end threads of their own. Run(N, Work) shares one round of work
+// with up to N - 1 of them: Work(0) runs on the caller's thread and Work(t)
+// on each helper t that joins the round. Every Work call takes items from a
+// counter shared by the round until none are left, so when the caller's own
+// call returns every item is taken. A helper that has not started by then
+// (on a busy machine a woken thread may wait many milliseconds for a
+// processor) stays out of the round: Run waits only for the helpers that
+// joined, and the caller alone does what nobody else took. Without helpers
+// (none could be started) the caller does it all.
 class Crew {
 public:
-    explicit Crew(int size)
+    explicit Crew(int size) : m_size(std::max(size, 1))
     {
         m_threads.reserve(size_t(std::max(size - 1, 0)));
         try {
@@ -1259,29 +1265,38 @@ public:
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
+    // The threads it was made for, the caller's included.
+    int size() const { return m_size; }
+
     template <class Work>
     void run(int n, const Work& work)
     {
         const int helpers = std::min(n - 1, int(m_threads.size()));
         std::function<void(int)> job = [&work](int t) { work(t); };
-        {
-            std::lock_guard lock(m_mutex);
-            m_job = &job;
-            m_calls = helpers;
-            m_pending = helpers;
-            ++m_round;
+        if (helpers > 0) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_job = &job;
+                m_calls = helpers;
+                m_open = true;
+                ++m_round;
+            }
+            m_wake.notify_all();
         }
-        m_wake.notify_all();
         std::exception_ptr error;
         try {
             work(0);
-            for (int t = helpers + 1; t < n; ++t)
-                work(t);
         } catch (...) {
             error = std::current_exception();
         }
+        if (helpers == 0) {
+            if (error)
+                std::rethrow_exception(error);
+            return;
+        }
         std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return m_pending == 0; });
+        m_open = false; // a helper not started yet stays out
+        m_done.wait(lock, [&] { return m_active == 0; });
         m_job = nullptr;
         if (!error)
             error = std::exchange(m_error, nullptr);
@@ -1299,11 +1314,12 @@ private:
             std::function<void(int)>* job = nullptr;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_closing || (m_round != seen && t <= m_calls); });
+                m_wake.wait(lock, [&] { return m_closing || (m_open && m_round != seen && t <= m_calls); });
                 if (m_closing)
                     return;
                 seen = m_round;
                 job = m_job;
+                ++m_active;
             }
             std::exception_ptr error;
             try {
@@ -1314,18 +1330,20 @@ private:
             std::lock_guard lock(m_mutex);
             if (error && !m_error)
                 m_error = error;
-            if (--m_pending == 0)
+            if (--m_active == 0)
                 m_done.notify_all();
         }
     }
 
+    int m_size;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::function<void(int)>* m_job = nullptr;
     int m_calls = 0;
-    int m_pending = 0;
+    bool m_open = false;  // helpers may still join the round
+    int m_active = 0;     // helpers in the round's work
     quint64 m_round = 0;
     bool m_closing = false;
     std::exception_ptr m_error;
@@ -1916,14 +1934,18 @@ void runToNext(const DataBits& d, PieceRun& p, const std::vector<quint64>* next)
 }
 
 bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64 remaining, WindowBytes& out,
-    Crew& crew, int threadsWanted, std::vector<std::vector<quint64>>& lists, int minLen, quint8& x)
+    Crew& crew, int threadsWanted, std::vector<std::vector<quint64>>& lists, int minLen, quint8& x, qint64& alone)
 {
+    alone = 0;
     const qint64 span = qint64((limit - pos) / 8);
-    const int pieces = int(std::min<qint64>(qint64(threadsWanted) * kLanes, span / kWindowMinPiece));
+    // The pieces are cut for the whole crew however many threads decode
+    // them, so that every window lays its bytes out alike and touches the
+    // pages of the output buffer the windows before it touched.
+    const int pieces = int(std::min<qint64>(qint64(crew.size()) * kLanes, span / kWindowMinPiece));
     if (pieces < 2)
         return false;
-    const int threads = (pieces + kLanes - 1) / kLanes;
-    const int groups = threads;
+    const int groups = (pieces + kLanes - 1) / kLanes;
+    const int threads = std::min(threadsWanted, groups);
     auto group = [&](int g) { return std::pair(g * kLanes, std::min(pieces, (g + 1) * kLanes)); };
     std::vector<quint64> first(pieces + 1);
     first[0] = pos;
@@ -1956,8 +1978,13 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
     // records the next piece's first positions itself, where it needs them,
     // so no piece waits for another.
     std::atomic<int> nextGroup{0};
-    crew.run(threads, [&](int) {
-        for (int g; (g = nextGroup.fetch_add(1)) < groups;) {
+    qint64 callerTime = 0;
+    int callerGroups = 0;
+    crew.run(threads, [&](int t) {
+        QElapsedTimer timer;
+        timer.start();
+        int taken = 0;
+        for (int g; (g = nextGroup.fetch_add(1)) < groups; ++taken) {
             const auto [a, b] = group(g);
             runLanes(d, runs.data() + a, b - a);
             for (int j = a; j < b; ++j) {
@@ -1968,7 +1995,15 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
                     runs[j].x = xorBytes(runs[j].out, runs[j].produced); // while the bytes are in the cache
             }
         }
+        if (t == 0) {
+            callerTime = timer.nsecsElapsed();
+            callerGroups = taken;
+        }
     });
+    // The caller's time per group, for all the groups: the window's time on
+    // the caller alone.
+    if (callerGroups >= 2)
+        alone = callerTime * groups / callerGroups;
 
     std::vector<std::pair<size_t, size_t>> parts;
     parts.reserve(size_t(pieces));
@@ -1997,13 +2032,18 @@ bool decodeWindowInPieces(const DataBits& d, quint64& pos, quint64 limit, qint64
 }
 
 // Whether a window is decoded on all the threads or on the caller's alone.
-// On a busy machine the threads wait for processors and for each other at
-// the end of every window, and the window takes longer than the caller
-// would take on its own; so the unpacker times its windows and keeps to the
-// faster way. The first windows go to the threads untimed (they meet the
-// fresh output buffers), the next two try both ways; then the other way is
-// tried again now and then (less often while it keeps losing), so that a
-// load that comes or goes during a long unpack is followed.
+// On a busy machine the helpers wait for processors and the caller waits at
+// the end of the window for the groups of pieces they took, so the window
+// may take longer than the caller would take on its own. Every window on
+// the threads tells both: its time, and what the caller alone would have
+// taken (its own time per group of pieces times all the groups, when it
+// took two groups at least). So the pace is known from the first timed
+// window on (the first two meet the fresh output buffers and are not
+// timed), a file of a few windows adapts as a long one does, and no window
+// is spent trying the caller alone. While
+// the caller works alone the threads are tried again now and then (less
+// often while they keep losing), so that a load that comes or goes during a
+// long unpack is followed.
 class WindowPace {
 public:
     explicit WindowPace(int threads) : m_threads(threads) {}
@@ -2013,29 +2053,40 @@ public:
     {
         if (m_threads <= 1)
             return 1;
-        if (m_seen < kUntimed || m_rate[kAll] < 0)
+        if (m_best == kAll || m_sinceTrial >= m_trialEvery)
             return m_threads;
-        if (m_rate[kOne] < 0)
-            return 1;
-        const int way = m_sinceTrial >= m_trialEvery ? 1 - m_best : m_best;
-        return way == kAll ? m_threads : 1;
+        return 1;
     }
-    // A window of Bytes unpacked bytes took Nanoseconds on Threads threads.
-    void took(int threads, qint64 bytes, qint64 nanoseconds)
+    // A window of Bytes unpacked bytes took Nanoseconds on Threads threads;
+    // Alone is what the caller alone would have taken (0: not known).
+    void took(int threads, qint64 bytes, qint64 nanoseconds, qint64 alone)
     {
+        // The first windows meet the fresh output buffers (one each): their
+        // page faults would tell nothing of the pace.
         if (m_threads <= 1 || bytes <= 0 || m_seen++ < kUntimed)
             return;
-        const int way = threads > 1 ? kAll : kOne;
-        const double rate = double(bytes) / double(std::max<qint64>(nanoseconds, 1));
-        const bool trial = m_rate[kAll] >= 0 && m_rate[kOne] >= 0 && m_sinceTrial >= m_trialEvery;
+        const auto rate = [&](qint64 ns) { return double(bytes) / double(std::max<qint64>(ns, 1)); };
+        const auto mean = [](double& r, double now) { r = r < 0 ? now : (r + now) / 2; };
+        const bool trial = m_best == kOne && threads > 1;
         // A window's time wanders on a busy machine: each way keeps a
         // running mean, and the other way must be clearly faster to win.
-        m_rate[way] = m_rate[way] < 0 ? rate : (m_rate[way] + rate) / 2;
+        if (threads > 1) {
+            mean(m_rate[kAll], rate(nanoseconds));
+            if (alone > 0)
+                mean(m_rate[kOne], rate(alone));
+        } else {
+            mean(m_rate[kOne], rate(nanoseconds));
+        }
         if (m_rate[kAll] < 0 || m_rate[kOne] < 0)
             return;
         const int before = m_best;
         if (m_rate[1 - m_best] > m_rate[m_best] * kMargin)
             m_best = 1 - m_best;
+        if (m_best == kAll) {
+            m_sinceTrial = 0;
+            m_trialEvery = kFirstWait;
+            return;
+        }
         if (!trial) {
             ++m_sinceTrial;
             return;
@@ -2050,12 +2101,12 @@ private:
     static constexpr int kOne = 1;
     static constexpr int kFirstWait = 4;
     static constexpr int kLongestWait = 64;
-    static constexpr int kUntimed = 2; // one for each output buffer
-    static constexpr double kMargin = 1.1;
+    static constexpr int kUntimed = 2;
+    static constexpr double kMargin = 1.25;
     int m_threads;
     int m_seen = 0;
     int m_best = kAll;
-    double m_rate[2] = {-1, -1}; // unpacked bytes per nanosecond, last seen each way
+    double m_rate[2] = {-1, -1}; // unpacked bytes per nanosecond, running mean each way
     int m_sinceTrial = 0;
     int m_trialEvery = kFirstWait;
 };
@@ -2156,10 +2207,11 @@ qint64 clsHuffman::UnpackFile(const QString& SourceFile, QIODevice& Out, qint64 
                 const int windowThreads = pace.threads();
                 QElapsedTimer timer;
                 timer.start();
-                xorDone
-                    = decodeWindowInPieces(d, pos, limit, remaining, out, crew, windowThreads, lists, minLen, windowX);
+                qint64 alone = 0;
+                xorDone = decodeWindowInPieces(
+                    d, pos, limit, remaining, out, crew, windowThreads, lists, minLen, windowX, alone);
                 if (xorDone)
-                    pace.took(windowThreads, qint64(out.size()), timer.nsecsElapsed());
+                    pace.took(windowThreads, qint64(out.size()), timer.nsecsElapsed(), alone);
                 if (!xorDone) {
                     qint64 codes = 0;
                     int why = 0;

@@ -6,7 +6,8 @@
 //   - quillary-pack pack / unpack, file to file, the output flushed to the
 //     disk (its peak memory: run it under /usr/bin/time -f %M), and unpack
 //     again held to one processor (the unpacker then works on one thread),
-//   - gzip -1 and gunzip, file to file, flushed the same way,
+//   - gzip -1 and gunzip, pigz -1 and pigz -d, zstd -1 and zstd -d, file to
+//     file, flushed the same way (each only when it is installed),
 //   - both again beside a CPU hog: one busy thread for every processor the
 //     bench may run on (--no-load leaves this out),
 //   - for the company: backup and restore end to end (as one of its users,
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -278,13 +280,40 @@ void check(bool ok, const char* what)
     }
 }
 
-// quillary-pack and gzip side by side on one file; prints one block.
+// An outside packer timed beside quillary-pack: its program, the arguments
+// that pack the file to standard output and those that unpack it.
+struct OutsideTool {
+    const char* label;
+    const char* program;
+    QStringList packArgs;
+    QStringList unpackArgs;
+};
+
+const std::vector<OutsideTool>& outsideTools()
+{
+    static const std::vector<OutsideTool> tools{
+        {"gzip -1 / gunzip", "gzip", {QStringLiteral("-1"), QStringLiteral("-c")}, {QStringLiteral("-d"), QStringLiteral("-c")}},
+        {"pigz -1 / pigz -d", "pigz", {QStringLiteral("-1"), QStringLiteral("-c")}, {QStringLiteral("-d"), QStringLiteral("-c")}},
+        {"zstd -1 / zstd -d", "zstd", {QStringLiteral("-1"), QStringLiteral("-c"), QStringLiteral("-q")},
+            {QStringLiteral("-d"), QStringLiteral("-c"), QStringLiteral("-q")}},
+    };
+    return tools;
+}
+
+void printRow(const char* label, double tPack, double tUnpack, double mb, qint64 packedSize)
+{
+    std::printf("  %-34s %8.2f %8.1f %8.2f %8.1f %12lld (%.1f%%)\n", label, tPack, mb / tPack, tUnpack, mb / tUnpack,
+        static_cast<long long>(packedSize), 100.0 * packedSize / (mb * 1048576.0));
+}
+
+// quillary-pack beside gzip -1, pigz -1 and zstd -1 on one file (each outside
+// tool only when it is installed); prints one block.
 void compareTools(const QString& title, const QString& source, const QString& work)
 {
     const QString packed = work + QStringLiteral("/file.bk");
     const QString unpacked = work + QStringLiteral("/file.out");
-    const QString gz = work + QStringLiteral("/file.gz");
-    const QString gunz = work + QStringLiteral("/file.gunzip");
+    const QString outsidePacked = work + QStringLiteral("/file.packed");
+    const QString outsideUnpacked = work + QStringLiteral("/file.unpacked");
     const QString packTool = QCoreApplication::applicationDirPath() + QStringLiteral("/quillary-pack");
     const double mb = double(QFileInfo(source).size()) / (1024.0 * 1024.0);
 
@@ -296,28 +325,36 @@ void compareTools(const QString& title, const QString& source, const QString& wo
     check(sameFiles(unpacked, source), "quillary-pack on one processor");
     const qint64 packedSize = QFileInfo(packed).size();
 
-    const double tGzip = best([&] {
-        runTool(QStringLiteral("gzip"), {QStringLiteral("-1"), QStringLiteral("-c"), source}, gz, true);
-    });
-    const double tGunzip = best([&] { runTool(QStringLiteral("gunzip"), {QStringLiteral("-c"), gz}, gunz, true); });
-    check(sameFiles(gunz, source), "gzip");
-    const qint64 gzSize = QFileInfo(gz).size();
-
     std::printf("\n%s: %.0f MB; flushed to the disk; best of %d runs each\n", qPrintable(title), mb, kRepeats);
     std::printf("  %-34s %8s %8s %8s %8s %12s\n", "", "pack s", "MB/s", "unpack s", "MB/s", "packed size");
-    std::printf("  %-34s %8.2f %8.1f %8.2f %8.1f %12lld (%.1f%%)\n", "quillary-pack, file to file", tPack, mb / tPack,
-        tUnpack, mb / tUnpack, static_cast<long long>(packedSize), 100.0 * packedSize / (mb * 1048576.0));
-    std::printf("  %-34s %8.2f %8.1f %8.2f %8.1f %12lld (%.1f%%)\n", "gzip -1 / gunzip, file to file", tGzip,
-        mb / tGzip, tGunzip, mb / tGunzip, static_cast<long long>(gzSize), 100.0 * gzSize / (mb * 1048576.0));
+    printRow("quillary-pack, file to file", tPack, tUnpack, mb, packedSize);
+    double tGzip = 0, tGunzip = 0;
+    for (const OutsideTool& tool : outsideTools()) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool.program));
+        if (program.isEmpty()) {
+            std::printf("  %-34s not installed\n", tool.label);
+            continue;
+        }
+        const double tp = best([&] { runTool(program, tool.packArgs + QStringList{source}, outsidePacked, true); });
+        const double tu
+            = best([&] { runTool(program, tool.unpackArgs + QStringList{outsidePacked}, outsideUnpacked, true); });
+        check(sameFiles(outsideUnpacked, source), tool.program);
+        printRow(tool.label, tp, tu, mb, QFileInfo(outsidePacked).size());
+        if (std::strcmp(tool.program, "gzip") == 0) {
+            tGzip = tp;
+            tGunzip = tu;
+        }
+    }
     std::printf("  %-34s %8s %8s %8.2f %8.1f\n", "quillary-pack unpack, one processor", "", "", tUnpackOne,
         mb / tUnpackOne);
-    std::printf("  quillary-pack vs gzip: pack %.2fx, unpack %.2fx faster (budget 2x)\n", tGzip / tPack,
-        tGunzip / tUnpack);
+    if (tGzip > 0)
+        std::printf("  quillary-pack vs gzip: pack %.2fx, unpack %.2fx faster (budgets: pack 2x, unpack 1x)\n",
+            tGzip / tPack, tGunzip / tUnpack);
     std::printf("  quillary-pack unpack, all processors vs one: %.2fx (never below 1x)\n", tUnpackOne / tUnpack);
     QFile::remove(packed);
     QFile::remove(unpacked);
-    QFile::remove(gz);
-    QFile::remove(gunz);
+    QFile::remove(outsidePacked);
+    QFile::remove(outsideUnpacked);
 }
 
 // Backup and restore of a company end to end, and the database check alone.
