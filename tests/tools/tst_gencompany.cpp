@@ -1,18 +1,23 @@
 #include "common/TestSupport.h"
 
 #include "GenCompany.h"
+#include "cases/CaseDates.h"
+#include "cases/FinanceCalculation.h"
 #include "data/Companies.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/Users.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "vouchers/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -250,6 +255,91 @@ private slots:
         const QString file = paths::join(listed, kCompanyDbName);
         QVERIFY(signin::checkCredentials(file, QStringLiteral("Clerk"), password.captured(1)));
         QVERIFY(!signin::checkCredentials(file, QStringLiteral("Clerk"), password.captured(1).toLower() + "z"));
+    }
+
+    // Every case's plan is the one the case window's calculation lays out
+    // for its terms (first due date a month after the commence date, the
+    // same installment in every row, the rest of the capital in the last),
+    // some of them at the effective rate; every voucher balances and the
+    // opening balances agree.
+    void everyPlanIsTheCaseWindowsPlan()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("small.db"));
+        gencompany::Options o;
+        o.cases = 200;
+        o.tranRows = 20000;
+        QVERIFY(gencompany::generate(o, file));
+        const QString c = QStringLiteral("probe");
+        db::open(c, file);
+        QSqlQuery cs = db::exec(c,
+            QStringLiteral("SELECT VoucherID, CaseNo, Date, Disbursment, NoOfInstallments, InterestRate, "
+                           "ContingencyDeposit, CalculationMethod, Advance, HireCharges, AgreedValue, "
+                           "InstallmentFirst, InstallmentRest, InstallmentDueDate, ExpiryDate, IRR, "
+                           "HireChargesFirst, HireChargesRest, ContingencyRate FROM Voucher "
+                           "WHERE TransactionType = 'New Case' ORDER BY VoucherID"));
+        int caseCount = 0;
+        int effective = 0;
+        while (cs.next()) {
+            ++caseCount;
+            const QString caseNo = cs.value(1).toString();
+            cases::PlanBoxes typed;
+            typed.loanAmount = cs.value(3).toDouble();
+            typed.installments = cs.value(4).toDouble();
+            typed.interestRate = cs.value(5).toDouble();
+            typed.contingency = cs.value(6).toDouble();
+            typed.firstDueDate = cases::FirstInstallmentDate(
+                QDate::fromString(cs.value(2).toString(), Qt::ISODate), cs.value(8).toString() == QLatin1String("Y"));
+            typed.method = cases::MethodFromText(cs.value(7).toString());
+            if (typed.method == cases::CalculationMethod::EffectiveRate)
+                ++effective;
+            const cases::PlanCalculation plan = cases::CalculateInstallmentPlan(typed);
+            QVERIFY2(!plan.refusal && plan.scheduleBuilt, qPrintable(caseNo));
+            const auto paise = [](const QVariant& v) { return amounts::Paise(v.toDouble()); };
+            QCOMPARE(paise(cs.value(9)), amounts::Paise(plan.boxes.hireCharges));
+            QCOMPARE(paise(cs.value(10)), amounts::Paise(plan.boxes.agreedValue));
+            QCOMPARE(paise(cs.value(11)), amounts::Paise(plan.boxes.firstInstallment));
+            QCOMPARE(paise(cs.value(12)), amounts::Paise(plan.boxes.restInstallment));
+            QCOMPARE(cs.value(13).toString(), typed.firstDueDate.toString(Qt::ISODate));
+            QCOMPARE(cs.value(14).toString(), plan.expiryDate.toString(Qt::ISODate));
+            QCOMPARE(cs.value(15).toDouble(), vouchers::NumericValue(plan.effectiveRate));
+            QCOMPARE(cs.value(16).toDouble(), vouchers::NumericValue(plan.hireChargesPerInstallment));
+            QCOMPARE(cs.value(17).toDouble(), vouchers::NumericValue(plan.hireChargesPerInstallment));
+            QCOMPARE(cs.value(18).toDouble(), vouchers::NumericValue(plan.contingencyRate));
+
+            QSqlQuery rows = db::exec(c,
+                QStringLiteral("SELECT InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, "
+                               "CapitalAmt, CapitalBalance FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"),
+                {cs.value(0)});
+            int k = 0;
+            while (rows.next()) {
+                QVERIFY2(k < plan.schedule.size(), qPrintable(caseNo));
+                const cases::ScheduleRow& r = plan.schedule.at(k++);
+                const QString at = QStringLiteral("%1 row %2").arg(caseNo).arg(k);
+                QVERIFY2(rows.value(0).toInt() == r.number, qPrintable(at));
+                QVERIFY2(rows.value(1).toString() == r.dueDate.toString(Qt::ISODate), qPrintable(at));
+                QVERIFY2(paise(rows.value(2)) == amounts::Paise(r.installment), qPrintable(at));
+                QVERIFY2(paise(rows.value(3)) == amounts::Paise(r.hireCharges), qPrintable(at));
+                QVERIFY2(paise(rows.value(4)) == amounts::Paise(r.contingency), qPrintable(at));
+                QVERIFY2(paise(rows.value(5)) == amounts::Paise(r.principal), qPrintable(at));
+                QVERIFY2(paise(rows.value(6)) == amounts::Paise(r.balance), qPrintable(at));
+            }
+            QVERIFY2(k == plan.schedule.size(), qPrintable(caseNo));
+        }
+        QCOMPARE(caseCount, 200);
+        // A share of the cases at the effective rate, the rest flat.
+        QVERIFY2(effective >= 10 && effective <= 50, qPrintable(QString::number(effective)));
+
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT VoucherID FROM Tran GROUP BY VoucherID "
+                                              "HAVING ROUND(SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) * 100) "
+                                              "<> 0)"))
+                     .toLongLong(),
+            0);
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT ROUND(SUM(CASE DC WHEN 'D' THEN OpBal ELSE -OpBal END) * 100) "
+                                              "FROM Account"))
+                     .toLongLong(),
+            0);
+        db::close(c);
     }
 
     void noRegisterWritesOnlyTheFile()

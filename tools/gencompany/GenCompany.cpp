@@ -2,8 +2,9 @@
 //
 // Writes a large, consistent company database for one financial year
 // (1 April 2024 to 31 March 2025): about a thousand accounts in a nested group
-// tree, hire-purchase cases with their installments (12 to 60 of them) and
-// their side tables (post-dated cheques, papers, attachments), installment receipts
+// tree, hire-purchase cases with their installments (12 to 60 of them, laid
+// out by the case window's own plan calculation, flat or, for a share of the
+// cases, at the effective rate) and their side tables (post-dated cheques, papers, attachments), installment receipts
 // with their 'HP Charges' vouchers and Receipt rows, overdue-charge expense
 // vouchers, about a thousand items with their groups, units and opening stock,
 // purchase and purchase-return bills with purchase types, bill sundries and
@@ -18,6 +19,8 @@
 // only when complete.
 #include "GenCompany.h"
 
+#include "cases/CaseDates.h"
+#include "cases/FinanceCalculation.h"
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"
@@ -28,6 +31,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Amounts.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/PurchaseBill.h"
@@ -58,6 +62,8 @@ const QDate kYearEnd(2025, 3, 31);
 const qint64 kSessionID = 1;
 const QString kSessionName = QStringLiteral("2024-2025");
 const QString kCity = QStringLiteral("Jaipur");
+// The share of the cases whose plan takes the effective rate ("IRR").
+constexpr double kEffectiveRateShare = 0.15;
 
 struct Group {
     qint64 id;
@@ -86,6 +92,8 @@ struct Installment {
     qint64 amount;
     qint64 hire;
     qint64 contingency;
+    qint64 capital;
+    double capitalBalance; // as the plan calculation gives it
     qint64 received = 0; // ON1
     qint64 hireCovered = 0; // ON3
 };
@@ -98,6 +106,11 @@ struct Case {
     qint64 bank;
     double rate;
     qint64 disbursement, hire, contingency, fileCharges, insurance, agreed;
+    // The plan as the case window's calculation fills its boxes.
+    bool effectiveRate = false; // "IRR", else "Flat"
+    double irr = 0, contingencyRate = 0, hireChargesPerInstallment = 0;
+    qint64 first = 0, rest = 0;
+    QDate firstDue, expiry;
     std::vector<Installment> inst;
 };
 
@@ -371,6 +384,46 @@ struct Generator {
         cap.dc = credit >= 0 ? 'C' : 'D';
     }
 
+    // The case's plan as the case window lays it out: its terms typed into
+    // the boxes (loan amount, installments, flat rate, contingency, the first
+    // due date a month after the commence date, the method) and "Calculate"
+    // pressed, the rows and boxes stored as its save stores them.
+    void planInstallments(Case& c, int n, qint64& nextInstallment)
+    {
+        cases::PlanBoxes boxes;
+        boxes.loanAmount = rupees(c.disbursement);
+        boxes.installments = n;
+        boxes.interestRate = c.rate;
+        boxes.contingency = rupees(c.contingency);
+        boxes.firstDueDate = cases::FirstInstallmentDate(c.date, false);
+        boxes.method = c.effectiveRate ? cases::CalculationMethod::EffectiveRate : cases::CalculationMethod::Flat;
+        const cases::PlanCalculation plan = cases::CalculateInstallmentPlan(boxes);
+        if (plan.refusal || !plan.scheduleBuilt)
+            throw db::SqlError(3, QStringLiteral("the plan of case %1 is refused").arg(c.caseNo));
+        const cases::PlanBoxes& b = plan.boxes;
+        c.hire = amounts::Paise(b.hireCharges);
+        c.agreed = amounts::Paise(b.agreedValue);
+        c.first = amounts::Paise(b.firstInstallment);
+        c.rest = amounts::Paise(b.restInstallment);
+        c.irr = vouchers::NumericValue(plan.effectiveRate);
+        c.contingencyRate = vouchers::NumericValue(plan.contingencyRate);
+        c.hireChargesPerInstallment = vouchers::NumericValue(plan.hireChargesPerInstallment);
+        c.firstDue = b.firstDueDate;
+        c.expiry = plan.expiryDate;
+        for (const cases::ScheduleRow& row : plan.schedule) {
+            Installment in;
+            in.id = nextInstallment++;
+            in.no = row.number;
+            in.due = row.dueDate;
+            in.amount = amounts::Paise(row.installment);
+            in.hire = amounts::Paise(row.hireCharges);
+            in.contingency = amounts::Paise(row.contingency);
+            in.capital = amounts::Paise(row.principal);
+            in.capitalBalance = row.balance;
+            c.inst.push_back(in);
+        }
+    }
+
     void planCases()
     {
         qint64 nextInstallment = 1;
@@ -384,24 +437,11 @@ struct Generator {
             c.rate = double(rng.between(10, 18));
             const int n = int(std::vector<int>{12, 18, 24, 36, 60}[size_t(rng.between(0, 4))]);
             c.disbursement = rng.between(40, 1000) * 500 * 100;
-            c.hire = qint64(double(c.disbursement) * c.rate / 100.0 * n / 12.0 / 100.0) * 100;
             c.contingency = rng.chance(0.5) ? (c.disbursement / 50 / 100) * 100 : 0;
             c.fileCharges = rng.chance(0.5) ? rng.between(1, 3) * 500 * 100 : 0;
             c.insurance = rng.chance(0.3) ? rng.between(10, 50) * 100 * 100 : 0;
-            c.agreed = c.disbursement + c.hire + c.contingency;
-            const qint64 rest = c.agreed / n;
-            const qint64 hireRest = c.hire / n;
-            const qint64 contingencyRest = c.contingency / n;
-            for (int k = 0; k < n; ++k) {
-                Installment in;
-                in.id = nextInstallment++;
-                in.no = k + 1;
-                in.due = c.date.addMonths(k + 1);
-                in.amount = k == 0 ? c.agreed - rest * (n - 1) : rest;
-                in.hire = k == 0 ? c.hire - hireRest * (n - 1) : hireRest;
-                in.contingency = k == 0 ? c.contingency - contingencyRest * (n - 1) : contingencyRest;
-                c.inst.push_back(in);
-            }
+            c.effectiveRate = rng.chance(kEffectiveRateShare);
+            planInstallments(c, n, nextInstallment);
             cases.push_back(std::move(c));
             Event e;
             e.date = cases.back().date;
@@ -697,7 +737,7 @@ void write(Generator& g)
              "InsurancePrepaid ContingencyDeposit AgreedValue InstallmentDueDate ExpiryDate InstallmentFirst "
              "InstallmentRest HireChargesFirst HireChargesRest FOSFirst FOSRest SessionID SessionName CalculationMethod "
              "GraceDays ON1 OT1 ON2 ArticleName Make Model VehicleNo EngineNo ChasisNo GName1 GName2 FullName "
-             "FatherName ResiAddress OM1 OM4 OM5 OverdueHireMoney"));
+             "FatherName ResiAddress OM1 OM4 OM5 OverdueHireMoney IRR"));
     Insert receipt(QStringLiteral("Voucher"),
         cols("VoucherID CaseID TransactionType VchNo GRRRNo Date LongNarration AccountID AccountName AccountID1 "
              "AccountName1 CaseNo TotalAmount ItemsAmount BillSundryAmount SessionID SessionName ON1 OT1 PurchaseTypeID"));
@@ -805,20 +845,20 @@ void write(Generator& g)
             c.voucherId = nextVoucher++;
             const int n = int(c.inst.size());
             caseRow.run({c.voucherId, newCase, c.caseNo.mid(3).toInt(), date, c.party, accountName(g, c.party), c.caseNo,
-                c.bank, accountName(g, c.bank), n, c.rate, c.contingency ? 2.0 : 0.0, rupees(c.disbursement),
+                c.bank, accountName(g, c.bank), n, c.rate, c.contingencyRate, rupees(c.disbursement),
                 rupees(c.hire), rupees(c.fileCharges), QStringLiteral("N"), QStringLiteral("N"), 0.0,
-                rupees(c.insurance), rupees(c.contingency), rupees(c.agreed), iso(c.inst.front().due),
-                iso(c.inst.back().due), rupees(c.inst.front().amount), rupees(c.inst.back().amount),
-                rupees(c.inst.front().hire), rupees(c.inst.back().hire), 0.0, 0.0, kSessionID, kSessionName,
+                rupees(c.insurance), rupees(c.contingency), rupees(c.agreed), iso(c.firstDue),
+                iso(c.expiry), rupees(c.first), rupees(c.rest),
+                c.hireChargesPerInstallment, c.hireChargesPerInstallment, 0.0, 0.0, kSessionID, kSessionName,
                 // Grace days 0 to 7 and an overdue rate of 2 or 3 per cent a month.
-                QStringLiteral("Flat"), double(c.voucherId % 8), 0.0, QStringLiteral("N.A."), 0.0, QStringLiteral("Tractor"),
+                c.effectiveRate ? QStringLiteral("IRR") : QStringLiteral("Flat"), double(c.voucherId % 8), 0.0, QStringLiteral("N.A."), 0.0, QStringLiteral("Tractor"),
                 QStringLiteral("Mahindra"), QStringLiteral("575 DI"), QStringLiteral("RJ-14-%1").arg(c.voucherId),
                 QStringLiteral("E%1").arg(c.voucherId), QStringLiteral("C%1").arg(c.voucherId),
                 QStringLiteral("Guarantor %1").arg(c.voucherId), QStringLiteral("Second Guarantor %1").arg(c.voucherId),
                 accountName(g, c.party), QStringLiteral("Father of %1").arg(c.voucherId),
                 QStringLiteral("House %1, Jaipur").arg(c.voucherId), QStringLiteral("/photos/%1.jpg").arg(c.voucherId),
                 QStringLiteral("Agreement\rInsurance\r"), QStringLiteral("Signed\rCopy\r"),
-                c.voucherId % 3 ? 2.0 : 3.0});
+                c.voucherId % 3 ? 2.0 : 3.0, c.irr});
             // Side tables: a post-dated cheque per installment, every paper
             // for the hirer and both guarantors, two attachments.
             for (const Installment& in : c.inst)
@@ -964,14 +1004,10 @@ void write(Generator& g)
 
     // The schedules with what the receipts brought in.
     for (const Case& c : g.cases) {
-        qint64 capitalLeft = c.disbursement;
         for (const Installment& in : c.inst) {
-            // Each installment carries its share of the deposit, so its
-            // capital part is what remains after hire and deposit.
-            const qint64 capital = in.amount - in.hire - in.contingency;
-            capitalLeft -= capital;
             installment.run({in.id, c.voucherId, newCase, c.caseNo, c.party, accountName(g, c.party), in.no, iso(in.due),
-                rupees(in.amount), rupees(in.hire), rupees(in.contingency), rupees(capital), rupees(capitalLeft), kSessionID, kSessionName,
+                rupees(in.amount), rupees(in.hire), rupees(in.contingency), rupees(in.capital), in.capitalBalance,
+                kSessionID, kSessionName,
                 rupees(in.received), rupees(in.received - in.hireCovered), rupees(in.hireCovered)});
         }
     }
