@@ -2,6 +2,7 @@
 
 #include "GenCompany.h"
 #include "cases/CaseDates.h"
+#include "cases/CaseRecord.h"
 #include "cases/FinanceCalculation.h"
 #include "data/Companies.h"
 #include "data/DataFolder.h"
@@ -145,16 +146,21 @@ private slots:
         QCOMPARE(s.result().companyName, first.companyName);
         QCOMPARE(s.result().sessionName, QStringLiteral("2024-2025"));
         QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong() > 0);
-        // Every case's installments carry its deposit and its capital, as
-        // the case window's plan check asks before an update.
-        QCOMPARE(db::scalar(db::CompanyDatabase,
-                     QStringLiteral("SELECT COUNT(*) FROM (SELECT v.VoucherID FROM Voucher v "
-                                    "JOIN Installments i ON i.VoucherID = v.VoucherID "
-                                    "WHERE v.TransactionType = 'New Case' GROUP BY v.VoucherID "
-                                    "HAVING ABS(SUM(i.ContingencyAmt) - MAX(v.ContingencyDeposit)) >= 0.005 "
-                                    "OR ABS(SUM(i.CapitalAmt) - MAX(v.Disbursment)) >= 0.005)"))
-                     .toLongLong(),
-            0LL);
+        // Every case's installments pass the case window's plan check, as
+        // it asks before an update (the window's own rows, each rounded to
+        // paise, may leave the column sums a few paise off the figures).
+        QSqlQuery ids = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case' ORDER BY VoucherID"));
+        int checked = 0;
+        while (ids.next()) {
+            const std::optional<cases::CaseRecord> c = cases::LoadCase(ids.value(0).toLongLong());
+            QVERIFY(c);
+            const cases::PlanCheck check
+                = cases::CheckPlanTotals(cases::PlanBoxesOf(*c), cases::PlanTotalsOf(c->installments));
+            QVERIFY2(check.passed, qPrintable(c->caseNo + QLatin1Char(' ') + check.message));
+            ++checked;
+        }
+        QCOMPARE(checked, 3);
         db::close(db::CompanyDatabase);
         shared::SignedIn = false;
     }
