@@ -507,8 +507,26 @@ SqlError::SqlError(long number, const QString& description)
 {
 }
 
+namespace {
+std::atomic<int>& checkpointThreadWork()
+{
+    static std::atomic<int> n{0};
+    return n;
+}
+bool& onCheckpointThread()
+{
+    thread_local bool on = false;
+    return on;
+}
+} // namespace
+
 void open(const QString& connection, const QString& path, bool create)
 {
+    // Work on a file that runs on the checkpoint thread after a close (the
+    // work rows of a closed company emptied, its free pages given back) may
+    // hold the file for itself: it ends first.
+    if (checkpointThreadWork() > 0 && !onCheckpointThread() && !connection.contains(QLatin1Char('#')))
+        waitForCheckpoints();
     close(connection);
     if (!create && !QFileInfo(path).isFile())
         throw SqlError(3024, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -596,13 +614,6 @@ void waitForCheckpoints()
     checkpointPool().waitForDone();
 }
 
-namespace {
-std::atomic<int>& checkpointThreadWork()
-{
-    static std::atomic<int> n{0};
-    return n;
-}
-} // namespace
 
 void runOnCheckpointThread(std::function<void()> work)
 {
@@ -611,7 +622,9 @@ void runOnCheckpointThread(std::function<void()> work)
         struct Done {
             ~Done() { --checkpointThreadWork(); }
         } done;
+        onCheckpointThread() = true;
         work();
+        onCheckpointThread() = false;
     });
 }
 
