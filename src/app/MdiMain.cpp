@@ -5,6 +5,7 @@
 #include "app/StoredPictures.h"
 #include "app/WindowRegistry.h"
 #include "app/menu/MenuEngine.h"
+#include "data/WorkTables.h"
 #include "data/Companies.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
@@ -478,7 +479,7 @@ void MdiMain::closeCompany()
     }
     menustates::afterClose(m_state);
     showState();
-    db::close(db::CompanyDatabase);
+    worktables::closeCompany();
     shared::SignedIn = false;
     try {
         companies::clearPrintRows();

@@ -7,6 +7,8 @@
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/Users.h"
+#include "data/WorkTables.h"
+#include "platform/Database.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
@@ -46,10 +48,15 @@ int runQuillary(int argc, char* argv[])
     // The company list first: the chooser and the company windows use it.
     // What a killed run left (a company folder half made or not yet in
     // place, a temporary file) is finished or removed before anything reads it.
-    if (OpenCompaniesDatabase())
+    // The work tables of the list and the scratch database are emptied of
+    // what a killed run printed.
+    if (worktables::openCompanyListAtStart())
         companyfiles::sweepUnfinished();
 
     // The splash screen opens the main window when its timer ticks.
     frmSplash::StartUp(loadMainWindow);
-    return app.exec();
+    const int code = app.exec();
+    // The emptying of work tables still running ends before the program does.
+    db::waitForCheckpoints();
+    return code;
 }

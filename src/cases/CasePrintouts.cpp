@@ -200,7 +200,7 @@ PrintOutcome PrintLoanCard(const LoanCardInput& input)
     try {
         const QList<printing::Row> rows = LoanCardRows(input);
         db::Transaction t(db::CompaniesDatabase);
-        db::exec(db::CompaniesDatabase, QStringLiteral("DELETE FROM Printing"));
+        db::emptyTablesSecurely(db::CompaniesDatabase, {QStringLiteral("Printing")});
         printing::fill(db::CompaniesDatabase, printing::Table::Printing, rows);
         t.commit();
         if (!rows.isEmpty())
@@ -310,7 +310,7 @@ QVariantMap DocumentCompanyParams()
 int CopyCaseToCompanies(qint64 voucherId, bool withCase)
 {
     db::Transaction t(db::CompaniesDatabase);
-    db::exec(db::CompaniesDatabase, QStringLiteral("DELETE FROM Voucher"));
+    db::emptyTablesSecurely(db::CompaniesDatabase, {QStringLiteral("Voucher")});
     const int rows = withCase ? copyCaseRow(db::CompaniesDatabase, voucherId, {}) : 0;
     t.commit();
     return rows;
@@ -319,7 +319,7 @@ int CopyCaseToCompanies(qint64 voucherId, bool withCase)
 int CopyCaseToCake(qint64 voucherId, const QString& photo1)
 {
     db::Transaction t(db::CakeConnection);
-    db::exec(db::CakeConnection, QStringLiteral("DELETE FROM Voucher"));
+    db::emptyTablesSecurely(db::CakeConnection, {QStringLiteral("Voucher")});
     const int rows = copyCaseRow(db::CakeConnection, voucherId, {{QStringLiteral("Filename"), photo1}});
     t.commit();
     return rows;

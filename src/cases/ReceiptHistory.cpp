@@ -43,7 +43,7 @@ ReceiptHistory BuildReceiptHistory(qint64 caseId)
                              "ORDER BY Date, VchNo, VoucherID"),
         {kInstallmentReceipt, caseId}, QStringLiteral("Receipt"));
     if (rows.isEmpty())
-        db::exec(conn, QStringLiteral("DELETE FROM Printing2"));
+        db::emptyTablesSecurely(conn, {QStringLiteral("Printing2")});
     else
         printing::fill(conn, printing::Table::Printing2, rows);
 

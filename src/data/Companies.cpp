@@ -1,5 +1,7 @@
 #include "data/Companies.h"
 
+#include "data/WorkTables.h"
+
 #include "data/DbModule.h"
 #include "platform/Database.h"
 
@@ -156,19 +158,7 @@ void emptyTables(const QString& connection, const QString& file, const QStringLi
         db::open(connection, file);
     }
     // The deleted rows' bytes are overwritten, not only let go.
-    const QVariant secure = db::scalar(connection, QStringLiteral("PRAGMA secure_delete"));
-    db::exec(connection, QStringLiteral("PRAGMA secure_delete = ON"));
-    try {
-        db::Transaction t(connection);
-        for (const QString& table : tables)
-            if (db::hasTable(connection, table))
-                db::exec(connection, QStringLiteral("DELETE FROM \"%1\"").arg(table));
-        t.commit();
-    } catch (...) {
-        db::exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
-        throw;
-    }
-    db::exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
+    db::emptyTablesSecurely(connection, tables);
 }
 } // namespace
 
@@ -177,8 +167,8 @@ void clearPrintRows()
     // The list is open from the start of a run to its end.
     if (!db::isOpen(list()))
         return;
-    emptyTables(list(), companiesDatabasePath(), {QStringLiteral("Printing"), QStringLiteral("Voucher")});
-    emptyTables(db::CakeConnection, cakeDatabasePath(), {QStringLiteral("Voucher")});
+    emptyTables(list(), companiesDatabasePath(), worktables::listTables());
+    emptyTables(db::CakeConnection, cakeDatabasePath(), worktables::cakeTables());
 }
 
 } // namespace companies

@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "platform/Database.h"
+#include "platform/ReadTransaction.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -114,10 +115,19 @@ void create(const QString& connection, Kind kind)
 
 void createTemplateCompany(const QString& connection)
 {
+    // The pages a printout's work rows free go back to the file system
+    // (worktables): set before the first table, or (a file already under the
+    // write-ahead log) through a VACUUM of the new, small file.
+    const bool fresh = !db::holdsRead(connection)
+        && db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() == 0;
+    if (fresh)
+        db::exec(connection, QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
     db::Transaction t(connection);
     db::execScript(connection, text(Kind::Company));
     db::execScript(connection, templateRows());
     t.commit();
+    if (fresh && db::scalar(connection, QStringLiteral("PRAGMA auto_vacuum")).toInt() == 0)
+        db::exec(connection, QStringLiteral("VACUUM"));
 }
 
 } // namespace schema

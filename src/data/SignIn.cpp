@@ -3,6 +3,7 @@
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Users.h"
+#include "data/WorkTables.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -142,8 +143,14 @@ SignIn::Outcome SignIn::signIn(const Attempt& a)
     }
     m_passwordAccepted = true;
 
+    // Work rows a killed run left in the file are emptied once it is open
+    // (on the checkpoint thread: a million rows take a while).
+    bool sweep = false;
     try {
+        sweep = worktables::leftByEarlierRun(m_databasePath);
         db::open(db::CompanyDatabase, m_databasePath);
+        if (sweep)
+            worktables::emptyLater(db::CompanyDatabase, worktables::companyTables());
     } catch (const std::exception& e) {
         msg::standardError(e);
         return Outcome::Failed;

@@ -2,6 +2,7 @@
 
 #include "data/Companies.h"
 #include "data/DbModule.h"
+#include "data/WorkTables.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
@@ -319,7 +320,7 @@ void setOnClosedAfterCreation(std::function<void()> hook)
 
 void closedAfterCreation()
 {
-    db::close(db::CompanyDatabase);
+    worktables::closeCompany();
     shared::SignedIn = false;
     try {
         companies::clearPrintRows();

@@ -507,8 +507,26 @@ SqlError::SqlError(long number, const QString& description)
 {
 }
 
+namespace {
+std::atomic<int>& checkpointThreadWork()
+{
+    static std::atomic<int> n{0};
+    return n;
+}
+bool& onCheckpointThread()
+{
+    thread_local bool on = false;
+    return on;
+}
+} // namespace
+
 void open(const QString& connection, const QString& path, bool create)
 {
+    // Work on a file that runs on the checkpoint thread after a close (the
+    // work rows of a closed company emptied, its free pages given back) may
+    // hold the file for itself: it ends first.
+    if (checkpointThreadWork() > 0 && !onCheckpointThread() && !connection.contains(QLatin1Char('#')))
+        waitForCheckpoints();
     close(connection);
     if (!create && !QFileInfo(path).isFile())
         throw SqlError(3024, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -594,6 +612,48 @@ bool holdsRead(const QString& connection)
 void waitForCheckpoints()
 {
     checkpointPool().waitForDone();
+}
+
+
+void runOnCheckpointThread(std::function<void()> work)
+{
+    ++checkpointThreadWork();
+    checkpointPool().start([work = std::move(work)] {
+        struct Done {
+            ~Done() { --checkpointThreadWork(); }
+        } done;
+        onCheckpointThread() = true;
+        work();
+        onCheckpointThread() = false;
+    });
+}
+
+bool checkpointThreadHasWork()
+{
+    return checkpointThreadWork() > 0;
+}
+
+void emptyTablesSecurely(const QString& connection, const QStringList& tables)
+{
+    const QVariant secure = scalar(connection, QStringLiteral("PRAGMA secure_delete"));
+    exec(connection, QStringLiteral("PRAGMA secure_delete = ON"));
+    try {
+        Transaction t(connection);
+        for (const QString& table : tables)
+            if (hasTable(connection, table))
+                exec(connection, QStringLiteral("DELETE FROM \"%1\"").arg(table));
+        t.commit();
+    } catch (...) {
+        exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
+        throw;
+    }
+    exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
+    // 2: incremental. Outside a transaction, or it would only be noted.
+    if (scalar(connection, QStringLiteral("PRAGMA auto_vacuum")).toInt() == 2 && !holdsRead(connection)) {
+        // Stepped on the engine to its end: each step gives one page back.
+        Cursor vacuum(connection, QStringLiteral("PRAGMA incremental_vacuum"));
+        vacuum.runAgain();
+    }
 }
 
 void close(const QString& connection)
@@ -694,42 +754,59 @@ void Cursor::rebind(const QVariantList& values)
 
 void Cursor::bind(const QVariantList& values)
 {
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values.at(i);
-        const int at = i + 1;
-        int rc = SQLITE_OK;
-        if (!v.isValid() || v.isNull()) {
-            rc = sqlite3_bind_null(m_stmt, at);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(m_stmt, at, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, at, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(m_stmt, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QString s = v.toString();
-                requireStorableText(s);
-                rc = sqlite3_bind_text16(m_stmt, at, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+    for (int i = 0; i < values.size(); ++i)
+        bindAt(i, values.at(i));
+}
+
+void Cursor::bindAt(int position, const QVariant& v)
+{
+    const int at = position + 1;
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, at);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(m_stmt, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, at, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
         }
-        if (rc != SQLITE_OK)
-            throw SqlError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+        case QMetaType::QString: {
+            // No copy of the text: the engine copies it.
+            const QString& s = *static_cast<const QString*>(v.constData());
+            requireStorableText(s);
+            rc = sqlite3_bind_text16(m_stmt, at, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString s = v.toString();
+            requireStorableText(s);
+            rc = sqlite3_bind_text16(m_stmt, at, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
     }
+    if (rc != SQLITE_OK)
+        throw SqlError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+}
+
+void Cursor::runAgain()
+{
+    while (next()) {
+    }
+    sqlite3_reset(m_stmt);
 }
 
 bool Cursor::next()

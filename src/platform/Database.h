@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QByteArrayView>
+#include <functional>
 #include <stdexcept>
 
 struct sqlite3_stmt;
@@ -58,6 +59,21 @@ void close(const QString& connection);
 // by hand while the program has it open, holds every acknowledged save.
 // Waits until those asked for so far have run; close waits for them too.
 void waitForCheckpoints();
+
+// Runs work on the thread of the checkpoints, after those asked for so far:
+// work on a file over a connection of its own (opened and closed by the
+// work) that no window waits for. waitForCheckpoints, and so close, waits for
+// it too. The work catches its own failures.
+void runOnCheckpointThread(std::function<void()> work);
+// True while work given to runOnCheckpointThread has not ended.
+bool checkpointThreadHasWork();
+
+// Empties the tables of the connection (those it has) in one transaction,
+// the deleted rows' bytes overwritten (secure_delete), then gives the freed
+// pages back to the file system where the file is kept that way
+// (auto_vacuum incremental). Throws SqlError; the connection's secure_delete
+// is as it was either way.
+void emptyTablesSecurely(const QString& connection, const QStringList& tables);
 
 // True when the named connection is open.
 bool isOpen(const QString& connection);
@@ -109,6 +125,12 @@ public:
 
     // Starts the statement again with these values.
     void rebind(const QVariantList& values);
+    // A write run again and again with few values changed (a printout's
+    // rows): bindAt sets one value (position from 0) and the others keep
+    // theirs; runAgain runs the statement to its end and makes it ready for
+    // the next run, the values kept.
+    void bindAt(int position, const QVariant& value);
+    void runAgain();
     // The next row; false at the end.
     bool next();
 

@@ -1,6 +1,7 @@
 #include "reports/PrintingTables.h"
 
 #include "platform/ProgramError.h"
+#include "platform/ReadTransaction.h"
 #include "platform/report/Format.h"
 
 #include <QDate>
@@ -99,6 +100,13 @@ Row& Row::setAt(int position, const QVariant& value)
 {
     if (position < 0 || position >= kColumnCount)
         throw ProgramError(kSource, QStringLiteral("Printing has no column at position %1.").arg(position));
+    // A row is written cell by cell, most often in column order.
+    if (m_cells.isEmpty() || m_cells.constLast().first < position) {
+        if (m_cells.isEmpty())
+            m_cells.reserve(8);
+        m_cells.append({position, stored(value)});
+        return *this;
+    }
     const auto it = cellAt(m_cells, position);
     const qsizetype i = it - m_cells.cbegin();
     if (it != m_cells.cend() && it->first == position)
@@ -185,8 +193,14 @@ bool fillRows(const QString& connection, Table table, const QList<Row>& rows, co
     if (rows.isEmpty())
         return false;
     const QString name = tableName(table);
+    // The emptying of a closed viewer's rows, still to run, would take the
+    // rows written now: it runs first (unless this fill is part of a larger
+    // write that holds the file, which the emptying would wait for).
+    if (db::checkpointThreadHasWork() && !db::holdsRead(connection))
+        db::waitForCheckpoints();
     db::Transaction transaction(connection);
-    db::exec(connection, QStringLiteral("DELETE FROM %1").arg(name));
+    // The last printout's rows go, their bytes overwritten.
+    db::emptyTablesSecurely(connection, {name});
     // Only the columns that some row writes are bound: the others stay Null
     // either way, and a long printout binds a few columns instead of all.
     QList<bool> written(kColumnCount, false);
@@ -218,19 +232,36 @@ bool fillRows(const QString& connection, Table table, const QList<Row>& rows, co
     QList<int> slot(kColumnCount, -1); // position -> placeholder
     for (int k = 0; k < used.size(); ++k)
         slot[used.at(k)] = k;
-    // One statement stepped on the engine for every row.
+    // One statement stepped on the engine for every row. The every-row
+    // values are bound once; a row binds only its own cells, and the cells
+    // the row before bound and this one does not go back to the every-row
+    // value (or Null).
     db::Cursor insert(connection, sql);
-    QVariantList values(used.size());
-    for (const Row& row : rows) {
-        for (QVariant& v : values)
-            v = QVariant();
-        for (const auto& cell : defaults)
-            values[slot.at(cell.first)] = cell.second;
-        for (const auto& cell : row.cells())
-            if (slot.at(cell.first) >= 0 && (!cell.second.isNull() || !every))
-                values[slot.at(cell.first)] = cell.second;
-        insert.rebind(values);
-        insert.next();
+    QList<QVariant> base(used.size()); // by placeholder
+    for (const auto& cell : defaults)
+        base[slot.at(cell.first)] = cell.second;
+    for (int k = 0; k < used.size(); ++k)
+        insert.bindAt(k, base.at(k));
+    QList<qsizetype> stamp(used.size(), -1); // the row that bound the placeholder last
+    QList<int> previous;                     // the placeholders the row before bound
+    QList<int> current;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        current.clear();
+        for (const auto& cell : rows.at(r).cells()) {
+            const int k = slot.at(cell.first);
+            if (k < 0 || (cell.second.isNull() && every))
+                continue;
+            insert.bindAt(k, cell.second);
+            stamp[k] = r;
+            current.append(k);
+        }
+        for (int k : std::as_const(previous))
+            if (stamp.at(k) != r) {
+                insert.bindAt(k, base.at(k));
+                stamp[k] = -1;
+            }
+        insert.runAgain();
+        previous.swap(current);
     }
     transaction.commit();
     return true;

@@ -1,12 +1,46 @@
 #include "ui/BackgroundBuild.h"
 
+#include "platform/Database.h"
+#include "reports/ReportLibrary.h"
 #include "reports/accounts/CashBook.h"
 
+#include <QGuiApplication>
+#include <QProgressBar>
 #include <QWidget>
+
+#include <memory>
 
 BackgroundBuild::BackgroundBuild(QWidget* window)
     : QObject(window), m_window(window), m_from(accountreports::kBackgroundBuildLines)
 {
+}
+
+namespace {
+int& printsRunningNow()
+{
+    static int n = 0; // GUI thread only
+    return n;
+}
+// Counts one printout from its start until its viewer has opened (or it was
+// dropped): held by the step that opens the viewer.
+struct PrintRunning {
+    PrintRunning() { ++printsRunningNow(); }
+    ~PrintRunning() { --printsRunningNow(); }
+    PrintRunning(const PrintRunning&) = delete;
+    PrintRunning& operator=(const PrintRunning&) = delete;
+};
+} // namespace
+
+bool BackgroundBuild::printsRunning()
+{
+    return printsRunningNow() > 0;
+}
+
+BackgroundBuild::~BackgroundBuild()
+{
+    // The window is going: only the pointer's sign is put back.
+    if (m_overridden)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void BackgroundBuild::setControls(const QList<QWidget*>& controls)
@@ -34,9 +68,19 @@ void BackgroundBuild::print(
     // second printout would race the first for the work table.
     if (m_building)
         return;
+    // Every fill begins by emptying the work table: a short printout after a
+    // long one would hold the GUI thread while the long one's rows go.
+    bool large = lines >= m_from || db::checkpointThreadHasWork();
+    if (!large) {
+        try {
+            large = printing::countRowsUpTo(m_connection, QStringLiteral("Printing"), m_from) >= m_from;
+        } catch (const std::exception&) {
+            // The fill shows what is wrong with the table.
+        }
+    }
     m_printing = m_serial + 1;
-    start<bool>(lines >= m_from, /*oneMoment=*/false, tail.value_or(m_tail), std::move(fill),
-        [show = std::move(show)](bool& filled) {
+    start<bool>(large, /*oneMoment=*/false, tail.value_or(m_tail), std::move(fill),
+        [show = std::move(show), running = std::make_shared<PrintRunning>()](bool& filled) {
             if (filled)
                 show();
         },
@@ -71,12 +115,42 @@ void BackgroundBuild::setBusy(bool busy, bool keepCursor)
             w->setEnabled(false);
         }
         m_window->setCursor(Qt::BusyCursor);
+        showBusySign(true);
     } else {
         for (const auto& [w, enabled] : std::as_const(m_greyed))
             if (w)
                 w->setEnabled(enabled);
         m_greyed.clear();
-        if (!keepCursor)
+        if (!keepCursor) {
             m_window->unsetCursor();
+            showBusySign(false);
+        }
     }
+}
+
+void BackgroundBuild::showBusySign(bool on)
+{
+    if (on != m_overridden) {
+        m_overridden = on;
+        if (on)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+    if (on && !m_sign) {
+        // A bar that runs without an end: the build does not know its length.
+        auto* bar = new QProgressBar(m_window);
+        bar->setObjectName(QStringLiteral("prgBuilding"));
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setFixedSize(160, 14);
+        m_sign = bar;
+    }
+    if (!m_sign)
+        return;
+    if (on) {
+        m_sign->move(std::max(0, m_window->width() - m_sign->width() - 8), 8);
+        m_sign->raise();
+    }
+    m_sign->setVisible(on);
 }

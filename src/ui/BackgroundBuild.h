@@ -8,6 +8,10 @@
 // closing, drops the rows of an earlier one that is still running. A small
 // build runs at once.
 //
+// While a build runs off the GUI thread the busy sign shows wherever the
+// pointer is (an override cursor) and in the window (prgBuilding, a running bar
+// over its top right corner).
+//
 // The helper is a child of the window (tests find it with findChild). The
 // build function runs on the pool thread for a large build: it reads through
 // db:: only and touches nothing of the window (it gets copies of what it
@@ -35,6 +39,7 @@ public:
     using StepRunner = std::function<void(const std::function<void()>&)>;
 
     explicit BackgroundBuild(QWidget* window);
+    ~BackgroundBuild() override;
 
     // The controls greyed while a build runs off the GUI thread.
     void setControls(const QList<QWidget*>& controls);
@@ -79,13 +84,19 @@ public:
     }
 
     // A printout of that many lines: fill() writes the work table (false:
-    // nothing to print) on a pool thread when the lines reach from(), at once
+    // nothing to print) on a pool thread when the lines reach from(), or the
+    // work table still holds that many rows of an earlier printout, or their
+    // emptying is still to run (each would hold the GUI thread), at once
     // otherwise; show() then opens the viewer on the GUI thread, if fill()
     // wrote. Closing the window meanwhile drops the viewer. Nothing while a
     // build or printout runs off the GUI thread. A failure shows
     // the error box with the tail given (the window's, unless given).
     void print(qsizetype lines, std::function<bool()> fill, std::function<void()> show,
         std::optional<msg::Tail> tail = std::nullopt);
+
+    // True while a printout of any window is being filled, or its viewer is
+    // still to open: the work table holds the rows it is to show.
+    static bool printsRunning();
 
     // The rows of a build still running are no longer wanted.
     void drop();
@@ -97,7 +108,11 @@ private:
     void setBusy(bool busy, bool keepCursor = false);
     void step(const std::function<void()>& body);
 
+    void showBusySign(bool on);
+
     QWidget* m_window;
+    QPointer<QWidget> m_sign; // prgBuilding, made on the first build
+    bool m_overridden = false; // the override cursor is ours
     QList<QPointer<QWidget>> m_controls;
     QList<QPair<QPointer<QWidget>, bool>> m_greyed;
     StepRunner m_runner;
@@ -161,8 +176,10 @@ void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::fun
                     after();
             });
         }
-        if (!m_building)
+        if (!m_building) {
             m_window->unsetCursor();
+            showBusySign(false);
+        }
     });
     watcher->setFuture(future);
 }

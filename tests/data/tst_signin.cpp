@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -455,6 +457,31 @@ private slots:
         QVERIFY(!a.grant->covers(other));
         QVERIFY_THROWS_EXCEPTION(ProgramError, companyaccess::require(*a.grant, other, QStringLiteral("x")));
         companyaccess::require(*a.grant, company.folder(), QStringLiteral("x"));
+    }
+
+    // A printout's rows left in the company file by a killed run go when the
+    // company is next opened.
+    void signInEmptiesTheWorkTablesAKilledRunLeft()
+    {
+        Company co;
+        const QString path = companyDatabasePath();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            db::open(C, path);
+            db::exec(C, QStringLiteral("INSERT INTO Printing (T1, N1) VALUES ('Ramesh Kulkarni', 1250.5)"));
+            db::exec(C, QStringLiteral("INSERT INTO Printing2 (T1, N1) VALUES ('Ramesh Kulkarni', 1250.5)"));
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(co.count(QStringLiteral("SELECT COUNT(*) FROM Printing")), 1);
+
+        QCOMPARE(co.signIn(QStringLiteral("Admin"), QStringLiteral("Secret1")), signin::SignIn::Outcome::SignedIn);
+        db::waitForCheckpoints();
+        QCOMPARE(co.count(QStringLiteral("SELECT COUNT(*) FROM Printing")), 0);
+        QCOMPARE(co.count(QStringLiteral("SELECT COUNT(*) FROM Printing2")), 0);
+        db::close(C);
     }
 
     void companyAccessWaitsWithTheSignIn()

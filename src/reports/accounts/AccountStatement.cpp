@@ -12,6 +12,7 @@
 #include "platform/ReadTransaction.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace accountreports {
@@ -222,6 +223,14 @@ printing::PrintJob AccountStatementPrint(const Statement& statement, const QStri
     job.setEveryRow(QStringLiteral("T11"), statement.totalCr);
     job.setEveryRow(QStringLiteral("T12"), statement.balance);
     job.setCompanyBlock(printing::readCompanyBlock());
+    // The vouchers with bill sundries, read once: the others have no charges
+    // to print, and a statement of a busy account has a hundred thousand.
+    QSet<qint64> withSundries;
+    if (itemDetails) {
+        QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT DISTINCT VoucherID FROM BillSundryTransaction"));
+        while (q.next())
+            withSundries.insert(q.value(0).toLongLong());
+    }
     for (const QStringList& r : statement.rows) {
         printing::Row& p = job.addRow();
         const double id = printing::cellNumber(r.value(StmtID));
@@ -238,7 +247,7 @@ printing::PrintJob AccountStatementPrint(const Statement& statement, const QStri
             p.set(QStringLiteral("M6"), r.value(StmtItem));
             p.set(QStringLiteral("M7"), r.value(StmtQtyIn));
         }
-        if (id == 0)
+        if (id == 0 || !withSundries.contains(static_cast<qint64>(id)))
             continue; // the opening row has no voucher
         const Figure net = GetBillSundryNet(static_cast<qint64>(id));
         if (!net.isNull() && !amounts::IsZero(net.value()))

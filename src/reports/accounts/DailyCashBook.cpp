@@ -535,11 +535,12 @@ printing::PrintJob DailyCashBookPrint(const Rows& rows, const QDate& from, const
     job.setEveryRow(QStringLiteral("T16"),
         QStringLiteral("DAY BOOK FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
-    static const char* const visible[] = {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9"};
+    // T1 to T9, positions 2 to 10, in the order of the columns shown.
+    const int t1 = printing::position(QStringLiteral("T1"));
     for (const QStringList& r : rows) {
         printing::Row& p = job.addRow();
         for (int c = DcRName; c <= DcPAmount; ++c)
-            p.set(QLatin1String(visible[c - DcRName]), r[c]);
+            p.setAt(t1 + c - DcRName, r[c]);
         if (billNo) {
             if (!r[DcPBill].isEmpty())
                 p.set(QStringLiteral("T12"), r[DcPBill]);

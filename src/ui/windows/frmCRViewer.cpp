@@ -1,6 +1,8 @@
 #include "ui/windows/frmCRViewer.h"
 
 #include "app/WindowRegistry.h"
+#include "data/WorkTables.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/ReportPageView.h"
@@ -10,6 +12,7 @@
 #include "ui_frmCRViewer.h"
 
 #include <QGuiApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -75,6 +78,7 @@ void frmCRViewer::load(const printing::ReportRequest& request)
     try {
         const report::Layout layout = printing::loadReportLayout(request);
         const QString connection = printing::connectionFor(layout, request);
+        m_connection = connection;
         // The connection is opened only when it is not open (a failure has
         // shown its own box).
         if (!printing::ensureOpen(connection)) {
@@ -165,6 +169,24 @@ void frmCRViewer::fitToPageWidth()
         at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - frame->width())));
         at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - frame->height())));
         frame->move(at);
+    }
+}
+
+void frmCRViewer::closeEvent(QCloseEvent* event)
+{
+    ChildWindow::closeEvent(event);
+    if (!event->isAccepted() || m_connection.isEmpty() || BackgroundBuild::printsRunning())
+        return;
+    // The printout's rows, hirers' names and figures, stay nowhere once
+    // they have been shown: the work tables of the database read.
+    const QStringList tables = worktables::tablesOf(m_connection);
+    if (tables.isEmpty())
+        return;
+    m_build->drop();
+    try {
+        worktables::emptyShown(m_connection, tables, m_build->from());
+    } catch (const std::exception& e) {
+        msg::standardError(e);
     }
 }
 

@@ -7,7 +7,9 @@
 // 115 %), printed and saved as PDF in its ReportViewerPanel. A long report
 // (the size check of BackgroundBuild, on the rows printed) is read and its
 // pages counted on a worker: the window stays live meanwhile and Close
-// works; a later load, or closing, drops that build.
+// works; a later load, or closing, drops that build. Closing the viewer
+// empties the work tables it read (worktables::emptyShown), unless a
+// printout is being filled meanwhile (its rows are the next viewer's).
 
 #include "reports/ReportLibrary.h"
 #include "ui/ChildWindow.h"
@@ -40,6 +42,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // The first showing sizes the window to a whole page width.
     void showEvent(QShowEvent* event) override;
 
@@ -57,5 +60,6 @@ private:
     Ui::frmCRViewer* ui;
     BackgroundBuild* m_build;
     printing::ReportRequest m_report;
+    QString m_connection; // the connection of the rows read, once read
     bool m_fitted = false;
 };

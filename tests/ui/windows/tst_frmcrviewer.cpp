@@ -97,6 +97,8 @@ private slots:
     void opensAtAWholePageWidth_data();
     void opensAtAWholePageWidth();
     void closeLeavesNoFrameBehind();
+    void closeEmptiesTheWorkTables_data();
+    void closeEmptiesTheWorkTables();
     void pdfNameIsTheTitle_data();
     void pdfNameIsTheTitle();
 
@@ -261,6 +263,54 @@ void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
 // A long report is read and its pages counted on a worker over a connection
 // of its own: the viewer answers meanwhile, says it is laying out pages with
 // its page, Print and PDF buttons greyed, and only Close working.
+// The printout's rows (a hirer's name and figures in each) stay in the file
+// only while its viewer is open: closing it empties Printing and its sort
+// table, a long printout's on the checkpoint thread.
+void TestFrmCRViewer::closeEmptiesTheWorkTables_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("later");
+    QTest::newRow("short printout, at once") << 1000 << false;
+    QTest::newRow("long printout, off the GUI thread") << 2 << true;
+}
+
+void TestFrmCRViewer::closeEmptiesTheWorkTables()
+{
+    QFETCH(int, from);
+    QFETCH(bool, later);
+    testing::MessageRecorder boxes;
+    auto count = [](const char* table) {
+        return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+            .toInt();
+    };
+    print(3, QStringLiteral("Ramesh"));
+    PrintJob sorted(db::CompanyDatabase, Table::Printing2);
+    sorted.addRow().set(QStringLiteral("T1"), QStringLiteral("Ramesh"));
+    QVERIFY(sorted.write());
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
+    QVERIFY(viewer);
+    BackgroundBuild* build = testing::backgroundBuild(viewer);
+    build->setFrom(from);
+    QCOMPARE(count("Printing"), 3);
+
+    closeWindow(viewer);
+    QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    if (!later) {
+        QCOMPARE(count("Printing"), 0);
+        QCOMPARE(count("Printing2"), 0);
+    }
+    db::waitForCheckpoints();
+    QCOMPARE(count("Printing"), 0);
+    QCOMPARE(count("Printing2"), 0);
+    // The next printout shows its own rows.
+    print(2, QStringLiteral("Next"));
+    auto* again = qobject_cast<frmCRViewer*>(showReport(99));
+    QVERIFY(again);
+    QVERIFY(laidOut(again));
+    QVERIFY(allTexts(again).contains(QStringLiteral("Next 2")));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
 void TestFrmCRViewer::longReportLaidOutOffTheGuiThread()
 {
     testing::MessageRecorder boxes;

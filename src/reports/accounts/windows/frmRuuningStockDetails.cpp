@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TaxStockList.h"
 #include "reports/cases/windows/KeyedList.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
@@ -18,9 +19,10 @@ using namespace accountreports;
 REGISTER_WINDOW(frmRuuningStockDetails);
 
 frmRuuningStockDetails::frmRuuningStockDetails(QWidget* parent)
-    : ChildWindow(parent), ui(new Ui::frmRuuningStockDetails)
+    : ChildWindow(parent), ui(new Ui::frmRuuningStockDetails), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->lv1});
     taxstocklist::setColumns(ui->lv1, RunningStockColumns());
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] { FillRunningStockList(); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
@@ -62,27 +64,29 @@ void frmRuuningStockDetails::FillRunningStockList()
         msg::info(kReversedPeriodMessage);
         return;
     }
+    const qint64 session = shared::CurrentSessionID;
     try {
-        m_rows = BuildRunningStock(from, to, shared::CurrentSessionID);
+        m_build->run<Rows>(
+            m_build->isLarge(from, to), [from, to, session] { return BuildRunningStock(from, to, session); },
+            [this, from, to](Rows& rows) {
+                m_rows = std::move(rows);
+                m_builtFrom = from;
+                m_builtTo = to;
+                taxstocklist::setRows(ui->lv1, RunningStockColumns(), m_rows);
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
-        return;
     }
-    m_builtFrom = from;
-    m_builtTo = to;
-    taxstocklist::setRows(ui->lv1, RunningStockColumns(), m_rows);
 }
 
 void frmRuuningStockDetails::Print()
 {
     if (m_rows.isEmpty())
         return;
-    try {
-        if (RunningStockPrint(m_rows, m_builtFrom, m_builtTo).write())
-            printing::showReport(701);
-    } catch (const std::exception& e) {
-        msg::standardError(e, msg::Tail::TrailingBlank);
-    }
+    m_build->print(
+        m_rows.size(),
+        [rows = m_rows, from = m_builtFrom, to = m_builtTo] { return RunningStockPrint(rows, from, to).write(); },
+        [] { printing::showReport(701); }, msg::Tail::TrailingBlank);
 }
 
 void frmRuuningStockDetails::OpenSelectedCase()

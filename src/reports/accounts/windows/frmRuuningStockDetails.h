@@ -1,10 +1,13 @@
 #pragma once
 // The running stock window: a period, OK to list every case with its opening,
 // addition, dues, receipts and closing, Print (report 701) and a row opening
-// its case.
+// its case. A large period is listed and printed off the GUI thread
+// (BackgroundBuild).
 
 #include "reports/accounts/RunningStock.h"
 #include "ui/ChildWindow.h"
+
+class BackgroundBuild;
 
 namespace Ui {
 class frmRuuningStockDetails;
@@ -29,6 +32,7 @@ protected:
 
 private:
     Ui::frmRuuningStockDetails* ui;
+    BackgroundBuild* m_build;
     accountreports::Rows m_rows;
     QDate m_builtFrom;
     QDate m_builtTo;

@@ -1,13 +1,18 @@
+#include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/CaseTaxStockFixtures.h"
 
 #include "app/WindowRegistry.h"
+#include "data/DbModule.h"
+#include "ui/BackgroundBuild.h"
 #include "reports/accounts/windows/frmRuuningStockDetails.h"
 #include "reports/accounts/windows/frmSaleGroupWise.h"
 #include "reports/accounts/windows/frmServiceTaxReport.h"
 #include "reports/accounts/windows/AccountWindowTesting.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QProgressBar>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +58,7 @@ private slots:
     void registeredNames();
     void serviceTaxKeepsListOnFailure();
     void runningStockRefusesReversedPeriod();
+    void runningStockBuildsAndPrintsOffTheGuiThread();
     void collectionFollowsModeAndSearch();
     void collectionWithoutFinancialYear();
 
@@ -114,6 +120,52 @@ void tst_TaxStockWindows::runningStockRefusesReversedPeriod()
     QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(boxes.lastText(), QStringLiteral("Start Date Can not be greater than end Date"));
     QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 1);
+}
+
+void tst_TaxStockWindows::runningStockBuildsAndPrintsOffTheGuiThread()
+{
+    testing::MessageRecorder boxes;
+    shared::SignedIn = true; // the printout's viewer opens
+    frmRuuningStockDetails w;
+    w.openWith({});
+    w.show();
+    BackgroundBuild* build = testing::backgroundBuild(&w);
+    QVERIFY(build);
+    build->setFrom(0); // every build off the GUI thread
+    control<QDateEdit>(&w, "dtpFromDate")->setDate(date("2014-04-01"));
+    control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-06-30"));
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+        // The list is read on a worker; the busy sign shows wherever the
+        // pointer is and in the window.
+        QVERIFY(build->isBuilding());
+        QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 0);
+        QVERIFY(!control<QPushButton>(&w, "cmdOK")->isEnabled());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QVERIFY(w.findChild<QProgressBar*>(QStringLiteral("prgBuilding"))->isVisible());
+        hold.end();
+        QTRY_VERIFY(!build->isBuilding());
+    }
+    QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItemCount(), 1);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!w.findChild<QProgressBar*>(QStringLiteral("prgBuilding"))->isVisible());
+
+    // A short printout after a long one: emptying the long one's rows would
+    // hold the GUI thread, so the fill runs on a worker too.
+    build->setFrom(2);
+    for (int i = 0; i < 2; ++i)
+        fixture::exec(QStringLiteral("INSERT INTO Printing (T1) VALUES ('an earlier printout')"));
+    w.Print();
+    QVERIFY(build->isPrinting());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(printedRows(), 1);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    WindowRegistry::closeCompanyWindows();
+    shared::SignedIn = false;
 }
 
 void tst_TaxStockWindows::collectionFollowsModeAndSearch()

@@ -1,0 +1,66 @@
+#pragma once
+// The work tables of the printouts (Printing and Printing2 of a company file,
+// Printing of the company list) hold every printed line, hirers' names and
+// figures included, only until the printout is shown: they are emptied when
+// its viewer closes, when the company closes and at the next start after a
+// kill, with the deleted rows' bytes overwritten (db::emptyTablesSecurely).
+// A company file gives the pages a printout freed back to the file system
+// (auto_vacuum incremental, then incremental_vacuum after each emptying), so
+// printing does not make it grow.
+//
+// A million rows take seconds to delete: the emptying runs on the checkpoint
+// thread over a connection of its own (db::runOnCheckpointThread), never on
+// the GUI thread; db::waitForCheckpoints (and so db::close) waits for it.
+
+#include <QString>
+#include <QStringList>
+
+namespace worktables {
+
+// The work tables of a company file (Printing, Printing2); of the company
+// list (Printing and its case copy Voucher); of the scratch database
+// (Voucher).
+QStringList companyTables();
+QStringList listTables();
+QStringList cakeTables();
+// The work tables of a connection (company, list, scratch); none for another.
+QStringList tablesOf(const QString& connection);
+
+// Empties the tables of the connection's file on the checkpoint thread (the
+// connection names the file; read on the calling thread, which must be the
+// one that opened it). Nothing when the connection is not open. A failure is
+// left to the next emptying.
+void emptyLater(const QString& connection, const QStringList& tables);
+
+// The rows of a printout whose viewer has closed: emptied at once when the
+// tables hold fewer than `from` rows in all (the size check of the report
+// windows), else by emptyLater. Nothing when the connection is not open.
+// Throws db::SqlError.
+void emptyShown(const QString& connection, const QStringList& tables, int from);
+
+// The company file after the program's last connection on it has closed:
+// its work tables emptied, and a file still kept without giving its free
+// pages back switched to incremental vacuum (a VACUUM, run only while no
+// connection anywhere holds the file). On the checkpoint thread.
+void tidyClosedCompany(const QString& path);
+
+// Closes the company database (db::CompanyDatabase) and tidies its file.
+void closeCompany();
+
+// Before a connection opens the file: true when no connection anywhere
+// holds it, so that work rows in it are a killed run's (another copy's
+// printout in progress is not). Empty them once the file is open.
+bool leftByEarlierRun(const QString& path);
+
+// The start of the program: opens the company list (OpenCompaniesDatabase)
+// and, unless another copy of the program has it open, empties the work
+// tables of the list and the scratch database of what a killed run printed
+// (companies::clearPrintRows). False when the list cannot be opened.
+bool openCompanyListAtStart();
+
+// A company file that keeps its free pages is switched to incremental vacuum
+// and compacted once (VACUUM) on the connection. True when it was switched.
+// Throws db::SqlError. Run it only while nobody else has the file open.
+bool keepFreePagesOff(const QString& connection);
+
+} // namespace worktables

@@ -1,0 +1,183 @@
+// The work rows of the printouts stay nowhere: the company file's Printing
+// and Printing2 are emptied when the company closes and when it opens after a
+// kill (tst_signin), the company list's at the next start after a kill, and the company
+// file gives the pages a printout used back, so printing does not make it grow.
+#include "common/TestSupport.h"
+
+#include "data/DbModule.h"
+#include "data/WorkTables.h"
+#include "platform/Database.h"
+#include "reports/PrintingTables.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kHirer = QStringLiteral("Ramesh Kulkarni of Nashik Road");
+
+qint64 number(const QString& connection, const QString& sql)
+{
+    return db::scalar(connection, sql).toLongLong();
+}
+
+// A printout of that many lines in both work tables of the company file, as
+// a report's Print writes it.
+void printOut(int lines)
+{
+    for (const auto table : {printing::Table::Printing, printing::Table::Printing2}) {
+        printing::PrintJob job(db::CompanyDatabase, table);
+        job.setHeading(QStringLiteral("LEDGER OF ") + kHirer);
+        for (int i = 0; i < lines; ++i)
+            job.addRow()
+                .set(QStringLiteral("T1"), kHirer + QString::number(i))
+                .set(QStringLiteral("T2"), QString(120, QLatin1Char('x')))
+                .set(QStringLiteral("N2"), 1234.10 + i);
+        QVERIFY(job.write());
+    }
+}
+
+bool fileHolds(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+}
+
+} // namespace
+
+class tst_WorkTables : public QObject {
+    Q_OBJECT
+private slots:
+    void closingTheCompanyEmptiesItsWorkTables_data();
+    void closingTheCompanyEmptiesItsWorkTables();
+    void printingDoesNotMakeTheFileGrow();
+    void killedPrintoutInTheListGoesAtTheNextStart();
+    void anotherCopysPrintoutStays();
+};
+
+void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables_data()
+{
+    QTest::addColumn<bool>("oldFile");
+    QTest::newRow("a new company") << false;
+    QTest::newRow("a company file made before, keeping its free pages") << true;
+}
+
+void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables()
+{
+    QFETCH(bool, oldFile);
+    testing::TempCompany company;
+    const QString path = db::filePath(db::CompanyDatabase);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum")), 2);
+    if (oldFile) {
+        db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum = NONE"));
+        db::exec(db::CompanyDatabase, QStringLiteral("VACUUM"));
+        QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum")), 0);
+    }
+    printOut(500);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")), 500);
+
+    worktables::closeCompany();
+    QVERIFY(!db::isOpen(db::CompanyDatabase));
+    db::waitForCheckpoints();
+    // Nothing of the program holds the file any more.
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QVERIFY2(!db::isOpen(name) || db::filePath(name) != path, qPrintable(name));
+
+    db::open(db::CompanyDatabase, path);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")), 0);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing2")), 0);
+    // The file gives its free pages back from now on.
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum")), 2);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA freelist_count")), 0);
+    db::close(db::CompanyDatabase);
+    QVERIFY(!fileHolds(path, kHirer.toUtf8()));
+}
+
+void tst_WorkTables::printingDoesNotMakeTheFileGrow()
+{
+    testing::TempCompany company;
+    const QString path = db::filePath(db::CompanyDatabase);
+    // A file made before keeps its free pages until its first close.
+    db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA auto_vacuum = NONE"));
+    db::exec(db::CompanyDatabase, QStringLiteral("VACUUM"));
+    qint64 first = 0;
+    for (int round = 0; round < 3; ++round) {
+        if (!db::isOpen(db::CompanyDatabase))
+            db::open(db::CompanyDatabase, path);
+        printOut(3000);
+        worktables::closeCompany();
+        db::waitForCheckpoints();
+        db::open(db::CompanyDatabase, path);
+        const qint64 pages = number(db::CompanyDatabase, QStringLiteral("PRAGMA page_count"));
+        QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA freelist_count")), 0);
+        QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")), 0);
+        if (round == 0)
+            first = pages;
+        else
+            QVERIFY2(pages <= first, qPrintable(QStringLiteral("%1 pages after round %2, %3 after the first")
+                                                    .arg(pages)
+                                                    .arg(round + 1)
+                                                    .arg(first)));
+    }
+    // A printout emptied while the company stays open gives its pages back too.
+    printOut(3000);
+    db::emptyTablesSecurely(db::CompanyDatabase, worktables::companyTables());
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA freelist_count")), 0);
+    QVERIFY(number(db::CompanyDatabase, QStringLiteral("PRAGMA page_count")) <= first);
+}
+
+void tst_WorkTables::killedPrintoutInTheListGoesAtTheNextStart()
+{
+    testing::TempEnvironment env;
+    QVERIFY(OpenCompaniesDatabase());
+    db::close(db::CompaniesDatabase);
+    // A receipt printed from the company list, and the program killed with
+    // its viewer open.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!OpenCompaniesDatabase())
+            ::_exit(3);
+        printing::Row row;
+        row.set(QStringLiteral("T1"), kHirer).set(QStringLiteral("N1"), 1250.5);
+        printing::fill(db::CompaniesDatabase, printing::Table::Printing, {row});
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFSIGNALED(status));
+    {
+        const QString look = QStringLiteral("look");
+        db::open(look, companiesDatabasePath());
+        QCOMPARE(number(look, QStringLiteral("SELECT COUNT(*) FROM Printing")), 1);
+        db::close(look);
+    }
+
+    QVERIFY(worktables::openCompanyListAtStart());
+    QCOMPARE(number(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")), 0);
+    db::close(db::CompaniesDatabase);
+    db::close(db::CakeConnection);
+    QVERIFY(!fileHolds(companiesDatabasePath(), kHirer.toUtf8()));
+}
+
+void tst_WorkTables::anotherCopysPrintoutStays()
+{
+    testing::TempCompany company;
+    const QString path = db::filePath(db::CompanyDatabase);
+    db::close(db::CompanyDatabase);
+    QVERIFY(worktables::leftByEarlierRun(path));
+    // Another copy of the program with the company open: its rows may be on
+    // the way to its viewer.
+    const QString other = QStringLiteral("other");
+    db::open(other, path);
+    QVERIFY(!worktables::leftByEarlierRun(path));
+    db::close(other);
+}
+
+QTEST_MAIN(tst_WorkTables)
+#include "tst_worktables.moc"
