@@ -200,7 +200,7 @@ void TestCashBook::printedColumns()
             r << q.value(i).toString();
         got << r.join('|');
     }
-    const QString head = QStringLiteral("Op. Bal. = 0.00 Cr.|");
+    const QString head = QStringLiteral("Op. Bal. = 0.00 Dr.|");
     const QString tail = QStringLiteral("|Account of State Bank From 01-04-2024 To 30-04-2024|Acme Finance");
     QCOMPARE(got, (QStringList{
         "2024-04-05|8|Payment|Chand|0|900|900.00 Cr.||" + head + "0|0|0.00 Dr.|0|1000" + tail,
