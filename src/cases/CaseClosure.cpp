@@ -23,9 +23,26 @@ const QString& conn()
     return db::CompanyDatabase;
 }
 
+// The figures the window shows in its read-only boxes: "#,##0.00"; the
+// ledger balance as the other balance labels show one, "3,800.00 Cr.".
 QString figureText(double value)
 {
-    return rounding::formatPlain(rounding::roundHalfEven(value, 2), 2);
+    return rounding::formatGrouped(rounding::roundHalfEven(value, 2), 2);
+}
+
+QString balanceText(double value)
+{
+    return rounding::formatBalance(rounding::roundHalfEven(value, 2));
+}
+
+// The figure a read-only box shows, read back: the grouping commas left out,
+// a balance on the credit side negative.
+double shownFigure(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    const double v = casevouchers::BoxNumber(t);
+    return t.endsWith(QLatin1String("Cr.")) ? -v : v;
 }
 
 QString textOf(const QVariant& v)
@@ -148,7 +165,7 @@ ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
     f.hireCharges = figureText(GetCaseHireCharges(c->caseId).value());
     f.caseBalance = figureText(b.caseBalance.value());
     f.contingencyBalance = figureText(GetCaseContingencyDeposit(c->caseId).value());
-    f.ledgerBalance = figureText(b.ledgerDues.value());
+    f.ledgerBalance = balanceText(b.ledgerDues.value());
     // Installments with any receipt, even for a part, are left out.
     const QVariant rebate = db::scalar(conn(),
         QStringLiteral("SELECT Sum(HireChargesAmt) FROM Installments WHERE InstallmentDate > ? AND VoucherID = ? "
@@ -161,13 +178,12 @@ ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
 
 bool RefundOverDeposit(const QString& contingencyBalance, const QString& refundAmount)
 {
-    return amounts::Paise(casevouchers::BoxNumber(contingencyBalance))
-        < amounts::Paise(casevouchers::BoxNumber(refundAmount));
+    return amounts::Paise(shownFigure(contingencyBalance)) < amounts::Paise(casevouchers::BoxNumber(refundAmount));
 }
 
 bool RebateOverHireCharges(const QString& hireCharges, const QString& rebateAmount)
 {
-    return amounts::Paise(casevouchers::BoxNumber(hireCharges)) < amounts::Paise(casevouchers::BoxNumber(rebateAmount));
+    return amounts::Paise(shownFigure(hireCharges)) < amounts::Paise(casevouchers::BoxNumber(rebateAmount));
 }
 
 SavedClosing SaveCloseCase(const CloseCaseEntry& e)
@@ -245,10 +261,10 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         {QStringLiteral("AccountName1"), e.refund ? contingencyName : QString()},
         {QStringLiteral("TransactionAccountID"), e.rebate ? e.rebateAccountId : 0},
         {QStringLiteral("TransactionAccountName"), e.rebate ? rebateName : QString()},
-        {QStringLiteral("ItemsAmount"), casevouchers::BoxNumber(e.hireCharges)},
-        {QStringLiteral("TotalAmount"), casevouchers::BoxNumber(e.caseBalance)},
-        {QStringLiteral("BillSundryAmount"), casevouchers::BoxNumber(e.contingencyBalance)},
-        {QStringLiteral("Qty"), casevouchers::BoxNumber(e.ledgerBalance)},
+        {QStringLiteral("ItemsAmount"), shownFigure(e.hireCharges)},
+        {QStringLiteral("TotalAmount"), shownFigure(e.caseBalance)},
+        {QStringLiteral("BillSundryAmount"), shownFigure(e.contingencyBalance)},
+        {QStringLiteral("Qty"), shownFigure(e.ledgerBalance)},
         {QStringLiteral("FormIssuableAmount"), refund},
         {QStringLiteral("FormReceivableAmount"), rebate},
         {QStringLiteral("ItemName"), e.refund ? yes : no},
@@ -295,7 +311,7 @@ std::optional<CloseCaseEntry> LoadCloseCase(qint64 voucherId)
     e.hireCharges = figureText(q.value(14).toDouble());
     e.caseBalance = figureText(q.value(15).toDouble());
     e.contingencyBalance = figureText(q.value(16).toDouble());
-    e.ledgerBalance = figureText(q.value(17).toDouble());
+    e.ledgerBalance = balanceText(q.value(17).toDouble());
     e.refund = q.value(18).toString() == QLatin1String("Y");
     e.rebate = q.value(19).toString() == QLatin1String("Y");
     return e;

@@ -50,7 +50,8 @@ QString AlreadyClosedText(const QDate& closedOn);
 enum Field { NoField, CaseNo, ContingencyAccount, RefundAmount, RebateAccount, RebateAmount };
 
 // The case found by its number, with its closing figures as the window shows
-// them ("0.00", rounded half to even).
+// them ("#,##0.00", rounded half to even; the ledger balance with its side,
+// "3,800.00 Cr.").
 struct ClosingCase {
     qint64 caseId = 0;
     qint64 accountId = 0;
@@ -72,7 +73,8 @@ struct ClosingLookup {
 // 'Old Case' rows) and its figures on the closing date. Throws db::SqlError.
 ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date);
 
-// The limits of the two amounts against the figures shown.
+// The limits of the two amounts against the figures shown (the figures as
+// the boxes show them, the amounts as typed).
 bool RefundOverDeposit(const QString& contingencyBalance, const QString& refundAmount);
 bool RebateOverHireCharges(const QString& hireCharges, const QString& rebateAmount);
 

@@ -24,7 +24,7 @@ QString amountText(const QVariant& stored)
 {
     if (stored.isNull() || stored.toString().isEmpty())
         return {};
-    return rounding::formatPlain(stored.toDouble(), 2);
+    return rounding::formatGrouped(stored.toDouble(), 2);
 }
 
 double amount(const QVariant& stored)
@@ -75,8 +75,8 @@ StoredPlan ReadStoredPlan(qint64 voucherId, const QString& connection)
 PlanTotalTexts PlanTotalsText(const PlanTotals& sums)
 {
     const PlanTotals r = RoundPlanTotals(sums);
-    return {rounding::formatPlain(r.installments, 2), rounding::formatPlain(r.hireCharges, 2),
-        rounding::formatPlain(r.contingency, 2), rounding::formatPlain(r.principal, 2)};
+    return {rounding::formatGrouped(r.installments, 2), rounding::formatGrouped(r.hireCharges, 2),
+        rounding::formatGrouped(r.contingency, 2), rounding::formatGrouped(r.principal, 2)};
 }
 
 QList<printing::Row> PlanPrintRows(const QList<PlanLine>& lines, const PlanPrintHeader& header,
@@ -93,11 +93,11 @@ QList<printing::Row> PlanPrintRows(const QList<PlanLine>& lines, const PlanPrint
             .set(QStringLiteral("T20"), header.date)
             .set(QStringLiteral("T1"), vouchers::PlainNumber(vouchers::NumericValue(cell(0))))
             .set(QStringLiteral("T2"), cell(1))
-            .set(QStringLiteral("N3"), vouchers::NumericValue(cell(2)))
-            .set(QStringLiteral("N4"), vouchers::NumericValue(cell(3)))
-            .set(QStringLiteral("N5"), vouchers::NumericValue(cell(4)))
-            .set(QStringLiteral("N6"), vouchers::NumericValue(cell(5)))
-            .set(QStringLiteral("N7"), vouchers::NumericValue(cell(6)))
+            .set(QStringLiteral("N3"), printing::cellNumber(cell(2)))
+            .set(QStringLiteral("N4"), printing::cellNumber(cell(3)))
+            .set(QStringLiteral("N5"), printing::cellNumber(cell(4)))
+            .set(QStringLiteral("N6"), printing::cellNumber(cell(5)))
+            .set(QStringLiteral("N7"), printing::cellNumber(cell(6)))
             .set(QStringLiteral("T8"), header.totals.installments)
             .set(QStringLiteral("T9"), header.totals.hireCharges)
             .set(QStringLiteral("T10"), header.totals.contingency)

@@ -4,10 +4,10 @@
 // rows in InstallmentNo order with their column sums, and the rows of the
 // printout (report 101 over Printing of the company database).
 //
-// Stored amounts are written "0.00" (halves away from zero, as a display
+// Stored amounts are written "#,##0.00" (halves away from zero, as a display
 // format does); a stored value that is empty shows empty (a date, a number)
 // and counts 0 in the sums. The four sums show rounded to whole units, halves
-// to the even unit (RoundPlanTotals), written "0.00".
+// to the even unit (RoundPlanTotals), written "#,##0.00".
 
 #include "cases/InstallmentSchedule.h"
 #include "platform/Database.h"
@@ -26,8 +26,8 @@ struct PlanCase {
     QString caseNo;      // the number it was found by, as typed
     QString accountName; // AccountName
     QString date;        // Date, "dd-MM-yyyy"
-    QString disbursment; // Disbursment, "0.00"
-    QString agreedValue; // AgreedValue, "0.00"
+    QString disbursment; // Disbursment, "#,##0.00"
+    QString agreedValue; // AgreedValue, "#,##0.00"
 };
 
 // The 'New Case' or 'Old Case' row whose CaseNo is the text (the lowest

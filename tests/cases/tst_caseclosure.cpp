@@ -105,10 +105,10 @@ private slots:
         QCOMPARE(l.result, ClosingLookup::Result::Found);
         QCOMPARE(l.found.caseId, kCase);
         QCOMPARE(l.found.accountName, QStringLiteral("Ramesh Kumar"));
-        QCOMPARE(l.found.hireCharges, QStringLiteral("2000.00"));
-        QCOMPARE(l.found.caseBalance, QStringLiteral("8900.00"));
-        QCOMPARE(l.found.contingencyBalance, QStringLiteral("1500.00"));
-        QCOMPARE(l.found.ledgerBalance, QStringLiteral("250.00")); // the charge of December is later
+        QCOMPARE(l.found.hireCharges, QStringLiteral("2,000.00"));
+        QCOMPARE(l.found.caseBalance, QStringLiteral("8,900.00"));
+        QCOMPARE(l.found.contingencyBalance, QStringLiteral("1,500.00"));
+        QCOMPARE(l.found.ledgerBalance, QStringLiteral("250.00 Dr.")); // the charge of December is later
         QCOMPARE(l.found.proposedRebate.value_or(QStringLiteral("none")), QStringLiteral("600.00"));
     }
 
@@ -289,8 +289,8 @@ private slots:
         QCOMPARE(loaded->longNarration, QStringLiteral("Closed in full"));
         QCOMPARE(loaded->refundAmount, QStringLiteral("1200"));
         QCOMPARE(loaded->rebateAmount, QStringLiteral("600"));
-        QCOMPARE(loaded->hireCharges, QStringLiteral("2000.00"));
-        QCOMPARE(loaded->ledgerBalance, QStringLiteral("250.00"));
+        QCOMPARE(loaded->hireCharges, QStringLiteral("2,000.00"));
+        QCOMPARE(loaded->ledgerBalance, QStringLiteral("250.00 Dr."));
         QVERIFY(loaded->refund && loaded->rebate);
         QCOMPARE(loaded->contingencyAccountId, kContingencyAccount);
         QCOMPARE(loaded->rebateAccountId, kRebateAccount);
@@ -459,6 +459,27 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::SqlError, FillClosurePrintRow(kCase, kCaseNo, QString(), kClosing));
         // The last row filled stays.
         QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T11 FROM Printing")).toString(), kCaseNo);
+    }
+
+    // The limits read the figures as the boxes show them, grouped: a refund
+    // or rebate up to the figure passes, a paisa more does not.
+    void limitsReadTheShownFigures_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("equal") << "3,579.30" << "3579.30" << false;
+        QTest::newRow("sum of inexact parts") << "3,579.30" << QString::number(1234.10 + 2345.20, 'g', 17) << false;
+        QTest::newRow("a paisa more") << "3,579.30" << "3579.31" << true;
+        QTest::newRow("lakhs") << "1,234,567.80" << "1234567.79" << false;
+    }
+    void limitsReadTheShownFigures()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(bool, over);
+        QCOMPARE(RefundOverDeposit(shown, typed), over);
+        QCOMPARE(RebateOverHireCharges(shown, typed), over);
     }
 };
 

@@ -93,8 +93,8 @@ void tst_StoredInstallmentPlan::caseDetailsAsShown()
     QCOMPARE(found->caseNo, QStringLiteral("101"));
     QCOMPARE(found->accountName, QStringLiteral("Hirer Ram"));
     QCOMPARE(found->date, QStringLiteral("15-03-2025"));
-    QCOMPARE(found->disbursment, QStringLiteral("100000.00"));
-    QCOMPARE(found->agreedValue, QStringLiteral("112000.00"));
+    QCOMPARE(found->disbursment, QStringLiteral("100,000.00"));
+    QCOMPARE(found->agreedValue, QStringLiteral("112,000.00"));
 
     // Empty stored values show empty.
     planfix::exec(QStringLiteral("UPDATE Voucher SET Date = NULL, Disbursment = NULL, AgreedValue = NULL, "
@@ -117,17 +117,17 @@ void tst_StoredInstallmentPlan::flatPlanInInstallmentOrder()
     const cases::StoredPlan plan = cases::ReadStoredPlan(10);
     QCOMPARE(plan.lines.size(), 12);
     const QStringList lines = joined(plan.lines);
-    QCOMPARE(lines.at(0), QStringLiteral("1 15-04-2025 9333.33 1000.00 0.00 8333.33 91666.67"));
-    QCOMPARE(lines.at(1), QStringLiteral("2 15-05-2025 9333.33 1000.00 0.00 8333.33 83333.34"));
-    QCOMPARE(lines.at(2), QStringLiteral("3 15-06-2025 9333.33 1000.00 0.00 8333.33 75000.01"));
-    QCOMPARE(lines.at(10), QStringLiteral("11 15-02-2026 9333.33 1000.00 0.00 8333.33 8333.37"));
-    QCOMPARE(lines.at(11), QStringLiteral("12 15-03-2026 9333.33 1000.00 0.00 8333.37 0.00"));
+    QCOMPARE(lines.at(0), QStringLiteral("1 15-04-2025 9,333.33 1,000.00 0.00 8,333.33 91,666.67"));
+    QCOMPARE(lines.at(1), QStringLiteral("2 15-05-2025 9,333.33 1,000.00 0.00 8,333.33 83,333.34"));
+    QCOMPARE(lines.at(2), QStringLiteral("3 15-06-2025 9,333.33 1,000.00 0.00 8,333.33 75,000.01"));
+    QCOMPARE(lines.at(10), QStringLiteral("11 15-02-2026 9,333.33 1,000.00 0.00 8,333.33 8,333.37"));
+    QCOMPARE(lines.at(11), QStringLiteral("12 15-03-2026 9,333.33 1,000.00 0.00 8,333.37 0.00"));
 
     const cases::PlanTotalTexts totals = cases::PlanTotalsText(plan.sums);
-    QCOMPARE(totals.installments, QStringLiteral("112000.00")); // 111999.96
-    QCOMPARE(totals.hireCharges, QStringLiteral("12000.00"));
+    QCOMPARE(totals.installments, QStringLiteral("112,000.00")); // 111999.96
+    QCOMPARE(totals.hireCharges, QStringLiteral("12,000.00"));
     QCOMPARE(totals.contingency, QStringLiteral("0.00"));
-    QCOMPARE(totals.capital, QStringLiteral("100000.00"));
+    QCOMPARE(totals.capital, QStringLiteral("100,000.00"));
 
     QCOMPARE(cases::ReadStoredPlan(11).lines.size(), 2);
     QVERIFY(cases::ReadStoredPlan(12).lines.isEmpty());
@@ -140,13 +140,13 @@ void tst_StoredInstallmentPlan::effectiveRatePlan()
     QCOMPARE(plan.lines.size(), 12);
     const QStringList lines = joined(plan.lines);
     // A contingency of 1200 takes 100 from every principal but the last.
-    QCOMPARE(lines.at(0), QStringLiteral("1 15-04-2025 9333.33 1788.10 100.00 7445.23 92554.77"));
+    QCOMPARE(lines.at(0), QStringLiteral("1 15-04-2025 9,333.33 1,788.10 100.00 7,445.23 92,554.77"));
     QCOMPARE(plan.lines.at(11).at(3), QStringLiteral("163.96"));
     QCOMPARE(plan.lines.at(11).at(6), QStringLiteral("0.00"));
     const cases::PlanTotalTexts totals = cases::PlanTotalsText(plan.sums);
-    QCOMPARE(totals.hireCharges, QStringLiteral("12000.00"));
-    QCOMPARE(totals.contingency, QStringLiteral("1200.00"));
-    QCOMPARE(totals.capital, QStringLiteral("100000.00"));
+    QCOMPARE(totals.hireCharges, QStringLiteral("12,000.00"));
+    QCOMPARE(totals.contingency, QStringLiteral("1,200.00"));
+    QCOMPARE(totals.capital, QStringLiteral("100,000.00"));
 }
 
 void tst_StoredInstallmentPlan::emptyStoredValues()
@@ -168,7 +168,7 @@ void tst_StoredInstallmentPlan::totalsRoundHalvesToEven_data()
     QTest::newRow("12.5") << 12.5 << "12.00";
     QTest::newRow("13.5") << 13.5 << "14.00";
     QTest::newRow("12.51") << 12.51 << "13.00";
-    QTest::newRow("111999.96") << 111999.96 << "112000.00";
+    QTest::newRow("111999.96") << 111999.96 << "112,000.00";
     QTest::newRow("nothing") << 0.0 << "0.00";
 }
 
@@ -187,17 +187,17 @@ void tst_StoredInstallmentPlan::printRowsCarryLineCaseTotalsAndCompany()
 {
     planfix::writeCompany();
     const QList<PlanLine> lines{
-        PlanLine{"1", "15-04-2025", "9333.33", "1000.00", "0.00", "8333.33", "91666.67"},
-        PlanLine{"12", "15-03-2026", "9333.33", "1000.00", "100.00", "8333.37", "0.00"},
+        PlanLine{"1", "15-04-2025", "9,333.33", "1,000.00", "0.00", "8,333.33", "91,666.67"},
+        PlanLine{"12", "15-03-2026", "9,333.33", "1,000.00", "100.00", "8,333.37", "0.00"},
     };
     cases::PlanPrintHeader header;
     header.caseNo = QStringLiteral("101");
     header.name = QStringLiteral("Hirer Ram");
-    header.disbursment = QStringLiteral("100000.00");
-    header.agreedValue = QStringLiteral("112000.00");
+    header.disbursment = QStringLiteral("100,000.00");
+    header.agreedValue = QStringLiteral("112,000.00");
     header.date = QStringLiteral("15-03-2025");
-    header.totals = {QStringLiteral("18667.00"), QStringLiteral("2000.00"), QStringLiteral("100.00"),
-        QStringLiteral("16667.00")};
+    header.totals = {QStringLiteral("18,667.00"), QStringLiteral("2,000.00"), QStringLiteral("100.00"),
+        QStringLiteral("16,667.00")};
     QVERIFY(cases::PrintStoredPlan(lines, header));
 
     QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
@@ -214,10 +214,10 @@ void tst_StoredInstallmentPlan::printRowsCarryLineCaseTotalsAndCompany()
     }
     QCOMPARE(got,
         (QStringList{
-            "1|15-04-2025|9333.33|1000|0|8333.33|91666.67|18667.00|2000.00|100.00|16667.00|101|Hirer Ram|"
-            "100000.00|112000.00|15-03-2025|Sunrise Finance|Ludhiana|CST-8",
-            "12|15-03-2026|9333.33|1000|100|8333.37|0|18667.00|2000.00|100.00|16667.00|101|Hirer Ram|"
-            "100000.00|112000.00|15-03-2025|Sunrise Finance|Ludhiana|CST-8",
+            "1|15-04-2025|9333.33|1000|0|8333.33|91666.67|18,667.00|2,000.00|100.00|16,667.00|101|Hirer Ram|"
+            "100,000.00|112,000.00|15-03-2025|Sunrise Finance|Ludhiana|CST-8",
+            "12|15-03-2026|9333.33|1000|100|8333.37|0|18,667.00|2,000.00|100.00|16,667.00|101|Hirer Ram|"
+            "100,000.00|112,000.00|15-03-2025|Sunrise Finance|Ludhiana|CST-8",
         }));
 }
 

@@ -39,15 +39,15 @@ struct Line {
     QList<Other> others;
 };
 
-// Balance text of the running balance: "0.00 Dr." (zero or more) or
-// "0.00 Cr."; the side goes to `side`. Empty for Null.
+// Balance text of the running balance: "#,##0.00 Dr." (zero or more) or
+// "#,##0.00 Cr."; the side goes to `side`. Empty for Null.
 QString balanceText(const Figure& balance, QString& side)
 {
     if (balance.isNull())
         return {};
     const double b = rounding::roundHalfEven(balance.value(), 2);
     side = amounts::SignOf(b) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
-    return rounding::formatPlain(b < 0 ? -b : b) + side;
+    return rounding::formatGrouped(b < 0 ? -b : b) + side;
 }
 
 bool addsUp(const Line& line)
@@ -107,7 +107,9 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
     // The opening balance, shown as a display format shows it, enters the
     // totals on its side.
     const Figure opening = days.opening;
-    book.dc = opening.isPositive() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+    // A zero opening balance stands on the debit side, as every zero
+    // balance of the book does ("0.00 Dr.").
+    book.dc = opening.isNegative() || opening.isNull() ? QStringLiteral("Cr.") : QStringLiteral("Dr.");
     Figure receipts;
     Figure payments;
     QString side;
@@ -115,7 +117,7 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
         payments = Figure::null();
     } else {
         const double shown = rounding::roundHalfAway(opening.abs().value(), 2);
-        book.opBal = rounding::formatPlain(shown);
+        book.opBal = rounding::formatGrouped(shown);
         if (!amounts::IsZero(shown)) {
             if (book.dc == QLatin1String("Dr.")) {
                 receipts = shown;
@@ -186,12 +188,12 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
         const Figure b = day.opening;
         const Figure k = day.closing;
         if (!b.isNull()) {
-            const QString text = PlainAbsolute(b);
+            const QString text = ShownAbsolute(b);
             (b.isNegative() ? t.openCr : t.openDr) = text;
             t.open = text + (b.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
         }
         if (!k.isNull())
-            (k.isNegative() ? t.closeCr : t.closeDr) = PlainAbsolute(k);
+            (k.isNegative() ? t.closeCr : t.closeDr) = ShownAbsolute(k);
         return *dayTexts.insert(storedDate, t);
     };
 
@@ -221,10 +223,10 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
             row[CbName] = part.name;
             const Figure amount = part.amount.rounded(2);
             if (l.dc == QLatin1String("D")) {
-                row[CbReceipt] = PlainAmount(amount);
+                row[CbReceipt] = ShownAmount(amount);
                 receipts += amount;
             } else if (l.dc == QLatin1String("C")) {
-                row[CbPayment] = PlainAmount(amount);
+                row[CbPayment] = ShownAmount(amount);
                 payments += amount;
             }
             row[CbBalance] = balanceText(receipts - payments, side);
@@ -240,11 +242,9 @@ CashBook BuildCashBook(qint64 accountId, const QDate& from, const QDate& to)
         }
     }
 
-    book.totalReceipt = PlainAmount(receipts);
-    book.totalPayment = PlainAmount(payments);
-    const Figure closing = receipts - payments;
-    if (!closing.isNull())
-        book.balance = PlainAbsolute(closing) + side;
+    book.totalReceipt = ShownAmount(receipts);
+    book.totalPayment = ShownAmount(payments);
+    book.balance = balanceText(receipts - payments, side);
     return book;
 }
 

@@ -17,7 +17,8 @@
 // account's movement, and the day balances agree with them.
 //
 // The totals start with the opening balance on its side (a zero opening
-// balance is shown "0.00" "Cr."). Amounts are rounded to 2 decimals (half to
+// balance is shown "0.00" "Dr.", as every zero balance). Amounts are shown
+// "#,##0.00", rounded to 2 decimals (half to
 // even) before they are shown and added. A Null opening balance or amount
 // shows an empty cell and empties the running balance and the totals it
 // enters; a balance that failed (shown in its own error box) counts as 0.
@@ -53,11 +54,11 @@ enum CashBookCell {
 
 struct CashBook {
     Rows rows;
-    QString opBal;   // absolute opening balance "0.00" (empty for Null)
+    QString opBal;   // absolute opening balance "#,##0.00" (empty for Null)
     QString dc;      // "Dr." or "Cr."
     QString totalReceipt;
     QString totalPayment;
-    QString balance; // closing balance "0.00" with " Dr." or " Cr." (or alone)
+    QString balance; // closing balance "#,##0.00" with " Dr." (zero or more) or " Cr."
 };
 
 // A failing query throws db::SqlError.

@@ -28,16 +28,16 @@ void CashBookPage::markSeparator(Rows& rows, int column, const QString& bar)
             rows[i][column] = bar;
 }
 
-QString PlainAmount(const Figure& amount)
+QString ShownAmount(const Figure& amount)
 {
     if (amount.isNull())
         return {};
-    return rounding::formatPlain(rounding::roundHalfEven(amount.value(), 2));
+    return rounding::formatGrouped(rounding::roundHalfEven(amount.value(), 2));
 }
 
-QString PlainAbsolute(const Figure& amount)
+QString ShownAbsolute(const Figure& amount)
 {
-    return PlainAmount(amount.abs());
+    return ShownAmount(amount.abs());
 }
 
 QString PageDateText(const QDate& day)

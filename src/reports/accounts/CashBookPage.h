@@ -43,10 +43,11 @@ private:
     int m_creditRow = 0;
 };
 
-// "0.00" of an amount rounded to 2 decimals (half to even); empty for Null.
-QString PlainAmount(const Figure& amount);
-// The absolute amount, rounded and shown as PlainAmount.
-QString PlainAbsolute(const Figure& amount);
+// "#,##0.00" of an amount rounded to 2 decimals (half to even); empty for
+// Null.
+QString ShownAmount(const Figure& amount);
+// The absolute amount, rounded and shown as ShownAmount.
+QString ShownAbsolute(const Figure& amount);
 
 // "Date:  dd-MM-yyyy" of a page's date row.
 QString PageDateText(const QDate& day);

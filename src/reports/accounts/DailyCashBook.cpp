@@ -144,7 +144,7 @@ void addAmount(QStringList& row, int cashCell, int amountCell, const Figure& lin
     Figure& cashTotal, Figure& amountTotal)
 {
     const Figure amount = lineAmount.rounded(2);
-    row[cash ? cashCell : amountCell] = PlainAmount(amount);
+    row[cash ? cashCell : amountCell] = ShownAmount(amount);
     (cash ? cashTotal : amountTotal) += amount;
 }
 
@@ -153,10 +153,10 @@ void totalsRow(QStringList& row, const QString& label, const Figure& rc, const F
 {
     row[DcRType] = label;
     row[DcPType] = label;
-    row[DcRCash] = PlainAmount(rc);
-    row[DcRAmount] = PlainAmount(ra);
-    row[DcPCash] = PlainAmount(pc);
-    row[DcPAmount] = PlainAmount(pa);
+    row[DcRCash] = ShownAmount(rc);
+    row[DcRAmount] = ShownAmount(ra);
+    row[DcPCash] = ShownAmount(pc);
+    row[DcPAmount] = ShownAmount(pa);
 }
 
 void ruleRow(QStringList& row)
@@ -436,11 +436,11 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         const Figure openAmount = opening.abs().rounded(2);
         if (opening.isNegative()) {
             open[DcPName] = QStringLiteral("Opening Balance");
-            open[DcPCash] = PlainAmount(openAmount);
+            open[DcPCash] = ShownAmount(openAmount);
             pc += openAmount;
         } else {
             open[DcRName] = QStringLiteral("Opening Balance");
-            open[DcRCash] = PlainAmount(openAmount);
+            open[DcRCash] = ShownAmount(openAmount);
             rc += openAmount;
         }
         sheet.setCreditRow(sheet.size());
@@ -489,11 +489,11 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         const Figure closeAmount = closing.abs().rounded(2);
         if (closing.isNegative()) {
             close[DcRName] = QStringLiteral("Closing Balance");
-            close[DcRCash] = PlainAmount(closeAmount);
+            close[DcRCash] = ShownAmount(closeAmount);
             rc += closeAmount;
         } else {
             close[DcPName] = QStringLiteral("Closing Balance");
-            close[DcPCash] = PlainAmount(closeAmount);
+            close[DcPCash] = ShownAmount(closeAmount);
             pc += closeAmount;
         }
         ruleRow(sheet.add());

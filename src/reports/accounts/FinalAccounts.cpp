@@ -309,7 +309,7 @@ QString statementAmount(double value)
 
 QString SheetAmount(double value)
 {
-    return rounding::formatPlain(rounding::roundHalfEven(value, 2));
+    return rounding::formatGrouped(rounding::roundHalfEven(value, 2));
 }
 
 double ListTotal(const QList<Line>& lines)

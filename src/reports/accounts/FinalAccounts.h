@@ -80,7 +80,7 @@ BalanceSheet BuildBalanceSheet(const QDate& date, SheetLayout layout,
 // The sum of the numbers that the column 4 texts begin with (empty: 0), added
 // in whole paise: the total of the rows as shown.
 double ListTotal(const QList<Line>& lines);
-// A balance-sheet amount: rounded to 2 decimals (half to even), "0.00".
+// A balance-sheet amount: rounded to 2 decimals (half to even), "#,##0.00".
 QString SheetAmount(double value);
 
 // ---- Trading account and profit and loss account ---------------------------

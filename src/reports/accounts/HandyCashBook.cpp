@@ -41,18 +41,18 @@ void addDay(CashBookPage& page, const QDate& date, const Day& day, const Figure&
     const Figure openAmount = opening.abs().rounded(2);
     if (opening.isNegative()) {
         open[HcPayments] = kOpening;
-        open[HcBalance] = PlainAmount(openAmount);
+        open[HcBalance] = ShownAmount(openAmount);
         credit += openAmount;
     } else {
         open[HcReceipts] = kOpening;
-        open[HcAmount] = PlainAmount(openAmount);
+        open[HcAmount] = ShownAmount(openAmount);
         debit += openAmount;
     }
 
     for (const TypeTotal& t : day.debits) {
         QStringList& row = page.add();
         row[HcReceipts] = t.type;
-        row[HcAmount] = PlainAmount(t.amount);
+        row[HcAmount] = ShownAmount(t.amount);
         debit += t.amount.rounded(2);
     }
 
@@ -60,7 +60,7 @@ void addDay(CashBookPage& page, const QDate& date, const Day& day, const Figure&
     for (const TypeTotal& t : day.credits) {
         QStringList& row = page.nextCreditRow();
         row[HcPayments] = t.type;
-        row[HcBalance] = PlainAmount(t.amount);
+        row[HcBalance] = ShownAmount(t.amount);
         credit += t.amount.rounded(2);
     }
 
@@ -68,12 +68,12 @@ void addDay(CashBookPage& page, const QDate& date, const Day& day, const Figure&
     if (closing.isNegative()) {
         QStringList& row = page.add();
         row[HcReceipts] = kClosing;
-        row[HcAmount] = PlainAmount(closeAmount);
+        row[HcAmount] = ShownAmount(closeAmount);
         debit += closeAmount;
     } else {
         QStringList& row = page.nextCreditRow();
         row[HcPayments] = kClosing;
-        row[HcBalance] = PlainAmount(closeAmount);
+        row[HcBalance] = ShownAmount(closeAmount);
         credit += closeAmount;
     }
 
@@ -83,9 +83,9 @@ void addDay(CashBookPage& page, const QDate& date, const Day& day, const Figure&
     rule[HcBalance] = QStringLiteral("------------------");
     QStringList& totals = page.add();
     totals[HcReceipts] = QStringLiteral("Total Dr. Side");
-    totals[HcAmount] = PlainAmount(debit);
+    totals[HcAmount] = ShownAmount(debit);
     totals[HcPayments] = QStringLiteral("Total Cr. Side");
-    totals[HcBalance] = PlainAmount(credit);
+    totals[HcBalance] = ShownAmount(credit);
     QStringList& doubleRule = page.add();
     doubleRule[HcReceipts] = QString(36, QLatin1Char('='));
     doubleRule[HcPayments] = QString(36, QLatin1Char('='));

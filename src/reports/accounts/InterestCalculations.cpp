@@ -270,6 +270,7 @@ EntryDates ReadEntryDates(qint64 accountId, const QDate& fromDate, const QDate& 
                        "ORDER BY 3, 1"),
         {accountId, from, to, accountId, to});
     EntryDates result;
+    result.opening = before;
     double running = 0;
     bool nullBalance = before.isNull();
     while (q.next()) {
@@ -287,6 +288,10 @@ EntryDates ReadEntryDates(qint64 accountId, const QDate& fromDate, const QDate& 
     // value: the calculation cannot go on.
     if (nullBalance && !result.dates.isEmpty())
         figures::throwInvalidUseOfNull();
+    // The balance standing at the from-date bears interest from that date.
+    if (!nullBalance && !amounts::IsZero(before.value()) && fromDate <= toDate
+        && (result.dates.isEmpty() || result.dates.first().date > fromDate))
+        result.dates.prepend(EntryDate{fromDate, before.value()});
     return result;
 }
 
@@ -305,10 +310,15 @@ int daysToNext(const EntryDates& e, int index, const QDate& toDate)
 }
 
 template <typename Row>
-void finish(BalanceInterestResult<Row>& r)
+void finish(BalanceInterestResult<Row>& r, const EntryDates& entries)
 {
-    r.receivable = rounding::formatGroupedNoLeadingZero(r.receivableValue);
-    r.payable = rounding::formatGroupedNoLeadingZero(r.payableValue);
+    if (!entries.opening.isNull()) {
+        const double b = entries.opening.value();
+        r.openingBalance = rounding::formatGrouped(std::fabs(b));
+        r.openingSide = side(b).trimmed();
+    }
+    r.receivable = rounding::formatGrouped(r.receivableValue);
+    r.payable = rounding::formatGrouped(r.payableValue);
 }
 
 } // namespace
@@ -327,7 +337,7 @@ BalanceInterestResult<CumulativeRow> CalculateCumulativeInterest(const BalanceIn
         QDate d = entries.dates.at(k).date;
         auto addRest = [&](int m) {
             CumulativeRow row;
-            row.balance = rounding::formatGroupedNoLeadingZero(std::fabs(b)) + side(b);
+            row.balance = rounding::formatGrouped(std::fabs(b)) + side(b);
             row.from = d.toString(kDateFormat);
             d = d.addDays(m);
             row.to = d.toString(kDateFormat);
@@ -350,7 +360,7 @@ BalanceInterestResult<CumulativeRow> CalculateCumulativeInterest(const BalanceIn
         if (remaining > 0)
             addRest(remaining);
     }
-    finish(r);
+    finish(r, entries);
     return r;
 }
 
@@ -362,7 +372,7 @@ BalanceInterestResult<OnBalanceRow> CalculateInterestOnBalance(const BalanceInte
         const EntryDate& e = entries.dates.at(k);
         OnBalanceRow row;
         row.date = e.date.toString(kDateFormat);
-        row.balance = rounding::formatGroupedNoLeadingZero(std::fabs(e.balance)) + side(e.balance);
+        row.balance = rounding::formatGrouped(std::fabs(e.balance)) + side(e.balance);
         const int days = daysToNext(entries, k, in.toDate);
         row.days = QString::number(days);
         const double i = rounding::roundHalfEven((in.ratePercent / 100.0) * e.balance * (double(days) / 365.0), 2);
@@ -375,7 +385,7 @@ BalanceInterestResult<OnBalanceRow> CalculateInterestOnBalance(const BalanceInte
         }
         r.rows << std::move(row);
     }
-    finish(r);
+    finish(r, entries);
     return r;
 }
 

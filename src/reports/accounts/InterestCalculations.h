@@ -9,11 +9,15 @@
 // - cumulative interest in rests of 30, 90, 180 or 360 days from each entry
 //   date to the next, each rest's interest joining the balance (360-day year);
 // - interest on the balance of each entry date until the next (365-day year).
+// Both balance calculations begin at the from-date with the balance standing
+// then: the days up to the first entry in the range bear interest on it, and
+// an account without entries in the range earns on its balance all along.
 //
 // Each reads its lines in one statement. A calculation either returns its
 // whole result or throws (db::SqlError, ProgramError, InvalidInput); it
 // writes nothing.
 
+#include "data/Figure.h"
 #include "reports/PrintingTables.h"
 
 #include <QDate>
@@ -121,7 +125,9 @@ struct OnBalanceRow {
 template <typename Row>
 struct BalanceInterestResult {
     QList<Row> rows;
-    QString receivable; // ##,###.00
+    QString openingBalance; // the balance before the from-date, "#,##0.00" without sign
+    QString openingSide;    // "Dr." or "Cr."; both empty for a Null opening balance
+    QString receivable; // #,##0.00
     QString payable;
     double receivableValue = 0;
     double payableValue = 0;
@@ -133,12 +139,15 @@ int RestDays(const QString& period);
 
 // The account's balance as on each of its entry dates in the range (the
 // balance before the from-date plus the running sum of the daily nets), with
-// the first entry date after the range. One statement.
+// the first entry date after the range. One statement. When the balance
+// before the from-date is not zero and the account has no entry on the
+// from-date, the from-date itself opens the list with that balance.
 struct EntryDate {
     QDate date;
     double balance = 0; // as on the date, debit positive
 };
 struct EntryDates {
+    Figure opening; // the balance before the from-date (Null for a Null opening balance)
     QList<EntryDate> dates;
     QDate laterEntry; // invalid when the account has none after the to-date
 };

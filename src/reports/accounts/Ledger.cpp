@@ -203,8 +203,8 @@ LedgerOptions LedgerOfAccountOptions()
 
 LedgerOptions ContinuousLedgerOptions()
 {
-    return {OpeningStyle::Line, PostingRounding::HalfEvenThenFormat, AmountFormat::Plain,
-        NarrationRule::BillNumberAndSale, false};
+    return {OpeningStyle::Line, PostingRounding::HalfEvenThenFormat, AmountFormat::Grouped,
+        NarrationRule::BillNumberAndSale, true};
 }
 
 LedgerOptions FirstLedgerWindowOptions()

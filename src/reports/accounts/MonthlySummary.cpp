@@ -52,7 +52,7 @@ MonthlySummary BuildMonthlySummary(qint64 accountId)
         dr = Figure::null();
     } else {
         const double v = std::fabs(opBal.value());
-        s.opBalText = PlainNumber(v);
+        s.opBalText = rounding::formatGrouped(v);
         if (!amounts::IsZero(v)) {
             if (s.side == QLatin1String("Dr."))
                 dr = v;
@@ -76,7 +76,7 @@ MonthlySummary BuildMonthlySummary(qint64 accountId)
                 return;
             }
             const double r = rounding::roundHalfEven(q.value(sumCol).toDouble(), 2);
-            cell = rounding::formatPlain(r);
+            cell = rounding::formatGrouped(r);
             total = total.isNull() ? total : Figure(clean(total.value() + r));
         };
         add(2, 4, dr, row.debit);
@@ -84,7 +84,7 @@ MonthlySummary BuildMonthlySummary(qint64 accountId)
         const Figure d = dr - cr;
         if (!d.isNull()) {
             side = amounts::SignOf(d.value()) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
-            row.balance = rounding::formatPlain(std::fabs(d.value())) + side;
+            row.balance = rounding::formatGrouped(std::fabs(d.value())) + side;
         }
         s.rows.append(row);
     }
@@ -104,6 +104,12 @@ MonthlySummary BuildMonthlySummary(qint64 accountId)
     if (!b.isNull())
         s.balanceText = rounding::formatGrouped(std::fabs(b.value())) + side;
     return s;
+}
+
+QString MonthlyPeriodText(int firstYear, int firstMonth, int lastYear, int lastMonth)
+{
+    return QStringLiteral(" From ") + GetMonthName(firstMonth) + QLatin1Char(' ') + QString::number(firstYear)
+        + QStringLiteral(" To ") + GetMonthName(lastMonth) + QLatin1Char(' ') + QString::number(lastYear);
 }
 
 } // namespace ledger

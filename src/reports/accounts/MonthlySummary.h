@@ -1,7 +1,7 @@
 #pragma once
 // The monthly summary of an account: one row per year and month in which the
 // account has postings, in date order, with the month's debits and credits
-// (each rounded half to even and shown "0.00") and the running balance after
+// (each rounded half to even and shown "#,##0.00") and the running balance after
 // the month, starting from the account's own opening balance. It covers every
 // line of the account in the company database, in every session.
 //
@@ -25,13 +25,13 @@ struct MonthRow {
     int year = 0;
     int month = 0;
     QString name;    // "April" or "April 2025"
-    QString debit;   // "0.00"
+    QString debit;   // "#,##0.00"
     QString credit;
-    QString balance; // "0.00" followed by " Dr." or " Cr."
+    QString balance; // "#,##0.00" followed by " Dr." or " Cr."
 };
 
 struct MonthlySummary {
-    QString opBalText; // OpBal without sign, plain number ("5000")
+    QString opBalText; // OpBal without sign, "#,##0.00" ("5,000.00")
     QString side;      // "Dr." when DC is 'D', else "Cr."
     QList<MonthRow> rows;
     Figure totalDr;
@@ -43,5 +43,9 @@ struct MonthlySummary {
 
 // Throws db::SqlError; throws ProgramError when the account does not exist.
 MonthlySummary BuildMonthlySummary(qint64 accountId);
+
+// The months a summary covers, as its printout heads them:
+// " From April 2024 To March 2025".
+QString MonthlyPeriodText(int firstYear, int firstMonth, int lastYear, int lastMonth);
 
 } // namespace ledger

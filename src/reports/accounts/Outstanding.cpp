@@ -7,7 +7,6 @@
 #include "platform/Rounding.h"
 #include "reports/accounts/TrialBalanceRows.h"
 #include "reports/PrintingTables.h"
-#include "vouchers/NumberText.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -37,7 +36,9 @@ public:
     {
         if (!m_any && emptyWhenNone)
             return QString();
-        return vouchers::PlainNumber(static_cast<double>(m_paise) / 100.0);
+        // Shown as the rows are: the amount without sign, "#,##0.00" (every
+        // row of a list lies on the list's side).
+        return rounding::formatGrouped(std::fabs(static_cast<double>(m_paise) / 100.0));
     }
 
 private:
@@ -160,6 +161,7 @@ bool WriteOutstandingPrint(const OutstandingList& list, OutstandingSide side, bo
     printing::PrintJob job;
     job.setHeading(OutstandingTitle(side, grouped), dates::text(list.date));
     job.setCompanyBlock(printing::readCompanyBlock());
+    job.setEveryRow(QStringLiteral("T4"), list.total);
     for (const QStringList& r : list.rows)
         job.addRow().set(QStringLiteral("T1"), r.value(1)).set(QStringLiteral("T2"), r.value(2)).set(
             QStringLiteral("T3"), r.value(3));

@@ -30,9 +30,9 @@ struct OutstandingList {
     // amount rounded to 2 decimals, "#,##0.00"; a grouped account's name
     // follows 15 blanks; a heading has empty city and balance.
     Rows rows;
-    // The signed rounded balances summed, as plain number text ("1234.85",
-    // "-150.5"). The plain list shows "0" when it lists no account, the
-    // grouped list an empty text.
+    // The rounded balances summed, shown as the rows are: without sign,
+    // "#,##0.00" ("1,234.85"). The plain list shows "0.00" when it lists no
+    // account, the grouped list an empty text.
     QString total;
     QDate date; // the date the list was built for
 };
@@ -53,7 +53,8 @@ QString OutstandingTitle(OutstandingSide side, bool grouped);
 inline constexpr int kOutstandingReport = 13;
 
 // Writes the list into Printing (T16 the title, T17 the list's date, T1 to T3
-// the name, city and balance as shown, and the company block) in one
+// the name, city and balance as shown, T4 the list's total in every row, and
+// the company block) in one
 // transaction. False, writing nothing, when the list is empty.
 bool WriteOutstandingPrint(const OutstandingList& list, OutstandingSide side, bool grouped);
 

@@ -54,6 +54,33 @@ Figure wholeUnits(const Figure& f)
     return f.rounded(0);
 }
 
+// The receipts of a case as counts of equal amounts: "12x6435, 2x3000".
+// Receipts of the same shown amount make one item, in the order of the
+// amount's first receipt, whatever installment they went to.
+class ReceivedGroups {
+public:
+    void add(qint64 count, const QString& amount)
+    {
+        for (auto& item : m_items)
+            if (item.second == amount) {
+                item.first += count;
+                return;
+            }
+        m_items.append({count, amount});
+    }
+    QString text() const
+    {
+        QStringList parts;
+        parts.reserve(m_items.size());
+        for (const auto& item : m_items)
+            parts << QString::number(item.first) + QLatin1Char('x') + item.second;
+        return parts.join(QStringLiteral(", "));
+    }
+
+private:
+    QList<QPair<qint64, QString>> m_items;
+};
+
 // The case rows of a summary, in the report's order.
 struct CaseRow {
     qint64 id = 0;
@@ -271,7 +298,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
 
     // Received groups: per installment and amount (the hire-charge share of
     // the installment applied), or per amount over the whole case.
-    QHash<qint64, QString> groups;
+    QHash<qint64, ReceivedGroups> groups;
     QHash<qint64, Figure> received;
     if (byAmounts) {
         q = db::exec(db::CompanyDatabase,
@@ -281,8 +308,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             {json});
         while (q.next()) {
             const qint64 k = q.value(0).toLongLong();
-            groups[k] += q.value(3).toString() + QStringLiteral("x") + plainText(Figure::fromVariant(q.value(1)))
-                + QStringLiteral(", ");
+            groups[k].add(q.value(3).toLongLong(), plainText(Figure::fromVariant(q.value(1))));
             Figure& total = received[k];
             total += Figure::fromVariant(q.value(2));
         }
@@ -316,8 +342,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
                     partGroup = partGroup.isNull() ? partGroup : Figure(partGroup.value() / 100);
                 }
             }
-            groups[k] += q.value(3).toString() + QStringLiteral("x") + plainText(wholeUnits(partOne))
-                + QStringLiteral(", ");
+            groups[k].add(q.value(3).toLongLong(), plainText(wholeUnits(partOne)));
             Figure& total = received[k];
             total += partGroup;
         }
@@ -385,7 +410,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         const Figure base = byAmounts ? Figure::fromVariant(c.agreedValue) : hireCharges;
         const QString restText = rest.isNull() ? QString() : plainText(rest);
         row.cells << QString::number(++serial) << c.accountName << c.caseNo << amountText(hireCharges.rounded(2))
-                  << pattern << plainText(rebates.value(k, 0.0)) << groups.value(k)
+                  << pattern << plainText(rebates.value(k, 0.0)) << groups.value(k).text()
                   << (byAmounts ? plainText(got) : plainText(wholeUnits(got)))
                   << (restText.isEmpty() ? QString()
                                          : QString::number(pending.value(k)) + QStringLiteral("x") + restText)

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace vouchers;
 
@@ -35,8 +36,11 @@ namespace {
 constexpr auto kTail = msg::Tail::TrailingBlank;
 
 // Column widths of the lines list, in pixels at 15 twips a pixel (the "ID"
-// column is not shown).
-constexpr int kLineWidths[] = {0, 93, 333, 133, 133, 167};
+// column is not shown). The two amount columns take at least the width of
+// the largest amount the books hold; the account column takes what the list
+// leaves, so the list shows every column whole at the window's size.
+constexpr int kLineWidths[] = {0, 60, 333, 133, 133, 130};
+const QString kWidestAmount = QStringLiteral("9,999,999,999,999.99");
 
 void showError(const std::exception& e)
 {
@@ -60,6 +64,12 @@ void DoubleEntryWindow::setUpControls(const Controls& controls)
     c = controls;
     for (int i = 0; i < 6; ++i)
         c.LVDr->setColumnWidth(i, kLineWidths[i]);
+    const int amountWidth = std::max(kLineWidths[3], c.LVDr->fontMetrics().horizontalAdvance(kWidestAmount) + 16);
+    c.LVDr->setColumnWidth(3, amountWidth);
+    c.LVDr->setColumnWidth(4, amountWidth);
+    c.LVDr->header()->setStretchLastSection(false);
+    c.LVDr->header()->setMinimumSectionSize(40);
+    c.LVDr->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     c.LVDr->setColumnHidden(0, true);
     c.LVDr->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     c.LVDr->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);

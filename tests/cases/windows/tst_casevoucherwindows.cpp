@@ -101,7 +101,7 @@ private slots:
         type(QStringLiteral("HP-1"));
         press(Qt::Key_Return);
         QCOMPARE(txtCaseID->text(), QString::number(kCase));
-        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("8900.00"));
+        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("8,900.00"));
         QCOMPARE(child<QLineEdit>(w, "txtRebateAmount")->text(), QStringLiteral("600.00"));
         QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
@@ -279,8 +279,8 @@ private slots:
         child<QLineEdit>(w, "txtCaseNo")->setFocus();
         type(kCaseNo);
         press(Qt::Key_Return);
-        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("1500.00"));
-        QCOMPARE(child<QLineEdit>(w, "txtLedgerBalance")->text(), QStringLiteral("-3800.00"));
+        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("1,500.00"));
+        QCOMPARE(child<QLineEdit>(w, "txtLedgerBalance")->text(), QStringLiteral("3,800.00 Cr."));
         child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
         child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("1500"));
         const int rowsBefore = voucherRows();
@@ -367,7 +367,7 @@ private slots:
         child<QLineEdit>(w, "txtCaseNo")->setFocus();
         type(kCaseNo);
         press(Qt::Key_Return);
-        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("1337.30"));
+        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("1,337.30"));
         child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
         child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("309.12"));
         child<QCheckBox>(w, "chkRebateHireCharges")->setChecked(true);

@@ -243,14 +243,14 @@ void tst_FrmInstallmentPlan1::typedNumberEnterThenOKShowsThePlan()
     QCOMPARE(f->txtVoucherID->text(), QStringLiteral("10"));
     QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Ram"));
     QCOMPARE(f->txtDate->text(), QStringLiteral("15-03-2025"));
-    QCOMPARE(f->txtDisbursment->text(), QStringLiteral("100000.00"));
-    QCOMPARE(f->txtAgreedAmt->text(), QStringLiteral("112000.00"));
+    QCOMPARE(f->txtDisbursment->text(), QStringLiteral("100,000.00"));
+    QCOMPARE(f->txtAgreedAmt->text(), QStringLiteral("112,000.00"));
     const QStringList rows = listRows(f->lv1);
     QCOMPARE(rows.size(), 12);
-    QCOMPARE(rows.at(0), QStringLiteral("1 15-04-2025 9333.33 1000.00 0.00 8333.33 91666.67"));
-    QCOMPARE(rows.at(1), QStringLiteral("2 15-05-2025 9333.33 1000.00 0.00 8333.33 83333.34"));
-    QCOMPARE(rows.at(11), QStringLiteral("12 15-03-2026 9333.33 1000.00 0.00 8333.37 0.00"));
-    QCOMPARE(totals(f), (QStringList{"112000.00", "12000.00", "0.00", "100000.00"}));
+    QCOMPARE(rows.at(0), QStringLiteral("1 15-04-2025 9,333.33 1,000.00 0.00 8,333.33 91,666.67"));
+    QCOMPARE(rows.at(1), QStringLiteral("2 15-05-2025 9,333.33 1,000.00 0.00 8,333.33 83,333.34"));
+    QCOMPARE(rows.at(11), QStringLiteral("12 15-03-2026 9,333.33 1,000.00 0.00 8,333.37 0.00"));
+    QCOMPARE(totals(f), (QStringList{"112,000.00", "12,000.00", "0.00", "100,000.00"}));
     QVERIFY(f->lv1->updatesEnabled());
     // Typing again enables OK.
     f->txtCaseNo->setFocus();
@@ -270,10 +270,10 @@ void tst_FrmInstallmentPlan1::effectiveRatePlanOfAnOldCase()
     QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Shyam"));
     const QStringList rows = listRows(f->lv1);
     QCOMPARE(rows.size(), 12);
-    QCOMPARE(rows.at(0), QStringLiteral("1 15-04-2025 9333.33 1788.10 100.00 7445.23 92554.77"));
-    QVERIFY(rows.at(11).startsWith(QStringLiteral("12 15-03-2026 9333.33 163.96 100.00 ")));
+    QCOMPARE(rows.at(0), QStringLiteral("1 15-04-2025 9,333.33 1,788.10 100.00 7,445.23 92,554.77"));
+    QVERIFY(rows.at(11).startsWith(QStringLiteral("12 15-03-2026 9,333.33 163.96 100.00 ")));
     QVERIFY(rows.at(11).endsWith(QStringLiteral(" 0.00")));
-    QCOMPARE(totals(f), (QStringList{"112000.00", "12000.00", "1200.00", "100000.00"}));
+    QCOMPARE(totals(f), (QStringList{"112,000.00", "12,000.00", "1,200.00", "100,000.00"}));
 }
 
 void tst_FrmInstallmentPlan1::unknownNumberLeavesTheCaseShown()
@@ -302,7 +302,7 @@ void tst_FrmInstallmentPlan1::unknownNumberLeavesTheCaseShown()
     QCOMPARE(f->txtCaseNo->text(), QStringLiteral("999"));
     QCOMPARE(f->txtVoucherID->text(), QStringLiteral("10"));
     QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Ram"));
-    QCOMPARE(f->txtAgreedAmt->text(), QStringLiteral("112000.00"));
+    QCOMPARE(f->txtAgreedAmt->text(), QStringLiteral("112,000.00"));
     QCOMPARE(listRows(f->lv1), shownRows);
     QCOMPARE(totals(f), shownTotals);
 }
@@ -346,14 +346,14 @@ void tst_FrmInstallmentPlan1::printFillsPrintingAndShowsReport101()
     QCOMPARE(printingColumn("N4").first(), QStringLiteral("1000"));
     QCOMPARE(printingColumn("N6").last(), QStringLiteral("8333.37"));
     QCOMPARE(printingColumn("N7").first(), QStringLiteral("91666.67"));
-    QCOMPARE(printingColumn("T8").first(), QStringLiteral("112000.00"));
-    QCOMPARE(printingColumn("T9").first(), QStringLiteral("12000.00"));
+    QCOMPARE(printingColumn("T8").first(), QStringLiteral("112,000.00"));
+    QCOMPARE(printingColumn("T9").first(), QStringLiteral("12,000.00"));
     QCOMPARE(printingColumn("T10").first(), QStringLiteral("0.00"));
-    QCOMPARE(printingColumn("T11").first(), QStringLiteral("100000.00"));
+    QCOMPARE(printingColumn("T11").first(), QStringLiteral("100,000.00"));
     QCOMPARE(printingColumn("T16").last(), QStringLiteral("101"));
     QCOMPARE(printingColumn("T17").last(), QStringLiteral("Hirer Ram"));
-    QCOMPARE(printingColumn("T18").last(), QStringLiteral("100000.00"));
-    QCOMPARE(printingColumn("T19").last(), QStringLiteral("112000.00"));
+    QCOMPARE(printingColumn("T18").last(), QStringLiteral("100,000.00"));
+    QCOMPARE(printingColumn("T19").last(), QStringLiteral("112,000.00"));
     QCOMPARE(printingColumn("T20").last(), QStringLiteral("15-03-2025"));
     QCOMPARE(printingColumn("C1").last(), QStringLiteral("Sunrise Finance"));
     QCOMPARE(printingColumn("C9").last(), QStringLiteral("CST-8"));
@@ -365,7 +365,7 @@ void tst_FrmInstallmentPlan1::printFillsPrintingAndShowsReport101()
     QVERIFY(texts.contains(QStringLiteral("INSTALLMENT PLAN")));
     QVERIFY(texts.contains(QStringLiteral("Hirer Ram")));
     QVERIFY(texts.contains(QStringLiteral("91,666.67")));
-    QVERIFY(texts.contains(QStringLiteral("112000.00")));
+    QVERIFY(texts.contains(QStringLiteral("112,000.00")));
 
     // A number that matches no case leaves the case shown; its printout
     // carries the number that case was found by.

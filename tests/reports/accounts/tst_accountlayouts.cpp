@@ -87,11 +87,11 @@ void TestAccountLayouts::drawnToPdf_data()
     QTest::newRow("47 cash book") << 47 << Fill([=] {
         const CashBook b = BuildCashBook(1, from, to);
         return CashBookPrint(b.rows, b.opBal, b.dc, QStringLiteral("Cash"), from, to);
-    }) << QStringList{"Account of Cash From 01-05-2024 To 31-05-2024", "Op. Bal. = 0.00 Cr.", "Date: 01-05-2024",
-           "Ravi Traders", "1500.50 Cr."};
+    }) << QStringList{"Account of Cash From 01-05-2024 To 31-05-2024", "Op. Bal. = 0.00 Dr.", "Date: 01-05-2024",
+           "Ravi Traders", "1,500.50 Cr."};
     QTest::newRow("92 handy cash book") << 92 << Fill([=] {
         return HandyCashBookPrint(BuildHandyCashBook(1, from, to, false), from, to);
-    }) << QStringList{"CASH BOOK FROM 01-05-2024 TO 31-05-2024", "Payment", "Total Cr. Side", "1500.50"};
+    }) << QStringList{"CASH BOOK FROM 01-05-2024 TO 31-05-2024", "Payment", "Total Cr. Side", "1,500.50"};
     QTest::newRow("93 daily cash book") << 93 << Fill([=] {
         return DailyCashBookPrint(BuildDailyCashBook(from, to), from, to, true, true);
     }) << QStringList{"DAY BOOK FROM 01-05-2024 TO 31-05-2024", "Ravi Traders", "Prch",

@@ -8,6 +8,8 @@
 #include "reports/accounts/AccountStatement.h"
 #include "reports/accounts/CashBook.h"
 
+#include "platform/Rounding.h"
+
 #include <QtTest>
 #include <memory>
 
@@ -54,29 +56,29 @@ void TestCashBook::cashBookRows()
 {
     const CashBook book = BuildCashBook(Cash, kApril1, kApril30);
     const QList<QStringList> expected = {
-        {"01-04-2024", "Receipt", "Asha", "500.00", "", "1500.00 Dr.", ""},
+        {"01-04-2024", "Receipt", "Asha", "500.00", "", "1,500.00 Dr.", ""},
         // The combined receipt: a row per party, date and type once.
-        {"02-04-2024", "Combined Receipt", "Asha", "100.00", "", "1600.00 Dr.", "bill 7"},
-        {"", "", "Bala", "200.00", "", "1800.00 Dr.", ""},
-        {"", "", "Chand", "300.00", "", "2100.00 Dr.", ""},
+        {"02-04-2024", "Combined Receipt", "Asha", "100.00", "", "1,600.00 Dr.", "bill 7"},
+        {"", "", "Bala", "200.00", "", "1,800.00 Dr.", ""},
+        {"", "", "Chand", "300.00", "", "2,100.00 Dr.", ""},
         // Two cash lines against one other line: each line its own amount.
-        {"02-04-2024", "Journal", "Bala", "150.00", "", "2250.00 Dr.", ""},
-        {"", "", "Bala", "250.00", "", "2500.00 Dr.", ""},
+        {"02-04-2024", "Journal", "Bala", "150.00", "", "2,250.00 Dr.", ""},
+        {"", "", "Bala", "250.00", "", "2,500.00 Dr.", ""},
         // The other lines do not add up: one row with the line's own amount.
-        {"03-04-2024", "Journal", "Asha", "", "100.00", "2400.00 Dr.", ""},
-        {"03-04-2024", "Debit Note", "Chand", "", "80.00", "2320.00 Dr.", "short supply"},
-        {"04-04-2024", "Installment Receipt", "Asha", "250.00", "", "2570.00 Dr.", ""},
-        {"05-04-2024", "Contra", "State Bank", "100.00", "", "2670.00 Dr.", ""},
+        {"03-04-2024", "Journal", "Asha", "", "100.00", "2,400.00 Dr.", ""},
+        {"03-04-2024", "Debit Note", "Chand", "", "80.00", "2,320.00 Dr.", "short supply"},
+        {"04-04-2024", "Installment Receipt", "Asha", "250.00", "", "2,570.00 Dr.", ""},
+        {"05-04-2024", "Contra", "State Bank", "100.00", "", "2,670.00 Dr.", ""},
     };
     QCOMPARE(book.rows.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(shown(book.rows[i]), expected[i]);
     QCOMPARE(book.rows[2][CbKey], QStringLiteral("2")); // every row keeps its voucher
-    QCOMPARE(book.opBal, QStringLiteral("1000.00"));
+    QCOMPARE(book.opBal, QStringLiteral("1,000.00"));
     QCOMPARE(book.dc, QStringLiteral("Dr."));
-    QCOMPARE(book.totalReceipt, QStringLiteral("2850.00"));
+    QCOMPARE(book.totalReceipt, QStringLiteral("2,850.00"));
     QCOMPARE(book.totalPayment, QStringLiteral("180.00"));
-    QCOMPARE(book.balance, QStringLiteral("2670.00 Dr."));
+    QCOMPARE(book.balance, QStringLiteral("2,670.00 Dr."));
 }
 
 void TestCashBook::openingAndTotals_data()
@@ -88,17 +90,17 @@ void TestCashBook::openingAndTotals_data()
     QTest::addColumn<QStringList>("expected"); // opBal, dc, receipt, payment, balance, first row's balance
     QTest::newRow("debit 1000 and a receipt of 500")
         << 1000.0 << "D" << kApril1 << kApril1
-        << QStringList{"1000.00", "Dr.", "1500.00", "0.00", "1500.00 Dr.", "1500.00 Dr."};
+        << QStringList{"1,000.00", "Dr.", "1,500.00", "0.00", "1,500.00 Dr.", "1,500.00 Dr."};
     QTest::newRow("zero opening") << 0.0 << "D" << kApril1 << kApril1
-                                  << QStringList{"0.00", "Cr.", "500.00", "0.00", "500.00 Dr.", "500.00 Dr."};
+                                  << QStringList{"0.00", "Dr.", "500.00", "0.00", "500.00 Dr.", "500.00 Dr."};
     QTest::newRow("credit opening") << 700.0 << "C" << kApril1 << kApril1
                                     << QStringList{"700.00", "Cr.", "500.00", "700.00", "200.00 Cr.", "200.00 Cr."};
     QTest::newRow("no lines, debit opening") << 1000.0 << "D" << date("2024-04-20") << kApril30
-                                             << QStringList{"2670.00", "Dr.", "2670.00", "0.00", "2670.00 Dr.", ""};
+                                             << QStringList{"2,670.00", "Dr.", "2,670.00", "0.00", "2,670.00 Dr.", ""};
     QTest::newRow("no lines, zero opening") << -1670.0 << "D" << date("2024-04-20") << kApril30
-                                            << QStringList{"0.00", "Cr.", "0.00", "0.00", "0.00", ""};
+                                            << QStringList{"0.00", "Dr.", "0.00", "0.00", "0.00 Dr.", ""};
     QTest::newRow("reversed period") << 1000.0 << "D" << kApril30 << kApril1
-                                     << QStringList{"2670.00", "Dr.", "2670.00", "0.00", "2670.00 Dr.", ""};
+                                     << QStringList{"2,670.00", "Dr.", "2,670.00", "0.00", "2,670.00 Dr.", ""};
 }
 
 void TestCashBook::openingAndTotals()
@@ -138,15 +140,15 @@ void TestCashBook::dayBalancesAndTotalsAgreeWithTheFigures()
         const QDate d = QDate::fromString(day, QStringLiteral("dd-MM-yyyy"));
         const double b = GetAccountBalanceBefore(account, d).value();
         const double k = GetAccountBalanceAsOn(account, d).value();
-        const QString bText = QString::number(qAbs(b), 'f', 2);
+        const QString bText = rounding::formatGrouped(qAbs(b));
         QCOMPARE(r[CbDayOpenDr], b >= 0 ? bText : QString());
         QCOMPARE(r[CbDayOpenCr], b < 0 ? bText : QString());
         QCOMPARE(r[CbDayOpen], bText + (b < 0 ? " Cr." : " Dr."));
-        QCOMPARE(r[CbDayCloseDr], k >= 0 ? QString::number(k, 'f', 2) : QString());
-        QCOMPARE(r[CbDayCloseCr], k < 0 ? QString::number(-k, 'f', 2) : QString());
+        QCOMPARE(r[CbDayCloseDr], k >= 0 ? rounding::formatGrouped(k) : QString());
+        QCOMPARE(r[CbDayCloseCr], k < 0 ? rounding::formatGrouped(-k) : QString());
     }
     // The running balance ends at the figure of the last day, and so does the closing balance.
-    const QString closing = StatementBalanceText(GetAccountBalanceAsOn(account, kApril30));
+    const QString closing = rounding::formatBalance(GetAccountBalanceAsOn(account, kApril30).value());
     QCOMPARE(book.rows.last()[CbBalance], closing);
     QCOMPARE(book.balance, closing);
 }
@@ -159,9 +161,9 @@ void TestCashBook::voucherWithoutOtherLinesAndMissingVoucher()
     line(21, "2024-04-10", QStringLiteral("Debit Note"), Asha, kAsha, "C", 60.0);
     const CashBook book = BuildCashBook(Cash, date("2024-04-10"), date("2024-04-10"));
     QCOMPARE(book.rows.size(), 2);
-    QCOMPARE(shown(book.rows[0]), (QStringList{"10-04-2024", "Contra", "", "40.00", "", "2710.00 Dr.", ""}));
-    QCOMPARE(shown(book.rows[1]), (QStringList{"10-04-2024", "Debit Note", "Asha", "60.00", "", "2770.00 Dr.", ""}));
-    QCOMPARE(book.totalReceipt, QStringLiteral("2770.00"));
+    QCOMPARE(shown(book.rows[0]), (QStringList{"10-04-2024", "Contra", "", "40.00", "", "2,710.00 Dr.", ""}));
+    QCOMPARE(shown(book.rows[1]), (QStringList{"10-04-2024", "Debit Note", "Asha", "60.00", "", "2,770.00 Dr.", ""}));
+    QCOMPARE(book.totalReceipt, QStringLiteral("2,770.00"));
 }
 
 void TestCashBook::nullAmountEmptiesTheBalance()
@@ -198,12 +200,12 @@ void TestCashBook::printedColumns()
             r << q.value(i).toString();
         got << r.join('|');
     }
-    const QString head = QStringLiteral("Op. Bal. = 0.00 Cr.|");
+    const QString head = QStringLiteral("Op. Bal. = 0.00 Dr.|");
     const QString tail = QStringLiteral("|Account of State Bank From 01-04-2024 To 30-04-2024|Acme Finance");
     QCOMPARE(got, (QStringList{
         "2024-04-05|8|Payment|Chand|0|900|900.00 Cr.||" + head + "0|0|0.00 Dr.|0|1000" + tail,
-        "2024-04-05|9|Contra|Cash|0|100|1000.00 Cr.||" + head + "0|0|0.00 Dr.|0|1000" + tail,
-        "2024-04-07|10|Receipt|Asha|300|0|700.00 Cr.||" + head + "0|1000|1000.00 Cr.|0|700" + tail,
+        "2024-04-05|9|Contra|Cash|0|100|1,000.00 Cr.||" + head + "0|0|0.00 Dr.|0|1000" + tail,
+        "2024-04-07|10|Receipt|Asha|300|0|700.00 Cr.||" + head + "0|1000|1,000.00 Cr.|0|700" + tail,
     }));
     // A narration prints in brackets; a row without a date keeps the date above.
     const CashBook cash = BuildCashBook(Cash, kApril1, kApril30);

@@ -137,7 +137,7 @@ void TestDailyCashBook::billAndItemTexts()
 {
     const Rows rows = BuildDailyCashBook(date("2024-04-04"), date("2024-04-04"));
     // Opening 2320.00; the installment receipt (no type code) in cash; the purchase on credit.
-    QCOMPARE(visible(rows[2]).mid(0, 3), (QStringList{"Opening Balance", "", "2320.00"}));
+    QCOMPARE(visible(rows[2]).mid(0, 3), (QStringList{"Opening Balance", "", "2,320.00"}));
     QCOMPARE(visible(rows[3]), (QStringList{kAsha, "", "250.00", "", "|", kPurchases, "Prch", "", "500.00"}));
     QCOMPARE(visible(rows[4]), (QStringList{kChand, "Prch", "", "500.00", "|", "", "", "", ""}));
     QCOMPARE(rows[4][DcRItems], QStringLiteral("Bolt\rNut\r"));
@@ -200,7 +200,7 @@ void TestDailyCashBook::wholeBooksReadInStoredOrder()
             days << r[DcRName].mid(7);
     QCOMPARE(days,
         (QStringList{"01-04-2024", "02-04-2024", "03-04-2024", "04-04-2024", "05-04-2024", "06-04-2024", "07-04-2024"}));
-    QCOMPARE(rowOf(kBala, DcRCash, QStringLiteral("1028.18"))[DcRType], QStringLiteral("Rcpt"));
+    QCOMPARE(rowOf(kBala, DcRCash, QStringLiteral("1,028.18"))[DcRType], QStringLiteral("Rcpt"));
 }
 
 void TestDailyCashBook::printOptions_data()

@@ -166,25 +166,25 @@ void tst_FinalAccounts::balanceSheet_data()
     // side when negative; debtors and creditors split by sign; a Null balance
     // lists with no amount.
     QTest::newRow("condensed") << false
-        << QStringList{QStringLiteral("2|Current Assets||1050.00"), QStringLiteral("4|Fixed Assets||-400.00"),
+        << QStringList{QStringLiteral("2|Current Assets||1,050.00"), QStringLiteral("4|Fixed Assets||-400.00"),
                QStringLiteral("16|Debtors||900.00"), QStringLiteral("17|Advance To Suppliers||60.00"),
-               QStringLiteral("51|Misc Debit||0.00"), QStringLiteral("0|Closing Stock||1234.50"),
-               QStringLiteral("0|Difference in Opening Bal.||6140.00")}
-        << QStringList{QStringLiteral("1|Capital||4800.00"), QStringLiteral("3|Loans||2000.00"),
-               QStringLiteral("9|Net Profit for the Period||1234.50"),
+               QStringLiteral("51|Misc Debit||0.00"), QStringLiteral("0|Closing Stock||1,234.50"),
+               QStringLiteral("0|Difference in Opening Bal.||6,140.00")}
+        << QStringList{QStringLiteral("1|Capital||4,800.00"), QStringLiteral("3|Loans||2,000.00"),
+               QStringLiteral("9|Net Profit for the Period||1,234.50"),
                QStringLiteral("16|Advance From Customers||100.00"), QStringLiteral("17|Sundry Creditors||600.00"),
                QStringLiteral("50|Misc Credit||250.00")};
     QTest::newRow("expanded") << true
-        << QStringList{QStringLiteral("2|Current Assets||1050.00"), QStringLiteral("A102|      Cash|1000.00|"),
+        << QStringList{QStringLiteral("2|Current Assets||1,050.00"), QStringLiteral("A102|      Cash|1,000.00|"),
                QStringLiteral("A104|      Deep|50.00|"), QStringLiteral("4|Fixed Assets||-400.00"),
                QStringLiteral("A106|      Machine|-400.00|"), QStringLiteral("16|Debtors||900.00"),
                QStringLiteral("A107|      Hirer X|900.00|"), QStringLiteral("17|Advance To Suppliers||60.00"),
                QStringLiteral("A110|      Supplier Z|60.00|"), QStringLiteral("51|Misc Debit||0.00"),
-               QStringLiteral("0|Closing Stock||1234.50"), QStringLiteral("0|Difference in Opening Bal.||6140.00")}
-        << QStringList{QStringLiteral("1|Capital||4800.00"), QStringLiteral("A101|      Capital A|5000.00|"),
-               QStringLiteral("A113|      Drawings|-200.00|"), QStringLiteral("3|Loans||2000.00"),
-               QStringLiteral("A105|      Loan|2000.00|"), QStringLiteral("A114|      Null Loan||"),
-               QStringLiteral("9|Net Profit for the Period||1234.50"),
+               QStringLiteral("0|Closing Stock||1,234.50"), QStringLiteral("0|Difference in Opening Bal.||6,140.00")}
+        << QStringList{QStringLiteral("1|Capital||4,800.00"), QStringLiteral("A101|      Capital A|5,000.00|"),
+               QStringLiteral("A113|      Drawings|-200.00|"), QStringLiteral("3|Loans||2,000.00"),
+               QStringLiteral("A105|      Loan|2,000.00|"), QStringLiteral("A114|      Null Loan||"),
+               QStringLiteral("9|Net Profit for the Period||1,234.50"),
                QStringLiteral("16|Advance From Customers||100.00"), QStringLiteral("A108|      Hirer Y|100.00|"),
                QStringLiteral("17|Sundry Creditors||600.00"), QStringLiteral("A109|      Supplier|600.00|"),
                QStringLiteral("50|Misc Credit||250.00"), QStringLiteral("A111|      Misc C|250.00|")};
@@ -201,8 +201,8 @@ void tst_FinalAccounts::balanceSheet()
     QCOMPARE(texts(sheet.assets), assets);
     QCOMPARE(texts(sheet.liabilities), liabilities);
     // Totals add the amounts as shown; account rows add nothing; the sides agree.
-    QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("8984.50"));
-    QCOMPARE(SheetAmount(sheet.liabilitiesTotal), QStringLiteral("8984.50"));
+    QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("8,984.50"));
+    QCOMPARE(SheetAmount(sheet.liabilitiesTotal), QStringLiteral("8,984.50"));
     QVERIFY(boxes.shown().isEmpty());
 }
 
@@ -220,7 +220,7 @@ void tst_FinalAccounts::sidesAgreeWithItemStock_data()
     QTest::addColumn<QString>("difference");   // the liabilities' difference row, if any
     QTest::addColumn<double>("itemsValue");    // the items' opening stock value
     QTest::newRow("items' value, stock account without it") << 0.0 << 0.0 << "Automatic" << 0.0 << 5000.0
-                                                            << "0|Difference in Opening Bal.||1234.10" << 1234.10;
+                                                            << "0|Difference in Opening Bal.||1,234.10" << 1234.10;
     QTest::newRow("stock account holds the items' value") << 1234.10 << 0.0 << "Automatic" << 0.0 << 6234.10 << ""
                                                           << 1234.10;
     QTest::newRow("stock account short and moving") << 1000.0 << 309.12 << "Automatic" << 0.0 << 6000.0
@@ -374,9 +374,9 @@ void tst_FinalAccounts::closingStockInPaise()
     for (const SheetLayout layout : {SheetLayout{false, false}, SheetLayout{true, false}, SheetLayout{false, true},
              SheetLayout{true, true}}) {
         const BalanceSheet sheet = BuildBalanceSheet(kOn, layout);
-        QVERIFY(texts(sheet.assets).contains(QStringLiteral("0|Closing Stock||4000167.06")));
-        QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("5000016.69"));
-        QCOMPARE(SheetAmount(sheet.liabilitiesTotal), QStringLiteral("5000016.69"));
+        QVERIFY(texts(sheet.assets).contains(QStringLiteral("0|Closing Stock||4,000,167.06")));
+        QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("5,000,016.69"));
+        QCOMPARE(SheetAmount(sheet.liabilitiesTotal), QStringLiteral("5,000,016.69"));
     }
 
     const auto rowsTotal = [](const QList<Line>& lines) {
@@ -406,25 +406,25 @@ void tst_FinalAccounts::capitalShares_data()
 
     const QVariant none;
     QTest::newRow("60/40, profit 3000") << QVariant(60.0) << QVariant(40.0) << 3000.0 << false
-        << QStringList{QStringLiteral("1|Capital||18000.00"), QStringLiteral("A11|      P|11800.00|"),
-               QStringLiteral("A12|      Q|6200.00|")};
+        << QStringList{QStringLiteral("1|Capital||18,000.00"), QStringLiteral("A11|      P|11,800.00|"),
+               QStringLiteral("A12|      Q|6,200.00|")};
     QTest::newRow("0/0: equal shares") << QVariant(0.0) << QVariant(0.0) << 3000.0 << false
-        << QStringList{QStringLiteral("1|Capital||18000.00"), QStringLiteral("A11|      P|11500.00|"),
-               QStringLiteral("A12|      Q|6500.00|")};
+        << QStringList{QStringLiteral("1|Capital||18,000.00"), QStringLiteral("A11|      P|11,500.00|"),
+               QStringLiteral("A12|      Q|6,500.00|")};
     QTest::newRow("60/40, loss 3000") << QVariant(60.0) << QVariant(40.0) << -3000.0 << false
-        << QStringList{QStringLiteral("1|Capital||12000.00"), QStringLiteral("A11|      P|8200.00|"),
-               QStringLiteral("A12|      Q|3800.00|")};
+        << QStringList{QStringLiteral("1|Capital||12,000.00"), QStringLiteral("A11|      P|8,200.00|"),
+               QStringLiteral("A12|      Q|3,800.00|")};
     QTest::newRow("all Null: equal shares") << none << none << 3000.0 << false
-        << QStringList{QStringLiteral("1|Capital||18000.00"), QStringLiteral("A11|      P|11500.00|"),
-               QStringLiteral("A12|      Q|6500.00|")};
+        << QStringList{QStringLiteral("1|Capital||18,000.00"), QStringLiteral("A11|      P|11,500.00|"),
+               QStringLiteral("A12|      Q|6,500.00|")};
     QTest::newRow("100 and Null: Null takes nothing") << QVariant(100.0) << none << 3000.0 << false
-        << QStringList{QStringLiteral("1|Capital||18000.00"), QStringLiteral("A11|      P|13000.00|"),
-               QStringLiteral("A12|      Q|5000.00|")};
+        << QStringList{QStringLiteral("1|Capital||18,000.00"), QStringLiteral("A11|      P|13,000.00|"),
+               QStringLiteral("A12|      Q|5,000.00|")};
     // The sub-group's account keeps its plain balance; the capital row holds
     // the result once.
     QTest::newRow("sub-group account keeps its balance") << QVariant(60.0) << QVariant(40.0) << 3000.0 << true
-        << QStringList{QStringLiteral("1|Capital||20000.00"), QStringLiteral("A11|      P|11800.00|"),
-               QStringLiteral("A12|      Q|6200.00|"), QStringLiteral("A13|      S|2000.00|")};
+        << QStringList{QStringLiteral("1|Capital||20,000.00"), QStringLiteral("A11|      P|11,800.00|"),
+               QStringLiteral("A12|      Q|6,200.00|"), QStringLiteral("A13|      S|2,000.00|")};
 }
 
 void tst_FinalAccounts::capitalShares()
@@ -461,12 +461,12 @@ void tst_FinalAccounts::netResultRowOfFinalSheet_data()
     QTest::addColumn<bool>("groupNineFirst");
     QTest::addColumn<QStringList>("liabilities");
     QTest::newRow("own capital accounts: result in the capital row") << true << false
-        << QStringList{QStringLiteral("1|Capital||3500.00")};
-    QTest::newRow("group 9 stored before group 1") << true << true << QStringList{QStringLiteral("1|Capital||3500.00")};
+        << QStringList{QStringLiteral("1|Capital||3,500.00")};
+    QTest::newRow("group 9 stored before group 1") << true << true << QStringList{QStringLiteral("1|Capital||3,500.00")};
     QTest::newRow("only sub-group capital: net result row") << false << false
-        << QStringList{QStringLiteral("1|Capital||500.00"), QStringLiteral("9|Net Profit for the Period||3000.00")};
+        << QStringList{QStringLiteral("1|Capital||500.00"), QStringLiteral("9|Net Profit for the Period||3,000.00")};
     QTest::newRow("only sub-group capital, group 9 first") << false << true
-        << QStringList{QStringLiteral("1|Capital||500.00"), QStringLiteral("9|Net Profit for the Period||3000.00")};
+        << QStringList{QStringLiteral("1|Capital||500.00"), QStringLiteral("9|Net Profit for the Period||3,000.00")};
 }
 
 void tst_FinalAccounts::netResultRowOfFinalSheet()
@@ -528,7 +528,7 @@ void tst_FinalAccounts::tradingAndProfitLoss()
 
     const TwoSidedStatement trading = BuildStatement(Statement::Trading, kOn);
     QCOMPARE(statementTexts(trading.debit),
-        (QStringList{QStringLiteral("0|Opening Stock|2000.00"), QStringLiteral("202|Purchases|6,000.00"),
+        (QStringList{QStringLiteral("0|Opening Stock|2,000.00"), QStringLiteral("202|Purchases|6,000.00"),
             QStringLiteral("203|Wages|1,500.00"), QStringLiteral("0|Gross Profit for the Period|") + gross}));
     QCOMPARE(statementTexts(trading.credit),
         (QStringList{QStringLiteral("201|Sales|10,000.00"), QStringLiteral("0|Closing Stock|") + closingText}));
@@ -546,7 +546,7 @@ void tst_FinalAccounts::tradingAndProfitLoss()
 
     // The balance sheet carries the same net result.
     const BalanceSheet sheet = BuildBalanceSheet(kOn, {});
-    QVERIFY(texts(sheet.liabilities).contains(QStringLiteral("9|Net Profit for the Period||") + QString(net).remove(QLatin1Char(','))));
+    QVERIFY(texts(sheet.liabilities).contains(QStringLiteral("9|Net Profit for the Period||") + net));
 }
 
 void tst_FinalAccounts::balanceSheetDrillDown_data()
@@ -709,9 +709,9 @@ void tst_FinalAccounts::layoutsDrawThePrintedRows_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("24 condensed balance sheet") << kBalanceSheetReport
-        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Current Assets", "1050.00", "Capital", "4800.00", "8984.50"};
+        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Current Assets", "1,050.00", "Capital", "4,800.00", "8,984.50"};
     QTest::newRow("124 expanded balance sheet") << kExpandedBalanceSheetReport
-        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Cash", "1000.00", "-200.00", "8984.50"};
+        << QStringList{"BALANCE SHEET AS ON 31-01-2026", "Cash", "1,000.00", "-200.00", "8,984.50"};
     QTest::newRow("25 profit and loss") << kProfitLossReport
         << QStringList{"PROFIT & LOSS A/C AS ON 31-01-2026", "Net Profit for the Period", "1,234.50"};
 }

@@ -7,6 +7,8 @@
 #include "data/Balances.h"
 #include "reports/accounts/HandyCashBook.h"
 
+#include "platform/Rounding.h"
+
 #include <QtTest>
 #include <memory>
 
@@ -55,21 +57,21 @@ void TestHandyCashBook::bankBlocksCellForCell()
         "|||",
         "Opening Balance|0.00|Contra|100.00",
         "||Payment|900.00",
-        "Closing Balance|1000.00||",
+        "Closing Balance|1,000.00||",
         "|||",
         kRule,
-        "Total Dr. Side|1000.00|Total Cr. Side|1000.00",
+        "Total Dr. Side|1,000.00|Total Cr. Side|1,000.00",
         kDouble,
         "|||",
         // A credit opening balance: the debit types start below the opening row.
         "Date:  07-04-2024||Date:  07-04-2024|",
         "|||",
-        "||Opening Balance|1000.00",
+        "||Opening Balance|1,000.00",
         "Receipt|300.00||",
         "Closing Balance|700.00||",
         "|||",
         kRule,
-        "Total Dr. Side|1000.00|Total Cr. Side|1000.00",
+        "Total Dr. Side|1,000.00|Total Cr. Side|1,000.00",
         kDouble,
         "|||",
     }));
@@ -79,10 +81,10 @@ void TestHandyCashBook::cashDayWithTwoDebitTypes()
 {
     const Rows rows = BuildHandyCashBook(Cash, date("2024-04-02"), date("2024-04-02"), false);
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(joined(rows[2]), QStringLiteral("Opening Balance|1500.00|Closing Balance|2500.00"));
+    QCOMPARE(joined(rows[2]), QStringLiteral("Opening Balance|1,500.00|Closing Balance|2,500.00"));
     QCOMPARE(joined(rows[3]), QStringLiteral("Combined Receipt|600.00||"));
     QCOMPARE(joined(rows[4]), QStringLiteral("Journal|400.00||"));
-    QCOMPARE(joined(rows[7]), QStringLiteral("Total Dr. Side|2500.00|Total Cr. Side|2500.00"));
+    QCOMPARE(joined(rows[7]), QStringLiteral("Total Dr. Side|2,500.00|Total Cr. Side|2,500.00"));
 }
 
 void TestHandyCashBook::blocksBalance_data()
@@ -127,11 +129,11 @@ void TestHandyCashBook::blocksBalance()
             const double k = GetAccountBalanceAsOn(account, d).value();
             const QStringList& open = rows[i + 2];
             QCOMPARE(open[o < 0 ? HcPayments : HcReceipts], QStringLiteral("Opening Balance"));
-            QCOMPARE(open[o < 0 ? HcBalance : HcAmount], QString::number(qAbs(o), 'f', 2));
+            QCOMPARE(open[o < 0 ? HcBalance : HcAmount], rounding::formatGrouped(qAbs(o)));
             bool closed = false;
             for (int j = i + 2; rows[j][HcReceipts] != "Total Dr. Side"; ++j)
                 if (rows[j][k < 0 ? HcReceipts : HcPayments] == "Closing Balance") {
-                    QCOMPARE(rows[j][k < 0 ? HcAmount : HcBalance], QString::number(qAbs(k), 'f', 2));
+                    QCOMPARE(rows[j][k < 0 ? HcAmount : HcBalance], rounding::formatGrouped(qAbs(k)));
                     closed = true;
                 }
             QVERIFY(closed);

@@ -57,6 +57,8 @@ private slots:
     void onBalance_data();
     void onBalance();
     void runningBalancesEqualTheBalanceAsOn();
+    void interestRunsFromTheFromDate_data();
+    void interestRunsFromTheFromDate();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -275,7 +277,7 @@ void tst_InterestCalculations::cumulativeWorkedExample()
     QCOMPARE(r.rows[1].interest, QStringLiteral("47.13 Dr."));
     QCOMPARE(r.rows[1].netAmount, QStringLiteral("10,147.13"));
     QCOMPARE(r.receivable, QStringLiteral("147.13"));
-    QCOMPARE(r.payable, QStringLiteral(".00"));
+    QCOMPARE(r.payable, QStringLiteral("0.00"));
 }
 
 void tst_InterestCalculations::cumulativeRests_data()
@@ -289,28 +291,32 @@ void tst_InterestCalculations::cumulativeRests_data()
 
     QTest::newRow("credit rest") << "2013-04-01:C:5000" << QDate(2013, 5, 1) << "Monthly"
                                  << QStringList{"5,000.00 Cr.|01-04-2013|01-05-2013|30|50.00 Cr.|-5,050.00"}
-                                 << ".00" << "50.00";
+                                 << "0.00" << "50.00";
     QTest::newRow("rests and a remainder") << "2013-04-01:D:1000;2013-07-01:D:0" << QDate(2013, 7, 1) << "Quarterly"
                                     << QStringList{"1,000.00 Dr.|01-04-2013|30-06-2013|90|30.00 Dr.|1,030.00",
                                            "1,030.00 Dr.|30-06-2013|01-07-2013|1|0.34 Dr.|1,030.34"}
-                                    << "30.34" << ".00";
+                                    << "30.34" << "0.00";
     QTest::newRow("last date on the to-date") << "2013-04-01:D:1000;2013-04-11:D:1000" << QDate(2013, 4, 11)
                                               << "Monthly"
                                               << QStringList{"1,000.00 Dr.|01-04-2013|11-04-2013|10|3.33 Dr.|1,003.33"}
-                                              << "3.33" << ".00";
+                                              << "3.33" << "0.00";
     QTest::newRow("later entry past the to-date") << "2013-04-01:D:1000;2013-06-10:D:5" << QDate(2013, 4, 30)
                                                   << "Monthly"
                                                   << QStringList{"1,000.00 Dr.|01-04-2013|01-05-2013|30|10.00 Dr.|1,010.00",
                                                          "1,010.00 Dr.|01-05-2013|31-05-2013|30|10.10 Dr.|1,020.10",
                                                          "1,020.10 Dr.|31-05-2013|10-06-2013|10|3.40 Dr.|1,023.50"}
-                                                  << "23.50" << ".00";
+                                                  << "23.50" << "0.00";
     QTest::newRow("exactly P days; interest joins later dates") << "2013-04-01:D:1000;2013-05-01:D:1000" << QDate(2013, 5, 31)
                                                 << "Monthly"
                                                 << QStringList{"1,000.00 Dr.|01-04-2013|01-05-2013|30|10.00 Dr.|1,010.00",
                                                        "2,010.00 Dr.|01-05-2013|31-05-2013|30|20.10 Dr.|2,030.10"}
-                                                << "30.10" << ".00";
-    QTest::newRow("no entries") << "2013-03-01:D:1000" << QDate(2013, 4, 30) << "Monthly" << QStringList{} << ".00"
-                                << ".00";
+                                                << "30.10" << "0.00";
+    // An entry before the range only: its balance bears interest from the
+    // from-date.
+    QTest::newRow("no entries in the range") << "2013-03-01:D:1000" << QDate(2013, 4, 30) << "Monthly"
+                                << QStringList{"1,000.00 Dr.|01-04-2013|30-04-2013|29|9.67 Dr.|1,009.67"} << "9.67"
+                                << "0.00";
+    QTest::newRow("no entries at all") << "" << QDate(2013, 4, 30) << "Monthly" << QStringList{} << "0.00" << "0.00";
 }
 
 namespace {
@@ -353,23 +359,23 @@ void tst_InterestCalculations::onBalance_data()
                                     << QStringList{"01-04-2013|10,000.00 Dr.|10|32.88|", "11-04-2013|4,000.00 Cr.|19||24.99"}
                                     << "32.88" << "24.99";
     QTest::newRow("44 days") << "2013-04-01:D:10000" << QDate(2013, 5, 15)
-                             << QStringList{"01-04-2013|10,000.00 Dr.|44|144.66|"} << "144.66" << ".00";
+                             << QStringList{"01-04-2013|10,000.00 Dr.|44|144.66|"} << "144.66" << "0.00";
     QTest::newRow("0 days on the to-date") << "2013-04-01:D:10000;2013-04-30:C:20000" << QDate(2013, 4, 30)
                                            << QStringList{"01-04-2013|10,000.00 Dr.|29|95.34|",
                                                   "30-04-2013|10,000.00 Cr.|0|0.00|"}
-                                           << "95.34" << ".00";
+                                           << "95.34" << "0.00";
     QTest::newRow("zero balance") << "2013-04-01:D:100;2013-04-02:C:100" << QDate(2013, 4, 3)
-                                  << QStringList{"01-04-2013|100.00 Dr.|1|0.03|", "02-04-2013|.00 Dr.|1|0.00|"}
-                                  << ".03" << ".00";
+                                  << QStringList{"01-04-2013|100.00 Dr.|1|0.03|", "02-04-2013|0.00 Dr.|1|0.00|"}
+                                  << "0.03" << "0.00";
     // The credits 1000.00 + 2579.30 against the debits 1234.10 + 2345.20: a
     // float leftover is no credit balance.
     QTest::newRow("settled by inexact sums") << "2013-04-01:C:1000;2013-04-01:C:2579.30;2013-04-02:D:1234.10;"
                                                 "2013-04-02:D:2345.20"
                                              << QDate(2013, 4, 3)
-                                             << QStringList{"01-04-2013|3,579.30 Cr.|1||1.18", "02-04-2013|.00 Dr.|1|0.00|"}
-                                             << ".00" << "1.18";
+                                             << QStringList{"01-04-2013|3,579.30 Cr.|1||1.18", "02-04-2013|0.00 Dr.|1|0.00|"}
+                                             << "0.00" << "1.18";
     QTest::newRow("later entry past the to-date") << "2013-04-01:D:1000;2013-05-11:D:1" << QDate(2013, 4, 30)
-                                                  << QStringList{"01-04-2013|1,000.00 Dr.|40|13.15|"} << "13.15" << ".00";
+                                                  << QStringList{"01-04-2013|1,000.00 Dr.|40|13.15|"} << "13.15" << "0.00";
 }
 
 void tst_InterestCalculations::onBalance()
@@ -399,6 +405,86 @@ void tst_InterestCalculations::runningBalancesEqualTheBalanceAsOn()
     QCOMPARE(e.laterEntry, QDate(2013, 5, 2));
     for (const EntryDate& d : e.dates)
         QCOMPARE(Figure(d.balance), GetAccountBalanceAsOn(kAccount, d.date));
+}
+
+// The balance standing at the from-date bears interest from that date: up
+// to the first entry of the range, and all along for an account without
+// entries in the range; an entry on the from-date adds no row of its own.
+void tst_InterestCalculations::interestRunsFromTheFromDate_data()
+{
+    QTest::addColumn<bool>("cumulative");
+    QTest::addColumn<double>("opBal");
+    QTest::addColumn<QString>("dc");
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("receivable");
+    QTest::addColumn<QString>("payable");
+    QTest::addColumn<QString>("opening");
+
+    QTest::newRow("cumulative: opening debit, first entry later") << true << 3000.10 << "D" << "2013-04-20:D:1234.10"
+        << QDate(2013, 4, 30) << "Monthly"
+        << QStringList{"3,000.10 Dr.|01-04-2013|20-04-2013|19|19.00 Dr.|3,019.10",
+               "4,253.20 Dr.|20-04-2013|30-04-2013|10|14.18 Dr.|4,267.38"}
+        << "33.18" << "0.00" << "3,000.10 Dr.";
+    QTest::newRow("cumulative: capital without entries") << true << 500000.10 << "C" << "" << QDate(2013, 6, 30)
+        << "Quarterly" << QStringList{"500,000.10 Cr.|01-04-2013|30-06-2013|90|15,000.00 Cr.|-515,000.10"}
+        << "0.00" << "15,000.00" << "500,000.10 Cr.";
+    QTest::newRow("cumulative: entry on the from-date") << true << 1000.10 << "D" << "2013-04-01:D:2345.20"
+        << QDate(2013, 5, 1) << "Monthly" << QStringList{"3,345.30 Dr.|01-04-2013|01-05-2013|30|33.45 Dr.|3,378.75"}
+        << "33.45" << "0.00" << "1,000.10 Dr.";
+    QTest::newRow("on balance: opening debit, first entry later") << false << 3000.10 << "D" << "2013-04-20:D:1234.10"
+        << QDate(2013, 4, 30) << ""
+        << QStringList{"01-04-2013|3,000.10 Dr.|19|18.74|", "20-04-2013|4,234.20 Dr.|10|13.92|"}
+        << "32.66" << "0.00" << "3,000.10 Dr.";
+    QTest::newRow("on balance: capital without entries") << false << 500000.10 << "C" << "" << QDate(2013, 6, 30) << ""
+        << QStringList{"01-04-2013|500,000.10 Cr.|90||14,794.52"} << "0.00" << "14,794.52" << "500,000.10 Cr.";
+    QTest::newRow("on balance: entry on the from-date") << false << 1000.10 << "D" << "2013-04-01:C:2345.20"
+        << QDate(2013, 4, 11) << "" << QStringList{"01-04-2013|1,345.10 Cr.|10||4.42"} << "0.00" << "4.42"
+        << "1,000.10 Dr.";
+    QTest::newRow("on balance: period turned round") << false << 3000.10 << "D" << "" << QDate(2013, 3, 1) << ""
+        << QStringList{} << "0.00" << "0.00" << "3,000.10 Dr.";
+    // 1234.10 + 2345.20 against an opening 3579.30: nothing stands at the
+    // from-date, so nothing bears interest before the first entry.
+    QTest::newRow("on balance: settled opening") << false << 3579.30 << "C" << "2013-03-02:D:1234.10;2013-03-03:D:2345.20"
+        << QDate(2013, 4, 30) << "" << QStringList{} << "0.00" << "0.00" << "0.00 Dr.";
+}
+
+void tst_InterestCalculations::interestRunsFromTheFromDate()
+{
+    QFETCH(bool, cumulative);
+    QFETCH(double, opBal);
+    QFETCH(QString, dc);
+    QFETCH(QString, entries);
+    QFETCH(QDate, to);
+    QFETCH(QString, period);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, opening);
+    accounts(opBal, dc.toLatin1().constData());
+    addEntries(entries);
+    const BalanceInterestInput in{kAccount, QDate(2013, 4, 1), to, 12, period};
+    QStringList got;
+    QString receivable, payable, shownOpening;
+    if (cumulative) {
+        const auto r = CalculateCumulativeInterest(in);
+        for (const CumulativeRow& row : r.rows)
+            got << QStringList{row.balance, row.from, row.to, row.days, row.interest, row.netAmount}.join(QLatin1Char('|'));
+        receivable = r.receivable;
+        payable = r.payable;
+        shownOpening = r.openingBalance + QLatin1Char(' ') + r.openingSide;
+    } else {
+        const auto r = CalculateInterestOnBalance(in);
+        for (const OnBalanceRow& row : r.rows)
+            got << QStringList{row.date, row.balance, row.days, row.receivable, row.payable}.join(QLatin1Char('|'));
+        receivable = r.receivable;
+        payable = r.payable;
+        shownOpening = r.openingBalance + QLatin1Char(' ') + r.openingSide;
+    }
+    QCOMPARE(got, rows);
+    QTEST(receivable, "receivable");
+    QTEST(payable, "payable");
+    QCOMPARE(shownOpening, opening);
 }
 
 QTEST_MAIN(tst_InterestCalculations)

@@ -151,9 +151,10 @@ private slots:
         const Ledger l = BuildLedger(A, kFrom, kTo, options(variant));
         const int first = boxStyle(variant) ? 0 : 1;
         QCOMPARE(l.lines.size(), first + 3);
-        const bool plain = variant == Continuous;
-        QCOMPARE(l.lines.at(first).balance, QString(plain ? "1300.25 Dr." : "1,300.25 Dr."));
-        QCOMPARE(l.lines.at(first + 1).credit, QString(plain ? "1350.25" : "1,350.25"));
+        // Every variant, the continuous ledger's included, shows its amounts
+        // grouped.
+        QCOMPARE(l.lines.at(first).balance, QStringLiteral("1,300.25 Dr."));
+        QCOMPARE(l.lines.at(first + 1).credit, QStringLiteral("1,350.25"));
         QCOMPARE(l.lines.at(first + 1).name, QStringLiteral("Charlie"));
         QCOMPARE(l.lines.at(first + 1).balance, QStringLiteral("50.00 Cr."));
         QCOMPARE(l.lines.at(first + 2).debit, QStringLiteral("50.00"));
@@ -161,14 +162,9 @@ private slots:
         QCOMPARE(l.lines.at(first + 2).balance, QStringLiteral("0.00 Dr."));
         QCOMPARE(l.totalDr.value(), 1350.25);
         QCOMPARE(l.totalCr.value(), 1350.25);
-        if (plain) {
-            QCOMPARE(l.totalDrText, QStringLiteral("1350.25"));
-            QCOMPARE(l.balanceText, QStringLiteral("0"));
-        } else {
-            QCOMPARE(l.totalDrText, QStringLiteral("1,350.25"));
-            QCOMPARE(l.totalCrText, QStringLiteral("1,350.25"));
-            QCOMPARE(l.balanceText, QStringLiteral("0.00 Dr."));
-        }
+        QCOMPARE(l.totalDrText, QStringLiteral("1,350.25"));
+        QCOMPARE(l.totalCrText, QStringLiteral("1,350.25"));
+        QCOMPARE(l.balanceText, QStringLiteral("0.00 Dr."));
     }
 
     void narration_data()
@@ -378,9 +374,9 @@ private slots:
         QCOMPARE(l.lines.at(0).balance, QStringLiteral("250.50 Cr."));
         QCOMPARE(l.lines.at(1).debit, QStringLiteral("100.00"));
         QCOMPARE(l.lines.at(1).balance, QStringLiteral("150.50 Cr."));
-        QCOMPARE(l.totalDrText, QStringLiteral("100"));
-        QCOMPARE(l.totalCrText, QStringLiteral("250.5"));
-        QCOMPARE(l.balanceText, QStringLiteral("150.5"));
+        QCOMPARE(l.totalDrText, QStringLiteral("100.00"));
+        QCOMPARE(l.totalCrText, QStringLiteral("250.50"));
+        QCOMPARE(l.balanceText, QStringLiteral("150.50 Cr."));
     }
 
     void firstVersionOpening_data()
@@ -498,7 +494,7 @@ private slots:
         posting(5, "2025-03-31", A, "C", 20.0, B);
         posting(6, "2025-04-02", A, "D", 1.0, B);
         const MonthlySummary s = BuildMonthlySummary(A);
-        QCOMPARE(s.opBalText, QStringLiteral("100"));
+        QCOMPARE(s.opBalText, QStringLiteral("100.00"));
         QCOMPARE(s.side, QStringLiteral("Cr."));
         QStringList names, balances;
         for (const MonthRow& r : s.rows) {

@@ -79,20 +79,20 @@ void tst_Outstanding::sideAndTotal_data()
     const auto R = OutstandingSide::Receivable;
     const auto P = OutstandingSide::Payable;
     QTest::newRow("three debits") << QList<double>{1000.50, 200.25, 34.10} << R
-                                  << QStringList{"1,000.50", "200.25", "34.10"} << "1234.85" << "1234.85";
+                                  << QStringList{"1,000.50", "200.25", "34.10"} << "1,234.85" << "1,234.85";
     QTest::newRow("three credits") << QList<double>{-1000.50, -200.25, -34.10} << P
-                                   << QStringList{"1,000.50", "200.25", "34.10"} << "-1234.85" << "-1234.85";
+                                   << QStringList{"1,000.50", "200.25", "34.10"} << "1,234.85" << "1,234.85";
     QTest::newRow("payable 100 and 50.50") << QList<double>{-100, -50.50} << P << QStringList{"100.00", "50.50"}
-                                           << "-150.5" << "-150.5";
-    QTest::newRow("0.004 in neither") << QList<double>{0.004} << R << QStringList{} << "0" << "";
-    QTest::newRow("-0.004 in neither") << QList<double>{-0.004} << P << QStringList{} << "0" << "";
-    QTest::newRow("zero in neither") << QList<double>{0, 0} << R << QStringList{} << "0" << "";
-    QTest::newRow("zero in neither, payable") << QList<double>{0} << P << QStringList{} << "0" << "";
+                                           << "150.50" << "150.50";
+    QTest::newRow("0.004 in neither") << QList<double>{0.004} << R << QStringList{} << "0.00" << "";
+    QTest::newRow("-0.004 in neither") << QList<double>{-0.004} << P << QStringList{} << "0.00" << "";
+    QTest::newRow("zero in neither") << QList<double>{0, 0} << R << QStringList{} << "0.00" << "";
+    QTest::newRow("zero in neither, payable") << QList<double>{0} << P << QStringList{} << "0.00" << "";
     QTest::newRow("other side left out") << QList<double>{500, -300, 0, 12.5} << R
-                                         << QStringList{"500.00", "12.50"} << "512.5" << "512.5";
+                                         << QStringList{"500.00", "12.50"} << "512.50" << "512.50";
     QTest::newRow("creditor in debit is receivable") << QList<double>{0, 0, 0, 75} << R << QStringList{"75.00"}
-                                                     << "75" << "75";
-    QTest::newRow("debtor in credit is payable") << QList<double>{-75} << P << QStringList{"75.00"} << "-75" << "-75";
+                                                     << "75.00" << "75.00";
+    QTest::newRow("debtor in credit is payable") << QList<double>{-75} << P << QStringList{"75.00"} << "75.00" << "75.00";
 }
 
 void tst_Outstanding::sideAndTotal()
@@ -249,12 +249,12 @@ void tst_Outstanding::grouped_data()
     const auto P = OutstandingSide::Payable;
     QTest::newRow("every group, receivable") << R << ""
                                              << QStringList{"G 32", "2", "G 31", "G 30", "G 98", "G 17", "G 16", "1"}
-                                             << "30";
+                                             << "30.00";
     QTest::newRow("every group, payable") << P << ""
                                           << QStringList{"G 32", "G 31", "G 30", "G 98", "3", "G 17", "G 16"}
-                                          << "-5";
+                                          << "5.00";
     QTest::newRow("creditors alone") << R << "sundry c" << QStringList{"G 17"} << "";
-    QTest::newRow("a deep group by its own name") << R << "deep" << QStringList{"G 32", "2"} << "20";
+    QTest::newRow("a deep group by its own name") << R << "deep" << QStringList{"G 32", "2"} << "20.00";
     QTest::newRow("no group") << R << "zz" << QStringList{} << "";
 }
 
@@ -300,7 +300,11 @@ void tst_Outstanding::printout()
     QCOMPARE((QStringList{rows[1]["T1"].toString(), rows[1]["T2"].toString(), rows[1]["T3"].toString()}),
         (QStringList{QString(15, QLatin1Char(' ')) + "Anil", "Pune", "1,234.50"}));
     QCOMPARE(rows[1]["C1"].toString(), QStringLiteral("Acme Finance"));
+    QCOMPARE(rows[0]["T4"].toString(), QStringLiteral("1,234.50")); // the total, below the list
     QVERIFY(rows[1]["N1"].isNull());
+    const QStringList drawn = printing::buildReport({kOutstandingReport, {}, {}}).pageTexts(0);
+    QVERIFY2(drawn.contains(QStringLiteral("Total")), qPrintable(drawn.join('|')));
+    QCOMPARE(drawn.count(QStringLiteral("1,234.50")), 2); // the row and the total
 
     QVERIFY(WriteOutstandingPrint(ListOutstanding(OutstandingSide::Payable, QString(), kOn), OutstandingSide::Payable,
                 false)

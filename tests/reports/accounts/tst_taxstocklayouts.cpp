@@ -58,7 +58,7 @@ void tst_TaxStockLayouts::drawnToPdf_data()
     }) << QStringList{"SERVICE TAX REPORT FROM 01-04-2014 TO 30-06-2014", "Ramesh", "1000.00", "100.00", "12.36"};
     QTest::newRow("701 running stock") << 701 << Fill([=] {
         return RunningStockPrint(BuildRunningStock(from, to, 1), from, to);
-    }) << QStringList{"RUNNING STOCK DETAILS FROM 01-04-2014 TO  30-06-2014", "C1", "1000.00", "600.00"};
+    }) << QStringList{"RUNNING STOCK DETAILS FROM 01-04-2014 TO  30-06-2014", "C1", "1,000.00", "600.00", "Total"};
     QTest::newRow("46 monthly collection") << 46 << Fill([=] {
         const CollectionYear year{date("2014-04-01"), date("2015-03-31")};
         const QString caption = CollectionKeyCaption(CollectionMode::CaseWise);

@@ -95,10 +95,10 @@ void tst_CaseReportLayouts::drawn_data()
     const dues::Period period{from, to};
     QTest::newRow("102 dues list: the receivable total")
         << 102 << QString() << Fill([=] { return dues::DuesListPrint(duesRows(), period, printing::readCompanyBlock()); })
-        << QStringList{"3579.30", "1337.30", "2242.02"};
+        << QStringList{"3,579.30", "1,337.30", "2,242.02"};
     QTest::newRow("103 party-wise: the receivable totals")
         << 103 << QString() << Fill([=] { return dues::DuesListPrint(duesRows(), period, printing::readCompanyBlock()); })
-        << QStringList{"3579.30", "1337.30", "2242.02"};
+        << QStringList{"3,579.30", "1,337.30", "2,242.02"};
     QTest::newRow("709 status report: patterns and totals whole") << 709 << QString() << Fill([=] {
         registers::Row r;
         r.cells = QStringList{"1", "Ramesh Kumar", "HP-1", "50,215.00", "1x4184.62,11x4184.58", "0.00",

@@ -122,6 +122,7 @@ private slots:
     void summariesOnOneDay();
     void overallTotals();
     void statusPrint();
+    void statusPrintKeepsEachCaseInItsRow();
     void summaryPrints();
 
 private:
@@ -135,10 +136,10 @@ void tst_PortfolioReports::statusRows_data()
     // S.No., Name, Case No., HP Amt., HP Inst., Rebate, Rec. HP Inst., Rec. HP
     // Amt, C/O HP Inst., C/o HP Amt., Loan Amt., Defaulters, O/D Int.
     QTest::newRow("equal parts, groups per installment and amount") << qint64(1)
-        << QStringList{"1", "Amar", "A1", "10200.00", "12x850", "120.5", "1x300, 1x300, 2x150, ", "900", "1x850",
+        << QStringList{"1", "Amar", "A1", "10200.00", "12x850", "120.5", "2x300, 2x150", "900", "1x850",
                "9300.00", "50000.00", "1000.00", "0.00"};
     QTest::newRow("first part apart, amount 0, partly paid, installment gone") << qint64(2)
-        << QStringList{"2", "Bimla", "B2", "1000.00", "1x900,11x850", "0", "1x0, 1x80, 1x0, ", "80", "1x850",
+        << QStringList{"2", "Bimla", "B2", "1000.00", "1x900,11x850", "0", "2x0, 1x80", "80", "1x850",
                "920.00", "9000.25", "1500.00", "0.00"};
     QTest::newRow("no receipts, 2.5 to come rounds to 2") << qint64(3)
         << QStringList{"3", "Chand", "C3", "2.50", "1x2.5", "0", "", "0", "0x2.5", "2.00", "0.00", "0.00", "0.00"};
@@ -210,7 +211,7 @@ void tst_PortfolioReports::statusByInstallmentAmounts()
         = status(QStringLiteral("CaseNo"), QStringLiteral("A1"), {}, portfolio::StatusBasis::InstallmentAmounts);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).cells.mid(4, 6),
-        (QStringList{"12x1000", "120.5", "2x500, 2x1000, ", "3000", "1x1000", "57200.00"}));
+        (QStringList{"12x1000", "120.5", "2x500, 2x1000", "3000", "1x1000", "57200.00"}));
 }
 
 void tst_PortfolioReports::statusPatternInPaise_data()
@@ -395,12 +396,62 @@ void tst_PortfolioReports::statusPrint()
     QCOMPARE(first.value(QStringLiteral("N1")).toDouble(), 1.0);
     QCOMPARE(first.value(QStringLiteral("T1")).toString(), QStringLiteral("Amar"));
     QCOMPARE(first.value(QStringLiteral("M4")).toString(), QStringLiteral("12x850"));
-    QCOMPARE(first.value(QStringLiteral("M6")).toString(), QStringLiteral("1x300, 1x300, 2x150, "));
+    QCOMPARE(first.value(QStringLiteral("M6")).toString(), QStringLiteral("2x300, 2x150"));
     QCOMPARE(first.value(QStringLiteral("M8")).toString(), QStringLiteral("1x850"));
     QCOMPARE(first.value(QStringLiteral("T12")).toString(), QStringLiteral("0.00"));
     QCOMPARE(first.value(QStringLiteral("T24")).toString(), QStringLiteral("59010.25"));
     QVERIFY(job.write());
-    verifyDrawn(portfolio::kStatusReport, {"STATUS REPORT AS ON 15-05-2024", "1x300, 1x300", "59010.25"});
+    verifyDrawn(portfolio::kStatusReport, {"STATUS REPORT AS ON 15-05-2024", "2x300, 2x150", "59,010.25", "9,300.00"});
+}
+
+// A case paid installment by installment, 24 receipts of one amount and two
+// of another: its received groups make one short text, without a trailing
+// comma, that fits its cell on one line, and the rows of the printout stand
+// apart (each a line of its own, ruled below).
+void tst_PortfolioReports::statusPrintKeepsEachCaseInItsRow()
+{
+    caseRow(7, "New Case", "2024-01-10",
+        {{"CaseNo", "G7"}, {"AccountName", "Gopal"}, {"HireCharges", 154440.0}, {"HireChargesFirst", 6435.0},
+            {"HireChargesRest", 6435.0}, {"NoOfInstallments", 24}, {"Disbursment", 300000.0}});
+    caseRow(8, "New Case", "2024-01-11",
+        {{"CaseNo", "H8"}, {"AccountName", "Hari"}, {"HireCharges", 1000.0}, {"HireChargesFirst", 500.0},
+            {"HireChargesRest", 500.0}, {"NoOfInstallments", 2}, {"Disbursment", 2000.0}});
+    for (int i = 0; i < 26; ++i) {
+        const QDate due = QDate(2022, 1, 10).addMonths(i);
+        const QByteArray day = due.toString(Qt::ISODate).toLatin1();
+        const double paid = i < 24 ? 6435.0 : 3000.0;
+        installment(7000 + i, 7, i + 1, day.constData(), paid, paid);
+        receipt(70000 + i, 7, day.constData(), {{7000 + i, paid}});
+    }
+    const QList<registers::Row> rows = status(QStringLiteral("CaseNo"), QString());
+    const registers::Row* gopal = rowOf(rows, 7);
+    QVERIFY(gopal);
+    QCOMPARE(gopal->cells.at(6), QStringLiteral("24x6435, 2x3000"));
+    const printing::PrintJob job = portfolio::StatusPrint(rows, QDate(2024, 5, 15),
+        totals(portfolio::StatusReport(), rows), printing::readCompanyBlock());
+    QVERIFY(job.write());
+    const report::Document document = printing::buildReport({portfolio::kStatusReport, {}, {}});
+    QVERIFY(document.overflows().isEmpty());
+    QCOMPARE(document.pages.size(), 1);
+    const report::Page& page = document.pages.first();
+    const report::DrawItem* groups = nullptr;
+    const report::DrawItem* nextName = nullptr;
+    for (const report::DrawItem& item : page.items) {
+        if (item.text == QLatin1String("24x6435, 2x3000"))
+            groups = &item;
+        if (item.text == QLatin1String("Hari"))
+            nextName = &item;
+    }
+    QVERIFY(groups);
+    QVERIFY(nextName);
+    // One line: the cell did not grow, and the next case starts below it.
+    QVERIFY2(groups->rect.height() < 5.01, qPrintable(QString::number(groups->rect.height())));
+    QVERIFY(nextName->rect.top() >= groups->rect.bottom() - 0.01);
+    // A rule lies between the two rows.
+    QVERIFY(std::any_of(page.items.cbegin(), page.items.cend(), [&](const report::DrawItem& item) {
+        return item.kind == report::DrawItem::Kind::Line && item.line.y1() >= groups->rect.bottom() - 0.01
+            && item.line.y1() <= nextName->rect.top() + 0.01;
+    }));
 }
 
 void tst_PortfolioReports::summaryPrints()
@@ -412,14 +463,17 @@ void tst_PortfolioReports::summaryPrints()
         int number;
         QString title;
         QString cell;
+        QStringList totals; // the report footer's, as the window's total boxes add them
     };
     const QList<Case> prints{
         {portfolio::UnearnedChargesPrint(portfolio::UnearnedChargesRows(kFrom, kTo), kFrom, kTo, company),
-            portfolio::kUnearnedChargesReport, "UNEARNED CHARGES REPORT FROM 01-04-2024 TO  30-06-2024", "T7"},
+            portfolio::kUnearnedChargesReport, "UNEARNED CHARGES REPORT FROM 01-04-2024 TO  30-06-2024", "T7",
+            {"Total"}},
         {portfolio::HireMoneyPrint(portfolio::HireMoneyRows(kFrom, kTo), kFrom, kTo, company),
-            portfolio::kHireMoneyReport, "HIRE MONEY DETAILS FROM 01-04-2024 TO  30-06-2024", "T6"},
+            portfolio::kHireMoneyReport, "HIRE MONEY DETAILS FROM 01-04-2024 TO  30-06-2024", "T6", {"Total"}},
         {portfolio::OverallBalancePrint(portfolio::OverallBalanceRows(kFrom, kTo), kFrom, kTo, company),
-            portfolio::kOverallBalanceReport, "OVERALL BALANCE REPORT FROM 01-04-2024 TO  30-06-2024", "T8"},
+            portfolio::kOverallBalanceReport, "OVERALL BALANCE REPORT FROM 01-04-2024 TO  30-06-2024", "T8",
+            {"Total", "10,000.00", "10,500.00", "-2,000.00", "-4,950.00", "450.00", "250.00"}},
     };
     for (const Case& c : prints) {
         QCOMPARE(c.job.rowCount(), 5);
@@ -429,7 +483,7 @@ void tst_PortfolioReports::summaryPrints()
         QCOMPARE(first.value(QStringLiteral("T1")).toString(), QStringLiteral("A1"));
         QVERIFY(!first.value(c.cell).toString().isEmpty());
         QVERIFY(c.job.write());
-        verifyDrawn(c.number, {c.title, "Hirer Three"});
+        verifyDrawn(c.number, QStringList{c.title, "Hirer Three"} + c.totals);
     }
 }
 

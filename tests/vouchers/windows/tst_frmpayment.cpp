@@ -6,6 +6,7 @@
 // activation, the pick-list keys, and closing.
 
 #include "VoucherWindowFixtures.h"
+#include "common/WindowGeometry.h"
 #include "ui/windows/frmAccountViewer.h"
 #include "ui/windows/frmStdNarrationViewer.h"
 #include "vouchers/windows/frmPayment.h"
@@ -66,6 +67,8 @@ private slots:
     void typedDateAfterSaveLandsInTheNextVoucher();
     void amountBoxTakesEditingShortcuts();
     void enterTakesTheOnlyMatch();
+    void linesListShowsEveryColumnAtTheDesignSize_data();
+    void linesListShowsEveryColumnAtTheDesignSize();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -990,6 +993,40 @@ void TestFrmPayment::enterTakesTheOnlyMatch()
     QCOMPARE(f->txtAccountID->text(), QString::number(Supplier));
     QCOMPARE(focusName(), QStringLiteral("txtAmount"));
     QVERIFY(boxes.shown().isEmpty());
+}
+
+// At the window's own size the lines list shows its columns whole, the two
+// amount columns wide enough for the largest amount the books hold.
+void TestFrmPayment::linesListShowsEveryColumnAtTheDesignSize_data()
+{
+    QTest::addColumn<QString>("header");
+    for (const char* h : {"PAYMENT", "RECEIPT", "JOURNAL", "CONTRA", "DEBIT NOTE", "CREDIT NOTE"})
+        QTest::newRow(h) << QString::fromLatin1(h);
+}
+
+void TestFrmPayment::linesListShowsEveryColumnAtTheDesignSize()
+{
+    QFETCH(QString, header);
+    QPointer<frmPayment> w = openPayment(header);
+    QVERIFY(w);
+    const QSize design = testing::formSize(QStringLiteral("frmPayment"));
+    QVERIFY(design.isValid());
+    w->resize(design);
+    QVERIFY(activate(w));
+    Form form(w);
+    QTreeWidget* list = form.LVDr;
+    const int widest = list->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999,999.99"));
+    int shown = 0;
+    for (int col = 1; col < list->columnCount(); ++col) {
+        QVERIFY(!list->isColumnHidden(col));
+        shown += list->columnWidth(col);
+    }
+    QVERIFY2(shown <= list->viewport()->width(),
+        qPrintable(QStringLiteral("%1 of columns in %2").arg(shown).arg(list->viewport()->width())));
+    for (int col : {3, 4})
+        QVERIFY2(list->columnWidth(col) >= widest + 6,
+            qPrintable(QStringLiteral("column %1: %2 for %3").arg(col).arg(list->columnWidth(col)).arg(widest)));
+    QVERIFY(list->columnWidth(2) >= 120); // the account name keeps room
 }
 
 QTEST_MAIN(TestFrmPayment)

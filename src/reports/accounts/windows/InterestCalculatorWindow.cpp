@@ -7,6 +7,8 @@
 #include "reports/accounts/InterestCalculations.h"
 #include "reports/accounts/windows/TextRowsModel.h"
 #include "ui/KeyFilter.h"
+
+#include <QLabel>
 #include "data/DbModule.h"
 #include "vouchers/NumberText.h"
 
@@ -47,6 +49,8 @@ InterestCalculatorWindow::InterestCalculatorWindow(Kind kind, QWidget* parent) :
         m_rate = ui->txtIntrestRate;
         m_receivable = ui->txtIntrestReceivable;
         m_payable = ui->txtIntrestPayble;
+        m_opening = ui->txtOpBal;
+        m_openingSide = ui->lblDC;
         ui->txtOpBal->setFocusPolicy(Qt::NoFocus);
     };
     if (kind == Kind::Cumulative) {
@@ -86,6 +90,8 @@ void InterestCalculatorWindow::OKClicked()
 {
     m_payable->clear();
     m_receivable->clear();
+    m_opening->clear();
+    m_openingSide->clear();
     interest::BalanceInterestInput in;
     in.accountId = accountId();
     in.fromDate = c.dtpFromDate->date();
@@ -96,6 +102,8 @@ void InterestCalculatorWindow::OKClicked()
     QList<QStringList> rows;
     QString receivable;
     QString payable;
+    QString opening;
+    QString openingSide;
     try {
         if (m_kind == Kind::Cumulative) {
             const auto r = interest::CalculateCumulativeInterest(in);
@@ -104,6 +112,8 @@ void InterestCalculatorWindow::OKClicked()
                 rows << QStringList{row.balance, row.from, row.to, row.days, row.interest, row.netAmount};
             receivable = r.receivable;
             payable = r.payable;
+            opening = r.openingBalance;
+            openingSide = r.openingSide;
         } else {
             const auto r = interest::CalculateInterestOnBalance(in);
             rows.reserve(r.rows.size());
@@ -111,6 +121,8 @@ void InterestCalculatorWindow::OKClicked()
                 rows << QStringList{row.date, row.balance, row.days, row.receivable, row.payable};
             receivable = r.receivable;
             payable = r.payable;
+            opening = r.openingBalance;
+            openingSide = r.openingSide;
         }
     } catch (const interest::InvalidInput& e) {
         clearResult();
@@ -124,6 +136,8 @@ void InterestCalculatorWindow::OKClicked()
     m_model->setRows(std::move(rows));
     m_receivable->setText(receivable);
     m_payable->setText(payable);
+    m_opening->setText(opening);
+    m_openingSide->setText(openingSide);
     c.cmdOK->setEnabled(false);
 }
 
@@ -132,5 +146,7 @@ void InterestCalculatorWindow::clearResult()
     m_model->clear();
     m_receivable->clear();
     m_payable->clear();
+    m_opening->clear();
+    m_openingSide->clear();
     c.cmdOK->setEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include "reports/accounts/windows/InterestWindow.h"
 
 class QComboBox;
+class QLabel;
 
 class InterestCalculatorWindow : public InterestWindow {
     Q_OBJECT
@@ -20,6 +21,8 @@ public:
     Kind kind() const { return m_kind; }
     QLineEdit* receivableBox() const { return m_receivable; }
     QLineEdit* payableBox() const { return m_payable; }
+    QLineEdit* openingBox() const { return m_opening; }
+    QLabel* openingSideLabel() const { return m_openingSide; }
 
 private:
     void clearResult();
@@ -29,6 +32,8 @@ private:
     QComboBox* m_period = nullptr;
     QLineEdit* m_receivable = nullptr;
     QLineEdit* m_payable = nullptr;
+    QLineEdit* m_opening = nullptr;  // the balance standing at the from-date
+    QLabel* m_openingSide = nullptr; // its "Dr." or "Cr."
     void* m_ui = nullptr; // the form class of the kind
 };
 

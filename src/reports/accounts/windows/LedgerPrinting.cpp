@@ -115,16 +115,22 @@ bool PrintContinuousLedger(const QList<AccountLedger>& accounts, const QDate& fr
     return job.write();
 }
 
-bool PrintMonthlySummary(const QString& accountName, const QList<MonthRow>& rows)
+bool PrintMonthlySummary(const QString& accountName, const QList<MonthRow>& rows, const ShownMonthlyTotals& totals)
 {
     if (rows.isEmpty())
         return false;
     printing::PrintJob job;
-    job.setHeading(QStringLiteral("Monthly Summary of ") + accountName);
+    job.setHeading(QStringLiteral("Monthly Summary of ") + accountName,
+        MonthlyPeriodText(rows.first().year, rows.first().month, rows.last().year, rows.last().month));
     job.setCompanyBlock(printing::readCompanyBlock());
     const char* names[] = {"Month", "Debit", "Credit", "Balance"};
     for (int i = 0; i < 4; ++i)
         job.setEveryRow(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(names[i]));
+    const QString opening = totals.opBal.isEmpty() ? QString() : totals.opBal + QLatin1Char(' ') + totals.side;
+    job.setEveryRow(QStringLiteral("T8"), text(opening));
+    job.setEveryRow(QStringLiteral("T9"), text(totals.totalDr));
+    job.setEveryRow(QStringLiteral("T10"), text(totals.totalCr));
+    job.setEveryRow(QStringLiteral("T11"), text(totals.balance));
     for (const MonthRow& m : rows) {
         printing::Row& row = job.addRow();
         row.set(QStringLiteral("T1"), m.name);

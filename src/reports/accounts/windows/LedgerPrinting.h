@@ -53,7 +53,19 @@ bool PrintContinuousLedger(const QList<AccountLedger>& accounts, const QDate& fr
 // The period text of the continuous ledger: " From dd-MM-yyyy TO dd-MM-yyyy".
 QString ContinuousPeriodText(const QDate& from, const QDate& to);
 
-// Report 22: one row per month, T16 "Monthly Summary of <name>".
-bool PrintMonthlySummary(const QString& accountName, const QList<MonthRow>& rows);
+// What the monthly summary window shows below its list: the opening box with
+// its side and the three total boxes.
+struct ShownMonthlyTotals {
+    QString opBal;
+    QString side;
+    QString totalDr;
+    QString totalCr;
+    QString balance;
+};
+
+// Report 22: one row per month, T16 "Monthly Summary of <name>", T17 the
+// months covered (from the first row's year and month to the last's), T8 the
+// opening balance with its side, T9 to T11 the totals.
+bool PrintMonthlySummary(const QString& accountName, const QList<MonthRow>& rows, const ShownMonthlyTotals& totals);
 
 } // namespace ledger

@@ -70,6 +70,8 @@ void frmAccountMonthlySummary::OkClicked()
         QList<QTreeWidgetItem*> items;
         for (const ledger::MonthRow& m : s.rows) {
             auto* item = new QTreeWidgetItem({m.name, m.debit, m.credit, m.balance});
+            item->setData(0, Qt::UserRole, m.year);
+            item->setData(0, Qt::UserRole + 1, m.month);
             for (int i = 1; i < 4; ++i)
                 item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
             items.append(item);
@@ -95,13 +97,17 @@ void frmAccountMonthlySummary::PrintClicked()
         for (int i = 0; i < ui->lv1->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = ui->lv1->topLevelItem(i);
             ledger::MonthRow r;
+            r.year = item->data(0, Qt::UserRole).toInt();
+            r.month = item->data(0, Qt::UserRole + 1).toInt();
             r.name = item->text(0);
             r.debit = item->text(1);
             r.credit = item->text(2);
             r.balance = item->text(3);
             rows.append(r);
         }
-        if (ledger::PrintMonthlySummary(ui->txtAccountName->text(), rows))
+        const ledger::ShownMonthlyTotals totals{ui->txtOpBal->text(), ui->lblDC->text(), ui->txtTotalDr->text(),
+            ui->txtTotalCr->text(), ui->txtBalance->text()};
+        if (ledger::PrintMonthlySummary(ui->txtAccountName->text(), rows, totals))
             printing::showReport(ledger::kMonthlySummaryReport);
     } catch (const std::exception& e) {
         msg::standardError(e);

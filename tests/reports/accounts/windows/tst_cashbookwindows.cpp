@@ -195,10 +195,10 @@ void TestCashBookWindows::cashBookOnTheAccountPickedLast()
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(rows(w), 1);
-    QCOMPARE(child<QLineEdit>(w, "txtOpBal")->text(), QStringLiteral("5000.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtOpBal")->text(), QStringLiteral("5,000.00"));
     QCOMPARE(child<QLabel>(w, "lblDC")->text(), QStringLiteral("Dr."));
-    QCOMPARE(child<QLineEdit>(w, "txtTotalReceipt")->text(), QStringLiteral("5200.00"));
-    QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("5200.00 Dr."));
+    QCOMPARE(child<QLineEdit>(w, "txtTotalReceipt")->text(), QStringLiteral("5,200.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("5,200.00 Dr."));
     QVERIFY(!child<QPushButton>(w, "cmdOK")->isEnabled());
     // Typing empties the list; a date change enables OK, which builds the account picked last.
     name->selectAll();
@@ -217,7 +217,7 @@ void TestCashBookWindows::cashBookOnTheAccountPickedLast()
     child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QCOMPARE(printed("T16"), QStringLiteral("Account of Bank of Baroda From 01-05-2024 To 30-06-2024"));
-    QCOMPARE(printed("T8"), QStringLiteral("Op. Bal. = 5000.00 Dr."));
+    QCOMPARE(printed("T8"), QStringLiteral("Op. Bal. = 5,000.00 Dr."));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

@@ -86,8 +86,8 @@ void tst_FinalAccountsWindows::okBuildsUntilAChange()
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
     QVERIFY(!ok->isEnabled());
-    QCOMPARE(control<QLineEdit>(w, "txtLiabilitiesTotal")->text(), QStringLiteral("1200.00"));
-    QCOMPARE(control<QLineEdit>(w, "txtAssetsTotal")->text(), QStringLiteral("1200.00"));
+    QCOMPARE(control<QLineEdit>(w, "txtLiabilitiesTotal")->text(), QStringLiteral("1,200.00"));
+    QCOMPARE(control<QLineEdit>(w, "txtAssetsTotal")->text(), QStringLiteral("1,200.00"));
     QVERIFY(rowOf(liabilities, QStringLiteral("Net Profit for the Period")) >= 0);
     // A box changed enables OK; the lists stay until OK.
     control<QCheckBox>(w, "chkFinalBalanceSheet")->click();
@@ -95,7 +95,7 @@ void tst_FinalAccountsWindows::okBuildsUntilAChange()
     QVERIFY(rowOf(liabilities, QStringLiteral("Net Profit for the Period")) >= 0);
     ok->click();
     QCOMPARE(rowOf(liabilities, QStringLiteral("Net Profit for the Period")), -1);
-    QCOMPARE(liabilities->topLevelItem(0)->text(3), QStringLiteral("1200.00"));
+    QCOMPARE(liabilities->topLevelItem(0)->text(3), QStringLiteral("1,200.00"));
     QVERIFY(boxes.shown().isEmpty());
 }
 
@@ -197,8 +197,8 @@ void tst_FinalAccountsWindows::totalsAgreeWithAClosingStockInFractions()
         QVERIFY(!ok->isEnabled());
         // Cash 1249.63 and stock 4,000,167.06 against the owner's 4,001,200.00
         // and a net profit of 216.69 (200.00 + 49.63 + 4,000,167.06 - 4,000,200.00).
-        QCOMPARE(control<QLineEdit>(w, "txtAssetsTotal")->text(), QStringLiteral("4001416.69"));
-        QCOMPARE(control<QLineEdit>(w, "txtLiabilitiesTotal")->text(), QStringLiteral("4001416.69"));
+        QCOMPARE(control<QLineEdit>(w, "txtAssetsTotal")->text(), QStringLiteral("4,001,416.69"));
+        QCOMPARE(control<QLineEdit>(w, "txtLiabilitiesTotal")->text(), QStringLiteral("4,001,416.69"));
     }
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }

@@ -96,6 +96,8 @@ private slots:
     void printFillsPrintingInOneGo();
     void drillDownOnTheOpeningRowOpensNothing();
     void calculatorsShareOneClassOverTwoForms();
+    void capitalWithoutEntriesEarnsFromTheFromDate_data();
+    void capitalWithoutEntriesEarnsFromTheFromDate();
     void depreciationChartFromTheRegistry();
 
 private:
@@ -397,11 +399,13 @@ void tst_InterestWindows::calculatorsShareOneClassOverTwoForms()
     child<QLineEdit>(c, "txtIntrestRate")->setText(QStringLiteral("12"));
     QTest::mouseClick(child<QPushButton>(c, "cmdOK"), Qt::LeftButton);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
-    // 15,000.00 Cr. from the 15th for 15 days at 12 on 360: 75.00 payable.
-    QCOMPARE(c->resultModel()->rowCount(), 1);
-    QCOMPARE(c->resultModel()->text(0, 0), QStringLiteral("15,000.00 Cr."));
-    QCOMPARE(c->payableBox()->text(), QStringLiteral("75.00"));
-    QCOMPARE(c->receivableBox()->text(), QStringLiteral(".00"));
+    // The opening 25,000.00 Cr. for 14 days at 12 on 360: 116.67 payable;
+    // then 15,116.67 Cr. from the 15th for 15 days: 75.58.
+    QCOMPARE(c->resultModel()->rowCount(), 2);
+    QCOMPARE(c->resultModel()->text(0, 0), QStringLiteral("25,000.00 Cr."));
+    QCOMPARE(c->resultModel()->text(1, 0), QStringLiteral("15,116.67 Cr."));
+    QCOMPARE(c->payableBox()->text(), QStringLiteral("192.25"));
+    QCOMPARE(c->receivableBox()->text(), QStringLiteral("0.00"));
     // The period combo empties the list.
     child<QComboBox>(c, "cboPeriod")->setFocus();
     QTest::keyClick(child<QComboBox>(c, "cboPeriod"), Qt::Key_Down);
@@ -416,9 +420,11 @@ void tst_InterestWindows::calculatorsShareOneClassOverTwoForms()
     child<QDateEdit>(b, "dtpToDate")->setDate(QDate(2013, 4, 30));
     child<QLineEdit>(b, "txtIntrestRate")->setText(QStringLiteral("12"));
     QTest::mouseClick(child<QPushButton>(b, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(b->resultModel()->rowCount(), 1);
-    QCOMPARE(b->resultModel()->text(0, 2), QStringLiteral("15"));
-    QCOMPARE(b->resultModel()->text(0, 4), QStringLiteral("73.97"));
+    QCOMPARE(b->resultModel()->rowCount(), 2);
+    QCOMPARE(b->resultModel()->text(0, 2), QStringLiteral("14"));
+    QCOMPARE(b->resultModel()->text(0, 4), QStringLiteral("115.07"));
+    QCOMPARE(b->resultModel()->text(1, 2), QStringLiteral("15"));
+    QCOMPARE(b->resultModel()->text(1, 4), QStringLiteral("73.97"));
     // Enter in the list moves on (no drill-down here).
     child<QTreeView>(b, "lv1")->setFocus();
     press(Qt::Key_Return);
@@ -427,6 +433,44 @@ void tst_InterestWindows::calculatorsShareOneClassOverTwoForms()
     press(Qt::Key_Escape);
     flush();
     QVERIFY(!WindowRegistry::find(QStringLiteral("frmIntrestCalculationOnBalance")));
+}
+
+// A capital account of 500,000.10 Cr. without entries, 90 days at 12: the
+// balance standing at the from-date bears the interest, and shows in the
+// opening balance box.
+void tst_InterestWindows::capitalWithoutEntriesEarnsFromTheFromDate_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("payableColumn");
+    QTest::addColumn<QString>("rowPayable");
+    QTest::addColumn<QString>("payable");
+    QTest::newRow("cumulative") << "frmIntrestCalculation" << 4 << "15,000.00 Cr." << "15,000.00";
+    QTest::newRow("on balance") << "frmIntrestCalculationOnBalance" << 4 << "14,794.52" << "14,794.52";
+}
+
+void tst_InterestWindows::capitalWithoutEntriesEarnsFromTheFromDate()
+{
+    QFETCH(QString, window);
+    QFETCH(int, payableColumn);
+    testing::MessageRecorder boxes;
+    account(903, 1, 500000.10, QStringLiteral("C"), QStringLiteral("Zulu Capital"));
+    auto* w = open<InterestCalculatorWindow>(window.toLatin1().constData());
+    QVERIFY(w);
+    choose(w, QStringLiteral("Zulu Ca"));
+    if (auto* period = child<QComboBox>(w, "cboPeriod"))
+        period->setCurrentIndex(1); // Quarterly
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2013, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2013, 6, 30));
+    child<QLineEdit>(w, "txtIntrestRate")->setFocus();
+    type(QStringLiteral("12"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(w->resultModel()->rowCount(), 1);
+    QTEST(w->resultModel()->text(0, payableColumn), "rowPayable");
+    QTEST(w->payableBox()->text(), "payable");
+    QCOMPARE(w->receivableBox()->text(), QStringLiteral("0.00"));
+    QCOMPARE(w->openingBox()->text(), QStringLiteral("500,000.10"));
+    QCOMPARE(w->openingSideLabel()->text(), QStringLiteral("Cr."));
 }
 
 void tst_InterestWindows::depreciationChartFromTheRegistry()

@@ -152,12 +152,19 @@ private slots:
 
     void monthlyRows()
     {
-        QList<MonthRow> months{{2024, 5, "May", "100.00", "34.50", "1300.00 Dr."}};
-        QVERIFY(PrintMonthlySummary(QStringLiteral("Alpha Traders"), months));
+        QList<MonthRow> months{{2024, 5, "May", "100.00", "34.50", "1,300.00 Dr."},
+            {2025, 3, "March", "1,000.00", "0.00", "2,300.00 Dr."}};
+        QVERIFY(PrintMonthlySummary(QStringLiteral("Alpha Traders"), months,
+            {"1,234.50", "Dr.", "2,334.50", "34.50", "2,300.00 Dr."}));
         const auto rows = printingRows();
-        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).value("T16").toString(), QStringLiteral("Monthly Summary of Alpha Traders"));
-        QCOMPARE(rows.at(0).value("T4").toString(), QStringLiteral("1300.00 Dr."));
+        QCOMPARE(rows.at(0).value("T17").toString(), QStringLiteral(" From May 2024 To March 2025"));
+        QCOMPARE(rows.at(0).value("T4").toString(), QStringLiteral("1,300.00 Dr."));
+        QCOMPARE(rows.at(1).value("T8").toString(), QStringLiteral("1,234.50 Dr."));
+        QCOMPARE(rows.at(1).value("T9").toString(), QStringLiteral("2,334.50"));
+        QCOMPARE(rows.at(1).value("T10").toString(), QStringLiteral("34.50"));
+        QCOMPARE(rows.at(1).value("T11").toString(), QStringLiteral("2,300.00 Dr."));
         QCOMPARE(rows.at(0).value("T26").toString(), QStringLiteral("Balance"));
     }
 
@@ -170,6 +177,8 @@ private slots:
         QCOMPARE(printing::buildReport(onePage).pages.size(), 1);
         const report::Document newPages = printing::buildReport({kContinuousLedgerNewPageReport, {}, {}});
         QCOMPARE(newPages.pages.size(), 2);
+        // The amounts in the one display format of the program.
+        QVERIFY2(newPages.pageTexts(0).contains(QStringLiteral("1,234.50")), qPrintable(newPages.pageTexts(0).join('|')));
         QVERIFY2(newPages.pageTexts(1).join('|').contains(QStringLiteral("Account Of Bravo Bank")),
             qPrintable(newPages.pageTexts(1).join('|')));
 
@@ -179,20 +188,25 @@ private slots:
         QVERIFY2(ledgerTexts.contains(QStringLiteral("Cl. Bal.: 1,300.00 Dr.")), qPrintable(ledgerTexts.join('|')));
         QVERIFY(ledgerTexts.contains(QStringLiteral("Quill Finance")));
 
-        QVERIFY(PrintMonthlySummary(QStringLiteral("Alpha Traders"), {{2024, 5, "May", "100.00", "34.50", "1300.00 Dr."}}));
+        QVERIFY(PrintMonthlySummary(QStringLiteral("Alpha Traders"), {{2024, 5, "May", "100.00", "34.50", "1,300.00 Dr."}},
+            {"1,234.50", "Dr.", "1,334.50", "34.50", "1,300.00 Dr."}));
         const QStringList monthTexts = printing::buildReport({kMonthlySummaryReport, {}, {}}).pageTexts(0);
-        QVERIFY2(monthTexts.contains(QStringLiteral("Monthly Summary of Alpha Traders")), qPrintable(monthTexts.join('|')));
-        QVERIFY(monthTexts.contains(QStringLiteral("1300.00 Dr.")));
+        QVERIFY2(monthTexts.contains(QStringLiteral("Monthly Summary of Alpha Traders From May 2024 To May 2024")),
+            qPrintable(monthTexts.join('|')));
+        QVERIFY(monthTexts.contains(QStringLiteral("1,300.00 Dr.")));
+        QVERIFY(monthTexts.contains(QStringLiteral("Opening Balance: 1,234.50 Dr.")));
+        QVERIFY(monthTexts.contains(QStringLiteral("Total")));
+        QVERIFY(monthTexts.contains(QStringLiteral("1,334.50")));
     }
 
     // An empty list writes nothing: the last print's rows stay.
     void emptyWritesNothing()
     {
-        QVERIFY(PrintMonthlySummary(QStringLiteral("X"), {{2024, 5, "May", "1.00", "0.00", "1.00 Dr."}}));
+        QVERIFY(PrintMonthlySummary(QStringLiteral("X"), {{2024, 5, "May", "1.00", "0.00", "1.00 Dr."}}, {}));
         QVERIFY(!PrintLedger(ShownLedger{}, kClosingLabel));
         QVERIFY(!PrintFirstLedger(ShownLedger{}));
         QVERIFY(!PrintContinuousLedger({}, kFrom, kTo));
-        QVERIFY(!PrintMonthlySummary(QStringLiteral("X"), {}));
+        QVERIFY(!PrintMonthlySummary(QStringLiteral("X"), {}, {}));
         QCOMPARE(printingRows().size(), 1);
     }
 

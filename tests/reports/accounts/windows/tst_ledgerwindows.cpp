@@ -12,6 +12,8 @@
 #include "reports/accounts/windows/frmLedger2.h"
 #include "reports/accounts/windows/frmLedgerContinous.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
+#include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 #include "ui/windows/frmCRViewer.h"
@@ -271,12 +273,24 @@ private slots:
         ui->lvwTemp->choose();
         QVERIFY(ui->cmdOK->isEnabled());
         ui->cmdOK->click();
-        QCOMPARE(ui->txtOpBal->text(), QStringLiteral("1250"));
+        QCOMPARE(ui->txtOpBal->text(), QStringLiteral("1,250.00"));
         QCOMPARE(ui->lblDC->text(), QStringLiteral("Dr."));
         QCOMPARE(ui->months->topLevelItemCount(), 1);
         QCOMPARE(ui->months->topLevelItem(0)->text(0), QStringLiteral("June"));
         QCOMPARE(ui->txtBalance->text(), QStringLiteral("1,650.00 Dr."));
         QVERIFY(!ui->cmdOK->isEnabled());
+        // The printout carries the months it covers and the window's totals.
+        w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->reportRequest().number, ledger::kMonthlySummaryReport);
+        const QStringList texts = printing::buildReport({ledger::kMonthlySummaryReport, {}, {}}).pageTexts(0);
+        for (const char* shown : {"Monthly Summary of Rent From June 2024 To June 2024", "400.00", "1,650.00 Dr.",
+                 "Opening Balance: 1,250.00 Dr.", "Total", "1,650.00", "0.00"})
+            QVERIFY2(texts.contains(QString::fromLatin1(shown)),
+                qPrintable(QString::fromLatin1(shown) + QStringLiteral(" not in ") + texts.join('|')));
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w->OpenLedger();
         QVERIFY(WindowRegistry::find(QStringLiteral("frmLedgerModify2")));
         // Typing in the name box empties the list and keeps the totals.
@@ -315,7 +329,7 @@ private slots:
         w->OkClicked();
         QCOMPARE(w->built().size(), 4);
         QCOMPARE(w->built().at(2).accountName, QStringLiteral("Rent"));
-        QCOMPARE(w->built().at(2).ledger.balanceText, QStringLiteral("1650"));
+        QCOMPARE(w->built().at(2).ledger.balanceText, QStringLiteral("1,650.00 Dr."));
         w->findChild<QCheckBox*>(QStringLiteral("chkNewPage"))->setChecked(true);
         w->PrintClicked();
         auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));

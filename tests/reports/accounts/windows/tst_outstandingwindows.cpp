@@ -102,14 +102,14 @@ void TestOutstandingWindows::lists_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QStringList>("typedKeys"); // after typing "b"
     QTest::newRow("receivable") << "frmOutstandingRecievable" << "OUTSTANDING RECIEVABLE"
-                                << QStringList{"401", "402"} << "1200.75" << QStringList{"402"};
+                                << QStringList{"401", "402"} << "1,200.75" << QStringList{"402"};
     QTest::newRow("payable") << "frmOutstandingPayble" << "OUTSTANDING PAYBLE" << QStringList{"403", "304"}
-                             << "-130.5" << QStringList{};
+                             << "130.50" << QStringList{};
     QTest::newRow("receivable grouped") << "frmOutstandingReceivableGrouped" << "OUTSTANDING RECIEVABLE GROUPED"
-                                        << QStringList{"G 60", "401", "G 17", "402", "G 16"} << "1200.75"
+                                        << QStringList{"G 60", "401", "G 17", "402", "G 16"} << "1,200.75"
                                         << QStringList{};
     QTest::newRow("payable grouped") << "frmOutstandingPaybleGrouped" << "OUTSTANDING PAYBLE GROUPED"
-                                     << QStringList{"G 60", "G 17", "304", "G 16", "403"} << "-130.5"
+                                     << QStringList{"G 60", "G 17", "304", "G 16", "403"} << "130.50"
                                      << QStringList{};
 }
 

@@ -79,7 +79,7 @@ void tst_PortfolioWindows::statusReport()
     setDate(w, "dtpToDate", QDate(2024, 5, 15));
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(column(lv1, 0), QStringList({"1", "2", "3", "4"}));
-    QCOMPARE(column(lv1, 7), QStringList({"1x300, 1x300, 2x150, ", "1x0, 1x80, 1x0, ", "", ""}));
+    QCOMPARE(column(lv1, 7), QStringList({"2x300, 2x150", "2x0, 1x80", "", ""}));
     QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("11206.00"));
     QCOMPARE(child<QLineEdit>(w, "txtTax")->text(), QStringLiteral("980.00"));
     QCOMPARE(child<QLineEdit>(w, "txtV3")->text(), QStringLiteral("10226.00"));
