@@ -8,6 +8,7 @@
 #include "reports/accounts/windows/TaxStockList.h"
 #include "reports/cases/windows/KeyedList.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
@@ -56,12 +57,10 @@ void frmRuuningStockDetails::showEvent(QShowEvent* event)
 
 void frmRuuningStockDetails::FillRunningStockList()
 {
+    if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+        return;
     const QDate from = ui->dtpFromDate->date();
     const QDate to = ui->dtpToDate->date();
-    if (to < from) {
-        msg::info(kReversedPeriodMessage);
-        return;
-    }
     try {
         m_rows = BuildRunningStock(from, to, shared::CurrentSessionID);
     } catch (const std::exception& e) {

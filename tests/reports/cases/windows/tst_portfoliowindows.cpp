@@ -14,6 +14,7 @@
 #include "reports/cases/windows/frmOtherBalanceReport.h"
 #include "reports/cases/windows/frmStatusReport.h"
 #include "ui/windows/frmCRViewer.h"
+#include "ui/PeriodCheck.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -187,7 +188,7 @@ void tst_PortfolioWindows::hireMoneyRefusesAReversedPeriod()
     setDate(w, "dtpFromDate", portfoliofix::kTo);
     setDate(w, "dtpToDate", portfoliofix::kFrom);
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(boxes.lastText(), QStringLiteral("To Date can not be earlier than From Date"));
+    QCOMPARE(boxes.lastText(), kPeriodOrderText);
     auto* lv1 = child<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 0);
     setDate(w, "dtpFromDate", portfoliofix::kFrom);
