@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxTitle.h"
 
 #include "platform/BackgroundRead.h"
 #include "platform/Database.h"

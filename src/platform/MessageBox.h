@@ -6,8 +6,6 @@
 #include <exception>
 #include <functional>
 
-class QMessageBox;
-
 namespace msg {
 
 enum class Icon { None, Information, Exclamation, Critical, Question };
@@ -20,10 +18,6 @@ QString appTitle();
 // Shows a box and returns the button pressed. An empty title shows appTitle().
 Answer show(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
     const QString& title = {});
-
-// Widens a box so that the desktop's title bar shows its title whole beside
-// the bar's icon and buttons (a short text makes a narrow box).
-void fitTitle(QMessageBox& box);
 
 inline void info(const QString& text, const QString& title = {})
 {

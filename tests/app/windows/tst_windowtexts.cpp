@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/WindowGeometry.h"
+#include "platform/MessageBoxTitle.h"
 #include "ui/PageBar.h"
 
 #include <QCheckBox>
