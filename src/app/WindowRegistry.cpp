@@ -283,6 +283,12 @@ void WindowRegistry::bringToFront(ChildWindow* w)
             sub->show();
         if (auto* area = sub->mdiArea())
             area->setActiveSubWindow(sub);
+        // The main window may be inactive just now (a message box has just
+        // closed): its focus goes into the window in front, so that the
+        // desktop activating it again does not bring back over this one the
+        // window that had the focus before.
+        if (QWidget* focus = sub->window()->focusWidget(); !focus || !sub->isAncestorOf(focus))
+            (w->focusWidget() ? w->focusWidget() : static_cast<QWidget*>(w))->setFocus(Qt::OtherFocusReason);
     } else {
         w->show();
         w->raise();

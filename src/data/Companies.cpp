@@ -112,7 +112,7 @@ QList<std::pair<QString, QString>> chooserBoxes(int callerCode, const CompanyRow
     case kCallerBackup:
     case kCallerRestore:
     case kCallerFolderMapping: return {idBox, nameBox, folderBox};
-    case kCallerYearChange:
+    case kCallerYearChange: return {nameBox, folderBox};
     case kCallerCreation: return {folderBox};
     case kCallerDeletion: return {folderBox, idBox};
     default: return {};

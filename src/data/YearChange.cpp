@@ -108,6 +108,20 @@ QDate endDateAfterStartChange(const QDate& newStart, const QDate& currentEnd)
     return QDate(year, currentEnd.month(), day);
 }
 
+Year financialYearOf(const QDate& day)
+{
+    const int first = day.month() >= 4 ? day.year() : day.year() - 1;
+    return {QDate(first, 4, 1), QDate(first + 1, 3, 31)};
+}
+
+Year yearAfter(const QDate& end)
+{
+    if (!end.isValid())
+        return financialYearOf(QDate::currentDate());
+    const QDate start = end.addDays(1);
+    return {start, start.addYears(1).addDays(-1)};
+}
+
 QString sessionNameFor(const QDate& start, const QDate& end)
 {
     return QStringLiteral("%1-%2").arg(start.year()).arg(end.year());

@@ -23,6 +23,20 @@ namespace yearchange {
 // becomes 28 February.
 QDate endDateAfterStartChange(const QDate& newStart, const QDate& currentEnd);
 
+// A financial year: its first and its last day.
+struct Year {
+    QDate start;
+    QDate end;
+    bool operator==(const Year&) const = default;
+};
+// The financial year (1 April to 31 March) that holds the day: what a new
+// company is proposed.
+Year financialYearOf(const QDate& day);
+// The year after a year that ends on the day: from the next day, for a year.
+// What the change proposes for a chosen company; an invalid end proposes the
+// financial year of today.
+Year yearAfter(const QDate& end);
+
 // The name of the new year's session: "2025-2026" from the years of its dates.
 QString sessionNameFor(const QDate& start, const QDate& end);
 

@@ -1,10 +1,12 @@
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxTitle.h"
 
 #include "platform/BackgroundRead.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QThread>
 
@@ -33,6 +35,19 @@ bool onGuiThread()
 
 const QString kTail = QStringLiteral("If you continuously experience such errors then please contact your Program vendor.");
 } // namespace
+
+void fitTitle(QMessageBox& box)
+{
+    // The title bar's font is the desktop's; a bold one of a size larger is
+    // allowed for, with the bar's icon and three buttons.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+            grid->columnCount());
+}
 
 QString appTitle()
 {
@@ -76,6 +91,7 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     }
+    fitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;

@@ -22,17 +22,26 @@ PageBar::PageBar(QWidget* parent) : QFrame(parent)
     lines->addLayout(top);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Results :"), this));
+    m_resultsCaption = new QLabel(QStringLiteral("Results :"), this);
+    bottom->addWidget(m_resultsCaption);
     m_results = new QLabel(this);
     m_results->setObjectName(QStringLiteral("T_Results"));
     bottom->addWidget(m_results);
     bottom->addSpacing(24);
-    bottom->addWidget(new QLabel(QStringLiteral("Showing :"), this));
+    m_showingCaption = new QLabel(QStringLiteral("Showing :"), this);
+    bottom->addWidget(m_showingCaption);
     m_showing = new QLabel(this);
     m_showing->setObjectName(QStringLiteral("T_Showing_Records"));
     bottom->addWidget(m_showing);
     bottom->addStretch();
     lines->addLayout(bottom);
+    showCounts(false);
+}
+
+void PageBar::showCounts(bool on)
+{
+    for (QLabel* l : {m_resultsCaption, m_results, m_showingCaption, m_showing})
+        l->setVisible(on);
 }
 
 void PageBar::setCaption(const QString& caption)
@@ -53,6 +62,8 @@ void PageBar::clearPages()
     m_targets.clear();
     m_results->clear();
     m_showing->clear();
+    // No counts to show: no empty "Results :" and "Showing :".
+    showCounts(false);
 }
 
 void PageBar::showPage(const paging::Page& page)
@@ -60,6 +71,7 @@ void PageBar::showPage(const paging::Page& page)
     clearPages();
     m_results->setText(page.results);
     m_showing->setText(page.showing);
+    showCounts(true);
     QFont font(QStringLiteral("Trebuchet MS"));
     font.setPointSizeF(14.25);
     font.setBold(true);

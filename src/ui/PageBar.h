@@ -21,7 +21,8 @@ public:
     void setCaption(const QString& caption);
     // Shows the page's labels and counts.
     void showPage(const paging::Page& page);
-    // Empty counts and no page labels (the window before its first OK).
+    // No counts and no page labels (the window before its first OK): the
+    // lines "Results :" and "Showing :" are hidden until a page is shown.
     void clearPages();
 
     // The page labels, left to right (T_Page), and the two counts.
@@ -39,7 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showCounts(bool on);
+
     QLabel* m_caption;
+    QLabel* m_resultsCaption;
+    QLabel* m_showingCaption;
     QHBoxLayout* m_pages;
     QLabel* m_results;
     QLabel* m_showing;

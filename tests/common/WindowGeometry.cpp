@@ -1,6 +1,13 @@
 #include "common/WindowGeometry.h"
 
 #include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -63,6 +70,42 @@ void look(const QWidget* parent, const QWidget* top, QStringList& out)
     }
 }
 
+void lookAtTexts(const QWidget* parent, const QWidget* top, QStringList& out)
+{
+    if (scrolls(parent))
+        return;
+    for (const QObject* o : parent->children()) {
+        const auto* c = qobject_cast<const QWidget*>(o);
+        if (!c || c->isWindow() || !c->isVisible())
+            continue;
+        const int width = c->geometry().width();
+        QString fault;
+        if (const auto* label = qobject_cast<const QLabel*>(c); label && !label->wordWrap()
+            && !label->text().isEmpty() && !label->text().contains(QLatin1Char('\n')) && label->pixmap().isNull()
+            && width < label->minimumSizeHint().width())
+            fault = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(c);
+                 button && (qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c))
+                 && !button->text().isEmpty() && width < button->sizeHint().width())
+            fault = button->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(c);
+                 combo && !combo->isEditable() && combo->count() > 0) {
+            int widest = 0;
+            for (int i = 0; i < combo->count(); ++i)
+                widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const QRect field =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            if (field.width() < widest)
+                fault = combo->currentText();
+        }
+        if (!fault.isNull())
+            out << QStringLiteral("\"%1\" cut: ").arg(fault) + describe(c, top);
+        lookAtTexts(c, top, out);
+    }
+}
+
 QString sourceDir()
 {
     return QStringLiteral(QUILLARY_SOURCE_DIR "/src");
@@ -100,6 +143,28 @@ QStringList clippedControls(const QWidget* window)
 {
     QStringList out;
     look(window, window, out);
+    return out;
+}
+
+QStringList cutTexts(QWidget* window)
+{
+    QStringList out;
+    QList<QTabWidget*> tabs = window->findChildren<QTabWidget*>();
+    QList<int> shown;
+    for (QTabWidget* t : tabs)
+        shown << t->currentIndex();
+    lookAtTexts(window, window, out);
+    for (QTabWidget* t : tabs)
+        for (int i = 0; i < t->count(); ++i) {
+            if (i == t->currentIndex() || !t->isVisible())
+                continue;
+            t->setCurrentIndex(i);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            lookAtTexts(t->widget(i), window, out);
+        }
+    for (int i = 0; i < tabs.size(); ++i)
+        tabs.at(i)->setCurrentIndex(shown.at(i));
+    out.removeDuplicates();
     return out;
 }
 

@@ -18,6 +18,13 @@ namespace testing {
 // entry names the control, its parent chain and its geometry.
 QStringList clippedControls(const QWidget* window);
 
+// The visible controls of the window whose own text is cut at the size they
+// have: a label (as clippedControls), a check box or option button narrower
+// than its text needs, a list (combo box) that cannot choose narrower than
+// its longest row, on every page of its tab controls. Each entry names the
+// control, its parent chain and its geometry.
+QStringList cutTexts(QWidget* window);
+
 // The size the window's form (the .ui file of the source tree) gives it; an
 // invalid size when the form gives none. A window class without a form of
 // its own name takes the form of the source file that registers it.

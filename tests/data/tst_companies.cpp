@@ -100,7 +100,7 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::newRow("sign-in") << 21 << QStringList{};
         QTest::newRow("backup") << 22 << QStringList{"txtCompanyID=12", "txtCompanyName=Alpha", "txtCompany=/d/Data 12"};
-        QTest::newRow("year change") << 23 << QStringList{"txtCompany=/d/Data 12"};
+        QTest::newRow("year change") << 23 << QStringList{"txtCompanyName=Alpha", "txtCompany=/d/Data 12"};
         QTest::newRow("creation") << 24 << QStringList{"txtCompany=/d/Data 12"};
         QTest::newRow("deletion") << 25 << QStringList{"txtCompany=/d/Data 12", "txtCompanyID=12"};
         QTest::newRow("restore") << 26 << QStringList{"txtCompanyID=12", "txtCompanyName=Alpha", "txtCompany=/d/Data 12"};

@@ -8,6 +8,7 @@
 #include "data/DataFolder.h"
 #include "data/Huffman.h"
 #include "data/SignInThrottle.h"
+#include "data/YearChange.h"
 #include "data/windows/frmCreateCompany.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
@@ -623,6 +624,21 @@ private slots:
         companycreation::setOnCompanyOpened({});
         if (ChildWindow* users = WindowRegistry::find(QStringLiteral("frmUser")))
             users->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A new company is proposed the financial year of today.
+    void proposesTheCurrentYear()
+    {
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        QPointer<frmCreateCompany> w =
+            qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));
+        QVERIFY(w);
+        const yearchange::Year now = yearchange::financialYearOf(QDate::currentDate());
+        QCOMPARE(fixtures::control<QDateEdit>(w, "dtpStartDate")->date(), now.start);
+        QCOMPARE(fixtures::control<QDateEdit>(w, "dtpEndDate")->date(), now.end);
+        w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -11,6 +11,8 @@
 #include "data/SignInThrottle.h"
 #include "data/YearChange.h"
 #include "data/windows/frmChangeFinancialYear.h"
+#include "data/windows/frmSelectCompany.h"
+#include "app/WindowRegistry.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
@@ -18,6 +20,8 @@
 #include "reports/accounts/FinalAccounts.h"
 
 #include <QCryptographicHash>
+#include <QDateEdit>
+#include <QTreeWidget>
 #include <QSqlRecord>
 #include <QFile>
 #include <QLineEdit>
@@ -162,6 +166,62 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QDate, expected);
         QCOMPARE(yearchange::endDateAfterStartChange(from, to), expected);
+    }
+
+    void proposedYears_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("April") << QDate(2026, 4, 1) << QDate(2026, 4, 1) << QDate(2027, 3, 31);
+        QTest::newRow("December") << QDate(2026, 12, 15) << QDate(2026, 4, 1) << QDate(2027, 3, 31);
+        QTest::newRow("March") << QDate(2027, 3, 31) << QDate(2026, 4, 1) << QDate(2027, 3, 31);
+    }
+    // A new company is proposed the financial year of the day; the year after
+    // a year runs from the day after its end, for a year.
+    void proposedYears()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QCOMPARE(yearchange::financialYearOf(day), (yearchange::Year{start, end}));
+        QCOMPARE(yearchange::yearAfter(start.addDays(-1)), (yearchange::Year{start, end}));
+        QCOMPARE(yearchange::yearAfter({}), yearchange::financialYearOf(QDate::currentDate()));
+    }
+
+    // The window shows the chosen company's name, keeps its folder for the
+    // change, and proposes the year after the company's year; before a
+    // choice it proposes the current year.
+    void windowShowsTheNameAndProposesTheNextYear()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        listRow(1, company.folder()); // 01-04-2010 to 31-03-2011
+        QPointer<frmChangeFinancialYear> w = new frmChangeFinancialYear;
+        w->openWith({});
+        w->show();
+        auto* from = fixtures::control<QDateEdit>(w, "dtpStartDate");
+        auto* to = fixtures::control<QDateEdit>(w, "dtpEndDate");
+        const yearchange::Year now = yearchange::financialYearOf(QDate::currentDate());
+        QCOMPARE(from->date(), now.start);
+        QCOMPARE(to->date(), now.end);
+
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdSelectCompany"), Qt::LeftButton);
+        auto* chooser = qobject_cast<frmSelectCompany*>(WindowRegistry::find(QStringLiteral("frmSelectCompany")));
+        QVERIFY(chooser);
+        chooser->list()->setCurrentItem(chooser->list()->topLevelItem(0));
+        QTest::keyClick(chooser->list(), Qt::Key_Return);
+
+        auto* name = fixtures::control<QLineEdit>(w, "txtCompanyName");
+        QVERIFY(name->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Company 1"));
+        QVERIFY(!fixtures::control<QLineEdit>(w, "txtCompany")->isVisible());
+        QCOMPARE(fixtures::control<QLineEdit>(w, "txtCompany")->text(), company.folder());
+        QCOMPARE(from->date(), QDate(2011, 4, 1));
+        QCOMPARE(to->date(), QDate(2012, 3, 31));
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void balancesCarried_data()

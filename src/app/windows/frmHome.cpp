@@ -9,6 +9,7 @@
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
+#include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
 #include "ui_frmHome.h"
 
@@ -385,6 +386,8 @@ void frmHome::ShowPartyVouchers()
 
 void frmHome::cmdOKAlerts_Click()
 {
+    if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+        return;
     // Each list on its own: a failure is reported once and the others still fill.
     for (home::Alert a : home::kAlerts) {
         home::Rows rows;

@@ -36,6 +36,19 @@ void ShowPickerDate(QDateEdit* picker, const QDate& date)
     picker->setDate(date);
 }
 
+void ShowCaseDateInReminders(const CaseBoxes& boxes, const QDate& date)
+{
+    for (const CaseBoxes::Reminder& b : boxes.reminders)
+        if (!b.box->isChecked())
+            ShowPickerDate(b.picker, date);
+}
+
+void RemindersFollowCaseDate(const CaseBoxes& boxes, QDateEdit* caseDate)
+{
+    QObject::connect(caseDate, &QDateEdit::dateChanged, caseDate,
+        [boxes](const QDate& date) { ShowCaseDateInReminders(boxes, date); });
+}
+
 void SetDefaultCaseDates(QDateEdit* caseDate, const QList<QDateEdit*>& others)
 {
     try {

@@ -123,6 +123,13 @@ CaseBoxes CommonCaseBoxes(Form* ui)
 // invalid date leaves the picker as it is.
 void ShowPickerDate(QDateEdit* picker, const QDate& date);
 
+// The reminder pickers whose box is not ticked show the case date: when the
+// case date changes and (ShowCaseDateInReminders) when the window sets its
+// dates. A tick so starts from the case's own date, never from an earlier
+// case's; a box cleared keeps the date its picker shows.
+void RemindersFollowCaseDate(const CaseBoxes& boxes, QDateEdit* caseDate);
+void ShowCaseDateInReminders(const CaseBoxes& boxes, const QDate& date);
+
 // The dates a case window starts with: the case date at the last voucher's,
 // the other pickers at the last transaction's. A failure to read them shows
 // the standard error box and leaves the pickers as they are.

@@ -154,6 +154,7 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
         QDateEdit* p = b.picker;
         connect(b.box, &QCheckBox::toggled, p, [p](bool on) { p->setEnabled(on); });
     }
+    cases::RemindersFollowCaseDate(m_caseBoxes, ui->dtpDate);
 
     // While a new case is entered, its first installment and expiry dates
     // follow the commence date, the advance tick and the number of installments.
@@ -395,6 +396,7 @@ void frmNewCase::ClearCaseWindow()
 void frmNewCase::setDefaultDates()
 {
     cases::SetDefaultCaseDates(ui);
+    cases::ShowCaseDateInReminders(m_caseBoxes, ui->dtpDate->date());
 }
 
 void frmNewCase::DisableCaseFrames()

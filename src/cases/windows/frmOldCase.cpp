@@ -96,6 +96,7 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
         QDateEdit* p = b.picker;
         connect(b.box, &QCheckBox::stateChanged, p, [p](int state) { p->setEnabled(state == Qt::Checked); });
     }
+    cases::RemindersFollowCaseDate(m_caseBoxes, ui->dtpDate);
 
     connect(ui->cmdNew, &QPushButton::clicked, this, [this] { cmdNewClick(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
@@ -198,6 +199,7 @@ void frmOldCase::openWith(const OpenRequest& request)
 void frmOldCase::setDefaultDates()
 {
     cases::SetDefaultCaseDates(ui);
+    cases::ShowCaseDateInReminders(m_caseBoxes, ui->dtpDate->date());
 }
 
 void frmOldCase::setPickerDate(QDateEdit* picker, const QDate& date)

@@ -8,7 +8,9 @@
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/YearChange.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
 
 REGISTER_WINDOW_TRAITS(frmChangeFinancialYear, (WindowTraits{false, false}));
@@ -20,13 +22,13 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent)
     ui->fra->hide();
     ui->ProgressBar1->hide();
     ui->fraUser->clearOnChange(ui->txtCompany);
-    ui->dtpStartDate->setDate(QDate(2009, 4, 1));
-    ui->dtpEndDate->setDate(QDate(2010, 3, 31));
+    proposeYear();
     KeyPreview::install(this, ui->cmdClose);
     connect(ui->cmdSelectCompany, &QPushButton::clicked, this, [this] { cmdSelectCompany_Click(); });
     connect(ui->cmdCreateCompany, &QPushButton::clicked, this, [this] { ChangeFinancialYear(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(ui->dtpStartDate, &QDateEdit::dateChanged, this, [this] { dtpStartDate_Change(); });
+    connect(ui->txtCompany, &QLineEdit::textChanged, this, [this] { proposeYear(); });
 }
 
 frmChangeFinancialYear::~frmChangeFinancialYear() = default;
@@ -54,6 +56,25 @@ void frmChangeFinancialYear::cmdSelectCompany_Click()
     WindowRegistry::open(QStringLiteral("frmSelectCompany"), r);
 }
 
+void frmChangeFinancialYear::proposeYear()
+{
+    // The year after the chosen company's; before a choice, the current year.
+    QDate end;
+    const QString folder = ui->txtCompany->text();
+    if (!folder.isEmpty() && db::isOpen(db::CompaniesDatabase)) {
+        try {
+            for (const companies::CompanyRow& c : companies::listById())
+                if (c.path == folder)
+                    end = c.endDate;
+        } catch (const std::exception& e) {
+            msg::standardError(e);
+        }
+    }
+    const yearchange::Year year = yearchange::yearAfter(end);
+    ui->dtpStartDate->setDate(year.start);
+    ui->dtpEndDate->setDate(year.end);
+}
+
 void frmChangeFinancialYear::dtpStartDate_Change()
 {
     ui->dtpEndDate->setDate(yearchange::endDateAfterStartChange(ui->dtpStartDate->date(), ui->dtpEndDate->date()));
@@ -69,6 +90,8 @@ void frmChangeFinancialYear::ChangeFinancialYear()
         msg::show(QStringLiteral("First Close the Company"), msg::Buttons::Ok, msg::Icon::Critical);
         return;
     }
+    if (!PeriodInOrder(ui->dtpStartDate, ui->dtpEndDate))
+        return;
     if (!OpenCompaniesDatabase())
         return;
     const std::optional<companyaccess::Grant> access = ui->fraUser->ask(ui->txtCompany->text());

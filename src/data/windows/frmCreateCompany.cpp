@@ -8,6 +8,8 @@
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
+#include "data/YearChange.h"
+#include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 #include "ui/KeyFilter.h"
@@ -35,8 +37,10 @@ void refuse(const QString& text, const QString& title = kCaption)
 frmCreateCompany::frmCreateCompany(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmCreateCompany)
 {
     ui->setupUi(this);
-    ui->dtpStartDate->setDate(QDate(2009, 4, 1));
-    ui->dtpEndDate->setDate(QDate(2010, 3, 31));
+    // A new company starts in the financial year of today.
+    const yearchange::Year year = yearchange::financialYearOf(QDate::currentDate());
+    ui->dtpStartDate->setDate(year.start);
+    ui->dtpEndDate->setDate(year.end);
     ui->fraSelectCompany->setVisible(false);
     ui->fraUser->clearOnChange(ui->txtCompany);
     ui->fra->setVisible(false);
@@ -168,6 +172,8 @@ void frmCreateCompany::save()
         refuse(QStringLiteral("Fill up Database Path"));
         return;
     }
+    if (!PeriodInOrder(ui->dtpStartDate, ui->dtpEndDate))
+        return;
     if (ui->txtCompanyID->text().isEmpty())
         return;
 

@@ -7,6 +7,7 @@
 #include "data/Sessions.h"
 #include "platform/MessageBox.h"
 #include "ui/KeyFilter.h"
+#include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
 
 #include <QEvent>
@@ -143,7 +144,7 @@ void frmSession::cmdAdd_Click()
     FillSessionList();
 }
 
-// The name and the Active box must be filled; a session saved as active asks
+// The name and the Active box must be filled, the start not after the end; a session saved as active asks
 // whether it becomes the only active one. False when a box is empty.
 bool frmSession::checkSessionBoxes(bool& onlyActive)
 {
@@ -157,6 +158,8 @@ bool frmSession::checkSessionBoxes(bool& onlyActive)
         ui->txtActive->setFocus();
         return false;
     }
+    if (!PeriodInOrder(ui->dtpStartDate, ui->dtpEndDate))
+        return false;
     if (sessions::asksToMakeActive(ui->txtActive->text()))
         onlyActive = msg::askYesNo(QStringLiteral("Do you want to use this session as active session"), QStringLiteral(" "));
     return true;

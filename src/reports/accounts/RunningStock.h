@@ -46,8 +46,6 @@ enum RunningStockCell {
     RsKey, RsCaseNo, RsParty, RsOpening, RsAdded, RsDue, RsReceived, RsClosing, RsCellCount
 };
 
-inline const QString kReversedPeriodMessage = QStringLiteral("Start Date Can not be greater than end Date");
-
 // The list of the period; the figures written "0.00" from their unrounded
 // values, a Null figure empty. A To date before the From date lists nothing.
 // Throws db::SqlError.

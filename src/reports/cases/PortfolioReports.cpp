@@ -543,11 +543,6 @@ QList<registers::Row> OverallBalanceRows(const QDate& from, const QDate& to)
     return rows;
 }
 
-QString ReversedPeriodMessage()
-{
-    return QStringLiteral("To Date can not be earlier than From Date");
-}
-
 printing::PrintJob UnearnedChargesPrint(const QList<registers::Row>& rows, const QDate& from, const QDate& to,
     const printing::CompanyBlock& company)
 {

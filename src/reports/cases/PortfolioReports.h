@@ -81,9 +81,6 @@ QList<registers::Row> HireMoneyRows(const QDate& from, const QDate& to);
 // amounts unformatted.
 QList<registers::Row> OverallBalanceRows(const QDate& from, const QDate& to);
 
-// The refusal of a reversed period by the hire money details.
-QString ReversedPeriodMessage();
-
 // Reports 703, 702 and 705: T17 the title with the dates of the build, n1
 // the case's VoucherID, T1 on the texts of the list's columns.
 printing::PrintJob UnearnedChargesPrint(const QList<registers::Row>& rows, const QDate& from, const QDate& to,

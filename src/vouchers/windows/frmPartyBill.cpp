@@ -10,6 +10,7 @@
 #include "ui/ComboFill.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
+#include "ui/PeriodCheck.h"
 #include "ui/PickLists.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
@@ -244,6 +245,8 @@ void frmPartyBill::SetDefaultBillPeriod()
 
 void frmPartyBill::OKClicked()
 {
+    if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+        return;
     const qint64 salesman = GetComboItemData(ui->cboAccountName);
     const QDate from = ui->dtpFromDate->date();
     const QDate to = ui->dtpToDate->date();

@@ -3,8 +3,7 @@
 // larger than the work area), with every control in sight; closed, it hands
 // the front back to the window that was in front before it.
 
-#include "../../vouchers/windows/VoucherWindowFixtures.h"
-#include "app/MdiMain.h"
+#include "MainWindowFixture.h"
 #include "app/MenuTree.h"
 #include "common/WindowGeometry.h"
 #include "ui/WindowKeys.h"
@@ -40,36 +39,25 @@ private slots:
     void maximisedWindowStaysMaximised();
 
 private:
-    std::unique_ptr<wfix::WindowTestCompany> m_company;
-    std::unique_ptr<MdiMain> m_main;
+    std::unique_ptr<mainfix::SignedInMain> m_signedIn;
+    MdiMain* m_main = nullptr;
 };
 
 void tst_MenuWindows::initTestCase()
 {
-    m_company = std::make_unique<wfix::WindowTestCompany>();
-    m_main = std::make_unique<MdiMain>();
     // A laptop's screen: the work area is lower than the forms of most
     // windows with their title bars.
-    m_main->resize(1366, 728);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-    m_main->onSignedIn(QStringLiteral("Sunrise Finance"));
+    m_signedIn = std::make_unique<mainfix::SignedInMain>(QSize(1366, 728));
+    QVERIFY(m_signedIn->exposed());
+    m_main = m_signedIn->main();
     m_main->runMenuItem(QStringLiteral("mnuShowHomeScreen"));
     QVERIFY(WindowRegistry::find(QStringLiteral("frmHome")));
 }
 
 void tst_MenuWindows::cleanupTestCase()
 {
-    {
-        testing::MessageRecorder boxes;
-        WindowRegistry::closeCompanyWindows();
-        for (ChildWindow* w : WindowRegistry::openWindows())
-            if (w)
-                closeChildWindow(w);
-        flushDeletes();
-    }
-    m_main.reset();
-    m_company.reset();
+    m_main = nullptr;
+    m_signedIn.reset();
 }
 
 void tst_MenuWindows::opensInFrontAtItsFormSize_data()

@@ -16,6 +16,10 @@
 #include "vouchers/windows/frmExpenseVoucher.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QtTest>
 
@@ -63,6 +67,29 @@ template <typename W> W* openWindow(const char* name)
 class TestCaseVoucherWindows : public QObject {
     Q_OBJECT
     std::unique_ptr<ClosureCompany> company;
+
+    // A closing of the case that the refund and the rebate settle, entered
+    // by keys up to Save: receipts leave 1,337.30 on the case and the hirer
+    // owes 250.00 beyond it. Null when the window did not come up.
+    frmCloseCase* enterSettledClosing()
+    {
+        addReceipt(210, 5, QStringLiteral("2024-08-10"), 7562.70, {{1002, 1000}});
+        auto* w = openWindow<frmCloseCase>("frmCloseCase");
+        if (!w || !activate(w))
+            return nullptr;
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
+        child<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("9"));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        if (child<QLineEdit>(w, "txtCaseBalance")->text() != QLatin1String("1,337.30"))
+            return nullptr;
+        child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("309.12"));
+        child<QCheckBox>(w, "chkRebateHireCharges")->setChecked(true);
+        child<QLineEdit>(w, "txtRebateAmount")->setText(QStringLiteral("1278.18"));
+        return w;
+    }
 
 private slots:
     void init() { company = std::make_unique<ClosureCompany>(); }
@@ -356,22 +383,9 @@ private slots:
 
     void settledClosingShowsNocAndForm35Apart()
     {
-        // Receipts leave 1,337.30 on the case and the hirer owes 250.00
-        // beyond it, which the refund and the rebate settle.
-        addReceipt(210, 5, QStringLiteral("2024-08-10"), 7562.70, {{1002, 1000}});
         testing::MessageRecorder boxes;
-        QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
-        QVERIFY(activate(w));
-        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
-        child<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("9"));
-        child<QLineEdit>(w, "txtCaseNo")->setFocus();
-        type(kCaseNo);
-        press(Qt::Key_Return);
-        QCOMPARE(child<QLineEdit>(w, "txtCaseBalance")->text(), QStringLiteral("1,337.30"));
-        child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
-        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("309.12"));
-        child<QCheckBox>(w, "chkRebateHireCharges")->setChecked(true);
-        child<QLineEdit>(w, "txtRebateAmount")->setText(QStringLiteral("1278.18"));
+        QPointer<frmCloseCase> w = enterSettledClosing();
+        QVERIFY(w);
         boxes.clear();
         boxes.answer(msg::Answer::Ok);
         boxes.answer(msg::Answer::Yes); // print the NOC
@@ -389,6 +403,42 @@ private slots:
         QCOMPARE(shown, (QStringList{closure::kNocLayout, closure::kForm35Layout}));
         QVERIFY(w);
         QCOMPARE(child<QLineEdit>(w, "txtCaseNo")->text(), kCaseNo);
+    }
+
+    // In the main window the printouts of a settled closing come up in front
+    // of the closing window, also once the desktop hands the main window
+    // back after the closing's message boxes.
+    void viewersOfTheClosingComeInFront()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1280, 900);
+        WindowRegistry::setHost(area);
+        const auto noHost = qScopeGuard([] { WindowRegistry::setHost(nullptr); });
+        QVERIFY(activate(&main));
+        QPointer<frmCloseCase> w;
+        {
+            testing::MessageRecorder boxes;
+            w = enterSettledClosing();
+        }
+        QVERIFY(w);
+        child<QPushButton>(w, "cmdSave")->setFocus();
+        {
+            ActivatingBoxes boxes;
+            child<QPushButton>(w, "cmdSave")->click();
+            QCOMPARE(boxes.texts.size(), 2);
+        }
+        // The last box has gone: the desktop activates the main window again.
+        QVERIFY(activate(&main));
+        flush();
+        QMdiSubWindow* front = area->currentSubWindow();
+        QVERIFY(front);
+        auto* viewer = qobject_cast<frmCRViewer*>(front->widget());
+        QVERIFY2(viewer, qPrintable(front->widget()->objectName()));
+        QCOMPARE(viewer->reportRequest().file, closure::kForm35Layout);
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), front);
+        QVERIFY(w);
     }
 
     void closingAsksOnlyAfterAnEnter()

@@ -291,6 +291,9 @@ private slots:
     void listOpensOnlyWhenAsked();
     void closesWithAFocusedControl_data();
     void closesWithAFocusedControl();
+    void enterOnASingleMatchPicksIt_data();
+    void enterOnASingleMatchPicksIt();
+    void articleTabKeysGoWhereTheFocusIs();
 
 private:
     void typePlan(frmNewCase* w, const QString& method, const QString& loan, const QString& count,
@@ -1602,12 +1605,17 @@ void TestFrmNewCase::nothingCarriedIntoTheNextCase()
         boxes.answer(msg::Answer::Yes);
         f.cmdClose->click();
     }
-    // The dates a window opened now would show.
+    // The dates a window opened now would show; the reminder dates at the
+    // new case's date, not at the last case's.
+    const QStringList reminders{"dtpClearanceDate", "dtpEndorsedDate", "dtpRepossessionDate", "dtpReleaseDate",
+        "dtpRenewalDate", "dtpValidUpto", "dtpFitnessPassedUpto", "dtpRoadTaxPaidUpto"};
     QMap<QString, QDate> defaults = pickerDates(w);
+    QDateEdit caseFresh;
+    const QDate caseDate = SetPickerToLastVoucherDate(&caseFresh);
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         QDateEdit fresh;
-        if (it.key() == QLatin1String("dtpDate"))
-            it.value() = SetPickerToLastVoucherDate(&fresh);
+        if (it.key() == QLatin1String("dtpDate") || reminders.contains(it.key()))
+            it.value() = caseDate;
         else if (it.key() != QLatin1String("dtpInstallmentDate") && it.key() != QLatin1String("dtpPDCDate"))
             it.value() = SetPickerToLastTranDate(&fresh);
     }
@@ -1628,6 +1636,17 @@ void TestFrmNewCase::nothingCarriedIntoTheNextCase()
     QCOMPARE(pickerDates(w), defaults);
     QCOMPARE(f.LV4->topLevelItem(0)->checkState(0), Qt::Unchecked);
     QCOMPARE(f.txtNoOfInstallments->text(), QString());
+
+    // The next case's own date: the Article tab's dates follow it, and a
+    // ticked one keeps the date it shows.
+    const QDate next = caseDate.addDays(60);
+    f.dtpDate->setDate(next);
+    for (const QString& name : reminders)
+        QCOMPARE(child<QDateEdit>(w, qPrintable(name))->date(), next);
+    child<QCheckBox>(w, "chkClearanceDate")->setChecked(true);
+    f.dtpDate->setDate(next.addDays(2));
+    QCOMPARE(child<QDateEdit>(w, "dtpClearanceDate")->date(), next);
+    QCOMPARE(child<QDateEdit>(w, "dtpEndorsedDate")->date(), next.addDays(2));
 }
 
 void TestFrmNewCase::installmentDatesFollowWithoutEnter()
@@ -1719,6 +1738,66 @@ void TestFrmNewCase::listOpensOnlyWhenAsked()
     flush();
     QVERIFY(popupShown(combo));
     combo->hidePopup();
+}
+
+void TestFrmNewCase::enterOnASingleMatchPicksIt_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("article") << "cboArticleName" << 1 << "tra" << "Tractor";
+    QTest::newRow("make") << "cboMake" << 1 << "Mah" << "Mahindra";
+    QTest::newRow("dealer") << "cboDealerName" << 1 << "sin" << "Singh Motors";
+}
+
+// A list of stored rows: the start of one row typed and Enter takes that
+// row, as it is stored, and moves on.
+void TestFrmNewCase::enterOnASingleMatchPicksIt()
+{
+    QFETCH(QString, list);
+    QFETCH(int, tab);
+    QFETCH(QString, typed);
+    QFETCH(QString, picked);
+    testing::MessageRecorder boxes;
+    storeFullCase();
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    f.SSTab1->setCurrentIndex(tab);
+    auto* combo = w->findChild<QComboBox*>(list);
+    QVERIFY(combo);
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(combo, typed);
+    press(Qt::Key_Return);
+    QCOMPARE(combo->currentText(), picked);
+    QVERIFY(QApplication::focusWidget() != combo);
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+// From the article list by Tab: New Article, Clearance Date and Make take the
+// focus in that order, and what is typed lands where the focus is.
+void TestFrmNewCase::articleTabKeysGoWhereTheFocusIs()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    f.SSTab1->setCurrentIndex(1);
+    auto* article = child<QComboBox>(w, "cboArticleName");
+    article->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(article, QStringLiteral("Motor Cycle"));
+    const QStringList order{"chkNewArticle", "chkClearanceDate", "cboMake", "cboModel", "txtEngineNo"};
+    for (const QString& next : order) {
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), next);
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("E-77"));
+    QCOMPARE(child<QLineEdit>(w, "txtEngineNo")->text(), QStringLiteral("E-77"));
+    QCOMPARE(article->currentText(), QStringLiteral("Motor Cycle"));
+    QCOMPARE(child<QComboBox>(w, "cboMake")->currentText(), QString());
 }
 
 void TestFrmNewCase::closesWithAFocusedControl_data()

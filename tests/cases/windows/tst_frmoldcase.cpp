@@ -427,15 +427,32 @@ void TestFrmOldCase::nothingCarriedIntoTheNextCase()
     QCOMPARE(w->state(), frmOldCase::State::NewEntry);
     for (QCheckBox* tick : w->findChildren<QCheckBox*>())
         QVERIFY2(!tick->isChecked(), qPrintable(tick->objectName()));
+    const QStringList reminders{"dtpClearanceDate", "dtpEndorsedDate", "dtpRepossessionDate", "dtpReleaseDate",
+        "dtpRenewalDate", "dtpValidUpto", "dtpFitnessPassedUpto", "dtpRoadTaxPaidUpto"};
+    auto* caseDate = find<QDateEdit>(w, "dtpDate");
+    QDateEdit caseFresh;
+    QCOMPARE(caseDate->date(), SetPickerToLastVoucherDate(&caseFresh));
+    // The reminder dates start at the new case's date; the others as the
+    // window opened.
     for (QDateEdit* picker : w->findChildren<QDateEdit*>()) {
+        if (picker == caseDate)
+            continue;
         QDateEdit fresh;
-        const QDate expected = picker->objectName() == QLatin1String("dtpDate") ? SetPickerToLastVoucherDate(&fresh)
-                                                                                 : SetPickerToLastTranDate(&fresh);
+        const QDate expected =
+            reminders.contains(picker->objectName()) ? caseDate->date() : SetPickerToLastTranDate(&fresh);
         QCOMPARE(picker->date(), expected);
     }
-    for (const char* name : {"dtpClearanceDate", "dtpEndorsedDate", "dtpRepossessionDate", "dtpReleaseDate",
-             "dtpRenewalDate", "dtpValidUpto", "dtpFitnessPassedUpto", "dtpRoadTaxPaidUpto"})
-        QVERIFY2(!find<QDateEdit>(w, name)->isEnabled(), name);
+    for (const QString& name : reminders)
+        QVERIFY2(!find<QDateEdit>(w, qPrintable(name))->isEnabled(), qPrintable(name));
+    // They follow the case date until their box is ticked.
+    const QDate typed = caseDate->minimumDate().addDays(40);
+    caseDate->setDate(typed);
+    auto* clearance = find<QDateEdit>(w, "dtpClearanceDate");
+    QCOMPARE(clearance->date(), typed);
+    find<QCheckBox>(w, "chkClearanceDate")->setChecked(true);
+    caseDate->setDate(typed.addDays(5));
+    QCOMPARE(clearance->date(), typed);
+    QCOMPARE(find<QDateEdit>(w, "dtpEndorsedDate")->date(), typed.addDays(5));
 }
 
 void TestFrmOldCase::enterKeys_data()

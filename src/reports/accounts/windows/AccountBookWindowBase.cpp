@@ -3,6 +3,7 @@
 #include "reports/accounts/windows/AccountSearchBox.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -36,7 +37,7 @@ void AccountBookWindowBase::setUpBook(const Controls& controls, DayBookRowsModel
 
     connect(controls.dtpFromDate, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
     connect(controls.dtpToDate, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
-    connect(controls.cmdOK, &QPushButton::clicked, this, [this] { m_own->run([this] { OK(); }); });
+    connect(controls.cmdOK, &QPushButton::clicked, this, [this] { m_own->run([this] { buildInPeriod(); }); });
     connect(controls.cmdPrint, &QPushButton::clicked, this, [this] { m_own->run([this] { Print(); }); });
     connect(controls.cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(controls.lv1, &QTableView::doubleClicked, this, [this] { OpenSelectedVoucher(m_controls.lv1, m_model); });
@@ -90,8 +91,16 @@ void AccountBookWindowBase::activated()
 {
     const bool back = m_own->isReturn();
     // A printout still running shows the list as it is: no rebuild under it.
+    // A period out of order is refused again (the window's own box is no
+    // return, so its closing brings no second refusal).
     if (back && hasAccount() && !m_build->isPrinting())
-        m_own->run([this] { OK(); });
+        m_own->run([this] { buildInPeriod(); });
+}
+
+void AccountBookWindowBase::buildInPeriod()
+{
+    if (PeriodInOrder(m_controls.dtpFromDate, m_controls.dtpToDate))
+        OK();
 }
 
 void AccountBookWindowBase::dateChanged()

@@ -111,6 +111,8 @@ private:
     bool hasAccount() const;
     void activated();
     void dateChanged();
+    // OK() for a period in order (PeriodInOrder).
+    void buildInPeriod();
 
     Controls m_controls;
     std::unique_ptr<accountreports::OwnHandlers> m_own;

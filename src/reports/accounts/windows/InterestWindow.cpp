@@ -2,6 +2,7 @@
 
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
+#include "ui/PeriodCheck.h"
 #include "ui/PickLists.h"
 #include "reports/accounts/windows/TextRowsModel.h"
 #include "ui/DatePickers.h"
@@ -44,7 +45,10 @@ void InterestWindow::setUpInterestWindow(const Controls& controls, TextRowsModel
     connect(c.txtAccountName, &QLineEdit::textChanged, this, [this] { searchAccounts(); });
     connect(c.lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { pickAccount(); });
     connect(c.lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { drillDown(index.row()); });
-    connect(c.cmdOK, &QPushButton::clicked, this, [this] { runGuarded(); });
+    connect(c.cmdOK, &QPushButton::clicked, this, [this] {
+        if (PeriodInOrder(c.dtpFromDate, c.dtpToDate))
+            runGuarded();
+    });
     connect(c.cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(c.dtpFromDate, &QDateEdit::dateChanged, this, [this] { inputChanged(); });
     connect(c.dtpToDate, &QDateEdit::dateChanged, this, [this] { inputChanged(); });
@@ -104,7 +108,7 @@ void InterestWindow::watchActivation(QMdiSubWindow* frame)
 
 void InterestWindow::Form_Activate()
 {
-    if (accountChosen())
+    if (accountChosen() && PeriodOrdered(c.dtpFromDate, c.dtpToDate))
         runGuarded();
 }
 

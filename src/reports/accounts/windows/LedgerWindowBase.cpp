@@ -6,6 +6,7 @@
 #include "reports/accounts/windows/LedgerTableModel.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -103,14 +104,15 @@ void LedgerWindowBase::datesChanged()
 void LedgerWindowBase::Activated()
 {
     // A build still running is as fresh as the one this would start.
-    if (m_busy || m_build->isBuilding() || m_c.txtAccountID->text().isEmpty())
+    if (m_busy || m_build->isBuilding() || m_c.txtAccountID->text().isEmpty()
+        || !PeriodOrdered(m_c.dtpFromDate, m_c.dtpToDate))
         return;
     OkClicked();
 }
 
 void LedgerWindowBase::OkClicked()
 {
-    if (m_busy)
+    if (m_busy || !PeriodInOrder(m_c.dtpFromDate, m_c.dtpToDate))
         return;
     m_c.txtTotalDr->clear();
     m_c.txtTotalCr->clear();

@@ -2,11 +2,13 @@
 
 #include "platform/MessageBox.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QDateEdit>
 #include <QTreeView>
 
 void StockListWindow::setUpList(QTreeView* lv1, QList<TextRowsModel::Column> columns, QPushButton* cmdOK,
@@ -18,7 +20,12 @@ void StockListWindow::setUpList(QTreeView* lv1, QList<TextRowsModel::Column> col
     m_build = new BackgroundBuild(this);
     m_build->setErrorTail(msg::Tail::TrailingBlank);
     m_build->setControls({lv1, cmdOK, cmdPrint});
-    connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
+    // A list over a period is built only for a period in order.
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (PeriodInOrder(findChild<QDateEdit*>(QStringLiteral("dtpFromDate")),
+                findChild<QDateEdit*>(QStringLiteral("dtpToDate"))))
+            OK();
+    });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(lv1, &QTreeView::doubleClicked, this, [this] { OpenSelected(); });

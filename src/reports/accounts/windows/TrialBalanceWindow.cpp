@@ -8,6 +8,7 @@
 #include "reports/accounts/GroupDetailsRows.h"
 #include "reports/accounts/TrialBalanceRows.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -302,6 +303,8 @@ void TrialBalanceWindow::activated()
 
 void TrialBalanceWindow::OK()
 {
+    if (!PeriodInOrder(m_from, m_to))
+        return;
     try {
         build();
     } catch (const std::exception& e) {

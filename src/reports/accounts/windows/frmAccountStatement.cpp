@@ -14,11 +14,6 @@ using namespace accountreports;
 
 REGISTER_WINDOW(frmAccountStatement);
 
-namespace {
-const QString kDateOrderMessage = QStringLiteral("Start Date Can not be greater than end Date");
-const QString kDateOrderTitle = QStringLiteral("Invalid Date Selection");
-} // namespace
-
 frmAccountStatement::frmAccountStatement(QWidget* parent)
     : AccountBookWindowBase(parent), ui(new Ui::frmAccountStatement)
 {
@@ -38,11 +33,6 @@ void frmAccountStatement::OK()
 {
     const QDate from = ui->dtpFromDate->date();
     const QDate to = ui->dtpToDate->date();
-    if (to < from) {
-        msg::show(kDateOrderMessage, msg::Buttons::Ok, msg::Icon::Critical, kDateOrderTitle);
-        FocusDateBox(ui->dtpFromDate);
-        return;
-    }
     ui->txtTotalDr->clear();
     ui->txtTotalCr->clear();
     ui->txtBalance->clear();

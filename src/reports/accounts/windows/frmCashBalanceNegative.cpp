@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/DailyCashBalance.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
 
 using namespace accountreports;
@@ -50,6 +51,8 @@ void frmCashBalanceNegative::showEvent(QShowEvent* event)
 
 void frmCashBalanceNegative::ListCashBalances()
 {
+    if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+        return;
     ui->lv1->clear();
     try {
         const Rows rows = accountreports::ListCashBalances(CashBalanceShow(ui->cboShow->currentIndex()),

@@ -7,6 +7,7 @@
 #include "reports/accounts/windows/DayBookRowsModel.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -32,11 +33,16 @@ frmDayBookTotal::frmDayBookTotal(QWidget* parent)
     ui->cboSearch2->addItems(DayBookOperators());
 
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] {
+        if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+            return;
         m_follows = true;
         ui->cmdOK->setEnabled(false);
         m_own->run([this] { BuildDayBook(); });
     });
-    connect(ui->cmdSearch, &QPushButton::clicked, this, [this] { m_own->run([this] { BuildDayBook(); }); });
+    connect(ui->cmdSearch, &QPushButton::clicked, this, [this] {
+        if (PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+            m_own->run([this] { BuildDayBook(); });
+    });
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { m_own->run([this] { Print(); }); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(ui->lv1, &QTableView::doubleClicked, this, [this] { OpenSelectedVoucher(ui->lv1, m_model); });

@@ -8,6 +8,7 @@
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
@@ -135,7 +136,7 @@ QList<qint64> frmLedgerContinous::tickedIds() const
 
 void frmLedgerContinous::OkClicked()
 {
-    if (m_busy)
+    if (m_busy || !PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
         return;
     m_busy = true;
     m_built.clear();

@@ -7,6 +7,7 @@
 #include "reports/accounts/windows/DayBookRowsModel.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
@@ -78,6 +79,8 @@ void frmPaymentRegister::showEvent(QShowEvent* event)
 
 void frmPaymentRegister::QueryVoucherRegister()
 {
+    if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+        return;
     try {
         const QString title = ui->lblHeader->text();
         const QDate from = ui->dtpFromDate->date();

@@ -9,6 +9,7 @@
 #include "reports/cases/windows/KeyedList.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
@@ -58,12 +59,10 @@ void frmRuuningStockDetails::showEvent(QShowEvent* event)
 
 void frmRuuningStockDetails::FillRunningStockList()
 {
+    if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+        return;
     const QDate from = ui->dtpFromDate->date();
     const QDate to = ui->dtpToDate->date();
-    if (to < from) {
-        msg::info(kReversedPeriodMessage);
-        return;
-    }
     const qint64 session = shared::CurrentSessionID;
     try {
         m_build->run<Rows>(

@@ -9,6 +9,7 @@
 #include "reports/cases/windows/KeyedList.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
@@ -63,6 +64,8 @@ void frmServiceTaxReport::showEvent(QShowEvent* event)
 
 void frmServiceTaxReport::FillServiceTaxList()
 {
+    if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+        return;
     const ServiceTaxQuery query{ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->cboSearch->currentText(),
         ui->txtSearch->text(), ui->cboSearch1->currentText(), ui->txtSearch1->text()};
     try {

@@ -4,6 +4,7 @@
 #include "reports/accounts/windows/AccountFinder.h"
 #include "reports/cases/CaseReports.h"
 #include "ui/DatePickers.h"
+#include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>
@@ -142,6 +143,8 @@ void CaseReportFrame::OkClicked()
     if (m_busy)
         return;
     busy([this] {
+        if (!PeriodInOrder(m_c.dtpFromDate, m_c.dtpToDate))
+            return;
         m_c.txtTotalDr->clear();
         m_c.txtTotalCr->clear();
         m_c.txtBalance->clear();
@@ -162,7 +165,7 @@ void CaseReportFrame::Activated()
         m_awayForBox = false;
         return;
     }
-    if (m_busy || m_c.txtAccountID->text().isEmpty())
+    if (m_busy || m_c.txtAccountID->text().isEmpty() || !PeriodOrdered(m_c.dtpFromDate, m_c.dtpToDate))
         return;
     OkClicked();
 }

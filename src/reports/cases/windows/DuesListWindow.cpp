@@ -8,6 +8,7 @@
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
@@ -123,6 +124,8 @@ void DuesListWindow::RunCaseQuery()
 
 void DuesListWindow::startBuild(bool query, bool paged)
 {
+    if (!PeriodInOrder(m_from, m_to))
+        return;
     const dues::Search first{m_search->currentText(), m_searchText->text()};
     const dues::Search second{m_search1->currentText(), m_searchText1->text()};
     const dues::ListKind kind = m_kind;

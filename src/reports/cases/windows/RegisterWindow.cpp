@@ -9,6 +9,7 @@
 #include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
+#include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
@@ -165,7 +166,7 @@ void RegisterWindow::printRows(const QList<registers::Row>& rows, const QDate& f
 
 void RegisterWindow::LoadResults()
 {
-    if (!readyToList())
+    if (!readyToList() || !PeriodInOrder(m_from, m_to))
         return;
     try {
         const registers::Query q = currentQuery();

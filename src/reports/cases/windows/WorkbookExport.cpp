@@ -43,11 +43,19 @@ QString chosenPath(QWidget* parent, const QString& reportName)
     return path;
 }
 
+// Where the workbook was saved, and why it was not opened.
+QString notOpenedText(const QString& path)
+{
+    return QStringLiteral("The workbook was saved as %1\r\nNo program is set up to open .xlsx files, so it was not "
+                          "opened.")
+        .arg(path);
+}
+
 void opened(const QString& path)
 {
     lastFolder() = QFileInfo(path).absolutePath();
     if (!cases::OpenAttachment(path))
-        msg::show(QStringLiteral("Unable to open target file."), msg::Buttons::Ok, msg::Icon::Information);
+        msg::show(notOpenedText(path), msg::Buttons::Ok, msg::Icon::Information);
 }
 
 } // namespace

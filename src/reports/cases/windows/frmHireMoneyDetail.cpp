@@ -3,9 +3,6 @@
 
 #include "app/WindowRegistry.h"
 #include "reports/cases/PortfolioReports.h"
-#include "platform/MessageBox.h"
-
-#include <QDateEdit>
 
 REGISTER_WINDOW(frmHireMoneyDetail);
 
@@ -21,11 +18,3 @@ frmHireMoneyDetail::~frmHireMoneyDetail()
     delete ui;
 }
 
-bool frmHireMoneyDetail::readyToList()
-{
-    if (m_to->date() < m_from->date()) {
-        msg::info(portfolio::ReversedPeriodMessage());
-        return false;
-    }
-    return true;
-}

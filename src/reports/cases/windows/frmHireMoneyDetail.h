@@ -1,5 +1,6 @@
 #pragma once
-// The hire money details of every case over a period; a reversed period is refused. Print draws report 702.
+// The hire money details of every case over a period (a reversed period is
+// refused, as by every register). Print draws report 702.
 
 #include "reports/cases/windows/PeriodSummaryWindow.h"
 
@@ -15,8 +16,6 @@ public:
 
     Ui::frmHireMoneyDetail* form() const { return ui; }
 
-protected:
-    bool readyToList() override;
 private:
     Ui::frmHireMoneyDetail* ui;
 };

@@ -12,6 +12,7 @@
 #include "ui/BackgroundBuild.h"
 #include "ui/PageBar.h"
 #include "reports/Paging.h"
+#include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>
@@ -120,6 +121,8 @@ void frmPDCList::showEvent(QShowEvent* event)
 
 void frmPDCList::LoadPdcList()
 {
+    if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
+        return;
     const pdc::PdcSearch search{ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->txtSearch->text(),
         ui->txtSearch1->text(), ui->txtSearch2->text()};
     try {

@@ -111,6 +111,7 @@ void tst_TrialBalanceWindows::failedBuildClearsTheList()
     testing::MessageRecorder boxes;
     TrialBalanceWindow* w = openActive<TrialBalanceWindow>(QStringLiteral("frmTrialBalanceConsolidated"));
     QVERIFY(w);
+    control<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
     control<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 10));
     w->OK();
     QCOMPARE(w->list()->topLevelItemCount(), 3);

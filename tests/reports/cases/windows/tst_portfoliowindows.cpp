@@ -14,6 +14,7 @@
 #include "reports/cases/windows/frmOtherBalanceReport.h"
 #include "reports/cases/windows/frmStatusReport.h"
 #include "ui/windows/frmCRViewer.h"
+#include "ui/PeriodCheck.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -187,7 +188,7 @@ void tst_PortfolioWindows::hireMoneyRefusesAReversedPeriod()
     setDate(w, "dtpFromDate", portfoliofix::kTo);
     setDate(w, "dtpToDate", portfoliofix::kFrom);
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(boxes.lastText(), QStringLiteral("To Date can not be earlier than From Date"));
+    QCOMPARE(boxes.lastText(), kPeriodOrderText);
     auto* lv1 = child<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 0);
     setDate(w, "dtpFromDate", portfoliofix::kFrom);
@@ -204,11 +205,13 @@ void tst_PortfolioWindows::overallBalancesTotalsAndPrint()
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmOtherBalanceReport>("frmOtherBalanceReport");
     QVERIFY(w);
-    // A reversed period is not refused here.
+    // A reversed period is refused, as in every window with a period.
     setDate(w, "dtpFromDate", portfoliofix::kTo);
     setDate(w, "dtpToDate", portfoliofix::kFrom);
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 5);
+    QCOMPARE(boxes.lastText(), kPeriodOrderText);
+    QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
+    boxes.clear();
     setDate(w, "dtpFromDate", portfoliofix::kFrom);
     setDate(w, "dtpToDate", portfoliofix::kTo);
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);

@@ -306,13 +306,15 @@ void tst_RegisterWindows::exportSavesWhereChosenAndOpens_data()
     QTest::newRow("saved and opened") << "April.xlsx" << true << "April.xlsx" << QStringList();
     QTest::newRow("extension added") << "April" << true << "April.xlsx" << QStringList();
     QTest::newRow("no program: saved, and the user told")
-        << "April.xlsx" << false << "April.xlsx" << QStringList{"Unable to open target file."};
+        << "April.xlsx" << false << "April.xlsx"
+        << QStringList{"The workbook was saved as %1\r\nNo program is set up to open .xlsx files, so it was not opened."};
     QTest::newRow("cancelled") << "" << true << "" << QStringList();
 }
 
 // The register's Print exports the list: the save dialog proposes the
 // report's name, the workbook lands where the user chose and the desktop's
-// program opens it; without such a program the user hears of it.
+// program opens it; without such a program the user hears where it was saved
+// and why it was not opened (%1 in a message: the written file).
 void tst_RegisterWindows::exportSavesWhereChosenAndOpens()
 {
     QFETCH(QString, chosen);
@@ -343,6 +345,8 @@ void tst_RegisterWindows::exportSavesWhereChosenAndOpens()
     QStringList shown;
     for (const msg::Shown& b : boxes.shown())
         shown << b.text;
+    for (QString& m : messages)
+        m = m.arg(folder.filePath(written));
     QCOMPARE(shown, messages);
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     if (written.isEmpty()) {
