@@ -90,13 +90,7 @@ frmDayBookTotal::Inputs frmDayBookTotal::currentInputs() const
 
 bool frmDayBookTotal::booksChanged() const
 {
-    if (!m_stampKnown || currentInputs() != m_inputs)
-        return true;
-    try {
-        return db::changeStamp(db::CompanyDatabase) != m_stamp;
-    } catch (const std::exception&) {
-        return true;
-    }
+    return m_stamp.changed(db::CompanyDatabase, currentInputs());
 }
 
 void frmDayBookTotal::BuildDayBook()
@@ -111,10 +105,7 @@ void frmDayBookTotal::BuildDayBook()
     search.op = inputs.op;
     search.amount = inputs.amount;
     try {
-        // The stamp before the read: a change made while it runs is seen at the next return.
-        m_stamp = db::changeStamp(db::CompanyDatabase);
-        m_stampKnown = true;
-        m_inputs = inputs;
+        m_stamp.started(db::CompanyDatabase, inputs);
         auto filled = std::make_shared<bool>(false);
         m_build->run<LineList>(
             m_build->isLarge(search.from, search.to), [search] { return accountreports::BuildDayBook(search); },
@@ -129,10 +120,10 @@ void frmDayBookTotal::BuildDayBook()
             [this, filled] {
                 // A failed build is tried again at the next return.
                 if (!*filled)
-                    m_stampKnown = false;
+                    m_stamp.forget();
             });
     } catch (const std::exception& e) {
-        m_stampKnown = false;
+        m_stamp.forget();
         msg::standardError(e);
     }
 }

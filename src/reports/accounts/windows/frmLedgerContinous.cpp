@@ -3,6 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "ui/BackgroundBuild.h"
@@ -11,6 +12,8 @@
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <memory>
 
 REGISTER_WINDOW(frmLedgerContinous);
 
@@ -118,8 +121,15 @@ void frmLedgerContinous::invalidate()
         return;
     m_build->drop();
     m_built.clear();
+    m_stamp.forget();
     ui->cmdOK->setEnabled(true);
     ui->cmdPrint->setEnabled(true);
+}
+
+frmLedgerContinous::Inputs frmLedgerContinous::currentInputs() const
+{
+    return {m_kind, tickedIds(), ui->dtpFromDate->date(), ui->dtpToDate->date(),
+        m_kind == ledger::ChoiceKind::Groups && ui->chkRemove->checkState() != Qt::Unchecked};
 }
 
 QList<qint64> frmLedgerContinous::tickedIds() const
@@ -156,6 +166,9 @@ void frmLedgerContinous::OkClicked()
         }
         const QDate from = ui->dtpFromDate->date();
         const QDate to = ui->dtpToDate->date();
+        ++m_builds;
+        m_stamp.started(db::CompanyDatabase, currentInputs());
+        auto filled = std::make_shared<bool>(false);
         m_build->run<QList<ledger::AccountLedger>>(
             m_build->isLarge(from, to),
             [kind, accounts, groups, from, to, skipZero] {
@@ -163,7 +176,8 @@ void frmLedgerContinous::OkClicked()
                     kind == ledger::ChoiceKind::Groups ? ledger::AccountsOfGroups(groups) : accounts;
                 return ledger::BuildContinuousLedger(chosen, from, to, skipZero);
             },
-            [this](QList<ledger::AccountLedger>& built) {
+            [this, filled](QList<ledger::AccountLedger>& built) {
+                *filled = true;
                 m_built = std::move(built);
                 if (!m_built.isEmpty()) {
                     const ledger::AccountLedger& last = m_built.last();
@@ -174,8 +188,14 @@ void frmLedgerContinous::OkClicked()
                     ui->txtBalance->setText(last.ledger.balanceText);
                 }
                 ui->cmdOK->setEnabled(false);
+            },
+            [this, filled] {
+                // A failed build is tried again at the next return.
+                if (!*filled)
+                    m_stamp.forget();
             });
     } catch (const std::exception& e) {
+        m_stamp.forget();
         msg::standardError(e);
     }
     m_busy = false;
@@ -206,6 +226,9 @@ void frmLedgerContinous::Activated()
 {
     // A build still running is as fresh as the one this would start.
     if (m_busy || m_build->isBuilding() || ui->txtAccountID->text().isEmpty())
+        return;
+    // Ledgers that show the books as they are stay.
+    if (!m_built.isEmpty() && !m_stamp.changed(db::CompanyDatabase, currentInputs()))
         return;
     OkClicked();
 }
