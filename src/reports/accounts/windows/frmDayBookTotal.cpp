@@ -110,7 +110,7 @@ void frmDayBookTotal::BuildDayBook()
         m_build->run<LineList>(
             m_build->isLarge(search.from, search.to), [search] { return accountreports::BuildDayBook(search); },
             [this, search, filled](LineList& list) {
-                m_model->setRows(std::move(list.rows));
+                m_model->setLines(std::move(list.rows));
                 ui->txtTotalDr->setText(GroupedTotal(list.debit));
                 ui->txtTotalCr->setText(GroupedTotal(list.credit));
                 m_builtFrom = search.from;
@@ -133,8 +133,8 @@ void frmDayBookTotal::Print()
     if (m_model->isEmpty())
         return;
     m_build->print(
-        m_model->rows().size(),
-        [rows = m_model->rows(), from = m_builtFrom, to = m_builtTo, totalDr = ui->txtTotalDr->text(),
+        m_model->lines().size(),
+        [rows = m_model->lines(), from = m_builtFrom, to = m_builtTo, totalDr = ui->txtTotalDr->text(),
             totalCr = ui->txtTotalCr->text()] { return DayBookPrint(rows, from, to, totalDr, totalCr).write(); },
         [] { printing::showReport(9); }, msg::Tail::Standard);
 }
