@@ -7,7 +7,9 @@
 // containers of plain values (strings, numbers, dates) and the like, never a
 // QObject.
 
+#include <QAtomicInteger>
 #include <QThreadPool>
+#include <QTreeWidget>
 
 #include <type_traits>
 #include <utility>
@@ -25,6 +27,9 @@ inline void giveBackFreedMemory()
 #endif
 }
 
+// Values handed to the pool so far (tests look at it).
+inline QAtomicInteger<quint64> g_backgroundReleases;
+
 template <class T>
 void releaseInBackground(T&& value)
 {
@@ -33,8 +38,26 @@ void releaseInBackground(T&& value)
         if (value.isEmpty())
             return;
     }
+    g_backgroundReleases.fetchAndAddRelaxed(1);
     QThreadPool::globalInstance()->start([held = std::forward<T>(value)]() mutable {
         held = {};
+        giveBackFreedMemory();
+    });
+}
+
+// Empties a list, its rows freed on a pool thread: the rows are taken out
+// of the list first (they then belong to no list and no window), so freeing
+// them touches nothing of the GUI. For a list being refilled, or a window
+// closing with many rows (called while the window is whole: the list's
+// signals still reach it).
+inline void releaseItemsInBackground(QTreeWidget* list)
+{
+    if (!list || list->topLevelItemCount() == 0)
+        return;
+    const QList<QTreeWidgetItem*> items = list->invisibleRootItem()->takeChildren();
+    g_backgroundReleases.fetchAndAddRelaxed(1);
+    QThreadPool::globalInstance()->start([items] {
+        qDeleteAll(items);
         giveBackFreedMemory();
     });
 }

@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/DailyCashBalance.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/WindowKeys.h"
 
@@ -28,6 +29,7 @@ frmCashBalanceNegative::frmCashBalanceNegative(QWidget* parent)
 
 frmCashBalanceNegative::~frmCashBalanceNegative()
 {
+    releaseItemsInBackground(ui->lv1);
     delete ui;
 }
 
@@ -50,7 +52,7 @@ void frmCashBalanceNegative::showEvent(QShowEvent* event)
 
 void frmCashBalanceNegative::ListCashBalances()
 {
-    ui->lv1->clear();
+    releaseItemsInBackground(ui->lv1);
     try {
         const Rows rows = accountreports::ListCashBalances(CashBalanceShow(ui->cboShow->currentIndex()),
             ui->dtpFromDate->date(), ui->dtpToDate->date());

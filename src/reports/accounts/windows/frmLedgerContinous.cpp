@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/ShowReport.h"
@@ -51,6 +52,9 @@ frmLedgerContinous::frmLedgerContinous(QWidget* parent)
 
 frmLedgerContinous::~frmLedgerContinous()
 {
+    // The ledgers built and the list of accounts are freed off the GUI thread.
+    releaseInBackground(std::move(m_built));
+    releaseItemsInBackground(ui->lvwTemp);
     delete ui;
 }
 
@@ -72,7 +76,7 @@ void frmLedgerContinous::GoClicked()
 
 void frmLedgerContinous::FillChoiceList()
 {
-    ui->lvwTemp->clear();
+    releaseItemsInBackground(ui->lvwTemp);
     try {
         QList<QTreeWidgetItem*> items;
         for (const ledger::ChoiceRow& r : ledger::ChoiceRows(m_kind)) {
@@ -120,7 +124,7 @@ void frmLedgerContinous::invalidate()
     if (ui->txtAccountID->text().isEmpty())
         return;
     m_build->drop();
-    m_built.clear();
+    releaseInBackground(std::exchange(m_built, {}));
     m_stamp.forget();
     ui->cmdOK->setEnabled(true);
     ui->cmdPrint->setEnabled(true);
@@ -148,7 +152,7 @@ void frmLedgerContinous::OkClicked()
     if (m_busy)
         return;
     m_busy = true;
-    m_built.clear();
+    releaseInBackground(std::exchange(m_built, {}));
     try {
         QList<ledger::ChoiceRow> accounts;
         QList<qint64> groups;
@@ -178,7 +182,7 @@ void frmLedgerContinous::OkClicked()
             },
             [this, filled](QList<ledger::AccountLedger>& built) {
                 *filled = true;
-                m_built = std::move(built);
+                releaseInBackground(std::exchange(m_built, std::move(built)));
                 if (!m_built.isEmpty()) {
                     const ledger::AccountLedger& last = m_built.last();
                     ui->txtAccountID->setText(QString::number(last.accountId));

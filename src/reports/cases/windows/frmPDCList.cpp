@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/PageBar.h"
 #include "reports/Paging.h"
 #include "ui/WindowKeys.h"
@@ -106,6 +107,9 @@ void frmPDCList::openWith(const OpenRequest& request)
 
 frmPDCList::~frmPDCList()
 {
+    // A year's cheques are freed off the GUI thread.
+    releaseItemsInBackground(ui->lv1);
+    releaseInBackground(std::move(m_lines));
     delete ui;
 }
 
@@ -136,7 +140,7 @@ void frmPDCList::LoadPdcList()
                 return loaded;
             },
             [this, search, paged](Loaded& loaded) {
-                m_lines = std::move(loaded.lines);
+                releaseInBackground(std::exchange(m_lines, std::move(loaded.lines)));
                 m_listedFrom = search.from;
                 m_listedTo = search.to;
                 if (paged) {
