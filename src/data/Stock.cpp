@@ -607,16 +607,53 @@ Figure GetClosingStockAtCost(const QDate& date)
                  .isValid())
             figures::throwNoCurrentRecord();
         const Figure account2 = GetAccountBalanceAsOn(2, date);
-        // The items are read first: an item's failing stock shows its box with
-        // no read of the file left open.
-        QList<std::pair<qint64, QVariant>> rows;
-        QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT ItemId, SelfVal FROM Items ORDER BY ItemId"));
+        // Every item's inward and outward quantities up to the date from one
+        // grouped read of the item lines in their stored order (not two
+        // statements an item, each looking up its lines one by one). The
+        // items and the sums are read first: an item's failing stock shows
+        // its box with no read of the file left open.
+        struct Sum {
+            qint64 lines = 0;
+            qint64 quantities = 0; // lines with a quantity
+            double total = 0;
+        };
+        QHash<qint64, std::pair<Sum, Sum>> moves; // inward, outward
+        QSqlQuery m = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT ItemId, TransactionType IN ") + kStockInwardTypes
+                + QStringLiteral(", COUNT(*), COUNT(Qty), TOTAL(Qty) FROM [Transaction] NOT INDEXED WHERE (TransactionType IN ")
+                + kStockInwardTypes + QStringLiteral(" OR TransactionType IN ") + kStockOutwardTypes
+                + QStringLiteral(") AND Date <= ? GROUP BY 1, 2"),
+            {figures::sqlDate(date)});
+        while (m.next()) {
+            auto& pair = moves[m.value(0).toLongLong()];
+            Sum& sum = m.value(1).toInt() != 0 ? pair.first : pair.second;
+            sum = Sum{m.value(2).toLongLong(), m.value(3).toLongLong(), m.value(4).toDouble()};
+        }
+        m.finish();
+        struct Item {
+            qint64 id;
+            QVariant selfVal;
+            QVariant opStock;
+        };
+        QList<Item> rows;
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT ItemId, SelfVal, OpStock FROM Items ORDER BY ItemId"));
         while (q.next())
-            rows.append({q.value(0).toLongLong(), q.value(1)});
+            rows.append({q.value(0).toLongLong(), q.value(1), q.value(2)});
         q.finish();
+        const auto summable = [](const Sum& s) { return s.lines == 0 || s.quantities > 0; };
         Figure items;
-        for (const auto& [itemId, selfVal] : rows)
-            items += GetItemStockAsOn(itemId, date) * Figure::fromVariant(selfVal);
+        for (const Item& item : std::as_const(rows)) {
+            const auto found = moves.constFind(item.id);
+            Figure stock;
+            if (found == moves.constEnd())
+                stock = Figure(0.0) + Figure::fromVariant(item.opStock);
+            else if (summable(found->first) && summable(found->second))
+                stock = Figure(found->first.total - found->second.total) + Figure::fromVariant(item.opStock);
+            else
+                stock = GetItemStockAsOn(item.id, date); // a Null quantity alone: its box
+            items += stock * Figure::fromVariant(item.selfVal);
+        }
         return items + account2;
     });
 }

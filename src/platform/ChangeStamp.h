@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <exception>
+
 namespace db {
 
 struct ChangeStamp {
@@ -21,5 +23,45 @@ struct ChangeStamp {
 // starts watching its writes (and gives a stamp unlike any earlier one).
 // Throws SqlError when the connection is not open.
 ChangeStamp changeStamp(const QString& connection);
+
+} // namespace db
+
+namespace db {
+
+// What a window's last build was made from: the stamp of the books and the
+// window's own inputs (period, search, account) as the build started. A
+// window that follows the books builds again only when one of them moved.
+template <class Inputs>
+class BuiltFrom {
+public:
+    // A build starts: the stamp is taken before it reads, so a change made
+    // while it runs is seen at the next look. Throws SqlError.
+    void started(const QString& connection, const Inputs& inputs)
+    {
+        m_known = false;
+        m_stamp = changeStamp(connection);
+        m_inputs = inputs;
+        m_known = true;
+    }
+    // The list no longer shows that build (it failed, or it was emptied).
+    void forget() { m_known = false; }
+    // True unless the list shows a build of these inputs on the books as
+    // they are now (a stamp that cannot be read counts as a change).
+    bool changed(const QString& connection, const Inputs& inputs) const
+    {
+        if (!m_known || !(inputs == m_inputs))
+            return true;
+        try {
+            return changeStamp(connection) != m_stamp;
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
+
+private:
+    ChangeStamp m_stamp;
+    Inputs m_inputs{};
+    bool m_known = false;
+};
 
 } // namespace db

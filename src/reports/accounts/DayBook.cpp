@@ -92,7 +92,7 @@ QList<Column> DayBookColumns()
     };
 }
 
-printing::PrintJob DayBookPrint(const Rows& rows, const QDate& from, const QDate& to, const QString& totalDr,
+printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const QDate& to, const QString& totalDr,
     const QString& totalCr)
 {
     printing::PrintJob job;

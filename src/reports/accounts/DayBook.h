@@ -36,7 +36,7 @@ QList<Column> DayBookColumns();
 
 // The rows of report 9: one per list row, the dates of the build in T16 and
 // T17, the totals in T11 and T12, the company block read once.
-printing::PrintJob DayBookPrint(const Rows& rows, const QDate& from, const QDate& to, const QString& totalDr,
+printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const QDate& to, const QString& totalDr,
     const QString& totalCr);
 
 } // namespace accountreports

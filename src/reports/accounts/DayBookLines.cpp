@@ -4,76 +4,136 @@
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace accountreports {
 
-namespace {
+// Fills a LineRows, each text entered once.
+struct LineRowsBuilder {
+    LineRows& rows;
+    QHash<QString, qint32> known;
 
-QString dateCell(const QVariant& stored)
-{
-    const QString text = stored.toString();
-    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    return d.isValid() ? dates::text(d) : text;
-}
+    qint32 text(const QString& t)
+    {
+        if (t.isEmpty())
+            return -1;
+        auto it = known.constFind(t);
+        if (it != known.constEnd())
+            return *it;
+        const qint32 at = qint32(rows.m_texts.size());
+        rows.m_texts.append(t);
+        known.insert(t, at);
+        return at;
+    }
 
-QString amountCell(const QVariant& amount, AmountFormat format, Figure& total)
+    // Reads the lines; the totals of the rounded amounts into debit and credit.
+    void build(const LineQuery& query, Figure& debit, Figure& credit)
+    {
+        rows.m_cells = query.cells;
+        rows.m_narration = query.narration;
+        rows.m_amounts = query.amounts;
+
+        QString sql = QStringLiteral(
+            "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, v.LongNarration "
+            "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
+            "WHERE t.Date BETWEEN ? AND ?");
+        if (!query.condition.isEmpty())
+            sql += QStringLiteral(" AND (") + query.condition + QLatin1Char(')');
+        sql += QStringLiteral(" ORDER BY t.Date, t.VoucherID, t.DC, t.rowid");
+        QVariantList values{query.from.toString(Qt::ISODate), query.to.toString(Qt::ISODate)};
+        values += query.values;
+
+        QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+        bool havePrevious = false;
+        qint64 previous = 0;
+        // The texts of the voucher being read: its lines share them.
+        QString storedDate;
+        qint32 date = -1;
+        qint32 narration = -1;
+        while (q.next()) {
+            LineRows::Line l;
+            l.voucherId = q.value(0).toLongLong();
+            l.first = !havePrevious || l.voucherId != previous;
+            havePrevious = true;
+            previous = l.voucherId;
+            if (l.first) {
+                const QString stored = q.value(1).toString();
+                if (date < 0 || stored != storedDate) {
+                    storedDate = stored;
+                    const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
+                    date = text(d.isValid() ? dates::text(d) : stored);
+                }
+                narration = text(q.value(6).toString());
+                l.type = text(q.value(2).toString());
+            }
+            l.date = date;
+            l.narration = narration;
+            l.account = text(q.value(3).toString());
+            const QString dc = q.value(4).toString();
+            l.side = dc == QLatin1String("D") ? 'D' : dc == QLatin1String("C") ? 'C' : 0;
+            if (l.side) {
+                const Figure value = Figure::fromVariant(q.value(5)).rounded(2);
+                (l.side == 'D' ? debit : credit) += value;
+                l.null = value.isNull();
+                l.amount = l.null ? 0 : value.value();
+            }
+            rows.m_lines.append(l);
+        }
+        rows.m_lines.squeeze();
+        rows.m_texts.squeeze();
+    }
+};
+
+QString LineRows::amountText(const Line& l) const
 {
-    const Figure value = Figure::fromVariant(amount).rounded(2);
-    total += value;
-    if (value.isNull())
+    if (l.null)
         return {};
-    return format == AmountFormat::Grouped ? rounding::formatGrouped(value.value())
-                                           : rounding::formatPlain(value.value());
+    return m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(l.amount) : rounding::formatPlain(l.amount);
 }
 
-} // namespace
+QString LineRows::cell(qsizetype r, int column) const
+{
+    if (r < 0 || r >= m_lines.size() || column < 0 || column >= m_cells.size())
+        return {};
+    const Line& l = m_lines.at(r);
+    const auto textAt = [this](qint32 at) { return at < 0 ? QString() : m_texts.at(at); };
+    switch (m_cells.at(column)) {
+    case LineCell::Key: return QString::number(l.voucherId);
+    case LineCell::Date: return l.first ? textAt(l.date) : QString();
+    case LineCell::Type: return l.first ? textAt(l.type) : QString();
+    case LineCell::FirstKey: return l.first ? QString::number(l.voucherId) : QString();
+    case LineCell::Account: return textAt(l.account);
+    case LineCell::Debit: return l.side == 'D' ? amountText(l) : QString();
+    case LineCell::Credit: return l.side == 'C' ? amountText(l) : QString();
+    case LineCell::Narration:
+        return (l.first || m_narration == NarrationOn::EveryRow) ? textAt(l.narration) : QString();
+    }
+    return {};
+}
+
+QStringList LineRows::row(qsizetype r) const
+{
+    QStringList cells;
+    cells.reserve(m_cells.size());
+    for (int c = 0; c < m_cells.size(); ++c)
+        cells << cell(r, c);
+    return cells;
+}
+
+Rows LineRows::toRows() const
+{
+    Rows all;
+    all.reserve(size());
+    for (qsizetype r = 0; r < size(); ++r)
+        all.append(row(r));
+    return all;
+}
 
 LineList ListVoucherLines(const LineQuery& query)
 {
-    QString sql = QStringLiteral(
-        "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, v.LongNarration "
-        "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
-        "WHERE t.Date BETWEEN ? AND ?");
-    if (!query.condition.isEmpty())
-        sql += QStringLiteral(" AND (") + query.condition + QLatin1Char(')');
-    sql += QStringLiteral(" ORDER BY t.Date, t.VoucherID, t.DC, t.rowid");
-    QVariantList values{query.from.toString(Qt::ISODate), query.to.toString(Qt::ISODate)};
-    values += query.values;
-
     LineList list;
-    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
-    bool havePrevious = false;
-    qint64 previous = 0;
-    const int cellCount = static_cast<int>(query.cells.size());
-    while (q.next()) {
-        const qint64 voucherId = q.value(0).toLongLong();
-        const bool first = !havePrevious || voucherId != previous;
-        havePrevious = true;
-        previous = voucherId;
-        const QString dc = q.value(4).toString();
-        QStringList row;
-        row.reserve(cellCount);
-        for (LineCell cell : query.cells) {
-            switch (cell) {
-            case LineCell::Key: row << QString::number(voucherId); break;
-            case LineCell::Date: row << (first ? dateCell(q.value(1)) : QString()); break;
-            case LineCell::Type: row << (first ? q.value(2).toString() : QString()); break;
-            case LineCell::FirstKey: row << (first ? QString::number(voucherId) : QString()); break;
-            case LineCell::Account: row << q.value(3).toString(); break;
-            case LineCell::Debit:
-                row << (dc == QLatin1String("D") ? amountCell(q.value(5), query.amounts, list.debit) : QString());
-                break;
-            case LineCell::Credit:
-                row << (dc == QLatin1String("C") ? amountCell(q.value(5), query.amounts, list.credit) : QString());
-                break;
-            case LineCell::Narration:
-                row << ((first || query.narration == NarrationOn::EveryRow) ? q.value(6).toString() : QString());
-                break;
-            }
-        }
-        list.rows.append(std::move(row));
-    }
+    LineRowsBuilder{list.rows, {}}.build(query, list.debit, list.credit);
     return list;
 }
 

@@ -57,8 +57,65 @@ struct LineQuery {
     AmountFormat amounts = AmountFormat::Grouped;
 };
 
+// The lines of a list as read: one plain record a line, each text held once
+// however many lines carry it (a date, type, account name or narration),
+// the cells' texts made when they are asked for (a year's day book is a
+// million lines). Copies share the lines.
+class LineRows {
+public:
+    qsizetype size() const { return m_lines.size(); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    int columnCount() const { return int(m_cells.size()); }
+    // A cell as the list shows it; empty outside the list.
+    QString cell(qsizetype row, int column) const;
+    QStringList row(qsizetype row) const;
+    QStringList operator[](qsizetype r) const { return row(r); }
+    QStringList value(qsizetype r) const { return r >= 0 && r < size() ? row(r) : QStringList(); }
+    Rows toRows() const;
+
+    class const_iterator {
+    public:
+        const_iterator(const LineRows* rows, qsizetype at) : m_rows(rows), m_at(at) {}
+        QStringList operator*() const { return m_rows->row(m_at); }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        const LineRows* m_rows;
+        qsizetype m_at;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    friend struct LineRowsBuilder;
+    struct Line {
+        qint64 voucherId = 0;
+        double amount = 0; // rounded to 2 decimals
+        qint32 date = -1;  // texts of the list: -1 none
+        qint32 type = -1;
+        qint32 account = -1;
+        qint32 narration = -1;
+        char side = 0; // 'D', 'C' or another
+        bool null = false; // a Null amount
+        bool first = false; // the first line of its voucher
+    };
+    QString amountText(const Line& l) const;
+
+    QList<Line> m_lines;
+    QStringList m_texts;
+    QList<LineCell> m_cells;
+    NarrationOn m_narration = NarrationOn::FirstRow;
+    AmountFormat m_amounts = AmountFormat::Grouped;
+};
+
 struct LineList {
-    Rows rows;
+    LineRows rows;
     Figure debit;  // total of the rounded debit amounts
     Figure credit; // total of the rounded credit amounts
 };

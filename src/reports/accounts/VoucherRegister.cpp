@@ -57,7 +57,7 @@ QList<Column> VoucherRegisterColumns()
     };
 }
 
-printing::PrintJob VoucherRegisterPrint(const Rows& rows, const QString& title, const QDate& from, const QDate& to)
+printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& title, const QDate& from, const QDate& to)
 {
     printing::PrintJob job;
     job.setHeading(title + QStringLiteral(" FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));

@@ -27,6 +27,6 @@ QList<Column> VoucherRegisterColumns();
 
 // The rows of report 12: T16 the title with the dates of the build, one row
 // per list row, no totals, the company block read once.
-printing::PrintJob VoucherRegisterPrint(const Rows& rows, const QString& title, const QDate& from, const QDate& to);
+printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& title, const QDate& from, const QDate& to);
 
 } // namespace accountreports

@@ -10,6 +10,10 @@
 #include <QtTest>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace fixture;
 using namespace accountreports;
 
@@ -80,6 +84,7 @@ private slots:
     void nullAmountLeavesItsTotalEmpty();
     void unknownFieldIsRefused();
     void printRows();
+    void linesHeldCompactly();
 
     void registerType_data();
     void registerType();
@@ -134,12 +139,12 @@ void TestDayBook::search()
     s.text = text;
     s.op = op;
     s.amount = amount;
-    QCOMPARE(vouchersOf(BuildDayBook(s).rows), vouchers);
+    QCOMPARE(vouchersOf(BuildDayBook(s).rows.toRows()), vouchers);
 }
 
 void TestDayBook::firstRowCellsAndOrder()
 {
-    const Rows rows = BuildDayBook(period()).rows;
+    const Rows rows = BuildDayBook(period()).rows.toRows();
     QCOMPARE(rows.size(), 10);
     // Voucher 1: credit line first; date, type, id and narration on it only.
     QCOMPARE(rows[0], (QStringList{"1", "01-05-2024", "Payment", "1", kCash, "", "1,500.50", "rent of May"}));
@@ -178,7 +183,7 @@ void TestDayBook::nullAmountLeavesItsTotalEmpty()
     line(9, "2024-05-02", QStringLiteral("Journal"), 101, kRent, "D", QVariant());
     line(9, "2024-05-02", QStringLiteral("Journal"), 103, kSales, "C", 5.0);
     const LineList list = BuildDayBook(period());
-    const QList<int> ids = vouchersOf(list.rows);
+    const QList<int> ids = vouchersOf(list.rows.toRows());
     QVERIFY(ids.contains(9));
     QCOMPARE(GroupedTotal(list.debit), QString());
     QCOMPARE(GroupedTotal(list.credit), QStringLiteral("2,507.25"));
@@ -225,6 +230,42 @@ void TestDayBook::printRows()
     QCOMPARE(n, list.rows.size());
 }
 
+// A long day book holds its lines in under 300 bytes each (a list of texts
+// a line took well over a kilobyte): measured as the heap the built list
+// keeps, after a first build has warmed the file's cache.
+void TestDayBook::linesHeldCompactly()
+{
+#if !defined(__GLIBC__)
+    QSKIP("needs the C library's heap figures");
+#else
+    {
+        db::Transaction t(db::CompanyDatabase);
+        for (int v = 10; v < 3010; ++v) {
+            const QString narration = QStringLiteral("Receipt of instalment %1 of case HP-%2").arg(v % 24).arg(v);
+            voucher(v, QStringLiteral("Combined Payment"), "2024-05-02", {{QStringLiteral("LongNarration"), narration}});
+            line(v, "2024-05-02", QStringLiteral("Combined Payment"), 102, kRavi, "D", 700.10 + v);
+            line(v, "2024-05-02", QStringLiteral("Combined Payment"), 101, kRent, "D", 300.20);
+            line(v, "2024-05-02", QStringLiteral("Combined Payment"), 1, kCash, "C", 1000.30 + v);
+        }
+        t.commit();
+    }
+    qsizetype lines = BuildDayBook(period()).rows.size();
+    QVERIFY(lines > 9000);
+    const size_t before = mallinfo2().uordblks;
+    const LineList list = BuildDayBook(period());
+    const size_t after = mallinfo2().uordblks;
+    QCOMPARE(list.rows.size(), lines);
+    const double perLine = double(after - before) / double(lines);
+    qInfo("%.0f bytes a line", perLine);
+    QVERIFY2(perLine < 300, qPrintable(QStringLiteral("%1 bytes a line").arg(perLine)));
+    // The texts are made as they are asked for: voucher 10 follows the two
+    // lines of voucher 3 on the 2nd.
+    QCOMPARE(list.rows[7], (QStringList{"10", "02-05-2024", "Combined Payment", "10", kCash, "", "1,010.30",
+                               "Receipt of instalment 10 of case HP-10"}));
+    QCOMPARE(list.rows[9], (QStringList{"10", "", "", "", kRent, "300.20", "", ""}));
+#endif
+}
+
 void TestDayBook::registerType_data()
 {
     QTest::addColumn<QString>("title");
@@ -252,14 +293,14 @@ void TestDayBook::registerType()
 void TestDayBook::registerLines()
 {
     const Rows rows = BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
-        date("2024-05-31")).rows;
+        date("2024-05-31")).rows.toRows();
     // Date once, narration on each line, the credit line first.
     QCOMPARE(rows, (Rows{{"2", "01-05-2024", kCash, "", "1000.00", "two bills"},
                        {"2", "", kRavi, "700.00", "", "two bills"}, {"2", "", kRent, "300.00", "", "two bills"}}));
     QCOMPARE(VoucherRegisterColumns().size(), rows[0].size());
     // Every session: the payment before the period of the day book is listed too.
     QCOMPARE(vouchersOf(BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), date("2024-04-01"),
-                 date("2024-05-31")).rows),
+                 date("2024-05-31")).rows.toRows()),
         (QList<int>{5, 1}));
     QVERIFY(BuildVoucherRegister(QStringLiteral("SALE REGISTER"), date("2024-04-01"), date("2024-05-31")).rows.isEmpty());
 }
@@ -280,20 +321,20 @@ void TestDayBook::registerSearch()
 {
     const auto ids = [](const QString& text) {
         return vouchersOf(BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), date("2024-04-01"),
-            date("2024-05-31"), text).rows);
+            date("2024-05-31"), text).rows.toRows());
     };
     QCOMPARE(ids(QString()), (QList<int>{5, 1}));
     QCOMPARE(ids(QStringLiteral("re")), (QList<int>{5, 1}));
     QCOMPARE(ids(QStringLiteral("Ravi")), QList<int>{});
     QCOMPARE(vouchersOf(BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
-                 date("2024-05-31"), QStringLiteral("ravi")).rows),
+                 date("2024-05-31"), QStringLiteral("ravi")).rows.toRows()),
         QList<int>{2});
 }
 
 void TestDayBook::registerPrintRows()
 {
     company();
-    const Rows rows = BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
+    const LineRows rows = BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
         date("2024-05-31")).rows;
     QVERIFY(VoucherRegisterPrint(rows, QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
         date("2024-05-31")).write());

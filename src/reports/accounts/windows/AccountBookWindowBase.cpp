@@ -79,7 +79,7 @@ void AccountBookWindowBase::runOwn(const std::function<void()>& step)
 
 void AccountBookWindowBase::runPrint(std::function<bool()> fill, int report, msg::Tail tail)
 {
-    m_build->print(m_model->rows().size(), std::move(fill), [report] { printing::showReport(report); }, tail);
+    m_build->print(m_model->size(), std::move(fill), [report] { printing::showReport(report); }, tail);
 }
 
 bool AccountBookWindowBase::hasAccount() const

@@ -19,17 +19,47 @@ DayBookRowsModel::DayBookRowsModel(QList<Column> columns, QObject* parent)
 {
 }
 
+DayBookRowsModel::~DayBookRowsModel()
+{
+    releaseInBackground(std::move(m_rows));
+    releaseInBackground(std::move(m_lines));
+}
+
 void DayBookRowsModel::setRows(Rows rows)
 {
     beginResetModel();
     Rows old = std::exchange(m_rows, std::move(rows));
+    LineRows oldLines = std::exchange(m_lines, {});
     endResetModel();
     releaseInBackground(std::move(old));
+    releaseInBackground(std::move(oldLines));
+}
+
+void DayBookRowsModel::setLines(LineRows lines)
+{
+    beginResetModel();
+    Rows old = std::exchange(m_rows, {});
+    LineRows oldLines = std::exchange(m_lines, std::move(lines));
+    endResetModel();
+    releaseInBackground(std::move(old));
+    releaseInBackground(std::move(oldLines));
+}
+
+void DayBookRowsModel::clear()
+{
+    setRows({});
+}
+
+QString DayBookRowsModel::text(int row, int column) const
+{
+    if (!m_rows.isEmpty())
+        return m_rows.value(row).value(column);
+    return m_lines.cell(row, column);
 }
 
 int DayBookRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(size());
 }
 
 int DayBookRowsModel::columnCount(const QModelIndex& parent) const
@@ -39,10 +69,10 @@ int DayBookRowsModel::columnCount(const QModelIndex& parent) const
 
 QVariant DayBookRowsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= size())
         return {};
     if (role == Qt::DisplayRole)
-        return m_rows[index.row()].value(index.column());
+        return text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns.value(index.column()).alignment | Qt::AlignVCenter);
     return {};
@@ -86,7 +116,7 @@ void OpenSelectedVoucher(const QTableView* view, const DayBookRowsModel* model)
     if (!current.isValid())
         return;
     // An opening row's empty key counts 0, which opens nothing.
-    const QString key = model->rows().value(current.row()).value(0);
+    const QString key = model->text(current.row(), 0);
     OpenVoucherForModify(key.isEmpty() ? QVariant(qint64(0)) : QVariant(key));
 }
 

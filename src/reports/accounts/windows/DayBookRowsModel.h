@@ -2,6 +2,9 @@
 // The list of the account report windows (day book, registers, statement):
 // a table over the built rows, shown in one go however many there are. The
 // first cell of a row is its key (the VoucherID, empty on an opening row).
+// The voucher lines of the day book and the registers are held as read
+// (LineRows), their texts made as they are drawn. Rows let go of, and the
+// rows of a model that closes with its window, are freed on a pool thread.
 
 #include "reports/accounts/DayBookLines.h"
 
@@ -18,11 +21,18 @@ class DayBookRowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DayBookRowsModel(QList<Column> columns, QObject* parent = nullptr);
+    ~DayBookRowsModel() override;
 
     void setRows(Rows rows);
-    void clear() { setRows({}); }
+    void setLines(LineRows lines);
+    void clear();
+    // The rows given by setRows(); the lines given by setLines().
     const Rows& rows() const { return m_rows; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    const LineRows& lines() const { return m_lines; }
+    bool isEmpty() const { return m_rows.isEmpty() && m_lines.isEmpty(); }
+    qsizetype size() const { return m_rows.isEmpty() ? m_lines.size() : m_rows.size(); }
+    // A cell's text, as the list shows it.
+    QString text(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +46,7 @@ public:
 private:
     QList<Column> m_columns;
     Rows m_rows;
+    LineRows m_lines;
 };
 
 // Opens the voucher of the view's selected row (its key) for modification;

@@ -9,6 +9,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
@@ -103,7 +104,7 @@ void fillList(QTreeWidget* list, const QList<Line>& lines, int columns)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     }
-    list->clear();
+    releaseItemsInBackground(list);
     list->addTopLevelItems(items);
     if (!items.isEmpty())
         list->setCurrentItem(items.first());
@@ -207,8 +208,8 @@ void frmBalanceSheet::setColumns(bool expanded)
 
 void frmBalanceSheet::clearResults()
 {
-    m_assets->clear();
-    m_liabilities->clear();
+    releaseItemsInBackground(m_assets);
+    releaseItemsInBackground(m_liabilities);
     m_assetsTotal->clear();
     m_liabilitiesTotal->clear();
     m_builtFor = {};
@@ -292,9 +293,21 @@ void frmBalanceSheet::OpenSelected(Side side)
     }
 }
 
+frmBalanceSheet::~frmBalanceSheet()
+{
+    releaseItemsInBackground(m_assets);
+    releaseItemsInBackground(m_liabilities);
+}
+
 // ---- Trading account and profit and loss account -------------------------------
 
 StatementWindow::StatementWindow(Statement statement, QWidget* parent) : ChildWindow(parent), m_statement(statement) {}
+
+StatementWindow::~StatementWindow()
+{
+    releaseItemsInBackground(m_debit);
+    releaseItemsInBackground(m_credit);
+}
 
 frmTradingAccount::frmTradingAccount(QWidget* parent) : StatementWindow(Statement::Trading, parent)
 {
@@ -393,8 +406,8 @@ void StatementWindow::OK()
     try {
         s = BuildStatement(m_statement, date);
     } catch (const std::exception& e) {
-        m_debit->clear();
-        m_credit->clear();
+        releaseItemsInBackground(m_debit);
+        releaseItemsInBackground(m_credit);
         m_totalDr->clear();
         m_totalCr->clear();
         m_builtFor = {};

@@ -25,6 +25,8 @@ class frmBalanceSheet : public ChildWindow {
     Q_OBJECT
 public:
     explicit frmBalanceSheet(QWidget* parent = nullptr);
+    // The lists' lines are freed off the GUI thread.
+    ~frmBalanceSheet() override;
 
     void openWith(const OpenRequest& request) override;
 
@@ -63,6 +65,8 @@ private:
 class StatementWindow : public ChildWindow {
     Q_OBJECT
 public:
+    // The lists' lines are freed off the GUI thread.
+    ~StatementWindow() override;
     finalaccounts::Statement statement() const { return m_statement; }
 
     void openWith(const OpenRequest& request) override;

@@ -9,6 +9,11 @@
 
 LedgerTableModel::LedgerTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+LedgerTableModel::~LedgerTableModel()
+{
+    releaseInBackground(std::move(m_lines));
+}
+
 void LedgerTableModel::setLines(QList<ledger::LedgerLine> lines)
 {
     beginResetModel();

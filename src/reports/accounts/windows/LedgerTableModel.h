@@ -15,6 +15,8 @@ public:
     enum Column { Date, Type, VoucherID, Name, Debit, Credit, Balance, Narration, ColumnCount };
 
     explicit LedgerTableModel(QObject* parent = nullptr);
+    // The lines are freed off the GUI thread.
+    ~LedgerTableModel() override;
 
     void setLines(QList<ledger::LedgerLine> lines);
     void clear();

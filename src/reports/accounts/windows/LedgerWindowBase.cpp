@@ -1,6 +1,7 @@
 #include "reports/accounts/windows/LedgerWindowBase.h"
 
 #include "app/Dispatcher.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "reports/accounts/windows/LedgerTableModel.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+
+#include <memory>
 
 LedgerWindowBase::LedgerWindowBase(QWidget* parent)
     : ChildWindow(parent), m_model(new LedgerTableModel(this)), m_build(new BackgroundBuild(this))
@@ -101,11 +104,19 @@ void LedgerWindowBase::datesChanged()
         m_c.cmdPrint->setEnabled(true);
 }
 
+LedgerWindowBase::Inputs LedgerWindowBase::currentInputs() const
+{
+    return {m_c.txtAccountID->text().toLongLong(), m_c.dtpFromDate->date(), m_c.dtpToDate->date()};
+}
+
 void LedgerWindowBase::Activated()
 {
     // A build still running is as fresh as the one this would start.
     if (m_busy || m_build->isBuilding() || m_c.txtAccountID->text().isEmpty()
         || !PeriodOrdered(m_c.dtpFromDate, m_c.dtpToDate))
+        return;
+    // A list that shows the books as they are stays.
+    if (!m_model->lines().isEmpty() && !m_stamp.changed(db::CompanyDatabase, currentInputs()))
         return;
     OkClicked();
 }
@@ -126,20 +137,30 @@ void LedgerWindowBase::BuildLedgerList()
     m_busy = true;
     m_model->clear();
     try {
-        const qint64 id = m_c.txtAccountID->text().toLongLong();
-        const QDate from = m_c.dtpFromDate->date();
-        const QDate to = m_c.dtpToDate->date();
+        const Inputs inputs = currentInputs();
+        const qint64 id = inputs.accountId;
+        const QDate from = inputs.from;
+        const QDate to = inputs.to;
         const ledger::LedgerOptions options = m_options;
+        m_stamp.started(db::CompanyDatabase, inputs);
+        auto filled = std::make_shared<bool>(false);
         m_build->run<ledger::Ledger>(
             m_build->isLarge(from, to, id), [id, from, to, options] { return ledger::BuildLedger(id, from, to, options); },
-            [this](ledger::Ledger& l) {
+            [this, filled](ledger::Ledger& l) {
                 m_model->setLines(std::move(l.lines));
                 m_c.txtTotalDr->setText(l.totalDrText);
                 m_c.txtTotalCr->setText(l.totalCrText);
                 m_c.txtBalance->setText(l.balanceText);
                 ++m_builds;
+                *filled = true;
+            },
+            [this, filled] {
+                // A failed build is tried again at the next return.
+                if (!*filled)
+                    m_stamp.forget();
             });
     } catch (const std::exception& e) {
+        m_stamp.forget();
         msg::standardError(e, msg::Tail::TrailingBlank);
     }
     m_busy = false;

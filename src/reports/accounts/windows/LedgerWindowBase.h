@@ -5,8 +5,11 @@
 // each time the window comes back to the front with an account set. A
 // ledger of many lines is built off the GUI thread (BackgroundBuild).
 
+#include "platform/ChangeStamp.h"
 #include "reports/accounts/Ledger.h"
 #include "ui/ChildWindow.h"
+
+#include <QDate>
 
 class BackgroundBuild;
 class LedgerTableModel;
@@ -29,7 +32,9 @@ public:
     void PrintClicked();
     // Opens the voucher of the selected line (nothing on the opening line).
     void DrillDown();
-    // The window became the active one: rebuilds when an account is set.
+    // The window became the active one: rebuilds when an account is set and
+    // the list is empty, or the books or the account or period changed since
+    // the last build.
     void Activated();
 
     LedgerTableModel* ledgerModel() const { return m_model; }
@@ -61,6 +66,14 @@ protected:
     bool m_busy = false;
 
 private:
+    // What a build reads from the window.
+    struct Inputs {
+        qint64 accountId = 0;
+        QDate from;
+        QDate to;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+    Inputs currentInputs() const;
     bool sharedKey(QKeyEvent* key);
     void datesChanged();
 
@@ -71,4 +84,6 @@ private:
     bool m_datesEnablePrint = true;
     bool m_placed = false;
     int m_builds = 0;
+    // The books and the inputs as the last build started on them.
+    db::BuiltFrom<Inputs> m_stamp;
 };

@@ -12,6 +12,13 @@ TextRowsModel::TextRowsModel(QList<Column> columns, QObject* parent)
 {
 }
 
+TextRowsModel::~TextRowsModel()
+{
+    releaseInBackground(std::move(m_rows));
+    if (m_cell)
+        releaseInBackground(std::move(m_cell));
+}
+
 int TextRowsModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_count;

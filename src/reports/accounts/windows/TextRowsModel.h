@@ -18,6 +18,8 @@ public:
     };
 
     explicit TextRowsModel(QList<Column> columns, QObject* parent = nullptr);
+    // The rows are freed off the GUI thread.
+    ~TextRowsModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

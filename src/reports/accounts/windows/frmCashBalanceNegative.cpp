@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/DailyCashBalance.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/PeriodCheck.h"
 #include "ui/WindowKeys.h"
@@ -29,6 +30,7 @@ frmCashBalanceNegative::frmCashBalanceNegative(QWidget* parent)
 
 frmCashBalanceNegative::~frmCashBalanceNegative()
 {
+    releaseItemsInBackground(ui->lv1);
     delete ui;
 }
 
@@ -53,7 +55,7 @@ void frmCashBalanceNegative::ListCashBalances()
 {
     if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
         return;
-    ui->lv1->clear();
+    releaseItemsInBackground(ui->lv1);
     try {
         const Rows rows = accountreports::ListCashBalances(CashBalanceShow(ui->cboShow->currentIndex()),
             ui->dtpFromDate->date(), ui->dtpToDate->date());

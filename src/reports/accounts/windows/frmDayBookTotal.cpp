@@ -96,13 +96,7 @@ frmDayBookTotal::Inputs frmDayBookTotal::currentInputs() const
 
 bool frmDayBookTotal::booksChanged() const
 {
-    if (!m_stampKnown || currentInputs() != m_inputs)
-        return true;
-    try {
-        return db::changeStamp(db::CompanyDatabase) != m_stamp;
-    } catch (const std::exception&) {
-        return true;
-    }
+    return m_stamp.changed(db::CompanyDatabase, currentInputs());
 }
 
 void frmDayBookTotal::BuildDayBook()
@@ -117,15 +111,12 @@ void frmDayBookTotal::BuildDayBook()
     search.op = inputs.op;
     search.amount = inputs.amount;
     try {
-        // The stamp before the read: a change made while it runs is seen at the next return.
-        m_stamp = db::changeStamp(db::CompanyDatabase);
-        m_stampKnown = true;
-        m_inputs = inputs;
+        m_stamp.started(db::CompanyDatabase, inputs);
         auto filled = std::make_shared<bool>(false);
         m_build->run<LineList>(
             m_build->isLarge(search.from, search.to), [search] { return accountreports::BuildDayBook(search); },
             [this, search, filled](LineList& list) {
-                m_model->setRows(std::move(list.rows));
+                m_model->setLines(std::move(list.rows));
                 ui->txtTotalDr->setText(GroupedTotal(list.debit));
                 ui->txtTotalCr->setText(GroupedTotal(list.credit));
                 m_builtFrom = search.from;
@@ -135,10 +126,10 @@ void frmDayBookTotal::BuildDayBook()
             [this, filled] {
                 // A failed build is tried again at the next return.
                 if (!*filled)
-                    m_stampKnown = false;
+                    m_stamp.forget();
             });
     } catch (const std::exception& e) {
-        m_stampKnown = false;
+        m_stamp.forget();
         msg::standardError(e);
     }
 }
@@ -148,8 +139,8 @@ void frmDayBookTotal::Print()
     if (m_model->isEmpty())
         return;
     m_build->print(
-        m_model->rows().size(),
-        [rows = m_model->rows(), from = m_builtFrom, to = m_builtTo, totalDr = ui->txtTotalDr->text(),
+        m_model->lines().size(),
+        [rows = m_model->lines(), from = m_builtFrom, to = m_builtTo, totalDr = ui->txtTotalDr->text(),
             totalCr = ui->txtTotalCr->text()] { return DayBookPrint(rows, from, to, totalDr, totalCr).write(); },
         [] { printing::showReport(9); }, msg::Tail::Standard);
 }

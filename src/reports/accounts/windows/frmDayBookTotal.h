@@ -65,9 +65,7 @@ private:
     QDate m_builtFrom;
     QDate m_builtTo;
     // The books and the inputs as the last build started on them.
-    db::ChangeStamp m_stamp;
-    Inputs m_inputs;
-    bool m_stampKnown = false;
+    db::BuiltFrom<Inputs> m_stamp;
     // OK has been pressed: from then on the list follows the books.
     bool m_follows = false;
     int m_builds = 0;

@@ -3,15 +3,19 @@
 
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/KeyFilter.h"
 #include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 #include "vouchers/windows/VoucherWindowSupport.h"
+
+#include <memory>
 
 REGISTER_WINDOW(frmLedgerContinous);
 
@@ -49,6 +53,9 @@ frmLedgerContinous::frmLedgerContinous(QWidget* parent)
 
 frmLedgerContinous::~frmLedgerContinous()
 {
+    // The ledgers built and the list of accounts are freed off the GUI thread.
+    releaseInBackground(std::move(m_built));
+    releaseItemsInBackground(ui->lvwTemp);
     delete ui;
 }
 
@@ -70,7 +77,7 @@ void frmLedgerContinous::GoClicked()
 
 void frmLedgerContinous::FillChoiceList()
 {
-    ui->lvwTemp->clear();
+    releaseItemsInBackground(ui->lvwTemp);
     try {
         QList<QTreeWidgetItem*> items;
         for (const ledger::ChoiceRow& r : ledger::ChoiceRows(m_kind)) {
@@ -118,9 +125,16 @@ void frmLedgerContinous::invalidate()
     if (ui->txtAccountID->text().isEmpty())
         return;
     m_build->drop();
-    m_built.clear();
+    releaseInBackground(std::exchange(m_built, {}));
+    m_stamp.forget();
     ui->cmdOK->setEnabled(true);
     ui->cmdPrint->setEnabled(true);
+}
+
+frmLedgerContinous::Inputs frmLedgerContinous::currentInputs() const
+{
+    return {m_kind, tickedIds(), ui->dtpFromDate->date(), ui->dtpToDate->date(),
+        m_kind == ledger::ChoiceKind::Groups && ui->chkRemove->checkState() != Qt::Unchecked};
 }
 
 QList<qint64> frmLedgerContinous::tickedIds() const
@@ -139,7 +153,7 @@ void frmLedgerContinous::OkClicked()
     if (m_busy || !PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
         return;
     m_busy = true;
-    m_built.clear();
+    releaseInBackground(std::exchange(m_built, {}));
     try {
         QList<ledger::ChoiceRow> accounts;
         QList<qint64> groups;
@@ -157,6 +171,9 @@ void frmLedgerContinous::OkClicked()
         }
         const QDate from = ui->dtpFromDate->date();
         const QDate to = ui->dtpToDate->date();
+        ++m_builds;
+        m_stamp.started(db::CompanyDatabase, currentInputs());
+        auto filled = std::make_shared<bool>(false);
         m_build->run<QList<ledger::AccountLedger>>(
             m_build->isLarge(from, to),
             [kind, accounts, groups, from, to, skipZero] {
@@ -164,8 +181,9 @@ void frmLedgerContinous::OkClicked()
                     kind == ledger::ChoiceKind::Groups ? ledger::AccountsOfGroups(groups) : accounts;
                 return ledger::BuildContinuousLedger(chosen, from, to, skipZero);
             },
-            [this](QList<ledger::AccountLedger>& built) {
-                m_built = std::move(built);
+            [this, filled](QList<ledger::AccountLedger>& built) {
+                *filled = true;
+                releaseInBackground(std::exchange(m_built, std::move(built)));
                 if (!m_built.isEmpty()) {
                     const ledger::AccountLedger& last = m_built.last();
                     ui->txtAccountID->setText(QString::number(last.accountId));
@@ -175,8 +193,14 @@ void frmLedgerContinous::OkClicked()
                     ui->txtBalance->setText(last.ledger.balanceText);
                 }
                 ui->cmdOK->setEnabled(false);
+            },
+            [this, filled] {
+                // A failed build is tried again at the next return.
+                if (!*filled)
+                    m_stamp.forget();
             });
     } catch (const std::exception& e) {
+        m_stamp.forget();
         msg::standardError(e);
     }
     m_busy = false;
@@ -207,6 +231,9 @@ void frmLedgerContinous::Activated()
 {
     // A build still running is as fresh as the one this would start.
     if (m_busy || m_build->isBuilding() || ui->txtAccountID->text().isEmpty())
+        return;
+    // Ledgers that show the books as they are stay.
+    if (!m_built.isEmpty() && !m_stamp.changed(db::CompanyDatabase, currentInputs()))
         return;
     OkClicked();
 }

@@ -89,7 +89,7 @@ void frmPaymentRegister::QueryVoucherRegister()
         m_build->run<LineList>(
             m_build->isLarge(from, to), [title, from, to, search] { return BuildVoucherRegister(title, from, to, search); },
             [this, title, from, to](LineList& list) {
-                m_model->setRows(std::move(list.rows));
+                m_model->setLines(std::move(list.rows));
                 ui->txtTotalDr->setText(GroupedTotal(list.debit));
                 ui->txtTotalCr->setText(GroupedTotal(list.credit));
                 m_builtTitle = title;
@@ -106,8 +106,8 @@ void frmPaymentRegister::Print()
     if (m_model->isEmpty())
         return;
     m_build->print(
-        m_model->rows().size(),
-        [rows = m_model->rows(), title = m_builtTitle, from = m_builtFrom, to = m_builtTo] {
+        m_model->lines().size(),
+        [rows = m_model->lines(), title = m_builtTitle, from = m_builtFrom, to = m_builtTo] {
             return VoucherRegisterPrint(rows, title, from, to).write();
         },
         [] { printing::showReport(12); });

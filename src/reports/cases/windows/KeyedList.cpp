@@ -1,6 +1,7 @@
 #include "reports/cases/windows/KeyedList.h"
 
 #include "app/Dispatcher.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>
@@ -30,7 +31,8 @@ void prepare(QTreeWidget* list, const QStringList& captions)
 void fill(QTreeWidget* list, const QList<QTreeWidgetItem*>& items)
 {
     list->setUpdatesEnabled(false);
-    list->clear();
+    // The rows replaced are freed off the GUI thread (a year's list is large).
+    releaseItemsInBackground(list);
     list->addTopLevelItems(items);
     list->setUpdatesEnabled(true);
 }

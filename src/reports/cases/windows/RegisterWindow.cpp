@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "reports/ReportLibrary.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/PageBar.h"
 #include "ui/PeriodCheck.h"
@@ -27,6 +28,12 @@
 RegisterWindow::RegisterWindow(const registers::Definition& def, QWidget* parent)
     : ChildWindow(parent), m_build(new BackgroundBuild(this)), m_def(def)
 {
+}
+
+RegisterWindow::~RegisterWindow()
+{
+    releaseItemsInBackground(m_list);
+    releaseInBackground(std::move(m_rows));
 }
 
 void RegisterWindow::bindFrame(bool listFollowsTyping)
@@ -175,7 +182,7 @@ void RegisterWindow::LoadResults()
         const QDate to = q.to.isValid() ? q.to : QDate(9999, 12, 31);
         m_build->run<QList<registers::Row>>(m_build->isLarge(from, to), std::move(read),
             [this, q](QList<registers::Row>& rows) {
-                m_rows = std::move(rows);
+                releaseInBackground(std::exchange(m_rows, std::move(rows)));
                 m_listedFrom = q.from;
                 m_listedTo = q.to;
                 showResults();

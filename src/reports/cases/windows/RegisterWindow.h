@@ -65,6 +65,8 @@ public:
 
 protected:
     RegisterWindow(const registers::Definition& def, QWidget* parent = nullptr);
+    // The rows listed are freed off the GUI thread.
+    ~RegisterWindow() override;
     // Finds the frame's controls on the form and wires them. Call it from
     // the window's constructor after setupUi.
     void bindFrame(bool listFollowsTyping);

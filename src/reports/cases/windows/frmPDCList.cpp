@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/PageBar.h"
 #include "reports/Paging.h"
 #include "ui/PeriodCheck.h"
@@ -107,6 +108,9 @@ void frmPDCList::openWith(const OpenRequest& request)
 
 frmPDCList::~frmPDCList()
 {
+    // A year's cheques are freed off the GUI thread.
+    releaseItemsInBackground(ui->lv1);
+    releaseInBackground(std::move(m_lines));
     delete ui;
 }
 
@@ -139,7 +143,7 @@ void frmPDCList::LoadPdcList()
                 return loaded;
             },
             [this, search, paged](Loaded& loaded) {
-                m_lines = std::move(loaded.lines);
+                releaseInBackground(std::exchange(m_lines, std::move(loaded.lines)));
                 m_listedFrom = search.from;
                 m_listedTo = search.to;
                 if (paged) {

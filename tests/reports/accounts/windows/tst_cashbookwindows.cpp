@@ -18,6 +18,7 @@
 #include "reports/accounts/windows/frmCashBook.h"
 #include "reports/accounts/windows/frmDailyCashBook.h"
 #include "reports/accounts/windows/frmHandyCashBook.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/windows/frmCRViewer.h"
 
 #include <QCheckBox>
@@ -120,6 +121,8 @@ private slots:
     void dailyCashBalanceShowsBalances();
     void largeBookBuiltOffTheGuiThread_data();
     void largeBookBuiltOffTheGuiThread();
+    void closingWindowFreesItsListOffTheGuiThread_data();
+    void closingWindowFreesItsListOffTheGuiThread();
     void windowClosedWhileTheBookIsBuilt();
     void earlierBuildDroppedAfterALaterOne();
     void largePrintoutFilledOffTheGuiThread_data();
@@ -352,6 +355,43 @@ void TestCashBookWindows::largeBookBuiltOffTheGuiThread()
     QCOMPARE(child<QPushButton>(w, "cmdOK")->isEnabled(), okAfter);
     QVERIFY(child<QDateEdit>(w, "dtpFromDate")->isEnabled());
     QVERIFY(child<QTableView>(w, "lv1")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestCashBookWindows::closingWindowFreesItsListOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("cash and bank book") << "frmCashBook";
+    QTest::newRow("daily cash book") << "frmDailyCashBook";
+    QTest::newRow("daily cash balance") << "frmCashBalanceNegative";
+}
+
+// A window closing with a built list hands its rows to a pool thread to be
+// freed (a year's list takes a noticeable moment to free).
+void TestCashBookWindows::closingWindowFreesItsListOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    QPointer<ChildWindow> w = WindowRegistry::open(window, OpenRequest());
+    QVERIFY(w);
+    QVERIFY(activate(w));
+    if (auto* book = qobject_cast<AccountBookWindowBase*>(w.data()); book && book->searchBox()) {
+        child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("Cash"));
+        book->searchBox()->pick();
+    }
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    if (auto* tree = child<QTreeWidget>(w, "lv1"))
+        QVERIFY(tree->topLevelItemCount() > 0);
+    else
+        QVERIFY(rows(w) > 0);
+    const quint64 before = g_backgroundReleases.loadRelaxed();
+    QTest::mouseClick(child<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+    QVERIFY(g_backgroundReleases.loadRelaxed() > before);
+    QThreadPool::globalInstance()->waitForDone();
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

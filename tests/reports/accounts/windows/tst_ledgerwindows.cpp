@@ -24,6 +24,7 @@
 #include "reports/accounts/windows/frmLedgerModify2.h"
 
 #include <QTableView>
+#include <functional>
 #include <QTreeWidget>
 
 using namespace wfix;
@@ -362,6 +363,75 @@ private slots:
         QCOMPARE(viewer->reportRequest().number, ledger::kContinuousLedgerReport);
         QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt() > 0);
         QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
+        QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->lastText()));
+    }
+
+    // Coming back to a built ledger window rebuilds it only when the books
+    // changed meanwhile: twice back with nothing changed builds nothing, a
+    // voucher saved elsewhere builds once.
+    void rebuiltOnReturnOnlyWhenTheBooksChanged_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("voucherSaved");
+        QTest::newRow("continuous ledger, nothing changed") << "frmLedgerContinous" << false;
+        QTest::newRow("continuous ledger, a voucher saved") << "frmLedgerContinous" << true;
+        QTest::newRow("ledger, nothing changed") << "frmLedgerModify2" << false;
+        QTest::newRow("ledger, a voucher saved") << "frmLedgerModify2" << true;
+    }
+    void rebuiltOnReturnOnlyWhenTheBooksChanged()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, voucherSaved);
+        payment(70, "2024-06-10", Rent, QStringLiteral("Rent"), 1234.10);
+        ChildWindow* w = nullptr;
+        std::function<int()> builds;
+        std::function<QString()> rentBalance;
+        if (window == QLatin1String("frmLedgerContinous")) {
+            auto* c = qobject_cast<frmLedgerContinous*>(WindowRegistry::open(window));
+            QVERIFY(c);
+            QVERIFY(activate(c));
+            c->GoClicked();
+            auto* list = c->findChild<QTreeWidget*>(QStringLiteral("lvwTemp"));
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == QLatin1String("Rent"))
+                    list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            QCOMPARE(c->built().size(), 1);
+            w = c;
+            builds = [c] { return c->buildCount(); };
+            rentBalance = [c] { return c->built().value(0).ledger.balanceText; };
+        } else {
+            QVERIFY(OpenLedgerOfAccount(Rent));
+            auto* l = qobject_cast<frmLedgerModify2*>(WindowRegistry::find(window));
+            QVERIFY(l);
+            QVERIFY(activate(l));
+            QTRY_COMPARE(l->ledgerModel()->rowCount(), 2);
+            w = l;
+            builds = [l] { return l->buildCount(); };
+            rentBalance = [l] { return l->findChild<QLineEdit*>(QStringLiteral("txtBalance"))->text(); };
+        }
+        const int before = builds();
+        const QString balance = rentBalance();
+        QWidget other;
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(activate(&other));
+            QVERIFY(activate(w));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(builds(), before);
+
+        if (voucherSaved) {
+            payment(71, "2024-06-09", Rent, QStringLiteral("Rent"), 2345.20); // within the period shown
+            QVERIFY(activate(&other));
+            QVERIFY(activate(w));
+            QTRY_COMPARE(builds(), before + 1);
+            QVERIFY(rentBalance() != balance);
+            // Back again with nothing changed since: no further build.
+            QVERIFY(activate(&other));
+            QVERIFY(activate(w));
+            QCoreApplication::processEvents();
+            QCOMPARE(builds(), before + 1);
+        }
         QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->lastText()));
     }
 
