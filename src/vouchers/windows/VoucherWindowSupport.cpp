@@ -22,6 +22,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QTimer>
+#include <memory>
+#include <optional>
 
 namespace voucherwindows {
 
@@ -179,6 +182,23 @@ bool LinesRefused(const QList<vouchers::PostingLine>& lines)
         return true;
     }
     return false;
+}
+
+bool LineLeftInBoxesRefused(
+    QLineEdit* accountId, QLineEdit* accountName, QLineEdit* amount, const std::function<void()>& addLine)
+{
+    const bool chosen = !accountId->text().trimmed().isEmpty();
+    const QString typed = amount->text().trimmed();
+    const bool hasAmount = !typed.isEmpty() && vouchers::NumericValue(typed) != 0;
+    if (!chosen && !hasAmount && accountName->text().trimmed().isEmpty())
+        return false;
+    if (chosen && hasAmount) {
+        addLine();
+        return !accountId->text().trimmed().isEmpty();
+    }
+    msg::show(kLineLeftInBoxes, msg::Buttons::Ok, msg::Icon::Information);
+    (chosen ? amount : accountName)->setFocus();
+    return true;
 }
 
 bool NumberRefused(QLineEdit* box, const QString& boxName)
