@@ -32,8 +32,9 @@ frmDayBookTotal::frmDayBookTotal(QWidget* parent)
     ui->cboSearch2->addItems(DayBookOperators());
 
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] {
+        // Greyed only while a build runs (the background build greys it): new
+        // dates are run with OK again.
         m_follows = true;
-        ui->cmdOK->setEnabled(false);
         m_own->run([this] { BuildDayBook(); });
     });
     connect(ui->cmdSearch, &QPushButton::clicked, this, [this] { m_own->run([this] { BuildDayBook(); }); });
