@@ -1,11 +1,13 @@
 #include "cases/Refunds.h"
 
+#include "cases/CaseClosure.h"
 #include "cases/ReceiptEngine.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/Lists.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/VoucherNumbering.h"
@@ -28,7 +30,42 @@ QString textOf(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// The case's contingency deposit and what was refunded of it, other than by
+// the refund being rewritten: refunds against the deposit and closures that
+// refunded it, whatever their dates. Read inside the caller's transaction.
+struct DepositLeft {
+    double deposit = 0;
+    double refunded = 0;
+};
+DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
+{
+    DepositLeft d;
+    d.deposit = db::scalar(conn(),
+        QStringLiteral("SELECT TOTAL(ContingencyDeposit) FROM Voucher WHERE TransactionType IN ('New Case', "
+                       "'Old Case') AND VoucherID = ?"),
+        {caseId})
+                    .toDouble();
+    d.refunded = db::scalar(conn(),
+        QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = 'Refund' AND "
+                       "ProcessName = 'Contingency' AND CaseID = ? AND VoucherID <> ?"),
+        {caseId, exceptVoucherId})
+                     .toDouble()
+        + db::scalar(conn(),
+            QStringLiteral("SELECT TOTAL(FormIssuableAmount) FROM Voucher WHERE TransactionType = 'Close Case' "
+                           "AND ItemName = 'Y' AND CaseID = ?"),
+            {caseId})
+              .toDouble();
+    return d;
+}
+
 } // namespace
+
+QString RefundOverDepositText(double deposit, double refunded)
+{
+    return closure::kRefundOverDeposit + QStringLiteral(" less its earlier refunds (Deposit: ")
+        + rounding::formatGrouped(deposit) + QStringLiteral(", Refunded: ") + rounding::formatGrouped(refunded)
+        + QStringLiteral(")");
+}
 
 qint64 ProposedAccount(const QString& kind)
 {
@@ -80,6 +117,14 @@ SavedRefund SaveRefund(const RefundEntry& e)
         throw EntryRefused(kChooseRefundAccount, RefundAccount);
     if (modify)
         casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kRefund);
+    if (e.kind == kContingency) {
+        // Tested here, where no other refund of the case can be stored
+        // between the test and the write.
+        const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
+        if (amounts::Compare(amount, left.deposit - left.refunded) > 0)
+            throw EntryRefused(RefundOverDepositText(left.deposit, left.refunded), Amount,
+                closure::kRefundOverDepositTitle);
+    }
 
     vouchers::PostingLine credit;
     credit.accountId = e.accountId;
@@ -96,6 +141,11 @@ SavedRefund SaveRefund(const RefundEntry& e)
     vouchers::VoucherHeader h;
     h.transactionType = casevouchers::kRefund;
     h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
+    // A new refund is numbered like the other vouchers of its scheme even
+    // when its number box was left empty.
+    if (!modify && h.vchNo == 0)
+        if (const std::optional<qint64> next = casevouchers::ProposeNumber(casevouchers::kRefund))
+            h.vchNo = double(*next);
     h.date = e.date;
     h.longNarration = e.longNarration;
     h.session = vouchers::VoucherSession::current();

@@ -65,6 +65,11 @@ struct RefundEntry {
     QString amount;        // txtAmount
 };
 
+// The refusal of a refund against the deposit beyond what is left of it:
+// "Contingency Refund can not be more than contingency deposit less its
+// earlier refunds (Deposit: 9,490.00, Refunded: 0.00)".
+QString RefundOverDepositText(double deposit, double refunded);
+
 struct SavedRefund {
     qint64 voucherId = 0;
     double vchNo = 0;
@@ -73,7 +78,10 @@ struct SavedRefund {
 // its id, stamped with the current session) in one transaction. Refusals
 // (casevouchers::EntryRefused, nothing written): an amount of 0 ("Please Enter
 // Receipt Amount", the application's title); no case looked up; a party or
-// refund account that is not in Account. The accounts are written with their
+// refund account that is not in Account; a refund against the deposit above
+// the case's contingency deposit less its other refunds (RefundOverDepositText,
+// tested inside the transaction). A new refund whose number box is empty
+// takes the next number under "Automatic". The accounts are written with their
 // stored names. Throws db::SqlError, numbering::DuplicateVoucherNumber.
 SavedRefund SaveRefund(const RefundEntry& entry);
 

@@ -285,7 +285,10 @@ void MasterFrame::save()
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
+    // The window shows the new row chosen and in sight, wherever it stands.
+    m_addedKey = key;
     fillMasterList();
+    m_addedKey = 0;
     msg::info(m_texts.added);
     setState(FrameState::Idle);
     clearBoxes();
@@ -330,6 +333,10 @@ void MasterFrame::updateClicked()
             refusal = checkBeforeUpdate();
         if (!refusal) {
             const Row row = rowToUpdate();
+            const QString oldName = db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_nameColumn, m_table, m_keyColumn),
+                {keyValue()})
+                                        .toString();
             QStringList sets;
             QVariantList values;
             for (auto it = row.cbegin(); it != row.cend(); ++it) {
@@ -343,7 +350,7 @@ void MasterFrame::updateClicked()
                 values);
             if (q.numRowsAffected() == 0)
                 throw rowGone();
-            rewriteNameCopies();
+            rewriteNameCopies(oldName);
             t.commit();
         }
     } catch (const std::exception& e) {
@@ -366,7 +373,7 @@ void MasterFrame::updateClicked()
     msg::info(m_texts.updated);
 }
 
-void MasterFrame::rewriteNameCopies()
+void MasterFrame::rewriteNameCopies(const QString& oldName)
 {
     // Other rows carry the name they were written with: the new name goes
     // into every one of them, so that every window shows and finds the row
@@ -375,12 +382,20 @@ void MasterFrame::rewriteNameCopies()
     const qint64 key = keyValue();
     for (const NameCopy& c : nameCopies()) {
         QString where = c.idColumn + QStringLiteral(" = ?");
+        QVariantList values{name, key};
+        if (c.byName && !oldName.isEmpty()) {
+            // Compared as names compare: no other master of the table has it.
+            where = QStringLiteral("(%1 OR (IFNULL(%2, 0) = 0 AND %3 = ?))")
+                        .arg(where, c.idColumn, c.nameColumn);
+            values << oldName;
+        }
         if (!c.only.isEmpty())
             where += QStringLiteral(" AND ") + c.only;
+        values << name;
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND %2 IS NOT ? COLLATE BINARY")
                 .arg(c.table, c.nameColumn, where),
-            {name, key, name});
+            values);
     }
 }
 
@@ -579,7 +594,8 @@ SimpleMasterDef articleMaster()
                             "(ArticleID = ? OR ArticleName = (SELECT ArticleName FROM Article WHERE ArticleID = ?)) "
                             "LIMIT 1"),
                 QStringLiteral("This Article has been used in cases and can not be deleted")}},
-        {}};
+        {{QStringLiteral("Voucher"), QStringLiteral("ArticleID"), QStringLiteral("ArticleName"),
+            QStringLiteral("TransactionType IN ('New Case', 'Old Case')"), true}}};
 }
 
 SimpleMasterDef paperMaster()

@@ -44,12 +44,15 @@ struct UsedInTest {
 
 // A column of another table that carries a master's name beside its key
 // (idColumn): an update writes the new name into it. only: a further
-// condition on the rows, or empty.
+// condition on the rows, or empty. byName: rows that name the master by the
+// name alone (key 0 or empty) and carry its name as stored before the update
+// take the new name too.
 struct NameCopy {
     QString table;
     QString idColumn;
     QString nameColumn;
     QString only;
+    bool byName = false;
 };
 
 // A refusal decided inside a transaction: the box it shows and the box that
@@ -106,6 +109,8 @@ public:
     // The rows the list shows (as last filled) and the working set behind it.
     const QList<Row>& listRows() const { return m_list; }
     const QList<Row>& workingRows() const { return m_working; }
+    // While the list is filled after an addition: the new row's key (else 0).
+    qint64 addedKey() const { return m_addedKey; }
     QList<qint64> listKeys() const;
 
     QString box(const QString& column) const { return m_boxes.value(column); }
@@ -203,7 +208,7 @@ protected:
 private:
     void beginAdd();
     void save();
-    void rewriteNameCopies();
+    void rewriteNameCopies(const QString& oldName);
 
     QString m_table;
     QString m_keyColumn;
@@ -211,6 +216,7 @@ private:
     MasterTexts m_texts;
     FrameState m_state = FrameState::Idle;
     QList<Row> m_working;
+    qint64 m_addedKey = 0;
     QList<Row> m_list;
     QString m_search;
     QString m_focus;

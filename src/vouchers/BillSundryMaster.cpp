@@ -127,6 +127,14 @@ void UpdateSundry(const BillSundryRow& row)
         QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, Percentage = ?, Symbol = ?, BillSundryType = ?, "
                        "AccountID = ?, AccountName = ?, ApplyOn = ?, IE = ? WHERE BillSundryID = ?"),
         valuesOf(row) + QVariantList{row.id});
+    // The bills and the sale and purchase types carry the name they were
+    // written with: they show the sundry by its name now.
+    for (const char* table : {"BillSundryTransaction", "PurchaseType", "SaleType"})
+        db::exec(conn(),
+            QStringLiteral("UPDATE %1 SET BillSundryName = ? WHERE BillSundryID = ? AND BillSundryName IS NOT ? "
+                           "COLLATE BINARY")
+                .arg(QLatin1String(table)),
+            {row.name, row.id, row.name});
     tx.commit();
 }
 

@@ -2,6 +2,7 @@
 // saved, refused, loaded, rewritten and deleted, and the account lists of the
 // refund window.
 
+#include "cases/CaseClosure.h"
 #include "cases/ClosureFixtures.h"
 #include "cases/Refunds.h"
 #include "data/CaseFigures.h"
@@ -161,6 +162,93 @@ private slots:
             QCOMPARE(r.field(), field);
         }
         QCOMPARE(voucherRows(), before);
+    }
+
+    // A refund against the deposit takes at most the case's deposit (1,500)
+    // less what its other refunds and a closure gave back; a rebate is not
+    // bound by it, and a refund rewritten does not count against itself.
+    void contingencyRefundUpToWhatIsLeftOfTheDeposit_data()
+    {
+        QTest::addColumn<QString>("earlier");  // an earlier refund against the deposit, or empty
+        QTest::addColumn<double>("closed");    // a closure's refund of the deposit
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("rewrite");     // the earlier refund rewritten with the amount
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal");  // empty: saved
+        const QString over0 = RefundOverDepositText(1500, 0);
+        const QString over1 = RefundOverDepositText(1500, 1234.10);
+        QTest::newRow("the whole deposit") << "" << 0.0 << kContingency << false << "1500" << "";
+        QTest::newRow("a paisa above the deposit") << "" << 0.0 << kContingency << false << "1500.01" << over0;
+        QTest::newRow("20,000 on a deposit of 1,500") << "" << 0.0 << kContingency << false << "20000" << over0;
+        QTest::newRow("what the earlier refund left") << "1234.10" << 0.0 << kContingency << false << "265.90" << "";
+        QTest::newRow("above what the earlier refund left")
+            << "1234.10" << 0.0 << kContingency << false << "265.91" << over1;
+        QTest::newRow("above what a closure left")
+            << "" << 1000.0 << kContingency << false << "500.01" << RefundOverDepositText(1500, 1000);
+        QTest::newRow("rewritten up to the deposit") << "1234.10" << 0.0 << kContingency << true << "1500" << "";
+        QTest::newRow("rewritten above the deposit")
+            << "1234.10" << 0.0 << kContingency << true << "1500.01" << over0;
+        QTest::newRow("a rebate is not bound by the deposit") << "1234.10" << 0.0 << kRebate << false << "5000" << "";
+    }
+    void contingencyRefundUpToWhatIsLeftOfTheDeposit()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(double, closed);
+        QFETCH(QString, kind);
+        QFETCH(bool, rewrite);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        qint64 earlierId = 0;
+        if (!earlier.isEmpty()) {
+            RefundEntry first = entry();
+            first.amount = earlier;
+            earlierId = SaveRefund(first).voucherId;
+        }
+        if (closed != 0)
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, ItemName, "
+                                "FormIssuableAmount) VALUES (900, 'Close Case', 1, '2024-08-01', ?, 'Y', ?)"),
+                {kCase, closed});
+        RefundEntry e = entry(kind);
+        e.vchNo = QStringLiteral("7");
+        e.amount = amount;
+        if (rewrite)
+            e.voucherId = earlierId;
+        const int before = voucherRows();
+        try {
+            const SavedRefund s = SaveRefund(e);
+            QVERIFY2(refusal.isEmpty(), "saved");
+            QCOMPARE(column(s.voucherId, QStringLiteral("TotalAmount")).toDouble(), amount.toDouble());
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), refusal);
+            QCOMPARE(r.field(), int(Amount));
+            QCOMPARE(r.title(), closure::kRefundOverDepositTitle);
+            QCOMPARE(voucherRows(), before);
+            if (rewrite)
+                QCOMPARE(column(earlierId, QStringLiteral("TotalAmount")).toDouble(), earlier.toDouble());
+        }
+    }
+
+    // A new refund whose number box was left empty is numbered by the
+    // scheme; "Not Required" keeps it without a number.
+    void newRefundIsNumbered_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<double>("second");
+        QTest::newRow("Automatic") << "Automatic" << 2.0;
+        QTest::newRow("Not Required") << "Not Required" << 0.0;
+    }
+    void newRefundIsNumbered()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(double, second);
+        setReceiptNumbering(scheme);
+        RefundEntry e = entry();
+        e.amount = QStringLiteral("100");
+        SaveRefund(e); // numbered 1
+        e.vchNo.clear();
+        const SavedRefund s = SaveRefund(e);
+        QCOMPARE(s.vchNo, second);
+        QCOMPARE(column(s.voucherId, QStringLiteral("VchNo")).toDouble(), second);
     }
 
     void accountListsFollowTheGroupTrees()

@@ -334,6 +334,17 @@ private slots:
                 << "Paper" << QStringLiteral("INSERT INTO %1 (VoucherID, PaperID, PaperName) VALUES (7, 1, 'Beta')").arg(t)
                 << QStringLiteral("INSERT INTO %1 (VoucherID, PaperID, PaperName) VALUES (7, 2, 'Gamma')").arg(t)
                 << QStringLiteral("SELECT PaperName FROM %1 WHERE PaperID = 1").arg(t);
+        // Old cases name their article by key; new cases by the name alone.
+        QTest::newRow("article of an old case")
+            << "Article"
+            << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID, ArticleName) VALUES (900, 'Old Case', 1, 'Beta')"
+            << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID, ArticleName) VALUES (901, 'Old Case', 2, 'Gamma')"
+            << "SELECT ArticleName FROM Voucher WHERE VoucherID = 900";
+        QTest::newRow("article of a new case")
+            << "Article"
+            << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID, ArticleName) VALUES (900, 'New Case', 0, 'beta')"
+            << "INSERT INTO Voucher (VoucherID, TransactionType, ArticleID, ArticleName) VALUES (901, 'New Case', 0, 'Gamma')"
+            << "SELECT ArticleName FROM Voucher WHERE VoucherID = 900";
     }
     void renameReachesTheRowsThatCarryTheName()
     {

@@ -112,6 +112,42 @@ private slots:
         QCOMPARE(ReadSundry(id)->name, QStringLiteral("DISCOUNT"));
     }
 
+    // A renamed sundry shows by its new name on the stored bills and the
+    // sale and purchase types; another sundry's rows keep theirs.
+    void renameReachesTheRowsThatCarryTheName()
+    {
+        const qint64 id = AddSundry(sundry(QStringLiteral("Freight")));
+        const qint64 other = AddSundry(sundry(QStringLiteral("Discount")));
+        for (qint64 s : {id, other}) {
+            const QString name = s == id ? QStringLiteral("Freight") : QStringLiteral("Discount");
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO BillSundryTransaction (VoucherID, BillSundryID, BillSundryName) "
+                               "VALUES (9, ?, ?)"),
+                {s, name});
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO PurchaseType (PurchaseTypeID, PurchaseTypeName, BillSundryID, "
+                               "BillSundryName) VALUES (?, 'P', ?, ?)"),
+                {900 + s, s, name});
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO SaleType (SaleTypeID, SaleTypeName, BillSundryID, BillSundryName) "
+                               "VALUES (?, 'S', ?, ?)"),
+                {900 + s, s, name});
+        }
+        BillSundryRow r = *ReadSundry(id);
+        r.name = QStringLiteral("Freight Inward");
+        UpdateSundry(r);
+        for (const char* table : {"BillSundryTransaction", "PurchaseType", "SaleType"}) {
+            const auto nameIn = [table](qint64 s) {
+                return db::scalar(db::CompanyDatabase,
+                    QStringLiteral("SELECT BillSundryName FROM %1 WHERE BillSundryID = ?").arg(QLatin1String(table)),
+                    {s})
+                    .toString();
+            };
+            QCOMPARE(nameIn(id), QStringLiteral("Freight Inward"));
+            QCOMPARE(nameIn(other), QStringLiteral("Discount"));
+        }
+    }
+
     void usedSundryIsKept()
     {
         const qint64 used = AddSundry(sundry(QStringLiteral("Freight")));

@@ -165,6 +165,11 @@ void CaseVoucherWindow::pick()
 
 void CaseVoucherWindow::numberBoxEntered()
 {
+    proposeNumber();
+}
+
+void CaseVoucherWindow::proposeNumber()
+{
     try {
         if (!m_modify)
             if (const std::optional<qint64> n = ProposeNumber(m_type))

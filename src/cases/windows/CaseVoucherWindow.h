@@ -90,6 +90,9 @@ protected:
     bool writeEntry(const std::function<void()>& write);
     // After a save: the window empty for the next entry, the date box focused.
     void startNextEntry();
+    // A new entry's number box shows the number proposed by the scheme
+    // (under "Automatic"); a stored voucher keeps its own.
+    void proposeNumber();
     // The Delete button: asks, deletes the stored voucher through remove and
     // closes the window.
     void deleteEntry(const std::function<void(qint64 voucherId)>& remove);

@@ -300,6 +300,9 @@ void frmCloseCase::save()
     }
     ui->txtVoucherID->setText(QString::number(saved.voucherId));
     ui->txtTranType->setText(casevouchers::kCloseCase);
+    // Saved: what the window shows now is in the books, and closing it
+    // (after the printouts, say) loses nothing.
+    setEntryInProgress(false);
     if (saved.vchNo != vouchers::NumericValue(ui->txtVchNo->text()))
         ui->txtVchNo->setText(vouchers::PlainNumber(saved.vchNo));
     msg::show(casevouchers::SavedText(casevouchers::kCloseCase), msg::Buttons::Ok, msg::Icon::Information);

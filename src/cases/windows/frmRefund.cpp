@@ -63,6 +63,8 @@ void frmRefund::openWith(const OpenRequest& request)
     ui->cboAgainst->setCurrentIndex(0);
     if (modifying())
         LoadRefund(request.recordId);
+    else
+        proposeNumber();
 }
 
 void frmRefund::reopenWith(const OpenRequest& request)
@@ -180,6 +182,7 @@ void frmRefund::save()
         return;
     }
     startNextEntry();
+    proposeNumber();
 }
 
 void frmRefund::focusField(int field)

@@ -135,8 +135,18 @@ void MasterWindow::fillList()
         items << new QTreeWidgetItem(texts);
     }
     lv->addTopLevelItems(items);
-    if (!items.isEmpty())
-        lv->setCurrentItem(items.first());
+    if (items.isEmpty())
+        return;
+    QTreeWidgetItem* current = items.first();
+    // A row just added is chosen and scrolled into sight.
+    const QString added = m_frame->addedKey() != 0 ? QString::number(m_frame->addedKey()) : QString();
+    const int keyAt = int(m_listColumns.indexOf(m_frame->keyColumn()));
+    if (!added.isEmpty() && keyAt >= 0)
+        for (QTreeWidgetItem* item : std::as_const(items))
+            if (item->text(keyAt) == added)
+                current = item;
+    lv->setCurrentItem(current);
+    lv->scrollToItem(current);
 }
 
 void MasterWindow::deleteClicked()

@@ -231,6 +231,14 @@ void DoubleEntryWindow::AddLine()
     }
 }
 
+bool DoubleEntryWindow::lineLeftInBoxesRefused()
+{
+    return voucherwindows::LineLeftInBoxesRefused(c.txtAccountID, c.txtAccountName, c.txtAmount, [this] {
+        AddLine();
+        c.lvwTemp->hide();
+    });
+}
+
 void DoubleEntryWindow::takeBackLine()
 {
     QTreeWidgetItem* item = c.LVDr->currentItem();

@@ -52,6 +52,9 @@ public:
     QString headerText() const;
 
 protected:
+    // Before a save: the line left in the entry boxes is added to the list
+    // (voucherwindows::LineLeftInBoxesRefused); true when the save stops.
+    bool lineLeftInBoxesRefused();
     enum class Flavour {
         Entry,  // new vouchers: lookup on entering the account box, one match takes the focus
         Modify, // stored vouchers: a balance column in the list, the caller code of the modification window

@@ -2,6 +2,7 @@
 
 #include "data/DbModule.h"
 #include "data/PickerDefaults.h"
+#include "platform/ChangeStamp.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"
@@ -22,6 +23,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QTimer>
+#include <memory>
+#include <optional>
 
 namespace voucherwindows {
 
@@ -93,6 +97,37 @@ void ShowCurrentUser(QLabel* fullName, QLabel* position)
 void OnActivation(QWidget* window, std::function<void()> activated)
 {
     new ActivationWatch(window, std::move(activated));
+}
+
+std::function<void()> RelistWhenBooksChange(QWidget* window, std::function<bool()> idle, std::function<void()> relist)
+{
+    struct Watch {
+        std::optional<db::ChangeStamp> stamp;
+    };
+    auto watch = std::make_shared<Watch>();
+    const QPointer<QWidget> guard(window);
+    OnActivation(window, [guard, watch, idle = std::move(idle), relist = std::move(relist)] {
+        if (!watch->stamp)
+            return;
+        QTimer::singleShot(0, guard.data(), [guard, watch, idle, relist] {
+            if (!guard || !watch->stamp || !idle())
+                return;
+            try {
+                if (db::changeStamp(db::CompanyDatabase) == *watch->stamp)
+                    return;
+            } catch (const std::exception&) {
+                return;
+            }
+            relist();
+        });
+    });
+    return [watch] {
+        try {
+            watch->stamp = db::changeStamp(db::CompanyDatabase);
+        } catch (const std::exception&) {
+            watch->stamp.reset();
+        }
+    };
 }
 
 void TabFromFocus(QWidget* window)
@@ -179,6 +214,23 @@ bool LinesRefused(const QList<vouchers::PostingLine>& lines)
         return true;
     }
     return false;
+}
+
+bool LineLeftInBoxesRefused(
+    QLineEdit* accountId, QLineEdit* accountName, QLineEdit* amount, const std::function<void()>& addLine)
+{
+    const bool chosen = !accountId->text().trimmed().isEmpty();
+    const QString typed = amount->text().trimmed();
+    const bool hasAmount = !typed.isEmpty() && vouchers::NumericValue(typed) != 0;
+    if (!chosen && !hasAmount && accountName->text().trimmed().isEmpty())
+        return false;
+    if (chosen && hasAmount) {
+        addLine();
+        return !accountId->text().trimmed().isEmpty();
+    }
+    msg::show(kLineLeftInBoxes, msg::Buttons::Ok, msg::Icon::Information);
+    (chosen ? amount : accountName)->setFocus();
+    return true;
 }
 
 bool NumberRefused(QLineEdit* box, const QString& boxName)

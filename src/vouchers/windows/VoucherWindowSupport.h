@@ -29,6 +29,15 @@ void ShowCurrentUser(QLabel* fullName, QLabel* position);
 // or as a window inside the main window (its frame activated).
 void OnActivation(QWidget* window, std::function<void()> activated);
 
+// A window that lists the books lists them again when it becomes the active
+// window after they changed since its last listing (a voucher changed or
+// deleted through the window's own drill-down, or saved elsewhere): `relist`
+// runs then, once the activation is over. The function returned stamps a
+// listing: the window calls it as each listing starts; until the first one
+// nothing is relisted. `idle` tells that no build or printout of the window
+// is running (none is relisted under it).
+std::function<void()> RelistWhenBooksChange(QWidget* window, std::function<bool()> idle, std::function<void()> relist);
+
 // Moves the focus on from the control that has it, as a Tab keystroke does,
 // when that control is inside the window.
 void TabFromFocus(QWidget* window);
@@ -75,6 +84,17 @@ bool LinesRefused(const QList<vouchers::PostingLine>& lines);
 // is refused with a message that quotes the text and names the box
 // (numbering::TypedNumber); the focus goes back to the box. True when refused.
 bool NumberRefused(QLineEdit* box, const QString& boxName);
+
+// A line still in the entry boxes when Save is pressed (taken back from the
+// list for editing, or typed and not yet added) is never left out of the
+// save: a line with its account chosen and an amount is added through
+// addLine first; a line begun but not complete is refused with
+// kLineLeftInBoxes and the focus goes to the box to fill. True when the save
+// stops there (refused, or addLine refused the line and left it in the boxes).
+inline const QString kLineLeftInBoxes =
+    QStringLiteral("The line in the entry boxes is not complete: choose its account and amount, or clear it, before saving.");
+bool LineLeftInBoxesRefused(
+    QLineEdit* accountId, QLineEdit* accountName, QLineEdit* amount, const std::function<void()>& addLine);
 
 // True for a focus change caused by another window or a popup, which the
 // entry handlers leave alone.

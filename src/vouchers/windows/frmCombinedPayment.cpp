@@ -566,6 +566,12 @@ void frmCombinedPayment::SaveClicked()
 {
     if (m_entryMode == 1 && m_voucherId == 0)
         return; // no stored voucher was loaded
+    // A line taken back for editing, or typed and not added, goes in first.
+    if (voucherwindows::LineLeftInBoxesRefused(ui->txtAccountID, ui->txtAccountName, ui->txtAmount, [this] {
+            AddLine();
+            ui->lvwTemp->hide();
+        }))
+        return;
     if (m_lines.isEmpty()) {
         msg::show(QStringLiteral("No Entry to Save"), msg::Buttons::Ok, msg::Icon::Information,
             QStringLiteral("Entry Not Saved"));

@@ -110,6 +110,8 @@ void frmPayment::dateBoxEntered()
 
 void frmPayment::SaveClicked()
 {
+    if (lineLeftInBoxesRefused())
+        return;
     const QList<PostingLine> lines = voucherLines().postingLines();
     if (voucherwindows::LinesRefused(lines) || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
         return;

@@ -112,6 +112,8 @@ void frmPaymentModify::UpdateClicked()
 {
     if (m_voucherId == 0)
         return;
+    if (lineLeftInBoxesRefused())
+        return;
     const QList<PostingLine> lines = voucherLines().postingLines();
     if (voucherwindows::LinesRefused(lines) || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
         return;

@@ -788,6 +788,18 @@ void frmPurchase::NewClicked()
         FocusDateBox(ui->dtpDate);
         return;
     }
+    // An item or sundry line taken back for editing, or chosen and not
+    // added, goes into its list first; one refused stays in its boxes.
+    if (!ui->txtItemID->text().isEmpty()) {
+        AddItemClicked();
+        if (!ui->txtItemID->text().isEmpty())
+            return;
+    }
+    if (!ui->txtBillSundryID->text().isEmpty()) {
+        AddSundryClicked();
+        if (!ui->txtBillSundryID->text().isEmpty())
+            return;
+    }
     if (!saveChecks())
         return;
     SavedBill saved;

@@ -233,6 +233,12 @@ void frmVatJournal::SaveClicked()
         FocusDateBox(ui->dtpDate);
         return;
     }
+    // A line taken back for editing, or typed and not added, goes in first.
+    if (!ui->txtAmount->text().trimmed().isEmpty() && vouchers::NumericValue(ui->txtAmount->text()) != 0) {
+        AddItemClicked();
+        if (!ui->txtAmount->text().isEmpty())
+            return;
+    }
     const QList<Line> lines = listedLines();
     if (lines.isEmpty()) {
         setIdle();

@@ -245,6 +245,42 @@ private slots:
         QVERIFY(child<QLineEdit>(w, "txtAccountName1")->text().isEmpty());
     }
 
+    // A refund against the deposit: numbered as the window opens, refused
+    // above the case's deposit (1,500.00) with both figures named, then
+    // saved under the proposed number; the next one is proposed the next.
+    void refundAgainstTheDepositIsNumberedAndBounded()
+    {
+        setReceiptNumbering(QStringLiteral("Automatic"));
+        testing::MessageRecorder boxes;
+        QPointer<frmRefund> w = openWindow<frmRefund>("frmRefund");
+        QVERIFY(activate(w));
+        auto* txtVchNo = child<QLineEdit>(w, "txtVchNo");
+        auto* txtAmount = child<QLineEdit>(w, "txtAmount");
+        QCOMPARE(txtVchNo->text(), QStringLiteral("1"));
+        QCOMPARE(child<QComboBox>(w, "cboAgainst")->currentText(), refunds::kContingency);
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 10));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        txtAmount->setFocus();
+        type(QStringLiteral("20000"));
+        const int before = voucherRows();
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), refunds::RefundOverDepositText(1500, 0));
+        QCOMPARE(boxes.shown().last().title, closure::kRefundOverDepositTitle);
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+        txtAmount->setText(QStringLiteral("1500"));
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), casevouchers::SavedText(casevouchers::kRefund));
+        QCOMPARE(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = 'Refund'"))
+                     .toInt(),
+            1);
+        QCOMPARE(txtVchNo->text(), QStringLiteral("2"));
+    }
+
     void expenseLookupFillsFiguresAndStatement()
     {
         testing::MessageRecorder boxes;
@@ -403,6 +439,14 @@ private slots:
         QCOMPARE(shown, (QStringList{closure::kNocLayout, closure::kForm35Layout}));
         QVERIFY(w);
         QCOMPARE(child<QLineEdit>(w, "txtCaseNo")->text(), kCaseNo);
+        // The closing is saved: the window closes without asking to cancel it.
+        boxes.clear();
+        QVERIFY(activate(w));
+        child<QPushButton>(w, "cmdClose")->click();
+        flush();
+        QVERIFY(!w);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QVERIFY(IsCaseClosed(kCase));
     }
 
     // In the main window the printouts of a settled closing come up in front

@@ -236,6 +236,62 @@ private slots:
         QVERIFY(!control<QLineEdit>(w, "txtUnderGroup")->isReadOnly());
     }
 
+    // Right after Add the new group is in the window's list, chosen and in
+    // sight (after the rows listed before); after Update and Delete the list
+    // follows.
+    void groupListFollowsAddUpdateAndDelete()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccountsGroup"));
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        auto* add = control<QPushButton>(w, "cmdAdd");
+        auto* name = control<QLineEdit>(w, "txtAccountsGroupName");
+        const auto names = [lv] {
+            QStringList n;
+            for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                n << lv->topLevelItem(i)->text(1);
+            return n;
+        };
+        const int before = lv->topLevelItemCount();
+        QTest::keyClick(add, Qt::Key_Return);
+        QTest::keyClicks(name, QStringLiteral("Jobbers"));
+        auto* yn = control<QLineEdit>(w, "txtYN");
+        yn->setFocus();
+        yn->selectAll();
+        QTest::keyClicks(yn, QStringLiteral("y"));
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Return);
+        QCOMPARE(boxes.lastText(), QStringLiteral("New AccountsGroup has been Added."));
+        QCOMPARE(lv->topLevelItemCount(), before + 1);
+        QVERIFY(lv->currentItem());
+        QCOMPARE(lv->currentItem()->text(1), QStringLiteral("Jobbers"));
+        QVERIFY(lv->visualItemRect(lv->currentItem()).intersects(lv->viewport()->rect()));
+
+        // Renamed: the list shows the new name.
+        QTreeWidgetItem* item = lv->currentItem();
+        emit lv->itemDoubleClicked(item, 1);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Jobbers North"));
+        QTest::mouseClick(control<QPushButton>(w, "cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Accounts Group updated"));
+        QVERIFY(names().contains(QStringLiteral("Jobbers North")));
+        QVERIFY(!names().contains(QStringLiteral("Jobbers")));
+
+        // Deleted: gone from the list.
+        item = lv->findItems(QStringLiteral("Jobbers North"), Qt::MatchExactly, 1).value(0);
+        QVERIFY(item);
+        lv->setCurrentItem(item);
+        emit lv->itemDoubleClicked(item, 1);
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Accounts Group Deleted"));
+        QCOMPARE(lv->topLevelItemCount(), before);
+        QVERIFY(!names().contains(QStringLiteral("Jobbers North")));
+    }
+
     void accountWindowOpensInTheModeItIsGiven_data()
     {
         QTest::addColumn<int>("entryMode");

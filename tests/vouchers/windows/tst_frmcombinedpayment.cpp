@@ -6,6 +6,7 @@
 #include "VoucherWindowFixtures.h"
 #include "app/Dispatcher.h"
 #include "ui/windows/frmStdNarrationViewer.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
 #include "vouchers/windows/frmCombinedPayment.h"
 
 #include <QHeaderView>
@@ -88,6 +89,8 @@ private slots:
     void missingVoucherLeavesNothingToDelete();
     void typedDateAfterSaveLandsInTheNextVoucher();
     void closeAsksWhileLinesAreUnsaved();
+    void lineLeftInTheBoxesIsSaved_data();
+    void lineLeftInTheBoxesIsSaved();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -676,4 +679,94 @@ void TestFrmCombinedPayment::amountsStayInSight()
 }
 
 QTEST_MAIN(TestFrmCombinedPayment)
+// A line still in the entry boxes at Save is never dropped: a stored
+// voucher's line taken back by a double click and changed, or a line typed
+// and not added, is added first; a line begun and not complete is refused.
+void TestFrmCombinedPayment::lineLeftInTheBoxesIsSaved_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("left");   // what the boxes hold at Save
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("rows");
+    const QString paid = QStringLiteral("|<null>|<null>|2024-05-10|Combined Payment");
+    const QStringList changed{QStringLiteral("302|Rent|D|1500|") + paid,
+        QStringLiteral("304|Supplier Shah|D|3000|") + paid, QStringLiteral("1|Cash|C|4500|<null>") + paid};
+    const QStringList kept{QStringLiteral("302|Rent|D|1500|") + paid, QStringLiteral("304|Supplier Shah|D|2500|") + paid,
+        QStringLiteral("1|Cash|C|4000|<null>") + paid};
+    QTest::newRow("stored: taken back and changed")
+        << true << "taken back" << "Combined Payment Transaction Saved" << changed;
+    QTest::newRow("stored: taken back, amount cleared")
+        << true << "no amount" << voucherwindows::kLineLeftInBoxes << kept;
+    QTest::newRow("new: typed and not added") << false << "typed" << "Combined Payment Transaction Saved" << changed;
+    QTest::newRow("new: an amount without an account")
+        << false << "no account" << voucherwindows::kLineLeftInBoxes << QStringList{};
+}
+
+void TestFrmCombinedPayment::lineLeftInTheBoxesIsSaved()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, left);
+    QFETCH(QString, message);
+    QFETCH(QStringList, rows);
+    testing::MessageRecorder boxes;
+    qint64 id = 1;
+    QPointer<frmCombinedPayment> w = openCombined();
+    QVERIFY(activate(w));
+    Form* f = new Form(w);
+    f->dtpDate->setDate(QDate(2024, 5, 10));
+    chooseMode(f, Cash, QStringLiteral("Cash"));
+    addLine(f, Rent, QStringLiteral("Rent"), QStringLiteral("1500"));
+    if (stored) {
+        // Office rent 1,500 and the creditor 2,500, stored; then opened to be changed.
+        addLine(f, Supplier, QStringLiteral("Supplier Shah"), QStringLiteral("2500"));
+        f->cmdSave->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Combined Payment Transaction Saved"));
+        w->close();
+        flush();
+        delete f;
+        w = openCombined(QStringLiteral("COMBINED PAYMENT"), 1, id);
+        QVERIFY(activate(w));
+        f = new Form(w);
+        QCOMPARE(listColumn(f->LVDr, 2), (QStringList{QStringLiteral("Rent"), QStringLiteral("Supplier Shah")}));
+        QTreeWidgetItem* creditor = f->LVDr->topLevelItem(1);
+        const QPoint at = f->LVDr->visualItemRect(creditor).center();
+        QTest::mouseClick(f->LVDr->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f->LVDr->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(f->txtAccountName->text(), QStringLiteral("Supplier Shah"));
+        QCOMPARE(f->LVDr->topLevelItemCount(), 1);
+        f->txtAmount->setFocus();
+        f->txtAmount->selectAll();
+        if (left == QLatin1String("no amount"))
+            press(Qt::Key_Delete);
+        else
+            type(QStringLiteral("3000"));
+    } else if (left == QLatin1String("typed")) {
+        f->txtAccountID->setText(QString::number(Supplier));
+        f->txtAccountName->setText(QStringLiteral("Supplier Shah"));
+        f->txtAmount->setText(QStringLiteral("3000"));
+    } else {
+        f->txtAmount->setText(QStringLiteral("3000"));
+    }
+    const auto stored_rows = [id] {
+        QStringList got = vfix::tranRows(id);
+        for (QString& row : got) // the session the window stamps
+            row.replace(QStringLiteral("|1|2024-25|"), QStringLiteral("|<null>|<null>|"));
+        return got;
+    };
+    f->cmdSave->click();
+    flush();
+    QCOMPARE(boxes.lastText(), message);
+    if (message == voucherwindows::kLineLeftInBoxes) {
+        // Nothing written or changed; the window stays with its boxes.
+        QVERIFY(w);
+        QCOMPARE(f->txtAmount->text(), left == QLatin1String("no amount") ? QString() : QStringLiteral("3000"));
+        QCOMPARE(stored_rows(), rows);
+        delete f;
+        return;
+    }
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(stored_rows(), rows);
+    delete f;
+}
+
 #include "tst_frmcombinedpayment.moc"

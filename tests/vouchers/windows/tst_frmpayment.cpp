@@ -46,6 +46,8 @@ private slots:
     void amountThatIsNotANumberRefused();
     void takingBackAndDeletingLines();
     void saveRefusesUnequalTotals();
+    void lineLeftInTheBoxesIsNotDropped_data();
+    void lineLeftInTheBoxesIsNotDropped();
     void saveWithoutLinesEmptiesTheWindow();
     void saveFailureKeepsTheWindow();
     void zeroLinesAreRefusedAsEmpty();
@@ -406,6 +408,46 @@ void TestFrmPayment::saveRefusesUnequalTotals()
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(f->LVDr->topLevelItemCount(), 2);
     QCOMPARE(f->txtLongNarration->text(), QStringLiteral("kept"));
+}
+
+// A line still in the entry boxes at Save is added first, never dropped: a
+// third line typed after two equal ones makes the totals unequal; the
+// balancing line typed and not added completes the voucher.
+void TestFrmPayment::lineLeftInTheBoxesIsNotDropped_data()
+{
+    QTest::addColumn<bool>("balancedBefore");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("vouchers");
+    QTest::newRow("a third line left in the boxes")
+        << true << "Debit & Credit Totals Should be Equal" << 0;
+    QTest::newRow("the balancing line left in the boxes") << false << "Payment Transaction Saved" << 1;
+}
+
+void TestFrmPayment::lineLeftInTheBoxesIsNotDropped()
+{
+    QFETCH(bool, balancedBefore);
+    QFETCH(QString, message);
+    QFETCH(int, vouchers);
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("1234.10"));
+    if (balancedBefore)
+        addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("1234.10"));
+    // Typed into the boxes, Add Item not pressed.
+    f->cboDC->setCurrentIndex(balancedBefore ? 0 : 1);
+    f->txtAccountID->setText(QString::number(balancedBefore ? Wages : Cash));
+    f->txtAccountName->setText(balancedBefore ? QStringLiteral("Wages") : QStringLiteral("Cash"));
+    f->txtAmount->setText(QStringLiteral("1234.10"));
+    f->cmdSave->click();
+    QCOMPARE(boxes.lastText(), message);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), vouchers);
+    if (vouchers == 0)
+        QCOMPARE(f->LVDr->topLevelItemCount(), 3);
+    else
+        QCOMPARE(vfix::tranRows(1).size(), 2);
 }
 
 void TestFrmPayment::saveWithoutLinesEmptiesTheWindow()

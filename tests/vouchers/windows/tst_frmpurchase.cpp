@@ -118,6 +118,40 @@ private slots:
         QVERIFY(child<QPushButton>(w, "cmdFirst")->isEnabled());
     }
 
+    // An item line taken back by a double click and changed is saved with
+    // the bill, not dropped.
+    void itemTakenBackIsSaved()
+    {
+        testing::MessageRecorder boxes;
+        boxes.answer(msg::Answer::Yes); // sales tax not charged: go on
+        boxes.answer(msg::Answer::Ok);  // saved
+        boxes.answer(msg::Answer::No);  // print
+        frmPurchase* w = openPurchase(QStringLiteral("PURCHASE RETURN"));
+        QVERIFY(w);
+        child<QPushButton>(w, "cmdNew")->click();
+        pick(w, "txtPurchaseTypeName", "VAT");
+        pick(w, "txtParty", "Supplier");
+        pick(w, "txtItemName", "bo");
+        child(w, "txtCases")->setFocus();
+        QTest::keyClicks(focused(), "2");
+        child<QPushButton>(w, "cmdAddItem")->click();
+        auto* lv1 = child<QTreeWidget>(w, "LV1");
+        QCOMPARE(lv1->topLevelItemCount(), 1);
+        lv1->setCurrentItem(lv1->topLevelItem(0));
+        emit lv1->itemDoubleClicked(lv1->topLevelItem(0), 0);
+        QCOMPARE(lv1->topLevelItemCount(), 0);
+        QCOMPARE(child(w, "txtItemName")->text(), QString("Bolt"));
+        child(w, "txtCases")->setFocus();
+        child(w, "txtCases")->selectAll();
+        QTest::keyClicks(focused(), "3");
+        QCOMPARE(child(w, "txtQty")->text(), QString("36"));
+        child<QPushButton>(w, "cmdNew")->click();
+        QCOMPARE(boxes.shown().value(1).text, QString("Purchase Transaction Saved"));
+        QCOMPARE(bills(), 1);
+        QCOMPARE(vfix::value("SELECT COUNT(*) FROM [Transaction]").toInt(), 1);
+        QCOMPARE(vfix::value("SELECT Qty FROM [Transaction]").toDouble(), 36.0);
+    }
+
     void mainButtonRefusals_data()
     {
         QTest::addColumn<int>("filled");

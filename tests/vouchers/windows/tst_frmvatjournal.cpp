@@ -72,6 +72,7 @@ private slots:
     void addItemRefusals_data();
     void addItemRefusals();
     void lineTakenBackAndRemoved();
+    void lineTakenBackIsSaved();
     void dateOutsideTheYearKeepsTheEntry();
     void emptyListSavesNothing();
     void storedDateOutsideTheSessionShownAsItIs();
@@ -179,6 +180,31 @@ void TestFrmVatJournal::lineTakenBackAndRemoved()
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(list->topLevelItemCount(), 0);
     QCOMPARE(child<QLineEdit>(w, "txtTotalDrAmount")->text(), QStringLiteral("0"));
+}
+
+// A line taken back by a double click and changed is saved with the entry,
+// not dropped.
+void TestFrmVatJournal::lineTakenBackIsSaved()
+{
+    testing::MessageRecorder boxes;
+    frmVatJournal* w = openJournal();
+    button(w, "cmdNew")->click();
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 7, 15));
+    addTyped(w, 0, QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("up"));
+    addTyped(w, 1, QStringLiteral("B"), QStringLiteral("40"), QStringLiteral("down"));
+    auto* list = child<QTreeWidget>(w, "LVDr");
+    list->setCurrentItem(list->topLevelItem(1));
+    emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+    auto* txtAmount = child<QLineEdit>(w, "txtAmount");
+    txtAmount->setFocus();
+    txtAmount->selectAll();
+    QTest::keyClicks(txtAmount, QStringLiteral("45"));
+    button(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Transaction Saved"));
+    QCOMPARE(rows(), 2);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT Amount FROM VatJournal WHERE Details = 'B'"))
+                 .toDouble(),
+        45.0);
 }
 
 void TestFrmVatJournal::dateOutsideTheYearKeepsTheEntry()

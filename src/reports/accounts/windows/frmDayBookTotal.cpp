@@ -35,8 +35,9 @@ frmDayBookTotal::frmDayBookTotal(QWidget* parent)
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] {
         if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
             return;
+        // Greyed only while a build runs (the background build greys it): new
+        // dates are run with OK again.
         m_follows = true;
-        ui->cmdOK->setEnabled(false);
         m_own->run([this] { BuildDayBook(); });
     });
     connect(ui->cmdSearch, &QPushButton::clicked, this, [this] {

@@ -10,6 +10,7 @@
 #include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QKeyEvent>
 
@@ -35,6 +36,14 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent)
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(ui->lv1, &QTableView::doubleClicked, this, [this] { OpenSelectedVoucher(ui->lv1, m_model); });
     KeyPreview::install(this, nullptr, [this](QKeyEvent* key) { return ListKeyOpensVoucher(key, ui->lv1, m_model); });
+    // A voucher changed or deleted through the drill-down (or saved
+    // elsewhere) shows when the user comes back: the same listing again.
+    m_stampListing = voucherwindows::RelistWhenBooksChange(
+        this, [this] { return !m_build->isBuilding(); },
+        [this] {
+            if (m_listed)
+                m_own->run([this, l = *m_listed] { listVouchers(l.title, l.from, l.to, l.search); });
+        });
 }
 
 frmPaymentRegister::~frmPaymentRegister()
@@ -62,6 +71,7 @@ void frmPaymentRegister::setTitle(const QString& title)
 {
     // No header over another type's lines.
     m_build->drop();
+    m_listed.reset();
     ui->lblHeader->setText(title);
     m_model->clear();
     ui->txtTotalDr->clear();
@@ -81,11 +91,14 @@ void frmPaymentRegister::QueryVoucherRegister()
 {
     if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
         return;
+    listVouchers(ui->lblHeader->text(), ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->txtSearch->text());
+}
+
+void frmPaymentRegister::listVouchers(const QString& title, const QDate& from, const QDate& to, const QString& search)
+{
     try {
-        const QString title = ui->lblHeader->text();
-        const QDate from = ui->dtpFromDate->date();
-        const QDate to = ui->dtpToDate->date();
-        const QString search = ui->txtSearch->text();
+        m_listed = Listing{title, from, to, search};
+        m_stampListing();
         m_build->run<LineList>(
             m_build->isLarge(from, to), [title, from, to, search] { return BuildVoucherRegister(title, from, to, search); },
             [this, title, from, to](LineList& list) {

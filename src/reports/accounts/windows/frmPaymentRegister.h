@@ -9,7 +9,9 @@
 #include "ui/ChildWindow.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class BackgroundBuild;
 
@@ -40,6 +42,18 @@ protected:
 
 private:
     void setTitle(const QString& title);
+    void listVouchers(const QString& title, const QDate& from, const QDate& to, const QString& search);
+
+    // The last listing, which a return after the books changed lists again
+    // (none after another register was chosen from the menu).
+    struct Listing {
+        QString title;
+        QDate from;
+        QDate to;
+        QString search;
+    };
+    std::optional<Listing> m_listed;
+    std::function<void()> m_stampListing;
 
     Ui::frmPaymentRegister* ui;
     accountreports::DayBookRowsModel* m_model;

@@ -13,6 +13,7 @@
 #include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
+#include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,6 +102,12 @@ void RegisterWindow::bindFrame(bool listFollowsTyping)
     m_build->setControls({m_from, m_to, findChild<QPushButton*>(QStringLiteral("cmdOK")),
         findChild<QPushButton*>(QStringLiteral("cmdPrint")), findChild<QPushButton*>(QStringLiteral("cmdRefresh")),
         m_list, m_fastSearch, m_pageBar});
+
+    // A voucher changed or deleted through the list's drill-down (or saved
+    // elsewhere) shows when the user comes back: the same listing again.
+    m_stampListing = voucherwindows::RelistWhenBooksChange(
+        this, [this] { return !m_build->isBuilding() && !m_build->isPrinting(); },
+        [this] { listRows(m_listedQuery); });
 }
 
 void RegisterWindow::openWith(const OpenRequest& request)
@@ -175,8 +182,15 @@ void RegisterWindow::LoadResults()
 {
     if (!readyToList() || !PeriodInOrder(m_from, m_to))
         return;
+    listRows(currentQuery());
+}
+
+void RegisterWindow::listRows(const registers::Query& q)
+{
     try {
-        const registers::Query q = currentQuery();
+        m_listedQuery = q;
+        if (m_stampListing)
+            m_stampListing();
         RowsReader read = rowsReader(q);
         const QDate from = q.from.isValid() ? q.from : QDate(1900, 1, 1);
         const QDate to = q.to.isValid() ? q.to : QDate(9999, 12, 31);

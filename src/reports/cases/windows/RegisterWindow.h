@@ -119,12 +119,15 @@ private:
     bool ownKey(QKeyEvent* key);
     void fillList(int first, int count);
     void showResults();
+    void listRows(const registers::Query& query);
 
     const registers::Definition& m_def;
     PageBar* m_pageBar = nullptr;
     QList<registers::Row> m_rows;
     QDate m_listedFrom;
     QDate m_listedTo;
+    registers::Query m_listedQuery;
+    std::function<void()> m_stampListing;
     int m_shownFirst = 0;
     int m_shownCount = 0;
     bool m_placed = false;

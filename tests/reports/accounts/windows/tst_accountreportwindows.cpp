@@ -74,12 +74,13 @@ private slots:
     void cleanup() { m_company.reset(); }
 
     void registerTitleComesFromTheMenu();
-    void dayBookOkOnceThenSearch();
+    void dayBookOkRunsEveryPeriodThenSearch();
     void dayBookRebuiltOnReturn();
     void dayBookBuiltOffTheGuiThread();
     void dayBookRebuiltOnlyWhenSomethingChanged_data();
     void dayBookRebuiltOnlyWhenSomethingChanged();
     void registerDropsAnEarlierBuild();
+    void registerRelistedAfterADeleteElsewhere();
     void statementSearchPicksAndKeepsTheId();
     void statementNameWrittenBackAtOk();
     void statementDateOrder();
@@ -117,7 +118,7 @@ void TestAccountReportWindows::registerTitleComesFromTheMenu()
     QVERIFY(boxes.shown().isEmpty());
 }
 
-void TestAccountReportWindows::dayBookOkOnceThenSearch()
+void TestAccountReportWindows::dayBookOkRunsEveryPeriodThenSearch()
 {
     testing::MessageRecorder boxes;
     auto* w = open<frmDayBookTotal>(QStringLiteral("frmDayBookTotal"));
@@ -128,14 +129,49 @@ void TestAccountReportWindows::dayBookOkOnceThenSearch()
     QCOMPARE(rows(w), 0);
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(rows(w), 4);
-    QVERIFY(!child<QPushButton>(w, "cmdOK")->isEnabled());
+    // OK stays live once the list is built: new dates are run with it.
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
     child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 10));
     QCOMPARE(rows(w), 4); // a date change alone does nothing
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 6);
     QTest::keyClicks(child<QLineEdit>(w, "txtSearch"), QStringLiteral("Rent"));
     QTest::mouseClick(child<QPushButton>(w, "cmdSearch"), Qt::LeftButton);
     QCOMPARE(rows(w), 2);
     QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("1,000.00"));
     QVERIFY(boxes.shown().isEmpty());
+}
+
+// A receipt deleted through the register's drill-down (here: deleted while
+// another window is in front) is gone when the user comes back, with the
+// total; another register chosen from the menu is not listed by it.
+void TestAccountReportWindows::registerRelistedAfterADeleteElsewhere()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"), QStringLiteral("RECEIPT REGISTER"));
+    QVERIFY(activate(w));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(rows(w), 4);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("500.00"));
+    QWidget other;
+    QVERIFY(activate(&other));
+    for (const char* table : {"Tran", "Voucher"})
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1 WHERE VoucherID = 3").arg(QLatin1String(table)));
+    QVERIFY(activate(w));
+    QTRY_COMPARE(rows(w), 2);
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("300.00"));
+    QVERIFY(boxes.shown().isEmpty());
+
+    // Another register from the menu starts empty and stays so on a return.
+    open<frmPaymentRegister>(QStringLiteral("frmPaymentRegister"), QStringLiteral("PAYMENT REGISTER"));
+    QCOMPARE(rows(w), 0);
+    QVERIFY(activate(&other));
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Tran WHERE VoucherID = 2"));
+    QVERIFY(activate(w));
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(w), 0);
 }
 
 void TestAccountReportWindows::dayBookRebuiltOnReturn()
@@ -181,7 +217,7 @@ void TestAccountReportWindows::dayBookBuiltOffTheGuiThread()
     QTRY_VERIFY(!build->isBuilding());
     QCOMPARE(rows(w), 4);
     QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("500.00"));
-    QVERIFY(!child<QPushButton>(w, "cmdOK")->isEnabled()); // OK once, then the list follows the books
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled()); // live again once the build is done
     QVERIFY(child<QPushButton>(w, "cmdSearch")->isEnabled());
     QVERIFY(child<QTableView>(w, "lv1")->isEnabled());
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);

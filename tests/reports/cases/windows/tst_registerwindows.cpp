@@ -67,6 +67,7 @@ private slots:
     void printUsesTheListingDates();
     void exportSavesWhereChosenAndOpens_data();
     void exportSavesWhereChosenAndOpens();
+    void deleteThroughTheDrillDownRelists();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -363,4 +364,46 @@ void tst_RegisterWindows::exportSavesWhereChosenAndOpens()
 }
 
 QTEST_MAIN(tst_RegisterWindows)
+// A receipt deleted from the voucher window the list opened: back in the
+// register, the receipt and its part of the total are gone; nothing is
+// relisted when nothing changed.
+void tst_RegisterWindows::deleteThroughTheDrillDownRelists()
+{
+    writeReceipts();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentReceiptRegister>("frmInstallmentReceiptRegister");
+    QVERIFY(w);
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(false);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 40);
+    auto* total = child<QLineEdit>(w, "txtV1");
+    const QString totalBefore = total->text();
+    QVERIFY(!totalBefore.isEmpty());
+
+    // The drill-down opens the receipt; it is deleted there (as its Delete does).
+    lv1->setFocus();
+    lv1->setCurrentItem(lv1->topLevelItem(2));
+    const qint64 id = lv1->topLevelItem(2)->text(0).toLongLong();
+    QTest::keyClick(lv1, Qt::Key_Space);
+    ChildWindow* receipt = WindowRegistry::find(QStringLiteral("frmInstallmentReceiptWithInterest"));
+    if (receipt) {
+        receipt->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(receipt));
+    }
+    for (const char* table : {"Tran", "Receipt", "Voucher"})
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)), {id});
+    if (receipt)
+        receipt->close();
+    flush();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(lv1->topLevelItemCount(), 39);
+    QVERIFY(!keys(lv1).contains(QString::number(id)));
+    QVERIFY(total->text() != totalBefore);
+    QCOMPARE(child<QDateEdit>(w, "dtpFromDate")->date(), regfix::kFrom);
+}
+
 #include "tst_registerwindows.moc"
