@@ -283,6 +283,9 @@ void WindowRegistry::bringToFront(ChildWindow* w)
             sub->show();
         if (auto* area = sub->mdiArea())
             area->setActiveSubWindow(sub);
+        // Opened from the keyboard, it has the keyboard.
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+            w->takeFocus();
     } else {
         w->show();
         w->raise();
