@@ -12,6 +12,7 @@
 #include "platform/FileHold.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "ui/WindowKeys.h"
 #include "ui_MdiMain.h"
 
 #include <algorithm>
@@ -111,6 +112,8 @@ MdiMain::MdiMain(QWidget* parent) : QMainWindow(parent), ui(new Ui::MdiMain)
     menuengine::StartOwnerDrawnMenus(this, &ImageList::smallImages());
 
     refreshLockPanels();
+    // The Alt keys of the window in front come before the menu bar's.
+    qApp->installEventFilter(new ChildWindowMnemonics(ui->mdiArea, this));
     // The database layer tells of a replaced file on the thread that found
     // it, inside a failing statement: the company closes later, here.
     db::setReplacedHandler([](const QString& path) {

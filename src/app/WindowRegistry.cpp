@@ -283,6 +283,9 @@ void WindowRegistry::bringToFront(ChildWindow* w)
             sub->show();
         if (auto* area = sub->mdiArea())
             area->setActiveSubWindow(sub);
+        // Opened from the keyboard, it has the keyboard.
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+            w->takeFocus();
         // The main window may be inactive just now (a message box has just
         // closed): its focus goes into the window in front, so that the
         // desktop activating it again does not bring back over this one the

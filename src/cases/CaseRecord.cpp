@@ -319,6 +319,9 @@ std::optional<CaseRefusal> checkRecord(const CaseRecord& r, bool withPlan, const
                                       "Date must be within ")
                 + dmy(s.start) + QStringLiteral(" and ") + dmy(s.end),
             msg::Icon::Critical, CaseField::Date);
+    // The first installment falls on the commence date or after it.
+    if (r.installmentDueDate.isValid() && r.installmentDueDate < r.date)
+        return RefusalAt(kDueDateBeforeCommenceText, msg::Icon::Information, CaseField::DueDate);
     // Every figure of the case row and of its installments is a book amount;
     // one at or beyond the limit is refused as too large.
     for (std::span<const NumberColumn> columns : {std::span<const NumberColumn>(kNumbers),

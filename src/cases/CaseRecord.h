@@ -269,6 +269,7 @@ enum class CaseField {
     CaseNo,        // txtCaseNo
     Installments,  // Grid (row: CaseRefusal::row)
     Finance,       // the finance boxes (txtAgreedValue)
+    DueDate,       // dtpDueDate
 };
 
 // A refusal: shown in an OK-only box with its icon and its title (empty: the
@@ -307,11 +308,14 @@ private:
 // Choose a Valid Payment Mode"), date inside the session CurrentSessionID
 // (both ends included), then the plan check CheckPlanTotals of the grid's
 // column sums (PlanTotalsOf) against the plan the case's figures build
-// (PlanBoxesOf). Then the checks this system adds: every
+// (PlanBoxesOf). Then the checks this system adds: the first installment
+// is not due before the commence date (kDueDateBeforeCommenceText), every
 // installment row has a due date that reads as a date, and the opening
 // entries balance at 2 decimals. The session row is read here; a missing one
 // throws db::SqlError. The case number is tested by the save itself, inside
 // its transaction (CaseNumberTaken may be called while typing).
+inline const QString kDueDateBeforeCommenceText =
+    QStringLiteral("The 1st Inst. Date cannot be before the Commence Date.");
 std::optional<CaseRefusal> CheckCase(const CaseRecord& record, const PlanTotals& totals);
 
 // The plan figures of the case as its boxes hold them (the rate box counted

@@ -65,7 +65,24 @@ void ChildWindow::keepFocusInside()
         if (!area || area->currentSubWindow() != frame)
             return;
     }
-    QWidget* start = m_lostFocus && isAncestorOf(m_lostFocus) ? m_lostFocus.data() : this;
+    focusControlAfter(m_lostFocus && isAncestorOf(m_lostFocus) ? m_lostFocus.data() : this);
+}
+
+void ChildWindow::takeFocus()
+{
+    QWidget* now = QApplication::focusWidget();
+    if (now && isAncestorOf(now))
+        return;
+    QWidget* last = focusWidget();
+    if (last && last != this && isAncestorOf(last) && last->isEnabled() && last->isVisibleTo(this)) {
+        last->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    focusControlAfter(this);
+}
+
+void ChildWindow::focusControlAfter(QWidget* start)
+{
     for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
         if (!isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
             || !w->isVisibleTo(this))

@@ -42,6 +42,12 @@ public:
     // with a rule of its own for closing overrides this.
     virtual bool confirmClose();
 
+    // The window in front has the keyboard: when no control of it has the
+    // focus, its control that had it last takes it again, or else its first
+    // control that takes Tab (the first box, or the first button a new
+    // window leaves enabled).
+    void takeFocus();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Call before part is disabled or hidden: when this window's focused
@@ -62,6 +68,9 @@ private:
     // activated again.
     void focusChanged(QWidget* old, QWidget* now);
     void keepFocusInside();
+    // Focuses the first control after start (in the tab order) that takes
+    // Tab; the window itself when there is none.
+    void focusControlAfter(QWidget* start);
 
     OpenRequest m_request;
     QPointer<QWidget> m_lostFocus;

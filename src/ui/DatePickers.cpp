@@ -215,6 +215,13 @@ bool DateBox::finishTyping()
     const qsizetype yearDigits = std::max<qsizetype>(0, typed.size() - 4);
     if (yearDigits == 2)
         year = before.year() / 100 * 100 + year;
+    if (typed.size() == 1 || typed.size() == 3) {
+        // A day or month of one digit, not closed by a separator, is half
+        // typed: it is not read as a whole part.
+        refuse(QStringLiteral("%1 is not a complete date. Type the day and the month in two digits each.")
+                   .arg(typed.size() == 1 ? typed : typed.left(2) + u'-' + typed.mid(2)));
+        return false;
+    }
     const QDate typedDate(year, month, day);
     if (!typedDate.isValid() || yearDigits == 1 || yearDigits == 3) {
         QString digits = digitsOf(before);
@@ -246,6 +253,15 @@ QValidator::State DateBox::validate(QString& input, int& pos) const
     if (m_typing)
         return QValidator::Intermediate;
     return QDateEdit::validate(input, pos);
+}
+
+bool DateBox::focusNextPrevChild(bool next)
+{
+    // Tab and Backtab leave the box (the date is typed whole, not part by
+    // part); the date typed is judged first, and a refused one keeps the box.
+    if (m_typing && !finishTyping())
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool DateBox::event(QEvent* event)

@@ -43,7 +43,10 @@ inline const QString kPickerFormat = QStringLiteral("dd-MM-yyyy");
 // it is the box's value at once. A part left untyped keeps the date's own; a
 // year of two digits keeps the century. A date that does not exist, or that
 // lies outside the box's limits, is refused with a message and the box goes
-// back to the date it held before the typing.
+// back to the date it held before the typing; so is a date left with a day or
+// month of one digit (typed "2", or "120", then Enter or Tab), which would
+// otherwise be read as a whole part.
+// Tab and Backtab leave the box as Enter does; they do not walk its parts.
 // Typing always starts at the day, wherever the box was clicked; Backspace
 // takes back the last digit (on a date not being typed, the year's last).
 // The arrows, the calendar and setDate work as in any date box.
@@ -66,6 +69,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

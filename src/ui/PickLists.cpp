@@ -10,12 +10,17 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
+#include <QBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
 
 namespace picklists {
 
@@ -75,6 +80,56 @@ QStringList narrations(const QString& sql, const QVariantList& values)
     }
     return out;
 }
+
+// The layout (at any depth below top) that holds the widget itself.
+QLayout* layoutHolding(QLayout* top, QWidget* widget)
+{
+    if (!top)
+        return nullptr;
+    for (int i = 0; i < top->count(); ++i) {
+        QLayoutItem* item = top->itemAt(i);
+        if (item->widget() == widget)
+            return top;
+        if (QLayout* inner = layoutHolding(item->layout(), widget))
+            return inner;
+    }
+    return nullptr;
+}
+
+// Keeps a list out of the form's layout, over the right-hand part of a widget.
+class FloatingList : public QObject {
+public:
+    FloatingList(QWidget* list, QWidget* over) : QObject(list), m_list(list), m_over(over)
+    {
+        over->installEventFilter(this);
+        list->installEventFilter(this);
+    }
+
+    void place()
+    {
+        if (!m_over || m_list->parentWidget() != m_over->parentWidget())
+            return;
+        const QRect r = m_over->geometry();
+        const int own = m_list->minimumWidth() > 0 ? m_list->minimumWidth() : m_list->sizeHint().width();
+        const int width = std::min(own, r.width());
+        m_list->setGeometry(r.right() + 1 - width, r.top(), width, r.height());
+        m_list->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if ((watched == m_over && (t == QEvent::Resize || t == QEvent::Move || t == QEvent::Show))
+            || (watched == m_list && t == QEvent::Show))
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_list;
+    QPointer<QWidget> m_over;
+};
 
 ChildWindow* openPickList(const QString& window, QWidget* caller, int code, const QVariantMap& extra)
 {
@@ -324,6 +379,33 @@ QTreeWidgetItem* SingleMatch(const QLineEdit* box, const QTreeWidget* list)
     if (!box || !list || box->text().isEmpty() || !list->isVisible() || list->topLevelItemCount() != 1)
         return nullptr;
     return list->topLevelItem(0);
+}
+
+void HoldFormStill(QWidget* list, QWidget* over)
+{
+    if (!list)
+        return;
+    if (!over) {
+        // The list's room stays in the layout while it is hidden. Beside the
+        // boxes (in a row) it takes the height the row has and does not make
+        // the row taller.
+        QSizePolicy policy = list->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        QWidget* parent = list->parentWidget();
+        if (parent && qobject_cast<QHBoxLayout*>(layoutHolding(parent->layout(), list)))
+            policy.setVerticalPolicy(QSizePolicy::Ignored);
+        list->setSizePolicy(policy);
+        return;
+    }
+    const bool shown = !list->isHidden();
+    if (QWidget* parent = list->parentWidget())
+        if (QLayout* holder = layoutHolding(parent->layout(), list))
+            holder->removeWidget(list);
+    if (list->parentWidget() != over->parentWidget())
+        list->setParent(over->parentWidget());
+    list->setVisible(shown);
+    auto* floating = new FloatingList(list, over);
+    floating->place();
 }
 
 // ---------------------------------------------------------------------------

@@ -173,6 +173,16 @@ bool narrationExists(const QString& narration);
 // Null otherwise (the box's Enter then does what it does without a match).
 QTreeWidgetItem* SingleMatch(const QLineEdit* box, const QTreeWidget* list);
 
+// A pick list that a window shows and hides inside its own form never moves
+// or resizes a control of the form, so the next click lands where the clerk
+// saw the box. By default the list keeps its room in the form's layout while
+// it is hidden (the form is laid out once, with the list's room); in a row of
+// the form it takes the row's height and does not make the row taller. over: the
+// list instead leaves the layout and floats over the right-hand part of that
+// widget, from its top and as tall as it, as wide as the list's own width
+// (never wider than the widget), for a form with no room to spare.
+void HoldFormStill(QWidget* list, QWidget* over = nullptr);
+
 // ---------------------------------------------------------------------------
 // Opening the pick lists from an asking window
 // ---------------------------------------------------------------------------

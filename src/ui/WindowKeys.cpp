@@ -1,9 +1,13 @@
 #include "ui/WindowKeys.h"
 
+#include "ui/DatePickers.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -76,6 +80,73 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+ChildWindowMnemonics::ChildWindowMnemonics(QMdiArea* area, QWidget* mainWindow)
+    : QObject(mainWindow), m_area(area), m_main(mainWindow)
+{
+}
+
+QWidget* ChildWindowMnemonics::mnemonicTarget(QWidget* window, const QKeyEvent* key)
+{
+    if (!window || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->key() == Qt::Key_Alt)
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabled())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (QKeySequence::mnemonic(button->text()) == pressed)
+                return button;
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->buddy() && label->buddy()->isEnabled() && QKeySequence::mnemonic(label->text()) == pressed)
+                return label->buddy();
+        }
+    }
+    return nullptr;
+}
+
+bool ChildWindowMnemonics::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress) {
+        if (m_swallow && key->key() == m_swallow) {
+            m_swallow = 0;
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    // Only keys typed in the main window itself (not in a message box or a
+    // window of its own) and only the window in front.
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || receiver->window() != m_main || !m_area)
+        return QObject::eventFilter(watched, event);
+    QMdiSubWindow* frame = m_area->activeSubWindow() ? m_area->activeSubWindow() : m_area->currentSubWindow();
+    QWidget* window = frame ? frame->widget() : nullptr;
+    QWidget* target = mnemonicTarget(window, key);
+    if (!target)
+        return QObject::eventFilter(watched, event);
+    m_swallow = key->key();
+    key->accept();
+    // A date being typed is judged before the key acts.
+    for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget()) {
+        if (auto* box = qobject_cast<DateBox*>(f)) {
+            if (box->isTyping() && !box->finishTyping())
+                return true;
+            break;
+        }
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+        if (button->focusPolicy() & Qt::TabFocus)
+            button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+    } else {
+        target->setFocus(Qt::ShortcutFocusReason);
+    }
+    return true;
 }
 
 void MoveFocusOn(QWidget* window)

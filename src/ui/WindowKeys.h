@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QMdiArea;
 class QWidget;
 
 class KeyPreview : public QObject {
@@ -39,6 +40,30 @@ private:
     QAbstractButton* m_cancel;
     Handler m_own;
     Enter m_enter;
+};
+
+// The Alt keys of the window in front of a main window's work area come
+// before the main window's own: Alt and a letter that is the mnemonic of an
+// enabled, shown button of that window presses the button (and of a label,
+// puts the focus on the label's box), even where a menu of the menu bar has
+// the same letter; a date being typed is judged first, and a refused date
+// keeps the key from acting. Letters the window does not use reach the menu
+// bar as before. Installed on the application by the main window.
+class ChildWindowMnemonics : public QObject {
+    Q_OBJECT
+public:
+    ChildWindowMnemonics(QMdiArea* area, QWidget* mainWindow);
+
+    // The control of the window whose mnemonic is the key; null when none.
+    static QWidget* mnemonicTarget(QWidget* window, const QKeyEvent* key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMdiArea* m_area;
+    QWidget* m_main;
+    int m_swallow = 0; // the key press that follows a mnemonic already acted on
 };
 
 // Moves the focus from the control that has it to the next control of the

@@ -18,6 +18,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -354,6 +357,52 @@ private slots:
         QTEST(w->lastRequest.header, "header");
         QTEST(w->lastRequest.extra.value(QStringLiteral("VoucherKind")).toString(), "kind");
         QCOMPARE(w->lastRequest.entryMode, 0);
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // Alt and a letter that the window in front uses presses its button,
+    // even where a menu of the menu bar has the same letter (Alt+A: Add, not
+    // the Administration menu); a letter the window does not use opens the
+    // menu as before.
+    void windowInFrontTakesItsAltKeys()
+    {
+        testing::MessageRecorder boxes;
+        MdiMain main;
+        shared::SignedIn = true;
+        main.onSignedIn(QStringLiteral("Sunrise Finance"));
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(main.menu(QStringLiteral("mnuAdministration"))->menuAction()->isEnabled());
+        WindowRegistry::open(QStringLiteral("frmTestEntry"));
+        Probe* w = probe(QStringLiteral("frmTestEntry"));
+        QVERIFY(w);
+        auto* name = new QLineEdit(w);
+        auto* add = new QPushButton(QStringLiteral("&Add"), w);
+        auto* layout = new QVBoxLayout(w);
+        layout->addWidget(name);
+        layout->addWidget(add);
+        int added = 0;
+        connect(add, &QPushButton::clicked, [&added] { ++added; });
+        name->show();
+        add->show();
+        name->setFocus();
+        QCOMPARE(QApplication::focusWidget(), name);
+
+        QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(added, 1);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!main.menuBar()->activeAction());
+        QCOMPARE(name->text(), QString());
+
+        // The button gone: the menu bar has the letter again.
+        add->setEnabled(false);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(added, 1);
+        QVERIFY(main.menuBar()->activeAction());
+        QCOMPARE(main.menuBar()->activeAction()->menu(), main.menu(QStringLiteral("mnuAdministration")));
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &main, Qt::Key_Escape);
         QVERIFY(boxes.shown().isEmpty());
     }
 

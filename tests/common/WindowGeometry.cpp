@@ -237,3 +237,21 @@ QString sizeFault(const QMdiSubWindow* frame, QSize formSize)
 }
 
 } // namespace testing
+
+namespace testing {
+
+QMap<QString, QRect> controlPlaces(const QWidget* window, const QWidget* except)
+{
+    QMap<QString, QRect> places;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))
+            || !w->isVisibleTo(window))
+            continue;
+        if (except && (w == except || except->isAncestorOf(w)))
+            continue;
+        places.insert(w->objectName(), QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    }
+    return places;
+}
+
+} // namespace testing

@@ -2,6 +2,8 @@
 // Geometry checks for window tests: the controls that a window shows only in
 // part, and the size a window's form gives it.
 
+#include <QMap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -34,5 +36,10 @@ QSize formSize(const QString& windowClass);
 // the size of its form, or is smaller only where its frame reaches the edge
 // of the work area; else what is wrong.
 QString sizeFault(const QMdiSubWindow* frame, QSize formSize);
+
+// Where each named control the window shows lies, in the window's own
+// coordinates; the controls of except (a pick list) and except itself are
+// left out. Two calls compare equal when nothing of the form moved.
+QMap<QString, QRect> controlPlaces(const QWidget* window, const QWidget* except = nullptr);
 
 } // namespace testing

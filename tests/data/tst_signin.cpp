@@ -682,6 +682,33 @@ private slots:
         QCOMPARE(db::scalar(C, QStringLiteral("SELECT LoginTime FROM Login WHERE LoginNo = 1")).toString(), time);
     }
 
+    // Enter in the password box signs in, as OK does.
+    void enterInThePasswordSignsIn()
+    {
+        Company co;
+        testing::MessageRecorder boxes;
+        bool signedIn = false;
+        signin::setOnSignedIn([&](const signin::SignInResult&) { signedIn = true; });
+        auto* w = new frmLogin;
+        QPointer<frmLogin> alive(w);
+        w->openWith({});
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* name = w->findChild<QLineEdit*>("txtUserName");
+        auto* password = w->findChild<QLineEdit*>("txtPassword");
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("admin"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), password);
+        QTest::keyClicks(password, QStringLiteral("Secret1"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QVERIFY(signedIn);
+        QTRY_VERIFY(alive.isNull());
+        signin::setOnSignedIn({});
+    }
+
     void countdownAndTimeOut()
     {
         Company co;

@@ -56,6 +56,7 @@ private slots:
     void fromDateText();
     void typedDates_data();
     void typedDates();
+    void tabLeavesTheDateBox();
     void sessionBoxRefusesWithTheSessionMessage();
 
 private:
@@ -201,8 +202,9 @@ void tst_DatePickers::fromDateText()
 
 void tst_DatePickers::typedDates_data()
 {
-    // Keys: '<' Backspace, '>' Enter, '|' Tab, '@' a mouse click on the year
-    // first; every other character is typed as it is.
+    // Keys: '<' Backspace, '>' Enter, '|' the focus moved on, '\t' the Tab
+    // key, '@' a mouse click on the year first; every other character is
+    // typed as it is.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QDate>("start");
     QTest::addColumn<QDate>("minimum");
@@ -226,6 +228,15 @@ void tst_DatePickers::typedDates_data()
     QTest::newRow("before the range") << "31032025" << sep25 << apr25 << mar26 << sep25 << range;
     QTest::newRow("no such day") << "31092025" << sep25 << apr25 << mar26 << sep25 << "31-09-2025 is not a valid date.";
     QTest::newRow("no such day, left by Enter") << "3102>" << sep25 << apr25 << mar26 << sep25 << "31-02-2025 is not a valid date.";
+    QTest::newRow("day and month, then the Tab key") << "2812\t" << sep25 << apr25 << mar26 << QDate(2025, 12, 28) << "";
+    QTest::newRow("one digit, then Enter") << "2>" << sep25 << apr25 << mar26 << sep25
+                                           << "2 is not a complete date. Type the day and the month in two digits each.";
+    QTest::newRow("one digit, then the Tab key") << "2\t" << sep25 << apr25 << mar26 << sep25
+                                                 << "2 is not a complete date. Type the day and the month in two digits each.";
+    QTest::newRow("day and one digit of the month, then Enter")
+        << "120>" << sep25 << apr25 << mar26 << sep25
+        << "12-0 is not a complete date. Type the day and the month in two digits each.";
+    QTest::newRow("one digit closed by a separator, then Enter") << "2->" << sep25 << apr25 << mar26 << QDate(2025, 9, 2) << "";
     QTest::newRow("letters are not taken") << "3a1b082025" << sep25 << apr25 << mar26 << QDate(2025, 8, 31) << "";
 }
 
@@ -257,6 +268,8 @@ void tst_DatePickers::typedDates()
             QTest::keyClick(box, Qt::Key_Return);
         else if (c == u'|')
             next->setFocus(Qt::TabFocusReason);
+        else if (c == u'\t')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         else if (c == u'@') {
             QLineEdit* text = box->findChild<QLineEdit*>();
             QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 12, text->height() / 2));
@@ -268,6 +281,43 @@ void tst_DatePickers::typedDates()
     QVERIFY(!box->isTyping());
     QCOMPARE(boxes.lastText(), message);
     QCOMPARE(boxes.shown().size(), message.isEmpty() ? 0 : 1);
+}
+
+// Tab leaves the date box, with or without a date being typed, and Backtab
+// comes back to it: the box is one stop of the tab order, not three.
+void tst_DatePickers::tabLeavesTheDateBox()
+{
+    testing::MessageRecorder boxes;
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new DateBox(&window);
+    auto* next = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    box->setDateRange(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    box->setDate(QDate(2025, 9, 25));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+
+    // From: typed, Tab; To: typed into the next box, not into the date.
+    QTest::keyClick(next, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("01102025"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QTest::keyClicks(next, QStringLiteral("31032026"));
+    QCOMPARE(box->date(), QDate(2025, 10, 1));
+    QCOMPARE(next->text(), QStringLiteral("31032026"));
+    QVERIFY(boxes.shown().isEmpty());
 }
 
 void tst_DatePickers::sessionBoxRefusesWithTheSessionMessage()

@@ -49,6 +49,8 @@ void CaseVoucherWindow::setUpEntry(const EntryControls& controls)
     c = controls;
     if (c.lvwTemp) {
         c.lvwTemp->hide();
+        // Showing the list never re-lays the window's form.
+        picklists::HoldFormStill(c.lvwTemp);
         c.lvwTemp->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Account"), QString(), QString()});
         c.lvwTemp->setColumnHidden(0, true);
         c.lvwTemp->setColumnHidden(2, true);

@@ -111,6 +111,7 @@ void frmInstallmentReceipt::LoadStoredReceipt(qint64 voucherId)
         ui->cboAccountName1->setCurrentIndex(FindComboIndexByItemData(ui->cboAccountName1, r->paymentAccountId));
         m_caseId = r->caseId;
         ui->txtReceiptAmount->setText(r->receiptAmount);
+        ui->fraReceipt->setVisible(!r->receiptAmount.trimmed().isEmpty());
         m_overdueAmt = r->overduePart;
         m_salesmanId = NumericValue(r->salesmanId);
         m_salesmanName = r->salesmanName;
@@ -383,7 +384,8 @@ bool frmInstallmentReceipt::SplitReceivedAmount()
     if (s.ledgerPart)
         ui->txtLedgerAmt->setText(*s.ledgerPart);
     ui->txtAmount->setText(s.installmentPart);
-    ui->fraReceipt->hide();
+    // The Receipt Amount stays in sight while it holds the amount the parts
+    // must add up to.
     return AllocateToAllInstallments();
 }
 
@@ -445,7 +447,9 @@ ReceiptEntry frmInstallmentReceipt::entryShown() const
     e.overduePart = NumericValue(m_overdueAmt);
     e.lines = linesShown();
     e.postHireCharges = false;
-    if (!ui->txtReceiptAmount->text().trimmed().isEmpty())
+    // The parts are checked against the Receipt Amount only while the clerk
+    // can see it.
+    if (ui->fraReceipt->isVisibleTo(this) && !ui->txtReceiptAmount->text().trimmed().isEmpty())
         e.amountShown = NumericValue(ui->txtReceiptAmount->text());
     return e;
 }
@@ -502,6 +506,7 @@ void frmInstallmentReceipt::ClearReceiptWindow()
     m_filling = true;
     ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue, ui->lblLedgerBal,
                                   ui->lblSalesman, ui->lblOverdue});
+    ui->fraReceipt->hide();
     m_caseId = m_accountId = m_voucherId = m_hpChargesId = 0;
     m_salesmanId = 0;
     m_salesmanName.clear();

@@ -125,6 +125,7 @@ void frmInstallmentReceiptWithInterest::LoadStoredReceipt(qint64 voucherId)
         ui->cboAccountName1->setCurrentIndex(FindComboIndexByItemData(ui->cboAccountName1, r->paymentAccountId));
         ui->txtCaseID->setText(QString::number(r->caseId));
         ui->txtReceiptAmount->setText(r->receiptAmount);
+        ui->fraReceipt->setVisible(!r->receiptAmount.trimmed().isEmpty());
         ui->txtOverdueAmt->setText(r->overduePart);
         ui->txtSalesmanID->setText(r->salesmanId);
         ui->txtSalesmanName->setText(r->salesmanName);
@@ -254,6 +255,7 @@ void frmInstallmentReceiptWithInterest::ClearReceiptEntry()
     m_filling = true;
     ClearReceiptForm(m_boxes, {ui->lblBalance, ui->lblBalance1, ui->lblCaseBalance, ui->lblInstallmentDue, ui->lblLedgerBal,
                                   ui->lblSalesman, ui->lblOverdue});
+    ui->fraReceipt->hide();
     m_filling = false;
 }
 
@@ -328,7 +330,8 @@ bool frmInstallmentReceiptWithInterest::SplitReceivedAmount()
     if (s.ledgerPart)
         ui->txtLedgerAmt->setText(*s.ledgerPart);
     ui->txtAmount->setText(s.installmentPart);
-    ui->fraReceipt->hide();
+    // The Receipt Amount stays in sight while it holds the amount the parts
+    // must add up to.
     return AllocateOverInstallments();
 }
 
@@ -379,7 +382,9 @@ ReceiptEntry frmInstallmentReceiptWithInterest::entryShown() const
     e.paymentAccountName = ui->cboAccountName1->currentIndex() < 0 ? QString() : ui->cboAccountName1->currentText();
     e.overduePart = NumericValue(ui->txtOverdueAmt->text());
     e.lines = linesShown();
-    if (!ui->txtReceiptAmount->text().trimmed().isEmpty())
+    // The parts are checked against the Receipt Amount only while the clerk
+    // can see it.
+    if (ui->fraReceipt->isVisibleTo(this) && !ui->txtReceiptAmount->text().trimmed().isEmpty())
         e.amountShown = NumericValue(ui->txtReceiptAmount->text());
     return e;
 }

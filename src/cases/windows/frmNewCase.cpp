@@ -578,6 +578,10 @@ void frmNewCase::showRefusal(const CaseRefusal& refusal, const QString& title)
         ui->SSTab1->setCurrentIndex(0);
         ui->txtAgreedValue->setFocus();
         break;
+    case CaseField::DueDate:
+        ui->SSTab1->setCurrentIndex(0);
+        FocusDateBox(ui->dtpDueDate);
+        break;
     case CaseField::None: break;
     }
 }
@@ -1312,12 +1316,22 @@ void frmNewCase::numberOfInstallmentsEntered()
     setPickerDate(ui->dtpExpiryDate, ExpiryDate(ui->dtpDueDate->date(), NumericValue(ui->txtNoOfInstallments->text())));
 }
 
-void frmNewCase::dueDateEntered()
+bool frmNewCase::dueDateEntered()
 {
+    // The date typed is judged first; a first installment before the
+    // commence date is refused at once.
+    if (!ui->dtpDueDate->finishTyping())
+        return false;
+    if (ui->dtpDueDate->date() < ui->dtpDate->date()) {
+        msg::show(kDueDateBeforeCommenceText, msg::Buttons::Ok, msg::Icon::Information);
+        FocusDateBox(ui->dtpDueDate);
+        return false;
+    }
     if (ui->cmdNew->text() == kSave)
         setPickerDate(
             ui->dtpExpiryDate, ExpiryDate(ui->dtpDueDate->date(), NumericValue(ui->txtNoOfInstallments->text())));
     CalculateInstallmentPlan();
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -1369,8 +1383,10 @@ bool frmNewCase::previewKey(QObject* watched, QKeyEvent* key)
     }
     if (watched == ui->txtNoOfInstallments)
         numberOfInstallmentsEntered();
-    else if (watched == ui->dtpDueDate || (ui->dtpDueDate->isAncestorOf(qobject_cast<QWidget*>(watched))))
-        dueDateEntered();
+    else if (watched == ui->dtpDueDate || (ui->dtpDueDate->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        if (!dueDateEntered())
+            return true;
+    }
     else if (watched == ui->txtDisbursment && NumericValue(ui->txtDisbursment->text()) == 0)
         ui->txtInitialHire->setFocus(Qt::TabFocusReason);
     else if (watched == ui->txtInstallmentRest)

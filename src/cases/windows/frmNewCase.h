@@ -149,7 +149,7 @@ private:
     // Scheme, dates
     void UpdateSchemeTotals();
     void numberOfInstallmentsEntered();
-    void dueDateEntered();
+    bool dueDateEntered();
     void setPickerDate(QDateEdit* picker, const QDate& date);
 
     // Keys and activation

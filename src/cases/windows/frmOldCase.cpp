@@ -74,6 +74,9 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
         x->hide();
     ui->lvwTemp->hide();
     ui->lvwTemp->setFixedWidth(260);
+    // The form has no room to spare: the list floats over the calendar at the
+    // top, where it covers no box, and showing it never re-lays the form.
+    picklists::HoldFormStill(ui->lvwTemp, ui->MonthView1);
     ui->MonthView1->setMaximumHeight(170);
     ui->lblOpenFile->setCursor(Qt::PointingHandCursor);
     ui->imgDocument->setMinimumSize(200, 150);

@@ -36,6 +36,11 @@ frmLogin::frmLogin(QWidget* parent)
     connect(ui->cboCompany, &QComboBox::currentIndexChanged, this, [this] { companyNumberRoutine(); });
 
     KeyPreview::install(this, ui->cmdCancel, [this](QKeyEvent* key) {
+        // Enter in the password box signs in, as OK does.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && ui->txtPassword->hasFocus()) {
+            ui->cmdOK->click();
+            return true;
+        }
         if (key->key() != Qt::Key_F11)
             return false;
         ui->cboCompany->setVisible(ui->cboCompany->isHidden());

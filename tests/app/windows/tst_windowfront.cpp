@@ -5,6 +5,7 @@
 // also once a message box has come and gone.
 
 #include "../../vouchers/windows/VoucherWindowFixtures.h"
+#include "ui/WindowKeys.h"
 #include "ui/windows/frmAccountViewer.h"
 #include "ui/windows/frmStdNarrationViewer.h"
 #include "vouchers/windows/frmPayment.h"
@@ -55,6 +56,7 @@ private slots:
 
     void pickListsAndMasterGiveTheFrontBack();
     void masterSavingARowStaysInFront();
+    void windowInFrontHasTheKeyboard();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -159,6 +161,31 @@ void TestWindowFront::masterSavingARowStaysInFront()
     QCOMPARE(focused(), add);
     press(Qt::Key_Return);
     QCOMPARE(focused(), name);
+}
+
+// A window opened from the keyboard has the keyboard (a window whose boxes
+// wait for New: its New button); closed, the window in front before it has
+// the keyboard again.
+void TestWindowFront::windowInFrontHasTheKeyboard()
+{
+    testing::MessageRecorder boxes;
+    QMdiArea* area = m_area.get();
+    OpenRequest r;
+    r.header = QStringLiteral("PAYMENT");
+    QPointer<ChildWindow> payment = WindowRegistry::open(QStringLiteral("frmPayment"), r);
+    QVERIFY(payment);
+    QCOMPARE(focusWindow(), payment.data());
+    QPointer<ChildWindow> oldCase = WindowRegistry::open(QStringLiteral("frmOldCase"));
+    QVERIFY(oldCase);
+    QCOMPARE(front(area), oldCase.data());
+    QCOMPARE(focusWindow(), oldCase.data());
+    QVERIFY(QApplication::focusWidget()->isEnabled());
+
+    closeChildWindow(oldCase);
+    flush();
+    QVERIFY(!oldCase);
+    QCOMPARE(front(area), payment.data());
+    QCOMPARE(focusWindow(), payment.data());
 }
 
 QTEST_MAIN(TestWindowFront)

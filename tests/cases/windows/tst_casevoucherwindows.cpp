@@ -9,6 +9,7 @@
 #include "cases/CaseClosure.h"
 #include "cases/Refunds.h"
 #include "cases/windows/frmCloseCase.h"
+#include "common/WindowGeometry.h"
 #include "data/CaseFigures.h"
 #include "cases/windows/frmRefund.h"
 #include "ui/ReportViewerPanel.h"
@@ -189,6 +190,45 @@ private slots:
         QVERIFY(!child<QCheckBox>(w, "chkRefundContingency")->isChecked());
         QVERIFY(!w->hasEntryInProgress());
         QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+    }
+
+    // At the design size of Close a Case and of the refund window the
+    // account list showing and going again moves no control of the form.
+    void accountListLeavesTheFormStill_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("close a case") << QStringLiteral("frmCloseCase");
+        QTest::newRow("refund") << QStringLiteral("frmRefund");
+    }
+
+    void accountListLeavesTheFormStill()
+    {
+        QFETCH(QString, window);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow<ChildWindow>(window.toLatin1().constData());
+        QVERIFY(w);
+        const QSize design = testing::formSize(window);
+        QVERIFY(design.isValid());
+        w->resize(design);
+        QVERIFY(activate(w));
+        if (auto* refund = child<QCheckBox>(w, "chkRefundContingency"))
+            refund->setChecked(true);
+        QCoreApplication::processEvents();
+        auto* lvwTemp = child<QTreeWidget>(w, "lvwTemp");
+        auto* txtAccountName1 = child<QLineEdit>(w, "txtAccountName1");
+        txtAccountName1->setFocus();
+        type(QStringLiteral("C"));
+        QCoreApplication::processEvents();
+        QVERIFY(lvwTemp->isVisible());
+        const QMap<QString, QRect> shown = testing::controlPlaces(w, lvwTemp);
+        lvwTemp->hide(); // as the window hides it after a pick
+        QCoreApplication::processEvents();
+        QCOMPARE(testing::controlPlaces(w, lvwTemp), shown);
+        txtAccountName1->setFocus();
+        type(QStringLiteral("o"));
+        QCoreApplication::processEvents();
+        QVERIFY(lvwTemp->isVisible());
+        QCOMPARE(testing::controlPlaces(w, lvwTemp), shown);
     }
 
     void refundAccountTakenFromTheList()

@@ -7,6 +7,7 @@
 // builder; the grids and statement nothing in the window runs.
 
 #include "ReceiptWindowFixtures.h"
+#include "common/WindowGeometry.h"
 #include "cases/windows/frmInstallmentReceipt.h"
 #include "cases/windows/frmInstallmentReceipt1.h"
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
@@ -87,6 +88,60 @@ private slots:
         QCOMPARE(lv1->topLevelItemCount(), 0);
         QCOMPARE(focusName(), QStringLiteral("dtpDate"));
         QVERIFY(!w->entryChanged());
+    }
+
+    // The Receipt Amount stays in sight after the split: a ledger part typed
+    // afterwards is refused naming a box the clerk can see; a window that
+    // never showed the box checks the parts alone.
+    void receiptAmountStaysInSightWhileItCounts()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceipt> w = openAs<frmInstallmentReceipt>();
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        auto* frame = child<QWidget>(w, "fraReceipt");
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 9, 1));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        // At the size of its form the overdue grid's totals row is in sight.
+        QVERIFY(child<QWidget>(w, "fraGrid")->isVisible());
+        QStringList clipped = testing::clippedControls(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        child<QPushButton>(w, "cmdCancel1")->click(); // <<<Back to the list
+        auto* mode = child<QComboBox>(w, "cboAccountName1");
+        mode->setFocus();
+        mode->setCurrentIndex(mode->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        QVERIFY(frame->isVisible());
+        child<QLineEdit>(w, "txtReceiptAmount")->setFocus();
+        type(QStringLiteral("1000"));
+        press(Qt::Key_Return); // split, then allocated over the installments
+        QCOMPARE(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("1000.00"));
+        QVERIFY(frame->isVisible());
+        // The balance labels, filled, lie one under the other without overlapping.
+        QCoreApplication::processEvents();
+        clipped = testing::clippedControls(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        const char* const labels[] = {"lblCaseBalance", "lblInstallmentDue", "lblLedgerBal"};
+        for (const char* a : labels) {
+            QVERIFY2(!child<QLabel>(w, a)->text().isEmpty(), a);
+            for (const char* b : labels)
+                if (a != b)
+                    QVERIFY2(!child<QLabel>(w, a)->geometry().intersects(child<QLabel>(w, b)->geometry()), a);
+        }
+
+        child<QLineEdit>(w, "txtLedgerAmt")->setText(QStringLiteral("250.50"));
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), receipts::kPartsDoNotAddUp);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt'")), 0);
+
+        // Cleared, the frame goes with its amount.
+        child<QLineEdit>(w, "txtReceiptAmount")->setText(QStringLiteral("1250.50"));
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QVERIFY(!frame->isVisible());
     }
 
     // F4 in the case box and another hirer's case picked: the same lookup as

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(f->txtReceiptAmount->text(), QStringLiteral("250"));
         const double dues = receipts::DuesBeyondCase(m_company->caseId, casefix::kParty, QDate(2024, 9, 1));
         press(Qt::Key_Return); // split and allocation
-        QVERIFY(!f->fraReceipt->isVisible());
+        QVERIFY(f->fraReceipt->isVisible()); // the Receipt Amount stays in sight
         const double installments = dues >= 0 ? 250 - qMin(dues, 250.0) : 250;
         QCOMPARE(f->txtAmount->text(), QString::number(installments, 'f', 2));
         QVERIFY(f->txtAmount->isReadOnly());

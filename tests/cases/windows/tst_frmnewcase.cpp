@@ -258,6 +258,7 @@ private slots:
     void enterMovesOnAndF2PressesNew();
     void f3OpensTheMasterForANewEntry();
     void installmentDatesOnEnter();
+    void firstInstallmentBeforeTheCommenceDateIsRefused();
     void zeroLoanAmountJumpsToTheDownPayment();
     void fieldFilters_data();
     void fieldFilters();
@@ -1313,6 +1314,43 @@ void TestFrmNewCase::firstInstallmentFollowsKeyByKey()
     QVERIFY(boxes.shown().isEmpty());
 }
 
+// The first installment cannot fall before the commence date: Enter in its
+// date box and the save both refuse it, and nothing is stored.
+void TestFrmNewCase::firstInstallmentBeforeTheCommenceDateIsRefused()
+{
+    testing::MessageRecorder boxes;
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    choose(f.cboAccountName, casefix::kParty);
+    choose(f.cboAccountName1, casefix::kBank);
+    typePlan(w, QStringLiteral("Flat"), QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"));
+    child<QPushButton>(w, "cmdCalculate")->click();
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    f.dtpDate->setDate(QDate(2025, 3, 20));
+    f.dtpDueDate->setDate(QDate(2025, 3, 15));
+    const QDate expiry = f.dtpExpiryDate->date();
+    f.dtpDueDate->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(boxes.lastText(), kDueDateBeforeCommenceText);
+    QVERIFY(f.dtpDueDate->hasFocus() || f.dtpDueDate->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(f.dtpExpiryDate->date(), expiry);
+
+    const int shown = boxes.shown().size();
+    f.cmdNew->click();
+    QCOMPARE(boxes.shown().size(), shown + 1);
+    QCOMPARE(boxes.lastText(), kDueDateBeforeCommenceText);
+    QCOMPARE(f.cmdNew->text(), QStringLiteral("&Save"));
+    QVERIFY(!casefix::value(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'New Case'")).isValid());
+
+    // On the commence date itself it is taken.
+    f.dtpDueDate->setDate(QDate(2025, 3, 20));
+    f.dtpDueDate->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(boxes.shown().size(), shown + 1);
+}
+
 void TestFrmNewCase::gridEnterUpdatesTotalsAndKeepsDueDates()
 {
     testing::MessageRecorder boxes;
@@ -1594,7 +1632,8 @@ void TestFrmNewCase::nothingCarriedIntoTheNextCase()
         tick->setChecked(true);
     f.dtpDate->setDate(f.dtpDate->date().addDays(-3));
     f.txtNoOfInstallments->setText(QStringLiteral("12"));
-    f.dtpDueDate->setDate(f.dtpDueDate->date().addDays(-40));
+    // A first installment after the commence date (one before it is refused).
+    f.dtpDueDate->setDate(f.dtpDate->date().addDays(40));
     f.dtpRenewalDate->setDate(f.dtpRenewalDate->date().addDays(-9));
     f.LV4->topLevelItem(0)->setCheckState(0, Qt::Checked);
 

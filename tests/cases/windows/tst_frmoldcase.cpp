@@ -10,6 +10,7 @@
 #include "cases/ReceiptEngine.h"
 #include "cases/windows/frmOldCase.h"
 #include "common/TestSupport.h"
+#include "common/WindowGeometry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "ui/DatePickers.h"
@@ -84,6 +85,7 @@ class TestFrmOldCase : public QObject {
     Q_OBJECT
 private slots:
     void init() { m_company = std::make_unique<OldCaseCompany>(); }
+    void partyListLeavesTheFormStill();
     void cleanup() { m_company.reset(); }
 
     void opensIdleAndStartsAnEntry();
@@ -113,6 +115,40 @@ private:
     frmOldCase* openStored(qint64 id);
     std::unique_ptr<OldCaseCompany> m_company;
 };
+
+// At the window's design size, the party list showing and going again moves
+// no box of the form: the list floats over the calendar at the top.
+void TestFrmOldCase::partyListLeavesTheFormStill()
+{
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    const QSize design = testing::formSize(QStringLiteral("frmOldCase"));
+    QVERIFY(design.isValid());
+    w->resize(design);
+    find<QPushButton>(w, "cmdNew")->click();
+    flush();
+    auto* list = find<QTreeWidget>(w, "lvwTemp");
+    QVERIFY(!list->isVisible());
+    const QMap<QString, QRect> before = testing::controlPlaces(w, list);
+    QVERIFY(before.contains(QStringLiteral("txtDisbursment")));
+
+    type(w, "txtParty", QStringLiteral("ram"));
+    flush();
+    QVERIFY(list->isVisible());
+    QVERIFY(list->width() > 100 && list->height() > 100);
+    QVERIFY(w->rect().contains(QRect(list->mapTo(w, QPoint(0, 0)), list->size())));
+    QCOMPARE(testing::controlPlaces(w, list), before);
+
+    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(find(w, "txtPartyID")->text(), QString::number(casefix::kParty));
+    flush();
+    QCOMPARE(testing::controlPlaces(w, list), before);
+    list->hide();
+    flush();
+    QCOMPARE(testing::controlPlaces(w, list), before);
+}
 
 frmOldCase* TestFrmOldCase::openMenuWindow()
 {

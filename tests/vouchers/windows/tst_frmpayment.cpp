@@ -67,6 +67,8 @@ private slots:
     void closeAsksWhileAnEntryIsUnsaved();
     void escapePressesClose();
     void typedDateAfterSaveLandsInTheNextVoucher();
+    void typedDateOutsideTheSessionIsRefused_data();
+    void typedDateOutsideTheSessionIsRefused();
     void amountBoxTakesEditingShortcuts();
     void enterTakesTheOnlyMatch();
     void linesListShowsEveryColumnAtTheDesignSize_data();
@@ -961,6 +963,36 @@ void TestFrmPayment::typedDateAfterSaveLandsInTheNextVoucher()
     type(QStringLiteral("15"));
     QCOMPARE(f->dtpDate->date().day(), 15);
     QCOMPARE(vfix::value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 1);
+}
+
+// A date typed outside the session is refused with the box's message and the
+// box keeps its date; it is never moved onto the session's last day.
+void TestFrmPayment::typedDateOutsideTheSessionIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("after the end") << QStringLiteral("05042025");
+    QTest::newRow("after the end, with separators") << QStringLiteral("05-04-2025");
+    QTest::newRow("before the start") << QStringLiteral("31032024");
+}
+
+void TestFrmPayment::typedDateOutsideTheSessionIsRefused()
+{
+    QFETCH(QString, typed);
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment();
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    f->dtpDate->setDate(QDate(2024, 5, 10));
+    f->dtpDate->setFocus();
+    type(typed);
+    press(Qt::Key_Return);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(),
+        QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                       "Date must be within 01-04-2024 and 31-03-2025"));
+    QCOMPARE(f->dtpDate->date(), QDate(2024, 5, 10));
+    QCOMPARE(f->dtpDate->text(), QStringLiteral("10-05-2024"));
 }
 
 // The amount box: select all and retype replaces the amount, a paste of

@@ -34,6 +34,8 @@ void AccountFinder::attach(QWidget* owner, QLineEdit* nameBox, QLineEdit* idBox,
     m_id = idBox;
     m_nextAfterEmptyEnter = nextAfterEmptyEnter;
     m_backspaceToName = backspaceToName;
+    // Showing the list never re-lays the window's form.
+    picklists::HoldFormStill(this);
     KeyFilter::install(m_name, FilterQuoteKey);
     connect(m_name, &QLineEdit::textChanged, this, [this] {
         emit nameChanged();

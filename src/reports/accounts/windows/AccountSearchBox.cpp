@@ -26,6 +26,8 @@ AccountSearchBox::AccountSearchBox(QLineEdit* name, QLineEdit* id, QTreeWidget* 
     m_popup->setRootIsDecorated(false);
     m_popup->setColumnHidden(0, true);
     m_popup->hide();
+    // Showing the list never re-lays the window's form.
+    picklists::HoldFormStill(m_popup);
     connect(m_name, &QLineEdit::textChanged, this, [this] { search(); });
     connect(m_popup, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
 }

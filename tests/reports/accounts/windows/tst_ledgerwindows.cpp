@@ -6,6 +6,7 @@
 
 #include "app/DrillDown.h"
 #include "common/BackgroundTesting.h"
+#include "common/WindowGeometry.h"
 #include "reports/accounts/windows/AccountFinder.h"
 #include "reports/accounts/windows/LedgerTableModel.h"
 #include "reports/accounts/windows/frmAccountMonthlySummary.h"
@@ -121,6 +122,44 @@ private slots:
         QVERIFY(f->isVisibleTo(w));
         QCOMPARE(finderNames(f), names);
         QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    // At the design size of the ledger and the monthly summary the finder
+    // list showing and going again moves no control of the form: the OK
+    // button stays where the clerk saw it.
+    void finderLeavesTheFormStill_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("ledger") << QStringLiteral("frmLedger2");
+        QTest::newRow("monthly summary") << QStringLiteral("frmAccountMonthlySummary");
+    }
+
+    void finderLeavesTheFormStill()
+    {
+        QFETCH(QString, window);
+        testing::MessageRecorder boxes;
+        auto* w = WindowRegistry::open(window);
+        QVERIFY(w);
+        const QSize design = testing::formSize(window);
+        QVERIFY(design.isValid());
+        w->resize(design);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        Ctl ui(w);
+        QVERIFY(!ui->lvwTemp->isVisible());
+        const QMap<QString, QRect> before = testing::controlPlaces(w, ui->lvwTemp);
+        ui->txtAccountName->setFocus();
+        QTest::keyClicks(ui->txtAccountName, QStringLiteral("Wag"));
+        QCoreApplication::processEvents();
+        QVERIFY(ui->lvwTemp->isVisible());
+        QCOMPARE(testing::controlPlaces(w, ui->lvwTemp), before);
+        QTest::keyClick(ui->txtAccountName, Qt::Key_Down);
+        QTest::keyClick(ui->lvwTemp, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(!ui->lvwTemp->isVisible());
+        QCOMPARE(testing::controlPlaces(w, ui->lvwTemp), before);
+        closeAll();
     }
 
     // Enter in the empty name box lists every account outside the stock

@@ -13,6 +13,7 @@
 #include "reports/cases/windows/frmCaseLedger2.h"
 #include "reports/cases/windows/frmCaseReport.h"
 #include "reports/cases/windows/frmCaseStatement.h"
+#include "common/WindowGeometry.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -94,6 +95,8 @@ private slots:
 
     void lookupWritesTheChoice_data();
     void lookupWritesTheChoice();
+    void lookupLeavesTheFormStill_data();
+    void lookupLeavesTheFormStill();
     void unknownNumberKeepsTheChoice_data();
     void unknownNumberKeepsTheChoice();
     void datesEmptyTheListAndReturnRebuilds();
@@ -142,6 +145,35 @@ void tst_CaseReportWindows::lookupWritesTheChoice()
     QVERIFY(finder->isVisibleTo(w));
     QVERIFY(!finder->findItems(QStringLiteral("Ramesh Kumar"), Qt::MatchExactly, 1).isEmpty());
     QCOMPARE(rows(w), 0);
+}
+
+// At the window's design size the party list that the case number brings
+// up moves no control of the form: OK stays where the clerk saw it.
+void tst_CaseReportWindows::lookupLeavesTheFormStill_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("statement") << "frmCaseStatement";
+    QTest::newRow("case ledger") << "frmCaseLedger2";
+    QTest::newRow("case report") << "frmCaseReport";
+}
+
+void tst_CaseReportWindows::lookupLeavesTheFormStill()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    ChildWindow* w = openFramed(window);
+    QVERIFY(w);
+    const QSize design = testing::formSize(window);
+    QVERIFY(design.isValid());
+    w->resize(design);
+    QCoreApplication::processEvents();
+    auto* finder = child<AccountFinder>(w, "lvwTemp");
+    QVERIFY(!finder->isVisibleTo(w));
+    const QMap<QString, QRect> before = testing::controlPlaces(w, finder);
+    lookUp(w, QStringLiteral("HP-1"));
+    QCoreApplication::processEvents();
+    QVERIFY(finder->isVisibleTo(w));
+    QCOMPARE(testing::controlPlaces(w, finder), before);
 }
 
 void tst_CaseReportWindows::unknownNumberKeepsTheChoice_data()
