@@ -5,7 +5,10 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramError.h"
 
+#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace repair {
 
@@ -57,16 +60,59 @@ const ColumnInfo* findColumn(const QList<ColumnInfo>& cols, const QString& name)
     return nullptr;
 }
 
+// A column's fill: the value put in and the test of the cells it changes.
+struct Fill {
+    QString column;
+    QString set;   // "col = ..." with one bound value
+    QString where; // true for the cells the fill changes
+    QVariant value;
+};
+
+// An index of the table made by a statement (not by a constraint).
+struct TableIndex {
+    QString name;
+    QString sql;
+    QStringList columns; // key columns, lower case
+    // A partial index or one over an expression: any fill may reach it.
+    bool partialOrExpression = false;
+};
+
+QList<TableIndex> indexesOf(const QString& c, const QString& table)
+{
+    QList<TableIndex> list;
+    QSqlQuery q = db::exec(c, QStringLiteral("PRAGMA index_list(%1)").arg(quoted(table)));
+    while (q.next())
+        if (q.value(3).toString() == QLatin1String("c"))
+            list.append({q.value(1).toString(), {}, {}, q.value(4).toInt() != 0});
+    for (TableIndex& index : list) {
+        index.sql = db::scalar(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
+            {index.name})
+                        .toString();
+        QSqlQuery info = db::exec(c, QStringLiteral("PRAGMA index_info(%1)").arg(quoted(index.name)));
+        while (info.next()) {
+            if (info.value(2).isNull())
+                index.partialOrExpression = true; // a key made of an expression
+            else
+                index.columns << info.value(2).toString().toLower();
+        }
+    }
+    return list;
+}
+
 // One UPDATE over the table: the fixed columns by their rule, then (when
-// allColumns) every other column but the first by its kind.
+// allColumns) every other column but the first by its kind. Only the rows
+// that hold a cell to fill are written. An indexed column that holds no such
+// cell is left out; the indexes the fills reach are dropped before the
+// UPDATE and made again after it (one sorted build each, in place of a
+// delete and an insert in every index for every row written), all in the
+// caller's transaction.
 void fillTable(const QString& c, const QString& table, const QStringList& fixedText, const QStringList& oneToo,
     const QStringList& fixedByKind, bool allColumns)
 {
     const QList<ColumnInfo> cols = columnsOf(c, table);
     if (cols.isEmpty())
         failed(table, QStringLiteral("(none)"), QStringLiteral("the table does not exist"));
-    QStringList sets;
-    QVariantList values;
+    QList<Fill> fills;
     QStringList done;
     auto need = [&](const QString& name) -> const ColumnInfo& {
         const ColumnInfo* col = findColumn(cols, name);
@@ -74,33 +120,74 @@ void fillTable(const QString& c, const QString& table, const QStringList& fixedT
             failed(table, name, QStringLiteral("the column does not exist"));
         return *col;
     };
+    const auto byNull = [](const ColumnInfo& col, const QVariant& value) {
+        const QString q = quoted(col.name);
+        return Fill{col.name, QStringLiteral("%1 = COALESCE(%1, ?)").arg(q), QStringLiteral("%1 IS NULL").arg(q), value};
+    };
     for (const QString& name : fixedText) {
         const ColumnInfo& col = need(name);
         const QString q = quoted(col.name);
         if (oneToo.contains(name))
-            sets << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR %1 = '1' THEN ? ELSE %1 END").arg(q);
+            fills.append({col.name, QStringLiteral("%1 = CASE WHEN %1 IS NULL OR %1 = '1' THEN ? ELSE %1 END").arg(q),
+                QStringLiteral("(%1 IS NULL OR %1 = '1')").arg(q), QString(QLatin1String(""))});
         else
-            sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(q);
-        values << QString(QLatin1String(""));
+            fills.append(byNull(col, QString(QLatin1String(""))));
         done << col.name.toLower();
     }
     for (const QString& name : fixedByKind) {
         const ColumnInfo& col = need(name);
-        sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(quoted(col.name));
-        values << emptyValue(table, col);
+        fills.append(byNull(col, emptyValue(table, col)));
         done << col.name.toLower();
     }
     if (allColumns)
         for (int i = 1; i < cols.size(); ++i) {
             if (done.contains(cols[i].name.toLower()))
                 continue;
-            sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(quoted(cols[i].name));
-            values << emptyValue(table, cols[i]);
+            fills.append(byNull(cols[i], emptyValue(table, cols[i])));
         }
-    if (sets.isEmpty())
-        return;
+
     try {
-        db::exec(c, QStringLiteral("UPDATE %1 SET %2").arg(quoted(table), sets.join(QStringLiteral(", "))), values);
+        QList<TableIndex> indexes = indexesOf(c, table);
+        QSet<QString> indexed;
+        for (const TableIndex& index : indexes)
+            for (const QString& column : index.columns)
+                indexed.insert(column);
+        // An indexed column without a cell to fill stays out of the UPDATE.
+        fills.removeIf([&](const Fill& f) {
+            return indexed.contains(f.column.toLower())
+                && !db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(quoted(table), f.where))
+                        .toBool();
+        });
+        if (fills.isEmpty())
+            return;
+        QSet<QString> filled;
+        for (const Fill& f : fills)
+            filled.insert(f.column.toLower());
+        indexes.removeIf([&](const TableIndex& index) {
+            return !index.partialOrExpression
+                && std::none_of(index.columns.cbegin(), index.columns.cend(),
+                    [&](const QString& column) { return filled.contains(column); });
+        });
+
+        QStringList sets;
+        QStringList wheres;
+        QVariantList values;
+        for (const Fill& f : fills) {
+            sets << f.set;
+            wheres << f.where;
+            values << f.value;
+        }
+        const QString where = wheres.join(QStringLiteral(" OR "));
+        if (!db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(quoted(table), where))
+                 .toBool())
+            return;
+        for (const TableIndex& index : indexes)
+            db::exec(c, QStringLiteral("DROP INDEX %1").arg(quoted(index.name)));
+        db::exec(c,
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(QStringLiteral(", ")), where),
+            values);
+        for (const TableIndex& index : indexes)
+            db::exec(c, index.sql);
     } catch (const db::SqlError& e) {
         failed(table, QStringLiteral("(all)"), e.description());
     }

@@ -23,7 +23,8 @@ const QStringList& dateColumns(const QString& table);
 // columns (the Voucher texts; Account's address and tax-number columns also
 // when they hold exactly "1"), then every column of Voucher and Account but
 // the first by its kind: REAL and INTEGER 0, a date column kZeroDate, any
-// other "". One UPDATE per table.
+// other "". One UPDATE per table, over the rows that hold a cell to fill;
+// the table's indexes over the columns filled are made again after it.
 void RemoveNull(const QString& connection);
 
 // A column an upgrade adds: its name and its type in the schema.

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace fixture;
@@ -96,6 +97,69 @@ private slots:
         // Voucher and Account came first and are as they were.
         QVERIFY(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = 1")).isNull());
         QVERIFY(value(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = 500")).isNull());
+    }
+
+    // Only the rows that hold an empty cell are written: a row without one
+    // stays as stored, a second press writes nothing, and the indexes over
+    // the filled columns (a partial one among them) come back as they were
+    // defined and agree with the rows.
+    void onlyRowsWithEmptyCellsWritten()
+    {
+        testing::TempCompany company;
+        // Vouchers 1 and 3 hold a value in every column, by the column's kind;
+        // then voucher 3 loses one in a column no index holds. Voucher 2 is
+        // empty in indexed columns and in others.
+        voucher(1, QStringLiteral("Journal"), "2024-05-01");
+        voucher(2, QStringLiteral("Journal"), "2024-05-02", {{QStringLiteral("VchNo"), 2}});
+        voucher(3, QStringLiteral("Journal"), "2024-05-03");
+        QStringList sets;
+        QStringList cells;
+        QSqlQuery columns = db::exec(db::CompanyDatabase, QStringLiteral("PRAGMA table_info(Voucher)"));
+        while (columns.next()) {
+            const QString name = QStringLiteral("\"%1\"").arg(columns.value(1).toString());
+            const QString type = columns.value(2).toString().toUpper();
+            cells << QStringLiteral("quote(%1)").arg(name);
+            if (columns.value(5).toInt() == 0 && name != QLatin1String("\"Date\""))
+                sets << QStringLiteral("%1 = %2").arg(name,
+                    type.contains(QLatin1String("INT"))        ? QStringLiteral("7")
+                        : type.contains(QLatin1String("REAL")) ? QStringLiteral("2.5")
+                                                               : QStringLiteral("'kept'"));
+        }
+        exec(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID IN (1, 3)").arg(sets.join(QStringLiteral(", "))));
+        exec(QStringLiteral("UPDATE Voucher SET VehicleNo = NULL WHERE VoucherID = 3"));
+        const QString rowOf =
+            QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(cells.join(QStringLiteral(" || ',' || ")));
+        const QString full = value(rowOf, {1}).toString();
+        const QString indexes = QStringLiteral("SELECT group_concat(name || ':' || sql, ';') FROM "
+                                               "(SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name)");
+        const QString indexesBefore = value(indexes).toString();
+        QVERIFY(indexesBefore.contains(QStringLiteral("WHERE InstallmentID IS NOT NULL")));
+
+        exec(QStringLiteral("CREATE TEMP TABLE written (id INTEGER)"));
+        exec(QStringLiteral("CREATE TEMP TRIGGER voucherWritten AFTER UPDATE ON main.Voucher "
+                            "BEGIN INSERT INTO written VALUES (OLD.VoucherID); END"));
+        const QString written = QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM written ORDER BY id)");
+        repair::RemoveNull(db::CompanyDatabase);
+        QCOMPARE(value(written).toString(), QStringLiteral("2,3"));
+        QCOMPARE(value(rowOf, {1}).toString(), full);
+        QCOMPARE(value(QStringLiteral("SELECT VehicleNo FROM Voucher WHERE VoucherID = 3")).toString(), QString(""));
+        QCOMPARE(value(QStringLiteral("SELECT CaseID || '|' || CaseNo || '|' || SessionID || '|' || InstallmentID || '|' "
+                                      "|| TotalAmount || '|' || GraceDays || '|' || PurchaseBillDate FROM Voucher "
+                                      "WHERE VoucherID = 2"))
+                     .toString(),
+            QStringLiteral("0||0|0|0.0|0.0|"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VehicleNo IS NULL OR CaseID IS NULL")).toInt(), 0);
+        QCOMPARE(value(indexes).toString(), indexesBefore);
+        QCOMPARE(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // The partial index now holds voucher 2, whose InstallmentID is 0.
+        QCOMPARE(value(QStringLiteral("SELECT VoucherID FROM Voucher INDEXED BY idxVoucherCaseInstallment WHERE "
+                                      "CaseID = 0 AND TransactionType = 'Journal' AND InstallmentID = 0"))
+                     .toInt(),
+            2);
+
+        exec(QStringLiteral("DELETE FROM written"));
+        repair::RemoveNull(db::CompanyDatabase);
+        QVERIFY(value(written).isNull());
     }
 
     void pdcDates_data()
