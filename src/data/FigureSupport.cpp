@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace figures {
 
 QString sqlDate(const QDate& date)
@@ -30,6 +32,21 @@ QDate dateFromSql(const QVariant& value)
         }
     }
     return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+bool readsWholeTran(const QDate& from, const QDate& to)
+{
+    // Each bound alone, so that each is one look into the date index.
+    QSqlQuery span = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT (SELECT MIN(Date) FROM Tran), (SELECT MAX(Date) FROM Tran)"));
+    if (!span.next())
+        return false;
+    const QDate first = dateFromSql(span.value(0));
+    const QDate last = dateFromSql(span.value(1));
+    if (!first.isValid() || !last.isValid())
+        return false;
+    const qint64 covered = std::min(to, last).toJulianDay() - std::max(from, first).toJulianDay() + 1;
+    return covered * 4 >= first.daysTo(last) + 1;
 }
 
 void throwNoCurrentRecord()

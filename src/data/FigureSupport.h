@@ -18,6 +18,12 @@ QString sqlDate(const QDate& date);
 // A stored date text read back (invalid when empty or not a date).
 QDate dateFromSql(const QVariant& value);
 
+// True when the period takes a quarter or more of the span of the stored
+// lines' dates (Tran): such a period reads the lines table whole, in its own
+// order, faster than through the date index, and puts its rows in order
+// afterwards.
+bool readsWholeTran(const QDate& from, const QDate& to);
+
 // The errors the figures raise: a row that is not there (3021) and a Null
 // taken as a number (94).
 [[noreturn]] void throwNoCurrentRecord();

@@ -182,19 +182,7 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
     // A period that holds a good part of the books reads the whole tables in
     // their own order, which is faster than through the indexes, and puts the
     // days in order afterwards; a shorter one reads its days from the index.
-    const bool wholeTable = [&] {
-        // Each bound alone, so that each is one look into the date index.
-        QSqlQuery span = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT (SELECT MIN(Date) FROM Tran), (SELECT MAX(Date) FROM Tran)"));
-        if (!span.next())
-            return false;
-        const QDate first = figures::dateFromSql(span.value(0));
-        const QDate last = figures::dateFromSql(span.value(1));
-        if (!first.isValid() || !last.isValid())
-            return false;
-        const qint64 covered = std::min(to, last).toJulianDay() - std::max(from, first).toJulianDay() + 1;
-        return covered * 4 >= first.daysTo(last) + 1;
-    }();
+    const bool wholeTable = figures::readsWholeTran(from, to);
 
     // The bill vouchers of the period's purchase and sale lines, for the
     // bill texts; a line whose voucher row is gone has none.

@@ -1,18 +1,124 @@
 #include "reports/accounts/DayBookLines.h"
 
+#include "data/FigureSupport.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
 
 #include <QHash>
-#include <QSqlQuery>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace accountreports {
+
+namespace {
+
+// A line as read, before the lines are put in order: the stored date and
+// side as their places among the distinct values read (their sort order once
+// ranked), the texts as numbers of LineRows' texts.
+struct ReadLine {
+    qint64 voucherId = 0;
+    qint64 rowid = 0;
+    double amount = 0; // as stored; Null marked apart
+    qint32 date = 0;
+    qint32 type = -1;
+    qint32 account = -1;
+    qint16 dc = -1; // -1 for a Null side
+    char side = 0;  // 'D', 'C' or another
+    bool null = false;
+};
+
+// The distinct stored values of a column (the dates, the sides), each with
+// its place in first-read order; ranked puts them in the engine's text order.
+struct DistinctBytes {
+    QHash<QByteArray, qint32> at;
+    QList<QByteArray> values;
+
+    qint32 of(QByteArrayView b)
+    {
+        // Mostly the last value read or one of a few (the sides).
+        if (!values.isEmpty() && values.last() == b)
+            return qint32(values.size() - 1);
+        if (values.size() <= 8) {
+            for (qsizetype i = 0; i < values.size(); ++i)
+                if (values[i] == b)
+                    return qint32(i);
+        }
+        const auto it = at.constFind(QByteArray::fromRawData(b.data(), b.size()));
+        if (it != at.constEnd())
+            return it.value();
+        values.append(b.toByteArray());
+        at.insert(values.last(), qint32(values.size() - 1));
+        return qint32(values.size() - 1);
+    }
+
+    // The rank of each value by place: byte order, as the engine compares
+    // texts without a collation.
+    std::vector<qint32> ranked() const
+    {
+        std::vector<qint32> order(size_t(values.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [this](qint32 a, qint32 b) { return values[a] < values[b]; });
+        std::vector<qint32> rank(order.size());
+        for (size_t r = 0; r < order.size(); ++r)
+            rank[size_t(order[r])] = qint32(r);
+        return rank;
+    }
+};
+
+// The stored bytes of a text value; a value of another kind as its text.
+QByteArrayView storedBytes(const db::Cursor& q, int column, QByteArray& converted)
+{
+    if (q.isText(column))
+        return q.utf8(column);
+    converted = q.toString(column).toUtf8();
+    return converted;
+}
+
+// The lines of one voucher and date that were read one after the other,
+// ready to be put in order: by date and voucher, and within a run its lines
+// by side and rowid.
+struct Run {
+    qint32 date = 0;
+    qint64 voucherId = 0;
+    qsizetype start = 0;
+    qsizetype count = 0;
+};
+
+bool lineBefore(const ReadLine& a, const ReadLine& b)
+{
+    if (a.date != b.date)
+        return a.date < b.date;
+    if (a.voucherId != b.voucherId)
+        return a.voucherId < b.voucherId;
+    if (a.dc != b.dc)
+        return a.dc < b.dc;
+    return a.rowid < b.rowid;
+}
+
+bool runBefore(const Run& a, const Run& b)
+{
+    if (a.date != b.date)
+        return a.date < b.date;
+    if (a.voucherId != b.voucherId)
+        return a.voucherId < b.voucherId;
+    return a.start < b.start;
+}
+
+bool sameVoucherAndDate(const Run& a, const Run& b)
+{
+    return a.date == b.date && a.voucherId == b.voucherId;
+}
+
+} // namespace
 
 // Fills a LineRows, each text entered once.
 struct LineRowsBuilder {
     LineRows& rows;
-    QHash<QString, qint32> known;
+    QHash<QString, qint32> known;         // texts made here (the dates, values not stored as text)
+    QHash<QByteArray, qint32> knownBytes; // texts read, by their stored bytes
 
     qint32 text(const QString& t)
     {
@@ -27,61 +133,214 @@ struct LineRowsBuilder {
         return at;
     }
 
+    // The text of a column of the cursor's row, looked up by its stored
+    // bytes; those bytes (shared) into stored when asked, a null array for a
+    // value not stored as text.
+    qint32 text(const db::Cursor& q, int column, QByteArray* stored = nullptr)
+    {
+        if (stored)
+            *stored = QByteArray();
+        if (!q.isText(column))
+            return text(q.toString(column));
+        const QByteArrayView b = q.utf8(column);
+        if (b.isEmpty())
+            return -1;
+        auto it = knownBytes.constFind(QByteArray::fromRawData(b.data(), b.size()));
+        if (it == knownBytes.constEnd()) {
+            rows.m_texts.append(QString::fromUtf8(b));
+            it = knownBytes.insert(b.toByteArray(), qint32(rows.m_texts.size() - 1));
+        }
+        if (stored)
+            *stored = it.key();
+        return it.value();
+    }
+
     // Reads the lines; the totals of the rounded amounts into debit and credit.
+    //
+    // The lines are read without an order: a period that takes much of the
+    // books reads the lines table whole in its own order, a shorter one
+    // through the date index (or whatever index the condition favours). They
+    // are put in the list's order here (Date, VoucherID, DC, rowid, as the
+    // engine orders them): a voucher's lines come one after the other, so the
+    // runs of one voucher are ordered rather than every line. The long
+    // narrations are read once a voucher, in key order, rather than joined to
+    // every line.
     void build(const LineQuery& query, Figure& debit, Figure& credit)
     {
         rows.m_cells = query.cells;
         rows.m_narration = query.narration;
         rows.m_amounts = query.amounts;
 
-        QString sql = QStringLiteral(
-            "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, v.LongNarration "
-            "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
-            "WHERE t.Date BETWEEN ? AND ?");
+        const bool whole = figures::readsWholeTran(query.from, query.to);
+        QString sql = whole ? QStringLiteral("SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, "
+                                             "t.rowid FROM Tran t WHERE +t.Date BETWEEN ? AND ?")
+                            : QStringLiteral("SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, "
+                                             "t.rowid FROM Tran t WHERE t.Date BETWEEN ? AND ?");
         if (!query.condition.isEmpty())
             sql += QStringLiteral(" AND (") + query.condition + QLatin1Char(')');
-        sql += QStringLiteral(" ORDER BY t.Date, t.VoucherID, t.DC, t.rowid");
         QVariantList values{query.from.toString(Qt::ISODate), query.to.toString(Qt::ISODate)};
         values += query.values;
 
-        QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+        QList<ReadLine> read; // grown in place
+        DistinctBytes dates;
+        DistinctBytes sides;
+        {
+            db::Cursor q(db::CompanyDatabase, sql, values);
+            QByteArray converted;
+            // A voucher's lines mostly share their type.
+            QByteArray lastType; // the stored bytes of lastTypeText
+            qint32 lastTypeText = -1;
+            while (q.next()) {
+                ReadLine l;
+                l.voucherId = q.toLongLong(0);
+                l.date = dates.of(storedBytes(q, 1, converted));
+                if (lastTypeText >= 0 && q.isText(2) && q.utf8(2) == lastType) {
+                    l.type = lastTypeText;
+                } else {
+                    l.type = text(q, 2, &lastType);
+                    lastTypeText = lastType.isNull() ? -1 : l.type;
+                }
+                l.account = text(q, 3);
+                if (!q.isNull(4)) {
+                    const QByteArrayView dc = storedBytes(q, 4, converted);
+                    l.dc = qint16(sides.of(dc));
+                    l.side = dc == "D" ? 'D' : dc == "C" ? 'C' : 0;
+                }
+                l.null = q.isNull(5);
+                l.amount = l.null ? 0 : q.toDouble(5);
+                l.rowid = q.toLongLong(6);
+                read.append(l);
+            }
+        }
+
+        // The dates and sides by their order; the dates as the list shows them.
+        const std::vector<qint32> dateRank = dates.ranked();
+        const std::vector<qint32> sideRank = sides.ranked();
+        std::vector<qint32> dateText(dateRank.size());
+        for (qsizetype d = 0; d < dates.values.size(); ++d) {
+            const QString stored = QString::fromUtf8(dates.values[d]);
+            const QDate day = QDate::fromString(stored.left(10), Qt::ISODate);
+            dateText[size_t(dateRank[size_t(d)])] = text(day.isValid() ? dates::text(day) : stored);
+        }
+
+        // The runs of a voucher and date, each in order, then the runs in order.
+        std::vector<Run> runs;
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            ReadLine& l = read[i];
+            l.date = dateRank[size_t(l.date)];
+            if (l.dc >= 0)
+                l.dc = qint16(sideRank[size_t(l.dc)]);
+            if (runs.empty() || runs.back().date != l.date || runs.back().voucherId != l.voucherId)
+                runs.push_back({l.date, l.voucherId, i, 0});
+            ++runs.back().count;
+        }
+        for (const Run& r : runs) {
+            ReadLine* first = read.data() + r.start;
+            if (r.count > 16) {
+                std::sort(first, first + r.count, lineBefore);
+                continue;
+            }
+            for (qsizetype i = 1; i < r.count; ++i) // a voucher's few lines
+                for (qsizetype k = i; k > 0 && lineBefore(first[k], first[k - 1]); --k)
+                    std::swap(first[k], first[k - 1]);
+        }
+        if (!std::is_sorted(runs.begin(), runs.end(), runBefore))
+            std::sort(runs.begin(), runs.end(), runBefore);
+
+        // The long narrations of the vouchers, by key.
+        std::vector<qint64> vouchers;
+        vouchers.reserve(runs.size());
+        for (const Run& r : runs)
+            vouchers.push_back(r.voucherId);
+        std::sort(vouchers.begin(), vouchers.end());
+        vouchers.erase(std::unique(vouchers.begin(), vouchers.end()), vouchers.end());
+        const std::vector<qint32> narrations = readNarrations(vouchers);
+
+        rows.m_lines.reserve(read.size());
         bool havePrevious = false;
         qint64 previous = 0;
-        // The texts of the voucher being read: its lines share them.
-        QString storedDate;
         qint32 date = -1;
         qint32 narration = -1;
-        while (q.next()) {
+        const auto add = [&](const ReadLine& r) {
             LineRows::Line l;
-            l.voucherId = q.value(0).toLongLong();
+            l.voucherId = r.voucherId;
             l.first = !havePrevious || l.voucherId != previous;
             havePrevious = true;
             previous = l.voucherId;
             if (l.first) {
-                const QString stored = q.value(1).toString();
-                if (date < 0 || stored != storedDate) {
-                    storedDate = stored;
-                    const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
-                    date = text(d.isValid() ? dates::text(d) : stored);
-                }
-                narration = text(q.value(6).toString());
-                l.type = text(q.value(2).toString());
+                date = dateText[size_t(r.date)];
+                const auto at = std::lower_bound(vouchers.begin(), vouchers.end(), l.voucherId);
+                narration = narrations[size_t(at - vouchers.begin())];
+                l.type = r.type;
             }
             l.date = date;
             l.narration = narration;
-            l.account = text(q.value(3).toString());
-            const QString dc = q.value(4).toString();
-            l.side = dc == QLatin1String("D") ? 'D' : dc == QLatin1String("C") ? 'C' : 0;
+            l.account = r.account;
+            l.side = r.side;
             if (l.side) {
-                const Figure value = Figure::fromVariant(q.value(5)).rounded(2);
+                const Figure value = r.null ? Figure::null() : Figure(r.amount).rounded(2);
                 (l.side == 'D' ? debit : credit) += value;
                 l.null = value.isNull();
                 l.amount = l.null ? 0 : value.value();
             }
             rows.m_lines.append(l);
+        };
+        for (size_t at = 0; at < runs.size();) {
+            // Runs of the same voucher and date read apart are merged.
+            size_t end = at + 1;
+            while (end < runs.size() && sameVoucherAndDate(runs[end], runs[at]))
+                ++end;
+            if (end == at + 1) {
+                const Run& r = runs[at];
+                for (qsizetype i = r.start; i < r.start + r.count; ++i)
+                    add(read.at(i));
+            } else {
+                std::vector<ReadLine> merged;
+                for (size_t k = at; k < end; ++k)
+                    merged.insert(merged.end(), read.cbegin() + runs[k].start,
+                        read.cbegin() + runs[k].start + runs[k].count);
+                std::sort(merged.begin(), merged.end(), lineBefore);
+                for (const ReadLine& r : merged)
+                    add(r);
+            }
+            at = end;
         }
-        rows.m_lines.squeeze();
         rows.m_texts.squeeze();
+    }
+
+    // The long narration of each voucher (keys ascending); -1 where the
+    // voucher row is missing or its narration empty. Vouchers close together
+    // are read as one run of the key; scattered ones one by one.
+    std::vector<qint32> readNarrations(const std::vector<qint64>& vouchers)
+    {
+        std::vector<qint32> narrations(vouchers.size(), -1);
+        if (vouchers.empty())
+            return narrations;
+        const double span = double(vouchers.back()) - double(vouchers.front()) + 1;
+        if (double(vouchers.size()) * 16 >= span) {
+            db::Cursor q(db::CompanyDatabase,
+                QStringLiteral("SELECT VoucherID, LongNarration FROM Voucher WHERE VoucherID BETWEEN ? AND ? "
+                               "ORDER BY VoucherID"),
+                {vouchers.front(), vouchers.back()});
+            size_t at = 0;
+            while (at < vouchers.size() && q.next()) {
+                const qint64 id = q.toLongLong(0);
+                while (at < vouchers.size() && vouchers[at] < id)
+                    ++at;
+                if (at < vouchers.size() && vouchers[at] == id)
+                    narrations[at] = text(q, 1);
+            }
+        } else {
+            db::Cursor q(db::CompanyDatabase, QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"),
+                {vouchers.front()});
+            for (size_t at = 0; at < vouchers.size(); ++at) {
+                if (at > 0)
+                    q.rebind({vouchers[at]});
+                if (q.next())
+                    narrations[at] = text(q, 0);
+            }
+        }
+        return narrations;
     }
 };
 
@@ -133,7 +392,7 @@ Rows LineRows::toRows() const
 LineList ListVoucherLines(const LineQuery& query)
 {
     LineList list;
-    LineRowsBuilder{list.rows, {}}.build(query, list.debit, list.credit);
+    LineRowsBuilder{list.rows, {}, {}}.build(query, list.debit, list.credit);
     return list;
 }
 

@@ -85,6 +85,8 @@ private slots:
     void unknownFieldIsRefused();
     void printRows();
     void linesHeldCompactly();
+    void orderAsTheLinesTableSorts_data();
+    void orderAsTheLinesTableSorts();
 
     void registerType_data();
     void registerType();
@@ -228,6 +230,76 @@ void TestDayBook::printRows()
         QCOMPARE(q.value(11).toString(), QStringLiteral("Acme Finance"));
     }
     QCOMPARE(n, list.rows.size());
+}
+
+void TestDayBook::orderAsTheLinesTableSorts_data()
+{
+    QTest::addColumn<bool>("longBooks");
+    QTest::addColumn<QString>("text");
+    // The period is most of the books (the lines table read whole) or a
+    // small part of them (read through the date index); with a name search
+    // the lines come through the voucher index.
+    QTest::newRow("period is most of the books") << false << "";
+    QTest::newRow("period is a small part") << true << "";
+    QTest::newRow("most of the books, name search") << false << "Ravi";
+    QTest::newRow("small part, name search") << true << "Ravi";
+}
+
+// The lines come by date, voucher, side and stored order whichever way they
+// are read: a voucher's lines stored apart, a voucher of an earlier date
+// stored later, sides that are Null or neither 'D' nor 'C', lines of one
+// voucher on two dates, and lines whose voucher row is missing.
+void TestDayBook::orderAsTheLinesTableSorts()
+{
+    QFETCH(bool, longBooks);
+    QFETCH(QString, text);
+    if (longBooks)
+        simpleVoucher(6, "2020-01-01", QStringLiteral("Payment"), 101, kRent, 1, kCash, 5.0);
+    voucher(20, QStringLiteral("Journal"), "2024-05-02", {{QStringLiteral("LongNarration"), QStringLiteral("twenty")}});
+    voucher(21, QStringLiteral("Journal"), "2024-05-01", {{QStringLiteral("LongNarration"), QStringLiteral("twenty-one")}});
+    voucher(22, QStringLiteral("Journal"), "2024-05-02", {{QStringLiteral("LongNarration"), QStringLiteral("twenty-two")}});
+    line(20, "2024-05-02", QStringLiteral("Journal"), 101, kRent, "D", 10.0);
+    line(21, "2024-05-01", QStringLiteral("Journal"), 102, kRavi, "D", 4.0);
+    line(20, "2024-05-02", QStringLiteral("Journal"), 1, kCash, "C", 30.0);
+    line(20, "2024-05-02", QStringLiteral("Journal"), 102, kRavi, "D", 20.0);
+    line(21, "2024-05-01", QStringLiteral("Journal"), 1, kCash, "C", 4.0);
+    line(22, "2024-05-02", QStringLiteral("Journal"), 102, kRavi, "X", 1.0);
+    line(22, "2024-05-02", QStringLiteral("Journal"), 101, kRent, "c", 2.0);
+    line(22, "2024-05-02", QStringLiteral("Journal"), 1, kCash, "D", 3.0);
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, Amount) "
+                        "VALUES (22, '2024-05-02', 'Journal', 104, ?, 4.0)"),
+        {kBank});
+    line(23, "2024-05-03", QStringLiteral("Journal"), 102, kRavi, "D", 6.0); // no voucher row
+    line(23, "2024-05-01", QStringLiteral("Journal"), 103, kSales, "C", 6.0);
+    line(21, "2024-05-02", QStringLiteral("Journal"), 103, kSales, "C", 0.0);
+
+    DayBookSearch s = period();
+    s.text = text;
+    const LineList list = BuildDayBook(s);
+
+    QString sql = QStringLiteral("SELECT t.VoucherID, t.AccountName, v.LongNarration, t.Date FROM Tran t "
+                                 "LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.Date BETWEEN ? AND ?");
+    QVariantList values{QStringLiteral("2024-05-01"), QStringLiteral("2024-05-03")};
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(" AND t.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountName LIKE ?)");
+        values << text + QLatin1Char('%');
+    }
+    QSqlQuery q = db::exec(db::CompanyDatabase, sql + QStringLiteral(" ORDER BY t.Date, t.VoucherID, t.DC, t.rowid"),
+        values);
+    qsizetype n = 0;
+    QString previous;
+    while (q.next()) {
+        QVERIFY(n < list.rows.size());
+        const QStringList r = list.rows[n++];
+        const bool first = r[0] != previous;
+        previous = r[0];
+        QCOMPARE(r[0], q.value(0).toString());
+        QCOMPARE(r[4], q.value(1).toString());
+        QCOMPARE(r[7], first ? q.value(2).toString() : QString());
+        QCOMPARE(r[1], first ? date(qPrintable(q.value(3).toString())).toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    }
+    QCOMPARE(n, list.rows.size());
+    QVERIFY(n > (text.isEmpty() ? 20 : 10));
 }
 
 // A long day book holds its lines in under 300 bytes each (a list of texts
