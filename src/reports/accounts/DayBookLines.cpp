@@ -3,6 +3,7 @@
 #include "data/FigureSupport.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Rounding.h"
 
 #include <QHash>
@@ -81,11 +82,12 @@ QByteArrayView storedBytes(const db::Cursor& q, int column, QByteArray& converte
 // ready to be put in order: by date and voucher, and within a run its lines
 // by side and rowid.
 struct Run {
-    qint32 date = 0;
     qint64 voucherId = 0;
     qsizetype start = 0;
-    qsizetype count = 0;
+    qint32 date = 0;
+    qint32 count = 0;
 };
+
 
 bool lineBefore(const ReadLine& a, const ReadLine& b)
 {
@@ -119,6 +121,24 @@ struct LineRowsBuilder {
     LineRows& rows;
     QHash<QString, qint32> known;         // texts made here (the dates, values not stored as text)
     QHash<QByteArray, qint32> knownBytes; // texts read, by their stored bytes
+
+    // The long narrations of the vouchers of the lines, as numbers of
+    // LineRows' texts (-1 none): by the key's offset when the keys lie close
+    // together, else by key in order.
+    struct Narrations {
+        qint64 first = 0;
+        std::vector<qint32> byOffset;
+        std::vector<qint64> keys;
+        std::vector<qint32> texts;
+
+        qint32 of(qint64 voucherId) const
+        {
+            if (!byOffset.empty())
+                return byOffset[size_t(voucherId - first)];
+            const auto at = std::lower_bound(keys.begin(), keys.end(), voucherId);
+            return texts[size_t(at - keys.begin())];
+        }
+    };
 
     qint32 text(const QString& t)
     {
@@ -181,7 +201,17 @@ struct LineRowsBuilder {
         QVariantList values{query.from.toString(Qt::ISODate), query.to.toString(Qt::ISODate)};
         values += query.values;
 
-        QList<ReadLine> read; // grown in place
+        QList<ReadLine> read; // on large pages
+        if (whole) {
+            // Room for every line of the table (rowids are near enough
+            // dense); what is not filled is never touched.
+            const qint64 lines = db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
+                                     .toLongLong();
+            read.reserve(qsizetype(std::clamp<qint64>(lines, 0, qint64(1) << 24)));
+        }
+        qsizetype advised = 0;
+        largeblocks::adviseGrown(read, advised);
         DistinctBytes dates;
         DistinctBytes sides;
         {
@@ -210,6 +240,7 @@ struct LineRowsBuilder {
                 l.amount = l.null ? 0 : q.toDouble(5);
                 l.rowid = q.toLongLong(6);
                 read.append(l);
+                largeblocks::adviseGrown(read, advised);
             }
         }
 
@@ -225,13 +256,15 @@ struct LineRowsBuilder {
 
         // The runs of a voucher and date, each in order, then the runs in order.
         std::vector<Run> runs;
+        runs.reserve(size_t(read.size())); // room not used is not touched
+        largeblocks::adviseLargePages(runs.data(), runs.capacity() * sizeof(Run));
         for (qsizetype i = 0; i < read.size(); ++i) {
             ReadLine& l = read[i];
             l.date = dateRank[size_t(l.date)];
             if (l.dc >= 0)
                 l.dc = qint16(sideRank[size_t(l.dc)]);
             if (runs.empty() || runs.back().date != l.date || runs.back().voucherId != l.voucherId)
-                runs.push_back({l.date, l.voucherId, i, 0});
+                runs.push_back({l.voucherId, i, l.date, 0});
             ++runs.back().count;
         }
         for (const Run& r : runs) {
@@ -247,16 +280,10 @@ struct LineRowsBuilder {
         if (!std::is_sorted(runs.begin(), runs.end(), runBefore))
             std::sort(runs.begin(), runs.end(), runBefore);
 
-        // The long narrations of the vouchers, by key.
-        std::vector<qint64> vouchers;
-        vouchers.reserve(runs.size());
-        for (const Run& r : runs)
-            vouchers.push_back(r.voucherId);
-        std::sort(vouchers.begin(), vouchers.end());
-        vouchers.erase(std::unique(vouchers.begin(), vouchers.end()), vouchers.end());
-        const std::vector<qint32> narrations = readNarrations(vouchers);
+        const Narrations narrations = readNarrations(runs);
 
         rows.m_lines.reserve(read.size());
+        largeblocks::adviseLargePages(rows.m_lines.constData(), size_t(read.size()) * sizeof(LineRows::Line));
         bool havePrevious = false;
         qint64 previous = 0;
         qint32 date = -1;
@@ -269,8 +296,7 @@ struct LineRowsBuilder {
             previous = l.voucherId;
             if (l.first) {
                 date = dateText[size_t(r.date)];
-                const auto at = std::lower_bound(vouchers.begin(), vouchers.end(), l.voucherId);
-                narration = narrations[size_t(at - vouchers.begin())];
+                narration = narrations.of(l.voucherId);
                 l.type = r.type;
             }
             l.date = date;
@@ -308,39 +334,49 @@ struct LineRowsBuilder {
         rows.m_texts.squeeze();
     }
 
-    // The long narration of each voucher (keys ascending); -1 where the
-    // voucher row is missing or its narration empty. Vouchers close together
-    // are read as one run of the key; scattered ones one by one.
-    std::vector<qint32> readNarrations(const std::vector<qint64>& vouchers)
+    // The long narrations of the vouchers of the runs, a voucher's read
+    // once. Vouchers close together are read as one run of the key, scattered
+    // ones one by one.
+    Narrations readNarrations(const std::vector<Run>& runs)
     {
-        std::vector<qint32> narrations(vouchers.size(), -1);
-        if (vouchers.empty())
-            return narrations;
-        const double span = double(vouchers.back()) - double(vouchers.front()) + 1;
-        if (double(vouchers.size()) * 16 >= span) {
+        Narrations n;
+        if (runs.empty())
+            return n;
+        const auto [low, high] = std::minmax_element(
+            runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.voucherId < b.voucherId; });
+        n.first = low->voucherId;
+        const double span = double(high->voucherId) - double(low->voucherId) + 1;
+        if (span <= 16 * double(runs.size())) {
+            constexpr qint32 kNotListed = -2;
+            n.byOffset.assign(size_t(span), kNotListed);
+            for (const Run& r : runs)
+                n.byOffset[size_t(r.voucherId - n.first)] = -1;
             db::Cursor q(db::CompanyDatabase,
                 QStringLiteral("SELECT VoucherID, LongNarration FROM Voucher WHERE VoucherID BETWEEN ? AND ? "
                                "ORDER BY VoucherID"),
-                {vouchers.front(), vouchers.back()});
-            size_t at = 0;
-            while (at < vouchers.size() && q.next()) {
-                const qint64 id = q.toLongLong(0);
-                while (at < vouchers.size() && vouchers[at] < id)
-                    ++at;
-                if (at < vouchers.size() && vouchers[at] == id)
-                    narrations[at] = text(q, 1);
+                {low->voucherId, high->voucherId});
+            while (q.next()) {
+                qint32& text = n.byOffset[size_t(q.toLongLong(0) - n.first)];
+                if (text == -1)
+                    text = this->text(q, 1);
             }
-        } else {
-            db::Cursor q(db::CompanyDatabase, QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"),
-                {vouchers.front()});
-            for (size_t at = 0; at < vouchers.size(); ++at) {
-                if (at > 0)
-                    q.rebind({vouchers[at]});
-                if (q.next())
-                    narrations[at] = text(q, 0);
-            }
+            return n;
         }
-        return narrations;
+        n.keys.reserve(runs.size());
+        for (const Run& r : runs)
+            n.keys.push_back(r.voucherId);
+        std::sort(n.keys.begin(), n.keys.end());
+        n.keys.erase(std::unique(n.keys.begin(), n.keys.end()), n.keys.end());
+        n.texts.assign(n.keys.size(), -1);
+        db::Cursor q(db::CompanyDatabase, QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"),
+            {n.keys.front()});
+        for (size_t at = 0; at < n.keys.size(); ++at) {
+            if (at > 0)
+                q.rebind({n.keys[at]});
+            if (q.next())
+                n.texts[at] = text(q, 0);
+        }
+        return n;
     }
 };
 
