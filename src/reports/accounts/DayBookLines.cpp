@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace accountreports {
@@ -88,25 +89,14 @@ struct Run {
     qint32 count = 0;
 };
 
-
 bool lineBefore(const ReadLine& a, const ReadLine& b)
 {
-    if (a.date != b.date)
-        return a.date < b.date;
-    if (a.voucherId != b.voucherId)
-        return a.voucherId < b.voucherId;
-    if (a.dc != b.dc)
-        return a.dc < b.dc;
-    return a.rowid < b.rowid;
+    return std::tie(a.date, a.voucherId, a.dc, a.rowid) < std::tie(b.date, b.voucherId, b.dc, b.rowid);
 }
 
 bool runBefore(const Run& a, const Run& b)
 {
-    if (a.date != b.date)
-        return a.date < b.date;
-    if (a.voucherId != b.voucherId)
-        return a.voucherId < b.voucherId;
-    return a.start < b.start;
+    return std::tie(a.date, a.voucherId, a.start) < std::tie(b.date, b.voucherId, b.start);
 }
 
 bool sameVoucherAndDate(const Run& a, const Run& b)
