@@ -9,31 +9,16 @@
 
 namespace accountreports {
 
-// Fills a LineRows, each text entered once.
+// Fills a LineRows from the day book's statement.
 struct LineRowsBuilder {
     LineRows& rows;
-    QHash<QString, qint32> known;
+    LineRows::Writer writer;
 
-    qint32 text(const QString& t)
-    {
-        if (t.isEmpty())
-            return -1;
-        auto it = known.constFind(t);
-        if (it != known.constEnd())
-            return *it;
-        const qint32 at = qint32(rows.m_texts.size());
-        rows.m_texts.append(t);
-        known.insert(t, at);
-        return at;
-    }
+    qint32 text(const QString& t) { return writer.text(t); }
 
     // Reads the lines; the totals of the rounded amounts into debit and credit.
     void build(const LineQuery& query, Figure& debit, Figure& credit)
     {
-        rows.m_cells = query.cells;
-        rows.m_narration = query.narration;
-        rows.m_amounts = query.amounts;
-
         QString sql = QStringLiteral(
             "SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, v.LongNarration "
             "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
@@ -80,10 +65,38 @@ struct LineRowsBuilder {
             }
             rows.m_lines.append(l);
         }
-        rows.m_lines.squeeze();
-        rows.m_texts.squeeze();
+        writer.finish();
     }
 };
+
+LineRows::Writer::Writer(LineRows& rows, const QList<LineCell>& cells, NarrationOn narration, AmountFormat amounts)
+    : m_rows(rows)
+{
+    m_rows.m_cells = cells;
+    m_rows.m_narration = narration;
+    m_rows.m_amounts = amounts;
+}
+
+qint32 LineRows::Writer::text(const QString& t)
+{
+    if (t.isEmpty())
+        return -1;
+    auto it = m_known.constFind(t);
+    if (it != m_known.constEnd())
+        return *it;
+    const qint32 at = qint32(m_rows.m_textEnds.size());
+    m_rows.m_chars.append(t);
+    m_rows.m_textEnds.append(qint32(m_rows.m_chars.size()));
+    m_known.insert(t, at);
+    return at;
+}
+
+void LineRows::Writer::finish()
+{
+    m_rows.m_lines.squeeze();
+    m_rows.m_chars.squeeze();
+    m_rows.m_textEnds.squeeze();
+}
 
 QString LineRows::amountText(const Line& l) const
 {
@@ -92,22 +105,39 @@ QString LineRows::amountText(const Line& l) const
     return m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(l.amount) : rounding::formatPlain(l.amount);
 }
 
+QString LineRows::textAt(qint32 at) const
+{
+    if (at < 0 || at >= m_textEnds.size())
+        return {};
+    const qint32 start = at == 0 ? 0 : m_textEnds.at(at - 1);
+    return QString(m_chars.constData() + start, m_textEnds.at(at) - start);
+}
+
+QString LineRows::balanceText(const Line& l) const
+{
+    if (!l.balanceSide)
+        return {};
+    const QLatin1StringView side = l.balanceSide == 'D' ? QLatin1StringView(" Dr.") : QLatin1StringView(" Cr.");
+    return (m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(l.balance) : rounding::formatPlain(l.balance))
+        + side;
+}
+
 QString LineRows::cell(qsizetype r, int column) const
 {
     if (r < 0 || r >= m_lines.size() || column < 0 || column >= m_cells.size())
         return {};
     const Line& l = m_lines.at(r);
-    const auto textAt = [this](qint32 at) { return at < 0 ? QString() : m_texts.at(at); };
     switch (m_cells.at(column)) {
-    case LineCell::Key: return QString::number(l.voucherId);
+    case LineCell::Key: return l.keyless ? QString() : QString::number(l.voucherId);
     case LineCell::Date: return l.first ? textAt(l.date) : QString();
     case LineCell::Type: return l.first ? textAt(l.type) : QString();
-    case LineCell::FirstKey: return l.first ? QString::number(l.voucherId) : QString();
+    case LineCell::FirstKey: return l.first && !l.keyless ? QString::number(l.voucherId) : QString();
     case LineCell::Account: return textAt(l.account);
     case LineCell::Debit: return l.side == 'D' ? amountText(l) : QString();
     case LineCell::Credit: return l.side == 'C' ? amountText(l) : QString();
     case LineCell::Narration:
         return (l.first || m_narration == NarrationOn::EveryRow) ? textAt(l.narration) : QString();
+    case LineCell::Balance: return balanceText(l);
     }
     return {};
 }
@@ -133,7 +163,8 @@ Rows LineRows::toRows() const
 LineList ListVoucherLines(const LineQuery& query)
 {
     LineList list;
-    LineRowsBuilder{list.rows, {}}.build(query, list.debit, list.credit);
+    LineRowsBuilder{list.rows, LineRows::Writer(list.rows, query.cells, query.narration, query.amounts)}.build(
+        query, list.debit, list.credit);
     return list;
 }
 

@@ -101,42 +101,6 @@ QString dayMonthYear(QByteArrayView iso, const QDate& date)
     return dates::text(date);
 }
 
-// The text of an amount already rounded to two decimals, as
-// rounding::formatGrouped (grouped) or formatPlain gives it, with a suffix,
-// made in one piece: the long ledgers format a few hundred thousand of them.
-QString money(double value, bool grouped, QLatin1StringView suffix = {})
-{
-    const double r = rounding::roundHalfAway(value, 2);
-    if (!std::isfinite(r) || std::fabs(r) >= 1e13) {
-        const QString text = grouped ? rounding::formatGrouped(value) : rounding::formatPlain(value);
-        return suffix.isEmpty() ? text : text + suffix;
-    }
-    qint64 cents = std::llround(r * 100);
-    const bool negative = cents < 0;
-    if (negative)
-        cents = -cents;
-    char16_t buf[64];
-    int at = 64;
-    for (qsizetype k = suffix.size() - 1; k >= 0; --k)
-        buf[--at] = char16_t(uchar(suffix.at(k).toLatin1()));
-    buf[--at] = char16_t(u'0' + cents % 10);
-    cents /= 10;
-    buf[--at] = char16_t(u'0' + cents % 10);
-    cents /= 10;
-    buf[--at] = u'.';
-    int written = 0;
-    do {
-        if (grouped && written > 0 && written % 3 == 0)
-            buf[--at] = u',';
-        buf[--at] = char16_t(u'0' + cents % 10);
-        cents /= 10;
-        ++written;
-    } while (cents > 0);
-    if (negative)
-        buf[--at] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + at), 64 - at);
-}
-
 // A charge column: Null stays Null, anything else its number.
 Figure charge(const db::Cursor& q, int column)
 {
@@ -166,10 +130,6 @@ public:
         if (roundFirst)
             v = rounding::roundHalfEven(v, 2);
         return rounding::roundHalfAway(v, 2);
-    }
-    QString text(double v, QLatin1StringView suffix = {}) const
-    {
-        return money(v, m_o.format == AmountFormat::Grouped, suffix);
     }
     bool roundPostings() const { return m_o.rounding == PostingRounding::HalfEvenThenFormat; }
 
@@ -569,8 +529,11 @@ void PostingReader::readVouchers()
 void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
 {
     const QByteArrayView iso = q.utf8(0);
-    p.date = isoDate(iso);
-    p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
+    const QDate date = isoDate(iso);
+    // The posting is reused: a date's text is made once for its lines.
+    if (date != p.date || !date.isValid() || p.dateText.isEmpty())
+        p.dateText = date.isValid() ? dayMonthYear(iso, date) : QString();
+    p.date = date;
     p.tranType = shared(q, 1);
     p.voucherId = q.toLongLong(2);
     p.dc = shared(q, 3);
@@ -674,35 +637,72 @@ QString NarrationText(const LedgerPosting& p, NarrationRule rule)
     return {};
 }
 
-namespace {
+const QList<accountreports::LineCell>& LedgerLines::cells()
+{
+    using accountreports::LineCell;
+    static const QList<LineCell> c{LineCell::Date, LineCell::Type, LineCell::Key, LineCell::Account, LineCell::Debit,
+        LineCell::Credit, LineCell::Balance, LineCell::Narration};
+    return c;
+}
+
+LedgerLine LedgerLines::at(qsizetype row) const
+{
+    LedgerLine l;
+    if (row < 0 || row >= size())
+        return l;
+    l.opening = m_rows.line(row).keyless;
+    l.date = cell(row, Date);
+    l.type = cell(row, Type);
+    l.voucherId = cell(row, VoucherID);
+    l.name = cell(row, Name);
+    l.debit = cell(row, Debit);
+    l.credit = cell(row, Credit);
+    l.balance = cell(row, Balance);
+    l.narration = cell(row, Narration);
+    return l;
+}
+
+qint64 LedgerLines::voucherKey(qsizetype row) const
+{
+    if (row < 0 || row >= size())
+        return 0;
+    const accountreports::LineRows::Line& l = m_rows.line(row);
+    return l.keyless ? 0 : l.voucherId;
+}
 
 // A ledger built line by line as the postings come.
 class LedgerBuilder {
 public:
     LedgerBuilder(const Figure& openingIn, const QDate& from, const LedgerOptions& options)
-        : m_options(options), m_f(m_options)
+        : m_options(options), m_f(m_options),
+          m_w(m_l.lines.m_rows, LedgerLines::cells(), accountreports::NarrationOn::EveryRow,
+              options.format == AmountFormat::Grouped ? accountreports::AmountFormat::Grouped
+                                                      : accountreports::AmountFormat::Plain)
     {
         // An opening that could not be read counts as 0; a Null one stays Null.
         const Figure opening = openingIn.isEmpty() ? Figure(0.0) : openingIn;
         m_l.opening = opening;
         if (options.opening == OpeningStyle::Line) {
-            LedgerLine line;
-            line.opening = true;
-            line.date = dates::text(from);
-            line.name = QStringLiteral("Opening Balance");
+            Line line;
+            line.first = true;
+            line.keyless = true;
+            line.date = m_w.text(dates::text(from));
+            line.account = m_w.text(QStringLiteral("Opening Balance"));
             if (opening.isNull()) {
                 m_dr = Figure::null();
             } else if (amounts::SignOf(opening.value()) >= 0) {
                 const double s = m_f.shown(opening.value(), true);
-                line.debit = m_f.text(s);
+                line.side = 'D';
+                line.amount = s;
                 m_dr = cleanFigure(m_dr + s);
             } else {
                 const double s = m_f.shown(-opening.value(), true);
-                line.credit = m_f.text(s);
+                line.side = 'C';
+                line.amount = s;
                 m_cr = cleanFigure(m_cr + s);
             }
-            line.balance = balanceCell(true);
-            m_l.lines.append(line);
+            setBalance(line, true);
+            m_w.append(line);
         } else {
             if (opening.isNull()) {
                 m_dr = Figure::null();
@@ -724,35 +724,44 @@ public:
         }
     }
 
-    void reserve(qsizetype postings) { m_l.lines.reserve(m_l.lines.size() + postings); }
+    void reserve(qsizetype postings) { m_w.reserve(m_l.lines.size() + postings); }
 
     void add(const LedgerPosting& p)
     {
-        LedgerLine line;
-        line.date = p.dateText.isEmpty() ? dates::text(p.date) : p.dateText;
-        line.type = p.tranType;
-        line.voucherId = QString::number(p.voucherId);
-        line.name = p.contra;
+        Line line;
+        line.first = true;
+        // Lines come by date: the date's text is looked up once a day.
+        const QString& date = p.dateText.isEmpty() ? dates::text(p.date) : p.dateText;
+        if (m_dateIndex < -1 || date != m_dateText) {
+            m_dateText = date;
+            m_dateIndex = m_w.text(date);
+        }
+        line.date = m_dateIndex;
+        line.type = m_w.text(p.tranType);
+        line.voucherId = p.voucherId;
+        line.account = m_w.text(p.contra);
         const bool isDebit = p.dc == QLatin1String("D");
         const bool isCredit = p.dc == QLatin1String("C");
         if (isDebit || isCredit) {
             Figure& total = isDebit ? m_dr : m_cr;
-            QString& cell = isDebit ? line.debit : line.credit;
+            line.side = isDebit ? 'D' : 'C';
             if (p.amount.isNull()) {
+                line.null = true;
                 total = Figure::null();
             } else {
                 const double s = m_f.shown(p.amount.value(), m_f.roundPostings());
-                cell = m_f.text(s);
+                line.amount = s;
                 total = cleanFigure(total + s);
             }
         }
-        line.balance = balanceCell(m_f.roundPostings());
-        line.narration = NarrationText(p, m_options.narration);
-        m_l.lines.append(std::move(line));
+        setBalance(line, m_f.roundPostings());
+        line.narration = m_w.text(NarrationText(p, m_options.narration));
+        m_w.append(line);
     }
 
     Ledger finish()
     {
+        m_w.finish();
         m_l.totalDr = m_dr;
         m_l.totalCr = m_cr;
         m_l.balance = cleanFigure(m_dr - m_cr);
@@ -772,26 +781,32 @@ public:
     }
 
 private:
-    QString balanceCell(bool roundFirst)
+    using Line = accountreports::LineRows::Line;
+
+    // The running balance after the line: its side and the absolute value
+    // its cell formats (rounded half to even first where the line rounds).
+    void setBalance(Line& line, bool roundFirst)
     {
         const Figure r = cleanFigure(m_dr - m_cr);
         if (r.isNull())
-            return {};
+            return;
         const bool debit = amounts::SignOf(r.value()) >= 0;
         m_side = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
         const double a = std::fabs(r.value());
-        return m_f.text(roundFirst ? rounding::roundHalfEven(a, 2) : a, debit ? " Dr."_L1 : " Cr."_L1);
+        line.balanceSide = debit ? 'D' : 'C';
+        line.balance = roundFirst ? rounding::roundHalfEven(a, 2) : a;
     }
 
     const LedgerOptions m_options;
     const Formatter m_f;
     Ledger m_l;
+    accountreports::LineRows::Writer m_w;
     Figure m_dr = 0.0;
     Figure m_cr = 0.0;
     QString m_side;
+    QString m_dateText;
+    qint32 m_dateIndex = -2; // -2: no date yet
 };
-
-} // namespace
 
 Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, const QDate& from,
     const LedgerOptions& options)

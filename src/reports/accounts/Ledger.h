@@ -18,6 +18,7 @@
 // read (empty figure) counts as 0.
 
 #include "data/Figure.h"
+#include "reports/accounts/DayBookLines.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -169,11 +170,58 @@ struct LedgerLine {
     qint64 voucherKey() const { return voucherId.toLongLong(); }
 };
 
+// The lines of a ledger, held as compact records (a year's continuous ledger
+// is a million lines): the date, type, name and narration texts once each,
+// the amounts and the balance as numbers, the cells' texts made when they are
+// asked for. Copies share the lines.
+class LedgerLines {
+public:
+    // The columns of the ledger list.
+    enum Column { Date, Type, VoucherID, Name, Debit, Credit, Balance, Narration, ColumnCount };
+    // The cells of each column, in the order above.
+    static const QList<accountreports::LineCell>& cells();
+
+    qsizetype size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // A cell's text as the list shows it; empty outside the list.
+    QString cell(qsizetype row, int column) const { return m_rows.cell(row, column); }
+    // The line's texts.
+    LedgerLine at(qsizetype row) const;
+    LedgerLine operator[](qsizetype row) const { return at(row); }
+    LedgerLine first() const { return at(0); }
+    LedgerLine last() const { return at(size() - 1); }
+    // The line's voucher; 0 on the opening line.
+    qint64 voucherKey(qsizetype row) const;
+
+    class const_iterator {
+    public:
+        const_iterator(const LedgerLines* lines, qsizetype at) : m_lines(lines), m_at(at) {}
+        LedgerLine operator*() const { return m_lines->at(m_at); }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        const LedgerLines* m_lines;
+        qsizetype m_at;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    friend class LedgerBuilder;
+    accountreports::LineRows m_rows;
+};
+
 struct Ledger {
     Figure opening;              // the balance before the from-date, debit positive
     QString openingText;         // Box: its absolute value as plain number text
     QString openingSide;         // Box: "Dr." above 0, else "Cr."
-    QList<LedgerLine> lines;
+    LedgerLines lines;
     Figure totalDr;              // the sums of the amounts as shown, the opening included
     Figure totalCr;
     Figure balance;              // totalDr - totalCr
@@ -216,5 +264,4 @@ QString PlainNumber(double value);
 } // namespace ledger
 
 Q_DECLARE_TYPEINFO(ledger::LedgerPosting, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(ledger::LedgerLine, Q_RELOCATABLE_TYPE);
 
