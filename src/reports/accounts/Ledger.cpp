@@ -355,18 +355,24 @@ struct PostingReader::VoucherStore {
         Figure charges[4]; // penal, bounce, collection, BIA interest
     };
     std::vector<Details> details;
+    // A reader for one narration rule keeps the narration cells alone.
+    std::vector<QString> narrations;
     std::vector<std::pair<qint64, qsizetype>> byId; // (VoucherID, index), by id
 
-    const Details* find(qint64 id) const
+    // The voucher's index in details (or narrations); -1 when there is none.
+    qsizetype find(qint64 id) const
     {
         const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<qint64, qsizetype>(id, -1));
         if (it == byId.end() || it->first != id)
-            return nullptr;
-        return &details[size_t(it->second)];
+            return -1;
+        return it->second;
     }
 };
 
-PostingReader::PostingReader(Contras contras) : m_contras(contras) {}
+PostingReader::PostingReader(Contras contras, std::optional<NarrationRule> narrationOnly)
+    : m_contras(contras), m_narrationOnly(contras == Contras::AllVouchers ? narrationOnly : std::nullopt)
+{
+}
 PostingReader::~PostingReader() = default;
 
 void PostingReader::readContras(db::Cursor& q)
@@ -503,6 +509,8 @@ void PostingReader::readVouchers()
     m_vouchers = std::make_unique<VoucherStore>();
     VoucherStore& store = *m_vouchers;
     db::Cursor q(db::CompanyDatabase, kAllVouchersSql);
+    LedgerPosting v; // the voucher's columns, for its narration cell
+    v.hasVoucher = true;
     while (q.next()) {
         VoucherStore::Details d;
         d.transactionType = shared(q, 1);
@@ -515,6 +523,21 @@ void PostingReader::readVouchers()
         d.chequeNo = q.toString(8);
         d.chequeDate = q.toString(9);
         d.bankName = q.toString(10);
+        if (m_narrationOnly) {
+            v.transactionType = std::move(d.transactionType);
+            v.vchNo = std::move(d.vchNo);
+            v.voucherDate = d.voucherDate;
+            v.longNarration = std::move(d.longNarration);
+            v.purchaseBillNo = std::move(d.purchaseBillNo);
+            v.purchaseBillDate = std::move(d.purchaseBillDate);
+            v.descriptionOfItems = std::move(d.descriptionOfItems);
+            v.chequeNo = std::move(d.chequeNo);
+            v.chequeDate = std::move(d.chequeDate);
+            v.bankName = std::move(d.bankName);
+            store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
+            store.narrations.push_back(NarrationText(v, *m_narrationOnly));
+            continue;
+        }
         d.grrrNo = q.toString(11);
         for (int k = 0; k < 4; ++k)
             d.charges[k] = charge(q, 12 + k);
@@ -552,10 +575,17 @@ void PostingReader::readLines(const QVariantList& values, const std::function<vo
     while (q.next()) {
         readLineHead(q, p);
         // The voucher of the line as the join finds it: by an integer id.
-        const VoucherStore::Details* d = nullptr;
+        qsizetype at = -1;
         if (!q.isNull(2) && !q.isText(2) && double(p.voucherId) == q.toDouble(2))
-            d = m_vouchers->find(p.voucherId);
-        p.hasVoucher = d != nullptr;
+            at = m_vouchers->find(p.voucherId);
+        p.hasVoucher = at >= 0;
+        if (m_narrationOnly) {
+            p.narrationRule = m_narrationOnly;
+            p.narration = at >= 0 ? m_vouchers->narrations[size_t(at)] : QString();
+            each(p);
+            continue;
+        }
+        const VoucherStore::Details* d = at >= 0 ? &m_vouchers->details[size_t(at)] : nullptr;
         if (d) {
             p.transactionType = d->transactionType;
             p.vchNo = d->vchNo;
@@ -755,7 +785,8 @@ public:
             }
         }
         setBalance(line, m_f.roundPostings());
-        line.narration = m_w.text(NarrationText(p, m_options.narration));
+        line.narration = m_w.text(
+            p.narrationRule == m_options.narration ? p.narration : NarrationText(p, m_options.narration));
         m_w.append(line);
     }
 

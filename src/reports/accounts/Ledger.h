@@ -36,6 +36,13 @@ class Cursor;
 
 namespace ledger {
 
+enum class NarrationRule {
+    ChequeDetails,     // "Chq No. ... Dated: ... Bank: ..." from the bill number, else the narration
+    ByVoucherType,     // purchase bill, sale bill, cash cheque, other bill, narration
+    BillNumberAndSale, // "Bill No. ... Dated: ...", a 'Sale''s "Bill No. " VchNo, the narration
+    BillNumber,        // "Bill No. ... Dated: ...", the narration
+};
+
 // One Tran row of the account with what the ledger shows of its voucher.
 struct LedgerPosting {
     QDate date;
@@ -66,6 +73,10 @@ struct LedgerPosting {
     Figure bounceCharges = Figure::null();
     Figure collectionCharges = Figure::null();
     Figure biaInterest = Figure::null();
+    // Set by a reader that keeps only the narration cells of the vouchers
+    // (the voucher's columns above are then empty): the rule and the cell.
+    std::optional<NarrationRule> narrationRule;
+    QString narration;
 };
 
 // The account's postings dated from..to (both included), by date, voucher id
@@ -82,11 +93,15 @@ QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, con
 // those are the lines of its vouchers; with AllVouchers (the ledgers of many
 // accounts) every line of the company is read once, on the first read, and so
 // is what the ledgers show of every voucher: each account's lines are then
-// read from an index alone, without a join.
+// read from an index alone, without a join. Given a narration rule, such a
+// reader keeps of each voucher only its narration cell under that rule (a
+// year's vouchers are a third of a million), which its postings carry in
+// place of the voucher's columns.
 class PostingReader {
 public:
     enum class Contras { AccountVouchers, AllVouchers };
-    explicit PostingReader(Contras contras = Contras::AccountVouchers);
+    explicit PostingReader(Contras contras = Contras::AccountVouchers,
+        std::optional<NarrationRule> narrationOnly = std::nullopt);
     ~PostingReader();
     QList<LedgerPosting> read(qint64 accountId, const QDate& from, const QDate& to);
     // The same postings handed over one by one (the posting is reused).
@@ -108,6 +123,7 @@ private:
     void readVouchers();
     void readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each);
     Contras m_contras;
+    std::optional<NarrationRule> m_narrationOnly;
     std::unique_ptr<db::Cursor> m_cursor;
     std::unique_ptr<db::Cursor> m_lines;
     std::unique_ptr<ContraMap> m_map;
@@ -129,13 +145,6 @@ enum class PostingRounding {
 enum class AmountFormat {
     Grouped, // "#,##0.00"
     Plain,   // "0.00"
-};
-
-enum class NarrationRule {
-    ChequeDetails,     // "Chq No. ... Dated: ... Bank: ..." from the bill number, else the narration
-    ByVoucherType,     // purchase bill, sale bill, cash cheque, other bill, narration
-    BillNumberAndSale, // "Bill No. ... Dated: ...", a 'Sale''s "Bill No. " VchNo, the narration
-    BillNumber,        // "Bill No. ... Dated: ...", the narration
 };
 
 struct LedgerOptions {
