@@ -94,6 +94,7 @@ qint32 LineRows::Writer::text(const QString& t)
 void LineRows::Writer::finish()
 {
     m_rows.m_lines.squeeze();
+    m_rows.m_balances.squeeze();
     m_rows.m_chars.squeeze();
     m_rows.m_textEnds.squeeze();
 }
@@ -113,12 +114,14 @@ QString LineRows::textAt(qint32 at) const
     return QString(m_chars.constData() + start, m_textEnds.at(at) - start);
 }
 
-QString LineRows::balanceText(const Line& l) const
+QString LineRows::balanceText(qsizetype row) const
 {
-    if (!l.balanceSide)
+    const Line& l = m_lines.at(row);
+    if (!l.balanceSide || row >= m_balances.size())
         return {};
+    const double balance = m_balances.at(row);
     const QLatin1StringView side = l.balanceSide == 'D' ? QLatin1StringView(" Dr.") : QLatin1StringView(" Cr.");
-    return (m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(l.balance) : rounding::formatPlain(l.balance))
+    return (m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(balance) : rounding::formatPlain(balance))
         + side;
 }
 
@@ -137,7 +140,7 @@ QString LineRows::cell(qsizetype r, int column) const
     case LineCell::Credit: return l.side == 'C' ? amountText(l) : QString();
     case LineCell::Narration:
         return (l.first || m_narration == NarrationOn::EveryRow) ? textAt(l.narration) : QString();
-    case LineCell::Balance: return balanceText(l);
+    case LineCell::Balance: return balanceText(r);
     }
     return {};
 }

@@ -67,9 +67,8 @@ class LineRows {
 public:
     struct Line {
         qint64 voucherId = 0;
-        double amount = 0;  // rounded to 2 decimals
-        double balance = 0; // its absolute value, as the Balance cell formats it
-        qint32 date = -1;   // texts of the list: -1 none
+        double amount = 0; // rounded to 2 decimals
+        qint32 date = -1;  // texts of the list: -1 none
         qint32 type = -1;
         qint32 account = -1;
         qint32 narration = -1;
@@ -87,7 +86,19 @@ public:
         // The index of the text, entered on its first use; -1 for an empty one.
         qint32 text(const QString& t);
         void append(const Line& line) { m_rows.m_lines.append(line); }
-        void reserve(qsizetype lines) { m_rows.m_lines.reserve(lines); }
+        // A line with a running balance (every line of the list has one, or
+        // none has): its absolute value, as the Balance cell formats it.
+        void append(const Line& line, double balance)
+        {
+            m_rows.m_lines.append(line);
+            m_rows.m_balances.append(balance);
+        }
+        void reserve(qsizetype lines, bool balances = false)
+        {
+            m_rows.m_lines.reserve(lines);
+            if (balances)
+                m_rows.m_balances.reserve(lines);
+        }
         // Gives back the room reserved beyond the lines.
         void finish();
 
@@ -131,10 +142,11 @@ public:
 private:
     friend struct LineRowsBuilder;
     QString amountText(const Line& l) const;
-    QString balanceText(const Line& l) const;
+    QString balanceText(qsizetype row) const;
     QString textAt(qint32 at) const;
 
     QList<Line> m_lines;
+    QList<double> m_balances; // by line, for lists with a running balance
     // The texts one after another, and where each ends: a text costs its
     // characters and one number (a million lines carry many narrations).
     QString m_chars;

@@ -731,8 +731,7 @@ public:
                 line.amount = s;
                 m_cr = cleanFigure(m_cr + s);
             }
-            setBalance(line, true);
-            m_w.append(line);
+            m_w.append(line, balance(line, true));
         } else {
             if (opening.isNull()) {
                 m_dr = Figure::null();
@@ -754,7 +753,7 @@ public:
         }
     }
 
-    void reserve(qsizetype postings) { m_w.reserve(m_l.lines.size() + postings); }
+    void reserve(qsizetype postings) { m_w.reserve(m_l.lines.size() + postings, true); }
 
     void add(const LedgerPosting& p)
     {
@@ -784,10 +783,10 @@ public:
                 total = cleanFigure(total + s);
             }
         }
-        setBalance(line, m_f.roundPostings());
+        const double lineBalance = balance(line, m_f.roundPostings());
         line.narration = m_w.text(
             p.narrationRule == m_options.narration ? p.narration : NarrationText(p, m_options.narration));
-        m_w.append(line);
+        m_w.append(line, lineBalance);
     }
 
     Ledger finish()
@@ -814,18 +813,19 @@ public:
 private:
     using Line = accountreports::LineRows::Line;
 
-    // The running balance after the line: its side and the absolute value
-    // its cell formats (rounded half to even first where the line rounds).
-    void setBalance(Line& line, bool roundFirst)
+    // The running balance after the line: its side into the line, and the
+    // absolute value its cell formats (rounded half to even first where the
+    // line rounds); 0 without side when the balance is Null.
+    double balance(Line& line, bool roundFirst)
     {
         const Figure r = cleanFigure(m_dr - m_cr);
         if (r.isNull())
-            return;
+            return 0;
         const bool debit = amounts::SignOf(r.value()) >= 0;
         m_side = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
         const double a = std::fabs(r.value());
         line.balanceSide = debit ? 'D' : 'C';
-        line.balance = roundFirst ? rounding::roundHalfEven(a, 2) : a;
+        return roundFirst ? rounding::roundHalfEven(a, 2) : a;
     }
 
     const LedgerOptions m_options;
