@@ -59,6 +59,26 @@ struct LineQuery {
     AmountFormat amounts = AmountFormat::Grouped;
 };
 
+// An iterator over a list whose rows are made as they are asked for (by
+// the list's operator[]).
+template <class List, class Value>
+class MadeRowIterator {
+public:
+    MadeRowIterator(const List* list, qsizetype at) : m_list(list), m_at(at) {}
+    Value operator*() const { return (*m_list)[m_at]; }
+    MadeRowIterator& operator++()
+    {
+        ++m_at;
+        return *this;
+    }
+    bool operator!=(const MadeRowIterator& other) const { return m_at != other.m_at; }
+    bool operator==(const MadeRowIterator& other) const { return m_at == other.m_at; }
+
+private:
+    const List* m_list;
+    qsizetype m_at;
+};
+
 // The lines of a list as read: one plain record a line, each text held once
 // however many lines carry it (a date, type, account name or narration),
 // the cells' texts made when they are asked for (a year's day book or
@@ -117,22 +137,7 @@ public:
     QStringList value(qsizetype r) const { return r >= 0 && r < size() ? row(r) : QStringList(); }
     Rows toRows() const;
 
-    class const_iterator {
-    public:
-        const_iterator(const LineRows* rows, qsizetype at) : m_rows(rows), m_at(at) {}
-        QStringList operator*() const { return m_rows->row(m_at); }
-        const_iterator& operator++()
-        {
-            ++m_at;
-            return *this;
-        }
-        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
-        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
-
-    private:
-        const LineRows* m_rows;
-        qsizetype m_at;
-    };
+    using const_iterator = MadeRowIterator<LineRows, QStringList>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 

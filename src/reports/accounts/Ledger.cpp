@@ -101,6 +101,22 @@ QString dayMonthYear(QByteArrayView iso, const QDate& date)
     return dates::text(date);
 }
 
+// The voucher's columns from VchNo to BankName, from the column first on (in
+// the order of kAllVouchersSql).
+template <class T>
+void readVoucherTexts(const db::Cursor& q, int first, T& into)
+{
+    into.vchNo = q.toString(first);
+    into.voucherDate = isoDate(q.utf8(first + 1));
+    into.longNarration = q.toString(first + 2);
+    into.purchaseBillNo = q.toString(first + 3);
+    into.purchaseBillDate = q.toString(first + 4);
+    into.descriptionOfItems = q.toString(first + 5);
+    into.chequeNo = q.toString(first + 6);
+    into.chequeDate = q.toString(first + 7);
+    into.bankName = q.toString(first + 8);
+}
+
 // A charge column: Null stays Null, anything else its number.
 Figure charge(const db::Cursor& q, int column)
 {
@@ -480,15 +496,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
         p.hasVoucher = !q.isNull(6);
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
-            p.vchNo = q.toString(8);
-            p.voucherDate = isoDate(q.utf8(9));
-            p.longNarration = q.toString(10);
-            p.purchaseBillNo = q.toString(11);
-            p.purchaseBillDate = q.toString(12);
-            p.descriptionOfItems = q.toString(13);
-            p.chequeNo = q.toString(14);
-            p.chequeDate = q.toString(15);
-            p.bankName = q.toString(16);
+            readVoucherTexts(q, 8, p);
             p.grrrNo = q.toString(17);
             p.penalCharges = charge(q, 18);
             p.bounceCharges = charge(q, 19);
@@ -512,32 +520,16 @@ void PostingReader::readVouchers()
     LedgerPosting v; // the voucher's columns, for its narration cell
     v.hasVoucher = true;
     while (q.next()) {
-        VoucherStore::Details d;
-        d.transactionType = shared(q, 1);
-        d.vchNo = q.toString(2);
-        d.voucherDate = isoDate(q.utf8(3));
-        d.longNarration = q.toString(4);
-        d.purchaseBillNo = q.toString(5);
-        d.purchaseBillDate = q.toString(6);
-        d.descriptionOfItems = q.toString(7);
-        d.chequeNo = q.toString(8);
-        d.chequeDate = q.toString(9);
-        d.bankName = q.toString(10);
         if (m_narrationOnly) {
-            v.transactionType = std::move(d.transactionType);
-            v.vchNo = std::move(d.vchNo);
-            v.voucherDate = d.voucherDate;
-            v.longNarration = std::move(d.longNarration);
-            v.purchaseBillNo = std::move(d.purchaseBillNo);
-            v.purchaseBillDate = std::move(d.purchaseBillDate);
-            v.descriptionOfItems = std::move(d.descriptionOfItems);
-            v.chequeNo = std::move(d.chequeNo);
-            v.chequeDate = std::move(d.chequeDate);
-            v.bankName = std::move(d.bankName);
+            v.transactionType = shared(q, 1);
+            readVoucherTexts(q, 2, v);
             store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
             store.narrations.push_back(NarrationText(v, *m_narrationOnly));
             continue;
         }
+        VoucherStore::Details d;
+        d.transactionType = shared(q, 1);
+        readVoucherTexts(q, 2, d);
         d.grrrNo = q.toString(11);
         for (int k = 0; k < 4; ++k)
             d.charges[k] = charge(q, 12 + k);

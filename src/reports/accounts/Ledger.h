@@ -202,22 +202,7 @@ public:
     // The line's voucher; 0 on the opening line.
     qint64 voucherKey(qsizetype row) const;
 
-    class const_iterator {
-    public:
-        const_iterator(const LedgerLines* lines, qsizetype at) : m_lines(lines), m_at(at) {}
-        LedgerLine operator*() const { return m_lines->at(m_at); }
-        const_iterator& operator++()
-        {
-            ++m_at;
-            return *this;
-        }
-        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
-        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
-
-    private:
-        const LedgerLines* m_lines;
-        qsizetype m_at;
-    };
+    using const_iterator = accountreports::MadeRowIterator<LedgerLines, LedgerLine>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
