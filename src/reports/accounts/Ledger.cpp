@@ -374,10 +374,27 @@ struct PostingReader::VoucherStore {
     // A reader for one narration rule keeps the narration cells alone.
     std::vector<QString> narrations;
     std::vector<std::pair<qint64, qsizetype>> byId; // (VoucherID, index), by id
+    std::vector<qint32> dense;                      // index by id, when the ids are dense
+
+    void finish()
+    {
+        // The rows come by id; sorted all the same, so a lookup never depends on it.
+        if (!std::is_sorted(byId.begin(), byId.end()))
+            std::sort(byId.begin(), byId.end());
+        if (!byId.empty() && byId.front().first >= 0 && byId.back().first < qint64(byId.size()) * 4 + 1024) {
+            dense.assign(size_t(byId.back().first + 1), -1);
+            for (const auto& [id, at] : byId)
+                dense[size_t(id)] = qint32(at);
+            byId.clear();
+            byId.shrink_to_fit();
+        }
+    }
 
     // The voucher's index in details (or narrations); -1 when there is none.
     qsizetype find(qint64 id) const
     {
+        if (!dense.empty())
+            return id >= 0 && id < qint64(dense.size()) ? dense[size_t(id)] : -1;
         const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<qint64, qsizetype>(id, -1));
         if (it == byId.end() || it->first != id)
             return -1;
@@ -536,9 +553,7 @@ void PostingReader::readVouchers()
         store.byId.emplace_back(q.toLongLong(0), qsizetype(store.details.size()));
         store.details.push_back(std::move(d));
     }
-    // The rows come by id; sorted all the same, so a lookup never depends on it.
-    if (!std::is_sorted(store.byId.begin(), store.byId.end()))
-        std::sort(store.byId.begin(), store.byId.end());
+    store.finish();
 }
 
 void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
@@ -752,7 +767,8 @@ public:
         Line line;
         line.first = true;
         // Lines come by date: the date's text is looked up once a day.
-        const QString& date = p.dateText.isEmpty() ? dates::text(p.date) : p.dateText;
+        const QString made = p.dateText.isEmpty() ? dates::text(p.date) : QString();
+        const QString& date = p.dateText.isEmpty() ? made : p.dateText;
         if (m_dateIndex < -1 || date != m_dateText) {
             m_dateText = date;
             m_dateIndex = m_w.text(date);
