@@ -165,7 +165,7 @@ LedgerOptions ContinuousLedgerOptions();
 LedgerOptions FirstLedgerWindowOptions();
 LedgerOptions FirstLedgerOfAccountOptions();
 
-// One line as the list shows it.
+// One line's texts as the list shows them, made from LedgerLines when asked.
 struct LedgerLine {
     bool opening = false;
     QString date;      // "dd-MM-yyyy"
