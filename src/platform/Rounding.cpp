@@ -117,16 +117,27 @@ QString formatPlain(double value, int decimals)
 
 QString formatGrouped(double value, int decimals)
 {
-    QString plain = formatPlain(value, decimals);
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    if (negative)
-        plain.remove(0, 1);
-    const int dot = plain.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? plain : plain.left(dot);
-    const QString frac = dot < 0 ? QString() : plain.mid(dot);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    return (negative ? QStringLiteral("-") : QString()) + whole + frac;
+    const QString plain = formatPlain(value, decimals);
+    // A comma before each group of three whole digits, written in one piece
+    // (long lists and printouts write many amounts).
+    const qsizetype begin = plain.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype dot = plain.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        dot = plain.size();
+    const qsizetype commas = dot - begin > 3 ? (dot - begin - 1) / 3 : 0;
+    if (commas == 0)
+        return plain;
+    QString out(plain.size() + commas, Qt::Uninitialized);
+    QChar* o = out.data();
+    const QChar* p = plain.constData();
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        o[k++] = p[i];
+        const qsizetype after = dot - 1 - i; // whole digits after this one
+        if (i >= begin && after > 0 && after % 3 == 0)
+            o[k++] = QLatin1Char(',');
+    }
+    return out;
 }
 
 QString formatGroupedNoLeadingZero(double value, int decimals)

@@ -78,10 +78,12 @@ QList<AccountLedger> BuildContinuousLedger(const QList<ChoiceRow>& accounts, con
     chosen.values = {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))};
     const QHash<qint64, Figure> openings = GetAccountBalancesBefore(from, chosen);
 
-    // Many accounts read the contras of every voucher line in one pass; a few
-    // read those of their own vouchers.
+    // Many accounts read the contras of every voucher line in one pass, and
+    // the narration cell of every voucher; a few read those of their own
+    // vouchers.
     PostingReader reader(accounts.size() > kFewAccounts ? PostingReader::Contras::AllVouchers
-                                                        : PostingReader::Contras::AccountVouchers);
+                                                        : PostingReader::Contras::AccountVouchers,
+        options.narration);
     out.reserve(accounts.size());
     for (const ChoiceRow& a : accounts) {
         const auto found = openings.constFind(a.id);

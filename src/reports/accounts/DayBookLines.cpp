@@ -109,7 +109,7 @@ bool sameVoucherAndDate(const Run& a, const Run& b)
 // Fills a LineRows, each text entered once.
 struct LineRowsBuilder {
     LineRows& rows;
-    QHash<QString, qint32> known;         // texts made here (the dates, values not stored as text)
+    LineRows::Writer writer;
     QHash<QByteArray, qint32> knownBytes; // texts read, by their stored bytes
 
     // The long narrations of the vouchers of the lines, as numbers of
@@ -130,18 +130,7 @@ struct LineRowsBuilder {
         }
     };
 
-    qint32 text(const QString& t)
-    {
-        if (t.isEmpty())
-            return -1;
-        auto it = known.constFind(t);
-        if (it != known.constEnd())
-            return *it;
-        const qint32 at = qint32(rows.m_texts.size());
-        rows.m_texts.append(t);
-        known.insert(t, at);
-        return at;
-    }
+    qint32 text(const QString& t) { return writer.text(t); }
 
     // The text of a column of the cursor's row, looked up by its stored
     // bytes; those bytes (shared) into stored when asked, a null array for a
@@ -156,10 +145,8 @@ struct LineRowsBuilder {
         if (b.isEmpty())
             return -1;
         auto it = knownBytes.constFind(QByteArray::fromRawData(b.data(), b.size()));
-        if (it == knownBytes.constEnd()) {
-            rows.m_texts.append(QString::fromUtf8(b));
-            it = knownBytes.insert(b.toByteArray(), qint32(rows.m_texts.size() - 1));
-        }
+        if (it == knownBytes.constEnd())
+            it = knownBytes.insert(b.toByteArray(), writer.text(QString::fromUtf8(b)));
         if (stored)
             *stored = it.key();
         return it.value();
@@ -177,10 +164,6 @@ struct LineRowsBuilder {
     // every line.
     void build(const LineQuery& query, Figure& debit, Figure& credit)
     {
-        rows.m_cells = query.cells;
-        rows.m_narration = query.narration;
-        rows.m_amounts = query.amounts;
-
         const bool whole = figures::readsWholeTran(query.from, query.to);
         QString sql = whole ? QStringLiteral("SELECT t.VoucherID, t.Date, t.TranType, t.AccountName, t.DC, t.Amount, "
                                              "t.rowid FROM Tran t WHERE +t.Date BETWEEN ? AND ?")
@@ -321,7 +304,7 @@ struct LineRowsBuilder {
             }
             at = end;
         }
-        rows.m_texts.squeeze();
+        writer.finish();
     }
 
     // The long narrations of the vouchers of the runs, a voucher's read
@@ -370,6 +353,36 @@ struct LineRowsBuilder {
     }
 };
 
+LineRows::Writer::Writer(LineRows& rows, const QList<LineCell>& cells, NarrationOn narration, AmountFormat amounts)
+    : m_rows(rows)
+{
+    m_rows.m_cells = cells;
+    m_rows.m_narration = narration;
+    m_rows.m_amounts = amounts;
+}
+
+qint32 LineRows::Writer::text(const QString& t)
+{
+    if (t.isEmpty())
+        return -1;
+    auto it = m_known.constFind(t);
+    if (it != m_known.constEnd())
+        return *it;
+    const qint32 at = qint32(m_rows.m_textEnds.size());
+    m_rows.m_chars.append(t);
+    m_rows.m_textEnds.append(qint32(m_rows.m_chars.size()));
+    m_known.insert(t, at);
+    return at;
+}
+
+void LineRows::Writer::finish()
+{
+    m_rows.m_lines.squeeze();
+    m_rows.m_balances.squeeze();
+    m_rows.m_chars.squeeze();
+    m_rows.m_textEnds.squeeze();
+}
+
 QString LineRows::amountText(const Line& l) const
 {
     if (l.null)
@@ -377,22 +390,41 @@ QString LineRows::amountText(const Line& l) const
     return m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(l.amount) : rounding::formatPlain(l.amount);
 }
 
+QString LineRows::textAt(qint32 at) const
+{
+    if (at < 0 || at >= m_textEnds.size())
+        return {};
+    const qint32 start = at == 0 ? 0 : m_textEnds.at(at - 1);
+    return QString(m_chars.constData() + start, m_textEnds.at(at) - start);
+}
+
+QString LineRows::balanceText(qsizetype row) const
+{
+    const Line& l = m_lines.at(row);
+    if (!l.balanceSide || row >= m_balances.size())
+        return {};
+    const double balance = m_balances.at(row);
+    const QLatin1StringView side = l.balanceSide == 'D' ? QLatin1StringView(" Dr.") : QLatin1StringView(" Cr.");
+    return (m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(balance) : rounding::formatPlain(balance))
+        + side;
+}
+
 QString LineRows::cell(qsizetype r, int column) const
 {
     if (r < 0 || r >= m_lines.size() || column < 0 || column >= m_cells.size())
         return {};
     const Line& l = m_lines.at(r);
-    const auto textAt = [this](qint32 at) { return at < 0 ? QString() : m_texts.at(at); };
     switch (m_cells.at(column)) {
-    case LineCell::Key: return QString::number(l.voucherId);
+    case LineCell::Key: return l.keyless ? QString() : QString::number(l.voucherId);
     case LineCell::Date: return l.first ? textAt(l.date) : QString();
     case LineCell::Type: return l.first ? textAt(l.type) : QString();
-    case LineCell::FirstKey: return l.first ? QString::number(l.voucherId) : QString();
+    case LineCell::FirstKey: return l.first && !l.keyless ? QString::number(l.voucherId) : QString();
     case LineCell::Account: return textAt(l.account);
     case LineCell::Debit: return l.side == 'D' ? amountText(l) : QString();
     case LineCell::Credit: return l.side == 'C' ? amountText(l) : QString();
     case LineCell::Narration:
         return (l.first || m_narration == NarrationOn::EveryRow) ? textAt(l.narration) : QString();
+    case LineCell::Balance: return balanceText(r);
     }
     return {};
 }
@@ -418,7 +450,8 @@ Rows LineRows::toRows() const
 LineList ListVoucherLines(const LineQuery& query)
 {
     LineList list;
-    LineRowsBuilder{list.rows, {}, {}}.build(query, list.debit, list.credit);
+    LineRowsBuilder{list.rows, LineRows::Writer(list.rows, query.cells, query.narration, query.amounts), {}}
+        .build(query, list.debit, list.credit);
     return list;
 }
 

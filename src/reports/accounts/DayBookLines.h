@@ -14,6 +14,7 @@
 #include "data/Figure.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,7 @@ enum class LineCell {
     Debit,     // amount of a 'D' line
     Credit,    // amount of a 'C' line
     Narration, // LongNarration of the voucher
+    Balance,   // the running balance with " Dr." or " Cr." (the ledgers)
 };
 
 enum class NarrationOn { FirstRow, EveryRow };
@@ -57,12 +59,74 @@ struct LineQuery {
     AmountFormat amounts = AmountFormat::Grouped;
 };
 
+// An iterator over a list whose rows are made as they are asked for (by
+// the list's operator[]).
+template <class List, class Value>
+class MadeRowIterator {
+public:
+    MadeRowIterator(const List* list, qsizetype at) : m_list(list), m_at(at) {}
+    Value operator*() const { return (*m_list)[m_at]; }
+    MadeRowIterator& operator++()
+    {
+        ++m_at;
+        return *this;
+    }
+    bool operator!=(const MadeRowIterator& other) const { return m_at != other.m_at; }
+    bool operator==(const MadeRowIterator& other) const { return m_at == other.m_at; }
+
+private:
+    const List* m_list;
+    qsizetype m_at;
+};
+
 // The lines of a list as read: one plain record a line, each text held once
 // however many lines carry it (a date, type, account name or narration),
-// the cells' texts made when they are asked for (a year's day book is a
-// million lines). Copies share the lines.
+// the cells' texts made when they are asked for (a year's day book or
+// continuous ledger is a million lines). Copies share the lines.
 class LineRows {
 public:
+    struct Line {
+        qint64 voucherId = 0;
+        double amount = 0; // rounded to 2 decimals
+        qint32 date = -1;  // texts of the list: -1 none
+        qint32 type = -1;
+        qint32 account = -1;
+        qint32 narration = -1;
+        char side = 0;        // 'D', 'C' or another
+        char balanceSide = 0; // 'D', 'C', or 0: no balance (empty cell)
+        bool null = false;    // a Null amount
+        bool first = false;   // the first line of its voucher
+        bool keyless = false; // no voucher (a ledger's opening line): no key
+    };
+
+    // Fills the list line by line, each text entered once.
+    class Writer {
+    public:
+        Writer(LineRows& rows, const QList<LineCell>& cells, NarrationOn narration, AmountFormat amounts);
+        // The index of the text, entered on its first use; -1 for an empty one.
+        qint32 text(const QString& t);
+        void append(const Line& line) { m_rows.m_lines.append(line); }
+        // A line with a running balance (every line of the list has one, or
+        // none has): its absolute value, as the Balance cell formats it.
+        void append(const Line& line, double balance)
+        {
+            m_rows.m_lines.append(line);
+            m_rows.m_balances.append(balance);
+        }
+        void reserve(qsizetype lines, bool balances = false)
+        {
+            m_rows.m_lines.reserve(lines);
+            if (balances)
+                m_rows.m_balances.reserve(lines);
+        }
+        // Gives back the room reserved beyond the lines.
+        void finish();
+
+    private:
+        LineRows& m_rows;
+        QHash<QString, qint32> m_known;
+    };
+
     qsizetype size() const { return m_lines.size(); }
     bool isEmpty() const { return m_lines.isEmpty(); }
     int columnCount() const { return int(m_cells.size()); }
@@ -73,42 +137,25 @@ public:
     QStringList value(qsizetype r) const { return r >= 0 && r < size() ? row(r) : QStringList(); }
     Rows toRows() const;
 
-    class const_iterator {
-    public:
-        const_iterator(const LineRows* rows, qsizetype at) : m_rows(rows), m_at(at) {}
-        QStringList operator*() const { return m_rows->row(m_at); }
-        const_iterator& operator++()
-        {
-            ++m_at;
-            return *this;
-        }
-        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
-        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
-
-    private:
-        const LineRows* m_rows;
-        qsizetype m_at;
-    };
+    using const_iterator = MadeRowIterator<LineRows, QStringList>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
+    // The line's record.
+    const Line& line(qsizetype row) const { return m_lines.at(row); }
+
 private:
     friend struct LineRowsBuilder;
-    struct Line {
-        qint64 voucherId = 0;
-        double amount = 0; // rounded to 2 decimals
-        qint32 date = -1;  // texts of the list: -1 none
-        qint32 type = -1;
-        qint32 account = -1;
-        qint32 narration = -1;
-        char side = 0; // 'D', 'C' or another
-        bool null = false; // a Null amount
-        bool first = false; // the first line of its voucher
-    };
     QString amountText(const Line& l) const;
+    QString balanceText(qsizetype row) const;
+    QString textAt(qint32 at) const;
 
     QList<Line> m_lines;
-    QStringList m_texts;
+    QList<double> m_balances; // by line, for lists with a running balance
+    // The texts one after another, and where each ends: a text costs its
+    // characters and one number (a million lines carry many narrations).
+    QString m_chars;
+    QList<qint32> m_textEnds;
     QList<LineCell> m_cells;
     NarrationOn m_narration = NarrationOn::FirstRow;
     AmountFormat m_amounts = AmountFormat::Grouped;

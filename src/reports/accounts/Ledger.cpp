@@ -101,40 +101,20 @@ QString dayMonthYear(QByteArrayView iso, const QDate& date)
     return dates::text(date);
 }
 
-// The text of an amount already rounded to two decimals, as
-// rounding::formatGrouped (grouped) or formatPlain gives it, with a suffix,
-// made in one piece: the long ledgers format a few hundred thousand of them.
-QString money(double value, bool grouped, QLatin1StringView suffix = {})
+// The voucher's columns from VchNo to BankName, from the column first on (in
+// the order of kAllVouchersSql).
+template <class T>
+void readVoucherTexts(const db::Cursor& q, int first, T& into)
 {
-    const double r = rounding::roundHalfAway(value, 2);
-    if (!std::isfinite(r) || std::fabs(r) >= 1e13) {
-        const QString text = grouped ? rounding::formatGrouped(value) : rounding::formatPlain(value);
-        return suffix.isEmpty() ? text : text + suffix;
-    }
-    qint64 cents = std::llround(r * 100);
-    const bool negative = cents < 0;
-    if (negative)
-        cents = -cents;
-    char16_t buf[64];
-    int at = 64;
-    for (qsizetype k = suffix.size() - 1; k >= 0; --k)
-        buf[--at] = char16_t(uchar(suffix.at(k).toLatin1()));
-    buf[--at] = char16_t(u'0' + cents % 10);
-    cents /= 10;
-    buf[--at] = char16_t(u'0' + cents % 10);
-    cents /= 10;
-    buf[--at] = u'.';
-    int written = 0;
-    do {
-        if (grouped && written > 0 && written % 3 == 0)
-            buf[--at] = u',';
-        buf[--at] = char16_t(u'0' + cents % 10);
-        cents /= 10;
-        ++written;
-    } while (cents > 0);
-    if (negative)
-        buf[--at] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + at), 64 - at);
+    into.vchNo = q.toString(first);
+    into.voucherDate = isoDate(q.utf8(first + 1));
+    into.longNarration = q.toString(first + 2);
+    into.purchaseBillNo = q.toString(first + 3);
+    into.purchaseBillDate = q.toString(first + 4);
+    into.descriptionOfItems = q.toString(first + 5);
+    into.chequeNo = q.toString(first + 6);
+    into.chequeDate = q.toString(first + 7);
+    into.bankName = q.toString(first + 8);
 }
 
 // A charge column: Null stays Null, anything else its number.
@@ -166,10 +146,6 @@ public:
         if (roundFirst)
             v = rounding::roundHalfEven(v, 2);
         return rounding::roundHalfAway(v, 2);
-    }
-    QString text(double v, QLatin1StringView suffix = {}) const
-    {
-        return money(v, m_o.format == AmountFormat::Grouped, suffix);
     }
     bool roundPostings() const { return m_o.rounding == PostingRounding::HalfEvenThenFormat; }
 
@@ -395,18 +371,41 @@ struct PostingReader::VoucherStore {
         Figure charges[4]; // penal, bounce, collection, BIA interest
     };
     std::vector<Details> details;
+    // A reader for one narration rule keeps the narration cells alone.
+    std::vector<QString> narrations;
     std::vector<std::pair<qint64, qsizetype>> byId; // (VoucherID, index), by id
+    std::vector<qint32> dense;                      // index by id, when the ids are dense
 
-    const Details* find(qint64 id) const
+    void finish()
     {
+        // The rows come by id; sorted all the same, so a lookup never depends on it.
+        if (!std::is_sorted(byId.begin(), byId.end()))
+            std::sort(byId.begin(), byId.end());
+        if (!byId.empty() && byId.front().first >= 0 && byId.back().first < qint64(byId.size()) * 4 + 1024) {
+            dense.assign(size_t(byId.back().first + 1), -1);
+            for (const auto& [id, at] : byId)
+                dense[size_t(id)] = qint32(at);
+            byId.clear();
+            byId.shrink_to_fit();
+        }
+    }
+
+    // The voucher's index in details (or narrations); -1 when there is none.
+    qsizetype find(qint64 id) const
+    {
+        if (!dense.empty())
+            return id >= 0 && id < qint64(dense.size()) ? dense[size_t(id)] : -1;
         const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<qint64, qsizetype>(id, -1));
         if (it == byId.end() || it->first != id)
-            return nullptr;
-        return &details[size_t(it->second)];
+            return -1;
+        return it->second;
     }
 };
 
-PostingReader::PostingReader(Contras contras) : m_contras(contras) {}
+PostingReader::PostingReader(Contras contras, std::optional<NarrationRule> narrationOnly)
+    : m_contras(contras), m_narrationOnly(contras == Contras::AllVouchers ? narrationOnly : std::nullopt)
+{
+}
 PostingReader::~PostingReader() = default;
 
 void PostingReader::readContras(db::Cursor& q)
@@ -514,15 +513,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
         p.hasVoucher = !q.isNull(6);
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
-            p.vchNo = q.toString(8);
-            p.voucherDate = isoDate(q.utf8(9));
-            p.longNarration = q.toString(10);
-            p.purchaseBillNo = q.toString(11);
-            p.purchaseBillDate = q.toString(12);
-            p.descriptionOfItems = q.toString(13);
-            p.chequeNo = q.toString(14);
-            p.chequeDate = q.toString(15);
-            p.bankName = q.toString(16);
+            readVoucherTexts(q, 8, p);
             p.grrrNo = q.toString(17);
             p.penalCharges = charge(q, 18);
             p.bounceCharges = charge(q, 19);
@@ -543,34 +534,36 @@ void PostingReader::readVouchers()
     m_vouchers = std::make_unique<VoucherStore>();
     VoucherStore& store = *m_vouchers;
     db::Cursor q(db::CompanyDatabase, kAllVouchersSql);
+    LedgerPosting v; // the voucher's columns, for its narration cell
+    v.hasVoucher = true;
     while (q.next()) {
+        if (m_narrationOnly) {
+            v.transactionType = shared(q, 1);
+            readVoucherTexts(q, 2, v);
+            store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
+            store.narrations.push_back(NarrationText(v, *m_narrationOnly));
+            continue;
+        }
         VoucherStore::Details d;
         d.transactionType = shared(q, 1);
-        d.vchNo = q.toString(2);
-        d.voucherDate = isoDate(q.utf8(3));
-        d.longNarration = q.toString(4);
-        d.purchaseBillNo = q.toString(5);
-        d.purchaseBillDate = q.toString(6);
-        d.descriptionOfItems = q.toString(7);
-        d.chequeNo = q.toString(8);
-        d.chequeDate = q.toString(9);
-        d.bankName = q.toString(10);
+        readVoucherTexts(q, 2, d);
         d.grrrNo = q.toString(11);
         for (int k = 0; k < 4; ++k)
             d.charges[k] = charge(q, 12 + k);
         store.byId.emplace_back(q.toLongLong(0), qsizetype(store.details.size()));
         store.details.push_back(std::move(d));
     }
-    // The rows come by id; sorted all the same, so a lookup never depends on it.
-    if (!std::is_sorted(store.byId.begin(), store.byId.end()))
-        std::sort(store.byId.begin(), store.byId.end());
+    store.finish();
 }
 
 void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
 {
     const QByteArrayView iso = q.utf8(0);
-    p.date = isoDate(iso);
-    p.dateText = p.date.isValid() ? dayMonthYear(iso, p.date) : QString();
+    const QDate date = isoDate(iso);
+    // The posting is reused: a date's text is made once for its lines.
+    if (date != p.date || !date.isValid() || p.dateText.isEmpty())
+        p.dateText = date.isValid() ? dayMonthYear(iso, date) : QString();
+    p.date = date;
     p.tranType = shared(q, 1);
     p.voucherId = q.toLongLong(2);
     p.dc = shared(q, 3);
@@ -589,10 +582,17 @@ void PostingReader::readLines(const QVariantList& values, const std::function<vo
     while (q.next()) {
         readLineHead(q, p);
         // The voucher of the line as the join finds it: by an integer id.
-        const VoucherStore::Details* d = nullptr;
+        qsizetype at = -1;
         if (!q.isNull(2) && !q.isText(2) && double(p.voucherId) == q.toDouble(2))
-            d = m_vouchers->find(p.voucherId);
-        p.hasVoucher = d != nullptr;
+            at = m_vouchers->find(p.voucherId);
+        p.hasVoucher = at >= 0;
+        if (m_narrationOnly) {
+            p.narrationRule = m_narrationOnly;
+            p.narration = at >= 0 ? m_vouchers->narrations[size_t(at)] : QString();
+            each(p);
+            continue;
+        }
+        const VoucherStore::Details* d = at >= 0 ? &m_vouchers->details[size_t(at)] : nullptr;
         if (d) {
             p.transactionType = d->transactionType;
             p.vchNo = d->vchNo;
@@ -674,35 +674,71 @@ QString NarrationText(const LedgerPosting& p, NarrationRule rule)
     return {};
 }
 
-namespace {
+const QList<accountreports::LineCell>& LedgerLines::cells()
+{
+    using accountreports::LineCell;
+    static const QList<LineCell> c{LineCell::Date, LineCell::Type, LineCell::Key, LineCell::Account, LineCell::Debit,
+        LineCell::Credit, LineCell::Balance, LineCell::Narration};
+    return c;
+}
+
+LedgerLine LedgerLines::at(qsizetype row) const
+{
+    LedgerLine l;
+    if (row < 0 || row >= size())
+        return l;
+    l.opening = m_rows.line(row).keyless;
+    l.date = cell(row, Date);
+    l.type = cell(row, Type);
+    l.voucherId = cell(row, VoucherID);
+    l.name = cell(row, Name);
+    l.debit = cell(row, Debit);
+    l.credit = cell(row, Credit);
+    l.balance = cell(row, Balance);
+    l.narration = cell(row, Narration);
+    return l;
+}
+
+qint64 LedgerLines::voucherKey(qsizetype row) const
+{
+    if (row < 0 || row >= size())
+        return 0;
+    const accountreports::LineRows::Line& l = m_rows.line(row);
+    return l.keyless ? 0 : l.voucherId;
+}
 
 // A ledger built line by line as the postings come.
 class LedgerBuilder {
 public:
     LedgerBuilder(const Figure& openingIn, const QDate& from, const LedgerOptions& options)
-        : m_options(options), m_f(m_options)
+        : m_options(options), m_f(m_options),
+          m_w(m_l.lines.m_rows, LedgerLines::cells(), accountreports::NarrationOn::EveryRow,
+              options.format == AmountFormat::Grouped ? accountreports::AmountFormat::Grouped
+                                                      : accountreports::AmountFormat::Plain)
     {
         // An opening that could not be read counts as 0; a Null one stays Null.
         const Figure opening = openingIn.isEmpty() ? Figure(0.0) : openingIn;
         m_l.opening = opening;
         if (options.opening == OpeningStyle::Line) {
-            LedgerLine line;
-            line.opening = true;
-            line.date = dates::text(from);
-            line.name = QStringLiteral("Opening Balance");
+            Line line;
+            line.first = true;
+            line.keyless = true;
+            line.date = m_w.text(dates::text(from));
+            line.account = m_w.text(QStringLiteral("Opening Balance"));
             if (opening.isNull()) {
                 m_dr = Figure::null();
             } else if (amounts::SignOf(opening.value()) >= 0) {
                 const double s = m_f.shown(opening.value(), true);
-                line.debit = m_f.text(s);
+                line.side = 'D';
+                line.amount = s;
                 m_dr = cleanFigure(m_dr + s);
             } else {
                 const double s = m_f.shown(-opening.value(), true);
-                line.credit = m_f.text(s);
+                line.side = 'C';
+                line.amount = s;
                 m_cr = cleanFigure(m_cr + s);
             }
-            line.balance = balanceCell(true);
-            m_l.lines.append(line);
+            m_w.append(line, balance(line, true));
         } else {
             if (opening.isNull()) {
                 m_dr = Figure::null();
@@ -724,35 +760,46 @@ public:
         }
     }
 
-    void reserve(qsizetype postings) { m_l.lines.reserve(m_l.lines.size() + postings); }
+    void reserve(qsizetype postings) { m_w.reserve(m_l.lines.size() + postings, true); }
 
     void add(const LedgerPosting& p)
     {
-        LedgerLine line;
-        line.date = p.dateText.isEmpty() ? dates::text(p.date) : p.dateText;
-        line.type = p.tranType;
-        line.voucherId = QString::number(p.voucherId);
-        line.name = p.contra;
+        Line line;
+        line.first = true;
+        // Lines come by date: the date's text is looked up once a day.
+        const QString made = p.dateText.isEmpty() ? dates::text(p.date) : QString();
+        const QString& date = p.dateText.isEmpty() ? made : p.dateText;
+        if (m_dateIndex < -1 || date != m_dateText) {
+            m_dateText = date;
+            m_dateIndex = m_w.text(date);
+        }
+        line.date = m_dateIndex;
+        line.type = m_w.text(p.tranType);
+        line.voucherId = p.voucherId;
+        line.account = m_w.text(p.contra);
         const bool isDebit = p.dc == QLatin1String("D");
         const bool isCredit = p.dc == QLatin1String("C");
         if (isDebit || isCredit) {
             Figure& total = isDebit ? m_dr : m_cr;
-            QString& cell = isDebit ? line.debit : line.credit;
+            line.side = isDebit ? 'D' : 'C';
             if (p.amount.isNull()) {
+                line.null = true;
                 total = Figure::null();
             } else {
                 const double s = m_f.shown(p.amount.value(), m_f.roundPostings());
-                cell = m_f.text(s);
+                line.amount = s;
                 total = cleanFigure(total + s);
             }
         }
-        line.balance = balanceCell(m_f.roundPostings());
-        line.narration = NarrationText(p, m_options.narration);
-        m_l.lines.append(std::move(line));
+        const double lineBalance = balance(line, m_f.roundPostings());
+        line.narration = m_w.text(
+            p.narrationRule == m_options.narration ? p.narration : NarrationText(p, m_options.narration));
+        m_w.append(line, lineBalance);
     }
 
     Ledger finish()
     {
+        m_w.finish();
         m_l.totalDr = m_dr;
         m_l.totalCr = m_cr;
         m_l.balance = cleanFigure(m_dr - m_cr);
@@ -772,26 +819,33 @@ public:
     }
 
 private:
-    QString balanceCell(bool roundFirst)
+    using Line = accountreports::LineRows::Line;
+
+    // The running balance after the line: its side into the line, and the
+    // absolute value its cell formats (rounded half to even first where the
+    // line rounds); 0 without side when the balance is Null.
+    double balance(Line& line, bool roundFirst)
     {
         const Figure r = cleanFigure(m_dr - m_cr);
         if (r.isNull())
-            return {};
+            return 0;
         const bool debit = amounts::SignOf(r.value()) >= 0;
         m_side = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
         const double a = std::fabs(r.value());
-        return m_f.text(roundFirst ? rounding::roundHalfEven(a, 2) : a, debit ? " Dr."_L1 : " Cr."_L1);
+        line.balanceSide = debit ? 'D' : 'C';
+        return roundFirst ? rounding::roundHalfEven(a, 2) : a;
     }
 
     const LedgerOptions m_options;
     const Formatter m_f;
     Ledger m_l;
+    accountreports::LineRows::Writer m_w;
     Figure m_dr = 0.0;
     Figure m_cr = 0.0;
     QString m_side;
+    QString m_dateText;
+    qint32 m_dateIndex = -2; // -2: no date yet
 };
-
-} // namespace
 
 Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, const QDate& from,
     const LedgerOptions& options)

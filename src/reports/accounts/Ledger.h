@@ -18,6 +18,7 @@
 // read (empty figure) counts as 0.
 
 #include "data/Figure.h"
+#include "reports/accounts/DayBookLines.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -34,6 +35,13 @@ class Cursor;
 }
 
 namespace ledger {
+
+enum class NarrationRule {
+    ChequeDetails,     // "Chq No. ... Dated: ... Bank: ..." from the bill number, else the narration
+    ByVoucherType,     // purchase bill, sale bill, cash cheque, other bill, narration
+    BillNumberAndSale, // "Bill No. ... Dated: ...", a 'Sale''s "Bill No. " VchNo, the narration
+    BillNumber,        // "Bill No. ... Dated: ...", the narration
+};
 
 // One Tran row of the account with what the ledger shows of its voucher.
 struct LedgerPosting {
@@ -65,6 +73,10 @@ struct LedgerPosting {
     Figure bounceCharges = Figure::null();
     Figure collectionCharges = Figure::null();
     Figure biaInterest = Figure::null();
+    // Set by a reader that keeps only the narration cells of the vouchers
+    // (the voucher's columns above are then empty): the rule and the cell.
+    std::optional<NarrationRule> narrationRule;
+    QString narration;
 };
 
 // The account's postings dated from..to (both included), by date, voucher id
@@ -81,11 +93,15 @@ QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, con
 // those are the lines of its vouchers; with AllVouchers (the ledgers of many
 // accounts) every line of the company is read once, on the first read, and so
 // is what the ledgers show of every voucher: each account's lines are then
-// read from an index alone, without a join.
+// read from an index alone, without a join. Given a narration rule, such a
+// reader keeps of each voucher only its narration cell under that rule (a
+// year's vouchers are a third of a million), which its postings carry in
+// place of the voucher's columns.
 class PostingReader {
 public:
     enum class Contras { AccountVouchers, AllVouchers };
-    explicit PostingReader(Contras contras = Contras::AccountVouchers);
+    explicit PostingReader(Contras contras = Contras::AccountVouchers,
+        std::optional<NarrationRule> narrationOnly = std::nullopt);
     ~PostingReader();
     QList<LedgerPosting> read(qint64 accountId, const QDate& from, const QDate& to);
     // The same postings handed over one by one (the posting is reused).
@@ -107,6 +123,7 @@ private:
     void readVouchers();
     void readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each);
     Contras m_contras;
+    std::optional<NarrationRule> m_narrationOnly;
     std::unique_ptr<db::Cursor> m_cursor;
     std::unique_ptr<db::Cursor> m_lines;
     std::unique_ptr<ContraMap> m_map;
@@ -130,13 +147,6 @@ enum class AmountFormat {
     Plain,   // "0.00"
 };
 
-enum class NarrationRule {
-    ChequeDetails,     // "Chq No. ... Dated: ... Bank: ..." from the bill number, else the narration
-    ByVoucherType,     // purchase bill, sale bill, cash cheque, other bill, narration
-    BillNumberAndSale, // "Bill No. ... Dated: ...", a 'Sale''s "Bill No. " VchNo, the narration
-    BillNumber,        // "Bill No. ... Dated: ...", the narration
-};
-
 struct LedgerOptions {
     OpeningStyle opening = OpeningStyle::Line;
     PostingRounding rounding = PostingRounding::HalfEvenThenFormat;
@@ -155,7 +165,7 @@ LedgerOptions ContinuousLedgerOptions();
 LedgerOptions FirstLedgerWindowOptions();
 LedgerOptions FirstLedgerOfAccountOptions();
 
-// One line as the list shows it.
+// One line's texts as the list shows them, made from LedgerLines when asked.
 struct LedgerLine {
     bool opening = false;
     QString date;      // "dd-MM-yyyy"
@@ -169,11 +179,43 @@ struct LedgerLine {
     qint64 voucherKey() const { return voucherId.toLongLong(); }
 };
 
+// The lines of a ledger, held as compact records (a year's continuous ledger
+// is a million lines): the date, type, name and narration texts once each,
+// the amounts and the balance as numbers, the cells' texts made when they are
+// asked for. Copies share the lines.
+class LedgerLines {
+public:
+    // The columns of the ledger list.
+    enum Column { Date, Type, VoucherID, Name, Debit, Credit, Balance, Narration, ColumnCount };
+    // The cells of each column, in the order above.
+    static const QList<accountreports::LineCell>& cells();
+
+    qsizetype size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // A cell's text as the list shows it; empty outside the list.
+    QString cell(qsizetype row, int column) const { return m_rows.cell(row, column); }
+    // The line's texts.
+    LedgerLine at(qsizetype row) const;
+    LedgerLine operator[](qsizetype row) const { return at(row); }
+    LedgerLine first() const { return at(0); }
+    LedgerLine last() const { return at(size() - 1); }
+    // The line's voucher; 0 on the opening line.
+    qint64 voucherKey(qsizetype row) const;
+
+    using const_iterator = accountreports::MadeRowIterator<LedgerLines, LedgerLine>;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    friend class LedgerBuilder;
+    accountreports::LineRows m_rows;
+};
+
 struct Ledger {
     Figure opening;              // the balance before the from-date, debit positive
     QString openingText;         // Box: its absolute value as plain number text
     QString openingSide;         // Box: "Dr." above 0, else "Cr."
-    QList<LedgerLine> lines;
+    LedgerLines lines;
     Figure totalDr;              // the sums of the amounts as shown, the opening included
     Figure totalCr;
     Figure balance;              // totalDr - totalCr
@@ -216,5 +258,4 @@ QString PlainNumber(double value);
 } // namespace ledger
 
 Q_DECLARE_TYPEINFO(ledger::LedgerPosting, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(ledger::LedgerLine, Q_RELOCATABLE_TYPE);
 

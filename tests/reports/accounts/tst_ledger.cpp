@@ -12,6 +12,10 @@
 
 #include <QtTest>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace ledger;
 using ledgerfixture::account;
 using ledgerfixture::line;
@@ -43,7 +47,7 @@ bool boxStyle(int v)
 }
 
 // The first posting line (after the opening line when there is one).
-const LedgerLine& firstPosting(const Ledger& l, int v)
+LedgerLine firstPosting(const Ledger& l, int v)
 {
     return l.lines.at(boxStyle(v) ? 0 : 1);
 }
@@ -377,6 +381,48 @@ private slots:
         QCOMPARE(l.totalDrText, QStringLiteral("100.00"));
         QCOMPARE(l.totalCrText, QStringLiteral("250.50"));
         QCOMPARE(l.balanceText, QStringLiteral("150.50 Cr."));
+    }
+
+    // A year's continuous ledger is a million lines: each line is a compact
+    // record and its texts (dates, types, names, narrations) are held once.
+    void continuousLedgerHeldCompactly()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("needs the C library's heap figures");
+#else
+        {
+            db::Transaction t(db::CompanyDatabase);
+            for (int v = 10; v < 3010; ++v) {
+                const char* date = v % 2 ? "2024-05-02" : "2024-06-11";
+                fixture::voucher(v, QStringLiteral("Sale"), date,
+                    {{"VchNo", v}, {"LongNarration", QStringLiteral("Instalment %1 received").arg(v % 24)}});
+                line(v, date, A, "D", 700.10 + v, QStringLiteral("Sale"));
+                line(v, date, B, "D", 300.20, QStringLiteral("Sale"));
+                line(v, date, C, "C", 1000.30 + v, QStringLiteral("Sale"));
+            }
+            t.commit();
+        }
+        const QList<ChoiceRow> accounts{{A, "Alpha Traders"}, {B, "Bravo Bank"}, {C, "Charlie"}};
+        const auto count = [](const QList<AccountLedger>& built) {
+            qsizetype n = 0;
+            for (const AccountLedger& a : built)
+                n += a.ledger.lines.size();
+            return n;
+        };
+        const qsizetype lines = count(BuildContinuousLedger(accounts, kFrom, kTo, false));
+        QCOMPARE(lines, 9003);
+        const size_t before = mallinfo2().uordblks;
+        const QList<AccountLedger> built = BuildContinuousLedger(accounts, kFrom, kTo, false);
+        const size_t after = mallinfo2().uordblks;
+        QCOMPARE(count(built), lines);
+        const double perLine = double(after - before) / double(lines);
+        qInfo("%.0f bytes a line", perLine);
+        QVERIFY2(perLine < 100, qPrintable(QStringLiteral("%1 bytes a line").arg(perLine)));
+        // The texts are made as they are asked for.
+        const LedgerLine l = built.at(0).ledger.lines.at(2);
+        QCOMPARE(QStringList({l.date, l.type, l.voucherId, l.name, l.debit, l.credit, l.balance, l.narration}),
+            QStringList({"02-05-2024", "Sale", "13", "Charlie", "713.10", "", "1,424.20 Dr.", "Bill No. 13"}));
+#endif
     }
 
     void firstVersionOpening_data()

@@ -31,7 +31,7 @@ struct ShownLedger {
     QString accountName;
     QDate from;
     QDate to;
-    QList<LedgerLine> lines;
+    LedgerLines lines;
     QString totalDr;
     QString totalCr;
     QString balance;

@@ -14,10 +14,10 @@ LedgerTableModel::~LedgerTableModel()
     releaseInBackground(std::move(m_lines));
 }
 
-void LedgerTableModel::setLines(QList<ledger::LedgerLine> lines)
+void LedgerTableModel::setLines(ledger::LedgerLines lines)
 {
     beginResetModel();
-    QList<ledger::LedgerLine> old = std::exchange(m_lines, std::move(lines));
+    ledger::LedgerLines old = std::exchange(m_lines, std::move(lines));
     endResetModel();
     releaseInBackground(std::move(old));
 }
@@ -41,7 +41,6 @@ QVariant LedgerTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};
-    const ledger::LedgerLine& l = m_lines.at(index.row());
     if (role == Qt::TextAlignmentRole) {
         switch (index.column()) {
         case Debit:
@@ -56,17 +55,9 @@ QVariant LedgerTableModel::data(const QModelIndex& index, int role) const
     }
     if (role != Qt::DisplayRole)
         return {};
-    switch (index.column()) {
-    case Date: return l.date;
-    case Type: return l.type;
-    case VoucherID: return l.voucherId;
-    case Name: return l.name;
-    case Debit: return l.debit;
-    case Credit: return l.credit;
-    case Balance: return l.balance;
-    case Narration: return l.narration;
-    default: return {};
-    }
+    if (index.column() < 0 || index.column() >= ColumnCount)
+        return {};
+    return m_lines.cell(index.row(), index.column());
 }
 
 QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, int role) const

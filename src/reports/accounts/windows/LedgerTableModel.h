@@ -1,6 +1,6 @@
 #pragma once
 // The ledger list of the ledger windows: the lines of a build, filled in one
-// go, under the columns Date, Type, Voucher ID (hidden), Name, Debit,
+// go (their texts made as they are painted), under the columns Date, Type, Voucher ID (hidden), Name, Debit,
 // Credit, Balance and Long Narration.
 
 #include "reports/accounts/Ledger.h"
@@ -12,15 +12,25 @@ class QTableView;
 class LedgerTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Date, Type, VoucherID, Name, Debit, Credit, Balance, Narration, ColumnCount };
+    enum Column {
+        Date = ledger::LedgerLines::Date,
+        Type = ledger::LedgerLines::Type,
+        VoucherID = ledger::LedgerLines::VoucherID,
+        Name = ledger::LedgerLines::Name,
+        Debit = ledger::LedgerLines::Debit,
+        Credit = ledger::LedgerLines::Credit,
+        Balance = ledger::LedgerLines::Balance,
+        Narration = ledger::LedgerLines::Narration,
+        ColumnCount = ledger::LedgerLines::ColumnCount
+    };
 
     explicit LedgerTableModel(QObject* parent = nullptr);
     // The lines are freed off the GUI thread.
     ~LedgerTableModel() override;
 
-    void setLines(QList<ledger::LedgerLine> lines);
+    void setLines(ledger::LedgerLines lines);
     void clear();
-    const QList<ledger::LedgerLine>& lines() const { return m_lines; }
+    const ledger::LedgerLines& lines() const { return m_lines; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -32,5 +42,5 @@ public:
     void attachTo(QTableView* view);
 
 private:
-    QList<ledger::LedgerLine> m_lines;
+    ledger::LedgerLines m_lines;
 };

@@ -191,7 +191,7 @@ void LedgerWindowBase::DrillDown()
     const QModelIndex current = m_c.lv1->currentIndex();
     if (m_model->lines().isEmpty() || !current.isValid())
         return;
-    const qint64 key = m_model->lines().at(current.row()).voucherKey();
+    const qint64 key = m_model->lines().voucherKey(current.row());
     if (key != 0)
         OpenVoucherForModify(key);
 }
