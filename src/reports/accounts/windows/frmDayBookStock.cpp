@@ -44,8 +44,11 @@ void frmDayBookStock::openWith(const OpenRequest& request)
 void frmDayBookStock::OK()
 {
     m_model->clear();
+    const QDate from = ui->dtpFromDate->date();
+    const QDate to = ui->dtpToDate->date();
     try {
-        showRows(ListInventoryDayBook(ui->dtpFromDate->date(), ui->dtpToDate->date()));
+        // A year's lines are read off the GUI thread.
+        runList(from, to, [from, to] { return ListInventoryDayBook(from, to); }, msg::Tail::Standard);
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
