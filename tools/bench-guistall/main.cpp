@@ -355,7 +355,7 @@ void walkWindow(Walk& w, const QString& name)
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 },
                 [&] { return !viewer && !busy(); });
-        } else {
+        } else if (QDir(w.exports).count() == exported) {
             std::printf("  %-40s %-13s no viewer shown\n", qPrintable(name), "print");
         }
     }
