@@ -19,6 +19,7 @@ namespace {
 struct Run {
     int exitCode = -1;
     QString err;
+    QString out;
 };
 
 // A benchmark's command line, with its user's data folder (the program's
@@ -35,7 +36,8 @@ Run runTool(const QString& tool, const QStringList& args, const QString& home)
     p.start(QStringLiteral(QUILLARY_BIN_DIR "/") + tool, args);
     if (!p.waitForFinished(120000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
+        QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 int printingRows(const QString& file)
@@ -117,6 +119,29 @@ private slots:
         const Run figures = runTool(QStringLiteral("quillary-bench-figures"),
             {QStringLiteral("--repeat"), QStringLiteral("1"), file}, home.path());
         QVERIFY2(figures.exitCode == 0, qPrintable(figures.err));
+    }
+
+    // The GUI-stall probe walks report windows through the main window on a
+    // copy of the company (the file given keeps its work tables as they
+    // were) and gives a line for each step.
+    void guiStallProbeWalksWindowsOnACopy()
+    {
+        QTemporaryDir home;
+        QString file;
+        {
+            testing::TempCompany company;
+            db::close(db::CompanyDatabase);
+            file = home.filePath(QStringLiteral("generated.db"));
+            QVERIFY(QFile::copy(companyDatabasePath(), file));
+        }
+        const Run walk = runTool(QStringLiteral("quillary-bench-guistall"),
+            {QStringLiteral("--only"), QStringLiteral("frmTrialBalance,frmLedger2,frmNewCaseRegister"), file},
+            home.path());
+        QVERIFY2(walk.exitCode == 0, qPrintable(walk.err));
+        for (const char* line : {"frmTrialBalance", "frmLedger2", "frmNewCaseRegister", "steps over 300 ms"})
+            QVERIFY2(walk.out.contains(QString::fromLatin1(line)), qPrintable(walk.out));
+        QVERIFY(walk.out.contains(QStringLiteral("close")));
+        QCOMPARE(printingRows(file), 0);
     }
 };
 
