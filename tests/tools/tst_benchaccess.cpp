@@ -48,6 +48,16 @@ int printingRows(const QString& file)
     return n;
 }
 
+// A company file without users (as the generator writes it with
+// --no-register) in the folder; empty when it could not be written.
+QString companyWithoutUsers(const QTemporaryDir& home)
+{
+    const QString file = home.filePath(QStringLiteral("generated.db"));
+    testing::TempCompany company;
+    db::close(db::CompanyDatabase);
+    return QFile::copy(companyDatabasePath(), file) ? file : QString();
+}
+
 } // namespace
 
 class TestBenchAccess : public QObject {
@@ -109,13 +119,8 @@ private slots:
     void fileWithoutUsersOpensWithoutOne()
     {
         QTemporaryDir home;
-        QString file;
-        {
-            testing::TempCompany company;
-            db::close(db::CompanyDatabase);
-            file = home.filePath(QStringLiteral("generated.db"));
-            QVERIFY(QFile::copy(companyDatabasePath(), file));
-        }
+        const QString file = companyWithoutUsers(home);
+        QVERIFY(!file.isEmpty());
         const Run figures = runTool(QStringLiteral("quillary-bench-figures"),
             {QStringLiteral("--repeat"), QStringLiteral("1"), file}, home.path());
         QVERIFY2(figures.exitCode == 0, qPrintable(figures.err));
@@ -127,13 +132,8 @@ private slots:
     void guiStallProbeWalksWindowsOnACopy()
     {
         QTemporaryDir home;
-        QString file;
-        {
-            testing::TempCompany company;
-            db::close(db::CompanyDatabase);
-            file = home.filePath(QStringLiteral("generated.db"));
-            QVERIFY(QFile::copy(companyDatabasePath(), file));
-        }
+        const QString file = companyWithoutUsers(home);
+        QVERIFY(!file.isEmpty());
         const Run walk = runTool(QStringLiteral("quillary-bench-guistall"),
             {QStringLiteral("--only"), QStringLiteral("frmTrialBalance,frmLedger2,frmNewCaseRegister"), file},
             home.path());
