@@ -102,6 +102,8 @@ private slots:
     void capitalWithoutEntriesEarnsFromTheFromDate_data();
     void capitalWithoutEntriesEarnsFromTheFromDate();
     void depreciationChartFromTheRegistry();
+    void openingKeepsTheCompanysConnection_data();
+    void openingKeepsTheCompanysConnection();
 
 private:
     template <typename W>
@@ -559,6 +561,30 @@ void tst_InterestWindows::depreciationChartFromTheRegistry()
     const int shownBefore = boxes.shown().size();
     w->lv1DblClick(0);
     QVERIFY(WindowRegistry::find(QStringLiteral("frmLedgerModify2")) || boxes.shown().size() == shownBefore + 1);
+}
+
+void tst_InterestWindows::openingKeepsTheCompanysConnection_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w :
+        {"frmSimpleInterest", "frmIntrestCalculation", "frmIntrestCalculationOnBalance", "frmDepriciationChart"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+// Opening the window uses the company's connection as it is: opening it
+// again would wait for the work tables still being emptied after an earlier
+// printout (what the connection holds, a temporary table here, stays).
+void tst_InterestWindows::openingKeepsTheCompanysConnection()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    exec(QStringLiteral("CREATE TEMP TABLE Held (x)"));
+    QVERIFY(WindowRegistry::open(window));
+    QCOMPARE(db::scalar(db::CompanyDatabase,
+                 QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE name = 'Held'"))
+                 .toInt(),
+        1);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 QTEST_MAIN(tst_InterestWindows)
