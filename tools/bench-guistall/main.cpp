@@ -342,9 +342,11 @@ void walkWindow(Walk& w, const QString& name)
                 print->click();
             },
             [&] {
-                // The viewer shows the first page; or nothing is printed:
-                // no print runs and none showed within a second.
-                return shownViewer() || (!busy() && waited.elapsed() > 1000);
+                // The viewer shows the first page, or the workbook is
+                // written; or nothing is printed: no print runs and nothing
+                // showed within a second.
+                return shownViewer()
+                    || (!busy() && (QDir(w.exports).count() > exported || waited.elapsed() > 1000));
             },
             [&] { return QDir(w.exports).count() > exported ? QStringLiteral(" exported") : QString(); });
         if (QPointer<frmCRViewer> viewer = shownViewer()) {
