@@ -388,7 +388,7 @@ int main(int argc, char* argv[])
     bench::Args a;
     if (!bench::readArgs(app.arguments().mid(1), a, QStringList{QStringLiteral("--only")} + bench::kUserOptions))
         return usage();
-    const QStringList only = a.values.value(QStringLiteral("--only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList only = bench::listValue(a, QStringLiteral("--only"));
     for (const QString& name : only)
         if (!kWindows.contains(name)) {
             std::fprintf(stderr, "%s: no report window '%s'\n", kProgram, qPrintable(name));

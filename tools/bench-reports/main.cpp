@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
         return usage();
     c.repeats = a.repeats;
     const QString path = a.path;
-    const QStringList only = a.values.value(QStringLiteral("--only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList only = bench::listValue(a, QStringLiteral("--only"));
     for (const QString& name : only)
         if (!benchreports::sections().count(name.toStdString())) {
             std::fprintf(stderr, "quillary-bench-reports: no section '%s'\n", qPrintable(name));
