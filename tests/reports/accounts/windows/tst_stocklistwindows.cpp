@@ -73,6 +73,7 @@ private slots:
     void openingStockTotal();
     void listPrintoutFilledOffTheGuiThread();
     void inventoryDayBookListedOffTheGuiThread();
+    void printedTextsAreOneAColumn();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -284,8 +285,23 @@ void TestStockListWindows::inventoryDayBookListedOffTheGuiThread()
     for (int r = 0; r < expected.size(); ++r)
         for (int c = 0; c < expected[r].size(); ++c)
             QCOMPARE(w->model()->text(r, c), expected[r][c]);
+    QCOMPARE(w->model()->texts(), expected);
     QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// What a list prints: each row's texts, one a column, as the list shows them
+// (a row short of cells shows them empty).
+void TestStockListWindows::printedTextsAreOneAColumn()
+{
+    TextRowsModel model({{QStringLiteral("Key"), Qt::AlignLeft, 0}, {QStringLiteral("Item"), Qt::AlignLeft, 100},
+        {QStringLiteral("Qty"), Qt::AlignRight, 80}});
+    model.setRows({{QStringLiteral("7"), QStringLiteral("Bolt"), QStringLiteral("2.50")}});
+    QCOMPARE(model.texts(), (QList<QStringList>{{"7", "Bolt", "2.50"}}));
+    model.setRows({{QStringLiteral("7")}, {QStringLiteral("8"), QStringLiteral("Nut"), QStringLiteral("1.00")}});
+    QCOMPARE(model.texts(), (QList<QStringList>{{"7", "", ""}, {"8", "Nut", "1.00"}}));
+    model.setRows(1, [](int, int column) { return QString::number(column); });
+    QCOMPARE(model.texts(), (QList<QStringList>{{"0", "1", "2"}}));
 }
 
 QTEST_MAIN(TestStockListWindows)
