@@ -19,6 +19,7 @@ namespace {
 struct Run {
     int exitCode = -1;
     QString err;
+    QString out;
 };
 
 // A benchmark's command line, with its user's data folder (the program's
@@ -35,7 +36,8 @@ Run runTool(const QString& tool, const QStringList& args, const QString& home)
     p.start(QStringLiteral(QUILLARY_BIN_DIR "/") + tool, args);
     if (!p.waitForFinished(120000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
+        QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 int printingRows(const QString& file)
@@ -44,6 +46,16 @@ int printingRows(const QString& file)
     const int n = db::scalar(QStringLiteral("look"), QStringLiteral("SELECT count(*) FROM Printing")).toInt();
     db::close(QStringLiteral("look"));
     return n;
+}
+
+// A company file without users (as the generator writes it with
+// --no-register) in the folder; empty when it could not be written.
+QString companyWithoutUsers(const QTemporaryDir& home)
+{
+    const QString file = home.filePath(QStringLiteral("generated.db"));
+    testing::TempCompany company;
+    db::close(db::CompanyDatabase);
+    return QFile::copy(companyDatabasePath(), file) ? file : QString();
 }
 
 } // namespace
@@ -107,16 +119,29 @@ private slots:
     void fileWithoutUsersOpensWithoutOne()
     {
         QTemporaryDir home;
-        QString file;
-        {
-            testing::TempCompany company;
-            db::close(db::CompanyDatabase);
-            file = home.filePath(QStringLiteral("generated.db"));
-            QVERIFY(QFile::copy(companyDatabasePath(), file));
-        }
+        const QString file = companyWithoutUsers(home);
+        QVERIFY(!file.isEmpty());
         const Run figures = runTool(QStringLiteral("quillary-bench-figures"),
             {QStringLiteral("--repeat"), QStringLiteral("1"), file}, home.path());
         QVERIFY2(figures.exitCode == 0, qPrintable(figures.err));
+    }
+
+    // The GUI-stall probe walks report windows through the main window on a
+    // copy of the company (the file given keeps its work tables as they
+    // were) and gives a line for each step.
+    void guiStallProbeWalksWindowsOnACopy()
+    {
+        QTemporaryDir home;
+        const QString file = companyWithoutUsers(home);
+        QVERIFY(!file.isEmpty());
+        const Run walk = runTool(QStringLiteral("quillary-bench-guistall"),
+            {QStringLiteral("--only"), QStringLiteral("frmTrialBalance,frmLedger2,frmNewCaseRegister"), file},
+            home.path());
+        QVERIFY2(walk.exitCode == 0, qPrintable(walk.err));
+        for (const char* line : {"frmTrialBalance", "frmLedger2", "frmNewCaseRegister", "steps over 300 ms"})
+            QVERIFY2(walk.out.contains(QString::fromLatin1(line)), qPrintable(walk.out));
+        QVERIFY(walk.out.contains(QStringLiteral("close")));
+        QCOMPARE(printingRows(file), 0);
     }
 };
 

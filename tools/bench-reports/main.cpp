@@ -8,6 +8,7 @@
 
 #include "platform/Database.h"
 #include "common/BenchAccess.h"
+#include "common/BenchAggregate.h"
 #include "common/BenchArgs.h"
 #include "platform/MessageBox.h"
 
@@ -73,7 +74,7 @@ int main(int argc, char* argv[])
         return usage();
     c.repeats = a.repeats;
     const QString path = a.path;
-    const QStringList only = a.values.value(QStringLiteral("--only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList only = bench::listValue(a, QStringLiteral("--only"));
     for (const QString& name : only)
         if (!benchreports::sections().count(name.toStdString())) {
             std::fprintf(stderr, "quillary-bench-reports: no section '%s'\n", qPrintable(name));
@@ -87,33 +88,18 @@ int main(int argc, char* argv[])
     try {
         db::open(db::CompanyDatabase, QFileInfo(path).absoluteFilePath());
         {
-            QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT MIN(Date), MAX(Date) FROM Tran"));
-            if (q.next()) {
-                c.from = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-                c.lastVoucher = QDate::fromString(q.value(1).toString(), Qt::ISODate);
-            }
-            QSqlQuery s = db::exec(db::CompanyDatabase,
-                QStringLiteral("SELECT StartDate, EndDate FROM Session ORDER BY StartDate DESC LIMIT 1"));
-            if (s.next()) {
-                c.from = QDate::fromString(s.value(0).toString().left(10), Qt::ISODate);
-                c.to = QDate::fromString(s.value(1).toString().left(10), Qt::ISODate);
-            }
-            if (!c.to.isValid())
-                c.to = c.lastVoucher;
+            const bench::Period p = bench::latestSession();
+            c.from = p.from;
+            c.to = p.to;
+            c.lastVoucher = p.lastVoucher;
         }
         const qint64 tranRows = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Tran")).toLongLong();
         std::printf("company: %s\n  %lld Tran rows; session %s to %s; last voucher %s; best of %d\n\n", qPrintable(path),
             tranRows, qPrintable(c.from.toString(Qt::ISODate)), qPrintable(c.to.toString(Qt::ISODate)),
             qPrintable(c.lastVoucher.toString(Qt::ISODate)), c.repeats);
 
-        c.bareMs = bench::best(c.repeats, [&] {
-            QSqlQuery q = db::exec(db::CompanyDatabase,
-                QStringLiteral("SELECT AccountID, SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran "
-                               "GROUP BY AccountID"));
-            while (q.next()) {
-            }
-        });
-        std::printf("%-62s %9.1f ms\n", "bare SELECT AccountID, SUM(...) FROM Tran GROUP BY AccountID", c.bareMs);
+        c.bareMs = bench::bareAggregateMs(c.repeats);
+        std::printf("%-62s %9.1f ms\n", bench::kBareAggregateText, c.bareMs);
 
         for (const auto& [name, section] : benchreports::sections()) {
             if (!only.isEmpty() && !only.contains(QString::fromStdString(name)))

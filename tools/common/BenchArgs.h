@@ -38,6 +38,13 @@ inline bool readArgs(const QStringList& args, Args& out, const QStringList& valu
     return (!takesPath || !out.path.isEmpty()) && out.repeats >= 1;
 }
 
+// The comma-separated names given with the option ("--only a,b"); empty
+// when it was not given.
+inline QStringList listValue(const Args& a, const QString& option)
+{
+    return a.values.value(option).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
 // Answers every message box with Ok, writing its text to stderr; only the
 // first `shown` of them when `shown` is not negative. The count of the boxes
 // answered so far.

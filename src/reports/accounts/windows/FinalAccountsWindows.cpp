@@ -9,6 +9,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
@@ -19,9 +20,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 using namespace finalaccounts;
 
@@ -110,6 +117,32 @@ void fillList(QTreeWidget* list, const QList<Line>& lines, int columns)
         list->setCurrentItem(items.first());
 }
 
+// What a build gives back to the window: the lists, or the failure it met,
+// which the window shows in its own box once back on the GUI thread.
+template <class T>
+struct Built {
+    T value;
+    std::optional<std::pair<long, QString>> failure;
+};
+
+template <class T>
+Built<T> buildCatching(const std::function<T()>& build)
+{
+    Built<T> b;
+    try {
+        b.value = build();
+    } catch (const std::exception& e) {
+        b.failure = std::pair{msg::errorNumber(e), msg::errorDescription(e)};
+    }
+    return b;
+}
+
+// The books up to the date are large: their build runs off the GUI thread.
+bool largeUpTo(const BackgroundBuild& build, const QDate& date)
+{
+    return build.isLarge(QDate(1900, 1, 1), date);
+}
+
 QList<Line> readList(const QTreeWidget* list)
 {
     const bool four = list->columnCount() >= 4;
@@ -138,9 +171,11 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : ChildWindow(parent)
     m_close = child<QPushButton>(this, "cmdClose");
     m_assets = child<QTreeWidget>(this, "lv1");
     m_liabilities = child<QTreeWidget>(this, "LV2");
+    m_build = new BackgroundBuild(this);
     m_assetsTotal = child<QLineEdit>(this, "txtAssetsTotal");
     m_liabilitiesTotal = child<QLineEdit>(this, "txtLiabilitiesTotal");
     m_progress = child<QProgressBar>(this, "ProgressBar1");
+    m_build->setControls({m_date, m_ok, m_print, m_expand, m_final, m_assets, m_liabilities});
 
     setFixedSize(kFormSize);
     styleTitle(child<QLabel>(this, "lblGroup"));
@@ -221,28 +256,51 @@ void frmBalanceSheet::OK()
     layout.expanded = m_expand->isChecked();
     layout.final = m_final->isChecked();
     const QDate date = m_date->date();
-    BalanceSheet sheet;
+    // The progress of a build on a worker reaches the bar on the GUI thread;
+    // the relay outlives the window while the worker runs.
+    std::shared_ptr<QObject> relay(new QObject, [](QObject* o) { o->deleteLater(); });
+    const QPointer<QProgressBar> bar = m_progress;
+    const auto progress = [relay, bar](int done, int count) {
+        QMetaObject::invokeMethod(
+            relay.get(),
+            [bar, done, count] {
+                if (!bar)
+                    return;
+                bar->setRange(0, count);
+                bar->setValue(done);
+                bar->setVisible(true);
+            },
+            Qt::AutoConnection);
+    };
     try {
-        sheet = BuildBalanceSheet(date, layout, [this](int done, int count) {
-            m_progress->setRange(0, count);
-            m_progress->setValue(done);
-            m_progress->setVisible(true);
-        });
+        m_build->run<Built<BalanceSheet>>(
+            largeUpTo(*m_build, date),
+            [date, layout, progress] {
+                return buildCatching<BalanceSheet>([&] { return BuildBalanceSheet(date, layout, progress); });
+            },
+            [this, date, layout](Built<BalanceSheet>& built) {
+                m_progress->setVisible(false);
+                if (built.failure) {
+                    clearResults();
+                    msg::shortError(built.failure->first, built.failure->second);
+                    return;
+                }
+                const BalanceSheet& sheet = built.value;
+                setColumns(layout.expanded);
+                fillList(m_assets, sheet.assets, 4);
+                fillList(m_liabilities, sheet.liabilities, 4);
+                m_assetsTotal->setText(SheetAmount(sheet.assetsTotal));
+                m_liabilitiesTotal->setText(SheetAmount(sheet.liabilitiesTotal));
+                m_builtFor = date;
+                m_builtLayout = layout;
+                m_ok->setEnabled(false);
+            },
+            [this] { m_progress->setVisible(false); });
     } catch (const std::exception& e) {
         m_progress->setVisible(false);
         clearResults();
         msg::shortError(msg::errorNumber(e), msg::errorDescription(e));
-        return;
     }
-    m_progress->setVisible(false);
-    setColumns(layout.expanded);
-    fillList(m_assets, sheet.assets, 4);
-    fillList(m_liabilities, sheet.liabilities, 4);
-    m_assetsTotal->setText(SheetAmount(sheet.assetsTotal));
-    m_liabilitiesTotal->setText(SheetAmount(sheet.liabilitiesTotal));
-    m_builtFor = date;
-    m_builtLayout = layout;
-    m_ok->setEnabled(false);
 }
 
 printing::PrintJob frmBalanceSheet::PrintJobOfLists() const
@@ -329,6 +387,9 @@ void StatementWindow::bindControls()
     m_credit = child<QTreeWidget>(this, "LV2");
     m_totalDr = child<QLineEdit>(this, "txtTotalDr");
     m_totalCr = child<QLineEdit>(this, "txtTotalCr");
+    m_build = new BackgroundBuild(this);
+    m_build->setErrorTail(errorTail());
+    m_build->setControls({m_date, m_ok, m_print, m_debit, m_credit});
 
     setFixedSize(kFormSize);
     styleTitle(child<QLabel>(this, "lblGroup"));
@@ -394,31 +455,49 @@ void StatementWindow::showEvent(QShowEvent* event)
     }
 }
 
+msg::Tail StatementWindow::errorTail() const
+{
+    return m_statement == Statement::ProfitLoss ? msg::Tail::TrailingBlank : msg::Tail::Standard;
+}
+
 void StatementWindow::showError(const std::exception& e) const
 {
-    msg::standardError(e, m_statement == Statement::ProfitLoss ? msg::Tail::TrailingBlank : msg::Tail::Standard);
+    msg::standardError(e, errorTail());
 }
 
 void StatementWindow::OK()
 {
     const QDate date = m_date->date();
-    TwoSidedStatement s;
-    try {
-        s = BuildStatement(m_statement, date);
-    } catch (const std::exception& e) {
+    const Statement statement = m_statement;
+    const auto failed = [this](long number, const QString& description) {
         releaseItemsInBackground(m_debit);
         releaseItemsInBackground(m_credit);
         m_totalDr->clear();
         m_totalCr->clear();
         m_builtFor = {};
-        showError(e);
-        return;
+        msg::standardError(number, description, errorTail());
+    };
+    try {
+        m_build->run<Built<TwoSidedStatement>>(
+            largeUpTo(*m_build, date),
+            [statement, date] {
+                return buildCatching<TwoSidedStatement>([&] { return BuildStatement(statement, date); });
+            },
+            [this, date, failed](Built<TwoSidedStatement>& built) {
+                if (built.failure) {
+                    failed(built.failure->first, built.failure->second);
+                    return;
+                }
+                const TwoSidedStatement& s = built.value;
+                fillList(m_debit, s.debit, 3);
+                fillList(m_credit, s.credit, 3);
+                m_totalDr->setText(StatementTotal(s.totalDr));
+                m_totalCr->setText(StatementTotal(s.totalCr));
+                m_builtFor = date;
+            });
+    } catch (const std::exception& e) {
+        failed(msg::errorNumber(e), msg::errorDescription(e));
     }
-    fillList(m_debit, s.debit, 3);
-    fillList(m_credit, s.credit, 3);
-    m_totalDr->setText(StatementTotal(s.totalDr));
-    m_totalCr->setText(StatementTotal(s.totalCr));
-    m_builtFor = date;
 }
 
 printing::PrintJob StatementWindow::PrintJobOfLists() const

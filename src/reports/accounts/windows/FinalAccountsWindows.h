@@ -7,13 +7,16 @@
 // Print and the drill-downs use the date and layout the lists were built
 // with. A date handed over by another window comes in OpenRequest::extra
 // "ToDate" (also when the window is open already); the lists stay as they
-// are until OK.
+// are until OK. The books of a year are built off the GUI thread
+// (BackgroundBuild), the window live meanwhile.
 
+#include "platform/MessageBox.h"
 #include "reports/accounts/FinalAccounts.h"
 #include "ui/ChildWindow.h"
 
 #include <QDate>
 
+class BackgroundBuild;
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
@@ -59,6 +62,7 @@ private:
     bool m_placed = false;
     QDate m_builtFor;
     finalaccounts::SheetLayout m_builtLayout;
+    BackgroundBuild* m_build = nullptr;
 };
 
 // The frame of the trading account and the profit and loss account.
@@ -92,6 +96,7 @@ protected:
 
 private:
     void bindControls();
+    msg::Tail errorTail() const;
     void showError(const std::exception& e) const;
     void takeDate(const OpenRequest& request);
 
@@ -106,6 +111,7 @@ private:
     QLineEdit* m_totalCr = nullptr;
     bool m_placed = false;
     QDate m_builtFor;
+    BackgroundBuild* m_build = nullptr;
 };
 
 class frmTradingAccount : public StatementWindow {

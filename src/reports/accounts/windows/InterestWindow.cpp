@@ -1,6 +1,7 @@
 #include "reports/accounts/windows/InterestWindow.h"
 
 #include "data/DbModule.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "ui/PeriodCheck.h"
 #include "ui/PickLists.h"
@@ -62,7 +63,10 @@ void InterestWindow::setUpInterestWindow(const Controls& controls, TextRowsModel
 void InterestWindow::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
-    OpenCompanyDatabase();
+    // The open company's connection stays: opening it again would wait for
+    // the work tables still being emptied after an earlier printout.
+    if (!db::isOpen(db::CompanyDatabase))
+        OpenCompanyDatabase();
     const QSignalBlocker fromBlock(c.dtpFromDate);
     const QSignalBlocker toBlock(c.dtpToDate);
     c.dtpFromDate->setDate(SetPickerToFirstVoucherDate(c.dtpFromDate));

@@ -47,6 +47,16 @@ void StockListWindow::runPrint(qsizetype lines, std::function<bool()> fill, int 
     m_build->print(lines, std::move(fill), [report] { printing::showReport(report); });
 }
 
+void StockListWindow::runList(
+    const QDate& from, const QDate& to, std::function<QList<QStringList>()> build, msg::Tail tail)
+{
+    // The tail is taken when the build starts.
+    m_build->setErrorTail(tail);
+    m_build->run<QList<QStringList>>(
+        m_build->isLarge(from, to), std::move(build), [this](QList<QStringList>& rows) { showRows(std::move(rows)); });
+    m_build->setErrorTail(msg::Tail::TrailingBlank);
+}
+
 void StockListWindow::OpenSelected()
 {
     if (!m_model || m_model->rowCount() == 0)

@@ -5,12 +5,14 @@
 // double-click do), Esc closing, OK and Print run as the window's handlers,
 // and the list of texts whose hidden first column is the row's key.
 
+#include "platform/MessageBox.h"
 #include "reports/accounts/windows/TextRowsModel.h"
 #include "ui/ChildWindow.h"
 
 #include <functional>
 
 class BackgroundBuild;
+class QDate;
 class QPushButton;
 class QTreeView;
 
@@ -38,6 +40,10 @@ protected:
     // and the list greyed, Close working), then the viewer shows the report
     // if it wrote.
     void runPrint(qsizetype lines, std::function<bool()> fill, int report);
+    // Lists the rows build() reads for the period: on a worker when the
+    // period is large (the window stays live as for a print), at once
+    // otherwise. A failure shows the error box with the tail given.
+    void runList(const QDate& from, const QDate& to, std::function<QList<QStringList>()> build, msg::Tail tail);
 
     QTreeView* m_list = nullptr;
     TextRowsModel* m_model = nullptr;

@@ -18,17 +18,31 @@ void setColumns(QTreeWidget* list, const QList<accountreports::Column>& columns)
     }
 }
 
-void setRows(QTreeWidget* list, const QList<accountreports::Column>& columns, const accountreports::Rows& rows)
+Items makeItems(const QList<accountreports::Column>& columns, const accountreports::Rows& rows)
 {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
+    Items items(new QList<QTreeWidgetItem*>, [](QList<QTreeWidgetItem*>* left) {
+        qDeleteAll(*left);
+        delete left;
+    });
+    items->reserve(rows.size());
     for (const QStringList& r : rows) {
         auto* item = new QTreeWidgetItem(r);
         for (int i = 1; i < columns.size(); ++i)
             item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
-        items << item;
+        items->append(item);
     }
-    keyedlist::fill(list, items);
+    return items;
+}
+
+void setItems(QTreeWidget* list, const Items& items)
+{
+    keyedlist::fill(list, *items);
+    items->clear();
+}
+
+void setRows(QTreeWidget* list, const QList<accountreports::Column>& columns, const accountreports::Rows& rows)
+{
+    setItems(list, makeItems(columns, rows));
 }
 
 } // namespace taxstocklist

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include <algorithm>
+
 #include <utility>
 
 TextRowsModel::TextRowsModel(QList<Column> columns, QObject* parent)
@@ -78,6 +80,25 @@ QString TextRowsModel::text(int row, int column) const
     if (m_cell)
         return m_cell(row, column);
     return m_rows.at(row).value(column);
+}
+
+QList<QStringList> TextRowsModel::texts() const
+{
+    const int columns = columnCount();
+    if (!m_cell && std::all_of(m_rows.cbegin(), m_rows.cend(), [columns](const QStringList& r) {
+            return r.size() == columns;
+        }))
+        return m_rows;
+    QList<QStringList> rows;
+    rows.reserve(m_count);
+    for (int r = 0; r < m_count; ++r) {
+        QStringList cells;
+        cells.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            cells << text(r, c);
+        rows << cells;
+    }
+    return rows;
 }
 
 void showRowsModel(QTreeView* view, TextRowsModel* model)

@@ -33,6 +33,9 @@ public:
     void setRows(int count, CellText cell);
     void clear() { setRows({}); }
     QString text(int row, int column) const;
+    // Every row's texts, one a column (what text() gives): the rows given
+    // as they are when each has one text a column, else made cell by cell.
+    QList<QStringList> texts() const;
     const QList<Column>& columns() const { return m_columns; }
 
 private:

@@ -4,9 +4,11 @@
 #include "app/WindowRegistry.h"
 #include "data/Balances.h"
 #include "platform/MessageBox.h"
+#include "reports/accounts/CashBook.h"
 #include "reports/accounts/AccountSearch.h"
 #include "reports/accounts/windows/AccountSearchBox.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 
@@ -26,6 +28,8 @@ frmAccountStatement::frmAccountStatement(QWidget* parent)
 
 frmAccountStatement::~frmAccountStatement()
 {
+    // The statement kept for the printout is freed off the GUI thread.
+    releaseInBackground(std::move(m_statement));
     delete ui;
 }
 
@@ -37,21 +41,28 @@ void frmAccountStatement::OK()
     ui->txtTotalCr->clear();
     ui->txtBalance->clear();
     const qint64 accountId = m_search->accountId();
+    const auto disableOK = [this] { ui->cmdOK->setEnabled(false); };
     try {
         // The picked account's name goes back into the name box; the printout is headed with it.
         m_search->setNameQuietly(GetAccountField(accountId, QStringLiteral("AccountName")).toString());
-        Statement statement = BuildStatementList(accountId, from, to);
-        m_model->setRows(statement.rows);
-        ui->txtTotalDr->setText(statement.totalDr);
-        ui->txtTotalCr->setText(statement.totalCr);
-        ui->txtBalance->setText(statement.balance);
-        m_statement = std::move(statement);
-        m_builtFrom = from;
-        m_builtTo = to;
+        // A year's statement of a busy account is built off the GUI thread.
+        const bool large = CountLinesUpTo(accountId, from, to, backgroundBuildFrom()) >= backgroundBuildFrom();
+        runBuild<Statement>(
+            large, [accountId, from, to] { return BuildStatementList(accountId, from, to); },
+            [this, from, to](Statement& statement) {
+                m_model->setRows(statement.rows);
+                ui->txtTotalDr->setText(statement.totalDr);
+                ui->txtTotalCr->setText(statement.totalCr);
+                ui->txtBalance->setText(statement.balance);
+                releaseInBackground(std::exchange(m_statement, std::move(statement)));
+                m_builtFrom = from;
+                m_builtTo = to;
+            },
+            disableOK);
     } catch (const std::exception& e) {
         msg::standardError(e);
+        disableOK();
     }
-    ui->cmdOK->setEnabled(false);
 }
 
 void frmAccountStatement::Print()

@@ -44,8 +44,11 @@ void frmDayBookStock::openWith(const OpenRequest& request)
 void frmDayBookStock::OK()
 {
     m_model->clear();
+    const QDate from = ui->dtpFromDate->date();
+    const QDate to = ui->dtpToDate->date();
     try {
-        showRows(ListInventoryDayBook(ui->dtpFromDate->date(), ui->dtpToDate->date()));
+        // A year's lines are read off the GUI thread.
+        runList(from, to, [from, to] { return ListInventoryDayBook(from, to); }, msg::Tail::Standard);
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
@@ -55,14 +58,7 @@ void frmDayBookStock::Print()
 {
     if (m_model->rowCount() == 0)
         return;
-    QList<QStringList> rows;
-    rows.reserve(m_model->rowCount());
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            cells << m_model->text(r, c);
-        rows << cells;
-    }
+    const QList<QStringList> rows = m_model->texts();
     runPrint(
         rows.size(),
         [rows, from = ui->dtpFromDate->date(), to = ui->dtpToDate->date()] {

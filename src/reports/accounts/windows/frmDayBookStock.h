@@ -1,6 +1,7 @@
 #pragma once
 // The inventory day book window: OK lists the stored item and bill lines of
-// the period; Print writes report 17; a row opens its voucher.
+// the period (a year's read off the GUI thread); Print writes report 17; a
+// row opens its voucher.
 
 #include "reports/accounts/windows/StockListWindow.h"
 

@@ -4,6 +4,7 @@
 #include "app/DrillDown.h"
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/DepreciationChart.h"
 #include "reports/accounts/windows/TextRowsModel.h"
@@ -48,7 +49,8 @@ frmDepriciationChart::~frmDepriciationChart() = default;
 void frmDepriciationChart::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
-    if (!OpenCompanyDatabase())
+    // The open company's connection stays (see InterestWindow::openWith).
+    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
         return;
     try {
         ui->dtpToDate->setDate(SetPickerToLastVoucherDate(ui->dtpToDate));

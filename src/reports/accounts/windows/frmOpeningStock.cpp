@@ -42,13 +42,7 @@ void frmOpeningStock::Print()
 {
     if (m_model->rowCount() == 0)
         return;
-    QList<QStringList> rows;
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            cells << m_model->text(r, c);
-        rows << cells;
-    }
+    const QList<QStringList> rows = m_model->texts();
     runPrint(
         rows.size(), [rows, total = ui->txtTotal->text()] { return OpeningStockPrint(rows, total).write(); },
         kOpeningStockReport);

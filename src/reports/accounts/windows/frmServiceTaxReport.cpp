@@ -8,12 +8,15 @@
 #include "reports/accounts/windows/TaxStockList.h"
 #include "reports/cases/windows/KeyedList.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QKeyEvent>
+
+#include <utility>
 
 using namespace accountreports;
 
@@ -41,6 +44,9 @@ frmServiceTaxReport::frmServiceTaxReport(QWidget* parent)
 
 frmServiceTaxReport::~frmServiceTaxReport()
 {
+    // A year's list and its rows are freed off the GUI thread.
+    releaseItemsInBackground(ui->lv1);
+    releaseInBackground(std::move(m_rows));
     delete ui;
 }
 
@@ -69,15 +75,26 @@ void frmServiceTaxReport::FillServiceTaxList()
     const ServiceTaxQuery query{ui->dtpFromDate->date(), ui->dtpToDate->date(), ui->cboSearch->currentText(),
         ui->txtSearch->text(), ui->cboSearch1->currentText(), ui->txtSearch1->text()};
     try {
-        m_build->run<ServiceTaxList>(
-            m_build->isLarge(query.from, query.to), [query] { return BuildServiceTaxList(query); },
-            [this, query](ServiceTaxList& list) {
-                m_rows = std::move(list.rows);
+        // The list's items are made on the worker too: a year's list is
+        // tens of thousands of lines.
+        struct Built {
+            ServiceTaxList list;
+            taxstocklist::Items items;
+        };
+        m_build->run<Built>(
+            m_build->isLarge(query.from, query.to),
+            [query] {
+                Built b{BuildServiceTaxList(query), {}};
+                b.items = taxstocklist::makeItems(ServiceTaxColumns(), b.list.rows);
+                return b;
+            },
+            [this, query](Built& built) {
+                releaseInBackground(std::exchange(m_rows, std::move(built.list.rows)));
                 m_builtFrom = query.from;
                 m_builtTo = query.to;
-                taxstocklist::setRows(ui->lv1, ServiceTaxColumns(), m_rows);
-                ui->txtSubTotal->setText(ServiceTaxTotalText(list.interest));
-                ui->txtTax->setText(ServiceTaxTotalText(list.tax));
+                taxstocklist::setItems(ui->lv1, built.items);
+                ui->txtSubTotal->setText(ServiceTaxTotalText(built.list.interest));
+                ui->txtTax->setText(ServiceTaxTotalText(built.list.tax));
             });
     } catch (const std::exception& e) {
         msg::standardError(e);

@@ -6,9 +6,15 @@
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TextRowsModel.h"
+#include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/KeyFilter.h"
 #include "ui/ShowReport.h"
 #include "vouchers/NumberText.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 REGISTER_WINDOW(frmSimpleInterest);
 
@@ -24,9 +30,12 @@ QList<TextRowsModel::Column> columns()
 }
 } // namespace
 
-frmSimpleInterest::frmSimpleInterest(QWidget* parent) : InterestWindow(parent), ui(new Ui::frmSimpleInterest)
+frmSimpleInterest::frmSimpleInterest(QWidget* parent)
+    : InterestWindow(parent), ui(new Ui::frmSimpleInterest), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls({ui->dtpFromDate, ui->dtpToDate, ui->cmdOK, ui->cmdPrint, ui->lv1, ui->txtAccountName,
+        ui->txtInterestRate, ui->cboPeriod, ui->cboYearDays, ui->txtGraceDays});
     setUpInterestWindow({ui->txtAccountID, ui->txtAccountName, ui->lvwTemp, ui->lv1, ui->cmdOK, ui->cmdPrint,
                             ui->cmdClose, ui->dtpFromDate, ui->dtpToDate},
         new TextRowsModel(columns(), this), vouchers::AccountList::OutsideStock);
@@ -39,7 +48,12 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : InterestWindow(parent), 
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
 }
 
-frmSimpleInterest::~frmSimpleInterest() = default;
+frmSimpleInterest::~frmSimpleInterest()
+{
+    // The rows of the last result are freed off the GUI thread.
+    m_model->clear();
+    releaseInBackground(std::move(m_result));
+}
 
 void frmSimpleInterest::openWith(const OpenRequest& request)
 {
@@ -52,6 +66,9 @@ void frmSimpleInterest::openWith(const OpenRequest& request)
 
 void frmSimpleInterest::OKClicked()
 {
+    // A computation still running is as fresh as the one this would start.
+    if (m_build->isBuilding())
+        return;
     double yearDays = 0;
     try {
         yearDays = interest::YearDaysValue(ui->cboYearDays->currentText());
@@ -75,21 +92,50 @@ void frmSimpleInterest::CalculateSimpleInterest()
     in.period = ui->cboPeriod->currentText();
     in.yearDays = vouchers::NumericValue(ui->cboYearDays->currentText());
     in.graceDays = vouchers::NumericValue(ui->txtGraceDays->text());
-    interest::SimpleInterestResult result;
+    // The year of a busy account is computed off the GUI thread. An input the
+    // calculation refuses comes back as its message.
+    struct Computed {
+        interest::SimpleInterestResult result;
+        std::optional<QString> refused;
+    };
+    auto filled = std::make_shared<bool>(false);
     try {
-        result = interest::CalculateSimpleInterest(in);
-    } catch (const interest::InvalidInput& e) {
-        clearResult();
-        msg::show(e.text(), msg::Buttons::Ok, msg::Icon::Critical);
-        return;
+        m_build->run<Computed>(
+            m_build->isLarge(in.fromDate, in.toDate, in.accountId),
+            [in] {
+                Computed c;
+                try {
+                    c.result = interest::CalculateSimpleInterest(in);
+                } catch (const interest::InvalidInput& e) {
+                    c.refused = e.text();
+                }
+                return c;
+            },
+            [this, filled](Computed& c) {
+                *filled = true;
+                if (c.refused) {
+                    clearResult();
+                    msg::show(*c.refused, msg::Buttons::Ok, msg::Icon::Critical);
+                    return;
+                }
+                showResult(std::move(c.result));
+            },
+            [this, filled] {
+                // A failed computation empties the list.
+                if (!*filled)
+                    clearResult();
+            });
     } catch (const std::exception& e) {
         clearResult();
         msg::standardError(e);
-        return;
     }
+}
+
+void frmSimpleInterest::showResult(interest::SimpleInterestResult result)
+{
     // The model reads the rows of the result it is given.
     m_model->clear();
-    m_result = std::move(result);
+    releaseInBackground(std::exchange(m_result, std::move(result)));
     m_model->setRows(int(m_result.rows.size()), [this](int row, int column) -> QString {
         const interest::SimpleInterestRow& r = m_result.rows.at(row);
         switch (column) {
@@ -116,7 +162,7 @@ void frmSimpleInterest::CalculateSimpleInterest()
 void frmSimpleInterest::clearResult()
 {
     m_model->clear();
-    m_result = {};
+    releaseInBackground(std::exchange(m_result, {}));
     for (QLineEdit* box : {ui->txtTotalDr, ui->txtTotalCr, ui->txtIntDr, ui->txtIntCr, ui->txtNetInterest})
         box->clear();
     ui->cmdOK->setEnabled(true);
@@ -127,14 +173,11 @@ void frmSimpleInterest::PrintClicked()
     // The list shows the last result; an emptied list prints nothing.
     if (m_model->rowCount() == 0)
         return;
-    try {
-        const printing::PrintJob job = interest::SimpleInterestPrintJob(
-            ui->txtAccountName->text(), ui->dtpFromDate->date(), ui->dtpToDate->date(), m_result);
-        if (job.write())
-            printing::showReport(48);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
+    m_build->print(
+        m_result.rows.size(),
+        [name = ui->txtAccountName->text(), from = ui->dtpFromDate->date(), to = ui->dtpToDate->date(),
+            result = m_result] { return interest::SimpleInterestPrintJob(name, from, to, result).write(); },
+        [] { printing::showReport(48); });
 }
 
 void frmSimpleInterest::drillDown(int row)

@@ -2,12 +2,15 @@
 // The simple-interest window: one account, a period, a rate per month,
 // quarter, half year or year, year days and grace days; the account's lines
 // with their interest, the totals and the net interest; a drill-down to the
-// voucher of a line and the printout (report 48).
+// voucher of a line and the printout (report 48). A year of a busy account is
+// computed and printed off the GUI thread (BackgroundBuild).
 
 #include "reports/accounts/InterestCalculations.h"
 #include "reports/accounts/windows/InterestWindow.h"
 
 #include <memory>
+
+class BackgroundBuild;
 
 namespace Ui {
 class frmSimpleInterest;
@@ -32,7 +35,9 @@ protected:
 private:
     void CalculateSimpleInterest();
     void clearResult();
+    void showResult(interest::SimpleInterestResult result);
 
     std::unique_ptr<Ui::frmSimpleInterest> ui;
     interest::SimpleInterestResult m_result;
+    BackgroundBuild* m_build;
 };

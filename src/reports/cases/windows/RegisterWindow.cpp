@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "reports/ReportLibrary.h"
+#include "reports/cases/windows/WorkbookExport.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
@@ -267,6 +268,16 @@ void RegisterWindow::PrintRegister()
     } catch (const std::exception& e) {
         msg::standardError(e, printErrorHasTrailingBlank() ? msg::Tail::TrailingBlank : msg::Tail::Standard);
     }
+}
+
+void RegisterWindow::exportSheet(
+    std::function<spreadsheet::Sheet()> makeSheet, const QString& reportName, msg::Tail tail)
+{
+    // The tail is taken when the export starts.
+    m_build->setErrorTail(tail);
+    workbook::exportSheetInBackground(
+        this, std::move(makeSheet), reportName, *m_build, m_list->topLevelItemCount() >= m_build->from());
+    m_build->setErrorTail(msg::Tail::Standard);
 }
 
 void RegisterWindow::OpenSelectedVoucher()

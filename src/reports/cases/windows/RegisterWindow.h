@@ -20,6 +20,8 @@
 // an export uses them and those dates. A statement that fails shows one error
 // box and leaves the list and the totals as they were.
 
+#include "platform/MessageBox.h"
+#include "platform/Spreadsheet.h"
 #include "reports/cases/CaseRegisters.h"
 #include "ui/ChildWindow.h"
 
@@ -98,6 +100,9 @@ protected:
     virtual void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to);
     // Print for a window whose Print is an export.
     virtual void exportList() {}
+    // Exports the sheet makeSheet() makes (from copies: on a worker when the
+    // list shown is long); a failure shows the error box with the tail given.
+    void exportSheet(std::function<spreadsheet::Sheet()> makeSheet, const QString& reportName, msg::Tail tail);
     // The error box tail of Print.
     virtual bool printErrorHasTrailingBlank() const { return true; }
 

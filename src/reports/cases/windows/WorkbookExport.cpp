@@ -65,21 +65,6 @@ void setSaveAsker(SaveAsker a)
     asker() = std::move(a);
 }
 
-QString exportSheet(QWidget* parent, const spreadsheet::Sheet& sheet, const QString& reportName, msg::Tail errorTail)
-{
-    const QString path = chosenPath(parent, reportName);
-    if (path.isEmpty())
-        return {};
-    try {
-        spreadsheet::writeWorkbook(sheet, path);
-    } catch (const std::exception& e) {
-        msg::standardError(e, errorTail);
-        return {};
-    }
-    opened(path);
-    return path;
-}
-
 QString exportSheetInBackground(QWidget* parent, std::function<spreadsheet::Sheet()> makeSheet,
     const QString& reportName, BackgroundBuild& worker, bool large)
 {

@@ -16,14 +16,9 @@ class QWidget;
 
 namespace workbook {
 
-// Returns the path written; empty when the user cancelled the dialog or the
-// file could not be written (the error was shown).
-QString exportSheet(QWidget* parent, const spreadsheet::Sheet& sheet, const QString& reportName,
-    msg::Tail errorTail = msg::Tail::Standard);
-
-// The same for a sheet of many rows: once the user has chosen where, the
-// sheet is made and written through the window's build helper, off the GUI
-// thread when large (the window stays live meanwhile); the desktop's program
+// Once the user has chosen where, the sheet is made and written through the
+// window's build helper, off the GUI thread when large (the window stays live
+// meanwhile; a failure shows the helper's error box); the desktop's program
 // opens it once written. Returns the path chosen (empty when cancelled).
 QString exportSheetInBackground(QWidget* parent, std::function<spreadsheet::Sheet()> makeSheet,
     const QString& reportName, BackgroundBuild& worker, bool large);

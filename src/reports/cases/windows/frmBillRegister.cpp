@@ -32,5 +32,6 @@ frmBillRegister::~frmBillRegister()
 
 void frmBillRegister::exportList()
 {
-    workbook::exportSheet(this, registers::BillSheet(shownRows()), QStringLiteral("BillRegister"));
+    exportSheet([rows = shownRows()] { return registers::BillSheet(rows); }, QStringLiteral("BillRegister"),
+        msg::Tail::Standard);
 }

@@ -28,6 +28,7 @@ registers::Query frmNewCaseRegister::currentQuery() const
 
 void frmNewCaseRegister::exportList()
 {
-    workbook::exportSheet(this, registers::NewCaseSheet(shownRows(), listedFrom(), listedTo()),
-        QStringLiteral("NewCaseRegister"), msg::Tail::TrailingBlank);
+    exportSheet([rows = shownRows(), from = listedFrom(), to = listedTo()] {
+        return registers::NewCaseSheet(rows, from, to);
+    }, QStringLiteral("NewCaseRegister"), msg::Tail::TrailingBlank);
 }

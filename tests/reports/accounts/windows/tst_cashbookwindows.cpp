@@ -10,6 +10,7 @@
 
 #include "common/BackgroundTesting.h"
 
+#include "reports/accounts/AccountStatement.h"
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/DailyCashBook.h"
 #include "reports/accounts/HandyCashBook.h"
@@ -324,6 +325,7 @@ void TestCashBookWindows::largeBookBuiltOffTheGuiThread_data()
     QTest::newRow("cash and bank book") << "frmCashBook" << false;
     QTest::newRow("handy cash book") << "frmHandyCashBook" << false;
     QTest::newRow("daily cash book") << "frmDailyCashBook" << true;
+    QTest::newRow("account statement") << "frmAccountStatement" << false;
 }
 
 void TestCashBookWindows::largeBookBuiltOffTheGuiThread()
@@ -336,8 +338,9 @@ void TestCashBookWindows::largeBookBuiltOffTheGuiThread()
     const QDate from(2024, 5, 1), to(2024, 5, 31);
     const accountreports::Rows expected = window == QLatin1String("frmCashBook")
         ? accountreports::BuildCashBook(Cash, from, to).rows
-        : window == QLatin1String("frmHandyCashBook") ? accountreports::BuildHandyCashBook(Cash, from, to, false)
-                                                       : accountreports::BuildDailyCashBook(from, to);
+        : window == QLatin1String("frmHandyCashBook")   ? accountreports::BuildHandyCashBook(Cash, from, to, false)
+        : window == QLatin1String("frmAccountStatement") ? accountreports::BuildStatementList(Cash, from, to).rows
+                                                          : accountreports::BuildDailyCashBook(from, to);
     QVERIFY(!expected.isEmpty());
 
     ReadHold hold;

@@ -3,6 +3,7 @@
 // on the date the lists were built for.
 
 #include "app/WindowRegistry.h"
+#include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "data/FigureFixtures.h"
@@ -47,6 +48,15 @@ void smallBooks()
     account(13, 30, 200.0, QStringLiteral("C"), QStringLiteral("Commission"));
 }
 
+// Every line of a list: its name and its last amount.
+QStringList lines(QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(1) + QLatin1Char('|') + list->topLevelItem(i)->text(list->columnCount() - 1);
+    return out;
+}
+
 } // namespace
 
 class tst_FinalAccountsWindows : public QObject {
@@ -70,6 +80,8 @@ private slots:
     void netResultOpensProfitLossOnTheBuiltDate();
     void grossLineOpensTradingOnTheBuiltDate();
     void totalsAgreeWithAClosingStockInFractions();
+    void yearBuiltOffTheGuiThread_data();
+    void yearBuiltOffTheGuiThread();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -157,6 +169,69 @@ void tst_FinalAccountsWindows::grossLineOpensTradingOnTheBuiltDate()
     auto* trading = qobject_cast<frmTradingAccount*>(WindowRegistry::find(QStringLiteral("frmTradingAccount")));
     QVERIFY(trading);
     QCOMPARE(control<QDateEdit>(trading, "dtpToDate")->date(), built);
+}
+
+void tst_FinalAccountsWindows::yearBuiltOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("balance sheet") << "frmBalanceSheet";
+    QTest::newRow("profit and loss") << "frmProfitLoss";
+    QTest::newRow("trading account") << "frmTradingAccount";
+}
+
+// The books of a year are built on a worker, the window live meanwhile: the
+// lists, and the box of a failed build, are those of a build on the GUI thread.
+void tst_FinalAccountsWindows::yearBuiltOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    auto* w = openActive<ChildWindow>(window);
+    QVERIFY(w);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    auto* ok = control<QPushButton>(w, "cmdOK");
+    auto* lv1 = control<QTreeWidget>(w, "lv1");
+    auto* lv2 = control<QTreeWidget>(w, "LV2");
+    build->setFrom(1000000); // at once
+    ok->click();
+    const QStringList left = lines(lv1);
+    const QStringList right = lines(lv2);
+    QVERIFY(!right.isEmpty());
+
+    build->setFrom(0); // every build on a worker
+    {
+        testing::ReadHold hold;
+        ok->setEnabled(true);
+        ok->click();
+        QVERIFY(build->isBuilding());
+        for (const char* name : {"cmdOK", "cmdPrint", "dtpToDate", "lv1", "LV2"})
+            QVERIFY2(!control<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(control<QPushButton>(w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(lines(lv1), left);
+    QCOMPARE(lines(lv2), right);
+    QVERIFY(control<QDateEdit>(w, "dtpToDate")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+
+    // A failure: the box of the GUI thread's build, empty lists and totals.
+    exec(QStringLiteral("ALTER TABLE AccountsGroup RENAME TO AccountsGroupGone"));
+    build->setFrom(1000000);
+    ok->setEnabled(true);
+    ok->click();
+    const qsizetype shownAtOnce = boxes.shown().size(); // the profit's own box too, in the profit and loss
+    QVERIFY(shownAtOnce >= 1);
+    const QString atOnce = boxes.lastText();
+    build->setFrom(0);
+    ok->setEnabled(true);
+    ok->click();
+    QTRY_VERIFY(!build->isBuilding());
+    exec(QStringLiteral("ALTER TABLE AccountsGroupGone RENAME TO AccountsGroup"));
+    QCOMPARE(boxes.shown().size(), 2 * shownAtOnce);
+    QCOMPARE(boxes.lastText(), atOnce);
+    QCOMPARE(lv1->topLevelItemCount(), 0);
+    QCOMPARE(lv2->topLevelItemCount(), 0);
+    QVERIFY(ok->isEnabled());
 }
 
 // A closing stock of 4,000,167.055 and a net profit that follows from it:

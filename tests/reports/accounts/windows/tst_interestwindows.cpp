@@ -4,6 +4,7 @@
 // refusals, the printout and the drill-downs.
 #include "app/MdiMain.h"
 #include "app/WindowRegistry.h"
+#include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "data/FigureFixtures.h"
@@ -14,6 +15,7 @@
 #include "reports/accounts/windows/frmSimpleInterest.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -94,11 +96,14 @@ private slots:
     void menuOpensAndAreaActivationRecomputes();
     void refusalsLeaveOkEnabled();
     void printFillsPrintingInOneGo();
+    void largeAccountComputedAndPrintedOffTheGuiThread();
     void drillDownOnTheOpeningRowOpensNothing();
     void calculatorsShareOneClassOverTwoForms();
     void capitalWithoutEntriesEarnsFromTheFromDate_data();
     void capitalWithoutEntriesEarnsFromTheFromDate();
     void depreciationChartFromTheRegistry();
+    void openingKeepsTheCompanysConnection_data();
+    void openingKeepsTheCompanysConnection();
 
 private:
     template <typename W>
@@ -367,6 +372,65 @@ void tst_InterestWindows::printFillsPrintingInOneGo()
     QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
 }
 
+// A year of a busy account is computed and printed on a worker, the window
+// live meanwhile; the list and the printout are those of a computation on the
+// GUI thread.
+void tst_InterestWindows::largeAccountComputedAndPrintedOffTheGuiThread()
+{
+    testing::MessageRecorder boxes;
+    auto* w = open<frmSimpleInterest>("frmSimpleInterest");
+    QVERIFY(w);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(1);
+    choose(w, QStringLiteral("Zulu P"));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2013, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2013, 4, 30));
+    child<QLineEdit>(w, "txtInterestRate")->setText(QStringLiteral("1"));
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        QCOMPARE(w->resultModel()->rowCount(), 0);
+        for (const char* name : {"cmdOK", "cmdPrint", "dtpFromDate", "txtInterestRate"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+        QVERIFY(QGuiApplication::overrideCursor());
+        // Coming back to the window meanwhile does not start it again.
+        w->Form_Activate();
+        QVERIFY(build->isBuilding());
+        hold.end();
+        QTRY_VERIFY(!build->isBuilding());
+    }
+    QCOMPARE(w->resultModel()->rowCount(), 2);
+    QCOMPARE(w->resultModel()->text(0, 8), QStringLiteral("238.36"));
+    QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("10,000.00"));
+    QVERIFY(!child<QPushButton>(w, "cmdOK")->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // The printout is filled on a worker too, then the viewer shows it.
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+        QVERIFY(build->isPrinting());
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        hold.end();
+        QTRY_VERIFY(!build->isBuilding());
+    }
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 2);
+    QTRY_VERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+
+    // A refused input computed on the worker shows its message and empties the list.
+    build->setFrom(0);
+    child<QLineEdit>(w, "txtAccountID")->setText(QStringLiteral("4242"));
+    child<QLineEdit>(w, "txtGraceDays")->setText(QStringLiteral("1"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(boxes.lastText(), interest::kAccountNotValid);
+    QCOMPARE(w->resultModel()->rowCount(), 0);
+    QCOMPARE(boxes.shown().size(), 1);
+}
+
 void tst_InterestWindows::drillDownOnTheOpeningRowOpensNothing()
 {
     testing::MessageRecorder boxes;
@@ -497,6 +561,30 @@ void tst_InterestWindows::depreciationChartFromTheRegistry()
     const int shownBefore = boxes.shown().size();
     w->lv1DblClick(0);
     QVERIFY(WindowRegistry::find(QStringLiteral("frmLedgerModify2")) || boxes.shown().size() == shownBefore + 1);
+}
+
+void tst_InterestWindows::openingKeepsTheCompanysConnection_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w :
+        {"frmSimpleInterest", "frmIntrestCalculation", "frmIntrestCalculationOnBalance", "frmDepriciationChart"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+// Opening the window uses the company's connection as it is: opening it
+// again would wait for the work tables still being emptied after an earlier
+// printout (what the connection holds, a temporary table here, stays).
+void tst_InterestWindows::openingKeepsTheCompanysConnection()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    exec(QStringLiteral("CREATE TEMP TABLE Held (x)"));
+    QVERIFY(WindowRegistry::open(window));
+    QCOMPARE(db::scalar(db::CompanyDatabase,
+                 QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE name = 'Held'"))
+                 .toInt(),
+        1);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 QTEST_MAIN(tst_InterestWindows)

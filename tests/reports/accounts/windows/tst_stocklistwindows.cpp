@@ -9,10 +9,12 @@
 #include "app/DrillDown.h"
 #include "common/BackgroundTesting.h"
 #include "ui/windows/frmCRViewer.h"
+#include "reports/accounts/InventoryDayBook.h"
 #include "reports/accounts/OpeningStockList.h"
 #include "reports/accounts/windows/frmClosingStock.h"
 #include "reports/accounts/windows/StockListWindow.h"
 
+#include <QDateEdit>
 #include <QTreeView>
 
 using namespace wfix;
@@ -70,6 +72,8 @@ private slots:
     void listsPrintNothingWhenEmpty();
     void openingStockTotal();
     void listPrintoutFilledOffTheGuiThread();
+    void inventoryDayBookListedOffTheGuiThread();
+    void printedTextsAreOneAColumn();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -246,6 +250,58 @@ void TestStockListWindows::listPrintoutFilledOffTheGuiThread()
     QVERIFY(printingRows() >= 2);
     QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// A year's inventory day book is read on a worker, the window live meanwhile;
+// the list is the one read on the GUI thread.
+void TestStockListWindows::inventoryDayBookListedOffTheGuiThread()
+{
+    testing::MessageRecorder boxes;
+    stockfix::item(1, QStringLiteral("Bolt"));
+    stockfix::line({7, "2024-05-02", QStringLiteral("Purchase"), 304, QStringLiteral("Supplier Shah"), 1,
+        QStringLiteral("Bolt"), 2.5, 12.0});
+    stockfix::line({8, "2024-05-03", QStringLiteral("Purchase"), 304, QStringLiteral("Supplier Shah"), 1,
+        QStringLiteral("Bolt"), 1.0, 12.0});
+    auto* w = qobject_cast<StockListWindow*>(openWindow("frmDayBookStock"));
+    QVERIFY(w);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(0); // every build off the GUI thread
+    {
+        testing::ReadHold hold;
+        child<QPushButton>(w, "cmdOK")->click();
+        QVERIFY(build->isBuilding());
+        QCOMPARE(w->model()->rowCount(), 0);
+        for (const char* name : {"cmdOK", "cmdPrint", "lv1"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    const QList<QStringList> expected = stocklists::ListInventoryDayBook(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(w->model()->rowCount(), expected.size());
+    for (int r = 0; r < expected.size(); ++r)
+        for (int c = 0; c < expected[r].size(); ++c)
+            QCOMPARE(w->model()->text(r, c), expected[r][c]);
+    QCOMPARE(w->model()->texts(), expected);
+    QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// What a list prints: each row's texts, one a column, as the list shows them
+// (a row short of cells shows them empty).
+void TestStockListWindows::printedTextsAreOneAColumn()
+{
+    TextRowsModel model({{QStringLiteral("Key"), Qt::AlignLeft, 0}, {QStringLiteral("Item"), Qt::AlignLeft, 100},
+        {QStringLiteral("Qty"), Qt::AlignRight, 80}});
+    model.setRows({{QStringLiteral("7"), QStringLiteral("Bolt"), QStringLiteral("2.50")}});
+    QCOMPARE(model.texts(), (QList<QStringList>{{"7", "Bolt", "2.50"}}));
+    model.setRows({{QStringLiteral("7")}, {QStringLiteral("8"), QStringLiteral("Nut"), QStringLiteral("1.00")}});
+    QCOMPARE(model.texts(), (QList<QStringList>{{"7", "", ""}, {"8", "Nut", "1.00"}}));
+    model.setRows(1, [](int, int column) { return QString::number(column); });
+    QCOMPARE(model.texts(), (QList<QStringList>{{"0", "1", "2"}}));
 }
 
 QTEST_MAIN(TestStockListWindows)

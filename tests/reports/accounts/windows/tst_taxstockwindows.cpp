@@ -57,6 +57,7 @@ private slots:
 
     void registeredNames();
     void serviceTaxKeepsListOnFailure();
+    void serviceTaxListFilledFromAWorker();
     void runningStockRefusesReversedPeriod();
     void runningStockBuildsAndPrintsOffTheGuiThread();
     void collectionFollowsModeAndSearch();
@@ -102,6 +103,44 @@ void tst_TaxStockWindows::serviceTaxKeepsListOnFailure()
     QCOMPARE(printedRows(), 1);
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T16 FROM Printing")).toString(),
         QStringLiteral("SERVICE TAX REPORT FROM 01-04-2014 TO 30-06-2014"));
+}
+
+// A year's list is read and its lines made on a worker; the list shows what a
+// build on the GUI thread shows, each amount aligned as its column.
+void tst_TaxStockWindows::serviceTaxListFilledFromAWorker()
+{
+    testing::MessageRecorder boxes;
+    frmServiceTaxReport w;
+    w.openWith({});
+    control<QDateEdit>(&w, "dtpFromDate")->setDate(date("2014-04-01"));
+    control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-06-30"));
+    BackgroundBuild* build = testing::backgroundBuild(&w);
+    QVERIFY(build);
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    auto* list = control<QTreeWidget>(&w, "lv1");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QStringList atOnce;
+    QList<QVariant> alignments;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        atOnce << list->topLevelItem(0)->text(c);
+        alignments << list->topLevelItem(0)->data(c, Qt::TextAlignmentRole);
+    }
+
+    build->setFrom(0); // on a worker
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(list->topLevelItemCount(), 1);
+    for (int c = 0; c < list->columnCount(); ++c) {
+        QCOMPARE(list->topLevelItem(0)->text(c), atOnce.at(c));
+        QCOMPARE(list->topLevelItem(0)->data(c, Qt::TextAlignmentRole), alignments.at(c));
+    }
+    QCOMPARE(control<QLineEdit>(&w, "txtTax")->text(), QStringLiteral("12.36"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void tst_TaxStockWindows::runningStockRefusesReversedPeriod()

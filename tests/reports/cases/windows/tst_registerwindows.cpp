@@ -11,6 +11,7 @@
 #include "reports/cases/windows/frmInstallmentReceiptRegister.h"
 #include "reports/cases/windows/frmNewCaseRegister.h"
 #include "reports/cases/windows/frmOldCaseRegister.h"
+#include "common/BackgroundTesting.h"
 #include "reports/cases/windows/WorkbookExport.h"
 #include "ui/PageBar.h"
 
@@ -67,6 +68,8 @@ private slots:
     void printUsesTheListingDates();
     void exportSavesWhereChosenAndOpens_data();
     void exportSavesWhereChosenAndOpens();
+    void longListExportedOffTheGuiThread_data();
+    void longListExportedOffTheGuiThread();
     void deleteThroughTheDrillDownRelists();
 
 private:
@@ -361,6 +364,57 @@ void tst_RegisterWindows::exportSavesWhereChosenAndOpens()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(2), QByteArray("PK")); // a workbook is a zip file
     QCOMPARE(opened, QStringList{QFileInfo(path).absoluteFilePath()});
+}
+
+void tst_RegisterWindows::longListExportedOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("new case register") << "frmNewCaseRegister" << "NewCaseRegister.xlsx";
+    QTest::newRow("bill register") << "frmBillRegister" << "BillRegister.xlsx";
+}
+
+// A long list's workbook is made and written on a worker, the window live
+// meanwhile; the desktop's program opens it once written.
+void tst_RegisterWindows::longListExportedOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, file);
+    regfix::writeVouchers();
+    QTemporaryDir folder;
+    workbook::setSaveAsker([&](QWidget*, const QString& p) { return folder.filePath(QFileInfo(p).fileName()); });
+    QStringList opened;
+    cases::setFileOpener([&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    testing::MessageRecorder boxes;
+    auto* w = qobject_cast<ChildWindow*>(WindowRegistry::open(window));
+    QVERIFY(w);
+    setPeriod(w);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(1000000);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QTRY_VERIFY(!build->isBuilding());
+    QVERIFY(child<QTreeWidget>(w, "lv1")->topLevelItemCount() > 0);
+    build->setFrom(1);
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        QVERIFY(opened.isEmpty());
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    const QString path = folder.filePath(file);
+    QCOMPARE(opened, QStringList{QFileInfo(path).absoluteFilePath()});
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(2), QByteArray("PK"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    workbook::setSaveAsker({});
+    cases::setFileOpener({});
 }
 
 QTEST_MAIN(tst_RegisterWindows)

@@ -1,0 +1,511 @@
+// quillary-bench-guistall [--user NAME --password PASSWORD] [--only WINDOW[,WINDOW...]] COMPANY.db
+//
+// Walks the report windows of the accounts and the cases through the real
+// main window, on a copy of the company: each window is opened, built over
+// the latest session (the whole session where it has a From and a To date;
+// the busiest account or the case of most installments where it asks for
+// one), printed up to the report viewer showing its first page, the viewer
+// closed and the window closed. Meanwhile a watcher thread posts a ping to
+// the GUI thread every 20 ms and notes how long each waited to be answered:
+// the longest wait of a step is the longest time the program stood frozen in
+// it. One line per window and step: the longest block, the step's whole time
+// (and its ratio to the bare SQLite aggregate of the same run); blocks over
+// 300 ms are flagged. A tool, not a test: run it with QT_QPA_PLATFORM=offscreen
+// (or on a display).
+#include "app/MdiMain.h"
+#include "app/WindowRegistry.h"
+#include "common/BenchAccess.h"
+#include "common/BenchAggregate.h"
+#include "common/BenchArgs.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+#include "cases/CaseFiles.h"
+#include "reports/cases/CaseReports.h"
+#include "reports/cases/windows/WorkbookExport.h"
+#include "ui/BackgroundBuild.h"
+#include "ui/ReportViewerPanel.h"
+#include "ui/WindowKeys.h"
+#include "ui/windows/frmCRViewer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const char* const kProgram = "quillary-bench-guistall";
+constexpr double kBlockLimitMs = 300;
+constexpr int kStepTimeoutMs = 600000;
+
+// The report windows walked, in menu order: the accounts', then the cases'.
+const QStringList kWindows{
+    QStringLiteral("frmDayBookTotal"), QStringLiteral("frmDayBookStock"), QStringLiteral("frmPaymentRegister"),
+    QStringLiteral("frmCashBook"), QStringLiteral("frmDailyCashBook"), QStringLiteral("frmHandyCashBook"),
+    QStringLiteral("frmCashBalanceNegative"), QStringLiteral("frmLedger2"), QStringLiteral("frmLedgerModify2"),
+    QStringLiteral("frmLedgerContinous"), QStringLiteral("frmAccountStatement"),
+    QStringLiteral("frmAccountMonthlySummary"), QStringLiteral("frmTrialBalance"),
+    QStringLiteral("frmTrialBalanceGrouped"), QStringLiteral("frmTrialBalanceOpening"),
+    QStringLiteral("frmTrialBalanceOpeningGrouped"), QStringLiteral("frmTrialBalanceConsolidated"),
+    QStringLiteral("frmTrialBalanceConsolidatedGrouped"), QStringLiteral("frmAccountsGroupDetails"),
+    QStringLiteral("frmAccountsGroupOpening"), QStringLiteral("frmPrimaryGroupDetails"),
+    QStringLiteral("frmPrimaryGroupOpening"), QStringLiteral("frmTradingAccount"), QStringLiteral("frmProfitLoss"),
+    QStringLiteral("frmBalanceSheet"), QStringLiteral("frmOutstandingRecievable"),
+    QStringLiteral("frmOutstandingPayble"), QStringLiteral("frmOutstandingReceivableGrouped"),
+    QStringLiteral("frmOutstandingPaybleGrouped"), QStringLiteral("frmOutstandingRecievableRegister"),
+    QStringLiteral("frmOutstandingRecievableRegisterClassic"), QStringLiteral("frmSimpleInterest"),
+    QStringLiteral("frmIntrestCalculation"), QStringLiteral("frmIntrestCalculationOnBalance"),
+    QStringLiteral("frmServiceTaxReport"), QStringLiteral("frmRuuningStockDetails"), QStringLiteral("frmClosingStock"),
+    QStringLiteral("frmOpeningStock"), QStringLiteral("frmRateList"), QStringLiteral("frmSaleGroupWise"),
+    QStringLiteral("frmDepriciationChart"),
+    // cases
+    QStringLiteral("frmNewCaseRegister"), QStringLiteral("frmOldCaseRegister"),
+    QStringLiteral("frmClosedCaseRegister"), QStringLiteral("frmInstallmentReceiptRegister"),
+    QStringLiteral("frmExpenseVoucherRegister"), QStringLiteral("frmBillRegister"), QStringLiteral("frmStatusReport"),
+    QStringLiteral("frmInstallmentDuesList"), QStringLiteral("frmInstallmentDuesListDetailed"),
+    QStringLiteral("frmDuesList"), QStringLiteral("frmDuesListDetailed"), QStringLiteral("frmDefaultersList"),
+    QStringLiteral("frmOtherBalanceReport"), QStringLiteral("frmUnearnedCharges"),
+    QStringLiteral("frmHireMoneyDetail"), QStringLiteral("frmPDCList"), QStringLiteral("frmCaseReport"),
+    QStringLiteral("frmCaseStatement"), QStringLiteral("frmCaseLedger2"), QStringLiteral("frmCaseEMIReport"),
+    QStringLiteral("frmAuthorityLetter")};
+
+using Clock = std::chrono::steady_clock;
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// The event-loop probe: a thread posts a ping to the GUI thread, waits for
+// its answer, notes how long it waited, pauses 20 ms and posts the next.
+class StallProbe {
+public:
+    StallProbe()
+        : m_thread([this] { watch(); })
+    {
+    }
+    ~StallProbe()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_answer.notify_all();
+        m_thread.join();
+    }
+
+    // A step begins: its longest wait starts from nothing (GUI thread).
+    void begin() { m_longest.store(0); }
+    // The longest wait since begin(), the ping still waiting included, in ms.
+    double longestMs() const
+    {
+        qint64 longest = m_longest.load();
+        const qint64 posted = m_waitingSince.load();
+        if (posted > 0)
+            longest = std::max(longest, nowNs() - posted);
+        return double(longest) / 1e6;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            const qint64 posted = nowNs();
+            m_waitingSince.store(posted);
+            m_answered = false;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, posted] {
+                    const qint64 waited = nowNs() - posted;
+                    qint64 seen = m_longest.load();
+                    while (waited > seen && !m_longest.compare_exchange_weak(seen, waited)) {
+                    }
+                    m_waitingSince.store(0);
+                    {
+                        std::lock_guard answered(m_mutex);
+                        m_answered = true;
+                    }
+                    m_answer.notify_all();
+                },
+                Qt::QueuedConnection);
+            m_answer.wait(lock, [this] { return m_answered || m_stop; });
+            m_answer.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop; });
+        }
+    }
+
+    std::atomic<qint64> m_longest{0};
+    std::atomic<qint64> m_waitingSince{0};
+    std::mutex m_mutex;
+    std::condition_variable m_answer;
+    bool m_answered = false;
+    bool m_stop = false;
+    std::thread m_thread; // last: starts once the rest is made
+};
+
+// Runs the event loop until `done` holds and has held for `quietMs`, or the
+// step's time runs out; false then.
+bool runUntil(const std::function<bool()>& done, int quietMs = 100)
+{
+    QElapsedTimer total, quiet;
+    total.start();
+    bool holding = false;
+    QEventLoop loop;
+    bool reached = false;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (done()) {
+            if (!holding) {
+                holding = true;
+                quiet.start();
+            }
+            if (quiet.elapsed() >= quietMs) {
+                reached = true;
+                loop.quit();
+            }
+        } else {
+            holding = false;
+        }
+        if (total.elapsed() > kStepTimeoutMs)
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    return reached;
+}
+
+// True while any window builds or prints off the GUI thread, or shows the
+// busy cursor.
+bool busy()
+{
+    if (QApplication::overrideCursor() || BackgroundBuild::printsRunning())
+        return true;
+    for (ChildWindow* w : WindowRegistry::openWindows())
+        if (w)
+            for (const BackgroundBuild* b : w->findChildren<BackgroundBuild*>())
+                if (b->isBuilding())
+                    return true;
+    return false;
+}
+
+frmCRViewer* shownViewer()
+{
+    auto* v = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    return v && v->isVisible() && v->panel() && v->panel()->document() ? v : nullptr;
+}
+
+struct Walk {
+    bench::Period period;
+    double bareMs = 0;
+    qint64 account = 0; // the busiest account of the session
+    QString accountName;
+    QString caseNo; // the case of most installments
+    qint64 group = 0; // the group of most accounts
+    QString groupSide; // its side, as the trial balance hands it on
+    qint64 primaryGroup = 0; // the primary group above it
+    QString exports; // the folder the spreadsheet exports are written to
+    std::shared_ptr<const long> boxes;
+    StallProbe* probe = nullptr;
+    int over = 0;
+};
+
+// Times one step: `act` runs on the GUI thread, then the loop runs until
+// `done`. Prints the step's line.
+void step(Walk& w, const QString& window, const char* what, const std::function<void()>& act,
+    const std::function<bool()>& done, const std::function<QString()>& noteAfter = {})
+{
+    const long boxesBefore = *w.boxes;
+    QElapsedTimer t;
+    w.probe->begin();
+    t.start();
+    act();
+    const bool ended = runUntil(done);
+    const double totalMs = double(t.nsecsElapsed()) / 1e6 - 100; // less the quiet time awaited
+    const double blockMs = w.probe->longestMs();
+    QString note = noteAfter ? noteAfter() : QString();
+    if (!ended)
+        note += QStringLiteral(" did not end");
+    if (*w.boxes > boxesBefore)
+        note += QStringLiteral(" %1 box(es)").arg(*w.boxes - boxesBefore);
+    const bool flagged = blockMs > kBlockLimitMs;
+    w.over += flagged ? 1 : 0;
+    std::printf("  %-40s %-13s %9.1f ms %9.1f ms  (%6.2fx)%s%s\n", qPrintable(window), what, blockMs,
+        std::max(0.0, totalMs), w.bareMs > 0 ? std::max(0.0, totalMs) / w.bareMs : 0.0,
+        flagged ? "  OVER 300 ms" : "", qPrintable(note));
+}
+
+// Sets the window's period to the session and its account or case, as a
+// clerk would before asking for the report.
+void prepare(const Walk& w, ChildWindow* window)
+{
+    auto* from = window->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
+    auto* to = window->findChild<QDateEdit*>(QStringLiteral("dtpToDate"));
+    if (from && to && w.period.from.isValid() && w.period.to.isValid()) {
+        from->setDate(std::clamp(w.period.from, from->minimumDate(), from->maximumDate()));
+        to->setDate(std::clamp(w.period.to, to->minimumDate(), to->maximumDate()));
+    }
+    // A list of accounts to choose from (the continuous ledger's): all of them.
+    auto* choices = window->findChild<QAbstractButton*>(QStringLiteral("cmdOK1"));
+    auto* all = window->findChild<QAbstractButton*>(QStringLiteral("chkSelectAll"));
+    if (choices && all) {
+        choices->click();
+        if (!all->isChecked())
+            all->click();
+    }
+    auto* caseNo = window->findChild<QLineEdit*>(QStringLiteral("txtCaseNo"));
+    auto* voucher = window->findChild<QLineEdit*>(QStringLiteral("txtVoucherID"));
+    auto* accountId = window->findChild<QLineEdit*>(QStringLiteral("txtAccountID"));
+    auto* accountName = window->findChild<QLineEdit*>(QStringLiteral("txtAccountName"));
+    if (caseNo && voucher && !w.caseNo.isEmpty()) {
+        // The case is looked up as the window looks up a typed number.
+        WindowRegistry::bringToFront(window);
+        caseNo->setFocus(Qt::OtherFocusReason);
+        caseNo->setText(w.caseNo);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(caseNo, &tab);
+        if (accountId && accountId->text().isEmpty())
+            if (const auto found = casereports::FindCase(w.caseNo)) {
+                voucher->setText(QString::number(found->voucherId));
+                accountId->setText(QString::number(found->accountId));
+                if (accountName)
+                    accountName->setText(found->accountName);
+            }
+    } else if (accountId && accountId->text().isEmpty() && w.account != 0) {
+        accountId->setText(QString::number(w.account));
+        if (accountName)
+            accountName->setText(w.accountName);
+    }
+}
+
+QAbstractButton* button(ChildWindow* window, const char* name)
+{
+    return window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+void walkWindow(Walk& w, const QString& name)
+{
+    // The group windows open as the trial balance's drill-down opens them.
+    OpenRequest request;
+    if (name.contains(QLatin1String("GroupDetails")) || name.contains(QLatin1String("GroupOpening"))) {
+        request.recordId = name.startsWith(QLatin1String("frmPrimary")) ? w.primaryGroup : w.group;
+        request.extra.insert(QStringLiteral("DC"), w.groupSide);
+    }
+    QPointer<ChildWindow> window;
+    step(
+        w, name, "open", [&] { window = WindowRegistry::open(name, request); }, [] { return !busy(); });
+    if (!window) {
+        std::printf("  %-40s did not open\n", qPrintable(name));
+        return;
+    }
+    prepare(w, window);
+    if (QAbstractButton* ok = button(window, "cmdOK")) {
+        step(
+            w, name, "build",
+            [&] {
+                ok->setEnabled(true);
+                ok->click();
+            },
+            [] { return !busy(); });
+    }
+    // Print as the clerk finds it once the account or case is picked.
+    QAbstractButton* print = window ? button(window, "cmdPrint") : nullptr;
+    if (print) {
+        QElapsedTimer waited;
+        const qsizetype exported = QDir(w.exports).count();
+        step(
+            w, name, "print",
+            [&] {
+                waited.start();
+                print->setEnabled(true);
+                print->click();
+            },
+            [&] {
+                // The viewer shows the first page, or the workbook is
+                // written; or nothing is printed: no print runs and nothing
+                // showed within a second.
+                return shownViewer()
+                    || (!busy() && (QDir(w.exports).count() > exported || waited.elapsed() > 1000));
+            },
+            [&] { return QDir(w.exports).count() > exported ? QStringLiteral(" exported") : QString(); });
+        if (QPointer<frmCRViewer> viewer = shownViewer()) {
+            step(
+                w, name, "close viewer",
+                [&] {
+                    viewer->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                },
+                [&] { return !viewer && !busy(); });
+        } else if (QDir(w.exports).count() == exported) {
+            std::printf("  %-40s %-13s no viewer shown\n", qPrintable(name), "print");
+        }
+    }
+    if (window) {
+        step(
+            w, name, "close",
+            [&] {
+                closeChildWindow(window);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            },
+            [&] { return !window && !busy(); });
+    }
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+        "usage: %s [--user NAME --password PASSWORD] [--only WINDOW[,WINDOW...]] COMPANY.db\n", kProgram);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bench::Args a;
+    if (!bench::readArgs(app.arguments().mid(1), a, QStringList{QStringLiteral("--only")} + bench::kUserOptions))
+        return usage();
+    const QStringList only = bench::listValue(a, QStringLiteral("--only"));
+    for (const QString& name : only)
+        if (!kWindows.contains(name)) {
+            std::fprintf(stderr, "%s: no report window '%s'\n", kProgram, qPrintable(name));
+            return 2;
+        }
+    if (bench::admit(a, kProgram) != 0)
+        return 1;
+    paths::setProgramFolder(QCoreApplication::applicationDirPath());
+
+    // The copy is the company folder; the program's own lists live beside it.
+    QTemporaryDir folder;
+    const QString copy = bench::copyCompany(folder, a.path, kProgram);
+    if (copy.isEmpty())
+        return 1;
+    paths::setUserDataFolder(folder.filePath(QStringLiteral("data")));
+    shared::CompanyFolder = folder.path();
+
+    Walk w;
+    w.boxes = bench::answerBoxes();
+    int rc = 0;
+    try {
+        if (!OpenCompanyDatabase() || !OpenCompaniesDatabase())
+            return 1;
+        w.period = bench::latestSession();
+        {
+            QSqlQuery s = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT SessionID, SessionName FROM Session ORDER BY StartDate DESC LIMIT 1"));
+            if (s.next()) {
+                shared::CurrentSessionID = s.value(0).toLongLong();
+                shared::CurrentSessionName = s.value(1).toString();
+            }
+            QSqlQuery b = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT t.AccountID, a.AccountName FROM Tran t JOIN Account a ON a.AccountID = "
+                               "t.AccountID WHERE t.Date BETWEEN ? AND ? GROUP BY t.AccountID "
+                               "ORDER BY COUNT(*) DESC, t.AccountID LIMIT 1"),
+                {w.period.from.toString(Qt::ISODate), w.period.to.toString(Qt::ISODate)});
+            if (b.next()) {
+                w.account = b.value(0).toLongLong();
+                w.accountName = b.value(1).toString();
+            }
+            QSqlQuery c = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT v.CaseNo FROM Installments i JOIN Voucher v ON v.VoucherID = i.VoucherID "
+                               "GROUP BY i.VoucherID ORDER BY COUNT(*) DESC, i.VoucherID LIMIT 1"));
+            if (c.next())
+                w.caseNo = c.value(0).toString();
+        }
+        {
+            QSqlQuery g = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT a.AccountsGroupID, g.DC FROM Account a JOIN AccountsGroup g ON "
+                               "g.AccountsGroupID = a.AccountsGroupID GROUP BY a.AccountsGroupID "
+                               "ORDER BY COUNT(*) DESC, a.AccountsGroupID LIMIT 1"));
+            if (g.next()) {
+                w.group = g.value(0).toLongLong();
+                w.groupSide = g.value(1).toString();
+            }
+            w.primaryGroup = w.group;
+            for (int depth = 0; depth < 100; ++depth) {
+                const qint64 under = db::scalar(db::CompanyDatabase,
+                    QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"),
+                    {w.primaryGroup})
+                                         .toLongLong();
+                if (under == 0 || under == w.primaryGroup)
+                    break;
+                w.primaryGroup = under;
+            }
+        }
+        // The exports are written beside the copy, and no program opens them;
+        // a dialog that would wait for the user is cancelled.
+        w.exports = folder.filePath(QStringLiteral("exports"));
+        QDir().mkpath(w.exports);
+        workbook::setSaveAsker([&w](QWidget*, const QString& proposed) {
+            return QDir(w.exports).filePath(QFileInfo(proposed).fileName());
+        });
+        cases::setFileOpener([](const QUrl&) { return true; });
+        QTimer dialogs;
+        QObject::connect(&dialogs, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                std::fprintf(stderr, "dialog cancelled: %s\n", qPrintable(d->windowTitle()));
+                d->reject();
+            }
+        });
+        dialogs.start(200);
+        shared::SignedIn = true;
+        const qint64 tranRows =
+            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Tran")).toLongLong();
+        std::printf("company: %s (a copy)\n  %lld Tran rows; session %s to %s; account %lld %s; case %s\n",
+            qPrintable(a.path), tranRows, qPrintable(w.period.from.toString(Qt::ISODate)),
+            qPrintable(w.period.to.toString(Qt::ISODate)), w.account, qPrintable(w.accountName),
+            qPrintable(w.caseNo));
+        w.bareMs = bench::bareAggregateMs(3);
+        std::printf("  group %lld (primary %lld)\n%-62s %9.1f ms\n\n", w.group, w.primaryGroup,
+            bench::kBareAggregateText, w.bareMs);
+        std::printf("  %-40s %-13s %12s %12s  (total to the bare aggregate)\n", "window", "step", "max block",
+            "total");
+
+        auto main = std::make_unique<MdiMain>();
+        main->resize(1366, 900);
+        main->show();
+        main->onSignedIn(QStringLiteral("Quillary"));
+        StallProbe probe;
+        w.probe = &probe;
+        QTimer::singleShot(0, &app, [&] {
+            for (const QString& name : kWindows)
+                if (only.isEmpty() || only.contains(name))
+                    walkWindow(w, name);
+            QCoreApplication::exit(0);
+        });
+        app.exec();
+        std::printf("\nsteps over %.0f ms: %d; message boxes: %ld\n", kBlockLimitMs, w.over, *w.boxes);
+        WindowRegistry::closeCompanyWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        db::waitForCheckpoints();
+        db::close(db::CompanyDatabase);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        rc = 1;
+    }
+    return rc;
+}
