@@ -19,9 +19,6 @@ namespace accountreports {
 
 namespace {
 
-// The column that marks the first totals row of the printout.
-const QString kTotalsMark = QStringLiteral("T14");
-
 QString amountCell(const Figure& f)
 {
     if (f.isNull())
@@ -280,7 +277,7 @@ bool WriteRegisterPrint(const ReceivableRegister& reg)
         printing::Row& row = job.addRow();
         printing::writeByPosition(row, r, reg.captions, printing::kRegisterCaptionOffset);
         if (i == reg.rows.size())
-            row.set(kTotalsMark, QStringLiteral("Total")); // the rule above the totals
+            row.set(QLatin1String(printing::kRegisterTotalsMark), QStringLiteral("Total")); // the rule above the totals
         if (reg.style == RegisterStyle::Classical) {
             const RowTarget target = OutstandingRowTarget(r.value(0));
             row.set(QStringLiteral("N1"), target.kind == RowTarget::Kind::Account ? static_cast<double>(target.id) : 0.0);

@@ -294,7 +294,8 @@ void tst_RegisterWindows::printUsesTheListingDates()
     while (q.next())
         rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     QCOMPARE(rows, QStringList({"OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|3|12",
-                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|6|9"}));
+                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|6|9",
+                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024||"})); // and the totals
     QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
 }
 
