@@ -292,6 +292,70 @@ private slots:
         QVERIFY(!names().contains(QStringLiteral("Jobbers North")));
     }
 
+    // A group added in the group window opened by F3 from the account
+    // window's group box is offered by that box's pick list at its next use,
+    // without reopening the account window; the account takes it. The group
+    // window's own parent list offers pre-defined groups only, so the new
+    // group is not among them.
+    void groupAddedMeanwhileIsOfferedToTheAccountWindow()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"));
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(w, "txtAccountName"), QStringLiteral("Shree Traders"));
+        auto* group = control<QLineEdit>(w, "txtAccountsGroupName");
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        group->setFocus(Qt::TabFocusReason);
+        QVERIFY(pick->isVisible());
+        const int before = pick->topLevelItemCount();
+        QTest::keyClick(group, Qt::Key_F3);
+        ChildWindow* groups = WindowRegistry::find(QStringLiteral("frmAccountsGroup"));
+        QVERIFY(groups);
+        groups->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(groups));
+        auto* add = control<QPushButton>(groups, "cmdAdd");
+        QTest::keyClick(add, Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(groups, "txtAccountsGroupName"), QStringLiteral("Jobbers"));
+        auto* yn = control<QLineEdit>(groups, "txtYN");
+        yn->setFocus();
+        yn->selectAll();
+        QTest::keyClicks(yn, QStringLiteral("y"));
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Return);
+        QCOMPARE(boxes.lastText(), QStringLiteral("New AccountsGroup has been Added."));
+
+        // The group window's parent list: pre-defined groups only.
+        QTest::keyClick(add, Qt::Key_Return);
+        auto* under = control<QLineEdit>(groups, "txtUnderGroup");
+        under->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(under, QStringLiteral("Jobb"));
+        QCOMPARE(control<QTreeWidget>(groups, "lvwTemp")->topLevelItemCount(), 0);
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(groups, "cmdClose"), Qt::LeftButton); // cancel the addition
+        QTest::mouseClick(control<QPushButton>(groups, "cmdClose"), Qt::LeftButton); // close
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmAccountsGroup")));
+
+        // Back in the account window: the group box's list offers the new group.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        group->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(group, Qt::Key_Return); // the empty box lists every group
+        group->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pick->topLevelItemCount(), before + 1);
+        QTest::keyClicks(group, QStringLiteral("jobb"));
+        QCOMPARE(pick->topLevelItemCount(), 1);
+        QTest::keyClick(group, Qt::Key_Return);
+        QCOMPARE(group->text(), QStringLiteral("Jobbers"));
+        QCOMPARE(control<QLineEdit>(w, "txtAccountsGroupID")->text(),
+            db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName = 'Jobbers'"))
+                .toString());
+    }
+
     void accountWindowOpensInTheModeItIsGiven_data()
     {
         QTest::addColumn<int>("entryMode");
