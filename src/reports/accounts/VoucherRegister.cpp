@@ -43,7 +43,7 @@ LineList BuildVoucherRegister(const QString& title, const QDate& from, const QDa
     query.cells = {LineCell::Key, LineCell::Date, LineCell::Account, LineCell::Debit, LineCell::Credit,
         LineCell::Narration};
     query.narration = NarrationOn::EveryRow;
-    query.amounts = AmountFormat::Plain;
+    query.amounts = AmountFormat::Grouped;
     return ListVoucherLines(query);
 }
 
@@ -66,8 +66,8 @@ printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& tit
     job.setCompanyBlock(printing::readCompanyBlock());
     // The totals add the amounts as the rows show them, in whole paise.
     qint64 debit = 0, credit = 0;
-    const auto paise = [](const QString& cell) {
-        return amounts::Paise(amounts::ReadAmount(cell, amounts::Sign::Any).value_or(0.0));
+    const auto paise = [](QString cell) {
+        return amounts::Paise(amounts::ReadAmount(cell.remove(QLatin1Char(',')), amounts::Sign::Any).value_or(0.0));
     };
     for (const QStringList& r : rows) {
         printing::Row& p = job.addRow();

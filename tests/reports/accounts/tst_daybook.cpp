@@ -299,7 +299,7 @@ void TestDayBook::registerLines()
     const Rows rows = BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
         date("2024-05-31")).rows.toRows();
     // Date once, narration on each line, the credit line first.
-    QCOMPARE(rows, (Rows{{"2", "01-05-2024", kCash, "", "1000.00", "two bills"},
+    QCOMPARE(rows, (Rows{{"2", "01-05-2024", kCash, "", "1,000.00", "two bills"},
                        {"2", "", kRavi, "700.00", "", "two bills"}, {"2", "", kRent, "300.00", "", "two bills"}}));
     QCOMPARE(VoucherRegisterColumns().size(), rows[0].size());
     // Every session: the payment before the period of the day book is listed too.
@@ -315,8 +315,8 @@ void TestDayBook::registerAmounts()
     const LineList list =
         BuildVoucherRegister(QStringLiteral("CONTRA REGISTER"), date("2024-05-01"), date("2024-05-31"));
     QCOMPARE(list.rows.size(), 2);
-    QCOMPARE(list.rows[0].value(4), QStringLiteral("1234.50"));
-    QCOMPARE(list.rows[1].value(3), QStringLiteral("1234.50"));
+    QCOMPARE(list.rows[0].value(4), QStringLiteral("1,234.50"));
+    QCOMPARE(list.rows[1].value(3), QStringLiteral("1,234.50"));
     QCOMPARE(GroupedTotal(list.debit), QStringLiteral("1,234.50"));
     QCOMPARE(GroupedTotal(list.credit), QStringLiteral("1,234.50"));
 }
@@ -366,6 +366,7 @@ void TestDayBook::registerPrintTotals_data()
     QTest::addColumn<QString>("debit");
     QTest::addColumn<QString>("credit");
     QTest::newRow("payments") << "PAYMENT REGISTER" << "1,550.50" << "1,550.50";
+    QTest::newRow("combined payments") << "COMBINED PAYMENT REGISTER" << "1,000.00" << "1,000.00";
     // Two debits of 0.375 show as 0.38 each: the total adds them as shown.
     QTest::newRow("receipt of halves") << "RECEIPT REGISTER" << "0.76" << "0.75";
 }
