@@ -104,7 +104,7 @@ QString AmountCell(const QVariant& stored)
     const Figure f = Figure::fromVariant(stored);
     if (!f.isAmount())
         return {};
-    return rounding::formatPlain(f.value());
+    return rounding::formatGrouped(f.value());
 }
 
 const Definition& NewCaseRegister()
@@ -257,7 +257,6 @@ const Definition& BillRegister()
         };
         r.totals = {{QStringLiteral("TotalAmount"), QStringLiteral("txtTotal1")}};
         r.orderBy = QStringLiteral("Date, VchNo, VoucherID");
-        r.totalsFormat = TotalsFormat::Plain;
         r.print = PrintStyle::None;
         return r;
     }();

@@ -116,7 +116,7 @@ QList<Row> ReadRegister(const Definition& def, const Query& query);
 QList<Figure> Totals(const Definition& def, const QList<Row>& rows, int first = 0, int count = -1);
 // A total as its box shows it: empty for a Null total.
 QString TotalText(const Definition& def, const Figure& total);
-// A stored amount as its cell shows it.
+// A stored amount as its cell shows it, "#,##0.00".
 QString AmountCell(const QVariant& stored);
 // A stored value as its text; empty for Null.
 QString TextCell(const QVariant& stored);

@@ -215,11 +215,11 @@ void tst_CaseRegisters::cellsAndNullAmounts()
 {
     const QList<Row> cases = ReadRegister(NewCaseRegister(), query());
     QCOMPARE(cases.first().cells,
-        QStringList({"01-04-2024", "9", "Ram Lal", "1000.00", "100.00", "1100.00", "Bike 1", "PB-1", "Dealer 1",
+        QStringList({"01-04-2024", "9", "Ram Lal", "1,000.00", "100.00", "1,100.00", "Bike 1", "PB-1", "Dealer 1",
             "Guarantor 1"}));
     // The Null hire charges of case 2: an empty cell.
     QCOMPARE(cases.at(3).cells.at(4), QString());
-    QCOMPARE(cases.at(3).cells.at(3), QStringLiteral("2500.50"));
+    QCOMPARE(cases.at(3).cells.at(3), QStringLiteral("2,500.50"));
 
     const QList<Row> closures = ReadRegister(ClosedCaseRegister(), query());
     QCOMPARE(closures.first().cells,
@@ -249,7 +249,7 @@ void tst_CaseRegisters::totals_data()
     QTest::newRow("closed: both totals meet a Null") << "closed" << "" << regfix::kFrom << "|";
     QTest::newRow("closed: counted whatever the flags") << "closed" << "CaseNo=99" << regfix::kFrom << "|5.00";
     QTest::newRow("expense") << "expense" << "" << regfix::kFrom << "|25.00|0.00|0.00";
-    QTest::newRow("bill: the plain sum") << "bill" << "" << regfix::kFrom << "1800.75";
+    QTest::newRow("bill: grouped as its cells") << "bill" << "" << regfix::kFrom << "1,800.75";
     QTest::newRow("bill: empty") << "bill" << "VchNo=7" << regfix::kFrom << "0.00";
 }
 
