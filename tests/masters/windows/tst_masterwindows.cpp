@@ -62,6 +62,21 @@ QWidget* openActive(const QString& name, const OpenRequest& request = {})
     return w;
 }
 
+// Adds a primary group by the group window's keys: Add, the name, "Y" as
+// Primary, Save.
+void addPrimaryGroup(QWidget* w, const QString& name)
+{
+    auto* add = control<QPushButton>(w, "cmdAdd");
+    QTest::keyClick(add, Qt::Key_Return);
+    QTest::keyClicks(control<QLineEdit>(w, "txtAccountsGroupName"), name);
+    auto* yn = control<QLineEdit>(w, "txtYN");
+    yn->setFocus();
+    yn->selectAll();
+    QTest::keyClicks(yn, QStringLiteral("y"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+}
+
 } // namespace
 
 class tst_MasterWindows : public QObject {
@@ -247,7 +262,6 @@ private slots:
         QWidget* w = openActive(QStringLiteral("frmAccountsGroup"));
         QVERIFY(w);
         auto* lv = control<QTreeWidget>(w, "lv1");
-        auto* add = control<QPushButton>(w, "cmdAdd");
         auto* name = control<QLineEdit>(w, "txtAccountsGroupName");
         const auto names = [lv] {
             QStringList n;
@@ -256,14 +270,7 @@ private slots:
             return n;
         };
         const int before = lv->topLevelItemCount();
-        QTest::keyClick(add, Qt::Key_Return);
-        QTest::keyClicks(name, QStringLiteral("Jobbers"));
-        auto* yn = control<QLineEdit>(w, "txtYN");
-        yn->setFocus();
-        yn->selectAll();
-        QTest::keyClicks(yn, QStringLiteral("y"));
-        add->setFocus();
-        QTest::keyClick(add, Qt::Key_Return);
+        addPrimaryGroup(w, QStringLiteral("Jobbers"));
         QCOMPARE(boxes.lastText(), QStringLiteral("New AccountsGroup has been Added."));
         QCOMPARE(lv->topLevelItemCount(), before + 1);
         QVERIFY(lv->currentItem());
@@ -316,16 +323,9 @@ private slots:
         QVERIFY(groups);
         groups->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(groups));
-        auto* add = control<QPushButton>(groups, "cmdAdd");
-        QTest::keyClick(add, Qt::Key_Return);
-        QTest::keyClicks(control<QLineEdit>(groups, "txtAccountsGroupName"), QStringLiteral("Jobbers"));
-        auto* yn = control<QLineEdit>(groups, "txtYN");
-        yn->setFocus();
-        yn->selectAll();
-        QTest::keyClicks(yn, QStringLiteral("y"));
-        add->setFocus();
-        QTest::keyClick(add, Qt::Key_Return);
+        addPrimaryGroup(groups, QStringLiteral("Jobbers"));
         QCOMPARE(boxes.lastText(), QStringLiteral("New AccountsGroup has been Added."));
+        auto* add = control<QPushButton>(groups, "cmdAdd");
 
         // The group window's parent list: pre-defined groups only.
         QTest::keyClick(add, Qt::Key_Return);
