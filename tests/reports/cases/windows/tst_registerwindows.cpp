@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +69,8 @@ private slots:
     void exportSavesWhereChosenAndOpens_data();
     void exportSavesWhereChosenAndOpens();
     void deleteThroughTheDrillDownRelists();
+    void columnCaptionsWhole_data();
+    void columnCaptionsWhole();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -362,6 +365,33 @@ void tst_RegisterWindows::exportSavesWhereChosenAndOpens()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(2), QByteArray("PK")); // a workbook is a zip file
     QCOMPARE(opened, QStringList{QFileInfo(path).absoluteFilePath()});
+}
+
+void tst_RegisterWindows::columnCaptionsWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"frmNewCaseRegister", "frmOldCaseRegister", "frmClosedCaseRegister",
+             "frmInstallmentReceiptRegister", "frmExpenseVoucherRegister", "frmBillRegister"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+// Every column of a register's list is at least as wide as its caption
+// needs ("Collection Charges" of the expense voucher register was cut to
+// "tion Charges").
+void tst_RegisterWindows::columnCaptionsWhole()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    ChildWindow* w = openWindow<ChildWindow>(qPrintable(window));
+    QVERIFY(w);
+    auto* list = child<QTreeWidget>(w, "lv1");
+    QVERIFY(list);
+    QHeaderView* header = list->header();
+    for (int c = 1; c < list->columnCount(); ++c)
+        QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+            qPrintable(list->headerItem()->text(c) + QStringLiteral(": %1 < %2")
+                                                         .arg(header->sectionSize(c))
+                                                         .arg(header->sectionSizeHint(c))));
 }
 
 QTEST_MAIN(tst_RegisterWindows)
