@@ -206,7 +206,8 @@ QString BalanceLine(const QString& label, const Figure& figure)
     if (figure.isNull())
         return label;
     const double v = figure.value();
-    return label + roundedText(std::fabs(v)) + (amounts::SignOf(v) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return label + rounding::formatGrouped(rounding::roundHalfEven(std::fabs(v), 2))
+        + (amounts::SignOf(v) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 QString SignedAmountText(const Figure& figure)

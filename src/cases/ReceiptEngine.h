@@ -130,7 +130,7 @@ struct CaseBalances {
 };
 // Each figure shows its own failure in the standard error box and counts as 0.
 CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date);
-// "label" + absolute amount rounded to 2 decimals (halves to even) "0.00" +
+// "label" + absolute amount rounded to 2 decimals (halves to even) "#,##0.00" +
 // " Dr." for 0 and more, " Cr." below 0 (on the unrounded figure).
 QString BalanceLine(const QString& label, const Figure& figure);
 // The text of txtBalance: the figure rounded, with its sign, "0.00".

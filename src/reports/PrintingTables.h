@@ -127,6 +127,10 @@ private:
 // report; wider lists print their first columns.
 inline constexpr int kRegisterCaptionOffset = 20;
 inline constexpr int kMonthlyCollectionCaptionOffset = 19;
+// The column that marks the first totals row of a positional register's
+// printout (its layout rules the totals off with it); beyond the cells of
+// the registers that print totals (the receivable registers, report 105).
+inline constexpr const char* kRegisterTotalsMark = "T14";
 int maxPositionalColumns(int captionOffset);
 void writeByPosition(Row& row, const QStringList& cells, const QStringList& captions, int captionOffset);
 

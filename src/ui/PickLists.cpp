@@ -220,7 +220,7 @@ QString figureText(const QString& label, const Figure& figure)
     if (figure.isNull())
         return label;
     // The side goes by the unrounded figure; an empty figure counts as 0.
-    return label + rounding::formatPlain(figure.abs().rounded(2).value(), 2)
+    return label + rounding::formatGrouped(figure.abs().rounded(2).value(), 2)
         + (figure.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
 }
 

@@ -367,7 +367,7 @@ private slots:
     {
         QTest::addColumn<Figure>("figure");
         QTest::addColumn<QString>("text");
-        QTest::newRow("debit") << Figure(1250.5) << "Case Balance: 1250.50 Dr.";
+        QTest::newRow("debit") << Figure(1250.5) << "Case Balance: 1,250.50 Dr.";
         QTest::newRow("zero") << Figure(0.0) << "Case Balance: 0.00 Dr.";
         QTest::newRow("tiny credit is no side") << Figure(-0.004) << "Case Balance: 0.00 Dr.";
         QTest::newRow("credit") << Figure(-40.0) << "Case Balance: 40.00 Cr.";

@@ -266,12 +266,12 @@ void TestPickLists::figureTexts_data()
 {
     QTest::addColumn<Figure>("figure");
     QTest::addColumn<QString>("text");
-    QTest::newRow("debit") << Figure(1250.0) << "Case Balance: 1250.00 Dr.";
-    QTest::newRow("credit") << Figure(-1250.5) << "Case Balance: 1250.50 Cr.";
+    QTest::newRow("debit") << Figure(1250.0) << "Case Balance: 1,250.00 Dr.";
+    QTest::newRow("credit") << Figure(-1250.5) << "Case Balance: 1,250.50 Cr.";
     QTest::newRow("zero is a debit") << Figure(0.0) << "Case Balance: 0.00 Dr.";
     QTest::newRow("tiny credit is settled") << Figure(-0.004) << "Case Balance: 0.00 Dr.";
     QTest::newRow("half to even") << Figure(0.125) << "Case Balance: 0.12 Dr.";
-    QTest::newRow("no grouping") << Figure(1234567.0) << "Case Balance: 1234567.00 Dr.";
+    QTest::newRow("thousands grouped") << Figure(1234567.0) << "Case Balance: 1,234,567.00 Dr.";
     // A failed figure reads as 0; a Null one has no amount and no side.
     QTest::newRow("empty reads as 0") << Figure::empty() << "Case Balance: 0.00 Dr.";
     QTest::newRow("null") << Figure::null() << "Case Balance: ";
@@ -310,9 +310,9 @@ void TestPickLists::caseChoiceWritesTheCaseAndItsFigures()
         {"txtCaseID", "201"},
         {"txtAccountName", "Ram Traders"},
         {"txtCaseNo", "1"},
-        {"lblCaseBalance", "Case Balance: 8500.00 Dr."},
-        {"lblBalance", "Ledger Balance: 7000.00 Dr."},
-        {"lblInstallmentDue", "Inst. Due: 3500.00 Dr."},
+        {"lblCaseBalance", "Case Balance: 8,500.00 Dr."},
+        {"lblBalance", "Ledger Balance: 7,000.00 Dr."},
+        {"lblInstallmentDue", "Inst. Due: 3,500.00 Dr."},
         {"lblLedgerBal", "Ledger Bal: 500.00 Cr."},
         {"lblSalesman", "Mohan"},
         {"txtSalesmanID", "9"},
@@ -337,11 +337,11 @@ void TestPickLists::caseChoiceFiguresFailedOrNull_data()
     QTest::addColumn<QString>("ledgerBal");
     // The party's account deleted: both balances fail with the standard error
     // box and read as 0.
-    QTest::newRow("account gone") << "DELETE FROM Account WHERE AccountID = 101" << 2 << "Case Balance: 12000.00 Dr."
-                                  << "Ledger Balance: 0.00 Dr." << "Ledger Bal: 12000.00 Cr.";
+    QTest::newRow("account gone") << "DELETE FROM Account WHERE AccountID = 101" << 2 << "Case Balance: 12,000.00 Dr."
+                                  << "Ledger Balance: 0.00 Dr." << "Ledger Bal: 12,000.00 Cr.";
     // A Null opening balance makes both balances Null, and the difference too.
     QTest::newRow("opening balance null") << "UPDATE Account SET OpBal = NULL WHERE AccountID = 101" << 0
-                                          << "Case Balance: 12000.00 Dr." << "Ledger Balance: " << "Ledger Bal: ";
+                                          << "Case Balance: 12,000.00 Dr." << "Ledger Balance: " << "Ledger Bal: ";
     QTest::newRow("agreed value null") << "UPDATE Voucher SET AgreedValue = NULL WHERE VoucherID = 201" << 0
                                        << "Case Balance: " << "Ledger Balance: 500.00 Dr." << "Ledger Bal: ";
 }

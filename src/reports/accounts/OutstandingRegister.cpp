@@ -23,7 +23,7 @@ QString amountCell(const Figure& f)
 {
     if (f.isNull())
         return QString();
-    return rounding::formatPlain(rounding::roundHalfEven(std::fabs(f.value())));
+    return rounding::formatGrouped(rounding::roundHalfEven(std::fabs(f.value())));
 }
 
 QString sumText(const Figure& f)
@@ -31,7 +31,7 @@ QString sumText(const Figure& f)
     if (f.isNull())
         return QString();
     const double r = rounding::roundHalfEven(f.value());
-    return rounding::formatPlain(r == 0.0 ? 0.0 : r);
+    return rounding::formatGrouped(r == 0.0 ? 0.0 : r);
 }
 
 // The day figures of one account: debits and credits per day of the span.
@@ -49,6 +49,14 @@ Figure daySum(qint64 lines, qint64 amounts, double total)
     if (amounts == 0)
         return Figure::null();
     return Figure(total);
+}
+
+// The amount with its side: " Dr." for a debit or zero, " Cr." for a credit.
+QString sidedCell(const Figure& f)
+{
+    if (f.isNull())
+        return QString();
+    return amountCell(f) + (amounts::SignOf(f.value()) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 } // namespace
@@ -140,7 +148,11 @@ ReceivableRegister BuildReceivableRegister(RegisterStyle style, const QString& s
         }
     }
 
+    // Every figure enters the sums as its cell shows it, rounded to paise:
+    // the five sums and the printout's totals rows add what the rows show.
     Figure sumOpening, sumDebits, sumTotal, sumCredits, sumClosing;
+    QList<Figure> dayDebitSums(daysBack + 1, Figure(0.0));
+    QList<Figure> dayCreditSums(daysBack + 1, Figure(0.0));
     const QString indent(5, QLatin1Char(' '));
     QSqlQuery q = db::exec(db::CompanyDatabase,
         groups.with
@@ -168,15 +180,19 @@ ReceivableRegister BuildReceivableRegister(RegisterStyle style, const QString& s
         if (q.value(0).isNull())
             continue;
         const qint64 id = q.value(0).toLongLong();
-        const Figure closing = closings.value(id, Figure::empty());
+        const Figure closing = closings.value(id, Figure::empty()).rounded();
         if (!closing.isPositive())
             continue;
-        const Figure opening = openings.value(id, Figure::empty());
+        const Figure opening = openings.value(id, Figure::empty()).rounded();
         const DaySums& sums = days.contains(id) ? days[id] : noLines;
         Figure dayDebits, dayCredits;
         for (int i = 0; i <= daysBack; ++i) {
-            dayDebits += sums.debits[i];
-            dayCredits += sums.credits[i];
+            const Figure debit = sums.debits[i].rounded();
+            const Figure credit = sums.credits[i].rounded();
+            dayDebits += debit;
+            dayCredits += credit;
+            dayDebitSums[i] += debit;
+            dayCreditSums[i] += credit;
         }
         const Figure total = opening + dayDebits;
         sumOpening += opening;
@@ -197,8 +213,7 @@ ReceivableRegister BuildReceivableRegister(RegisterStyle style, const QString& s
             reg.rows.append(row);
             continue;
         }
-        row[2] = opening.isNull() ? QString()
-                                  : amountCell(opening) + (amounts::SignOf(opening.value()) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+        row[2] = sidedCell(opening);
         row[3] = QStringLiteral("Dr.");
         for (int i = 0; i <= daysBack; ++i)
             row[4 + i] = amountCell(sums.debits[i]);
@@ -217,6 +232,34 @@ ReceivableRegister BuildReceivableRegister(RegisterStyle style, const QString& s
     reg.total = sumText(sumTotal);
     reg.credits = sumText(sumCredits);
     reg.balance = sumText(sumClosing);
+
+    // The printout's totals, under the columns they add.
+    if (reg.rows.isEmpty())
+        return reg;
+    QStringList totals = blankRow(QString(), QStringLiteral("Total"));
+    if (style == RegisterStyle::Standard) {
+        totals[2] = reg.opening;
+        for (int i = 0; i <= daysBack; ++i)
+            totals[3 + i] = sumText(dayDebitSums[i]);
+        totals[daysBack + 4] = reg.total;
+        totals[daysBack + 5] = reg.credits;
+        totals[daysBack + 6] = reg.balance;
+        reg.totals.append(totals);
+        return reg;
+    }
+    totals[2] = sidedCell(sumOpening);
+    totals[3] = QStringLiteral("Dr.");
+    for (int i = 0; i <= daysBack; ++i)
+        totals[4 + i] = sumText(dayDebitSums[i]);
+    totals[daysBack + 5] = reg.total;
+    totals[daysBack + 6] = reg.balance;
+    reg.totals.append(totals);
+    QStringList creditTotals = blankRow(QString(), QString());
+    creditTotals[3] = QStringLiteral("Cr.");
+    for (int i = 0; i <= daysBack; ++i)
+        creditTotals[4 + i] = sumText(dayCreditSums[i]);
+    creditTotals[daysBack + 5] = reg.credits;
+    reg.totals.append(creditTotals);
     return reg;
 }
 
@@ -228,9 +271,13 @@ bool WriteRegisterPrint(const ReceivableRegister& reg)
     job.setHeading(QStringLiteral("OUTSTANDING RECEIVABLE REGISTER AS ON "),
         dates::text(reg.date) + QStringLiteral(" FOR ") + QString::number(reg.daysBack) + QStringLiteral(" DAYS BACK"));
     job.setCompanyBlock(printing::readCompanyBlock());
-    for (const QStringList& r : reg.rows) {
+    const Rows rows = reg.rows + reg.totals;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList& r = rows.at(i);
         printing::Row& row = job.addRow();
         printing::writeByPosition(row, r, reg.captions, printing::kRegisterCaptionOffset);
+        if (i == reg.rows.size())
+            row.set(QLatin1String(printing::kRegisterTotalsMark), QStringLiteral("Total")); // the rule above the totals
         if (reg.style == RegisterStyle::Classical) {
             const RowTarget target = OutstandingRowTarget(r.value(0));
             row.set(QStringLiteral("N1"), target.kind == RowTarget::Kind::Account ? static_cast<double>(target.id) : 0.0);

@@ -12,9 +12,10 @@
 //   day debits, their total with the opening, the closing balance) and a
 //   credit line (the day credits and their total) per account.
 //
-// Cells are absolute amounts rounded to 2 decimals, "0.00". The five sums
-// are signed sums over the listed accounts, rounded, "0.00". A Null figure
-// empties its cell and every sum it enters; an empty (failed) one counts as 0.
+// Cells are absolute amounts rounded to 2 decimals, "#,##0.00". The five sums
+// are signed sums of the listed accounts' figures, each rounded to paise as
+// its cell shows it, "#,##0.00". A Null figure empties its cell and every sum
+// it enters; an empty (failed) one counts as 0.
 // The openings, closings and day sums of a build are read in a constant
 // number of statements; a failing one throws to the caller.
 
@@ -36,6 +37,10 @@ struct ReceivableRegister {
     Rows rows;            // key first, as many cells as captions
     // The five sums: openings, day debits, totals, credits, closings.
     QString opening, debits, total, credits, balance;
+    // The printout's totals rows, laid out as the rows: "Total" as the name,
+    // the five sums and each day's sum under their columns (the classical
+    // register a debit and a credit row). None when the register has no rows.
+    Rows totals;
 };
 
 ReceivableRegister BuildReceivableRegister(RegisterStyle style, const QString& search, const QDate& date, int daysBack);
@@ -53,8 +58,9 @@ int RegisterReportNumber(RegisterStyle style); // 39 or 40
 // Writes the register's rows into Printing by position in one transaction:
 // T16 the title, T17 "dd-MM-yyyy FOR N DAYS BACK" of the build, the cells
 // from T1, the captions from T20, the company block; the classical register
-// also n1, the row's account id (0 on a group row). False, writing nothing,
-// when the register has no rows.
+// also n1, the row's account id (0 on a group row). The totals rows follow
+// the rows, the first with "Total" in T14. False, writing nothing, when the
+// register has no rows.
 bool WriteRegisterPrint(const ReceivableRegister& reg);
 
 } // namespace accountreports

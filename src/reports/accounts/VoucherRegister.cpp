@@ -1,7 +1,9 @@
 #include "reports/accounts/VoucherRegister.h"
 
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
+#include "platform/Rounding.h"
 
 namespace accountreports {
 
@@ -41,7 +43,7 @@ LineList BuildVoucherRegister(const QString& title, const QDate& from, const QDa
     query.cells = {LineCell::Key, LineCell::Date, LineCell::Account, LineCell::Debit, LineCell::Credit,
         LineCell::Narration};
     query.narration = NarrationOn::EveryRow;
-    query.amounts = AmountFormat::Plain;
+    query.amounts = AmountFormat::Grouped;
     return ListVoucherLines(query);
 }
 
@@ -62,6 +64,11 @@ printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& tit
     printing::PrintJob job;
     job.setHeading(title + QStringLiteral(" FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
+    // The totals add the amounts as the rows show them, in whole paise.
+    qint64 debit = 0, credit = 0;
+    const auto paise = [](QString cell) {
+        return amounts::Paise(amounts::ReadAmount(cell.remove(QLatin1Char(',')), amounts::Sign::Any).value_or(0.0));
+    };
     for (const QStringList& r : rows) {
         printing::Row& p = job.addRow();
         p.set(QStringLiteral("N1"), printing::cellNumber(r.value(0)));
@@ -70,7 +77,11 @@ printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& tit
         p.set(QStringLiteral("T4"), r.value(3));
         p.set(QStringLiteral("T5"), r.value(4));
         p.set(QStringLiteral("T6"), r.value(5));
+        debit += paise(r.value(3));
+        credit += paise(r.value(4));
     }
+    job.setEveryRow(QStringLiteral("T7"), rounding::formatGrouped(double(debit) / 100.0));
+    job.setEveryRow(QStringLiteral("T8"), rounding::formatGrouped(double(credit) / 100.0));
     return job;
 }
 

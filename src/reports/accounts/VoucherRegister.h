@@ -26,7 +26,9 @@ LineList BuildVoucherRegister(const QString& title, const QDate& from, const QDa
 QList<Column> VoucherRegisterColumns();
 
 // The rows of report 12: T16 the title with the dates of the build, one row
-// per list row, no totals, the company block read once.
+// per list row, the company block read once, and in every row the totals of
+// the debits (T7) and credits (T8) as the rows show them, "#,##0.00", as the
+// window's total boxes show them.
 printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& title, const QDate& from, const QDate& to);
 
 } // namespace accountreports

@@ -104,7 +104,7 @@ QString AmountCell(const QVariant& stored)
     const Figure f = Figure::fromVariant(stored);
     if (!f.isAmount())
         return {};
-    return rounding::formatPlain(f.value());
+    return rounding::formatGrouped(f.value());
 }
 
 const Definition& NewCaseRegister()
@@ -257,7 +257,6 @@ const Definition& BillRegister()
         };
         r.totals = {{QStringLiteral("TotalAmount"), QStringLiteral("txtTotal1")}};
         r.orderBy = QStringLiteral("Date, VchNo, VoucherID");
-        r.totalsFormat = TotalsFormat::Plain;
         r.print = PrintStyle::None;
         return r;
     }();
@@ -345,7 +344,7 @@ QList<Figure> Totals(const Definition& def, const QList<Row>& rows, int first, i
     const int end = count < 0 ? static_cast<int>(rows.size()) : qMin(static_cast<int>(rows.size()), first + count);
     for (int r = qMax(0, first); r < end; ++r)
         for (int i = 0; i < sums.size(); ++i)
-            sums[i] += rows.at(r).amounts.value(i);
+            sums[i] += rows.at(r).amounts.value(i).rounded(); // each amount as its cell shows it
     return sums;
 }
 
@@ -389,6 +388,25 @@ printing::PrintJob BuildPrint(const Definition& def, const QList<Row>& rows, con
             else
                 out.set(column, r.cells.value(i));
         }
+    }
+    if (def.print == PrintStyle::Positional && !rows.isEmpty() && !def.totals.isEmpty()) {
+        // The totals under their columns, "Total" in the column before the first.
+        QStringList cells(def.columns.size());
+        const QList<Figure> totals = Totals(def, rows);
+        qsizetype firstTotal = cells.size();
+        for (qsizetype i = 0; i < def.totals.size(); ++i) {
+            for (qsizetype c = 0; c < def.columns.size(); ++c) {
+                if (def.columns.at(c).source != def.totals.at(i).source)
+                    continue;
+                cells[c] = TotalText(def, totals.at(i));
+                firstTotal = qMin(firstTotal, c);
+            }
+        }
+        if (firstTotal > 0 && firstTotal < cells.size())
+            cells[firstTotal - 1] = QStringLiteral("Total");
+        printing::Row& out = job.addRow();
+        printing::writeByPosition(out, QStringList{QString()} + cells, captions, printing::kRegisterCaptionOffset);
+        out.set(QLatin1String(printing::kRegisterTotalsMark), QStringLiteral("Total"));
     }
     return job;
 }

@@ -111,11 +111,12 @@ struct Row {
 // Runs the statement and builds the rows. Throws db::SqlError or ProgramError.
 QList<Row> ReadRegister(const Definition& def, const Query& query);
 
-// The totals of rows [first, first + count) (count < 0: to the end).
+// The totals of rows [first, first + count) (count < 0: to the end), each
+// amount added rounded to paise, as its cell shows it.
 QList<Figure> Totals(const Definition& def, const QList<Row>& rows, int first = 0, int count = -1);
 // A total as its box shows it: empty for a Null total.
 QString TotalText(const Definition& def, const Figure& total);
-// A stored amount as its cell shows it.
+// A stored amount as its cell shows it, "#,##0.00".
 QString AmountCell(const QVariant& stored);
 // A stored value as its text; empty for Null.
 QString TextCell(const QVariant& stored);
@@ -128,7 +129,9 @@ ListColumn TextColumn(const char* caption, int width, Qt::Alignment align);
 QString PrintTitle(const Definition& def, const QDate& from, const QDate& to);
 
 // The print of the rows listed: T16 with the listing's dates, n1 the key, the
-// columns of the definition and the company block in every row.
+// columns of the definition and the company block in every row. A positional
+// print with totals ends with a row of them under their columns ("Total"
+// before the first, the totals mark set, no key).
 printing::PrintJob BuildPrint(const Definition& def, const QList<Row>& rows, const QDate& from, const QDate& to,
     const printing::CompanyBlock& company);
 

@@ -332,7 +332,7 @@ private slots:
         type(kCaseNo);
         press(Qt::Key_Return);
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
-        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 8900.00 Dr."));
+        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 8,900.00 Dr."));
         QCOMPARE(child<QComboBox>(w, "cboInstallmentNo")->count(), 6);
         QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 8);
         QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("8900.00 Dr."));
@@ -361,8 +361,8 @@ private slots:
         child<QLineEdit>(w, "txtCaseNo")->setFocus();
         type(kCaseNo);
         press(Qt::Key_Return);
-        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 9000.00 Dr."));
-        QCOMPARE(child<QLabel>(w, "lblBalance")->text(), QStringLiteral("Ledger Balance: 9000.00 Dr."));
+        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 9,000.00 Dr."));
+        QCOMPARE(child<QLabel>(w, "lblBalance")->text(), QStringLiteral("Ledger Balance: 9,000.00 Dr."));
         QCOMPARE(child<QLabel>(w, "lblLedgerBal")->text(), QStringLiteral("Ledger Bal: 0.00 Dr."));
         QVERIFY(boxes.shown().isEmpty());
     }

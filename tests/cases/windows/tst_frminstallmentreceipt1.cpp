@@ -67,7 +67,7 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(w->caseId(), m_company->caseId);
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
-        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 1,350.00 Dr."));
         QCOMPARE(child<QLabel>(w, "lblKeyNo")->text(), QStringLiteral("Key No. : K-1"));
         QCOMPARE(child<QLabel>(w, "lblVehicleNo")->text(), QStringLiteral("Vehicle No.: MH12"));
         QCOMPARE(lv1->topLevelItemCount(), 12);
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(pickCase(w, QStringLiteral("13B")));
         QCOMPARE(w->caseId(), other);
         QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Gita Devi"));
-        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(child<QLabel>(w, "lblCaseBalance")->text(), QStringLiteral("Case Balance: 1,350.00 Dr."));
         QCOMPARE(lv1->topLevelItemCount(), 12);
         QCOMPARE(lv1->topLevelItem(0)->text(3), QStringLiteral("110.00"));
         QCOMPARE(child<QLabel>(w, "lblKeyNo")->text(), QString()); // the key of the case before goes

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(child<QLabel>(w, "lblLedgerBal")->text().startsWith(QStringLiteral("Ledger Bal: ")));
         QCOMPARE(f->txtCaseID->text(), QString::number(m_company->caseId));
         QCOMPARE(f->txtSalesmanName->text(), QStringLiteral("Suresh"));
-        QCOMPARE(f->lblCaseBalance->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(f->lblCaseBalance->text(), QStringLiteral("Case Balance: 1,350.00 Dr."));
         QCOMPARE(f->lv1->topLevelItemCount(), 12);
         QCOMPARE(focusName(), QStringLiteral("cboAccountName1"));
         QVERIFY(!f->fraReceipt->isVisible());
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(f.txtCaseNo->text(), QStringLiteral("13B"));
         QCOMPARE(f.txtCaseID->text(), QString::number(other));
         QCOMPARE(f.txtAccountName->text(), QStringLiteral("Gita Devi"));
-        QCOMPARE(f.lblCaseBalance->text(), QStringLiteral("Case Balance: 1350.00 Dr."));
+        QCOMPARE(f.lblCaseBalance->text(), QStringLiteral("Case Balance: 1,350.00 Dr."));
         QCOMPARE(f.lv1->topLevelItemCount(), 12);
         QCOMPARE(listColumn(f.lv1, 4).mid(0, 2), (QStringList{"", ""})); // nothing of the allocation before
         QCOMPARE(f.txtAmount->text(), QString());
@@ -354,8 +354,8 @@ private slots:
         // The normal opening credits the hirer with her advance; the
         // receipt-based one does not, so she owes her 75 of charges and the
         // first receipt pays them.
-        QTest::newRow("normal") << "N" << "Case Balance: 1020.00 Dr.";
-        QTest::newRow("receipt-based") << "Y" << "Case Balance: 1095.00 Dr.";
+        QTest::newRow("normal") << "N" << "Case Balance: 1,020.00 Dr.";
+        QTest::newRow("receipt-based") << "Y" << "Case Balance: 1,095.00 Dr.";
     }
     void retakenReceiptProposesItsFirstSplit()
     {

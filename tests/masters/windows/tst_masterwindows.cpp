@@ -62,6 +62,21 @@ QWidget* openActive(const QString& name, const OpenRequest& request = {})
     return w;
 }
 
+// Adds a primary group by the group window's keys: Add, the name, "Y" as
+// Primary, Save.
+void addPrimaryGroup(QWidget* w, const QString& name)
+{
+    auto* add = control<QPushButton>(w, "cmdAdd");
+    QTest::keyClick(add, Qt::Key_Return);
+    QTest::keyClicks(control<QLineEdit>(w, "txtAccountsGroupName"), name);
+    auto* yn = control<QLineEdit>(w, "txtYN");
+    yn->setFocus();
+    yn->selectAll();
+    QTest::keyClicks(yn, QStringLiteral("y"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+}
+
 } // namespace
 
 class tst_MasterWindows : public QObject {
@@ -247,7 +262,6 @@ private slots:
         QWidget* w = openActive(QStringLiteral("frmAccountsGroup"));
         QVERIFY(w);
         auto* lv = control<QTreeWidget>(w, "lv1");
-        auto* add = control<QPushButton>(w, "cmdAdd");
         auto* name = control<QLineEdit>(w, "txtAccountsGroupName");
         const auto names = [lv] {
             QStringList n;
@@ -256,14 +270,7 @@ private slots:
             return n;
         };
         const int before = lv->topLevelItemCount();
-        QTest::keyClick(add, Qt::Key_Return);
-        QTest::keyClicks(name, QStringLiteral("Jobbers"));
-        auto* yn = control<QLineEdit>(w, "txtYN");
-        yn->setFocus();
-        yn->selectAll();
-        QTest::keyClicks(yn, QStringLiteral("y"));
-        add->setFocus();
-        QTest::keyClick(add, Qt::Key_Return);
+        addPrimaryGroup(w, QStringLiteral("Jobbers"));
         QCOMPARE(boxes.lastText(), QStringLiteral("New AccountsGroup has been Added."));
         QCOMPARE(lv->topLevelItemCount(), before + 1);
         QVERIFY(lv->currentItem());
@@ -290,6 +297,63 @@ private slots:
         QCOMPARE(boxes.lastText(), QStringLiteral("Accounts Group Deleted"));
         QCOMPARE(lv->topLevelItemCount(), before);
         QVERIFY(!names().contains(QStringLiteral("Jobbers North")));
+    }
+
+    // A group added in the group window opened by F3 from the account
+    // window's group box is offered by that box's pick list at its next use,
+    // without reopening the account window; the account takes it. The group
+    // window's own parent list offers pre-defined groups only, so the new
+    // group is not among them.
+    void groupAddedMeanwhileIsOfferedToTheAccountWindow()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccounts"));
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(w, "txtAccountName"), QStringLiteral("Shree Traders"));
+        auto* group = control<QLineEdit>(w, "txtAccountsGroupName");
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        group->setFocus(Qt::TabFocusReason);
+        QVERIFY(pick->isVisible());
+        const int before = pick->topLevelItemCount();
+        QTest::keyClick(group, Qt::Key_F3);
+        ChildWindow* groups = WindowRegistry::find(QStringLiteral("frmAccountsGroup"));
+        QVERIFY(groups);
+        groups->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(groups));
+        addPrimaryGroup(groups, QStringLiteral("Jobbers"));
+        QCOMPARE(boxes.lastText(), QStringLiteral("New AccountsGroup has been Added."));
+        auto* add = control<QPushButton>(groups, "cmdAdd");
+
+        // The group window's parent list: pre-defined groups only.
+        QTest::keyClick(add, Qt::Key_Return);
+        auto* under = control<QLineEdit>(groups, "txtUnderGroup");
+        under->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(under, QStringLiteral("Jobb"));
+        QCOMPARE(control<QTreeWidget>(groups, "lvwTemp")->topLevelItemCount(), 0);
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(groups, "cmdClose"), Qt::LeftButton); // cancel the addition
+        QTest::mouseClick(control<QPushButton>(groups, "cmdClose"), Qt::LeftButton); // close
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmAccountsGroup")));
+
+        // Back in the account window: the group box's list offers the new group.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        group->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(group, Qt::Key_Return); // the empty box lists every group
+        group->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pick->topLevelItemCount(), before + 1);
+        QTest::keyClicks(group, QStringLiteral("jobb"));
+        QCOMPARE(pick->topLevelItemCount(), 1);
+        QTest::keyClick(group, Qt::Key_Return);
+        QCOMPARE(group->text(), QStringLiteral("Jobbers"));
+        QCOMPARE(control<QLineEdit>(w, "txtAccountsGroupID")->text(),
+            db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName = 'Jobbers'"))
+                .toString());
     }
 
     void accountWindowOpensInTheModeItIsGiven_data()

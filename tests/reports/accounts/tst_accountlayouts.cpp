@@ -79,7 +79,7 @@ void TestAccountLayouts::drawnToPdf_data()
     QTest::newRow("12 payment register") << 12 << Fill([=] {
         const LineList l = BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), from, to);
         return VoucherRegisterPrint(l.rows, QStringLiteral("PAYMENT REGISTER"), from, to);
-    }) << QStringList{"PAYMENT REGISTER FROM 01-05-2024 TO 31-05-2024", "1500.50", "Ravi Traders"};
+    }) << QStringList{"PAYMENT REGISTER FROM 01-05-2024 TO 31-05-2024", "1,500.50", "Ravi Traders", "Total"};
     QTest::newRow("15 account statement") << 15 << Fill([=] {
         return AccountStatementPrint(BuildStatementList(102, from, to), QStringLiteral("Ravi Traders"), from, to, true);
     }) << QStringList{"Account Statement of Ravi Traders From 01-05-2024 To 31-05-2024", "Opening Balance",

@@ -3,6 +3,8 @@
 #include "reports/accounts/AccountReportFixtures.h"
 
 #include "platform/Database.h"
+#include "platform/report/Painter.h"
+#include "reports/ReportLibrary.h"
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/VoucherRegister.h"
 
@@ -94,6 +96,8 @@ private slots:
     void registerAmounts();
     void registerSearch();
     void registerPrintRows();
+    void registerPrintTotals_data();
+    void registerPrintTotals();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -367,7 +371,7 @@ void TestDayBook::registerLines()
     const Rows rows = BuildVoucherRegister(QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
         date("2024-05-31")).rows.toRows();
     // Date once, narration on each line, the credit line first.
-    QCOMPARE(rows, (Rows{{"2", "01-05-2024", kCash, "", "1000.00", "two bills"},
+    QCOMPARE(rows, (Rows{{"2", "01-05-2024", kCash, "", "1,000.00", "two bills"},
                        {"2", "", kRavi, "700.00", "", "two bills"}, {"2", "", kRent, "300.00", "", "two bills"}}));
     QCOMPARE(VoucherRegisterColumns().size(), rows[0].size());
     // Every session: the payment before the period of the day book is listed too.
@@ -383,8 +387,8 @@ void TestDayBook::registerAmounts()
     const LineList list =
         BuildVoucherRegister(QStringLiteral("CONTRA REGISTER"), date("2024-05-01"), date("2024-05-31"));
     QCOMPARE(list.rows.size(), 2);
-    QCOMPARE(list.rows[0].value(4), QStringLiteral("1234.50"));
-    QCOMPARE(list.rows[1].value(3), QStringLiteral("1234.50"));
+    QCOMPARE(list.rows[0].value(4), QStringLiteral("1,234.50"));
+    QCOMPARE(list.rows[1].value(3), QStringLiteral("1,234.50"));
     QCOMPARE(GroupedTotal(list.debit), QStringLiteral("1,234.50"));
     QCOMPARE(GroupedTotal(list.credit), QStringLiteral("1,234.50"));
 }
@@ -426,6 +430,42 @@ void TestDayBook::registerPrintRows()
     }
     QCOMPARE(n, 3);
     QCOMPARE(dates, (QStringList{"01-05-2024", "", ""}));
+}
+
+void TestDayBook::registerPrintTotals_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    QTest::newRow("payments") << "PAYMENT REGISTER" << "1,550.50" << "1,550.50";
+    QTest::newRow("combined payments") << "COMBINED PAYMENT REGISTER" << "1,000.00" << "1,000.00";
+    // Two debits of 0.375 show as 0.38 each: the total adds them as shown.
+    QTest::newRow("receipt of halves") << "RECEIPT REGISTER" << "0.76" << "0.75";
+}
+
+// The register's printout carries the totals of its debits and credits as
+// the rows show them, as the window's total boxes show them.
+void TestDayBook::registerPrintTotals()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
+    const LineList list = BuildVoucherRegister(title, date("2024-04-01"), date("2024-05-31"));
+    QCOMPARE(GroupedTotal(list.debit), debit);
+    QCOMPARE(GroupedTotal(list.credit), credit);
+    QVERIFY(VoucherRegisterPrint(list.rows, title, date("2024-04-01"), date("2024-05-31")).write());
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T7, T8 FROM Printing ORDER BY rowid"));
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        QCOMPARE(q.value(0).toString(), debit);
+        QCOMPARE(q.value(1).toString(), credit);
+    }
+    QCOMPARE(n, int(list.rows.size()));
+    const report::Document document = printing::buildReport({12, {}, {}});
+    const QStringList texts = document.pageTexts(document.pages.size() - 1);
+    QVERIFY2(texts.contains(QStringLiteral("Total")) && texts.contains(debit) && texts.contains(credit),
+        qPrintable(texts.join('|')));
 }
 
 QTEST_MAIN(TestDayBook)

@@ -350,11 +350,11 @@ void tst_Outstanding::layoutsDrawn_data()
     QTest::newRow("39 standard register") << 39 << Write([] {
         return WriteRegisterPrint(BuildReceivableRegister(RegisterStyle::Standard, QString(), kOn, 7));
     }) << QStringList{"OUTSTANDING RECEIVABLE REGISTER AS ON 31-05-2024 FOR 7 DAYS BACK", "Receipts", "24-05",
-           "1234.50"};
+           "1,234.50", "Total"};
     QTest::newRow("40 classical register") << 40 << Write([] {
         return WriteRegisterPrint(BuildReceivableRegister(RegisterStyle::Classical, QString(), kOn, 7));
     }) << QStringList{"OUTSTANDING RECEIVABLE REGISTER AS ON 31-05-2024 FOR 7 DAYS BACK", "Dr./Cr.", "Cl .Bal.",
-           "1234.50 Dr.", "Cr."};
+           "1,234.50 Dr.", "Cr.", "Total"};
 }
 
 void tst_Outstanding::layoutsDrawn()

@@ -25,7 +25,8 @@ const QDate kOn(2024, 5, 31);
 
 double num(const QString& cell)
 {
-    return vouchers::NumericValue(cell);
+    QString plain = cell;
+    return vouchers::NumericValue(plain.remove(QLatin1Char(',')));
 }
 
 // Anil (16) and Deep (32, three levels down) with movements before the
@@ -69,6 +70,8 @@ private slots:
     void nullAmount();
     void printout_data();
     void printout();
+    void printoutEndsWithTotals_data();
+    void printoutEndsWithTotals();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -255,7 +258,7 @@ void tst_OutstandingRegister::printout()
     const ReceivableRegister reg = BuildReceivableRegister(style, QStringLiteral("sundry d"), kOn, 1);
     QVERIFY(WriteRegisterPrint(reg));
     const QList<QVariantMap> rows = printedRows();
-    QCOMPARE(rows.size(), reg.rows.size());
+    QCOMPARE(rows.size(), reg.rows.size() + reg.totals.size());
     for (const QVariantMap& r : rows) {
         QCOMPARE(r["T16"].toString(), QStringLiteral("OUTSTANDING RECEIVABLE REGISTER AS ON "));
         QCOMPARE(r["T17"].toString(), QStringLiteral("31-05-2024 FOR 1 DAYS BACK"));
@@ -288,6 +291,59 @@ void tst_OutstandingRegister::printout()
         QCOMPARE(rows[1]["N1"].toDouble(), 1.0);
         QCOMPARE(rows[2]["N1"].toDouble(), 1.0);
     }
+}
+
+void tst_OutstandingRegister::printoutEndsWithTotals_data()
+{
+    QTest::addColumn<RegisterStyle>("style");
+    QTest::addColumn<QStringList>("debitTotals");
+    QTest::addColumn<QStringList>("creditTotals");
+    // Op. Bal, 30-05, 31-05, Total, Receipts, Cl .Bal.
+    QTest::newRow("standard") << RegisterStyle::Standard
+                              << QStringList{"Total", "1,234.20", "0.20", "2,345.20", "3,579.60", "0.05", "3,579.55"}
+                              << QStringList{};
+    // Op. Bal, Dr./Cr., 30-05, 31-05, Total, Cl .Bal.; then the credits.
+    QTest::newRow("classical") << RegisterStyle::Classical
+                               << QStringList{"Total", "1,234.20 Dr.", "Dr.", "0.20", "2,345.20", "3,579.60", "3,579.55"}
+                               << QStringList{"", "", "Cr.", "0.00", "0.05", "0.05", ""};
+}
+
+// The printout ends with the totals of its amount columns, each amount
+// added as its row shows it (1,234.10 + 2,345.20 gives 3,579.30 in whole
+// paise), grouped like the rows, the first totals row marked for its rule;
+// the window's sums are the same figures.
+void tst_OutstandingRegister::printoutEndsWithTotals()
+{
+    QFETCH(RegisterStyle, style);
+    QFETCH(QStringList, debitTotals);
+    QFETCH(QStringList, creditTotals);
+    party(1, 16, QStringLiteral("Anil"), 1234.10);
+    tran(1, "2024-05-31", 1, "D", 2345.20);
+    party(2, 16, QStringLiteral("Bina"), 0.10);
+    tran(2, "2024-05-30", 2, "D", 0.20);
+    tran(3, "2024-05-31", 2, "C", 0.05);
+    const ReceivableRegister reg = BuildReceivableRegister(style, QStringLiteral("sundry d"), kOn, 1);
+    QVERIFY(WriteRegisterPrint(reg));
+    const QList<QVariantMap> rows = printedRows();
+    const qsizetype totalsRows = creditTotals.isEmpty() ? 1 : 2;
+    QCOMPARE(rows.size(), reg.rows.size() + totalsRows);
+    const auto cells = [](const QVariantMap& r, qsizetype n) {
+        QStringList c;
+        for (int i = 1; i <= n; ++i)
+            c << r[QStringLiteral("T%1").arg(i)].toString();
+        return c;
+    };
+    const QVariantMap& first = rows[reg.rows.size()];
+    QCOMPARE(cells(first, debitTotals.size()), debitTotals);
+    QCOMPARE(first["T14"].toString(), QStringLiteral("Total"));
+    QVERIFY(rows[reg.rows.size() - 1]["T14"].toString().isEmpty());
+    if (!creditTotals.isEmpty()) {
+        QCOMPARE(cells(rows.last(), creditTotals.size()), creditTotals);
+        QVERIFY(rows.last()["T14"].toString().isEmpty());
+        QCOMPARE(rows.last()["N1"].toDouble(), 0.0);
+    }
+    QCOMPARE((QStringList{reg.opening, reg.debits, reg.total, reg.credits, reg.balance}),
+        (QStringList{"1,234.20", "2,345.40", "3,579.60", "0.05", "3,579.55"}));
 }
 
 QTEST_GUILESS_MAIN(tst_OutstandingRegister)

@@ -124,6 +124,8 @@ private slots:
     void closedOnFollowsTheClosureOfAnyDateOrSession();
     void printRows_data();
     void printRows();
+    void positionalPrintEndsWithTotals_data();
+    void positionalPrintEndsWithTotals();
     void printKeepsTheWrittenOrder();
     void newCaseExportReadBack();
     void billExportReadBack();
@@ -213,11 +215,11 @@ void tst_CaseRegisters::cellsAndNullAmounts()
 {
     const QList<Row> cases = ReadRegister(NewCaseRegister(), query());
     QCOMPARE(cases.first().cells,
-        QStringList({"01-04-2024", "9", "Ram Lal", "1000.00", "100.00", "1100.00", "Bike 1", "PB-1", "Dealer 1",
+        QStringList({"01-04-2024", "9", "Ram Lal", "1,000.00", "100.00", "1,100.00", "Bike 1", "PB-1", "Dealer 1",
             "Guarantor 1"}));
     // The Null hire charges of case 2: an empty cell.
     QCOMPARE(cases.at(3).cells.at(4), QString());
-    QCOMPARE(cases.at(3).cells.at(3), QStringLiteral("2500.50"));
+    QCOMPARE(cases.at(3).cells.at(3), QStringLiteral("2,500.50"));
 
     const QList<Row> closures = ReadRegister(ClosedCaseRegister(), query());
     QCOMPARE(closures.first().cells,
@@ -247,7 +249,7 @@ void tst_CaseRegisters::totals_data()
     QTest::newRow("closed: both totals meet a Null") << "closed" << "" << regfix::kFrom << "|";
     QTest::newRow("closed: counted whatever the flags") << "closed" << "CaseNo=99" << regfix::kFrom << "|5.00";
     QTest::newRow("expense") << "expense" << "" << regfix::kFrom << "|25.00|0.00|0.00";
-    QTest::newRow("bill: the plain sum") << "bill" << "" << regfix::kFrom << "1800.75";
+    QTest::newRow("bill: grouped as its cells") << "bill" << "" << regfix::kFrom << "1,800.75";
     QTest::newRow("bill: empty") << "bill" << "VchNo=7" << regfix::kFrom << "0.00";
 }
 
@@ -313,9 +315,56 @@ void tst_CaseRegisters::printRows()
     const QList<Row> rows = ReadRegister(def, query());
     const printing::PrintJob job = BuildPrint(def, rows, regfix::kFrom, regfix::kTo, printing::readCompanyBlock());
     QStringList got;
-    for (const printing::Row& r : job.finishedRows())
+    for (const printing::Row& r : job.finishedRows().mid(0, rows.size())) // the listed rows; totals below
         got << r.value(column).toString();
     QCOMPARE(got.join(QLatin1Char('|')), expected);
+}
+
+void tst_CaseRegisters::positionalPrintEndsWithTotals_data()
+{
+    QTest::addColumn<QString>("reg");
+    QTest::addColumn<QStringList>("totalsRow"); // T1 on
+    QTest::newRow("old case") << "old"
+                              << QStringList{"", "", "Total", "3,579.30", "0.30", "", "", "", "", ""};
+    QTest::newRow("expense") << "expense"
+                             << QStringList{"", "", "", "Total", "3,579.30", "0.30", "", "1.00", ""};
+}
+
+// The printouts of report 105 end with the totals of the amounts listed
+// (1234.10 + 2345.20 = 3,579.30 in whole paise; a Null amount empties its
+// total), under their columns, "Total" before the first, marked for the
+// rule; the listed rows come first, as written.
+void tst_CaseRegisters::positionalPrintEndsWithTotals()
+{
+    QFETCH(QString, reg);
+    QFETCH(QStringList, totalsRow);
+    const Definition& def = byName(reg);
+    const int amountsCount = static_cast<int>(def.totals.size());
+    QList<Row> rows;
+    const QList<QList<Figure>> figures{
+        {Figure(1234.10), Figure(0.10), Figure(5.0), Figure(0.5)},
+        {Figure(2345.20), Figure(0.20), Figure::null(), Figure(0.5)},
+    };
+    for (int i = 0; i < figures.size(); ++i) {
+        Row r;
+        r.voucherId = 10 + i;
+        r.cells = QStringList(def.columns.size(), QStringLiteral("x"));
+        r.amounts = figures.at(i).mid(0, amountsCount);
+        rows.append(r);
+    }
+    const printing::PrintJob job = BuildPrint(def, rows, regfix::kFrom, regfix::kTo, printing::readCompanyBlock());
+    const QList<printing::Row> printed = job.finishedRows();
+    QCOMPARE(printed.size(), rows.size() + 1);
+    QCOMPARE(printed.at(1).value(QStringLiteral("N1")).toLongLong(), 11);
+    QVERIFY(printed.at(1).value(QStringLiteral("T14")).toString().isEmpty());
+    const printing::Row& last = printed.last();
+    QStringList got;
+    for (int c = 1; c <= totalsRow.size(); ++c)
+        got << last.value(QStringLiteral("T%1").arg(c)).toString();
+    QCOMPARE(got, totalsRow);
+    QCOMPARE(last.value(QStringLiteral("T14")).toString(), QStringLiteral("Total"));
+    QVERIFY(last.value(QStringLiteral("N1")).isNull());
+    QCOMPARE(last.value(QStringLiteral("T20")).toString(), QStringLiteral("Date"));
 }
 
 void tst_CaseRegisters::printKeepsTheWrittenOrder()
@@ -328,7 +377,7 @@ void tst_CaseRegisters::printKeepsTheWrittenOrder()
     QStringList got;
     while (q.next())
         got << q.value(0).toString();
-    QCOMPARE(got.join(QLatin1Char(',')), QStringLiteral("1,3,7,2,6"));
+    QCOMPARE(got.join(QLatin1Char(',')), QStringLiteral("1,3,7,2,6,")); // the totals row last, without a key
 }
 
 void tst_CaseRegisters::newCaseExportReadBack()

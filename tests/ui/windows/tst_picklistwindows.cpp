@@ -171,10 +171,10 @@ void TestPickListWindows::caseSearchChoosesIntoTheReceiptWindow()
     QCOMPARE(receipt.text("txtCaseID"), QStringLiteral("201"));
     QCOMPARE(receipt.text("txtAccountName"), QStringLiteral("Ram Traders"));
     QCOMPARE(receipt.text("txtCaseNo"), QStringLiteral("1"));
-    QCOMPARE(receipt.text("lblCaseBalance"), QStringLiteral("Case Balance: 12000.00 Dr."));
+    QCOMPARE(receipt.text("lblCaseBalance"), QStringLiteral("Case Balance: 12,000.00 Dr."));
     QCOMPARE(receipt.text("lblBalance"), QStringLiteral("Ledger Balance: 0.00 Dr."));
     QCOMPARE(receipt.text("lblInstallmentDue"), QStringLiteral("Inst. Due: 0.00 Dr."));
-    QCOMPARE(receipt.text("lblLedgerBal"), QStringLiteral("Ledger Bal: 12000.00 Cr."));
+    QCOMPARE(receipt.text("lblLedgerBal"), QStringLiteral("Ledger Bal: 12,000.00 Cr."));
     QCOMPARE(receipt.text("lblSalesman"), QStringLiteral("Mohan"));
     QCOMPARE(receipt.text("txtSalesmanID"), QStringLiteral("9"));
     QCOMPARE(receipt.text("txtSalesmanName"), QStringLiteral("Mohan"));

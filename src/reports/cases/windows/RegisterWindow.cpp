@@ -66,8 +66,10 @@ void RegisterWindow::bindFrame(bool listFollowsTyping)
         captions << c.caption;
     keyedlist::prepare(m_list, captions);
     for (int c = 0; c < m_def.columns.size(); ++c) {
-        m_list->setColumnWidth(c + 1, keyedlist::pixels(m_def.columns.at(c).widthTwips));
         m_list->headerItem()->setTextAlignment(c + 1, m_def.columns.at(c).alignment);
+        // The register's width, or the caption's where the caption needs more.
+        m_list->setColumnWidth(c + 1,
+            qMax(keyedlist::pixels(m_def.columns.at(c).widthTwips), m_list->header()->sectionSizeHint(c + 1)));
     }
     for (const registers::Total& t : m_def.totals)
         if (auto* box = findChild<QLineEdit*>(t.box))

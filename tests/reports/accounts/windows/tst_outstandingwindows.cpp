@@ -197,7 +197,7 @@ void TestOutstandingWindows::registerColumnsAtEveryBuild()
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(headers(w->list()), (QStringList{"ID", "Name", "Op. Bal", "31-05", "Total", "Receipts", "Cl .Bal."}));
     QCOMPARE(column(w->list(), 0), (QStringList{"G 60", "401", "G 17", "402", "G 16"}));
-    QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("1200.75"));
+    QCOMPARE(child<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("1,200.75"));
 
     child<QComboBox>(w, "cboDays")->setCurrentIndex(7);
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 6, 7));

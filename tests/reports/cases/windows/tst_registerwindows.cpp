@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,8 @@ private slots:
     void longListExportedOffTheGuiThread_data();
     void longListExportedOffTheGuiThread();
     void deleteThroughTheDrillDownRelists();
+    void columnCaptionsWhole_data();
+    void columnCaptionsWhole();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -297,7 +300,8 @@ void tst_RegisterWindows::printUsesTheListingDates()
     while (q.next())
         rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     QCOMPARE(rows, QStringList({"OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|3|12",
-                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|6|9"}));
+                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|6|9",
+                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024||"})); // and the totals
     QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
 }
 
@@ -415,6 +419,33 @@ void tst_RegisterWindows::longListExportedOffTheGuiThread()
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     workbook::setSaveAsker({});
     cases::setFileOpener({});
+}
+
+void tst_RegisterWindows::columnCaptionsWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"frmNewCaseRegister", "frmOldCaseRegister", "frmClosedCaseRegister",
+             "frmInstallmentReceiptRegister", "frmExpenseVoucherRegister", "frmBillRegister"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+// Every column of a register's list is at least as wide as its caption
+// needs ("Collection Charges" of the expense voucher register was cut to
+// "tion Charges").
+void tst_RegisterWindows::columnCaptionsWhole()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    ChildWindow* w = openWindow<ChildWindow>(qPrintable(window));
+    QVERIFY(w);
+    auto* list = child<QTreeWidget>(w, "lv1");
+    QVERIFY(list);
+    QHeaderView* header = list->header();
+    for (int c = 1; c < list->columnCount(); ++c)
+        QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+            qPrintable(list->headerItem()->text(c) + QStringLiteral(": %1 < %2")
+                                                         .arg(header->sectionSize(c))
+                                                         .arg(header->sectionSizeHint(c))));
 }
 
 QTEST_MAIN(tst_RegisterWindows)
