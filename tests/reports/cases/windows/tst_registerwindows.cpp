@@ -448,7 +448,6 @@ void tst_RegisterWindows::columnCaptionsWhole()
                                                          .arg(header->sectionSizeHint(c))));
 }
 
-QTEST_MAIN(tst_RegisterWindows)
 // A receipt deleted from the voucher window the list opened: back in the
 // register, the receipt and its part of the total are gone; nothing is
 // relisted when nothing changed.
@@ -491,4 +490,5 @@ void tst_RegisterWindows::deleteThroughTheDrillDownRelists()
     QCOMPARE(child<QDateEdit>(w, "dtpFromDate")->date(), regfix::kFrom);
 }
 
+QTEST_MAIN(tst_RegisterWindows)
 #include "tst_registerwindows.moc"
