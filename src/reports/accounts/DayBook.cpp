@@ -92,6 +92,23 @@ QList<Column> DayBookColumns()
     };
 }
 
+void SetVoucherLineRows(printing::PrintJob& job, const LineRows& rows, const QList<std::pair<int, const char*>>& cells)
+{
+    // Only the cells printed are made, each as its row is written.
+    const int n1 = printing::position(QStringLiteral("N1"));
+    QList<std::pair<int, int>> at; // list cell, column
+    QList<int> written{n1};
+    for (const auto& [cell, column] : cells) {
+        at.append({cell, printing::position(QLatin1String(column))});
+        written.append(at.constLast().second);
+    }
+    job.setRows(rows.size(), written, [=](qsizetype r, printing::RowStore& p) {
+        p.setNumber(n1, printing::cellNumber(rows.cell(r, 0)));
+        for (const auto& [cell, column] : at)
+            p.setText(column, rows.cell(r, cell));
+    });
+}
+
 printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const QDate& to, const QString& totalDr,
     const QString& totalCr)
 {
@@ -100,24 +117,7 @@ printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const Q
     job.setEveryRow(QStringLiteral("T11"), totalDr);
     job.setEveryRow(QStringLiteral("T12"), totalCr);
     job.setCompanyBlock(printing::readCompanyBlock());
-    // Only the cells printed are made, each as its row is written.
-    using printing::position;
-    const int n1 = position(QStringLiteral("N1"));
-    const int t1 = position(QStringLiteral("T1"));
-    const int t2 = position(QStringLiteral("T2"));
-    const int t3 = position(QStringLiteral("T3"));
-    const int t4 = position(QStringLiteral("T4"));
-    const int t5 = position(QStringLiteral("T5"));
-    const int t6 = position(QStringLiteral("T6"));
-    job.setRows(rows.size(), {n1, t1, t2, t3, t4, t5, t6}, [=](qsizetype r, printing::RowStore& p) {
-        p.setNumber(n1, printing::cellNumber(rows.cell(r, 0)));
-        p.setText(t1, rows.cell(r, 1));
-        p.setText(t2, rows.cell(r, 2));
-        p.setText(t3, rows.cell(r, 4));
-        p.setText(t4, rows.cell(r, 5));
-        p.setText(t5, rows.cell(r, 6));
-        p.setText(t6, rows.cell(r, 7));
-    });
+    SetVoucherLineRows(job, rows, {{1, "T1"}, {2, "T2"}, {4, "T3"}, {5, "T4"}, {6, "T5"}, {7, "T6"}});
     return job;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/DateText.h"
+#include "reports/accounts/DayBook.h"
 
 namespace accountreports {
 
@@ -62,22 +63,7 @@ printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& tit
     printing::PrintJob job;
     job.setHeading(title + QStringLiteral(" FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
-    // Only the cells printed are made, each as its row is written.
-    using printing::position;
-    const int n1 = position(QStringLiteral("N1"));
-    const int t1 = position(QStringLiteral("T1"));
-    const int t3 = position(QStringLiteral("T3"));
-    const int t4 = position(QStringLiteral("T4"));
-    const int t5 = position(QStringLiteral("T5"));
-    const int t6 = position(QStringLiteral("T6"));
-    job.setRows(rows.size(), {n1, t1, t3, t4, t5, t6}, [=](qsizetype r, printing::RowStore& p) {
-        p.setNumber(n1, printing::cellNumber(rows.cell(r, 0)));
-        p.setText(t1, rows.cell(r, 1));
-        p.setText(t3, rows.cell(r, 2));
-        p.setText(t4, rows.cell(r, 3));
-        p.setText(t5, rows.cell(r, 4));
-        p.setText(t6, rows.cell(r, 5));
-    });
+    SetVoucherLineRows(job, rows, {{1, "T1"}, {2, "T3"}, {3, "T4"}, {4, "T5"}, {5, "T6"}});
     return job;
 }
 
