@@ -20,7 +20,6 @@
 
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace printing {
 
@@ -88,8 +87,8 @@ CompanyBlock readCompanyBlock(CompanyBlockStyle style = CompanyBlockStyle::Stand
 
 // The rows of a printout, held compactly: each row the cells it sets, a
 // number as a double, a text in UTF-8 (as the engine stores it), any other
-// value as it is. The rows are written by one statement that reads the
-// texts where they lie.
+// value as it is. The rows are written several to a statement, the engine
+// reading the texts where they lie.
 class RowStore {
 public:
     // Starts a row; the cells set after it are its own.
@@ -152,9 +151,9 @@ public:
     // A row to set. It joins the job's rows when the next row is begun or the
     // rows are read or written: set a row before beginning the next.
     Row& addRow();
-    // The road of long printouts: the rows made as they are written, one at
-    // a time, by a function that sets row r's cells (by position) into the
-    // row it is given; none is kept. The columns are those the function may
+    // The road of long printouts: the rows made as they are written, a
+    // statement's rows at a time, by a function that sets row r's cells (by
+    // position) into the row it is given; none is kept beyond its statement. The columns are those the function may
     // set. A job has either these rows or rows added.
     using RowSource = std::function<void(qsizetype r, RowStore& row)>;
     void setRows(qsizetype count, const QList<int>& columns, RowSource source);
