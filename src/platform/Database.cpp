@@ -802,6 +802,21 @@ void Cursor::bindAt(int position, const QVariant& v)
         throw SqlError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
 }
 
+void Cursor::bindDouble(int position, double value)
+{
+    const int rc = sqlite3_bind_double(m_stmt, position + 1, value);
+    if (rc != SQLITE_OK)
+        throw SqlError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+}
+
+void Cursor::bindUtf8(int position, const char* text, qsizetype length)
+{
+    // An empty text is a text, not Null: the engine takes a null pointer for Null.
+    const int rc = sqlite3_bind_text(m_stmt, position + 1, length > 0 ? text : "", int(length), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        throw SqlError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+}
+
 void Cursor::runAgain()
 {
     while (next()) {

@@ -130,6 +130,12 @@ public:
     // theirs; runAgain runs the statement to its end and makes it ready for
     // the next run, the values kept.
     void bindAt(int position, const QVariant& value);
+    // The same for a number and for a text already in UTF-8, which the
+    // engine reads where it lies: the bytes stay unchanged until the
+    // statement is run and bound anew or ends. The caller has made sure
+    // the text is valid (a text with a lone surrogate goes through bindAt).
+    void bindDouble(int position, double value);
+    void bindUtf8(int position, const char* text, qsizetype length);
     void runAgain();
     // The next row; false at the end.
     bool next();

@@ -79,45 +79,66 @@ double roundHalfAway(double value, int digits)
     return r / powerOfTen(digits);
 }
 
-QString formatPlain(double value, int decimals)
+namespace {
+// The value rounded half away from zero to the decimals, written digit by
+// digit ("1234.50", grouped "1,234.50"), as the number formatter would
+// write it: the rounded value is the double nearest to a whole number of
+// units of the last decimal, written straight below 2^52 units (long lists
+// write many amounts). False, nothing written, for other values.
+bool writeDigits(double value, int decimals, bool grouped, QString* out)
 {
     double r = roundHalfAway(value, decimals);
     if (r == 0)
         r = 0; // no "-0.00"
-    // The rounded value is the double nearest to a whole number of units of
-    // the last decimal: below 2^52 units that number is written straight,
-    // digit by digit, as the number formatter would write it (long lists
-    // write many amounts).
-    if (decimals >= 0 && decimals <= 6 && std::isfinite(r)) {
-        const double units = r * powerOfTen(decimals);
-        if (std::fabs(units) < 4503599627370496.0) {
-            qint64 n = std::llround(units);
-            const bool negative = n < 0;
-            if (negative)
-                n = -n;
-            char buffer[32];
-            int at = int(sizeof buffer);
-            for (int d = 0; d < decimals; ++d) {
-                buffer[--at] = char('0' + n % 10);
-                n /= 10;
-            }
-            if (decimals > 0)
-                buffer[--at] = '.';
-            do {
-                buffer[--at] = char('0' + n % 10);
-                n /= 10;
-            } while (n > 0);
-            if (negative)
-                buffer[--at] = '-';
-            return QString::fromLatin1(buffer + at, qsizetype(sizeof buffer) - at);
-        }
+    if (decimals < 0 || decimals > 6 || !std::isfinite(r))
+        return false;
+    const double units = r * powerOfTen(decimals);
+    if (std::fabs(units) >= 4503599627370496.0)
+        return false;
+    qint64 n = std::llround(units);
+    const bool negative = n < 0;
+    if (negative)
+        n = -n;
+    char buffer[48];
+    int at = int(sizeof buffer);
+    for (int d = 0; d < decimals; ++d) {
+        buffer[--at] = char('0' + n % 10);
+        n /= 10;
     }
+    if (decimals > 0)
+        buffer[--at] = '.';
+    int whole = 0;
+    do {
+        if (grouped && whole > 0 && whole % 3 == 0)
+            buffer[--at] = ',';
+        buffer[--at] = char('0' + n % 10);
+        n /= 10;
+        ++whole;
+    } while (n > 0);
+    if (negative)
+        buffer[--at] = '-';
+    *out = QString::fromLatin1(buffer + at, qsizetype(sizeof buffer) - at);
+    return true;
+}
+} // namespace
+
+QString formatPlain(double value, int decimals)
+{
+    QString text;
+    if (writeDigits(value, decimals, false, &text))
+        return text;
+    double r = roundHalfAway(value, decimals);
+    if (r == 0)
+        r = 0;
     return QString::number(r, 'f', decimals);
 }
 
 QString formatGrouped(double value, int decimals)
 {
-    const QString plain = formatPlain(value, decimals);
+    QString plain;
+    if (writeDigits(value, decimals, true, &plain))
+        return plain;
+    plain = formatPlain(value, decimals);
     // A comma before each group of three whole digits, written in one piece
     // (long lists and printouts write many amounts).
     const qsizetype begin = plain.startsWith(QLatin1Char('-')) ? 1 : 0;

@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <charconv>
+#include <vector>
 
 namespace printing {
 
@@ -129,6 +131,36 @@ QVariant Row::value(const QString& column) const
 
 double cellNumber(const QString& text)
 {
+    // A plain number ("-1,234.50", "17"), the most of a long list's cells,
+    // is read straight from its digits; anything else as the layouts read it.
+    const qsizetype n = text.size();
+    char digits[64];
+    if (n > 0 && n < qsizetype(sizeof digits)) {
+        const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+        int length = 0;
+        qsizetype i = 0;
+        if (u[0] == u'-')
+            digits[length++] = '-', ++i;
+        bool plain = i < n && u[i] >= u'0' && u[i] <= u'9';
+        bool point = false;
+        for (; plain && i < n; ++i) {
+            const char16_t c = u[i];
+            if (c >= u'0' && c <= u'9')
+                digits[length++] = char(c);
+            else if (c == u',' && !point)
+                continue;
+            else if (c == u'.' && !point && i + 1 < n)
+                digits[length++] = '.', point = true;
+            else
+                plain = false;
+        }
+        if (plain) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(digits, digits + length, value);
+            if (error == std::errc() && end == digits + length)
+                return value;
+        }
+    }
     return report::toNumber(text);
 }
 
@@ -186,92 +218,307 @@ CompanyBlock readCompanyBlock(CompanyBlockStyle style, const QString& connection
 
 namespace {
 
-// Empties the table and writes the rows, each completed with the every-row
-// values it does not set itself.
-bool fillRows(const QString& connection, Table table, const QList<Row>& rows, const Row* every)
+// The text in UTF-8 at the end of out; false (nothing added) for a text the
+// engine cannot store as it is (a lone surrogate).
+bool appendUtf8(QByteArray& out, const QString& text)
 {
-    if (rows.isEmpty())
-        return false;
-    const QString name = tableName(table);
-    // The emptying of a closed viewer's rows, still to run, would take the
-    // rows written now: it runs first (unless this fill is part of a larger
-    // write that holds the file, which the emptying would wait for).
-    if (db::checkpointThreadHasWork() && !db::holdsRead(connection))
-        db::waitForCheckpoints();
-    db::Transaction transaction(connection);
-    // The last printout's rows go, their bytes overwritten.
-    db::emptyTablesSecurely(connection, {name});
-    // Only the columns that some row writes are bound: the others stay Null
-    // either way, and a long printout binds a few columns instead of all.
-    QList<bool> written(kColumnCount, false);
-    for (const Row& row : rows)
-        for (const auto& cell : row.cells())
-            if (!cell.second.isNull())
-                written[cell.first] = true;
-    QList<std::pair<int, QVariant>> defaults; // the every-row values, by position
-    if (every)
-        for (const auto& cell : every->cells())
-            if (!cell.second.isNull()) {
-                written[cell.first] = true;
-                defaults.append(cell);
-            }
-    QList<int> used;
-    for (int i = 0; i < kColumnCount; ++i)
-        if (written.at(i))
-            used.append(i);
-    if (used.isEmpty())
-        used.append(0);
-    QStringList names;
-    QStringList marks;
-    for (int i : used) {
-        names.append(columns().at(i));
-        marks.append(QStringLiteral("?"));
-    }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    QList<int> slot(kColumnCount, -1); // position -> placeholder
-    for (int k = 0; k < used.size(); ++k)
-        slot[used.at(k)] = k;
-    // One statement stepped on the engine for every row. The every-row
-    // values are bound once; a row binds only its own cells, and the cells
-    // the row before bound and this one does not go back to the every-row
-    // value (or Null).
-    db::Cursor insert(connection, sql);
-    QList<QVariant> base(used.size()); // by placeholder
-    for (const auto& cell : defaults)
-        base[slot.at(cell.first)] = cell.second;
-    for (int k = 0; k < used.size(); ++k)
-        insert.bindAt(k, base.at(k));
-    QList<qsizetype> stamp(used.size(), -1); // the row that bound the placeholder last
-    QList<int> previous;                     // the placeholders the row before bound
-    QList<int> current;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        current.clear();
-        for (const auto& cell : rows.at(r).cells()) {
-            const int k = slot.at(cell.first);
-            if (k < 0 || (cell.second.isNull() && every))
-                continue;
-            insert.bindAt(k, cell.second);
-            stamp[k] = r;
-            current.append(k);
+    const qsizetype n = text.size();
+    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+    // Most texts of a printout are plain ASCII: copied unit by unit.
+    char buffer[256];
+    if (n <= qsizetype(sizeof buffer)) {
+        qsizetype i = 0;
+        for (; i < n && u[i] < 0x80; ++i)
+            buffer[i] = char(u[i]);
+        if (i == n) {
+            out.append(buffer, n);
+            return true;
         }
-        for (int k : std::as_const(previous))
-            if (stamp.at(k) != r) {
-                insert.bindAt(k, base.at(k));
-                stamp[k] = -1;
-            }
-        insert.runAgain();
-        previous.swap(current);
     }
-    transaction.commit();
+    if (!text.isValidUtf16())
+        return false;
+    out.append(text.toUtf8());
     return true;
 }
 
 } // namespace
 
+void RowStore::addRow()
+{
+    m_rowStarts.append(m_cells.size());
+}
+
+void RowStore::clear()
+{
+    // Each keeps its room.
+    m_cells.clear();
+    m_rowStarts.clear();
+    m_texts.resize(0);
+    m_variants.clear();
+}
+
+void RowStore::add(Cell cell)
+{
+    if (m_rowStarts.isEmpty())
+        throw ProgramError(kSource, QStringLiteral("A printout cell was set before its row."));
+    m_cells.append(cell);
+}
+
+void RowStore::setText(int position, const QString& text)
+{
+    if (position < 0 || position >= kColumnCount)
+        throw ProgramError(kSource, QStringLiteral("Printing has no column at position %1.").arg(position));
+    const qsizetype at = m_texts.size();
+    if (!appendUtf8(m_texts, text)) {
+        // Kept as it is: the write refuses it as every write does.
+        setValue(position, text);
+        return;
+    }
+    Cell c{quint8(position), Kind::Text, quint32(m_texts.size() - at), {}};
+    c.at = at;
+    add(c);
+}
+
+void RowStore::setNumber(int position, double value)
+{
+    if (position < 0 || position >= kColumnCount)
+        throw ProgramError(kSource, QStringLiteral("Printing has no column at position %1.").arg(position));
+    Cell c{quint8(position), Kind::Number, 0, {}};
+    c.number = value;
+    add(c);
+}
+
+void RowStore::setValue(int position, const QVariant& value)
+{
+    if (position < 0 || position >= kColumnCount)
+        throw ProgramError(kSource, QStringLiteral("Printing has no column at position %1.").arg(position));
+    const QVariant v = stored(value);
+    if (v.isNull())
+        return;
+    if (v.typeId() == QMetaType::Double) {
+        setNumber(position, v.toDouble());
+        return;
+    }
+    if (v.typeId() == QMetaType::QString && v.toString().isValidUtf16()) {
+        setText(position, v.toString());
+        return;
+    }
+    Cell c{quint8(position), Kind::Variant, 0, {}};
+    c.at = m_variants.size();
+    m_variants.append(v);
+    add(c);
+}
+
+void RowStore::append(const Row& row)
+{
+    addRow();
+    for (const auto& cell : row.cells())
+        setValue(cell.first, cell.second);
+}
+
+Row RowStore::row(qsizetype r) const
+{
+    Row out;
+    const qsizetype from = m_rowStarts.at(r);
+    const qsizetype to = r + 1 < rowCount() ? m_rowStarts.at(r + 1) : m_cells.size();
+    for (qsizetype i = from; i < to; ++i) {
+        const Cell& c = m_cells.at(i);
+        switch (c.kind) {
+        case Kind::Text: out.setAt(c.position, QString::fromUtf8(m_texts.constData() + c.at, c.length)); break;
+        case Kind::Number: out.setAt(c.position, c.number); break;
+        case Kind::Variant: out.setAt(c.position, m_variants.at(c.at)); break;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The parameters a statement takes at most (the engine's lowest limit) and
+// the rows a statement writes at most.
+constexpr qsizetype kMaxParameters = 999;
+constexpr qsizetype kMaxRowsPerStatement = 64;
+
+} // namespace
+
+// An insert of a fixed number of rows, run again and again. A row binds its
+// own cells; the cells the row before in its place bound and it does not go
+// back to the every-row value (or Null).
+class Batch {
+public:
+    Batch(const QString& connection, const QString& table, const QList<int>& used, int rows)
+        : m_previous(size_t(rows)), m_stamp(size_t(used.size()) * size_t(rows), -1),
+          m_insert(connection, statement(table, used, rows))
+    {
+    }
+
+    void bind(int k, const RowStore& from, const RowStore::Cell* c)
+    {
+        if (!c) {
+            m_insert.bindAt(k, QVariant());
+            return;
+        }
+        switch (c->kind) {
+        case RowStore::Kind::Text: m_insert.bindUtf8(k, from.m_texts.constData() + c->at, c->length); break;
+        case RowStore::Kind::Number: m_insert.bindDouble(k, c->number); break;
+        case RowStore::Kind::Variant: m_insert.bindAt(k, from.m_variants.at(c->at)); break;
+        }
+    }
+
+    // Row `row` of the store into place j of the statement.
+    void bindRow(int j, const RowStore& from, qsizetype row, const std::vector<int>& slot, int width,
+        const RowStore& defaults, const std::vector<const RowStore::Cell*>& base)
+    {
+        ++m_runs;
+        const qsizetype first = from.m_rowStarts[row];
+        const qsizetype last = row + 1 < from.rowCount() ? from.m_rowStarts[row + 1] : from.m_cells.size();
+        m_current.clear();
+        for (qsizetype i = first; i < last; ++i) {
+            const RowStore::Cell& c = from.m_cells[i];
+            const int k = slot[c.position];
+            if (k < 0)
+                throw ProgramError(QStringLiteral("Printing"),
+                    QStringLiteral("The printout sets %1, not one of its columns.").arg(columns().at(c.position)));
+            const int p = j * width + k;
+            bind(p, from, &c);
+            m_stamp[size_t(p)] = m_runs;
+            m_current.push_back(p);
+        }
+        for (int p : m_previous[size_t(j)])
+            if (m_stamp[size_t(p)] != m_runs) {
+                bind(p, defaults, base[size_t(p % width)]);
+                m_stamp[size_t(p)] = -1;
+            }
+        m_previous[size_t(j)].swap(m_current);
+    }
+
+    void run() { m_insert.runAgain(); }
+
+private:
+    static QString statement(const QString& table, const QList<int>& used, int rows)
+    {
+        QStringList names;
+        for (int i : used)
+            names.append(columns().at(i));
+        const QString one = QLatin1Char('(') + QStringList(used.size(), QStringLiteral("?")).join(QLatin1Char(','))
+            + QLatin1Char(')');
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(table, names.join(QStringLiteral(", ")), QStringList(rows, one).join(QLatin1Char(',')));
+    }
+
+    qint64 m_runs = 0;
+    std::vector<std::vector<int>> m_previous; // by place: the placeholders its last row bound
+    std::vector<int> m_current;
+    std::vector<qint64> m_stamp; // by placeholder: the row binding that set it last
+    db::Cursor m_insert;
+};
+
+// Empties the table and writes the rows, each completed with the every-row
+// values it does not set itself: the rows of a store, or those a source
+// makes one at a time into a store of one row (its columns given).
+class StoreWriter {
+public:
+    struct Rows {
+        const RowStore* store = nullptr;
+        qsizetype count = 0;
+        const QList<int>* columns = nullptr;
+        const PrintJob::RowSource* source = nullptr;
+    };
+
+    static bool write(const QString& connection, Table table, const Rows& rows, const Row* every)
+    {
+        const qsizetype count = rows.source ? rows.count : rows.store->rowCount();
+        if (count == 0)
+            return false;
+        const QString name = tableName(table);
+        // The emptying of a closed viewer's rows, still to run, would take the
+        // rows written now: it runs first (unless this fill is part of a larger
+        // write that holds the file, which the emptying would wait for).
+        if (db::checkpointThreadHasWork() && !db::holdsRead(connection))
+            db::waitForCheckpoints();
+        db::Transaction transaction(connection);
+        // The last printout's rows go, their bytes overwritten.
+        db::emptyTablesSecurely(connection, {name});
+
+        // The every-row values, by position, held as the rows' cells are.
+        RowStore defaults;
+        defaults.addRow();
+        if (every)
+            for (const auto& cell : every->cells())
+                defaults.setValue(cell.first, cell.second);
+        // Only the columns that some row writes are bound: the others stay
+        // Null either way, and a long printout binds a few columns of all.
+        std::vector<bool> written(kColumnCount, false);
+        if (rows.source) {
+            for (int p : *rows.columns)
+                if (p >= 0 && p < kColumnCount)
+                    written[size_t(p)] = true;
+        } else {
+            for (const RowStore::Cell& c : rows.store->m_cells)
+                written[c.position] = true;
+        }
+        for (const RowStore::Cell& c : defaults.m_cells)
+            written[c.position] = true;
+        QList<int> used;
+        for (int i = 0; i < kColumnCount; ++i)
+            if (written[size_t(i)])
+                used.append(i);
+        if (used.isEmpty())
+            used.append(0);
+        std::vector<int> slot(kColumnCount, -1); // position -> placeholder within a row
+        for (int k = 0; k < used.size(); ++k)
+            slot[size_t(used.at(k))] = k;
+        const int width = int(used.size());
+
+        // The every-row values, bound once per row of a statement.
+        std::vector<const RowStore::Cell*> base(size_t(width), nullptr); // by placeholder
+        for (const RowStore::Cell& c : std::as_const(defaults.m_cells))
+            base[size_t(slot[c.position])] = &c;
+
+        // A statement writes several rows at once (the engine's work per
+        // statement run is then shared by them): the rows of a printout go
+        // through one such statement and, for the last few, one of as many
+        // rows as are left.
+        const qsizetype perStatement = std::clamp<qsizetype>(kMaxParameters / width, 1, kMaxRowsPerStatement);
+        qsizetype r = 0;
+        RowStore made; // the rows a source makes for a statement
+        while (r < count) {
+            const qsizetype n = std::min(perStatement, count - r);
+            Batch batch(connection, name, used, int(n));
+            for (int k = 0; k < width; ++k)
+                for (int j = 0; j < n; ++j)
+                    batch.bind(j * width + k, defaults, base[size_t(k)]);
+            // Whole statements while n rows are left.
+            for (; count - r >= n; r += n) {
+                const RowStore* from = rows.store;
+                qsizetype first = r;
+                if (rows.source) {
+                    // The statement's rows made together: their texts lie
+                    // in the made rows until it has run.
+                    made.clear();
+                    for (qsizetype j = 0; j < n; ++j) {
+                        made.addRow();
+                        (*rows.source)(r + j, made);
+                    }
+                    from = &made;
+                    first = 0;
+                }
+                for (int j = 0; j < n; ++j)
+                    batch.bindRow(j, *from, first + j, slot, width, defaults, base);
+                batch.run();
+            }
+        }
+        transaction.commit();
+        return true;
+    }
+};
+
 bool fill(const QString& connection, Table table, const QList<Row>& rows)
 {
-    return fillRows(connection, table, rows, nullptr);
+    RowStore store;
+    for (const Row& row : rows)
+        store.append(row);
+    return StoreWriter::write(connection, table, {&store}, nullptr);
 }
 
 PrintJob::PrintJob(const QString& connection, Table table) : m_connection(connection), m_table(table) {}
@@ -292,20 +539,59 @@ void PrintJob::setEveryRow(const QString& column, const QVariant& value)
     m_every.set(column, value);
 }
 
+void PrintJob::flush() const
+{
+    if (!m_hasPending)
+        return;
+    m_store.append(m_pending);
+    m_pending = Row();
+    m_hasPending = false;
+}
+
 Row& PrintJob::addRow()
 {
-    m_rows.append(Row());
-    return m_rows.last();
+    if (m_source)
+        throw ProgramError(kSource, QStringLiteral("A printout with rows made cannot take rows added."));
+    flush();
+    m_hasPending = true;
+    return m_pending;
+}
+
+void PrintJob::setRows(qsizetype count, const QList<int>& columns, RowSource source)
+{
+    if (rowCount() > 0)
+        throw ProgramError(kSource, QStringLiteral("A printout with rows added cannot take rows made."));
+    m_sourceCount = count;
+    m_sourceColumns = columns;
+    m_source = std::move(source);
+}
+
+int PrintJob::rowCount() const
+{
+    if (m_source)
+        return int(m_sourceCount);
+    return int(m_store.rowCount()) + (m_hasPending ? 1 : 0);
 }
 
 QList<Row> PrintJob::finishedRows() const
 {
+    flush();
     QList<Row> out;
-    out.reserve(m_rows.size());
-    for (const Row& r : m_rows) {
-        Row finished = r;
+    const qsizetype count = rowCount();
+    out.reserve(count);
+    RowStore made;
+    for (qsizetype r = 0; r < count; ++r) {
+        Row finished;
+        if (m_source) {
+            made.clear();
+            made.addRow();
+            m_source(r, made);
+            finished = made.row(0);
+        } else {
+            finished = m_store.row(r);
+        }
         for (const auto& every : m_every.cells())
-            if (!every.second.isNull() && r.at(every.first).isNull())
+            if (!every.second.isNull() && finished.at(every.first).isNull())
                 finished.setAt(every.first, every.second);
         out.append(std::move(finished));
     }
@@ -314,8 +600,11 @@ QList<Row> PrintJob::finishedRows() const
 
 bool PrintJob::write() const
 {
-    // As fill(finishedRows()), without copying the rows.
-    return fillRows(m_connection, m_table, m_rows, &m_every);
+    flush();
+    StoreWriter::Rows rows{&m_store};
+    if (m_source)
+        rows = {nullptr, m_sourceCount, &m_sourceColumns, &m_source};
+    return StoreWriter::write(m_connection, m_table, rows, &m_every);
 }
 
 int maxPositionalColumns(int captionOffset)

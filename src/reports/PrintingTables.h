@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <utility>
 
 namespace printing {
@@ -84,6 +85,51 @@ struct CompanyBlock {
 CompanyBlock readCompanyBlock(CompanyBlockStyle style = CompanyBlockStyle::Standard,
     const QString& connection = db::CompanyDatabase);
 
+// The rows of a printout, held compactly: each row the cells it sets, a
+// number as a double, a text in UTF-8 (as the engine stores it), any other
+// value as it is. The rows are written several to a statement, the engine
+// reading the texts where they lie.
+class RowStore {
+public:
+    // Starts a row; the cells set after it are its own.
+    void addRow();
+    // A cell of the last row; a later value of the same column wins. A value
+    // as Row takes it (a date as its "yyyy-MM-dd" text); Null sets nothing.
+    void setText(int position, const QString& text);
+    void setNumber(int position, double value);
+    void setValue(int position, const QVariant& value);
+    // A row of its own, added.
+    void append(const Row& row);
+
+    // Empties the store, keeping its room.
+    void clear();
+    qsizetype rowCount() const { return m_rowStarts.size(); }
+    bool isEmpty() const { return m_rowStarts.isEmpty(); }
+    // The row as a Row (its cells in position order).
+    Row row(qsizetype r) const;
+
+private:
+    friend class StoreWriter;
+    friend class Batch;
+    enum class Kind : quint8 { Text, Number, Variant };
+    struct Cell {
+        quint8 position;
+        Kind kind;
+        quint32 length; // of a text
+        union {
+            double number;
+            qint64 at; // a text's offset in m_texts, a value's index in m_variants
+        };
+    };
+    void add(Cell cell);
+    // Lists that grow in place (a million rows are copied into a larger
+    // block otherwise).
+    QList<Cell> m_cells;
+    QList<qsizetype> m_rowStarts; // the index of each row's first cell
+    QByteArray m_texts;
+    QList<QVariant> m_variants;
+};
+
 // Empties the table and writes the rows, in one transaction on the connection.
 // With no rows nothing happens and false is returned: the table keeps the last
 // print's rows and no report is to be shown. A failure rolls back and throws
@@ -102,9 +148,17 @@ public:
     // A value written into every row; a row's own value of the column wins.
     void setEveryRow(const QString& column, const QVariant& value);
 
+    // A row to set. It joins the job's rows when the next row is begun or the
+    // rows are read or written: set a row before beginning the next.
     Row& addRow();
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
-    const QList<Row>& rows() const { return m_rows; }
+    // The road of long printouts: the rows made as they are written, a
+    // statement's rows at a time, by a function that sets row r's cells (by
+    // position) into the row it is given; none is kept beyond its statement. The columns are those the function may
+    // set. A job has either these rows or rows added.
+    using RowSource = std::function<void(qsizetype r, RowStore& row)>;
+    void setRows(qsizetype count, const QList<int>& columns, RowSource source);
+
+    int rowCount() const;
 
     // The rows with the every-row values, as they are written.
     QList<Row> finishedRows() const;
@@ -112,10 +166,17 @@ public:
     bool write() const;
 
 private:
+    void flush() const;
+
     QString m_connection;
     Table m_table;
     Row m_every;
-    QList<Row> m_rows;
+    mutable RowStore m_store;
+    mutable Row m_pending; // the row addRow gave, not yet in the store
+    mutable bool m_hasPending = false;
+    qsizetype m_sourceCount = 0;
+    QList<int> m_sourceColumns;
+    RowSource m_source;
 };
 
 // The positional writers of lists whose columns vary. List column i (from 1,

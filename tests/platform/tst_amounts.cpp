@@ -34,6 +34,24 @@ private slots:
             QCOMPARE(rounding::formatPlain(value, decimals), QString::number(r, 'f', decimals));
         }
     }
+    // The grouped text is the formatter's text with a comma between each
+    // three digits of the whole part.
+    void groupedText_data() { plainText_data(); }
+    void groupedText()
+    {
+        QFETCH(double, value);
+        for (int decimals = 0; decimals <= 8; ++decimals) {
+            double r = rounding::roundHalfAway(value, decimals);
+            if (r == 0)
+                r = 0;
+            QString expected = QString::number(r, 'f', decimals);
+            const int sign = expected.startsWith(QLatin1Char('-')) ? 1 : 0;
+            const qsizetype dot = expected.indexOf(QLatin1Char('.'));
+            for (qsizetype i = (dot < 0 ? expected.size() : dot) - 3; i > sign; i -= 3)
+                expected.insert(i, QLatin1Char(','));
+            QCOMPARE(rounding::formatGrouped(value, decimals), expected);
+        }
+    }
     void readAmount_data()
     {
         QTest::addColumn<QString>("text");

@@ -7,6 +7,8 @@
 #include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
+#include "platform/Amounts.h"
+#include "platform/report/Format.h"
 #include "platform/report/LayoutLoader.h"
 #include "reports/PrintingTables.h"
 #include "reports/ReportLibrary.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QSqlRecord>
 #include <QtTest>
+#include <cmath>
 
 using namespace printing;
 
@@ -47,6 +50,9 @@ private slots:
     void everyRowCarriesHeadingAndBlock();
     void orderKey_data();
     void orderKey();
+    void cellNumberReadsAsTheLayouts_data();
+    void cellNumberReadsAsTheLayouts();
+    void madeRowsLandAsAddedRows();
     void positionalWriters_data();
     void positionalWriters();
     void emptyPrintKeepsTheLastPrint();
@@ -157,6 +163,124 @@ void TestPrinting::everyRowCarriesHeadingAndBlock()
         QCOMPARE(q.value(6).toInt(), n);
     }
     QCOMPARE(n, 4);
+}
+
+void TestPrinting::cellNumberReadsAsTheLayouts_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char* t : {"1,234.10", "-2,345.20", "3579.30", "0.1", "17", "-0", "1.", ".5", "1,2,3", "1.2.3", "12a",
+             "", " 5 ", "-", "1e3", "+4", "9007199254740993", "12345678901234567890123456789", "1,000,000.005"})
+        QTest::newRow(t) << QString::fromLatin1(t);
+}
+
+void TestPrinting::cellNumberReadsAsTheLayouts()
+{
+    QFETCH(QString, text);
+    const double expected = report::toNumber(text);
+    const double got = cellNumber(text);
+    QCOMPARE(std::signbit(got), std::signbit(expected));
+    QCOMPARE(got, expected);
+}
+
+// The rows of a long printout, made as they are written (several to a
+// statement), land in the table as the same rows added one by one: the
+// same values of the same kinds, the every-row values where a row sets none.
+void TestPrinting::madeRowsLandAsAddedRows()
+{
+    testing::TempCompany company;
+    writeCompany();
+    // More rows than one statement takes, and a few over.
+    const int count = 157;
+    const auto amount = [](int i) { return i % 2 ? 1234.10 : 2345.20; };
+    const auto text = [](int i) {
+        switch (i % 4) {
+        case 0: return QStringLiteral("Śrī Gaṇeśa Traders");
+        case 1: return QString();
+        case 2: return QStringLiteral("1,234.10");
+        default: return QStringLiteral("Cash");
+        }
+    };
+    const auto start = [](PrintJob& job) {
+        job.setHeading(QStringLiteral("DAY BOOK FROM 01-04-2024 TO 31-03-2025"));
+        job.setCompanyBlock(readCompanyBlock());
+        job.setEveryRow(QStringLiteral("T11"), QStringLiteral("3,579.30"));
+    };
+    const auto table = [] {
+        QStringList rows;
+        QStringList cells;
+        for (const QString& c : columns())
+            cells << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(c);
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(cells.join(QStringLiteral(" || '|' || "))));
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows;
+    };
+
+    PrintJob added;
+    start(added);
+    for (int i = 0; i < count; ++i) {
+        Row& r = added.addRow();
+        r.set(QStringLiteral("N1"), double(i + 1)).set(QStringLiteral("T3"), text(i));
+        r.set(i % 2 ? QStringLiteral("N2") : QStringLiteral("N3"), amount(i));
+        if (i % 3 == 0)
+            r.set(QStringLiteral("T1"), QStringLiteral("0%1-04-2024").arg(i % 9 + 1));
+        if (i % 5 == 0)
+            r.set(QStringLiteral("T11"), QStringLiteral("own"));
+        if (i % 7 == 0)
+            r.set(QStringLiteral("N4"), i);
+    }
+    QVERIFY(added.write());
+    const QStringList expected = table();
+    QCOMPARE(expected.size(), count);
+
+    PrintJob made;
+    start(made);
+    const int n1 = position(QStringLiteral("N1")), t3 = position(QStringLiteral("T3")),
+              n2 = position(QStringLiteral("N2")), n3 = position(QStringLiteral("N3")),
+              t1 = position(QStringLiteral("T1")), t11 = position(QStringLiteral("T11")),
+              n4 = position(QStringLiteral("N4"));
+    made.setRows(count, {n1, t3, n2, n3, t1, t11, n4}, [=](qsizetype i, RowStore& r) {
+        r.setNumber(n1, double(i + 1));
+        r.setText(t3, text(int(i)));
+        r.setNumber(i % 2 ? n2 : n3, amount(int(i)));
+        if (i % 3 == 0)
+            r.setText(t1, QStringLiteral("0%1-04-2024").arg(i % 9 + 1));
+        if (i % 5 == 0)
+            r.setText(t11, QStringLiteral("own"));
+        if (i % 7 == 0)
+            r.setValue(n4, int(i));
+    });
+    QCOMPARE(made.rowCount(), count);
+    QVERIFY(made.write());
+    QCOMPARE(table(), expected);
+    // The same rows as a list of finished rows.
+    const QList<Row> a = added.finishedRows();
+    const QList<Row> m = made.finishedRows();
+    QCOMPARE(m.size(), a.size());
+    for (int i = 0; i < a.size(); ++i)
+        for (int p = 0; p < kColumnCount; ++p)
+            QCOMPARE(m.at(i).at(p), a.at(i).at(p));
+
+    // The values themselves: inexact amounts as stored numbers, texts as
+    // given (an empty text is a text), the every-row value where none is set.
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT N2, N3, T3, typeof(T3), T11, C1, T16 FROM Printing WHERE rowid IN "
+                       "(SELECT rowid FROM Printing ORDER BY rowid LIMIT 2 OFFSET 1)"));
+    QVERIFY(q.next()); // the second row: 1234.10, an empty text
+    QCOMPARE(q.value(0).toDouble(), 1234.10);
+    QVERIFY(q.value(1).isNull());
+    QCOMPARE(q.value(3).toString(), QStringLiteral("text"));
+    QCOMPARE(q.value(2).toString(), QString());
+    QCOMPARE(q.value(4).toString(), QStringLiteral("3,579.30"));
+    QCOMPARE(q.value(5).toString(), QStringLiteral("Acme Finance"));
+    QVERIFY(q.next()); // the third: 2345.20
+    QCOMPARE(q.value(1).toDouble(), 2345.20);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("1,234.10"));
+    QCOMPARE(amounts::Paise(q.value(1).toDouble() + 1234.10), amounts::Paise(3579.30));
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T3 FROM Printing WHERE rowid = "
+                                                            "(SELECT MIN(rowid) FROM Printing)")).toString(),
+        QStringLiteral("Śrī Gaṇeśa Traders"));
 }
 
 void TestPrinting::orderKey_data()

@@ -275,27 +275,51 @@ printing::PrintJob CashBookPrint(const Rows& rows, const QString& opBal, const Q
             + dates::text(from) + QStringLiteral(" To ") + dates::text(to));
     job.setEveryRow(QStringLiteral("T8"), QStringLiteral("Op. Bal. = ") + opBal + QLatin1Char(' ') + dc);
     job.setCompanyBlock(printing::readCompanyBlock());
+    using printing::position;
+    const int fromDateAt = position(QStringLiteral("FromDate"));
+    const int n1 = position(QStringLiteral("N1"));
+    const int t2 = position(QStringLiteral("T2"));
+    const int t3 = position(QStringLiteral("T3"));
+    const int n2 = position(QStringLiteral("N2"));
+    const int n3 = position(QStringLiteral("N3"));
+    const int t4 = position(QStringLiteral("T4"));
+    const int t6 = position(QStringLiteral("T6"));
+    const int n4 = position(QStringLiteral("N4"));
+    const int n5 = position(QStringLiteral("N5"));
+    const int t11 = position(QStringLiteral("T11"));
+    const int n6 = position(QStringLiteral("N6"));
+    const int n7 = position(QStringLiteral("N7"));
+    // A row without a date keeps the date above: each row's stored date.
+    QStringList fromDates;
+    fromDates.reserve(rows.size());
+    QString dateText;
     QString fromDate;
     for (const QStringList& r : rows) {
-        printing::Row& p = job.addRow();
-        if (!r[CbDate].isEmpty())
-            fromDate = QDate::fromString(r[CbDate], dates::kFormat).toString(Qt::ISODate);
-        if (!fromDate.isEmpty())
-            p.set(QStringLiteral("FromDate"), fromDate);
-        p.set(QStringLiteral("N1"), printing::cellNumber(r[CbKey]));
-        p.set(QStringLiteral("T2"), r[CbType]);
-        p.set(QStringLiteral("T3"), r[CbName]);
-        p.set(QStringLiteral("N2"), printing::cellNumber(r[CbReceipt]));
-        p.set(QStringLiteral("N3"), printing::cellNumber(r[CbPayment]));
-        p.set(QStringLiteral("T4"), r[CbBalance]);
-        if (!r[CbNarration].isEmpty())
-            p.set(QStringLiteral("T6"), QStringLiteral("        (") + r[CbNarration] + QLatin1Char(')'));
-        p.set(QStringLiteral("N4"), printing::cellNumber(r[CbDayOpenDr]));
-        p.set(QStringLiteral("N5"), printing::cellNumber(r[CbDayOpenCr]));
-        p.set(QStringLiteral("T11"), r[CbDayOpen]);
-        p.set(QStringLiteral("N6"), printing::cellNumber(r[CbDayCloseDr]));
-        p.set(QStringLiteral("N7"), printing::cellNumber(r[CbDayCloseCr]));
+        if (!r[CbDate].isEmpty() && r[CbDate] != dateText) {
+            dateText = r[CbDate];
+            fromDate = QDate::fromString(dateText, dates::kFormat).toString(Qt::ISODate);
+        }
+        fromDates.append(fromDate);
     }
+    job.setRows(rows.size(), {fromDateAt, n1, t2, t3, n2, n3, t4, t6, n4, n5, t11, n6, n7},
+        [=](qsizetype at, printing::RowStore& p) {
+            const QStringList& r = rows.at(at);
+            if (!fromDates.at(at).isEmpty())
+                p.setText(fromDateAt, fromDates.at(at));
+            p.setNumber(n1, printing::cellNumber(r[CbKey]));
+            p.setText(t2, r[CbType]);
+            p.setText(t3, r[CbName]);
+            p.setNumber(n2, printing::cellNumber(r[CbReceipt]));
+            p.setNumber(n3, printing::cellNumber(r[CbPayment]));
+            p.setText(t4, r[CbBalance]);
+            if (!r[CbNarration].isEmpty())
+                p.setText(t6, QStringLiteral("        (") + r[CbNarration] + QLatin1Char(')'));
+            p.setNumber(n4, printing::cellNumber(r[CbDayOpenDr]));
+            p.setNumber(n5, printing::cellNumber(r[CbDayOpenCr]));
+            p.setText(t11, r[CbDayOpen]);
+            p.setNumber(n6, printing::cellNumber(r[CbDayCloseDr]));
+            p.setNumber(n7, printing::cellNumber(r[CbDayCloseCr]));
+        });
     return job;
 }
 

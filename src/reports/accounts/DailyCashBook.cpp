@@ -524,28 +524,39 @@ printing::PrintJob DailyCashBookPrint(const Rows& rows, const QDate& from, const
         QStringLiteral("DAY BOOK FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
     // T1 to T9, positions 2 to 10, in the order of the columns shown.
-    const int t1 = printing::position(QStringLiteral("T1"));
-    for (const QStringList& r : rows) {
-        printing::Row& p = job.addRow();
+    using printing::position;
+    const int t1 = position(QStringLiteral("T1"));
+    const int t12 = position(QStringLiteral("T12"));
+    const int t15 = position(QStringLiteral("T15"));
+    const int m2 = position(QStringLiteral("M2"));
+    const int m3 = position(QStringLiteral("M3"));
+    const int m6 = position(QStringLiteral("M6"));
+    const int m7 = position(QStringLiteral("M7"));
+    QList<int> written;
+    for (int c = DcRName; c <= DcPAmount; ++c)
+        written.append(t1 + c - DcRName);
+    written << t12 << t15 << m2 << m3 << m6 << m7;
+    job.setRows(rows.size(), written, [=](qsizetype at, printing::RowStore& p) {
+        const QStringList& r = rows.at(at);
         for (int c = DcRName; c <= DcPAmount; ++c)
-            p.setAt(t1 + c - DcRName, r[c]);
+            p.setText(t1 + c - DcRName, r[c]);
         if (billNo) {
             if (!r[DcPBill].isEmpty())
-                p.set(QStringLiteral("T12"), r[DcPBill]);
+                p.setText(t12, r[DcPBill]);
             if (!r[DcRBill].isEmpty())
-                p.set(QStringLiteral("T15"), r[DcRBill]);
+                p.setText(t15, r[DcRBill]);
         }
         if (itemDetails) {
             if (!r[DcRItems].isEmpty()) {
-                p.set(QStringLiteral("M2"), r[DcRItems]);
-                p.set(QStringLiteral("M3"), r[DcRDetails]);
+                p.setText(m2, r[DcRItems]);
+                p.setText(m3, r[DcRDetails]);
             }
             if (!r[DcPItems].isEmpty()) {
-                p.set(QStringLiteral("M6"), r[DcPItems]);
-                p.set(QStringLiteral("M7"), r[DcPDetails]);
+                p.setText(m6, r[DcPItems]);
+                p.setText(m7, r[DcPDetails]);
             }
         }
-    }
+    });
     return job;
 }
 

@@ -92,6 +92,23 @@ QList<Column> DayBookColumns()
     };
 }
 
+void SetVoucherLineRows(printing::PrintJob& job, const LineRows& rows, const QList<std::pair<int, const char*>>& cells)
+{
+    // Only the cells printed are made, each as its row is written.
+    const int n1 = printing::position(QStringLiteral("N1"));
+    QList<std::pair<int, int>> at; // list cell, column
+    QList<int> written{n1};
+    for (const auto& [cell, column] : cells) {
+        at.append({cell, printing::position(QLatin1String(column))});
+        written.append(at.constLast().second);
+    }
+    job.setRows(rows.size(), written, [=](qsizetype r, printing::RowStore& p) {
+        p.setNumber(n1, printing::cellNumber(rows.cell(r, 0)));
+        for (const auto& [cell, column] : at)
+            p.setText(column, rows.cell(r, cell));
+    });
+}
+
 printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const QDate& to, const QString& totalDr,
     const QString& totalCr)
 {
@@ -100,16 +117,7 @@ printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const Q
     job.setEveryRow(QStringLiteral("T11"), totalDr);
     job.setEveryRow(QStringLiteral("T12"), totalCr);
     job.setCompanyBlock(printing::readCompanyBlock());
-    for (const QStringList& r : rows) {
-        printing::Row& p = job.addRow();
-        p.set(QStringLiteral("N1"), printing::cellNumber(r.value(0)));
-        p.set(QStringLiteral("T1"), r.value(1));
-        p.set(QStringLiteral("T2"), r.value(2));
-        p.set(QStringLiteral("T3"), r.value(4));
-        p.set(QStringLiteral("T4"), r.value(5));
-        p.set(QStringLiteral("T5"), r.value(6));
-        p.set(QStringLiteral("T6"), r.value(7));
-    }
+    SetVoucherLineRows(job, rows, {{1, "T1"}, {2, "T2"}, {4, "T3"}, {5, "T4"}, {6, "T5"}, {7, "T6"}});
     return job;
 }
 

@@ -34,6 +34,11 @@ struct DayBookSearch {
 LineList BuildDayBook(const DayBookSearch& search);
 QList<Column> DayBookColumns();
 
+// The rows of a printout of voucher lines, made as they are written: N1 the
+// list's first cell (the VoucherID) as a number, and each list cell given
+// (by its index) in the column named with it.
+void SetVoucherLineRows(printing::PrintJob& job, const LineRows& rows, const QList<std::pair<int, const char*>>& cells);
+
 // The rows of report 9: one per list row, the dates of the build in T16 and
 // T17, the totals in T11 and T12, the company block read once.
 printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const QDate& to, const QString& totalDr,

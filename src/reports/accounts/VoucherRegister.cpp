@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
+#include "reports/accounts/DayBook.h"
 
 namespace accountreports {
 
@@ -64,21 +65,15 @@ printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& tit
     printing::PrintJob job;
     job.setHeading(title + QStringLiteral(" FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
+    SetVoucherLineRows(job, rows, {{1, "T1"}, {2, "T3"}, {3, "T4"}, {4, "T5"}, {5, "T6"}});
     // The totals add the amounts as the rows show them, in whole paise.
     qint64 debit = 0, credit = 0;
     const auto paise = [](QString cell) {
         return amounts::Paise(amounts::ReadAmount(cell.remove(QLatin1Char(',')), amounts::Sign::Any).value_or(0.0));
     };
-    for (const QStringList& r : rows) {
-        printing::Row& p = job.addRow();
-        p.set(QStringLiteral("N1"), printing::cellNumber(r.value(0)));
-        p.set(QStringLiteral("T1"), r.value(1));
-        p.set(QStringLiteral("T3"), r.value(2));
-        p.set(QStringLiteral("T4"), r.value(3));
-        p.set(QStringLiteral("T5"), r.value(4));
-        p.set(QStringLiteral("T6"), r.value(5));
-        debit += paise(r.value(3));
-        credit += paise(r.value(4));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        debit += paise(rows.cell(r, 3));
+        credit += paise(rows.cell(r, 4));
     }
     job.setEveryRow(QStringLiteral("T7"), rounding::formatGrouped(double(debit) / 100.0));
     job.setEveryRow(QStringLiteral("T8"), rounding::formatGrouped(double(credit) / 100.0));
