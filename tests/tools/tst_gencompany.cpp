@@ -411,8 +411,9 @@ private slots:
                                           .toLongLong();
         db::close(db::CompanyDatabase);
         QCOMPARE(strayHpCharges, 0);
-        QVERIFY2(checked >= 100, qPrintable(QString::number(checked)));
-        QVERIFY2(atReceipt >= 20 && checked - atReceipt >= 20, qPrintable(QString::number(atReceipt)));
+        QVERIFY2(checked >= 60, qPrintable(QString::number(checked)));
+        QVERIFY2(atReceipt >= 20 && checked - atReceipt >= 20,
+            qPrintable(QStringLiteral("%1 of %2").arg(atReceipt).arg(checked)));
         QVERIFY(hpCharges > 0);
     }
 

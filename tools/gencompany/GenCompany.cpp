@@ -72,7 +72,7 @@ constexpr double kEffectiveRateShare = 0.15;
 // opening entries, those entered from it book the hire charges by 'HP
 // Charges' vouchers as they are received, as the case and receipt windows do
 // under each setting of the option.
-const QDate kHireChargesAtReceiptFrom(2024, 10, 1);
+const QDate kHireChargesAtReceiptFrom(2024, 7, 1);
 
 struct Group {
     qint64 id;
