@@ -98,6 +98,21 @@ private:
         return e;
     }
 
+    // The fixture's case without an advance, for a new hirer of its own.
+    cases::CaseRecord ownHirersCase(qint64 party, const QString& name, const QString& caseNo)
+    {
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                           "VALUES (?, ?, 16, 0, 'D')"),
+            {party, name});
+        cases::CaseRecord r = casefix::fullCase();
+        r.caseNo = caseNo;
+        r.accountId = party;
+        r.accountName = name;
+        r.advanceReceipt = 0;
+        return r;
+    }
+
     // What account 26 stands at, credit positive.
     double hireChargesAccount()
     {
@@ -308,15 +323,7 @@ private slots:
         QFETCH(QString, receiptBased);
         casefix::setReceiptBased(receiptBased);
         const qint64 party = 5010;
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
-                           "VALUES (?, 'Kamla Devi', 16, 0, 'D')"),
-            {party});
-        cases::CaseRecord r = casefix::fullCase();
-        r.caseNo = QStringLiteral("14C");
-        r.accountId = party;
-        r.accountName = QStringLiteral("Kamla Devi");
-        r.advanceReceipt = 0;
+        cases::CaseRecord r = ownHirersCase(party, QStringLiteral("Kamla Devi"), QStringLiteral("14C"));
         const qint64 id = cases::SaveNewCase(r).voucherId;
         SaveReceipt(entryFor(id, r.caseNo, party, r.accountName, 330));
         for (const QDate& date : {QDate(2024, 5, 10), QDate(2024, 8, 31), QDate(2024, 9, 1), QDate(2025, 1, 1)}) {
@@ -346,16 +353,8 @@ private slots:
         QFETCH(QString, method);
         casefix::setReceiptBased(receiptBased);
         const qint64 party = 5011;
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
-                           "VALUES (?, 'Mohan Lal', 16, 0, 'D')"),
-            {party});
-        cases::CaseRecord r = casefix::fullCase();
-        r.caseNo = QStringLiteral("15D");
-        r.accountId = party;
-        r.accountName = QStringLiteral("Mohan Lal");
+        cases::CaseRecord r = ownHirersCase(party, QStringLiteral("Mohan Lal"), QStringLiteral("15D"));
         r.advance = false;
-        r.advanceReceipt = 0;
         cases::PlanBoxes typed;
         typed.loanAmount = 191500;
         typed.installments = 18;

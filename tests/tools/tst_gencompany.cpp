@@ -33,6 +33,15 @@ gencompany::Options tiny()
     return o;
 }
 
+// A small company of 200 cases.
+gencompany::Options small()
+{
+    gencompany::Options o;
+    o.cases = 200;
+    o.tranRows = 20000;
+    return o;
+}
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -273,10 +282,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("small.db"));
-        gencompany::Options o;
-        o.cases = 200;
-        o.tranRows = 20000;
-        QVERIFY(gencompany::generate(o, file));
+        QVERIFY(gencompany::generate(small(), file));
         const QString c = QStringLiteral("probe");
         db::open(c, file);
         QSqlQuery cs = db::exec(c,
@@ -361,10 +367,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("small.db"));
-        gencompany::Options o;
-        o.cases = 200;
-        o.tranRows = 20000;
-        QVERIFY(gencompany::generate(o, file));
+        QVERIFY(gencompany::generate(small(), file));
         db::open(db::CompanyDatabase, file);
         const QDate yearEnd(2025, 3, 31);
         QSqlQuery cs = db::exec(db::CompanyDatabase,
