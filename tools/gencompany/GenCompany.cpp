@@ -6,7 +6,7 @@
 // out by the case window's own plan calculation, flat or, for a share of the
 // cases, at the effective rate) and their side tables (post-dated cheques, papers, attachments), installment receipts
 // with their Receipt rows (and their 'HP Charges' vouchers for the cases
-// entered once the company books hire charges at receipt), overdue-charge expense
+// entered while the company booked hire charges at receipt), overdue-charge expense
 // vouchers, about a thousand items with their groups, units and opening stock,
 // purchase and purchase-return bills with purchase types, bill sundries and
 // VAT rows (saved through the purchase bill's own save routine), and
@@ -67,12 +67,13 @@ const QString kSessionName = QStringLiteral("2024-2025");
 const QString kCity = QStringLiteral("Jaipur");
 // The share of the cases whose plan takes the effective rate ("IRR").
 constexpr double kEffectiveRateShare = 0.15;
-// The company turned to booking hire charges at receipt on this day: the
-// cases entered before it credit their hire charges and deposit in their
-// opening entries, those entered from it book the hire charges by 'HP
-// Charges' vouchers as they are received, as the case and receipt windows do
-// under each setting of the option.
-const QDate kHireChargesAtReceiptFrom(2024, 7, 1);
+// The company booked hire charges at receipt until this day and in the
+// opening entries from it (the option as it stands now): the cases entered
+// before it book their hire charges by 'HP Charges' vouchers as they are
+// received, those entered from it credit their hire charges and deposit in
+// their opening entries, as the case and receipt windows do under each
+// setting of the option.
+const QDate kHireChargesAtEntryFrom(2024, 10, 1);
 
 struct Group {
     qint64 id;
@@ -451,7 +452,7 @@ struct Generator {
             c.fileCharges = rng.chance(0.5) ? rng.between(1, 3) * 500 * 100 : 0;
             c.insurance = rng.chance(0.3) ? rng.between(10, 50) * 100 * 100 : 0;
             c.effectiveRate = rng.chance(kEffectiveRateShare);
-            c.hireChargesAtReceipt = c.date >= kHireChargesAtReceiptFrom;
+            c.hireChargesAtReceipt = c.date < kHireChargesAtEntryFrom;
             planInstallments(c, n, nextInstallment);
             cases.push_back(std::move(c));
             Event e;
@@ -810,8 +811,6 @@ void write(Generator& g)
     // The items are valued at their purchase price, the rate of their
     // opening stock value.
     db::exec(kConn, QStringLiteral("UPDATE Options SET ItemValuationMethod = 'PurchasePrice'"));
-    // Hire charges are booked at receipt since kHireChargesAtReceiptFrom.
-    db::exec(kConn, QStringLiteral("UPDATE Options SET PrintCompanyName = 'Y'"));
 
     // Item masters with their opening stock, purchase types and bill sundries.
     Insert itemGroup(QStringLiteral("ItemGroup"), cols("ItemGroupID ItemGroupName PrimaryGroup UnderGroupID UnderGroup Tag"));
