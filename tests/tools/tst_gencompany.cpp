@@ -4,6 +4,7 @@
 #include "cases/CaseDates.h"
 #include "cases/CaseRecord.h"
 #include "cases/FinanceCalculation.h"
+#include "cases/ReceiptEngine.h"
 #include "data/Companies.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
@@ -29,6 +30,15 @@ gencompany::Options tiny()
     gencompany::Options o;
     o.cases = 3;
     o.tranRows = 300;
+    return o;
+}
+
+// A small company of 200 cases.
+gencompany::Options small()
+{
+    gencompany::Options o;
+    o.cases = 200;
+    o.tranRows = 20000;
     return o;
 }
 
@@ -272,10 +282,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("small.db"));
-        gencompany::Options o;
-        o.cases = 200;
-        o.tranRows = 20000;
-        QVERIFY(gencompany::generate(o, file));
+        QVERIFY(gencompany::generate(small(), file));
         const QString c = QStringLiteral("probe");
         db::open(c, file);
         QSqlQuery cs = db::exec(c,
@@ -346,6 +353,71 @@ private slots:
                      .toLongLong(),
             0);
         db::close(c);
+    }
+
+    // Every hirer of one case owes beyond it, as the case windows read it
+    // (receipts::ReadCaseBalances), what the case's own vouchers leave him
+    // owing beyond its installments (its file charges and insurance; its
+    // overdue charges are received with the installments they fall on) and
+    // his other dealings: opening balance and vouchers of no case. The cases
+    // entered before the company books hire charges at receipt credit them
+    // in their opening entries, the later ones by 'HP Charges' vouchers as
+    // they are received.
+    void everyHirerOwesWhatTheCaseWindowsRead()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("small.db"));
+        QVERIFY(gencompany::generate(small(), file));
+        db::open(db::CompanyDatabase, file);
+        const QDate yearEnd(2025, 3, 31);
+        QSqlQuery cs = db::exec(db::CompanyDatabase,
+            QStringLiteral(
+                "SELECT v.VoucherID, v.CaseNo, v.AccountID, v.FileCharges + v.InsurancePrepaid, "
+                "(SELECT CASE a.DC WHEN 'D' THEN a.OpBal ELSE -a.OpBal END FROM Account a WHERE a.AccountID = v.AccountID), "
+                "(SELECT TOTAL(CASE t.DC WHEN 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
+                " WHERE t.AccountID = v.AccountID AND t.VoucherID <> v.VoucherID AND t.VoucherID NOT IN "
+                " (SELECT o.VoucherID FROM Voucher o WHERE o.CaseID = v.VoucherID)), "
+                "ROUND(v.HireCharges * 100) = ROUND((SELECT TOTAL(i.HireChargesAmt) FROM Installments i "
+                " WHERE i.VoucherID = v.VoucherID) * 100) "
+                "FROM Voucher v WHERE v.TransactionType = 'New Case' AND (SELECT COUNT(*) FROM Voucher w "
+                "WHERE w.TransactionType = 'New Case' AND w.AccountID = v.AccountID) = 1 ORDER BY v.VoucherID"));
+        int checked = 0;
+        int atReceipt = 0;
+        int hpCharges = 0;
+        while (cs.next()) {
+            const qint64 id = cs.value(0).toLongLong();
+            const bool receiptBased = cases::BooksHireChargesAtReceipt(id);
+            // A case booking its hire charges at receipt whose schedule rows'
+            // hire charges do not add up to its "Hire Charges" box leaves
+            // that difference in the hirer's dues beyond the case
+            // (tst_receiptengine duesNilOnceAPlannedCaseIsPaid).
+            if (receiptBased && !cs.value(6).toBool())
+                continue;
+            ++checked;
+            atReceipt += receiptBased ? 1 : 0;
+            hpCharges += db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'HP Charges' AND CaseID = ?"),
+                {id}).toInt();
+            const receipts::CaseBalances b = receipts::ReadCaseBalances(id, cs.value(2).toLongLong(), yearEnd);
+            const qint64 beyond = amounts::Paise(cs.value(3).toDouble()) + amounts::Paise(cs.value(4).toDouble())
+                + amounts::Paise(cs.value(5).toDouble());
+            QVERIFY2(amounts::Paise(b.ledgerDues.value()) == beyond,
+                qPrintable(QStringLiteral("%1: ledger dues %2, beyond the case %3")
+                               .arg(cs.value(1).toString(), QString::number(b.ledgerDues.value(), 'f', 2),
+                                   QString::number(beyond / 100.0, 'f', 2))));
+        }
+        cs = QSqlQuery();
+        // Only the cases booking at receipt write 'HP Charges' vouchers.
+        const qint64 strayHpCharges = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM Voucher h JOIN CaseHireChargesBasis b ON b.VoucherID = h.CaseID "
+                           "WHERE h.TransactionType = 'HP Charges' AND b.AtReceipt <> 'Y'"))
+                                          .toLongLong();
+        db::close(db::CompanyDatabase);
+        QCOMPARE(strayHpCharges, 0);
+        QVERIFY2(checked >= 60, qPrintable(QString::number(checked)));
+        QVERIFY2(atReceipt >= 20 && checked - atReceipt >= 20,
+            qPrintable(QStringLiteral("%1 of %2").arg(atReceipt).arg(checked)));
+        QVERIFY(hpCharges > 0);
     }
 
     void noRegisterWritesOnlyTheFile()

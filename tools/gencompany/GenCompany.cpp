@@ -5,7 +5,8 @@
 // tree, hire-purchase cases with their installments (12 to 60 of them, laid
 // out by the case window's own plan calculation, flat or, for a share of the
 // cases, at the effective rate) and their side tables (post-dated cheques, papers, attachments), installment receipts
-// with their 'HP Charges' vouchers and Receipt rows, overdue-charge expense
+// with their Receipt rows (and their 'HP Charges' vouchers for the cases
+// entered while the company booked hire charges at receipt), overdue-charge expense
 // vouchers, about a thousand items with their groups, units and opening stock,
 // purchase and purchase-return bills with purchase types, bill sundries and
 // VAT rows (saved through the purchase bill's own save routine), and
@@ -20,7 +21,9 @@
 #include "GenCompany.h"
 
 #include "cases/CaseDates.h"
+#include "cases/CaseRecord.h"
 #include "cases/FinanceCalculation.h"
+#include "cases/ReceiptEngine.h"
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"
@@ -64,6 +67,13 @@ const QString kSessionName = QStringLiteral("2024-2025");
 const QString kCity = QStringLiteral("Jaipur");
 // The share of the cases whose plan takes the effective rate ("IRR").
 constexpr double kEffectiveRateShare = 0.15;
+// The company booked hire charges at receipt until this day and in the
+// opening entries from it (the option as it stands now): the cases entered
+// before it book their hire charges by 'HP Charges' vouchers as they are
+// received, those entered from it credit their hire charges and deposit in
+// their opening entries, as the case and receipt windows do under each
+// setting of the option.
+const QDate kHireChargesAtEntryFrom(2024, 10, 1);
 
 struct Group {
     qint64 id;
@@ -108,6 +118,7 @@ struct Case {
     qint64 disbursement, hire, contingency, fileCharges, insurance, agreed;
     // The plan as the case window's calculation fills its boxes.
     bool effectiveRate = false; // "IRR", else "Flat"
+    bool hireChargesAtReceipt = false; // entered under the receipt-based option
     double irr = 0, contingencyRate = 0, hireChargesPerInstallment = 0;
     qint64 first = 0, rest = 0;
     QDate firstDue, expiry;
@@ -441,6 +452,7 @@ struct Generator {
             c.fileCharges = rng.chance(0.5) ? rng.between(1, 3) * 500 * 100 : 0;
             c.insurance = rng.chance(0.3) ? rng.between(10, 50) * 100 * 100 : 0;
             c.effectiveRate = rng.chance(kEffectiveRateShare);
+            c.hireChargesAtReceipt = c.date < kHireChargesAtEntryFrom;
             planInstallments(c, n, nextInstallment);
             cases.push_back(std::move(c));
             Event e;
@@ -450,7 +462,8 @@ struct Generator {
             e.caseIndex = i;
             events.push_back(std::move(e));
             const Case& cc = cases.back();
-            plannedTran += 3 + (cc.contingency ? 1 : 0) + (cc.fileCharges ? 1 : 0) + (cc.insurance ? 1 : 0);
+            plannedTran += (cc.hireChargesAtReceipt ? 2 : 3 + (cc.contingency ? 1 : 0)) + (cc.fileCharges ? 1 : 0)
+                + (cc.insurance ? 1 : 0);
         }
 
         // Receipts: regular payers, late payers (some in two parts) and defaulters.
@@ -493,7 +506,9 @@ struct Generator {
                 r.pays.push_back({k, first});
                 r.ledger = charges;
                 events.push_back(std::move(r));
-                plannedTran += 4;
+                // The receipt's pair, and the 'HP Charges' pair of a case
+                // booking its hire charges at receipt.
+                plannedTran += c.hireChargesAtReceipt ? 4 : 2;
                 if (twoParts) {
                     const QDate second = pay.addDays(20);
                     if (second > kYearEnd)
@@ -505,7 +520,8 @@ struct Generator {
                     r2.caseIndex = i;
                     r2.pays.push_back({k, in.amount - first});
                     events.push_back(std::move(r2));
-                    plannedTran += 4; // the 'HP Charges' pair is written only while hire charges are uncovered
+                    // The 'HP Charges' pair is written only while hire charges are uncovered.
+                    plannedTran += c.hireChargesAtReceipt ? 4 : 2;
                     lastPay = second;
                 }
             }
@@ -876,15 +892,24 @@ void write(Generator& g)
             attachment.run({c.voucherId, newCase, c.caseNo, c.party, accountName(g, c.party), QStringLiteral("Insurance"),
                 QStringLiteral("Copy"), QStringLiteral("/docs/%1-insurance.pdf").arg(c.voucherId), kSessionID,
                 kSessionName});
-            tranLine(c.voucherId, date, newCase, c.party, 'D', c.agreed + c.fileCharges + c.insurance);
-            tranLine(c.voucherId, date, newCase, c.bank, 'C', c.disbursement);
-            tranLine(c.voucherId, date, newCase, 26, 'C', c.hire);
-            if (c.contingency)
-                tranLine(c.voucherId, date, newCase, 62, 'C', c.contingency);
-            if (c.fileCharges)
-                tranLine(c.voucherId, date, newCase, 59, 'C', c.fileCharges);
-            if (c.insurance)
-                tranLine(c.voucherId, date, newCase, 61, 'C', c.insurance);
+            // The opening entries as the case window's save posts them under
+            // the option of the case's date, and the way it books its hire
+            // charges recorded as that save records it.
+            cases::CaseRecord opening;
+            opening.accountId = c.party;
+            opening.accountName = accountName(g, c.party);
+            opening.accountId1 = c.bank;
+            opening.accountName1 = accountName(g, c.bank);
+            opening.disbursment = rupees(c.disbursement);
+            opening.hireCharges = rupees(c.hire);
+            opening.contingencyDeposit = rupees(c.contingency);
+            opening.agreedValue = rupees(c.agreed);
+            opening.fileCharges = rupees(c.fileCharges);
+            opening.insurancePrepaid = rupees(c.insurance);
+            for (const vouchers::PostingLine& l : cases::OpeningEntries(opening, c.hireChargesAtReceipt))
+                tranLine(c.voucherId, date, newCase, l.accountId, l.dc == QLatin1String("D") ? 'D' : 'C',
+                    amounts::Paise(l.amount));
+            cases::RecordHireChargesBasis(c.voucherId, c.hireChargesAtReceipt);
             break;
         }
         case Kind::Expense: {
@@ -910,14 +935,23 @@ void write(Generator& g)
             Case& c = g.cases[size_t(e.caseIndex)];
             const qint64 v = nextVoucher++;
             const qint64 no = ++vchNo[instReceipt];
+            // Each line books the hire charges it leaves uncovered, at most
+            // what it takes (receipts::LineHireCharges); only a case booking
+            // its hire charges at receipt posts them by an 'HP Charges'
+            // voucher, the others credited them in their opening entries.
+            const auto lineHireCharges = [&](const Installment& in, qint64 paise) {
+                receipts::InstallmentLine l;
+                l.hireCharges = QString::number(rupees(in.hire - in.hireCovered), 'f', 2);
+                l.allocated = QString::number(rupees(paise), 'f', 2);
+                return amounts::Paise(receipts::LineHireCharges(l));
+            };
             qint64 total = 0;
             qint64 hire = 0;
             for (const auto& [k, paise] : e.pays) {
                 total += paise;
-                const Installment& in = c.inst[size_t(k)];
-                hire += in.hire - in.hireCovered;
+                hire += lineHireCharges(c.inst[size_t(k)], paise);
             }
-            const qint64 hpId = hire > 0 ? nextVoucher++ : 0;
+            const qint64 hpId = c.hireChargesAtReceipt && hire > 0 ? nextVoucher++ : 0;
             const QString receiptNo = QString::number(100000 + no);
             receipt.run({v, c.voucherId, instReceipt, no, receiptNo, date, QString(), c.party, accountName(g, c.party),
                 c.bank, accountName(g, c.bank), c.caseNo, rupees(total), rupees(e.ledger), 0.0, kSessionID,
@@ -929,7 +963,7 @@ void write(Generator& g)
                 const qint64 before = in.amount - in.received;
                 receiptRow.run({v, c.voucherId, instReceipt, no, date, c.party, accountName(g, c.party), 0.0,
                     QStringLiteral("N.A."), c.caseNo, kSessionID, kSessionName, in.id, in.no, iso(in.due),
-                    rupees(before), rupees(paise), rupees(before - paise), rupees(in.hire - in.hireCovered)});
+                    rupees(before), rupees(paise), rupees(before - paise), rupees(lineHireCharges(in, paise))});
                 in.received += paise;
                 in.hireCovered = std::min(in.received, in.hire);
             }
