@@ -3,6 +3,8 @@
 #include "platform/DateText.h"
 #include "reports/PrintingTables.h"
 
+#include <algorithm>
+
 namespace ledger {
 
 namespace {
@@ -23,15 +25,29 @@ QString periodText(const QDate& from, const QDate& to)
     return dates::text(from) + QStringLiteral(" To ") + dates::text(to);
 }
 
-void lineColumns(printing::Row& row, const LedgerLine& line)
+// The printed columns of a ledger line, by position.
+struct LinePositions {
+    int t1 = printing::position(QStringLiteral("T1"));
+    int t2 = printing::position(QStringLiteral("T2"));
+    int n1 = printing::position(QStringLiteral("N1"));
+    int t3 = printing::position(QStringLiteral("T3"));
+    int t6 = printing::position(QStringLiteral("T6"));
+    int t7 = printing::position(QStringLiteral("T7"));
+    QList<int> columns() const { return {t1, t2, n1, t3, t6, t7}; }
+};
+
+// Line r's cells, each made as its row is written (a continuous ledger is
+// a million lines).
+void lineColumns(printing::RowStore& row, const LinePositions& at, const LedgerLines& lines, qsizetype r)
 {
-    row.set(QStringLiteral("T1"), text(line.date));
-    row.set(QStringLiteral("T2"), text(line.type));
-    row.set(QStringLiteral("n1"), static_cast<double>(line.voucherKey()));
-    row.set(QStringLiteral("T3"), text(line.name));
-    row.set(QStringLiteral("T7"), text(line.balance));
-    if (!line.narration.isEmpty())
-        row.set(QStringLiteral("T6"), narrationCell(line.narration));
+    row.setText(at.t1, lines.cell(r, LedgerLines::Date));
+    row.setText(at.t2, lines.cell(r, LedgerLines::Type));
+    row.setNumber(at.n1, static_cast<double>(lines.voucherKey(r)));
+    row.setText(at.t3, lines.cell(r, LedgerLines::Name));
+    row.setText(at.t7, lines.cell(r, LedgerLines::Balance));
+    const QString narration = lines.cell(r, LedgerLines::Narration);
+    if (!narration.isEmpty())
+        row.setText(at.t6, narrationCell(narration));
 }
 
 void captions(printing::PrintJob& job)
@@ -51,12 +67,15 @@ void headLedger(printing::PrintJob& job, const ShownLedger& s)
 // One printed row for each line, with its debit and credit.
 void addLedgerLines(printing::PrintJob& job, const ShownLedger& s)
 {
-    for (const LedgerLine& line : s.lines) {
-        printing::Row& row = job.addRow();
-        lineColumns(row, line);
-        row.set(QStringLiteral("T4"), text(line.debit));
-        row.set(QStringLiteral("T5"), text(line.credit));
-    }
+    const LinePositions at;
+    const int t4 = printing::position(QStringLiteral("T4"));
+    const int t5 = printing::position(QStringLiteral("T5"));
+    const LedgerLines lines = s.lines;
+    job.setRows(lines.size(), at.columns() << t4 << t5, [=](qsizetype r, printing::RowStore& row) {
+        lineColumns(row, at, lines, r);
+        row.setText(t4, lines.cell(r, LedgerLines::Debit));
+        row.setText(t5, lines.cell(r, LedgerLines::Credit));
+    });
 }
 
 } // namespace
@@ -101,17 +120,29 @@ bool PrintContinuousLedger(const QList<AccountLedger>& accounts, const QDate& fr
     job.setCompanyBlock(printing::readCompanyBlock());
     captions(job);
     job.setEveryRow(QStringLiteral("T17"), ContinuousPeriodText(from, to));
+    // The lines of every account one after the other: where each account's
+    // lines start in the printout.
+    QList<qsizetype> starts;
+    qsizetype count = 0;
     for (const AccountLedger& a : accounts) {
-        const QString title = QStringLiteral("Account Of ") + a.accountName;
-        for (const LedgerLine& line : a.ledger.lines) {
-            printing::Row& row = job.addRow();
-            lineColumns(row, line);
-            row.set(QStringLiteral("N2"), printing::cellNumber(line.debit));
-            row.set(QStringLiteral("N3"), printing::cellNumber(line.credit));
-            row.set(QStringLiteral("N4"), static_cast<double>(a.accountId));
-            row.set(QStringLiteral("T16"), title);
-        }
+        starts.append(count);
+        count += a.ledger.lines.size();
     }
+    const LinePositions at;
+    const int n2 = printing::position(QStringLiteral("N2"));
+    const int n3 = printing::position(QStringLiteral("N3"));
+    const int n4 = printing::position(QStringLiteral("N4"));
+    const int t16 = printing::position(QStringLiteral("T16"));
+    job.setRows(count, at.columns() << n2 << n3 << n4 << t16, [&](qsizetype r, printing::RowStore& row) {
+        const qsizetype k = qsizetype(std::upper_bound(starts.cbegin(), starts.cend(), r) - starts.cbegin()) - 1;
+        const AccountLedger& a = accounts.at(k);
+        const qsizetype line = r - starts.at(k);
+        lineColumns(row, at, a.ledger.lines, line);
+        row.setNumber(n2, printing::cellNumber(a.ledger.lines.cell(line, LedgerLines::Debit)));
+        row.setNumber(n3, printing::cellNumber(a.ledger.lines.cell(line, LedgerLines::Credit)));
+        row.setNumber(n4, static_cast<double>(a.accountId));
+        row.setText(t16, QStringLiteral("Account Of ") + a.accountName);
+    });
     return job.write();
 }
 
