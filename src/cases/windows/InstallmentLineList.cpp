@@ -1,9 +1,34 @@
 #include "cases/windows/InstallmentLineList.h"
 
+#include "platform/Amounts.h"
+#include "platform/Rounding.h"
+
 #include <QStringList>
 #include <QTreeWidget>
 
 namespace receipts {
+
+namespace {
+
+// The amount columns: due, received, balance (and hire charges).
+constexpr int kFirstAmountColumn = 3;
+
+// An amount cell as every list shows amounts ("1,234.50"); the line's own
+// text, which the receipt reads back, is kept beside it. A text that is no
+// amount is shown as it stands.
+void setAmountCell(QTreeWidgetItem* item, int column, const QString& text)
+{
+    const std::optional<double> value = amounts::ReadAmount(text, amounts::Sign::Any);
+    item->setData(column, Qt::UserRole, text);
+    item->setText(column, value ? rounding::formatGrouped(*value) : text);
+}
+
+QString lineText(const QTreeWidgetItem* item, int column)
+{
+    return item->data(column, Qt::UserRole).toString();
+}
+
+} // namespace
 
 void SetUpInstallmentList(QTreeWidget* list)
 {
@@ -35,8 +60,12 @@ void ShowInstallmentLines(QTreeWidget* list, const QList<InstallmentLine>& lines
         QStringList cells{l.dueDate, l.installmentNo, l.installmentId, l.outstanding, l.allocated, l.balance};
         if (withHireCharges)
             cells << l.hireCharges;
-        for (int c = 0; c < cells.size(); ++c)
-            item->setText(c, cells[c]);
+        for (int c = 0; c < cells.size(); ++c) {
+            if (c >= kFirstAmountColumn)
+                setAmountCell(item, c, cells[c]);
+            else
+                item->setText(c, cells[c]);
+        }
         item->setCheckState(0, l.ticked ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -50,11 +79,11 @@ QList<InstallmentLine> InstallmentLinesShown(const QTreeWidget* list, bool withH
         l.dueDate = item->text(0);
         l.installmentNo = item->text(1);
         l.installmentId = item->text(2);
-        l.outstanding = item->text(3);
-        l.allocated = item->text(4);
-        l.balance = item->text(5);
+        l.outstanding = lineText(item, 3);
+        l.allocated = lineText(item, 4);
+        l.balance = lineText(item, 5);
         if (withHireCharges)
-            l.hireCharges = item->text(6);
+            l.hireCharges = lineText(item, 6);
         l.ticked = item->checkState(0) == Qt::Checked;
         lines << l;
     }

@@ -16,7 +16,9 @@ namespace receipts {
 // list has one) and the right-aligned figure headers.
 void SetUpInstallmentList(QTreeWidget* list);
 
-// Writes the lines into the list. The rows are rewritten in place when the
+// Writes the lines into the list, the amounts grouped ("1,234.50") as every
+// list shows them; the lines' own texts stay beside them for
+// InstallmentLinesShown. The rows are rewritten in place when the
 // list keeps its number of lines, so the current row stays where the user
 // left it. The caller guards its tick handler while this runs.
 void ShowInstallmentLines(QTreeWidget* list, const QList<InstallmentLine>& lines, bool withHireCharges);

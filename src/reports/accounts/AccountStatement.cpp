@@ -43,7 +43,7 @@ QString plain(const QVariant& v)
 
 QString amountText(const Figure& amount)
 {
-    return amount.isNull() ? QString() : rounding::formatPlain(amount.value());
+    return amount.isNull() ? QString() : rounding::formatGrouped(amount.value());
 }
 
 QString billReference(const QString& type, const QVariant& vchNo, const QString& billNo, const QVariant& billDate)
@@ -88,8 +88,8 @@ QString StatementBalanceText(const Figure& balance)
         return {};
     const double b = rounding::roundHalfEven(balance.value(), 2);
     if (amounts::SignOf(b) >= 0)
-        return rounding::formatPlain(b) + QStringLiteral(" Dr.");
-    return rounding::formatPlain(-b) + QStringLiteral(" Cr.");
+        return rounding::formatGrouped(b) + QStringLiteral(" Dr.");
+    return rounding::formatGrouped(-b) + QStringLiteral(" Cr.");
 }
 
 Statement BuildStatementList(qint64 accountId, const QDate& from, const QDate& to, StatementProcedure procedure)

@@ -52,6 +52,12 @@ QString plain(const QVariant& v)
     return plain(Figure::fromVariant(v));
 }
 
+// "1,234.50" of an amount, as the lists show amounts; empty for Null.
+QString grouped(const Figure& f)
+{
+    return f.isNull() ? QString() : rounding::formatGrouped(f.value());
+}
+
 QString dayMonthYear(const QVariant& stored)
 {
     return dates::text(figures::dateFromSql(stored));
@@ -294,7 +300,7 @@ CaseLedger ledgerOf(qint64 caseId, const QDate& from, const QDate& to, LedgerPar
         if (b.isNull())
             return {};
         side = amounts::SignOf(b.value()) >= 0 ? kDr : kCr;
-        return rounding::formatPlain(rounding::roundHalfEven(std::fabs(b.value()), 2)) + side;
+        return rounding::formatGrouped(rounding::roundHalfEven(std::fabs(b.value()), 2)) + side;
     };
 
     CaseLedgerRow openingRow;
@@ -343,17 +349,17 @@ CaseLedger ledgerOf(qint64 caseId, const QDate& from, const QDate& to, LedgerPar
         row.type = e.receipt ? QStringLiteral("Receipt") : QStringLiteral("Due");
         row.number = asStored(e.number);
         const Figure amount = Figure::fromVariant(e.amount);
-        (e.receipt ? row.credit : row.debit) = plain(amount);
+        (e.receipt ? row.credit : row.debit) = grouped(amount);
         Figure& total = e.receipt ? cr : dr;
         total = cleaned(total + amount);
         row.balance = balanceCell();
         l.rows.append(std::move(row));
     }
 
-    l.totalDr = plain(dr);
-    l.totalCr = plain(cr);
+    l.totalDr = grouped(dr);
+    l.totalCr = grouped(cr);
     const Figure b = cleaned(dr - cr);
-    l.balance = b.isNull() ? QString() : rounding::formatPlain(std::fabs(b.value())) + side;
+    l.balance = b.isNull() ? QString() : rounding::formatGrouped(std::fabs(b.value())) + side;
     return l;
 }
 
@@ -487,10 +493,10 @@ CaseStatement BuildCaseStatement(qint64 accountId, const QDate& from, const QDat
                 } else {
                     cells[4] = p.vchNo;
                     if (p.tranType == QLatin1String("Expense Voucher")) {
-                        cells[7] = plain(p.penalCharges);
-                        cells[8] = plain(p.bounceCharges);
-                        cells[9] = plain(p.collectionCharges);
-                        cells[10] = plain(p.biaInterest);
+                        cells[7] = grouped(p.penalCharges);
+                        cells[8] = grouped(p.bounceCharges);
+                        cells[9] = grouped(p.collectionCharges);
+                        cells[10] = grouped(p.biaInterest);
                     }
                 }
             }

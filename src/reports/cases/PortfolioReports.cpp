@@ -29,10 +29,10 @@ QString textOf(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// "0.00"; empty for Null.
+// "1,234.50"; empty for Null.
 QString amountText(const Figure& f)
 {
-    return f.isNull() ? QString() : rounding::formatPlain(f.value(), 2);
+    return f.isNull() ? QString() : rounding::formatGrouped(f.value(), 2);
 }
 
 // A number written into a text: plain, empty for Null.
@@ -41,11 +41,11 @@ QString plainText(const Figure& f)
     return f.isNull() ? QString() : vouchers::PlainNumber(f.value());
 }
 
-// The numeric value of a cell as the totals add it; an empty cell (a Null
-// amount) leaves the total empty.
+// The numeric value of a cell as the totals add it (the grouped text read
+// back); an empty cell (a Null amount) leaves the total empty.
 Figure cellAmount(const QString& text)
 {
-    return text.isEmpty() ? Figure::null() : Figure(vouchers::NumericValue(text));
+    return text.isEmpty() ? Figure::null() : Figure(printing::cellNumber(text));
 }
 
 // Rounded to whole units, halves to even.
@@ -176,7 +176,6 @@ const registers::Definition& StatusReport()
         r.totals = {{QStringLiteral("HireCharges"), QStringLiteral("txtSubTotal")},
             {QString(), QStringLiteral("txtTax")}, {QString(), QStringLiteral("txtV3")},
             {QStringLiteral("Disbursment"), QStringLiteral("txtV4")}};
-        r.totalsFormat = registers::TotalsFormat::Plain;
         r.print = registers::PrintStyle::Columns;
         r.reportNumber = kStatusReport;
         return r;
@@ -194,7 +193,6 @@ const registers::Definition& UnearnedCharges()
         r.columns = {column("Case No", 1000, Qt::AlignLeft), column("Party", 4400, Qt::AlignLeft),
             column("Op. Bal.", 1800, right), column("Addition", 1800, right), column("Earned", 1800, right),
             column("Rebate", 1800, right), column("Closing", 1800, right)};
-        r.totalsFormat = registers::TotalsFormat::Plain;
         r.print = registers::PrintStyle::Columns;
         r.reportNumber = kUnearnedChargesReport;
         return r;
@@ -212,7 +210,6 @@ const registers::Definition& HireMoneyDetails()
         r.columns = {column("Case No", 1000, Qt::AlignLeft), column("Party", 6200, Qt::AlignLeft),
             column("Op. Bal.", 1800, right), column("Due", 1800, right), column("Recieved", 1800, right),
             column("Closing ", 1800, right)};
-        r.totalsFormat = registers::TotalsFormat::Plain;
         r.print = registers::PrintStyle::Columns;
         r.reportNumber = kHireMoneyReport;
         return r;
@@ -233,7 +230,6 @@ const registers::Definition& OverallBalances()
             column("Conti. Op Bal", 1500, right), column("Conti Cl. Bal", 1500, right)};
         for (int i = 1; i <= 6; ++i)
             r.totals.append({QString(), QStringLiteral("txtV%1").arg(i)});
-        r.totalsFormat = registers::TotalsFormat::Plain;
         r.print = registers::PrintStyle::Columns;
         r.reportNumber = kOverallBalanceReport;
         return r;
@@ -410,8 +406,8 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         const Figure base = byAmounts ? Figure::fromVariant(c.agreedValue) : hireCharges;
         const QString restText = rest.isNull() ? QString() : plainText(rest);
         row.cells << QString::number(++serial) << c.accountName << c.caseNo << amountText(hireCharges.rounded(2))
-                  << pattern << plainText(rebates.value(k, 0.0)) << groups.value(k).text()
-                  << (byAmounts ? plainText(got) : plainText(wholeUnits(got)))
+                  << pattern << amountText(rebates.value(k, 0.0)) << groups.value(k).text()
+                  << amountText(byAmounts ? got : wholeUnits(got))
                   << (restText.isEmpty() ? QString()
                                          : QString::number(pending.value(k)) + QStringLiteral("x") + restText)
                   << amountText(byAmounts ? base - got : wholeUnits(base - got))

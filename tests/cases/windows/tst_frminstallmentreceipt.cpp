@@ -16,6 +16,19 @@
 using namespace wfix;
 using namespace rwfix;
 
+namespace {
+
+// The rows of a test run in each of the three receipt windows.
+void everyReceiptWindow()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
+    QTest::newRow("first window") << QStringLiteral("frmInstallmentReceipt1");
+    QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
+}
+
+} // namespace
+
 class TestFrmInstallmentReceipt : public QObject {
     Q_OBJECT
 private slots:
@@ -61,7 +74,7 @@ private slots:
         type(QStringLiteral("1000"));
         press(Qt::Key_Return); // over all installments
         QCOMPARE(listColumn(lv1, 4).mid(8, 3), (QStringList{"110.00", "10.00", "0.00"}));
-        QCOMPARE(listColumn(lv1, 5).mid(8, 3), (QStringList{"0", "100", "110"}));
+        QCOMPARE(listColumn(lv1, 5).mid(8, 3), (QStringList{"0.00", "100.00", "110.00"}));
         QCOMPARE(lv1->topLevelItem(9)->checkState(0), Qt::Checked);
         QCOMPARE(lv1->topLevelItem(10)->checkState(0), Qt::Unchecked);
         QVERIFY(child<QLineEdit>(w, "txtAmount")->isReadOnly());
@@ -253,13 +266,7 @@ private slots:
     // Every receipt window offers the cash and bank accounts at any depth as
     // payment modes, and no party: the combos, and the first window's
     // restricted pick list.
-    void paymentModesAtAnyDepth_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
-        QTest::newRow("first window") << QStringLiteral("frmInstallmentReceipt1");
-        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
-    }
+    void paymentModesAtAnyDepth_data() { everyReceiptWindow(); }
     void paymentModesAtAnyDepth()
     {
         QFETCH(QString, window);
@@ -290,15 +297,31 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
     }
 
+    // The installment list shows its amounts grouped, as every list does:
+    // a due inexact in binary (1234.10 + 2345.20) reads "3,579.30" beside
+    // the others' "110.00".
+    void installmentListGrouped_data() { everyReceiptWindow(); }
+    void installmentListGrouped()
+    {
+        QFETCH(QString, window);
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Installments SET InstallmentAmt = ? WHERE VoucherID = ? AND InstallmentNo = 1"),
+            {1234.10 + 2345.20, m_company->caseId});
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(activate(w));
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        if (auto* grid = child<QWidget>(w, "fraGrid"); grid && grid->isVisible())
+            child<QPushButton>(w, "cmdCancel1")->click(); // <<<Back
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        QCOMPARE(lv1->topLevelItemCount(), 12);
+        QCOMPARE(lv1->topLevelItem(0)->text(3), QStringLiteral("3,579.30"));
+        QCOMPARE(lv1->topLevelItem(1)->text(3), QStringLiteral("110.00"));
+    }
+
     // The window's clear (after a save, on a cancelled close) empties every
     // label the lookup filled: no balance of the case before stays.
-    void clearEmptiesEveryLabel_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
-        QTest::newRow("first window") << QStringLiteral("frmInstallmentReceipt1");
-        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
-    }
+    void clearEmptiesEveryLabel_data() { everyReceiptWindow(); }
     void clearEmptiesEveryLabel()
     {
         QFETCH(QString, window);

@@ -84,7 +84,7 @@ private slots:
         lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
         lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
         QCOMPARE(listColumn(lv1, 4).mid(0, 3), (QStringList{"110.00", "110.00", ""}));
-        QCOMPARE(listColumn(lv1, 5).mid(0, 2), (QStringList{"0", "0"}));
+        QCOMPARE(listColumn(lv1, 5).mid(0, 2), (QStringList{"0.00", "0.00"}));
         QVERIFY(child<QLineEdit>(w, "txtAmount")->isReadOnly());
         QVERIFY(boxes.shown().isEmpty());
 
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, "txtAccountName1")->text(), QStringLiteral("State Bank"));
         QCOMPARE(w->paymentAccountId(), casefix::kBank);
         auto* lv1 = child<QTreeWidget>(w, "lv1");
-        QCOMPARE(listColumn(lv1, 4), (QStringList{"110", "110"}));
+        QCOMPARE(listColumn(lv1, 4), (QStringList{"110.00", "110.00"}));
         QCOMPARE(lv1->topLevelItem(1)->checkState(0), Qt::Checked);
         QVERIFY(child<QWidget>(w, "fraChequeDetails")->isVisible());
         // Save by key does nothing on a stored receipt.

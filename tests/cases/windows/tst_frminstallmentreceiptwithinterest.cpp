@@ -123,7 +123,7 @@ private slots:
         const double installments = dues >= 0 ? 250 - qMin(dues, 250.0) : 250;
         QCOMPARE(f->txtAmount->text(), QString::number(installments, 'f', 2));
         QVERIFY(f->txtAmount->isReadOnly());
-        QCOMPARE(f->lv1->topLevelItem(0)->text(4), QStringLiteral("110"));
+        QCOMPARE(f->lv1->topLevelItem(0)->text(4), QStringLiteral("110.00"));
         QCOMPARE(f->lv1->topLevelItem(0)->checkState(0), Qt::Checked);
         QVERIFY(boxes.shown().isEmpty());
 
@@ -217,7 +217,7 @@ private slots:
         f.txtAmount->setFocus();
         type(QStringLiteral("220"));
         press(Qt::Key_Return);
-        QCOMPARE(listColumn(f.lv1, 4).mid(0, 3), (QStringList{"110", "110", "0.00"}));
+        QCOMPARE(listColumn(f.lv1, 4).mid(0, 3), (QStringList{"110.00", "110.00", "0.00"}));
 
         QVERIFY(pickCase(w, QStringLiteral("13B")));
         QCOMPARE(f.txtCaseNo->text(), QStringLiteral("13B"));
@@ -278,7 +278,7 @@ private slots:
         f.txtAmount->setFocus();
         type(QStringLiteral("220"));
         press(Qt::Key_Return);
-        QCOMPARE(listColumn(f.lv1, 4).mid(0, 2), (QStringList{"110", "110"}));
+        QCOMPARE(listColumn(f.lv1, 4).mid(0, 2), (QStringList{"110.00", "110.00"}));
         const QString firstDue = f.lv1->topLevelItem(0)->text(0);
 
         storeLiveReceipt(m_company->caseId, date); // the other user's, over installments 1 and 2
@@ -455,10 +455,10 @@ private slots:
         // With an amount, ticking re-allocates over the ticked rows only.
         type(QStringLiteral("150"));
         press(Qt::Key_Return);
-        QCOMPARE(listColumn(f->lv1, 4).mid(0, 3), (QStringList{"110", "40.00", "0.00"}));
+        QCOMPARE(listColumn(f->lv1, 4).mid(0, 3), (QStringList{"110.00", "40.00", "0.00"}));
         f->lv1->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-        QCOMPARE(listColumn(f->lv1, 4).mid(0, 2), (QStringList{"110", "110"}));
-        QCOMPARE(f->lv1->topLevelItem(1)->text(5), QStringLiteral("0"));
+        QCOMPARE(listColumn(f->lv1, 4).mid(0, 2), (QStringList{"110.00", "110.00"}));
+        QCOMPARE(f->lv1->topLevelItem(1)->text(5), QStringLiteral("0.00"));
     }
 
     void overdueGridThenBackToTheInstallments()

@@ -83,7 +83,7 @@ void TestAccountLayouts::drawnToPdf_data()
     QTest::newRow("15 account statement") << 15 << Fill([=] {
         return AccountStatementPrint(BuildStatementList(102, from, to), QStringLiteral("Ravi Traders"), from, to, true);
     }) << QStringList{"Account Statement of Ravi Traders From 01-05-2024 To 31-05-2024", "Opening Balance",
-           "Purchase A/c [Bill No.: A-17 Dt. 2024-05-02]", "1475.50 Dr.", "Bolt"};
+           "Purchase A/c [Bill No.: A-17 Dt. 2024-05-02]", "1,475.50 Dr.", "Bolt"};
     QTest::newRow("47 cash book") << 47 << Fill([=] {
         const CashBook b = BuildCashBook(1, from, to);
         return CashBookPrint(b.rows, b.opBal, b.dc, QStringLiteral("Cash"), from, to);

@@ -65,6 +65,8 @@ private slots:
 
     void openingCreditAndAPayment();
     void zeroOpening();
+    void groupedInexactAmounts_data();
+    void groupedInexactAmounts();
     void caseLinesOnlyInTheOpening();
     void journalOnOneAccountBothSides();
     void firstContraInStoredOrder();
@@ -86,11 +88,11 @@ void TestAccountStatement::openingCreditAndAPayment()
     simpleVoucher(10, "2024-04-05", QStringLiteral("Payment"), kRaviId, kRavi, 1, kCash, 2000, QStringLiteral("advance"));
     const Statement s = ravi();
     QCOMPARE(s.rows.size(), 2);
-    QCOMPARE(s.rows[0], (QStringList{"", "02-04-2024", "", "Opening Balance", "", "", "", "1500.00", "1500.00 Cr.", ""}));
+    QCOMPARE(s.rows[0], (QStringList{"", "02-04-2024", "", "Opening Balance", "", "", "", "1,500.00", "1,500.00 Cr.", ""}));
     QCOMPARE(s.rows[1],
-        (QStringList{"10", "05-04-2024", "Payment", kCash, "", "", "2000.00", "", "500.00 Dr.", "advance"}));
-    QCOMPARE(s.totalDr, QStringLiteral("2000.00"));
-    QCOMPARE(s.totalCr, QStringLiteral("1500.00"));
+        (QStringList{"10", "05-04-2024", "Payment", kCash, "", "", "2,000.00", "", "500.00 Dr.", "advance"}));
+    QCOMPARE(s.totalDr, QStringLiteral("2,000.00"));
+    QCOMPARE(s.totalCr, QStringLiteral("1,500.00"));
     QCOMPARE(s.balance, QStringLiteral("500.00 Dr."));
     QCOMPARE(StatementColumns().size(), s.rows[0].size());
 }
@@ -108,13 +110,47 @@ void TestAccountStatement::zeroOpening()
     QCOMPARE(s.balance, QStringLiteral("0.00 Dr."));
 }
 
+// Amounts inexact in binary show grouped, in the cells, the totals and the
+// running balance on either side.
+void TestAccountStatement::groupedInexactAmounts_data()
+{
+    QTest::addColumn<bool>("debit");
+    QTest::addColumn<QString>("balance");
+    QTest::newRow("paid to the account") << true << "3,579.30 Dr.";
+    QTest::newRow("received from it") << false << "3,579.30 Cr.";
+}
+
+void TestAccountStatement::groupedInexactAmounts()
+{
+    QFETCH(bool, debit);
+    QFETCH(QString, balance);
+    const qint64 id = 107;
+    const QString name = QStringLiteral("Inexact");
+    account(id, 17, 0.0, QStringLiteral("D"), name);
+    const QString type = debit ? QStringLiteral("Payment") : QStringLiteral("Receipt");
+    if (debit) {
+        simpleVoucher(21, "2024-04-05", type, id, name, 1, kCash, 1234.10);
+        simpleVoucher(22, "2024-04-06", type, id, name, 1, kCash, 2345.20);
+    } else {
+        simpleVoucher(21, "2024-04-05", type, 1, kCash, id, name, 1234.10);
+        simpleVoucher(22, "2024-04-06", type, 1, kCash, id, name, 2345.20);
+    }
+    const Statement s = BuildStatementList(id, kFrom, kTo);
+    QCOMPARE(s.rows.size(), 3);
+    QCOMPARE(s.rows[1][debit ? StmtDebit : StmtCredit], QStringLiteral("1,234.10"));
+    QCOMPARE(s.rows[2][debit ? StmtDebit : StmtCredit], QStringLiteral("2,345.20"));
+    QCOMPARE(s.rows[2][StmtBalance], balance);
+    QCOMPARE(debit ? s.totalDr : s.totalCr, QStringLiteral("3,579.30"));
+    QCOMPARE(s.balance, balance);
+}
+
 void TestAccountStatement::caseLinesOnlyInTheOpening()
 {
     simpleVoucher(11, "2024-04-06", QStringLiteral("Installment Receipt"), 1, kCash, kRaviId, kRavi, 300);
     simpleVoucher(12, "2024-04-07", QStringLiteral("Refund"), kRaviId, kRavi, 1, kCash, 40);
     const Statement s = ravi();
     QCOMPARE(s.rows.size(), 1);
-    QCOMPARE(s.balance, QStringLiteral("1500.00 Cr."));
+    QCOMPARE(s.balance, QStringLiteral("1,500.00 Cr."));
 }
 
 void TestAccountStatement::journalOnOneAccountBothSides()
@@ -127,10 +163,10 @@ void TestAccountStatement::journalOnOneAccountBothSides()
     line(14, "2024-04-09", QStringLiteral("Payment"), 1, kCash, "C", 10.0);
     const Statement s = ravi();
     QCOMPARE(s.rows.size(), 4);
-    QCOMPARE(s.rows[1], (QStringList{"13", "08-04-2024", "Journal", "", "", "", "", "100.00", "1600.00 Cr.", ""}));
-    QCOMPARE(s.rows[2], (QStringList{"13", "08-04-2024", "Journal", "", "", "", "100.00", "", "1500.00 Cr.", ""}));
+    QCOMPARE(s.rows[1], (QStringList{"13", "08-04-2024", "Journal", "", "", "", "", "100.00", "1,600.00 Cr.", ""}));
+    QCOMPARE(s.rows[2], (QStringList{"13", "08-04-2024", "Journal", "", "", "", "100.00", "", "1,500.00 Cr.", ""}));
     QCOMPARE(s.rows[3][StmtName], kCash);
-    QCOMPARE(s.balance, QStringLiteral("1490.00 Cr."));
+    QCOMPARE(s.balance, QStringLiteral("1,490.00 Cr."));
 }
 
 void TestAccountStatement::firstContraInStoredOrder()

@@ -119,6 +119,8 @@ private slots:
     void ledgerRows_data();
     void ledgerRows();
     void ledgerOldCaseCreditOpening();
+    void groupedInexactAmounts_data();
+    void groupedInexactAmounts();
     void ledgerOrderOnOneDate();
     void ledgerPrint();
 
@@ -154,25 +156,25 @@ void tst_CaseReports::ledgerRows_data()
 
     QTest::newRow("january and february") << date("2025-01-01") << date("2025-02-28")
         << QList<QStringList>{{"01-01-2025", "Op. Bal.", "", "", "", "0.00 Dr."},
-               {"05-01-2025", "Due", "1", "1000.00", "", "1000.00 Dr."},
-               {"05-01-2025", "Receipt", "7", "", "1000.00", "0.00 Dr."},
-               {"05-02-2025", "Due", "2", "1000.00", "", "1000.00 Dr."}}
-        << QStringList{"2000.00", "1000.00", "1000.00 Dr."};
+               {"05-01-2025", "Due", "1", "1,000.00", "", "1,000.00 Dr."},
+               {"05-01-2025", "Receipt", "7", "", "1,000.00", "0.00 Dr."},
+               {"05-02-2025", "Due", "2", "1,000.00", "", "1,000.00 Dr."}}
+        << QStringList{"2,000.00", "1,000.00", "1,000.00 Dr."};
     // The January due and its receipt are both before the period: the opening
     // nets them, and the closing balance is that of the longer period.
     QTest::newRow("february alone") << date("2025-02-01") << date("2025-02-28")
         << QList<QStringList>{{"01-02-2025", "Op. Bal.", "", "", "", "0.00 Dr."},
-               {"05-02-2025", "Due", "2", "1000.00", "", "1000.00 Dr."}}
-        << QStringList{"1000.00", "0.00", "1000.00 Dr."};
+               {"05-02-2025", "Due", "2", "1,000.00", "", "1,000.00 Dr."}}
+        << QStringList{"1,000.00", "0.00", "1,000.00 Dr."};
     // The January due unpaid before the period opens as a debit.
     QTest::newRow("from the receipt's day") << date("2025-01-05") << date("2025-01-05")
         << QList<QStringList>{{"05-01-2025", "Op. Bal.", "", "", "", "0.00 Dr."},
-               {"05-01-2025", "Due", "1", "1000.00", "", "1000.00 Dr."},
-               {"05-01-2025", "Receipt", "7", "", "1000.00", "0.00 Dr."}}
-        << QStringList{"1000.00", "1000.00", "0.00 Dr."};
+               {"05-01-2025", "Due", "1", "1,000.00", "", "1,000.00 Dr."},
+               {"05-01-2025", "Receipt", "7", "", "1,000.00", "0.00 Dr."}}
+        << QStringList{"1,000.00", "1,000.00", "0.00 Dr."};
     QTest::newRow("march, nothing in it") << date("2025-03-01") << date("2025-03-31")
-        << QList<QStringList>{{"01-03-2025", "Op. Bal.", "", "", "", "1000.00 Dr."}}
-        << QStringList{"1000.00", "0.00", "1000.00 Dr."};
+        << QList<QStringList>{{"01-03-2025", "Op. Bal.", "", "", "", "1,000.00 Dr."}}
+        << QStringList{"1,000.00", "0.00", "1,000.00 Dr."};
 }
 
 void tst_CaseReports::ledgerRows()
@@ -202,6 +204,43 @@ void tst_CaseReports::ledgerOldCaseCreditOpening()
     QCOMPARE(l.balance, QStringLiteral("500.00 Cr."));
 }
 
+// Amounts inexact in binary show grouped in the case ledger's cells, totals
+// and balance, and in the case statement's charge cells.
+void tst_CaseReports::groupedInexactAmounts_data()
+{
+    QTest::addColumn<bool>("statement");
+    QTest::newRow("case ledger") << false;
+    QTest::newRow("case statement") << true;
+}
+
+void tst_CaseReports::groupedInexactAmounts()
+{
+    QFETCH(bool, statement);
+    const double sum = 1234.10 + 2345.20;
+    if (!statement) {
+        caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
+        installment(1, kCase, 1, "2025-01-05", 1234.10);
+        installment(2, kCase, 2, "2025-01-20", 2345.20);
+        const CaseLedger l = BuildCaseLedger(kCase, date("2025-01-01"), date("2025-01-31"));
+        QCOMPARE(l.rows.size(), 3);
+        QCOMPARE(ledgerRow(l.rows.at(1)), (QStringList{"05-01-2025", "Due", "1", "1,234.10", "", "1,234.10 Dr."}));
+        QCOMPARE(ledgerRow(l.rows.at(2)), (QStringList{"20-01-2025", "Due", "2", "2,345.20", "", "3,579.30 Dr."}));
+        QCOMPARE((QStringList{l.totalDr, l.totalCr, l.balance}), (QStringList{"3,579.30", "0.00", "3,579.30 Dr."}));
+        return;
+    }
+    caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
+    fixture::voucher(301, QStringLiteral("Expense Voucher"), "2025-01-06",
+        {{"CaseID", kCase}, {"VchNo", 4}, {"PenalCharges", sum}, {"BounceCharges", 1234.10},
+            {"CollectionCharges", 2345.20}, {"BIAInterest", 0.0}});
+    fixture::insert(QStringLiteral("Tran"),
+        {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", kParty}, {"DC", "D"}, {"Amount", sum},
+            {"TranType", "Expense Voucher"}});
+    const CaseStatement s = BuildCaseStatement(kParty, date("2025-01-01"), date("2025-01-31"));
+    QCOMPARE(s.lines.size(), 2);
+    QCOMPARE(s.lines.at(1).mid(7, 4), (QStringList{"3,579.30", "1,234.10", "2,345.20", "0.00"}));
+    QCOMPARE(s.lines.at(1).at(11), QStringLiteral("3,579.30"));
+}
+
 // On one date the due comes first, then the receipts by number (as numbers:
 // 3 before 12), whatever order they were stored in.
 void tst_CaseReports::ledgerOrderOnOneDate()
@@ -214,7 +253,7 @@ void tst_CaseReports::ledgerOrderOnOneDate()
     QStringList kinds;
     for (const auto& r : l.rows)
         kinds << r.type + QLatin1Char(' ') + r.number + QLatin1Char(' ') + r.balance;
-    QCOMPARE(kinds, (QStringList{"Op. Bal.  0.00 Dr.", "Due 1 1000.00 Dr.", "Receipt 3 800.00 Dr.", "Receipt 12 500.00 Dr."}));
+    QCOMPARE(kinds, (QStringList{"Op. Bal.  0.00 Dr.", "Due 1 1,000.00 Dr.", "Receipt 3 800.00 Dr.", "Receipt 12 500.00 Dr."}));
 }
 
 void tst_CaseReports::ledgerPrint()
@@ -229,10 +268,10 @@ void tst_CaseReports::ledgerPrint()
     for (const auto& r : rows) {
         QCOMPARE(r["T16"].toString(), QStringLiteral("Case No. = HP-1 Party: Ramesh Kumar"));
         QCOMPARE(r["T17"].toString(), QStringLiteral("  From : 01-01-2025 To 28-02-2025"));
-        QCOMPARE(r["T8"].toString(), QStringLiteral("2000.00"));
-        QCOMPARE(r["T9"].toString(), QStringLiteral("1000.00"));
-        QCOMPARE(r["T10"].toString(), QStringLiteral("1000.00 Dr."));
-        QCOMPARE(r["T11"].toString(), QStringLiteral("Cl. Bal.: 1000.00 Dr."));
+        QCOMPARE(r["T8"].toString(), QStringLiteral("2,000.00"));
+        QCOMPARE(r["T9"].toString(), QStringLiteral("1,000.00"));
+        QCOMPARE(r["T10"].toString(), QStringLiteral("1,000.00 Dr."));
+        QCOMPARE(r["T11"].toString(), QStringLiteral("Cl. Bal.: 1,000.00 Dr."));
         QCOMPARE(r["C1"].toString(), QStringLiteral("Apex Finance"));
         QCOMPARE(r["C4"].toString(), QStringLiteral("Ludhiana"));
         QVERIFY(r["T6"].toString().isEmpty());
@@ -240,7 +279,7 @@ void tst_CaseReports::ledgerPrint()
     const auto& receipt = rows.at(2);
     QCOMPARE((QStringList{receipt["T1"].toString(), receipt["T2"].toString(), receipt["T3"].toString(),
                  receipt["T4"].toString(), receipt["T5"].toString(), receipt["T7"].toString()}),
-        (QStringList{"05-01-2025", "Receipt", "7", "", "1000.00", "0.00 Dr."}));
+        (QStringList{"05-01-2025", "Receipt", "7", "", "1,000.00", "0.00 Dr."}));
 
     // An empty list writes nothing: the last print's rows stay.
     QVERIFY(!CaseLedgerPrint(CaseLedger{}).write());
@@ -648,7 +687,7 @@ void tst_CaseReports::manyCasesBuildAsEachAlone()
         const Figure opening = GetCaseOverdueBefore(id, from);
         QCOMPARE(one.rows.first().balance, opening.isNull()
                 ? QString()
-                : rounding::formatPlain(rounding::roundHalfEven(std::fabs(opening.value()), 2))
+                : rounding::formatGrouped(rounding::roundHalfEven(std::fabs(opening.value()), 2))
                     + (amounts::SignOf(opening.value()) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")));
 
         const CaseReport report = BuildCaseReport(id, from, to);

@@ -120,6 +120,8 @@ private slots:
     void summaries_data();
     void summaries();
     void summariesOnOneDay();
+    void groupedInexactAmounts_data();
+    void groupedInexactAmounts();
     void overallTotals();
     void statusPrint();
     void statusPrintKeepsEachCaseInItsRow();
@@ -136,15 +138,15 @@ void tst_PortfolioReports::statusRows_data()
     // S.No., Name, Case No., HP Amt., HP Inst., Rebate, Rec. HP Inst., Rec. HP
     // Amt, C/O HP Inst., C/o HP Amt., Loan Amt., Defaulters, O/D Int.
     QTest::newRow("equal parts, groups per installment and amount") << qint64(1)
-        << QStringList{"1", "Amar", "A1", "10200.00", "12x850", "120.5", "2x300, 2x150", "900", "1x850",
-               "9300.00", "50000.00", "1000.00", "0.00"};
+        << QStringList{"1", "Amar", "A1", "10,200.00", "12x850", "120.50", "2x300, 2x150", "900.00", "1x850",
+               "9,300.00", "50,000.00", "1,000.00", "0.00"};
     QTest::newRow("first part apart, amount 0, partly paid, installment gone") << qint64(2)
-        << QStringList{"2", "Bimla", "B2", "1000.00", "1x900,11x850", "0", "2x0, 1x80", "80", "1x850",
-               "920.00", "9000.25", "1500.00", "0.00"};
+        << QStringList{"2", "Bimla", "B2", "1,000.00", "1x900,11x850", "0.00", "2x0, 1x80", "80.00", "1x850",
+               "920.00", "9,000.25", "1,500.00", "0.00"};
     QTest::newRow("no receipts, 2.5 to come rounds to 2") << qint64(3)
-        << QStringList{"3", "Chand", "C3", "2.50", "1x2.5", "0", "", "0", "0x2.5", "2.00", "0.00", "0.00", "0.00"};
+        << QStringList{"3", "Chand", "C3", "2.50", "1x2.5", "0.00", "", "0.00", "0x2.5", "2.00", "0.00", "0.00", "0.00"};
     QTest::newRow("3.5 to come rounds to 4") << qint64(4)
-        << QStringList{"4", "Dev", "D4", "3.50", "1x3.5", "0", "", "0", "0x3.5", "4.00", "10.00", "0.00", "0.00"};
+        << QStringList{"4", "Dev", "D4", "3.50", "1x3.5", "0.00", "", "0.00", "0x3.5", "4.00", "10.00", "0.00", "0.00"};
 }
 
 void tst_PortfolioReports::statusRows()
@@ -164,20 +166,20 @@ void tst_PortfolioReports::statusTotals()
     statusBook();
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
     QCOMPARE(totals(portfolio::StatusReport(), rows),
-        (QStringList{"11206.00", "980.00", "10226.00", "59010.25"}));
+        (QStringList{"11,206.00", "980.00", "10,226.00", "59,010.25"}));
     QCOMPARE(totals(portfolio::StatusReport(), {}), (QStringList{"0.00", "0.00", "0.00", "0.00"}));
     // A later as-on date moves only the defaulters and the overdue charges.
     const QList<registers::Row> later = status(QStringLiteral("AccountName"), QString(), QDate(2024, 12, 31));
-    QCOMPARE(rowOf(later, 2)->cells.at(11), QStringLiteral("1500.00"));
+    QCOMPARE(rowOf(later, 2)->cells.at(11), QStringLiteral("1,500.00"));
     QCOMPARE(rowOf(later, 1)->cells.mid(0, 11), rowOf(rows, 1)->cells.mid(0, 11));
-    QCOMPARE(rowOf(later, 1)->cells.at(11), QStringLiteral("1000.00"));
+    QCOMPARE(rowOf(later, 1)->cells.at(11), QStringLiteral("1,000.00"));
     // A Null hire charge empties its cells and the total it enters.
     fixture::exec(QStringLiteral("UPDATE Voucher SET HireCharges = NULL WHERE VoucherID = 3"));
     const QList<registers::Row> withNull = status(QStringLiteral("AccountName"), QString());
     QCOMPARE(rowOf(withNull, 3)->cells.at(3), QString());
     QCOMPARE(rowOf(withNull, 3)->cells.at(9), QString());
     QCOMPARE(totals(portfolio::StatusReport(), withNull).at(0), QString());
-    QCOMPARE(totals(portfolio::StatusReport(), withNull).at(3), QStringLiteral("59010.25"));
+    QCOMPARE(totals(portfolio::StatusReport(), withNull).at(3), QStringLiteral("59,010.25"));
 }
 
 void tst_PortfolioReports::statusSearch_data()
@@ -211,7 +213,7 @@ void tst_PortfolioReports::statusByInstallmentAmounts()
         = status(QStringLiteral("CaseNo"), QStringLiteral("A1"), {}, portfolio::StatusBasis::InstallmentAmounts);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).cells.mid(4, 6),
-        (QStringList{"12x1000", "120.5", "2x500, 2x1000", "3000", "1x1000", "57200.00"}));
+        (QStringList{"12x1000", "120.50", "2x500, 2x1000", "3,000.00", "1x1000", "57,200.00"}));
 }
 
 void tst_PortfolioReports::statusPatternInPaise_data()
@@ -322,23 +324,23 @@ void tst_PortfolioReports::summaries_data()
     QTest::newRow("unearned: starting after T") << 0 << qint64(15)
         << QStringList{"E5", "Hirer Two", "", "0.00", "0.00", "0.00", "0.00"};
     QTest::newRow("hire money: receipts ahead, negative") << 1 << qint64(11)
-        << QStringList{"A1", "Hirer One", "0.00", "2000.00", "2500.00", "-500.00"};
+        << QStringList{"A1", "Hirer One", "0.00", "2,000.00", "2,500.00", "-500.00"};
     QTest::newRow("hire money: old case difference") << 1 << qint64(12)
-        << QStringList{"B2", "Hirer Two", "200.00", "1500.00", "0.00", "1700.00"};
+        << QStringList{"B2", "Hirer Two", "200.00", "1,500.00", "0.00", "1,700.00"};
     QTest::newRow("hire money: closed inside") << 1 << qint64(13)
-        << QStringList{"C3", "Hirer Three", "0.00", "2000.00", "0.00", "2000.00"};
+        << QStringList{"C3", "Hirer Three", "0.00", "2,000.00", "0.00", "2,000.00"};
     QTest::newRow("hire money: closed before F, the day of F") << 1 << qint64(14)
-        << QStringList{"D4", "Hirer Four", "1000.00", "1000.00", "0.00", "2000.00"};
+        << QStringList{"D4", "Hirer Four", "1,000.00", "1,000.00", "0.00", "2,000.00"};
     QTest::newRow("hire money: starting after T") << 1 << qint64(15)
         << QStringList{"E5", "Hirer Two", "0.00", "0.00", "0.00", "0.00"};
     QTest::newRow("overall: running") << 2 << qint64(11)
-        << QStringList{"A1", "Hirer One", "5000.00", "2500.00", "0.00", "50.00", "300.00", "200.00"};
+        << QStringList{"A1", "Hirer One", "5,000.00", "2,500.00", "0.00", "50.00", "300.00", "200.00"};
     QTest::newRow("overall: old case added") << 2 << qint64(12)
-        << QStringList{"B2", "Hirer Two", "0.00", "3000.00", "0.00", "-3000.00", "0.00", "0.00"};
+        << QStringList{"B2", "Hirer Two", "0.00", "3,000.00", "0.00", "-3,000.00", "0.00", "0.00"};
     QTest::newRow("overall: closed inside") << 2 << qint64(13)
-        << QStringList{"C3", "Hirer Three", "3000.00", "3000.00", "0.00", "0.00", "100.00", "0.00"};
+        << QStringList{"C3", "Hirer Three", "3,000.00", "3,000.00", "0.00", "0.00", "100.00", "0.00"};
     QTest::newRow("overall: closed before F") << 2 << qint64(14)
-        << QStringList{"D4", "Hirer Four", "2000.00", "2000.00", "-2000.00", "-2000.00", "0.00", "0.00"};
+        << QStringList{"D4", "Hirer Four", "2,000.00", "2,000.00", "-2,000.00", "-2,000.00", "0.00", "0.00"};
     QTest::newRow("overall: starting after T") << 2 << qint64(15)
         << QStringList{"E5", "Hirer Two", "0.00", "0.00", "0.00", "0.00", "50.00", "50.00"};
 }
@@ -368,11 +370,45 @@ void tst_PortfolioReports::summariesOnOneDay()
     QCOMPARE(rowOf(portfolio::UnearnedChargesRows(day, day), 11)->cells.mid(2),
         (QStringList{"200.00", "", "0.00", "0.00", "200.00"}));
     QCOMPARE(rowOf(portfolio::HireMoneyRows(day, day), 11)->cells.mid(2),
-        (QStringList{"0.00", "1000.00", "0.00", "1000.00"}));
+        (QStringList{"0.00", "1,000.00", "0.00", "1,000.00"}));
     // The opening columns leave the day out, the closing ones take it in.
     const QDate receiptDay(2024, 4, 20);
     QCOMPARE(rowOf(portfolio::OverallBalanceRows(receiptDay, receiptDay), 11)->cells.mid(2, 2),
-        (QStringList{"5000.00", "2500.00"}));
+        (QStringList{"5,000.00", "2,500.00"}));
+}
+
+// Amounts inexact in binary show grouped, as every other list shows them,
+// in the cells and in the totals the window adds from them.
+void tst_PortfolioReports::groupedInexactAmounts_data()
+{
+    QTest::addColumn<int>("report"); // 0 status, 1 hire money, 2 unearned
+    QTest::addColumn<int>("cell");
+    QTest::newRow("status: HP Amt.") << 0 << 3;
+    QTest::newRow("status: Loan Amt.") << 0 << 10;
+    QTest::newRow("hire money: Due") << 1 << 3;
+    QTest::newRow("unearned: Addition") << 2 << 3;
+}
+
+void tst_PortfolioReports::groupedInexactAmounts()
+{
+    QFETCH(int, report);
+    QFETCH(int, cell);
+    const double sum = 1234.10 + 2345.20;
+    caseRow(21, "New Case", "2024-04-05",
+        {{"CaseNo", "Z9"}, {"AccountName", "Zeb"}, {"HireCharges", sum}, {"HireChargesFirst", 1234.10},
+            {"HireChargesRest", 2345.20}, {"NoOfInstallments", 2}, {"Disbursment", sum}});
+    installment(2101, 21, 1, "2024-05-05", 1234.10, 100.0);
+    installment(2102, 21, 2, "2024-06-05", 2345.20, 100.0);
+    const QList<registers::Row> rows = report == 0 ? status(QStringLiteral("CaseNo"), QString())
+        : report == 1                              ? portfolio::HireMoneyRows(kFrom, kTo)
+                                                   : portfolio::UnearnedChargesRows(kFrom, kTo);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).cells.at(cell), QStringLiteral("3,579.30"));
+    if (report == 0) {
+        const QStringList shown = totals(portfolio::StatusReport(), rows);
+        QCOMPARE(shown.at(0), QStringLiteral("3,579.30"));
+        QCOMPARE(shown.at(3), QStringLiteral("3,579.30"));
+    }
 }
 
 void tst_PortfolioReports::overallTotals()
@@ -380,7 +416,7 @@ void tst_PortfolioReports::overallTotals()
     summaryBook();
     const QList<registers::Row> rows = portfolio::OverallBalanceRows(kFrom, kTo);
     QCOMPARE(totals(portfolio::OverallBalances(), rows),
-        (QStringList{"10000.00", "10500.00", "-2000.00", "-4950.00", "450.00", "250.00"}));
+        (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-4,950.00", "450.00", "250.00"}));
 }
 
 void tst_PortfolioReports::statusPrint()
@@ -399,7 +435,7 @@ void tst_PortfolioReports::statusPrint()
     QCOMPARE(first.value(QStringLiteral("M6")).toString(), QStringLiteral("2x300, 2x150"));
     QCOMPARE(first.value(QStringLiteral("M8")).toString(), QStringLiteral("1x850"));
     QCOMPARE(first.value(QStringLiteral("T12")).toString(), QStringLiteral("0.00"));
-    QCOMPARE(first.value(QStringLiteral("T24")).toString(), QStringLiteral("59010.25"));
+    QCOMPARE(first.value(QStringLiteral("T24")).toString(), QStringLiteral("59,010.25"));
     QVERIFY(job.write());
     verifyDrawn(portfolio::kStatusReport, {"STATUS REPORT AS ON 15-05-2024", "2x300, 2x150", "59,010.25", "9,300.00"});
 }

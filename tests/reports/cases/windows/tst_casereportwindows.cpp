@@ -218,7 +218,7 @@ void tst_CaseReportWindows::datesEmptyTheListAndReturnRebuilds()
     lookUp(w, QStringLiteral("HP-1"));
     child<QPushButton>(w, "cmdOK")->click();
     QCOMPARE(w->buildCount(), 1);
-    QCOMPARE(box(w, "txtBalance")->text(), QStringLiteral("1000.00 Dr."));
+    QCOMPARE(box(w, "txtBalance")->text(), QStringLiteral("1,000.00 Dr."));
 
     from->setDate(fixture::date("2025-02-01"));
     QCOMPARE(rows(w), 0);
@@ -226,7 +226,7 @@ void tst_CaseReportWindows::datesEmptyTheListAndReturnRebuilds()
     QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
     child<QPushButton>(w, "cmdOK")->click();
     QCOMPARE(w->buildCount(), 2);
-    QCOMPARE(box(w, "txtBalance")->text(), QStringLiteral("1000.00 Dr."));
+    QCOMPARE(box(w, "txtBalance")->text(), QStringLiteral("1,000.00 Dr."));
     QVERIFY(!child<QPushButton>(w, "cmdOK")->isEnabled());
 
     auto* other = qobject_cast<ChildWindow*>(openFramed(QStringLiteral("frmCaseStatement")));

@@ -81,10 +81,10 @@ void tst_PortfolioWindows::statusReport()
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(column(lv1, 0), QStringList({"1", "2", "3", "4"}));
     QCOMPARE(column(lv1, 7), QStringList({"2x300, 2x150", "2x0, 1x80", "", ""}));
-    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("11206.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("11,206.00"));
     QCOMPARE(child<QLineEdit>(w, "txtTax")->text(), QStringLiteral("980.00"));
-    QCOMPARE(child<QLineEdit>(w, "txtV3")->text(), QStringLiteral("10226.00"));
-    QCOMPARE(child<QLineEdit>(w, "txtV4")->text(), QStringLiteral("59010.25"));
+    QCOMPARE(child<QLineEdit>(w, "txtV3")->text(), QStringLiteral("10,226.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtV4")->text(), QStringLiteral("59,010.25"));
 
     // "Closed On" follows the current row.
     auto* label = child<QLabel>(w, "lblClosed");
@@ -98,7 +98,7 @@ void tst_PortfolioWindows::statusReport()
     QTest::keyClicks(search, QStringLiteral("b"));
     QCOMPARE(column(lv1, 0), QStringList({"2"}));
     QCOMPARE(column(lv1, 1), QStringList({"1"}));
-    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1000.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1,000.00"));
     QTest::mouseClick(child<QPushButton>(w, "cmdRefresh"), Qt::LeftButton);
     QCOMPARE(search->text(), QString());
     QCOMPARE(lv1->topLevelItemCount(), 4);
@@ -109,7 +109,7 @@ void tst_PortfolioWindows::statusReport()
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
     QCOMPARE(printed("T16"), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
-    QCOMPARE(printed("T21"), QStringLiteral("11206.00"));
+    QCOMPARE(printed("T21"), QStringLiteral("11,206.00"));
 }
 
 void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
@@ -145,14 +145,14 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(column(lv1, 0), QStringList({"2"}));
-        QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1000.00"));
+        QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1,000.00"));
     }
     // Read off the GUI thread to the end: the rows and the totals fill, the controls come back.
     build->setFrom(0);
     QTest::mouseClick(child<QPushButton>(w, "cmdRefresh"), Qt::LeftButton);
     QTRY_VERIFY(!build->isBuilding());
     QCOMPARE(column(lv1, 0), QStringList({"1", "2", "3", "4"}));
-    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("11206.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("11,206.00"));
     QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
     QVERIFY(lv1->isEnabled());
 
@@ -174,7 +174,7 @@ void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
     QCOMPARE(viewer->reportRequest().number, portfolio::kStatusReport);
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
     QCOMPARE(printed("T16"), QStringLiteral("STATUS REPORT AS ON 15-05-2024"));
-    QCOMPARE(printed("T21"), QStringLiteral("11206.00"));
+    QCOMPARE(printed("T21"), QStringLiteral("11,206.00"));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
@@ -218,12 +218,12 @@ void tst_PortfolioWindows::overallBalancesTotalsAndPrint()
     QStringList shown;
     for (int i = 1; i <= 6; ++i)
         shown << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
-    QCOMPARE(shown, (QStringList{"10000.00", "10500.00", "-2000.00", "-4950.00", "450.00", "250.00"}));
+    QCOMPARE(shown, (QStringList{"10,000.00", "10,500.00", "-2,000.00", "-4,950.00", "450.00", "250.00"}));
     setDate(w, "dtpToDate", QDate(2024, 12, 31));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     QCOMPARE(printed("T17"), QStringLiteral("OVERALL BALANCE REPORT FROM 01-04-2024 TO  30-06-2024"));
-    QCOMPARE(printed("T3"), QStringLiteral("5000.00"));
+    QCOMPARE(printed("T3"), QStringLiteral("5,000.00"));
 }
 
 QTEST_MAIN(tst_PortfolioWindows)
