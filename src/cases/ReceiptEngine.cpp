@@ -357,6 +357,14 @@ double LineHireCharges(const InstallmentLine& line)
     return amounts::Rounded(std::min(number(line.hireCharges), number(line.allocated)));
 }
 
+double LineHireCharges(const InstallmentLine& line, double leftToBook)
+{
+    const double own = LineHireCharges(line);
+    if (amounts::Compare(own, leftToBook) <= 0)
+        return own;
+    return amounts::SignOf(leftToBook) > 0 ? amounts::Rounded(leftToBook) : 0.0;
+}
+
 double ReceiptHireCharges(const QList<InstallmentLine>& lines)
 {
     double total = 0;
@@ -598,6 +606,18 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
     return std::nullopt;
 }
 
+// What a case's 'HP Charges' vouchers have not booked yet of its "Hire
+// Charges", whatever their dates (read inside the save's transaction).
+double HireChargesLeftToBook(qint64 caseId)
+{
+    const QVariant left = db::scalar(conn(),
+        QStringLiteral("SELECT IFNULL(v.HireCharges, 0) - (SELECT TOTAL(h.TotalAmount) FROM Voucher h "
+                       "WHERE h.TransactionType = ? AND h.CaseID = v.VoucherID) "
+                       "FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
+        {kHPCharges, caseId});
+    return amounts::Rounded(left.toDouble());
+}
+
 // The entry as it is written (after CheckReceipt): the parts and each ticked
 // line's figures in whole paise (a line's balance what it leaves of the
 // installment), the payment mode under its stored name, and each ticked
@@ -605,9 +625,16 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
 // (whatever the list showed, or when it showed none). Taken from the
 // receipts' own hire-charge parts, not from ON3: after a receipt between
 // others is deleted, ON3 counts hire charges that no remaining receipt booked.
+// A case booking its hire charges at receipt books in all no more than its
+// "Hire Charges" (the schedule's rows may add up to a few paise more): the
+// line that would take its 'HP Charges' vouchers past it books only what is
+// left.
 ReceiptEntry entryToWrite(const ReceiptEntry& shown)
 {
     ReceiptEntry entry = shown;
+    std::optional<double> leftToBook;
+    if (cases::BooksHireChargesAtReceipt(entry.caseId))
+        leftToBook = HireChargesLeftToBook(entry.caseId);
     entry.installmentPart = amounts::Rounded(entry.installmentPart);
     entry.ledgerPart = amounts::Rounded(entry.ledgerPart);
     entry.overduePart = amounts::Rounded(entry.overduePart);
@@ -625,6 +652,11 @@ ReceiptEntry entryToWrite(const ReceiptEntry& shown)
                            "WHERE r.InstallmentID = i.InstallmentID) FROM Installments i WHERE i.InstallmentID = ?"),
             {qint64(number(l.installmentId))});
         l.hireCharges = plain(std::max(0.0, amounts::Rounded(uncovered.toDouble())));
+        if (leftToBook) {
+            const double booked = LineHireCharges(l, *leftToBook);
+            l.hireCharges = plain(booked);
+            *leftToBook = amounts::Rounded(*leftToBook - booked);
+        }
     }
     return entry;
 }

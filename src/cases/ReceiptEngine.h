@@ -200,6 +200,10 @@ bool AllocateOverTickedInstallments(QList<InstallmentLine>& lines, double amount
 // What the receipt books as hire charges for a line: its hire-charge figure,
 // but at most the amount allocated to it.
 double LineHireCharges(const InstallmentLine& line);
+// The same for a line of a case booking its hire charges at receipt, of
+// whose "Hire Charges" leftToBook is not booked yet: never more than that
+// (nothing once it is 0 or less).
+double LineHireCharges(const InstallmentLine& line, double leftToBook);
 // The 'HP Charges' total of the ticked lines (unrounded).
 double ReceiptHireCharges(const QList<InstallmentLine>& lines);
 

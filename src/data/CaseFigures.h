@@ -20,9 +20,9 @@ Figure GetCaseBalanceBefore(qint64 caseId, const QDate& date);
 // At the end of the date (no old-case difference).
 Figure GetCaseBalanceAsOn(qint64 caseId, const QDate& date);
 // The part of the case balance as on the date that the hirer's ledger does
-// not carry when the case books its hire charges on its receipts: the hire
-// charges of its installments less those its 'HP Charges' vouchers dated up
-// to and including the date have booked, and the contingency deposit of a
+// not carry when the case books its hire charges on its receipts: its "Hire
+// Charges" less what its 'HP Charges' vouchers dated up to and including the
+// date have booked, and the contingency deposit of a
 // new case (the opening entries of that form post neither).
 Figure GetCaseValueOffLedgerAsOn(qint64 caseId, const QDate& date);
 // Old-case difference less the receipts before the date.

@@ -128,6 +128,16 @@ private:
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Installments SET InstallmentAmt = 1000, HireChargesAmt = 300 WHERE InstallmentID = ?"),
             {installmentIds.first()});
+        hireChargesBoxFollowsRows();
+    }
+    // The case's "Hire Charges" (what its receipts book at most) made the
+    // total of its installments' hire charges, as the case window saves them.
+    void hireChargesBoxFollowsRows()
+    {
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Voucher SET HireCharges = (SELECT TOTAL(HireChargesAmt) FROM Installments "
+                           "WHERE VoucherID = ?) WHERE VoucherID = ?"),
+            {caseId, caseId});
     }
 
     int voucherCount() { return value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(); }
@@ -338,19 +348,30 @@ private slots:
     {
         QTest::addColumn<QString>("receiptBased");
         QTest::addColumn<QString>("method");
-        QTest::newRow("normal, flat") << "N" << "Flat";
-        QTest::newRow("receipt-based, flat") << "Y" << "Flat";
-        QTest::newRow("normal, effective rate") << "N" << "IRR";
-        QTest::newRow("receipt-based, effective rate") << "Y" << "IRR";
+        // 0: one receipt; 1: two receipts, half each; 2: the same, the first
+        // half deleted after the second is stored and taken again.
+        QTest::addColumn<int>("road");
+        QTest::newRow("normal, flat") << "N" << "Flat" << 0;
+        QTest::newRow("receipt-based, flat") << "Y" << "Flat" << 0;
+        QTest::newRow("normal, effective rate") << "N" << "IRR" << 0;
+        QTest::newRow("receipt-based, effective rate") << "Y" << "IRR" << 0;
+        QTest::newRow("normal, flat, in two parts") << "N" << "Flat" << 1;
+        QTest::newRow("receipt-based, flat, in two parts") << "Y" << "Flat" << 1;
+        QTest::newRow("receipt-based, flat, a part deleted and taken again") << "Y" << "Flat" << 2;
+        QTest::newRow("receipt-based, effective rate, in two parts") << "Y" << "IRR" << 1;
     }
     void duesNilOnceAPlannedCaseIsPaid()
     {
         // A case laid out by the case window's plan calculation (loan
         // 1,91,500.00 over 18 installments at 17 %, contingency 3,830.00),
-        // saved, and paid in full by one receipt: its hirer owes the file,
-        // FOS and insurance charges (75) beyond the case and nothing more.
+        // saved, and paid in full (by one receipt, or by two): its hirer owes
+        // the file, FOS and insurance charges (75) beyond the case and nothing
+        // more. Under the receipt-based option the receipts book the case's
+        // "Hire Charges" and no more, though the schedule's rows may add up
+        // to a few paise more.
         QFETCH(QString, receiptBased);
         QFETCH(QString, method);
+        QFETCH(int, road);
         casefix::setReceiptBased(receiptBased);
         const qint64 party = 5011;
         cases::CaseRecord r = ownHirersCase(party, QStringLiteral("Mohan Lal"), QStringLiteral("15D"));
@@ -380,7 +401,6 @@ private slots:
         r.hireChargesFirst = r.hireChargesRest = vouchers::NumericValue(plan.hireChargesPerInstallment);
         r.installments.clear();
         double scheduled = 0;
-        double rowsHire = 0;
         for (const cases::ScheduleRow& row : plan.schedule) {
             cases::InstallmentRow in;
             in.installmentNo = row.number;
@@ -392,24 +412,39 @@ private slots:
             in.capitalBalance = row.balance;
             r.installments << in;
             scheduled += amounts::Rounded(row.installment);
-            rowsHire += amounts::Rounded(row.hireCharges);
         }
         const qint64 id = cases::SaveNewCase(r).voucherId;
-        ReceiptEntry e = entryFor(id, r.caseNo, party, r.accountName, amounts::Rounded(scheduled));
-        e.date = QDate(2025, 3, 1);
-        SaveReceipt(e);
+        const auto take = [&](double amount, const QDate& date) {
+            ReceiptEntry e = entryFor(id, r.caseNo, party, r.accountName, amount);
+            e.date = date;
+            return SaveReceipt(e);
+        };
+        const double whole = amounts::Rounded(scheduled);
+        if (road == 0) {
+            take(whole, QDate(2025, 3, 1));
+        } else {
+            const double half = amounts::Rounded(whole / 2 + 0.07);
+            const SavedReceipt first = take(half, QDate(2025, 2, 1));
+            take(amounts::Rounded(whole - half), QDate(2025, 3, 1));
+            if (road == 2) {
+                DeleteReceipt(first.voucherId, first.hpChargesId, id);
+                take(half, QDate(2025, 2, 1));
+            }
+        }
         QVERIFY(ListOutstandingInstallments(id).isEmpty());
         const CaseBalances b = ReadCaseBalances(id, party, QDate(2025, 3, 31));
-        const qint64 dues = amounts::Paise(b.ledgerDues.value());
-        // Under the receipt-based option the hire charges left off the
-        // ledger are read from the schedule's rows, whose sum may stand a few
-        // paise off the case's "Hire Charges" box that the opening entries
-        // left off it.
-        if (receiptBased == QLatin1String("Y") && dues != 7500)
-            QSKIP(qPrintable(QStringLiteral("known: ledger dues %1 against 75.00; hire charges %2, the rows' %3")
-                                 .arg(QString::number(dues / 100.0, 'f', 2), QString::number(r.hireCharges, 'f', 2),
-                                     QString::number(rowsHire, 'f', 2))));
-        QCOMPARE(dues, qint64(7500));
+        QCOMPARE(amounts::Paise(b.ledgerDues.value()), qint64(7500));
+        const double booked = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = 'HP Charges' AND CaseID = ?"),
+            {id}).toDouble();
+        const double rowsBooked = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT TOTAL(ON2) FROM Receipt WHERE CaseID = ?"), {id}).toDouble();
+        if (receiptBased == QLatin1String("Y")) {
+            QCOMPARE(amounts::Paise(booked), amounts::Paise(r.hireCharges));
+            QCOMPARE(amounts::Paise(rowsBooked), amounts::Paise(r.hireCharges));
+        } else {
+            QCOMPARE(amounts::Paise(booked), qint64(0));
+        }
     }
 
     // ---------------------------------------------------------------------
@@ -897,6 +932,7 @@ private slots:
             QStringLiteral("UPDATE Installments SET InstallmentAmt = 3579.30, HireChargesAmt = 2345.204 "
                            "WHERE InstallmentID = ?"),
             {installmentIds.first()});
+        hireChargesBoxFollowsRows();
         ReceiptEntry e = entry(1234.104);
         QCOMPARE(e.lines[0].allocated, QStringLiteral("1234.10"));
         e.lines[0].allocated = QStringLiteral("1234.104"); // as typed

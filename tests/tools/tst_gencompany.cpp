@@ -384,15 +384,14 @@ private slots:
         int checked = 0;
         int atReceipt = 0;
         int hpCharges = 0;
+        int offBox = 0;
         while (cs.next()) {
             const qint64 id = cs.value(0).toLongLong();
             const bool receiptBased = cases::BooksHireChargesAtReceipt(id);
-            // A case booking its hire charges at receipt whose schedule rows'
-            // hire charges do not add up to its "Hire Charges" box leaves
-            // that difference in the hirer's dues beyond the case
-            // (tst_receiptengine duesNilOnceAPlannedCaseIsPaid).
-            if (receiptBased && !cs.value(6).toBool())
-                continue;
+            // Among them the cases booking their hire charges at receipt
+            // whose schedule rows' hire charges do not add up to their "Hire
+            // Charges" box: their receipts book the box figure, no more.
+            offBox += receiptBased && !cs.value(6).toBool() ? 1 : 0;
             ++checked;
             atReceipt += receiptBased ? 1 : 0;
             hpCharges += db::scalar(db::CompanyDatabase,
@@ -418,6 +417,7 @@ private slots:
         QVERIFY2(atReceipt >= 20 && checked - atReceipt >= 20,
             qPrintable(QStringLiteral("%1 of %2").arg(atReceipt).arg(checked)));
         QVERIFY(hpCharges > 0);
+        QVERIFY(offBox > 0);
     }
 
     void noRegisterWritesOnlyTheFile()

@@ -119,6 +119,7 @@ struct Case {
     // The plan as the case window's calculation fills its boxes.
     bool effectiveRate = false; // "IRR", else "Flat"
     bool hireChargesAtReceipt = false; // entered under the receipt-based option
+    qint64 hireBooked = 0; // what its 'HP Charges' vouchers booked so far
     double irr = 0, contingencyRate = 0, hireChargesPerInstallment = 0;
     qint64 first = 0, rest = 0;
     QDate firstDue, expiry;
@@ -938,18 +939,23 @@ void write(Generator& g)
             // Each line books the hire charges it leaves uncovered, at most
             // what it takes (receipts::LineHireCharges); only a case booking
             // its hire charges at receipt posts them by an 'HP Charges'
-            // voucher, the others credited them in their opening entries.
-            const auto lineHireCharges = [&](const Installment& in, qint64 paise) {
+            // voucher, and books no more than its "Hire Charges" in all; the
+            // others credited them in their opening entries.
+            const auto lineHireCharges = [&](const Installment& in, qint64 paise, qint64 booked) {
                 receipts::InstallmentLine l;
                 l.hireCharges = QString::number(rupees(in.hire - in.hireCovered), 'f', 2);
                 l.allocated = QString::number(rupees(paise), 'f', 2);
-                return amounts::Paise(receipts::LineHireCharges(l));
+                return amounts::Paise(c.hireChargesAtReceipt
+                        ? receipts::LineHireCharges(l, rupees(c.hire - c.hireBooked - booked))
+                        : receipts::LineHireCharges(l));
             };
             qint64 total = 0;
             qint64 hire = 0;
+            std::vector<qint64> linesHire;
             for (const auto& [k, paise] : e.pays) {
                 total += paise;
-                hire += lineHireCharges(c.inst[size_t(k)], paise);
+                linesHire.push_back(lineHireCharges(c.inst[size_t(k)], paise, hire));
+                hire += linesHire.back();
             }
             const qint64 hpId = c.hireChargesAtReceipt && hire > 0 ? nextVoucher++ : 0;
             const QString receiptNo = QString::number(100000 + no);
@@ -958,15 +964,18 @@ void write(Generator& g)
                 kSessionName, 0.0, QStringLiteral("N.A."), hpId});
             tranLine(v, date, instReceipt, c.party, 'C', total + e.ledger, QString());
             tranLine(v, date, instReceipt, c.bank, 'D', total + e.ledger);
+            size_t line = 0;
             for (const auto& [k, paise] : e.pays) {
                 Installment& in = c.inst[size_t(k)];
                 const qint64 before = in.amount - in.received;
                 receiptRow.run({v, c.voucherId, instReceipt, no, date, c.party, accountName(g, c.party), 0.0,
                     QStringLiteral("N.A."), c.caseNo, kSessionID, kSessionName, in.id, in.no, iso(in.due),
-                    rupees(before), rupees(paise), rupees(before - paise), rupees(lineHireCharges(in, paise))});
+                    rupees(before), rupees(paise), rupees(before - paise), rupees(linesHire[line++])});
                 in.received += paise;
                 in.hireCovered = std::min(in.received, in.hire);
             }
+            if (c.hireChargesAtReceipt)
+                c.hireBooked += hire;
             if (hpId) {
                 hp.run({hpId, c.voucherId, hpCharges, no, receiptNo, date, c.party, accountName(g, c.party), c.bank,
                     accountName(g, c.bank), c.caseNo, rupees(hire), kSessionID, kSessionName, v});
