@@ -58,6 +58,11 @@ QString grouped(const Figure& f)
     return f.isNull() ? QString() : rounding::formatGrouped(f.value());
 }
 
+QString grouped(const QVariant& v)
+{
+    return grouped(Figure::fromVariant(v));
+}
+
 QString dayMonthYear(const QVariant& stored)
 {
     return dates::text(figures::dateFromSql(stored));
@@ -772,30 +777,30 @@ QList<CaseReport> BuildCaseReports(const QList<qint64>& caseIds, const QDate& fr
             cells[0] = QString::number(i->id);
             cells[1] = asStored(i->no);
             cells[2] = dayMonthYear(i->dateValue);
-            cells[3] = plain(amount);
-            cells[4] = plain(i->capital);
-            cells[5] = plain(i->hireCharges);
-            cells[6] = plain(amount + t.arrearsBefore);
+            cells[3] = grouped(amount);
+            cells[4] = grouped(i->capital);
+            cells[5] = grouped(i->hireCharges);
+            cells[6] = grouped(amount + t.arrearsBefore);
             const Figure penal = t.penal.rounded(2), bounce = t.bounce.rounded(2), coll = t.collection.rounded(2);
-            cells[7] = plain(penal);
-            cells[8] = plain(bounce);
-            cells[9] = plain(coll);
-            cells[10] = plain(t.received);
+            cells[7] = grouped(penal);
+            cells[8] = grouped(bounce);
+            cells[9] = grouped(coll);
+            cells[10] = grouped(t.received);
             cells[11] = t.refs;
             // The row's own balance, from the values as the cells show them.
             auto shown = [&](int col) {
                 return cells.at(col).isEmpty() ? Figure::null() : Figure(printing::cellNumber(cells.at(col)));
             };
-            cells[12] = plain(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
+            cells[12] = grouped(cleaned(shown(3) + shown(7) + shown(8) + shown(9) - shown(10)));
             dr = cleaned(dr + amount + shown(7) + shown(8) + shown(9));
             cr = cleaned(cr + shown(10));
             r.rows.append(std::move(cells));
         }
-        r.totalDr = plain(dr);
-        r.totalCr = plain(cr);
+        r.totalDr = grouped(dr);
+        r.totalCr = grouped(cr);
         const Figure diff = cleaned(dr - cr);
         if (!diff.isNull())
-            r.balance = rounding::formatPlain(std::fabs(diff.value())) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
+            r.balance = rounding::formatGrouped(std::fabs(diff.value())) + (amounts::SignOf(diff.value()) >= 0 ? kDr : kCr);
         built.push_back(std::move(r));
     }
     return keys.inOrderAsked(caseIds, built);
@@ -984,12 +989,12 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
             const Figure amount = Figure::fromVariant(i.amount);
             cells[0] = asStored(i.no);
             cells[1] = dayMonthYear(i.date);
-            cells[2] = plain(amount);
+            cells[2] = grouped(amount);
             const auto it = receipts.constFind(i.id);
             if (it != receipts.constEnd()) {
                 cells[3] = dayMonthYear(it->date);
-                cells[4] = plain(it->amount);
-                cells[5] = plain(it->balance);
+                cells[4] = grouped(it->amount);
+                cells[5] = grouped(it->balance);
                 const QDate paid = figures::dateFromSql(it->date);
                 const QDate dueDate = figures::dateFromSql(i.date);
                 const qint64 days = paid.isValid() && dueDate.isValid() ? dueDate.daysTo(paid) : 0;
@@ -999,7 +1004,7 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
                         interest = std::nan("");
                     } else {
                         const double in = ((rate / 100) / 365) * double(days) * amount.value();
-                        cells[7] = rounding::formatPlain(rounding::roundHalfEven(in, 2));
+                        cells[7] = rounding::formatGrouped(rounding::roundHalfEven(in, 2));
                         interest += in;
                     }
                 }
@@ -1009,7 +1014,7 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
             r.rows.append(std::move(cells));
         }
         auto whole = [](const Figure& f) {
-            return f.isNull() ? QString() : rounding::formatPlain(rounding::roundHalfEven(clean(f.value()), 0));
+            return f.isNull() ? QString() : rounding::formatGrouped(rounding::roundHalfEven(clean(f.value()), 0));
         };
         r.totalDue = whole(due);
         r.totalRealised = whole(realised);

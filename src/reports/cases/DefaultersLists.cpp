@@ -71,10 +71,10 @@ Definition makeDefinition(ArrearsKind kind)
     return d;
 }
 
-// A number as its plain text; empty for Null.
-QString plain(const Figure& f)
+// An amount as the lists show amounts ("1,234.50"); empty for Null.
+QString amountCell(const Figure& f)
 {
-    return f.isAmount() ? vouchers::PlainNumber(f.value()) : QString();
+    return f.isAmount() ? rounding::formatGrouped(f.value()) : QString();
 }
 
 // Column positions of the statement.
@@ -163,18 +163,18 @@ QList<Row> ReadArrears(ArrearsKind kind, const ArrearsQuery& query)
             const Figure amount = Figure::fromVariant(q.value(cAmount));
             const Figure owed = balance.rounded(2);
             const QDate due = figures::dateFromSql(q.value(cDue));
-            r.cells << plain(amount) << rounding::formatPlain(owed.value())
+            r.cells << amountCell(amount) << rounding::formatGrouped(owed.value())
                     << (due.isValid() ? QString::number(due.daysTo(query.asOn)) : QString());
             for (int c = cMore; c < cMore + 4; ++c)
                 r.cells << TextCell(q.value(c));
             r.amounts = {amount, owed};
         } else {
-            r.cells << TextCell(q.value(cPhone)) << plain(balance);
+            r.cells << TextCell(q.value(cPhone)) << amountCell(balance);
             r.amounts = {balance};
             const bool charged = q.value(cMore).toLongLong() > 0;
             for (int c = cMore + 1; c <= cMore + 4; ++c) {
                 const Figure charge = charged ? Figure::fromVariant(q.value(c)) : Figure();
-                r.cells << (charged ? plain(charge) : QString());
+                r.cells << (charged ? amountCell(charge) : QString());
                 r.amounts << charge;
             }
             for (int c = cMore + 5; c < cMore + 13; ++c)
@@ -234,8 +234,8 @@ printing::PrintJob DefaultersPrint(const QList<Row>& rows, const QDate& from, co
         const int cells[] = {0, 1, 2, 4, 5, 6, 7, 8, 10};
         for (int t = 0; t < 9; ++t)
             out.set(QStringLiteral("T%1").arg(t + 1), r.cells.value(cells[t]));
-        out.set(QStringLiteral("N2"), vouchers::NumericValue(r.cells.value(8)));
-        out.set(QStringLiteral("N3"), vouchers::NumericValue(r.cells.value(9)));
+        out.set(QStringLiteral("N2"), printing::cellNumber(r.cells.value(8)));
+        out.set(QStringLiteral("N3"), printing::cellNumber(r.cells.value(9)));
         out.set(QStringLiteral("T11"), caseDates.value(r.voucherId));
         for (int t = 0; t < 4; ++t)
             out.set(QStringLiteral("T%1").arg(12 + t), r.cells.value(11 + t));
@@ -249,7 +249,7 @@ double GetCaseLetterTotal(const QList<Row>& rows, qint64 caseId)
     for (const Row& r : rows)
         if (r.voucherId == caseId)
             for (int c = 8; c <= 11; ++c)
-                total += vouchers::NumericValue(r.cells.value(c));
+                total += printing::cellNumber(r.cells.value(c));
     return total;
 }
 
@@ -277,7 +277,7 @@ printing::PrintJob AuthorityLetterPrint(
         for (int c = 8; c <= 12; ++c) {
             if (c > 8)
                 out.set(QStringLiteral("T%1").arg(c + 1), r.cells.value(c));
-            const double value = vouchers::NumericValue(r.cells.value(c));
+            const double value = printing::cellNumber(r.cells.value(c));
             out.set(QStringLiteral("N%1").arg(c - 6), value);
             sum += value;
         }

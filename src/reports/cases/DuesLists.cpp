@@ -260,7 +260,7 @@ QString AmountText(const Figure& amount)
 {
     if (amount.isNull())
         return QString();
-    return rounding::formatPlain(amount.value(), 2);
+    return rounding::formatGrouped(amount.value(), 2);
 }
 
 QList<Figure> Totals(const QList<Row>& rows, int boxes)
@@ -937,8 +937,8 @@ printing::PrintJob DuesListPrint(const QList<Row>& rows, const Period& built, co
         p.set(QStringLiteral("T2"), c.value(1));
         p.set(QStringLiteral("T3"), c.value(2));
         p.set(QStringLiteral("T4"), c.value(3));
-        p.set(QStringLiteral("N2"), vouchers::NumericValue(c.value(4)));
-        p.set(QStringLiteral("N3"), vouchers::NumericValue(c.value(5)));
+        p.set(QStringLiteral("N2"), printing::cellNumber(c.value(4)));
+        p.set(QStringLiteral("N3"), printing::cellNumber(c.value(5)));
         p.set(QStringLiteral("T5"), c.value(6));
         p.set(QStringLiteral("T6"), c.value(7));
         p.set(QStringLiteral("T7"), c.value(8));
@@ -962,13 +962,13 @@ printing::PrintJob DetailedDuesListPrint(const QList<Row>& rows, const Period& b
         p.set(QStringLiteral("T1"), c.value(0));
         p.set(QStringLiteral("T2"), c.value(1));
         p.set(QStringLiteral("T3"), c.value(2));
-        p.set(QStringLiteral("N2"), vouchers::NumericValue(c.value(3)));
-        p.set(QStringLiteral("N3"), vouchers::NumericValue(c.value(4)));
+        p.set(QStringLiteral("N2"), printing::cellNumber(c.value(3)));
+        p.set(QStringLiteral("N3"), printing::cellNumber(c.value(4)));
         p.set(QStringLiteral("T4"), c.value(5));
-        p.set(QStringLiteral("N4"), vouchers::NumericValue(c.value(6)));
+        p.set(QStringLiteral("N4"), printing::cellNumber(c.value(6)));
         p.set(QStringLiteral("T5"), c.value(7));
-        p.set(QStringLiteral("N6"), vouchers::NumericValue(c.value(8)));
-        p.set(QStringLiteral("N7"), vouchers::NumericValue(c.value(9)));
+        p.set(QStringLiteral("N6"), printing::cellNumber(c.value(8)));
+        p.set(QStringLiteral("N7"), printing::cellNumber(c.value(9)));
         p.set(QStringLiteral("N8"), vouchers::NumericValue(c.value(10)));
         p.set(QStringLiteral("T6"), c.value(11));
         p.set(QStringLiteral("T7"), c.value(12));

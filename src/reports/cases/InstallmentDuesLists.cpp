@@ -71,7 +71,7 @@ QString amountText(const Figure& f)
 {
     if (!f.isAmount())
         return {};
-    return rounding::formatPlain(rounding::roundHalfEven(f.value(), 2));
+    return rounding::formatGrouped(rounding::roundHalfEven(f.value(), 2));
 }
 
 bool bounded(const QString& box)

@@ -4,7 +4,6 @@
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
-#include "vouchers/NumberText.h"
 
 #include <QSqlQuery>
 
@@ -43,7 +42,7 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
         l.voucherId = q.value(0).toLongLong();
         l.amount = Figure::fromVariant(q.value(7));
         l.cells = QStringList{textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3)), textOf(q.value(4)),
-            textOf(q.value(5)), textOf(q.value(6)), l.amount.isNull() ? QString() : vouchers::PlainNumber(l.amount.value())};
+            textOf(q.value(5)), textOf(q.value(6)), l.amount.isNull() ? QString() : rounding::formatGrouped(l.amount.value())};
         lines << l;
     }
     return lines;
@@ -59,7 +58,7 @@ Figure PdcTotal(const QList<PdcLine>& lines)
 
 QString PdcTotalText(const Figure& total)
 {
-    return total.isNull() ? QString() : rounding::formatPlain(total.value(), 2);
+    return total.isNull() ? QString() : rounding::formatGrouped(total.value(), 2);
 }
 
 spreadsheet::Sheet PdcSheet(const QList<PdcLine>& lines, const QDate& from, const QDate& to)

@@ -9,6 +9,7 @@
 #include "data/InstallmentFigures.h"
 #include "platform/Amounts.h"
 #include "platform/Rounding.h"
+#include "reports/PrintingTables.h"
 #include "reports/cases/CaseReports.h"
 
 #include <cmath>
@@ -412,15 +413,15 @@ void tst_CaseReports::caseReportRows()
     const CaseReport r = BuildCaseReport(kCase, date("2025-02-05"), date("2025-03-05"));
     const QList<QStringList> want{
         // Payable: 1000 + arrears (1000 + 42 charges, BIAInterest among them, - 600).
-        {"12", "2", "05-02-2025", "1000.00", "910.00", "90.00", "1442.00", "1.00", "0.00", "0.00", "550.00",
+        {"12", "2", "05-02-2025", "1,000.00", "910.00", "90.00", "1,442.00", "1.00", "0.00", "0.00", "550.00",
             "06-02/R-2, 20-02/R-3, ", "451.00"},
-        {"13", "3", "05-03-2025", "1000.00", "920.00", "80.00", "1893.00", "0.00", "0.00", "0.00", "0.00", "",
-            "1000.00"},
+        {"13", "3", "05-03-2025", "1,000.00", "920.00", "80.00", "1,893.00", "0.00", "0.00", "0.00", "0.00", "",
+            "1,000.00"},
     };
     QCOMPARE(r.rows, want);
-    QCOMPARE(r.totalDr, QStringLiteral("2001.00"));
+    QCOMPARE(r.totalDr, QStringLiteral("2,001.00"));
     QCOMPARE(r.totalCr, QStringLiteral("550.00"));
-    QCOMPARE(r.balance, QStringLiteral("1451.00 Dr."));
+    QCOMPARE(r.balance, QStringLiteral("1,451.00 Dr."));
 }
 
 void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod_data()
@@ -470,25 +471,25 @@ void tst_CaseReports::caseReportPrintAndLetter()
         const QStringList& cells = r.rows.at(i);
         for (const auto* row : {&report.at(i), &letter.at(i)}) {
             const QVariantMap& p = *row;
-            QCOMPARE(p["N1"].toDouble(), cells.at(0).toDouble());
+            QCOMPARE(p["N1"].toDouble(), printing::cellNumber(cells.at(0)));
             QCOMPARE(p["T1"].toString(), cells.at(1));
             QCOMPARE(p["T2"].toString(), cells.at(2));
-            QCOMPARE(p["N2"].toDouble(), cells.at(3).toDouble());
-            QCOMPARE(p["N3"].toDouble(), cells.at(6).toDouble());
-            QCOMPARE(p["N4"].toDouble(), cells.at(7).toDouble());
-            QCOMPARE(p["N5"].toDouble(), cells.at(8).toDouble());
-            QCOMPARE(p["N6"].toDouble(), cells.at(9).toDouble());
-            QCOMPARE(p["N7"].toDouble(), cells.at(10).toDouble());
+            QCOMPARE(p["N2"].toDouble(), printing::cellNumber(cells.at(3)));
+            QCOMPARE(p["N3"].toDouble(), printing::cellNumber(cells.at(6)));
+            QCOMPARE(p["N4"].toDouble(), printing::cellNumber(cells.at(7)));
+            QCOMPARE(p["N5"].toDouble(), printing::cellNumber(cells.at(8)));
+            QCOMPARE(p["N6"].toDouble(), printing::cellNumber(cells.at(9)));
+            QCOMPARE(p["N7"].toDouble(), printing::cellNumber(cells.at(10)));
             QCOMPARE(p["T3"].toString(), cells.at(11));
             QCOMPARE(p["C1"].toString(), QStringLiteral("Apex Finance"));
         }
         const QVariantMap& p = report.at(i);
         QCOMPARE(p["T16"].toString(), QStringLiteral("Case Statement of Ramesh Kumar From 05-02-2025 To 05-03-2025"));
         QCOMPARE((QStringList{p["T21"].toString(), p["T22"].toString(), p["T23"].toString()}),
-            (QStringList{"2001.00", "550.00", "1451.00 Dr."}));
+            (QStringList{"2,001.00", "550.00", "1,451.00 Dr."}));
         const QVariantMap& l = letter.at(i);
         QCOMPARE((QStringList{l["T24"].toString(), l["T25"].toString(), l["T26"].toString()}),
-            (QStringList{"2001.00", "550.00", "1451.00 Dr."}));
+            (QStringList{"2,001.00", "550.00", "1,451.00 Dr."}));
         QStringList party;
         for (const char* c : {"T4", "T5", "T6", "T7", "T14", "T15", "T16", "T17", "T18", "T19", "T20", "T21", "T22", "T23"})
             party << l[QString::fromLatin1(c)].toString();

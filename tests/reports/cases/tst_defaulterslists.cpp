@@ -156,7 +156,7 @@ void tst_DefaultersLists::defaulterCellsAndTotals()
 {
     const QList<Row> rows = ReadArrears(ArrearsKind::Defaulters, asOn(QDate(2024, 9, 1)));
     QCOMPARE(rowOf(rows, QStringLiteral("9/2")).cells,
-        (QStringList{"01-06-2024", "2", "9", "100", "Ram Lal", "12 Mall Road", "Ludhiana", "0161-1, 98140", "1000",
+        (QStringList{"01-06-2024", "2", "9", "100", "Ram Lal", "12 Mall Road", "Ludhiana", "0161-1, 98140", "1,000.00",
             "700.00", "92", "EN1", "CH1", "Hero", "Splendor"}));
     // No mobile: the phone and the separator; no Account row: empty cells.
     QCOMPARE(rowOf(rows, QStringLiteral("10/1")).cells.at(7), QStringLiteral("0161-2, "));
@@ -172,10 +172,10 @@ void tst_DefaultersLists::lettersAddEveryExpenseVoucher()
     const QList<Row> rows = ReadArrears(ArrearsKind::AuthorityLetter, asOn(QDate(2024, 9, 1)));
     const Row& charged = rowOf(rows, QStringLiteral("9/4"));
     QCOMPARE(charged.cells.size(), 23);
-    QCOMPARE(charged.cells.mid(7, 6), (QStringList{"0161-1", "1000", "75", "100", "10", "5"}));
+    QCOMPARE(charged.cells.mid(7, 6), (QStringList{"0161-1", "1,000.00", "75.00", "100.00", "10.00", "5.00"}));
     QCOMPARE(charged.cells.mid(13),
         (QStringList{"Guarantor 1", "Street 1", "71", "PB-1", "CH1", "EN1", "Splendor", "Hero", "01-04-2024", ""}));
-    QCOMPARE(rowOf(rows, QStringLiteral("9/2")).cells.mid(8, 5), (QStringList{"700", "", "", "", ""}));
+    QCOMPARE(rowOf(rows, QStringLiteral("9/2")).cells.mid(8, 5), (QStringList{"700.00", "", "", "", ""}));
     QVERIFY(!listed(rows).contains(QStringLiteral("9/5")));
     QCOMPARE(totals(AuthorityLetterList(), rows), (QStringList{"3,900.00", "75.00", "100.00", "10.00", "5.00"}));
 }
@@ -225,7 +225,7 @@ void tst_DefaultersLists::defaultersPrint()
     QCOMPARE(first.value("T3").toString(), QStringLiteral("10"));
     QCOMPARE(first.value("T4").toString(), QStringLiteral("Shri Ram"));
     QCOMPARE(first.value("T7").toString(), QStringLiteral("0161-2, "));
-    QCOMPARE(first.value("T8").toString(), QStringLiteral("500"));
+    QCOMPARE(first.value("T8").toString(), QStringLiteral("500.00"));
     QCOMPARE(first.value("N2").toDouble(), 500.0);
     QCOMPARE(first.value("N3").toDouble(), 500.0);
     QCOMPARE(first.value("T9").toString(), QStringLiteral("123"));
@@ -264,10 +264,10 @@ void tst_DefaultersLists::authorityLetterPrint()
     QCOMPARE(plain.value("T10").toString(), QString());
     QCOMPARE(plain.value("N3").toDouble(), 0.0);
     const printing::Row& charged = out.at(4); // 9/4
-    QCOMPARE(charged.value("T8").toString(), QStringLiteral("1000"));
-    QCOMPARE(charged.value("T9").toString(), QStringLiteral("1000"));
-    QCOMPARE(charged.value("T10").toString(), QStringLiteral("75"));
-    QCOMPARE(charged.value("T13").toString(), QStringLiteral("5"));
+    QCOMPARE(charged.value("T8").toString(), QStringLiteral("1,000.00"));
+    QCOMPARE(charged.value("T9").toString(), QStringLiteral("1,000.00"));
+    QCOMPARE(charged.value("T10").toString(), QStringLiteral("75.00"));
+    QCOMPARE(charged.value("T13").toString(), QStringLiteral("5.00"));
     QCOMPARE(charged.value("N6").toDouble(), 5.0);
     QCOMPARE(charged.value("N7").toDouble(), 1190.0);
     QCOMPARE(charged.value("T4").toString(), QStringLiteral("Ram Lal"));

@@ -221,7 +221,7 @@ void tst_DuesLists::closedCasesLeaveBothLists()
     for (const Row& r : dues.rows)
         owing << r.cells.at(2);
     QCOMPARE(owing, listed ? (QStringList{"A1", "C3", "F6"}) : (QStringList{"C3", "F6"}));
-    QCOMPARE(AmountText(dues.totals.at(2)), listed ? QStringLiteral("4200.00") : QStringLiteral("2700.00"));
+    QCOMPARE(AmountText(dues.totals.at(2)), listed ? QStringLiteral("4,200.00") : QStringLiteral("2,700.00"));
     const Build detailed = BuildFullList(ListKind::Detailed, keys, kPeriod);
     QStringList shown;
     for (const Row& r : detailed.rows)
@@ -236,9 +236,9 @@ void tst_DuesLists::duesRows_data()
 {
     QTest::addColumn<QString>("caseNo");
     QTest::addColumn<QStringList>("cells"); // columns 4 to 6, or empty when not listed
-    QTest::newRow("receipt in the period for an earlier installment") << "A1" << QStringList{"3000.00", "1500.00", "1500.00"};
-    QTest::newRow("closed inside the period: to its close date") << "B2" << QStringList{"2000.00", "0.00", "2000.00"};
-    QTest::newRow("closed after the period: both ends counted") << "C3" << QStringList{"2000.00", "0.00", "2000.00"};
+    QTest::newRow("receipt in the period for an earlier installment") << "A1" << QStringList{"3,000.00", "1,500.00", "1,500.00"};
+    QTest::newRow("closed inside the period: to its close date") << "B2" << QStringList{"2,000.00", "0.00", "2,000.00"};
+    QTest::newRow("closed after the period: both ends counted") << "C3" << QStringList{"2,000.00", "0.00", "2,000.00"};
     QTest::newRow("closed before the period: nothing") << "D4" << QStringList{};
     QTest::newRow("all paid in the period") << "E5" << QStringList{};
     QTest::newRow("no guarantor, no phones") << "F6" << QStringList{"700.00", "0.00", "700.00"};
@@ -274,7 +274,7 @@ void tst_DuesLists::duesTotalsOverListedRows()
     QStringList totals;
     for (const Figure& t : b.totals)
         totals << AmountText(t);
-    QCOMPARE(totals, (QStringList{"7700.00", "1500.00", "6200.00"}));
+    QCOMPARE(totals, (QStringList{"7,700.00", "1,500.00", "6,200.00"}));
 }
 
 // Dues of 1000.00 + 2579.30 paid by 1234.10 + 2345.20: the float leftover of
@@ -298,14 +298,14 @@ void tst_DuesLists::detailedRows_data()
     // B0, OD, due dates, R, receipt dates, V, B1, C
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("receipts before and in the period")
-        << "A1" << QStringList{"5000.00", "1000.00", "15-04, 15-05, 15-06, ", "3000.00", "20-04, 20-04, ", "1500", "3500.00", "0.00"};
+        << "A1" << QStringList{"5,000.00", "1,000.00", "15-04, 15-05, 15-06, ", "3,000.00", "20-04, 20-04, ", "1500", "3,500.00", "0.00"};
     QTest::newRow("closed inside: due to the close date, dates to the to-date")
-        << "B2" << QStringList{"3000.00", "0.00", "10-04, 10-05, 10-06, ", "2000.00", "", "0", "3000.00", "0.00"};
+        << "B2" << QStringList{"3,000.00", "0.00", "10-04, 10-05, 10-06, ", "2,000.00", "", "0", "3,000.00", "0.00"};
     QTest::newRow("closed before the period")
-        << "D4" << QStringList{"1000.00", "0.00", "05-04, ", "0.00", "", "0", "1000.00", "0.00"};
-    QTest::newRow("old case, debit difference") << "G7" << QStringList{"5200.00", "0.00", "", "0.00", "", "0", "5000.00", "0.00"};
-    QTest::newRow("old case, credit difference") << "H8" << QStringList{"4800.00", "0.00", "", "0.00", "", "0", "5000.00", "0.00"};
-    QTest::newRow("opened inside the period") << "I9" << QStringList{"0.00", "0.00", "", "0.00", "", "0", "4000.00", "0.00"};
+        << "D4" << QStringList{"1,000.00", "0.00", "05-04, ", "0.00", "", "0", "1,000.00", "0.00"};
+    QTest::newRow("old case, debit difference") << "G7" << QStringList{"5,200.00", "0.00", "", "0.00", "", "0", "5,000.00", "0.00"};
+    QTest::newRow("old case, credit difference") << "H8" << QStringList{"4,800.00", "0.00", "", "0.00", "", "0", "5,000.00", "0.00"};
+    QTest::newRow("opened inside the period") << "I9" << QStringList{"0.00", "0.00", "", "0.00", "", "0", "4,000.00", "0.00"};
 }
 
 void tst_DuesLists::detailedRows()
@@ -368,7 +368,7 @@ void tst_DuesLists::pagesOfFoundCases()
     QCOMPARE(b.rows.size(), 13);
     QCOMPARE(b.page.results, QStringLiteral("25"));
     QCOMPARE(b.page.showing, QStringLiteral("1 - 20"));
-    QCOMPARE(AmountText(b.totals.at(0)), QStringLiteral("1300.00"));
+    QCOMPARE(AmountText(b.totals.at(0)), QStringLiteral("1,300.00"));
     b = BuildListPage(ListKind::Dues, keys, 1, kPeriod);
     QCOMPARE(b.rows.size(), 3);
     QCOMPARE(b.rows.first().cells.at(2), QStringLiteral("P21"));
@@ -398,9 +398,9 @@ void tst_DuesLists::olderPageBuilderReadsTheCaseByItsKey()
     QVERIFY(a);
     // Op. Bal., rebate receivable, due dates, due amount, receipts, dues.
     QCOMPARE(a->cells.mid(3, 6),
-        (QStringList{"5000.00", "0.00", "15-04, 15-05, 15-06, ", "3000.00", "1500.00", "1500.00"}));
+        (QStringList{"5,000.00", "0.00", "15-04, 15-05, 15-06, ", "3,000.00", "1,500.00", "1,500.00"}));
     const Row* bRow = rowOf(b.rows, QStringLiteral("B2"), 1);
-    QCOMPARE(bRow->cells.mid(6, 3), (QStringList{"2000.00", "0.00", "2000.00"}));
+    QCOMPARE(bRow->cells.mid(6, 3), (QStringList{"2,000.00", "0.00", "2,000.00"}));
     QCOMPARE(b.totals.size(), 3);
 }
 
@@ -513,7 +513,7 @@ void tst_DuesLists::duesPrintRows()
     QCOMPARE(rows.size(), 4);
     const printing::Row& a = rows.first();
     const QStringList textColumns{"T16", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10", "c1"};
-    const QStringList texts{"DUES LIST UPTO 30-06-2024", "15-01-2024", "Ram Lal", "A1", "3000.00", "G One", "98101",
+    const QStringList texts{"DUES LIST UPTO 30-06-2024", "15-01-2024", "Ram Lal", "A1", "3,000.00", "G One", "98101",
         "G Two 101", "97101", "0161-1", "98140", "Finance Co"};
     for (int i = 0; i < textColumns.size(); ++i)
         QCOMPARE(a.value(textColumns.at(i)).toString(), texts.at(i));
@@ -534,7 +534,7 @@ void tst_DuesLists::detailedPrintRows()
     const printing::Row& a = rows.first();
     const QStringList textColumns{"T16", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9"};
     const QStringList texts{"DUES LIST FROM 01-04-2024 TO 30-06-2024", "Ram Lal", "A1", "0161-1",
-        "15-04, 15-05, 15-06, ", "20-04, 20-04, ", "G One", "98101", "3500.00", "0.00"};
+        "15-04, 15-05, 15-06, ", "20-04, 20-04, ", "G One", "98101", "3,500.00", "0.00"};
     for (int i = 0; i < textColumns.size(); ++i)
         QCOMPARE(a.value(textColumns.at(i)).toString(), texts.at(i));
     const QStringList numberColumns{"N2", "N3", "N4", "N6", "N7", "N8"};

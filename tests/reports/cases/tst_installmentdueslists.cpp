@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "platform/report/Painter.h"
 #include "reports/ReportLibrary.h"
+#include "reports/PrintingTables.h"
 #include "reports/cases/InstallmentDuesLists.h"
 
 #include <QFileInfo>
@@ -183,7 +184,7 @@ void tst_InstallmentDuesLists::plainCellsAndTotals()
     const Row& part = rowOf(rows, QStringLiteral("9/2"));
     QCOMPARE(part.voucherId, qint64(1));
     QCOMPARE(part.cells,
-        (QStringList{"01-06-2024", "2", "9", "Ram Lal", "0161-1", "12 Mall Road", "Ludhiana", "1000.00", "300.00",
+        (QStringList{"01-06-2024", "2", "9", "Ram Lal", "0161-1", "12 Mall Road", "Ludhiana", "1,000.00", "300.00",
             "700.00", "Guarantor 1", "91", "Second 1", "81"}));
     // A remainder below half a paisa is paid in full: not listed.
     QVERIFY(!listed(rows).contains(QStringLiteral("9/5")));
@@ -201,9 +202,9 @@ void tst_InstallmentDuesLists::detailedListsEveryLiveInstallment()
     const QList<Row> rows = ReadInstallmentDues(DuesKind::Detailed, query());
     QCOMPARE(listed(rows), (QStringList{"10/2", "10/3", "12/1", "9/1", "9/2", "9/3", "9/4", "9/5"}));
     const Row& paid = rowOf(rows, QStringLiteral("9/1"));
-    QCOMPARE(paid.cells.mid(7, 4), (QStringList{"1000.00", "1000.00", "03-05/201, 20-05/202, ", "0.00"}));
+    QCOMPARE(paid.cells.mid(7, 4), (QStringList{"1,000.00", "1,000.00", "03-05/201, 20-05/202, ", "0.00"}));
     const Row& beyond = rowOf(rows, QStringLiteral("9/3"));
-    QCOMPARE(beyond.cells.mid(7, 4), (QStringList{"1000.00", "1100.00", "02-07/204, ", "-100.00"}));
+    QCOMPARE(beyond.cells.mid(7, 4), (QStringList{"1,000.00", "1,100.00", "02-07/204, ", "-100.00"}));
     QCOMPARE(rowOf(rows, QStringLiteral("9/4")).cells.at(9), QString());
     QCOMPARE(rowOf(rows, QStringLiteral("9/4")).cells.mid(11), (QStringList{"Guarantor 1", "91", "Second 1", "81"}));
     // Received before rounding, balances rounded row by row.
@@ -254,8 +255,8 @@ void tst_InstallmentDuesLists::printedRowsAndLayout()
     for (int t = 1; t <= 7; ++t)
         QCOMPARE(first.value(QStringLiteral("T%1").arg(t)).toString(), shown.cells.at(t - 1));
     const int shift = k == DuesKind::Detailed ? 1 : 0;
-    QCOMPARE(first.value("N2").toDouble(), shown.cells.at(7).toDouble());
-    QCOMPARE(first.value("N3").toDouble(), shown.cells.at(8).toDouble());
+    QCOMPARE(first.value("N2").toDouble(), printing::cellNumber(shown.cells.at(7)));
+    QCOMPARE(first.value("N3").toDouble(), printing::cellNumber(shown.cells.at(8)));
     QCOMPARE(first.value("N4").toDouble(), shown.cells.at(9 + shift).toDouble());
     QCOMPARE(first.value("T8").toString(), QStringLiteral("Guarantor 1"));
     QCOMPARE(first.value("T11").toString(), QStringLiteral("81"));

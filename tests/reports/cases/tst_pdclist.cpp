@@ -59,6 +59,7 @@ private slots:
     void searches_data();
     void searches();
     void linesAndTotal();
+    void inexactAmountsGrouped();
     void exportCells();
 
 private:
@@ -108,17 +109,27 @@ void tst_PdcList::searches()
     QCOMPARE(chequeNumbers(LoadPdcList({from, to, party, caseNo, chequeNo})), cheques);
 }
 
+// The cheque amounts and their total in the lists' one format, the total
+// of amounts inexact in binary exact to the paisa.
+void tst_PdcList::inexactAmountsGrouped()
+{
+    QList<PdcLine> lines(2);
+    lines[0].amount = Figure(1234.10);
+    lines[1].amount = Figure(2345.20);
+    QCOMPARE(PdcTotalText(PdcTotal(lines)), QStringLiteral("3,579.30"));
+}
+
 void tst_PdcList::linesAndTotal()
 {
     const QList<PdcLine> lines = LoadPdcList({QDate(2024, 4, 1), QDate(2024, 6, 30), {}, {}, {}});
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0).voucherId, 101);
     QCOMPARE(lines.at(0).cells,
-        (QStringList{"01-04-2024", "A1", "Ram Lal", "Ludhiana", "0161-1", "111", "1250"}));
-    QCOMPARE(lines.at(2).cells, (QStringList{"05-05-2024", "B2", "O'Brien", "", "", "2'1", "999.5"}));
-    QCOMPARE(PdcTotalText(PdcTotal(lines)), QStringLiteral("3499.50"));
+        (QStringList{"01-04-2024", "A1", "Ram Lal", "Ludhiana", "0161-1", "111", "1,250.00"}));
+    QCOMPARE(lines.at(2).cells, (QStringList{"05-05-2024", "B2", "O'Brien", "", "", "2'1", "999.50"}));
+    QCOMPARE(PdcTotalText(PdcTotal(lines)), QStringLiteral("3,499.50"));
     // The total of a page is the total of its lines.
-    QCOMPARE(PdcTotalText(PdcTotal(lines.mid(0, 2))), QStringLiteral("2500.00"));
+    QCOMPARE(PdcTotalText(PdcTotal(lines.mid(0, 2))), QStringLiteral("2,500.00"));
     QCOMPARE(PdcTotalText(PdcTotal({})), QStringLiteral("0.00"));
     // A case without its regular installment: empty cell, empty total.
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET InstallmentRest = NULL WHERE VoucherID = 102"));

@@ -292,8 +292,8 @@ void tst_CaseReportWindows::emiLookupListAndPrintHeading()
     QCOMPARE(w->listModel()->rowCount(), 2);
     QCOMPARE(box(w, "txtName")->text(), QStringLiteral("Ramesh Kumar"));
     QCOMPARE(box(w, "txtDisbursment")->text(), QStringLiteral("45000.00"));
-    QCOMPARE(box(w, "txtTotalDr")->text(), QStringLiteral("2000.00"));
-    QCOMPARE(box(w, "txtTotalCr")->text(), QStringLiteral("1000.00"));
+    QCOMPARE(box(w, "txtTotalDr")->text(), QStringLiteral("2,000.00"));
+    QCOMPARE(box(w, "txtTotalCr")->text(), QStringLiteral("1,000.00"));
 
     // A number not found: the message, the previous case stays on show.
     box(w, "txtCaseNo")->setText(QStringLiteral("X'1"));

@@ -138,7 +138,7 @@ void tst_DuesListWindows::detailedPagesAndTypedSearches()
     flush();
     QCOMPARE(column(lv1, 2), QStringList({"P21", "P22", "P23", "P24", "P25", "Q01"}));
     QCOMPARE(w->pageBar()->showing(), QStringLiteral("21 - 26"));
-    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("6000.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("6,000.00"));
 
     // Each keystroke queries again, from page 1.
     QTest::keyClicks(child<QLineEdit>(w, "txtSearch"), QStringLiteral("sh"));
@@ -156,7 +156,7 @@ void tst_DuesListWindows::detailedPagesAndTypedSearches()
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(lv1->topLevelItemCount(), 26);
     QVERIFY(!w->pageBar()->isVisible());
-    QCOMPARE(child<QLineEdit>(w, "txtV7")->text(), QStringLiteral("26000.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtV7")->text(), QStringLiteral("26,000.00"));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
@@ -204,9 +204,9 @@ void tst_DuesListWindows::duesListWholeAndPartyWise()
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     auto* lv1 = child<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 14); // the 13 odd P cases and Q01
-    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1350.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtSubTotal")->text(), QStringLiteral("1,350.00"));
     QCOMPARE(child<QLineEdit>(w, "txtV6")->text(), QStringLiteral("0.00"));
-    QCOMPARE(child<QLineEdit>(w, "txtTax")->text(), QStringLiteral("1350.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtTax")->text(), QStringLiteral("1,350.00"));
 
     setPeriod(w, QDate(2024, 1, 1), QDate(2024, 12, 31));
     QTest::mouseClick(child<QPushButton>(w, "cmdPartyWise"), Qt::LeftButton);
@@ -330,7 +330,7 @@ void tst_DuesListWindows::chequeListPagesAndTotal()
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(lv1->topLevelItemCount(), 20);
     QCOMPARE(bar->results(), QStringLiteral("25"));
-    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("2000.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("2,000.00"));
     QTest::mouseClick(bar->pageLabel(QStringLiteral("2")), Qt::LeftButton);
     flush();
     QCOMPARE(column(lv1, 2), QStringList({"P21", "P22", "P23", "P24", "P25"}));
@@ -349,7 +349,7 @@ void tst_DuesListWindows::chequeListPagesAndTotal()
     child<QLineEdit>(w, "txtSearch1")->clear();
     QCOMPARE(lv1->topLevelItemCount(), 25);
     QVERIFY(!bar->isVisible());
-    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("2500.00"));
+    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("2,500.00"));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
