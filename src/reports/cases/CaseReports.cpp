@@ -41,17 +41,6 @@ Figure cleaned(const Figure& f)
     return f.isAmount() ? Figure(clean(f.value())) : f;
 }
 
-// "0.00" of an amount; empty for Null.
-QString plain(const Figure& f)
-{
-    return f.isNull() ? QString() : rounding::formatPlain(f.value());
-}
-
-QString plain(const QVariant& v)
-{
-    return plain(Figure::fromVariant(v));
-}
-
 // "1,234.50" of an amount, as the lists show amounts; empty for Null.
 QString grouped(const Figure& f)
 {
@@ -257,8 +246,8 @@ std::optional<FoundCase> FindCase(const QString& caseNo)
     c.investedPayment = invested.isNull() ? QString() : ledger::PlainNumber(invested.value());
     c.caseNo = q.value(5).toString();
     c.date = dayMonthYear(q.value(6));
-    c.disbursment = plain(q.value(3));
-    c.agreedValue = plain(q.value(7));
+    c.disbursment = grouped(q.value(3));
+    c.agreedValue = grouped(q.value(7));
     return c;
 }
 

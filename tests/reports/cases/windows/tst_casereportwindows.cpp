@@ -291,7 +291,7 @@ void tst_CaseReportWindows::emiLookupListAndPrintHeading()
     QVERIFY(!ok->isEnabled());
     QCOMPARE(w->listModel()->rowCount(), 2);
     QCOMPARE(box(w, "txtName")->text(), QStringLiteral("Ramesh Kumar"));
-    QCOMPARE(box(w, "txtDisbursment")->text(), QStringLiteral("45000.00"));
+    QCOMPARE(box(w, "txtDisbursment")->text(), QStringLiteral("45,000.00"));
     QCOMPARE(box(w, "txtTotalDr")->text(), QStringLiteral("2,000.00"));
     QCOMPARE(box(w, "txtTotalCr")->text(), QStringLiteral("1,000.00"));
 
