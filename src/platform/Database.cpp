@@ -841,6 +841,17 @@ bool Cursor::isNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
+Cursor::Stored Cursor::stored(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL: return Stored::Null;
+    case SQLITE_INTEGER: return Stored::Integer;
+    case SQLITE_FLOAT: return Stored::Real;
+    case SQLITE_BLOB: return Stored::Blob;
+    default: return Stored::Text;
+    }
+}
+
 bool Cursor::isText(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;

@@ -143,6 +143,11 @@ public:
     bool isNull(int column) const;
     // True when the value is stored as text.
     bool isText(int column) const;
+    // How the engine holds the value now: the value a QSqlQuery of the same
+    // statement gives is of this kind (Null a null text, Integer a qlonglong,
+    // Real a double, Text a string, Blob a byte array).
+    enum class Stored { Null, Integer, Real, Text, Blob };
+    Stored stored(int column) const;
     qint64 toLongLong(int column) const;
     double toDouble(int column) const;
     QString toString(int column) const;

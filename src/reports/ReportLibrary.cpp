@@ -165,28 +165,31 @@ int countRowsUpTo(const QString& connection, const QString& table, int limit)
 report::DataSet readRows(const QString& connection, const QString& table, const QStringList& wanted)
 {
     const QString name = readableTable(table);
-    QString list = QStringLiteral("*");
-    if (!wanted.isEmpty()) {
-        // Only names the table has enter the statement, as the table writes them.
-        const QSqlRecord all = db::database(connection).record(name);
-        QStringList own;
-        for (int i = 0; i < all.count(); ++i)
-            if (wanted.contains(all.fieldName(i), Qt::CaseInsensitive))
-                own.append(all.fieldName(i));
-        list = own.isEmpty() ? QStringLiteral("rowid") : own.join(QStringLiteral(", "));
-    }
-    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(list, name));
-    const QSqlRecord record = q.record();
+    // Only names the table has enter the statement, as the table writes them.
+    const QSqlRecord all = db::database(connection).record(name);
     QStringList columns;
-    for (int i = 0; i < record.count(); ++i)
-        columns.append(record.fieldName(i));
+    for (int i = 0; i < all.count(); ++i)
+        if (wanted.isEmpty() || wanted.contains(all.fieldName(i), Qt::CaseInsensitive))
+            columns.append(all.fieldName(i));
+    if (columns.isEmpty())
+        columns.append(QStringLiteral("rowid"));
+    // The values go straight into the rows' packed form, each as the generic
+    // read gives it.
+    db::Cursor q(connection,
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(QStringLiteral(", ")), name));
     report::DataSet data(columns);
+    const int count = static_cast<int>(columns.size());
     while (q.next()) {
-        QVariantList values;
-        values.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            values.append(q.value(i));
-        data.addRow(values);
+        for (int i = 0; i < count; ++i) {
+            switch (q.stored(i)) {
+            case db::Cursor::Stored::Null: data.addNull(QMetaType::fromType<QString>()); break;
+            case db::Cursor::Stored::Integer: data.addInteger(q.toLongLong(i)); break;
+            case db::Cursor::Stored::Real: data.addReal(q.toDouble(i)); break;
+            case db::Cursor::Stored::Text: data.addText(q.utf8(i)); break;
+            case db::Cursor::Stored::Blob: data.addValue(q.utf8(i).toByteArray()); break;
+            }
+        }
+        data.endRow();
     }
     return data;
 }

@@ -96,6 +96,11 @@ private slots:
     void everyLayoutShowsItsWidestValues_data();
     void everyLayoutShowsItsWidestValues();
     void rowsKeepTheirValues();
+    void valuesWrittenOneByOne_data();
+    void valuesWrittenOneByOne();
+    void groupsBeginWhereTheirKeysChange_data();
+    void groupsBeginWhereTheirKeysChange();
+    void countingReadsNoRowItNeedsNot();
     void pageByPageLaysOutAsAWhole_data();
     void pageByPageLaysOutAsAWhole();
     void pagesHeldDoNotGrowWithThePages();
@@ -712,6 +717,160 @@ void TestReport::rowsKeepTheirValues()
     for (int i = 0; i < n; ++i)
         QCOMPARE(reader.value(i, 2).toLongLong(), qlonglong(i));
     QVERIFY(reader.blocksHeld() <= 4);
+}
+
+using Values = QList<QVariant>;
+
+void TestReport::valuesWrittenOneByOne_data()
+{
+    QTest::addColumn<Values>("values");
+    const QVariant nullText(QMetaType::fromType<QString>());
+    const QVariant nullNumber(QMetaType::fromType<double>());
+    QTest::newRow("texts") << Values{QStringLiteral("Kumar"), QStringLiteral("Kumar"), QString(QLatin1String("")),
+        nullText, QStringLiteral("Kumár, Ludhiana"), QStringLiteral("Kumar")};
+    QTest::newRow("reals") << Values{1234.10, 2345.20, 3579.30, 3579.30, 5.0, -0.0, 0.0, nullNumber, 1e15 + 0.5};
+    QTest::newRow("whole numbers") << Values{QVariant(qlonglong(0)), QVariant(qlonglong(-7)),
+        QVariant(qlonglong(1) << 40), QVariant(7), QVariant(7), QVariant(qlonglong(7))};
+    QTest::newRow("types side by side") << Values{QVariant(5.0), QVariant(qlonglong(5)), QVariant(5),
+        QVariant(QStringLiteral("5")), nullText, nullNumber, QVariant(), QVariant(QDate(2025, 3, 31)),
+        QVariant(QByteArray("\x01\x02", 2))};
+}
+
+// Values written one at a time read back as the same row given whole: the
+// same type and value, null where null, the same as above where the column
+// repeats, across the blocks; a pass over one column is told each row
+// where its value changes.
+void TestReport::valuesWrittenOneByOne()
+{
+    QFETCH(Values, values);
+    const QStringList columns{QStringLiteral("T1"), QStringLiteral("N1"), QStringLiteral("T2")};
+    DataSet whole(columns), single(columns);
+    const int n = 2 * DataSet::kBlockRows + 3;
+    auto at = [&](int row, int column) {
+        // The middle column changes every few rows; the last holds one value.
+        const int i = column == 0 ? row : column == 1 ? row / 3 : 0;
+        return values.at(i % values.size());
+    };
+    for (int r = 0; r < n; ++r) {
+        whole.addRow({at(r, 0), at(r, 1), at(r, 2)});
+        for (int c = 0; c < 2; ++c) {  // the last left unwritten: null
+            const QVariant& v = at(r, c);
+            if (v.isValid() && !v.isNull() && v.typeId() == QMetaType::QString)
+                single.addText(v.toString().toUtf8());
+            else if (v.isValid() && !v.isNull() && v.typeId() == QMetaType::Double)
+                single.addReal(v.toDouble());
+            else if (v.isValid() && !v.isNull() && v.typeId() == QMetaType::LongLong)
+                single.addInteger(v.toLongLong());
+            else if (v.isValid() && v.isNull())
+                single.addNull(v.metaType());
+            else
+                single.addValue(v);
+        }
+        single.endRow();
+    }
+    QCOMPARE(single.rowCount(), n);
+    DataSet::Reader reader(single);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const QVariant expected = c < 2 ? at(r, c) : QVariant();
+            const QVariant got = reader.value(r, c);
+            QCOMPARE(whole.value(r, c).typeId(), at(r, c).typeId());
+            QCOMPARE(whole.value(r, c), at(r, c));
+            QCOMPARE(got.typeId(), expected.typeId());
+            QCOMPARE(got.isNull(), expected.isNull());
+            QCOMPARE(got, expected);
+            if (expected.typeId() == QMetaType::Double)
+                QCOMPARE(std::signbit(got.toDouble()), std::signbit(expected.toDouble()));
+        }
+    for (const DataSet* set : {&whole, &single})
+        for (int c = 0; c < 2; ++c) {
+            QList<int> told;
+            int last = -1;
+            set->scanColumn(c, [&](int row, const QVariant& value) {
+                QVERIFY(row > last);
+                last = row;
+                told.append(row);
+                QCOMPARE(value, at(row, c));
+                QCOMPARE(value.typeId(), at(row, c).typeId());
+            });
+            for (int r = 0; r < n; ++r) {
+                const QVariant& v = at(r, c);
+                const bool changes = r == 0 || v.typeId() != at(r - 1, c).typeId() || v != at(r - 1, c)
+                    || v.isNull() != at(r - 1, c).isNull();
+                if (changes)
+                    QVERIFY2(told.contains(r), qPrintable(QStringLiteral("column %1 row %2").arg(c).arg(r)));
+            }
+        }
+}
+
+void TestReport::groupsBeginWhereTheirKeysChange_data()
+{
+    QTest::addColumn<Values>("accounts");
+    QTest::addColumn<Values>("parties");
+    QTest::addColumn<QList<int>>("accountHeaders");
+    QTest::addColumn<QList<int>>("partyHeaders");
+    const QVariant nullText(QMetaType::fromType<QString>());
+    // A number and a number a digit beyond the 15th apart are one key, as
+    // are a null and an empty text; a party repeated under a new account
+    // begins a group of its own.
+    QTest::newRow("keys") << Values{1.0, 1.0000000000000002, 2.0, 2.0, 2.0, QVariant(qlonglong(2)), 3.0}
+                          << Values{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A"), nullText,
+                                 QString(QLatin1String("")), QStringLiteral("B"), QStringLiteral("B")}
+                          << QList<int>{0, 2, 6} << QList<int>{0, 2, 3, 5, 6};
+}
+
+// The group headers stand where the keys change, level by level: what
+// begins a group above begins one below.
+void TestReport::groupsBeginWhereTheirKeysChange()
+{
+    QFETCH(Values, accounts);
+    QFETCH(Values, parties);
+    QFETCH(QList<int>, accountHeaders);
+    QFETCH(QList<int>, partyHeaders);
+    const Layout l = parseLayout(R"({
+      "page": {"size": [120, 400], "margins": [10, 10, 10, 10]},
+      "groups": [{"field": "N1", "header": {"height": 5, "elements": [{"type": "text", "text": "Account", "rect": [0, 0, 100, 5]}]}},
+                 {"field": "T2", "header": {"height": 5, "elements": [{"type": "text", "text": "Party", "rect": [0, 0, 100, 5]}]}}],
+      "detail": {"height": 5, "elements": [{"type": "field", "field": "T1", "rect": [0, 0, 50, 5]}]}})",
+        QStringLiteral("Groups"));
+    DataSet set(QStringList{"T1", "T2", "N1"});
+    for (int i = 0; i < accounts.size(); ++i)
+        set.addRow({QStringLiteral("Line %1").arg(i), parties.at(i), accounts.at(i)});
+    const Document d = paginate(l, set);
+    QCOMPARE(d.pages.size(), 1);
+    QList<int> seen[2];
+    for (const PlacedBand& b : d.pages.at(0).bands)
+        if (b.kind == BandKind::GroupHeader)
+            seen[b.group].append(b.row);
+    QCOMPARE(seen[0], accountHeaders);
+    QCOMPARE(seen[1], partyHeaders);
+}
+
+// Counting the pages of a report whose bands keep their heights reads no
+// row: the groups are found from their columns alone, and a page asked for
+// unpacks only the rows about it. The pages stay as a whole layout has them.
+void TestReport::countingReadsNoRowItNeedsNot()
+{
+    const Layout l = parseLayout(smallList(R"(,
+      "groups": [{"field": "T2",
+        "header": {"height": 10, "elements": [{"type": "text", "text": "Party {T2}", "rect": [0, 0, 100, 10]}]},
+        "footer": {"height": 10, "elements": [{"type": "text", "text": "{sum:N2|#,##0.00} in {count}", "rect": [0, 0, 100, 10]}]}}])"),
+        QStringLiteral("Counted"));
+    const int n = 40 * DataSet::kBlockRows;
+    const DataSet set = rows(n, [](int i) {
+        return row(QStringLiteral("Line %1").arg(i), 1234.10 + (i % 7) * 1111.10, QStringLiteral("P%1").arg(i / 13));
+    });
+    const qint64 before = DataSet::blocksUnpacked();
+    PagedReport paged(l, set);
+    QVERIFY(paged.count());
+    QCOMPARE(DataSet::blocksUnpacked() - before, 0);
+    const Document whole = paginate(l, set);
+    QCOMPARE(paged.pageCount(), whole.pages.size());
+    for (int p : {0, paged.pageCount() / 2, paged.pageCount() - 1}) {
+        const qint64 unpacked = DataSet::blocksUnpacked();
+        QCOMPARE(paged.pageTexts(p), whole.pageTexts(p));
+        QVERIFY2(DataSet::blocksUnpacked() - unpacked <= 4, qPrintable(QString::number(p)));
+    }
 }
 
 void TestReport::pageByPageLaysOutAsAWhole_data()

@@ -61,6 +61,8 @@ private slots:
     void printing2DateOrder();
     void shippedLayoutsDrawOverPrinting();
     void reportNumbersFindTheirLayouts();
+    void rowsReadAsTheGenericReadGivesThem_data();
+    void rowsReadAsTheGenericReadGivesThem();
     void listsWithALayoutOfTheirOwn_data();
     void listsWithALayoutOfTheirOwn();
 };
@@ -473,6 +475,59 @@ void TestPrinting::reportNumbersFindTheirLayouts()
     QCOMPARE(connectionFor(generic_, ReportRequest{9, {}, {}}), db::CompanyDatabase);
     QCOMPARE(connectionFor(generic_, ReportRequest{0, QStringLiteral("NOC1"), {}}), db::CompaniesDatabase);
     QVERIFY_THROWS_EXCEPTION(ProgramError, readRows(db::CompanyDatabase, QStringLiteral("Users")));
+}
+
+void TestPrinting::rowsReadAsTheGenericReadGivesThem_data()
+{
+    QTest::addColumn<QStringList>("wanted");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("every column") << QStringList() << QStringLiteral("*");
+    QTest::newRow("the columns a layout reads") << QStringList{"t1", "N1", "n2", "C1", "M1", "FromDate", "NoSuchColumn"}
+                                                << QStringLiteral("FromDate, T1, N1, N2, C1, M1");
+    QTest::newRow("none of them") << QStringList{"NoSuchColumn"} << QStringLiteral("rowid");
+}
+
+// The viewer's rows come out of the work table with the type and value a
+// plain query gives: texts, empty texts, nulls, whole and fractional amounts,
+// a number typed as text, the same value row after row, across blocks.
+void TestPrinting::rowsReadAsTheGenericReadGivesThem()
+{
+    QFETCH(QStringList, wanted);
+    QFETCH(QString, selected);
+    testing::TempCompany company;
+    {
+        db::Transaction t(db::CompanyDatabase);
+        const QVariantList texts{QStringLiteral("Kumar"), QString(QLatin1String("")), QVariant(),
+            QStringLiteral("Kumár, Ludhiana"), QStringLiteral("12")};
+        const QVariantList amounts{1234.10, 2345.20, 5.0, QVariant(qlonglong(7)), QVariant(), QStringLiteral("12"),
+            QStringLiteral("abc"), -0.0};
+        for (int i = 0; i < 2 * 256 + 11; ++i)
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO Printing (FromDate, T1, N1, N2, C1, M1) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("2025-04-%1").arg(1 + i / 40, 2, 10, QLatin1Char('0')), texts.at(i % texts.size()),
+                    amounts.at(i % amounts.size()), amounts.at((i / 3) % amounts.size()),
+                    QStringLiteral("ACME FINANCE"), i % 2 ? QVariant() : QVariant(QStringLiteral("ONLY"))});
+        t.commit();
+    }
+    const report::DataSet rows = readRows(db::CompanyDatabase, QStringLiteral("Printing"), wanted);
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(selected));
+    const QSqlRecord record = q.record();
+    QCOMPARE(rows.columns().size(), record.count());
+    for (int c = 0; c < record.count(); ++c)
+        QCOMPARE(rows.columns().at(c), record.fieldName(c));
+    int r = 0;
+    report::DataSet::Reader reader(rows);
+    for (; q.next(); ++r)
+        for (int c = 0; c < record.count(); ++c) {
+            const QVariant expected = q.value(c);
+            const QVariant got = reader.value(r, c);
+            const QString where = QStringLiteral("row %1, %2").arg(r).arg(record.fieldName(c));
+            QVERIFY2(got.typeId() == expected.typeId(), qPrintable(where));
+            QVERIFY2(got.isNull() == expected.isNull(), qPrintable(where));
+            QVERIFY2(got == expected, qPrintable(where));
+        }
+    QCOMPARE(rows.rowCount(), r);
+    QCOMPARE(r, 2 * 256 + 11);
 }
 
 using Cells = QList<QPair<QString, QString>>;

@@ -1,6 +1,7 @@
 // quillary-bench-ledgerpdf fill COMPANY.db [--user NAME --password PASSWORD]
 // quillary-bench-ledgerpdf pdf COMPANY.db OUT.pdf [--user NAME --password PASSWORD]
 // quillary-bench-ledgerpdf view COMPANY.db [--user NAME --password PASSWORD]
+// quillary-bench-ledgerpdf count COMPANY.db [--user NAME --password PASSWORD]
 //
 // A company with users opens only for one of them (common/BenchAccess.h); a
 // file written by quillary-gencompany --no-register needs none. The PDF is
@@ -16,6 +17,8 @@
 // view: opens the report viewer on those rows, as the print does, and gives
 // the longest time the event loop stood still meanwhile (a timer ticking
 // every 10 ms) and the time until the first page shows.
+// count: what the viewer does before its first page shows, step by step:
+// the rows read, the pages counted, the first page laid out (the rows stay).
 #include "app/WindowRegistry.h"
 #include "common/BenchAccess.h"
 #include "data/DbModule.h"
@@ -45,6 +48,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf | view COMPANY.db\n"
+                         "       | count COMPANY.db\n"
                          "       each followed by [--user NAME --password PASSWORD]\n");
     return 2;
 }
@@ -78,6 +82,27 @@ int fill()
         db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(),
         static_cast<long long>(accounts.size()));
     return ok ? 0 : 1;
+}
+
+int count()
+{
+    const printing::ReportRequest request{ledger::kContinuousLedgerReport, {}, {}};
+    QElapsedTimer t;
+    t.start();
+    const report::Layout layout = printing::loadReportLayout(request);
+    const QString connection = printing::connectionFor(layout, request);
+    report::DataSet rows = printing::readRows(connection, layout.source.table, printing::columnsRead(layout));
+    step("rows read", t);
+    std::printf("  %d rows of %lld columns, %lld bytes packed\n", rows.rowCount(),
+        static_cast<long long>(rows.columns().size()), static_cast<long long>(rows.packedBytes()));
+    const auto paged = printing::layOutPaged(layout, std::move(rows), request);
+    step("rows prepared", t);
+    paged->count();
+    step("pages counted", t);
+    const QStringList first = paged->pageTexts(0);
+    step("first page laid out", t);
+    std::printf("  %d pages; the first page holds %lld texts\n", paged->pageCount(), static_cast<long long>(first.size()));
+    return 0;
 }
 
 int pdf(const QString& out)
@@ -151,7 +176,8 @@ int main(int argc, char* argv[])
     if (!bench::takeUserOptions(args, userName, password))
         return usage();
     if (args.size() < 2 || (args[0] == QLatin1String("pdf") && args.size() < 3)
-        || (args[0] != QLatin1String("fill") && args[0] != QLatin1String("pdf") && args[0] != QLatin1String("view")))
+        || (args[0] != QLatin1String("fill") && args[0] != QLatin1String("pdf") && args[0] != QLatin1String("view")
+            && args[0] != QLatin1String("count")))
         return usage();
     if (bench::admit(args[1], userName, password, "quillary-bench-ledgerpdf") != 0)
         return 1;
@@ -160,6 +186,7 @@ int main(int argc, char* argv[])
         db::open(db::CompanyDatabase, QFileInfo(args[1]).absoluteFilePath());
         const int rc = args[0] == QLatin1String("fill") ? fill()
             : args[0] == QLatin1String("view")          ? view()
+            : args[0] == QLatin1String("count")         ? count()
                                                          : pdf(args[2]);
         db::close(db::CompanyDatabase);
         return rc;

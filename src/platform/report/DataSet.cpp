@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <cstring>
 
 namespace report {
@@ -15,132 +16,122 @@ namespace {
 // group's rows it sums over.
 constexpr int kBlocksKept = 4;
 
-// How a value is packed. A value equal to the one above it in its column
-// (the company's heading, an account's name on each of its lines) takes a
-// byte.
+std::atomic<qint64> g_blocksUnpacked{0};
+
+// How a value is packed: a tag byte, then what the tag needs. A value equal
+// to the one above it in its column (the company's heading, an account's name
+// on each of its lines) takes the byte alone.
+//   Null: the type's id; Text, Other: a length, then the bytes (UTF-8, or the
+//   value as QDataStream writes it); Real, Integer: 8 bytes; Int: 4 bytes.
+// Lengths and ids are written 7 bits a byte, low bits first.
 enum Tag : quint8 { Same, Invalid, Null, Text, EmptyText, Real, Integer, Int, Other };
 
-bool sameValue(const QVariant& a, const QVariant& b)
+void putCount(QByteArray& out, quint64 n)
 {
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
-        return false;
-    if (a.isNull())
-        return true;
-    switch (a.typeId()) {
-    case QMetaType::QString: return a.toString() == b.toString();
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0;
+    while (n >= 0x80) {
+        out.append(char(quint8(n) | 0x80));
+        n >>= 7;
     }
-    case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
-    case QMetaType::Int: return a.toInt() == b.toInt();
-    default: return false;
-    }
+    out.append(char(n));
 }
 
-QByteArray pack(const QList<QVariantList>& rows, int columns)
+template <class T>
+void putRaw(QByteArray& out, T value)
 {
-    QByteArray raw;
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Reads a packed block.
+class Unpacker {
+public:
+    explicit Unpacker(QByteArrayView bytes) : m_at(bytes.data()) {}
+
+    quint8 tag() { return quint8(*m_at++); }
+
+    quint64 count()
     {
-        QDataStream out(&raw, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << qint32(rows.size()) << qint32(columns);
-        const QVariantList none;
-        const QVariantList* above = &none;
-        for (const QVariantList& row : rows) {
-            for (int c = 0; c < columns; ++c) {
-                const QVariant v = c < row.size() ? row.at(c) : QVariant();
-                if (c < above->size() && sameValue(v, above->at(c))) {
-                    out << quint8(Same);
-                    continue;
-                }
-                if (!v.isValid()) {
-                    out << quint8(Invalid);
-                } else if (v.isNull()) {
-                    out << quint8(Null) << qint32(v.typeId());
-                } else {
-                    switch (v.typeId()) {
-                    case QMetaType::QString: {
-                        const QString text = v.toString();
-                        if (text.isEmpty())
-                            out << quint8(EmptyText);
-                        else
-                            out << quint8(Text) << text.toUtf8();
-                        break;
-                    }
-                    case QMetaType::Double: out << quint8(Real) << v.toDouble(); break;
-                    case QMetaType::LongLong: out << quint8(Integer) << qint64(v.toLongLong()); break;
-                    case QMetaType::Int: out << quint8(Int) << qint32(v.toInt()); break;
-                    default: out << quint8(Other) << v; break;
-                    }
-                }
-            }
-            above = &row;
+        quint64 n = 0;
+        for (int shift = 0;; shift += 7) {
+            const quint8 b = quint8(*m_at++);
+            n |= quint64(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return n;
         }
     }
-    return qCompress(raw, 1);
-}
 
-QList<QVariantList> unpack(const QByteArray& packed)
+    template <class T>
+    T raw()
+    {
+        T value;
+        std::memcpy(&value, m_at, sizeof value);
+        m_at += sizeof value;
+        return value;
+    }
+
+    QByteArrayView bytes()
+    {
+        const qsizetype n = qsizetype(count());
+        const QByteArrayView out(m_at, n);
+        m_at += n;
+        return out;
+    }
+
+    // The value of a tag other than Same.
+    QVariant value(quint8 tag)
+    {
+        switch (tag) {
+        case Null: return QVariant(QMetaType(int(count())));
+        case Text: return QString::fromUtf8(bytes());
+        case EmptyText: return QString(QLatin1String(""));
+        case Real: return raw<double>();
+        case Integer: return qlonglong(raw<qint64>());
+        case Int: return int(raw<qint32>());
+        case Other: {
+            const QByteArray stored = bytes().toByteArray();
+            QDataStream in(stored);
+            in.setVersion(QDataStream::Qt_6_0);
+            QVariant v;
+            in >> v;
+            return v;
+        }
+        default: return {};
+        }
+    }
+
+    // Passes over what follows the tag.
+    void skip(quint8 tag)
+    {
+        switch (tag) {
+        case Null: count(); break;
+        case Text:
+        case Other: bytes(); break;
+        case Real:
+        case Integer: m_at += 8; break;
+        case Int: m_at += 4; break;
+        default: break;
+        }
+    }
+
+private:
+    const char* m_at;
+};
+
+QList<QVariantList> unpack(QByteArrayView packed, int rows, int columns)
 {
-    const QByteArray raw = qUncompress(packed);
-    QDataStream in(raw);
-    in.setVersion(QDataStream::Qt_6_0);
-    qint32 count = 0, columns = 0;
-    in >> count >> columns;
-    QList<QVariantList> rows;
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r) {
+    ++g_blocksUnpacked;
+    Unpacker in(packed);
+    QList<QVariantList> out;
+    out.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) {
-            quint8 tag = 0;
-            in >> tag;
-            switch (tag) {
-            case Same: row.append(rows.last().at(c)); break;
-            case Invalid: row.append(QVariant()); break;
-            case Null: {
-                qint32 type = 0;
-                in >> type;
-                row.append(QVariant(QMetaType(type)));
-                break;
-            }
-            case Text: {
-                QByteArray text;
-                in >> text;
-                row.append(QString::fromUtf8(text));
-                break;
-            }
-            case EmptyText: row.append(QString(QLatin1String(""))); break;
-            case Real: {
-                double d = 0;
-                in >> d;
-                row.append(d);
-                break;
-            }
-            case Integer: {
-                qint64 i = 0;
-                in >> i;
-                row.append(qlonglong(i));
-                break;
-            }
-            case Int: {
-                qint32 i = 0;
-                in >> i;
-                row.append(int(i));
-                break;
-            }
-            default: {
-                QVariant v;
-                in >> v;
-                row.append(v);
-                break;
-            }
-            }
+            const quint8 tag = in.tag();
+            row.append(tag == Same ? out.last().at(c) : in.value(tag));
         }
-        rows.append(row);
+        out.append(std::move(row));
     }
-    return rows;
+    return out;
 }
 
 } // namespace
@@ -154,7 +145,8 @@ DataSet::DataSet(const QStringList& columns) : DataSet()
 
 DataSet::DataSet(const DataSet& other)
     : m_columns(other.m_columns), m_index(other.m_index), m_packed(other.m_packed), m_open(other.m_open),
-      m_rowCount(other.m_rowCount), m_readerLock(std::make_unique<QMutex>())
+      m_openRows(other.m_openRows), m_cell(other.m_cell), m_last(other.m_last), m_rowCount(other.m_rowCount),
+      m_readerLock(std::make_unique<QMutex>())
 {
 }
 
@@ -166,6 +158,9 @@ DataSet& DataSet::operator=(const DataSet& other)
         m_index = other.m_index;
         m_packed = other.m_packed;
         m_open = other.m_open;
+        m_openRows = other.m_openRows;
+        m_cell = other.m_cell;
+        m_last = other.m_last;
         m_rowCount = other.m_rowCount;
         m_reader.reset();
     }
@@ -185,10 +180,16 @@ DataSet& DataSet::operator=(DataSet&& other) noexcept
         m_index = std::move(other.m_index);
         m_packed = std::move(other.m_packed);
         m_open = std::move(other.m_open);
+        m_openRows = other.m_openRows;
+        m_cell = other.m_cell;
+        m_last = std::move(other.m_last);
         m_rowCount = other.m_rowCount;
         other.m_rowCount = 0;
+        other.m_openRows = 0;
+        other.m_cell = 0;
         other.m_packed.clear();
         other.m_open.clear();
+        other.m_last = QList<QPair<qsizetype, qsizetype>>(other.m_columns.size());
         m_reader.reset();
         other.m_reader.reset();
     }
@@ -203,6 +204,7 @@ void DataSet::setColumns(const QStringList& columns)
     m_index.clear();
     for (int i = 0; i < columns.size(); ++i)
         m_index.insert(columns.at(i).toUpper(), i);
+    m_last = QList<QPair<qsizetype, qsizetype>>(columns.size());
 }
 
 int DataSet::column(const QString& name) const
@@ -212,18 +214,170 @@ int DataSet::column(const QString& name) const
 
 void DataSet::addRow(const QVariantList& values)
 {
-    m_open.append(values);
+    for (const QVariant& v : values)
+        addValue(v);
+    endRow();
+}
+
+void DataSet::addText(QByteArrayView utf8)
+{
+    const qsizetype start = m_open.size();
+    if (utf8.isEmpty()) {
+        m_open.append(char(EmptyText));
+    } else {
+        m_open.append(char(Text));
+        putCount(m_open, quint64(utf8.size()));
+        m_open.append(utf8);
+    }
+    cellWritten(start);
+}
+
+void DataSet::addReal(double value)
+{
+    const qsizetype start = m_open.size();
+    m_open.append(char(Real));
+    putRaw(m_open, value);
+    cellWritten(start);
+}
+
+void DataSet::addInteger(qint64 value)
+{
+    const qsizetype start = m_open.size();
+    m_open.append(char(Integer));
+    putRaw(m_open, value);
+    cellWritten(start);
+}
+
+void DataSet::addNull(QMetaType type)
+{
+    const qsizetype start = m_open.size();
+    m_open.append(char(Null));
+    putCount(m_open, quint64(quint32(type.id())));
+    cellWritten(start);
+}
+
+void DataSet::addValue(const QVariant& v)
+{
+    if (!v.isValid()) {
+        const qsizetype start = m_open.size();
+        m_open.append(char(Invalid));
+        cellWritten(start);
+        return;
+    }
+    if (v.isNull()) {
+        addNull(v.metaType());
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: addText(static_cast<const QString*>(v.constData())->toUtf8()); return;
+    case QMetaType::Double: addReal(v.toDouble()); return;
+    case QMetaType::LongLong: addInteger(v.toLongLong()); return;
+    case QMetaType::Int: {
+        const qsizetype start = m_open.size();
+        m_open.append(char(Int));
+        putRaw(m_open, qint32(v.toInt()));
+        cellWritten(start);
+        return;
+    }
+    default: {
+        QByteArray stored;
+        {
+            QDataStream out(&stored, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << v;
+        }
+        const qsizetype start = m_open.size();
+        m_open.append(char(Other));
+        putCount(m_open, quint64(stored.size()));
+        m_open.append(stored);
+        cellWritten(start);
+        return;
+    }
+    }
+}
+
+void DataSet::cellWritten(qsizetype start)
+{
+    if (m_cell >= m_columns.size()) {
+        // A value beyond the columns is not kept.
+        m_open.truncate(start);
+        return;
+    }
+    const qsizetype size = m_open.size() - start;
+    QPair<qsizetype, qsizetype>& last = m_last[m_cell++];
+    if (last.second == size && std::memcmp(m_open.constData() + last.first, m_open.constData() + start, size) == 0) {
+        m_open.truncate(start);
+        m_open.append(char(Same));
+    } else {
+        last = {start, size};
+    }
+}
+
+void DataSet::endRow()
+{
+    while (m_cell < m_columns.size())
+        addValue(QVariant());
+    m_cell = 0;
+    ++m_openRows;
     ++m_rowCount;
-    if (m_open.size() == kBlockRows)
+    if (m_openRows == kBlockRows)
         seal();
+    else
+        forgetReader();
 }
 
 void DataSet::seal()
 {
-    m_packed.append(pack(m_open, static_cast<int>(m_columns.size())));
-    m_open.clear();
+    // The block keeps its bytes where they are, its spare room given back;
+    // the next block starts with room for as much.
+    const qsizetype room = m_open.size() + m_open.size() / 4;
+    m_open.squeeze();
+    m_packed.append(std::move(m_open));
+    m_open = QByteArray();
+    m_open.reserve(room);
+    m_openRows = 0;
+    m_last.fill({0, 0});
+    forgetReader();
+}
+
+void DataSet::forgetReader()
+{
     QMutexLocker lock(m_readerLock.get());
     m_reader.reset();
+}
+
+qint64 DataSet::blocksUnpacked()
+{
+    return g_blocksUnpacked.load();
+}
+
+qint64 DataSet::packedBytes() const
+{
+    qint64 bytes = m_open.capacity();
+    for (const QByteArray& block : m_packed)
+        bytes += block.capacity();
+    return bytes;
+}
+
+void DataSet::scanColumn(int column, const std::function<void(int row, const QVariant& value)>& changed) const
+{
+    const int columns = static_cast<int>(m_columns.size());
+    if (column < 0 || column >= columns)
+        return;
+    auto scan = [&](QByteArrayView bytes, int rows, int first) {
+        Unpacker in(bytes);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const quint8 tag = in.tag();
+                if (c != column)
+                    in.skip(tag);
+                else if (tag != Same)
+                    changed(first + r, in.value(tag));
+            }
+    };
+    for (int b = 0; b < m_packed.size(); ++b)
+        scan(m_packed.at(b), kBlockRows, b * kBlockRows);
+    scan(m_open, m_openRows, static_cast<int>(m_packed.size()) * kBlockRows);
 }
 
 QVariant DataSet::value(int row, int column) const
@@ -260,18 +414,25 @@ const QVariantList* DataSet::Reader::row(int row)
         return nullptr;
     const int block = row / kBlockRows;
     const int at = row % kBlockRows;
-    if (block >= m_data.m_packed.size())
-        return &m_data.m_open.at(at);
+    const bool open = block >= m_data.m_packed.size();
+    const int rows = open ? m_data.m_openRows : kBlockRows;
     for (int i = 0; i < m_blocks.size(); ++i)
-        if (m_blocks.at(i).block == block) {
+        if (m_blocks.at(i).block == block && m_blocks.at(i).rows == rows) {
             if (i > 0)
                 m_blocks.move(i, 0);
-            return &m_blocks.first().rows.at(at);
+            return &m_blocks.first().values.at(at);
+        }
+    for (int i = 0; i < m_blocks.size(); ++i)
+        if (m_blocks.at(i).block == block) {
+            m_blocks.removeAt(i);
+            break;
         }
     if (m_blocks.size() >= kBlocksKept)
         m_blocks.removeLast();
-    m_blocks.prepend(Unpacked{block, unpack(m_data.m_packed.at(block))});
-    return &m_blocks.first().rows.at(at);
+    const int columns = static_cast<int>(m_data.m_columns.size());
+    m_blocks.prepend(
+        Unpacked{block, rows, unpack(open ? QByteArrayView(m_data.m_open) : QByteArrayView(m_data.m_packed.at(block)), rows, columns)});
+    return &m_blocks.first().values.at(at);
 }
 
 QVariant DataSet::Reader::value(int r, int column)

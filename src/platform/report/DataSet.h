@@ -5,7 +5,9 @@
 // A year's report holds a million rows: they are kept packed, a block of rows
 // at a time, and a block is unpacked when one of its rows is read. Reading
 // goes through a Reader (one per thread that reads); value() reads through
-// a reader of the set's own.
+// a reader of the set's own. A long read writes its rows straight into the
+// packed form, a value at a time (addText ... endRow), and a pass over one
+// column (scanColumn) unpacks nothing else.
 
 #include <QByteArray>
 #include <QHash>
@@ -15,6 +17,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <QByteArrayView>
+#include <QMetaType>
+
+#include <functional>
 #include <memory>
 
 class QMutex;
@@ -39,6 +45,22 @@ public:
 
     // A row's values in column order; missing values are null.
     void addRow(const QVariantList& values);
+
+    // A row written a value at a time, in column order, then endRow (which
+    // leaves the values not written null): the same row as addRow with
+    // those values, without a QVariant for each.
+    void addText(QByteArrayView utf8);  // a text (empty or not), in UTF-8
+    void addReal(double value);
+    void addInteger(qint64 value);
+    void addNull(QMetaType type);       // a null value of the type
+    void addValue(const QVariant& value);
+    void endRow();
+
+    // Tells the values of one column in row order: changed(row, value) is
+    // called for the first row and for every row whose value may differ from
+    // the value above it (a row it is not called for holds the value above).
+    // The other columns are not unpacked.
+    void scanColumn(int column, const std::function<void(int row, const QVariant& value)>& changed) const;
     int rowCount() const { return m_rowCount; }
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& name) const;
@@ -60,7 +82,8 @@ public:
     private:
         struct Unpacked {
             int block = -1;
-            QList<QVariantList> rows;
+            int rows = 0;  // the rows it was unpacked with (the open block grows)
+            QList<QVariantList> values;
         };
         const DataSet& m_data;
         QList<Unpacked> m_blocks;  // most recently used first
@@ -68,15 +91,26 @@ public:
 
     // Rows per packed block.
     static constexpr int kBlockRows = 256;
+    // Blocks unpacked by every reader so far (tests look at it).
+    static qint64 blocksUnpacked();
+    // Bytes the rows take packed.
+    qint64 packedBytes() const;
 
 private:
     friend class Reader;
+    // The value just written at the end of the open block: kept as it is,
+    // or as "the same as above" when the column's last value is the same.
+    void cellWritten(qsizetype start);
     void seal();
+    void forgetReader();
 
     QStringList m_columns;
     QHash<QString, int> m_index;
     QList<QByteArray> m_packed;       // full blocks, packed
-    QList<QVariantList> m_open;        // the rows after the last full block
+    QByteArray m_open;                // the rows after the last full block, packed
+    int m_openRows = 0;
+    int m_cell = 0;                   // the next column of the row being written
+    QList<QPair<qsizetype, qsizetype>> m_last;  // per column: its last value written in m_open (start, size)
     int m_rowCount = 0;
     mutable std::unique_ptr<Reader> m_reader;  // value()'s own, made on first use
     std::unique_ptr<QMutex> m_readerLock;

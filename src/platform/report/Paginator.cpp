@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 
 namespace report {
 
@@ -221,11 +222,13 @@ private:
 
     QVariant value(int row, const QString& name) const { return R.value(row, D.column(name)); }
 
+    // The first group level that begins at the row (the levels when none):
+    // read from where the groups begin, no value read again.
     int breakLevel(int i) const
     {
         for (int g = 0; g < L.groups.size(); ++g) {
-            const int col = P.groupColumns[g];
-            if (groupKey(R.value(i, col)) != groupKey(R.value(i - 1, col)))
+            const QList<int>& starts = P.groupStarts[g];
+            if (std::binary_search(starts.begin(), starts.end(), i))
                 return g;
         }
         return static_cast<int>(L.groups.size());
@@ -863,18 +866,25 @@ Prepared prepare(const Layout& input, DataSet data, const RenderContext& context
     p.groupStarts = QList<QList<int>>(levels);
     const int n = p.data.rowCount();
     if (levels > 0 && n > 0) {
-        DataSet::Reader reader(p.data);
-        QList<QString> previous(levels);
-        for (int i = 0; i < n; ++i) {
-            int broken = i == 0 ? 0 : levels;
-            for (int g = 0; g < levels; ++g) {
-                const QString key = groupKey(reader.value(i, p.groupColumns[g]));
-                if (broken == levels && key != previous[g])
-                    broken = g;
-                previous[g] = key;
-            }
-            for (int g = broken; g < levels; ++g)
-                p.groupStarts[g].append(i);
+        // A group of a level begins where its own key changes or a group of
+        // a level above begins. Each group column is read alone, and only
+        // where its value may change.
+        QList<int> above;
+        for (int g = 0; g < levels; ++g) {
+            QList<int> own;
+            QString previous;
+            p.data.scanColumn(p.groupColumns[g], [&](int row, const QVariant& value) {
+                QString key = groupKey(value);
+                if (row == 0 || key != previous)
+                    own.append(row);
+                previous = std::move(key);
+            });
+            if (own.isEmpty() || own.first() != 0)
+                own.prepend(0);
+            QList<int>& starts = p.groupStarts[g];
+            starts.reserve(above.size() + own.size());
+            std::set_union(above.begin(), above.end(), own.begin(), own.end(), std::back_inserter(starts));
+            above = starts;
         }
     }
     return p;
