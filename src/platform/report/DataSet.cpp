@@ -26,21 +26,6 @@ std::atomic<qint64> g_blocksUnpacked{0};
 // Lengths and ids are written 7 bits a byte, low bits first.
 enum Tag : quint8 { Same, Invalid, Null, Text, EmptyText, Real, Integer, Int, Other };
 
-void putCount(QByteArray& out, quint64 n)
-{
-    while (n >= 0x80) {
-        out.append(char(quint8(n) | 0x80));
-        n >>= 7;
-    }
-    out.append(char(n));
-}
-
-template <class T>
-void putRaw(QByteArray& out, T value)
-{
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 // Reads a packed block.
 class Unpacker {
 public:
@@ -136,6 +121,21 @@ QList<QVariantList> unpack(QByteArrayView packed, int rows, int columns)
 
 } // namespace
 
+// A value's tag and its count (a length or a type), as packed.
+struct DataSet::Cell {
+    char bytes[11];
+    int size = 1;
+    explicit Cell(quint8 tag) { bytes[0] = char(tag); }
+    void count(quint64 n)
+    {
+        while (n >= 0x80) {
+            bytes[size++] = char(quint8(n) | 0x80);
+            n >>= 7;
+        }
+        bytes[size++] = char(n);
+    }
+};
+
 DataSet::DataSet() : m_readerLock(std::make_unique<QMutex>()) {}
 
 DataSet::DataSet(const QStringList& columns) : DataSet()
@@ -221,47 +221,36 @@ void DataSet::addRow(const QVariantList& values)
 
 void DataSet::addText(QByteArrayView utf8)
 {
-    const qsizetype start = m_open.size();
     if (utf8.isEmpty()) {
-        m_open.append(char(EmptyText));
-    } else {
-        m_open.append(char(Text));
-        putCount(m_open, quint64(utf8.size()));
-        m_open.append(utf8);
+        putCell(Cell(EmptyText));
+        return;
     }
-    cellWritten(start);
+    Cell cell(Text);
+    cell.count(quint64(utf8.size()));
+    putCell(cell, utf8);
 }
 
 void DataSet::addReal(double value)
 {
-    const qsizetype start = m_open.size();
-    m_open.append(char(Real));
-    putRaw(m_open, value);
-    cellWritten(start);
+    putCell(Cell(Real), QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
 }
 
 void DataSet::addInteger(qint64 value)
 {
-    const qsizetype start = m_open.size();
-    m_open.append(char(Integer));
-    putRaw(m_open, value);
-    cellWritten(start);
+    putCell(Cell(Integer), QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
 }
 
 void DataSet::addNull(QMetaType type)
 {
-    const qsizetype start = m_open.size();
-    m_open.append(char(Null));
-    putCount(m_open, quint64(quint32(type.id())));
-    cellWritten(start);
+    Cell cell(Null);
+    cell.count(quint64(quint32(type.id())));
+    putCell(cell);
 }
 
 void DataSet::addValue(const QVariant& v)
 {
     if (!v.isValid()) {
-        const qsizetype start = m_open.size();
-        m_open.append(char(Invalid));
-        cellWritten(start);
+        putCell(Cell(Invalid));
         return;
     }
     if (v.isNull()) {
@@ -273,10 +262,8 @@ void DataSet::addValue(const QVariant& v)
     case QMetaType::Double: addReal(v.toDouble()); return;
     case QMetaType::LongLong: addInteger(v.toLongLong()); return;
     case QMetaType::Int: {
-        const qsizetype start = m_open.size();
-        m_open.append(char(Int));
-        putRaw(m_open, qint32(v.toInt()));
-        cellWritten(start);
+        const qint32 i = v.toInt();
+        putCell(Cell(Int), QByteArrayView(reinterpret_cast<const char*>(&i), sizeof i));
         return;
     }
     default: {
@@ -286,31 +273,37 @@ void DataSet::addValue(const QVariant& v)
             out.setVersion(QDataStream::Qt_6_0);
             out << v;
         }
-        const qsizetype start = m_open.size();
-        m_open.append(char(Other));
-        putCount(m_open, quint64(stored.size()));
-        m_open.append(stored);
-        cellWritten(start);
+        Cell cell(Other);
+        cell.count(quint64(stored.size()));
+        putCell(cell, stored);
         return;
     }
     }
 }
 
-void DataSet::cellWritten(qsizetype start)
+void DataSet::putCell(const Cell& head, QByteArrayView payload)
 {
-    if (m_cell >= m_columns.size()) {
-        // A value beyond the columns is not kept.
-        m_open.truncate(start);
-        return;
-    }
-    const qsizetype size = m_open.size() - start;
+    if (m_cell >= m_columns.size())
+        return;  // a value beyond the columns is not kept
     QPair<qsizetype, qsizetype>& last = m_last[m_cell++];
-    if (last.second == size && std::memcmp(m_open.constData() + last.first, m_open.constData() + start, size) == 0) {
-        m_open.truncate(start);
-        m_open.append(char(Same));
-    } else {
-        last = {start, size};
+    const qsizetype size = head.size + payload.size();
+    if (last.second == size) {
+        const char* above = m_open.constData() + last.first;
+        int i = 0;
+        while (i < head.size && above[i] == head.bytes[i])
+            ++i;
+        if (i == head.size && (payload.isEmpty() || std::memcmp(above + i, payload.data(), payload.size()) == 0)) {
+            m_open.append(char(Same));
+            return;
+        }
     }
+    const qsizetype at = m_open.size();
+    last = {at, size};
+    m_open.resize(at + size);
+    char* out = m_open.data() + at;
+    std::memcpy(out, head.bytes, head.size);
+    if (!payload.isEmpty())
+        std::memcpy(out + head.size, payload.data(), payload.size());
 }
 
 void DataSet::endRow()

@@ -98,9 +98,11 @@ public:
 
 private:
     friend class Reader;
-    // The value just written at the end of the open block: kept as it is,
-    // or as "the same as above" when the column's last value is the same.
-    void cellWritten(qsizetype start);
+    // The next value of the row being written (its tag and what follows
+    // it): packed at the end of the open block, or as "the same as above"
+    // when the column's last value is the same.
+    struct Cell;
+    void putCell(const Cell& head, QByteArrayView payload = {});
     void seal();
     void forgetReader();
 
