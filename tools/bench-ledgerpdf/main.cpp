@@ -1,7 +1,7 @@
 // quillary-bench-ledgerpdf fill COMPANY.db [--user NAME --password PASSWORD]
 // quillary-bench-ledgerpdf pdf COMPANY.db OUT.pdf [--user NAME --password PASSWORD]
 // quillary-bench-ledgerpdf view COMPANY.db [--user NAME --password PASSWORD]
-// quillary-bench-ledgerpdf count COMPANY.db [--user NAME --password PASSWORD]
+// quillary-bench-ledgerpdf count COMPANY.db [REPORT] [--user NAME --password PASSWORD]
 //
 // A company with users opens only for one of them (common/BenchAccess.h); a
 // file written by quillary-gencompany --no-register needs none. The PDF is
@@ -18,7 +18,9 @@
 // the longest time the event loop stood still meanwhile (a timer ticking
 // every 10 ms) and the time until the first page shows.
 // count: what the viewer does before its first page shows, step by step:
-// the rows read, the pages counted, the first page laid out (the rows stay).
+// the rows read, the pages counted, the first page laid out (the rows stay);
+// of the continuous ledger, or of the report number given (9: the day book)
+// over the rows Printing holds.
 #include "app/WindowRegistry.h"
 #include "common/BenchAccess.h"
 #include "data/DbModule.h"
@@ -48,7 +50,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf | view COMPANY.db\n"
-                         "       | count COMPANY.db\n"
+                         "       | count COMPANY.db [REPORT]\n"
                          "       each followed by [--user NAME --password PASSWORD]\n");
     return 2;
 }
@@ -84,9 +86,9 @@ int fill()
     return ok ? 0 : 1;
 }
 
-int count()
+int count(int report)
 {
-    const printing::ReportRequest request{ledger::kContinuousLedgerReport, {}, {}};
+    const printing::ReportRequest request{report, {}, {}};
     QElapsedTimer t;
     t.start();
     const report::Layout layout = printing::loadReportLayout(request);
@@ -186,7 +188,8 @@ int main(int argc, char* argv[])
         db::open(db::CompanyDatabase, QFileInfo(args[1]).absoluteFilePath());
         const int rc = args[0] == QLatin1String("fill") ? fill()
             : args[0] == QLatin1String("view")          ? view()
-            : args[0] == QLatin1String("count")         ? count()
+            : args[0] == QLatin1String("count")
+            ? count(args.size() > 2 ? args[2].toInt() : ledger::kContinuousLedgerReport)
                                                          : pdf(args[2]);
         db::close(db::CompanyDatabase);
         return rc;
