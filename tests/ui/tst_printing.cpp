@@ -63,6 +63,8 @@ private slots:
     void reportNumbersFindTheirLayouts();
     void rowsReadAsTheGenericReadGivesThem_data();
     void rowsReadAsTheGenericReadGivesThem();
+    void pagesOverTheRowsReadAsOverQueriedRows_data();
+    void pagesOverTheRowsReadAsOverQueriedRows();
     void listsWithALayoutOfTheirOwn_data();
     void listsWithALayoutOfTheirOwn();
 };
@@ -528,6 +530,76 @@ void TestPrinting::rowsReadAsTheGenericReadGivesThem()
         }
     QCOMPARE(rows.rowCount(), r);
     QCOMPARE(r, 2 * 256 + 11);
+}
+
+void TestPrinting::pagesOverTheRowsReadAsOverQueriedRows_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::newRow("day book") << 9;
+    QTest::newRow("continuous ledger, grouped by account") << 38;
+}
+
+// A year's printout drawn over the rows as the viewer reads them comes out
+// page for page as drawn over the same rows taken value by value from a
+// plain query: the same bands on the same rows at the same places, the same
+// texts, the groups and page breaks where they were.
+void TestPrinting::pagesOverTheRowsReadAsOverQueriedRows()
+{
+    QFETCH(int, report);
+    testing::TempCompany company;
+    writeCompany();
+    PrintJob job;
+    job.setHeading(QStringLiteral("LEDGER OF "), QStringLiteral("01-04-2024 to 31-03-2025"));
+    job.setCompanyBlock(readCompanyBlock());
+    for (int i = 0; i < 1500; ++i) {
+        Row& r = job.addRow();
+        const int account = i / 37 + (i % 101 == 0 ? 1 : 0);
+        r.setOrderKey(i).set(QStringLiteral("FromDate"), QDate(2024, 4, 1).addDays(i / 5));
+        r.set(QStringLiteral("T1"), QDate(2024, 4, 1).addDays(i / 5).toString(QStringLiteral("dd-MM-yyyy")));
+        r.set(QStringLiteral("T2"), i % 3 ? QStringLiteral("Receipt") : QStringLiteral("Journal"));
+        r.set(QStringLiteral("T3"), QStringLiteral("Account %1").arg(account));
+        if (i % 7)
+            r.set(QStringLiteral("T6"), QStringLiteral("Being entry %1").arg(i));
+        r.set(QStringLiteral("T4"), amounts::Rounded(1234.10 + i));
+        r.set(QStringLiteral("N2"), i % 2 ? 1234.10 + i : 0.0).set(QStringLiteral("N3"), i % 2 ? 0.0 : 2345.20);
+        r.set(QStringLiteral("N4"), account).set(QStringLiteral("T7"), QStringLiteral("%1 Dr.").arg(3579.30 * i, 0, 'f', 2));
+        for (const char* t : {"T23", "T24", "T25", "T26", "T27", "T28"})
+            r.set(QLatin1String(t), QLatin1String(t));
+    }
+    QVERIFY(job.write());
+    const ReportRequest request{report, {}, {}};
+    const report::Layout layout = loadReportLayout(request);
+    const report::DataSet read = readRows(db::CompanyDatabase, layout.source.table, columnsRead(layout));
+    report::DataSet queried(read.columns());
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(read.columns().join(QStringLiteral(", "))));
+    while (q.next()) {
+        QVariantList values;
+        for (int c = 0; c < read.columns().size(); ++c)
+            values.append(q.value(c));
+        queried.addRow(values);
+    }
+    const report::Document before = report::paginate(layout, queried);
+    const auto paged = layOutPaged(layout, read, request);
+    QVERIFY(paged->count());
+    QCOMPARE(paged->pageCount(), before.pages.size());
+    QVERIFY(before.pages.size() > 20);
+    QVERIFY(paged->forEachPage(0, paged->pageCount() - 1, [&](int p, const report::Page& page) {
+        const report::Page& old = before.pages.at(p);
+        if (report::pageTexts(page) != before.pageTexts(p) || page.bands.size() != old.bands.size()
+            || page.items.size() != old.items.size())
+            return false;
+        for (int b = 0; b < page.bands.size(); ++b) {
+            const report::PlacedBand& x = page.bands.at(b);
+            const report::PlacedBand& y = old.bands.at(b);
+            if (x.kind != y.kind || x.group != y.group || x.row != y.row || x.top != y.top || x.height != y.height)
+                return false;
+        }
+        for (int i = 0; i < page.items.size(); ++i)
+            if (page.items.at(i).rect != old.items.at(i).rect || page.items.at(i).font.size != old.items.at(i).font.size)
+                return false;
+        return true;
+    }));
 }
 
 using Cells = QList<QPair<QString, QString>>;
