@@ -171,12 +171,15 @@ report::DataSet readRows(const QString& connection, const QString& table, const 
     for (int i = 0; i < all.count(); ++i)
         if (wanted.isEmpty() || wanted.contains(all.fieldName(i), Qt::CaseInsensitive))
             columns.append(all.fieldName(i));
-    if (columns.isEmpty())
-        columns.append(QStringLiteral("rowid"));
+    QString list = QStringLiteral("*");
+    if (!wanted.isEmpty()) {
+        if (columns.isEmpty())
+            columns.append(QStringLiteral("rowid"));
+        list = columns.join(QStringLiteral(", "));
+    }
     // The values go straight into the rows' packed form, each as the generic
     // read gives it.
-    db::Cursor q(connection,
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(QStringLiteral(", ")), name));
+    db::Cursor q(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(list, name));
     report::DataSet data(columns);
     const int count = static_cast<int>(columns.size());
     while (q.next()) {
