@@ -177,8 +177,13 @@ RegisterWindow::Printout RegisterWindow::printout(
 void RegisterWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
 {
     Printout p = printout(rows, from, to);
+    if (!p.fill)
+        return;
+    // The size check and a fill on a worker take the database the fill writes.
+    m_build->setConnection(p.connection.isEmpty() ? db::CompanyDatabase : p.connection);
     m_build->print(rows.size(), std::move(p.fill), std::move(p.show),
         printErrorHasTrailingBlank() ? msg::Tail::TrailingBlank : msg::Tail::Standard);
+    m_build->setConnection(db::CompanyDatabase);
 }
 
 void RegisterWindow::LoadResults()

@@ -88,10 +88,13 @@ protected:
     // of the register's number by default): fill() writes the company
     // database's Printing from copies (false: nothing to print), off the GUI
     // thread for a long list, touching none of the window's controls; show()
-    // then opens the viewer.
+    // then opens the viewer. A printout into the work table of another
+    // database (the company list's) names its connection; no fill: nothing
+    // to print.
     struct Printout {
         std::function<bool()> fill;
         std::function<void()> show;
+        QString connection; // the company database's when empty
     };
     virtual Printout printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to);
     // Print of the rows shown: printout() (filled on a worker when long). A
