@@ -7,7 +7,8 @@
 // The rows are read on a pool thread when the period is large
 // (BackgroundBuild): the frame's controls are greyed meanwhile, the search
 // boxes stay open for typing, and a later query drops the rows of an earlier
-// one still running.
+// one still running. Where the list shows every row, its lines are made on
+// that thread too.
 //
 // A window's form carries the frame's controls under their names (lblHeader,
 // dtpFromDate, dtpToDate, cmdOK, cmdPrint, cmdClose, cboSearch, txtSearch,
@@ -25,6 +26,8 @@
 #include "reports/cases/CaseRegisters.h"
 #include "ui/ChildWindow.h"
 
+#include <QAtomicInteger>
+
 #include <functional>
 
 class BackgroundBuild;
@@ -37,6 +40,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+
+// The lines of long registers made on a worker so far (tests look at it).
+inline QAtomicInteger<quint64> g_registerLinesMadeOnWorkers;
 
 class RegisterWindow : public ChildWindow {
     Q_OBJECT
@@ -94,7 +101,7 @@ protected:
     struct Printout {
         std::function<bool()> fill;
         std::function<void()> show;
-        QString connection; // the company database's when empty
+        QString connection = {}; // the company database's when empty
     };
     virtual Printout printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to);
     // Print of the rows shown: printout() (filled on a worker when long). A
@@ -126,7 +133,10 @@ protected:
 private:
     bool ownKey(QKeyEvent* key);
     void fillList(int first, int count);
+    // Shows the lines made of the rows first .. first + count - 1.
+    void showItems(const QList<QTreeWidgetItem*>& items, int first, int count);
     void showResults();
+    bool showsAllRows() const;
     void listRows(const registers::Query& query);
 
     const registers::Definition& m_def;
