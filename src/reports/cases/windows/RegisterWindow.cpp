@@ -47,20 +47,12 @@ QTreeWidgetItem* makeItem(const registers::Row& row, const QList<registers::List
     return item;
 }
 
-// The lines of every row, made where a long register is read (ten thousand
-// lines take the GUI thread a noticeable moment to make); lines never shown
-// are freed with it.
-struct MadeItems {
-    QList<QTreeWidgetItem*> items;
-    MadeItems() = default;
-    MadeItems(const MadeItems&) = delete;
-    MadeItems& operator=(const MadeItems&) = delete;
-    ~MadeItems() { qDeleteAll(items); }
-};
-
+// The rows read, and (where a long register is read on a worker and the
+// list shows every row) their lines, made there: ten thousand lines take the
+// GUI thread a noticeable moment to make.
 struct Listed {
     QList<registers::Row> rows;
-    std::shared_ptr<MadeItems> made; // null: the lines are made when shown
+    keyedlist::Items made; // null: the lines are made when shown
 };
 
 } // namespace
@@ -245,11 +237,11 @@ void RegisterWindow::listRows(const registers::Query& q)
                 Listed listed;
                 listed.rows = read();
                 if (makeLines) {
-                    listed.made = std::make_shared<MadeItems>();
-                    listed.made->items.reserve(listed.rows.size());
+                    listed.made = keyedlist::newItems();
+                    listed.made->reserve(listed.rows.size());
                     for (const registers::Row& row : std::as_const(listed.rows))
-                        listed.made->items.append(makeItem(row, columns));
-                    g_registerLinesMadeOnWorkers.fetchAndAddRelaxed(quint64(listed.rows.size()));
+                        listed.made->append(makeItem(row, columns));
+                    keyedlist::g_linesMadeOffTheGuiThread.fetchAndAddRelaxed(quint64(listed.rows.size()));
                 }
                 return listed;
             },
@@ -260,11 +252,12 @@ void RegisterWindow::listRows(const registers::Query& q)
                 if (listed.made && showsAllRows()) {
                     if (m_pageBar)
                         m_pageBar->setVisible(false);
-                    showItems(std::exchange(listed.made->items, {}), 0, static_cast<int>(m_rows.size()));
+                    keyedlist::fill(m_list, listed.made);
+                    showTotals(0, static_cast<int>(m_rows.size()));
                 } else {
                     showResults();
                 }
-                if (listed.made && !listed.made->items.isEmpty())
+                if (listed.made && !listed.made->isEmpty())
                     releaseInBackground(std::move(listed.made)); // lines not shown
             });
     } catch (const std::exception& e) {
@@ -308,16 +301,15 @@ void RegisterWindow::fillList(int first, int count)
     items.reserve(count);
     for (int r = first; r < first + count; ++r)
         items.append(makeItem(m_rows.at(r), m_def.columns));
-    showItems(items, first, count);
-}
-
-void RegisterWindow::showItems(const QList<QTreeWidgetItem*>& items, int first, int count)
-{
     // One call for the whole list: a receipt register of a year fills in one go.
     keyedlist::fill(m_list, items);
+    showTotals(first, count);
+}
+
+void RegisterWindow::showTotals(int first, int count)
+{
     m_shownFirst = first;
     m_shownCount = count;
-
     const QList<Figure> totals = registers::Totals(m_def, m_rows, first, count);
     for (int i = 0; i < m_def.totals.size(); ++i)
         if (auto* box = findChild<QLineEdit*>(m_def.totals.at(i).box))

@@ -26,8 +26,6 @@
 #include "reports/cases/CaseRegisters.h"
 #include "ui/ChildWindow.h"
 
-#include <QAtomicInteger>
-
 #include <functional>
 
 class BackgroundBuild;
@@ -41,9 +39,6 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// The lines of long registers made on a worker so far (tests look at it).
-inline QAtomicInteger<quint64> g_registerLinesMadeOnWorkers;
 
 class RegisterWindow : public ChildWindow {
     Q_OBJECT
@@ -133,8 +128,8 @@ protected:
 private:
     bool ownKey(QKeyEvent* key);
     void fillList(int first, int count);
-    // Shows the lines made of the rows first .. first + count - 1.
-    void showItems(const QList<QTreeWidgetItem*>& items, int first, int count);
+    // The rows first .. first + count - 1 are shown: their totals.
+    void showTotals(int first, int count);
     void showResults();
     bool showsAllRows() const;
     void listRows(const registers::Query& query);

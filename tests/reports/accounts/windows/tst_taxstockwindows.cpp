@@ -6,6 +6,7 @@
 #include "data/DbModule.h"
 #include "ui/BackgroundBuild.h"
 #include "reports/accounts/windows/frmRuuningStockDetails.h"
+#include "reports/cases/windows/KeyedList.h"
 #include "reports/accounts/windows/frmSaleGroupWise.h"
 #include "reports/accounts/windows/frmServiceTaxReport.h"
 #include "reports/accounts/windows/AccountWindowTesting.h"
@@ -60,6 +61,7 @@ private slots:
     void serviceTaxListFilledFromAWorker();
     void runningStockRefusesReversedPeriod();
     void runningStockBuildsAndPrintsOffTheGuiThread();
+    void runningStockLinesMadeOnTheWorker();
     void collectionFollowsModeAndSearch();
     void collectionWithoutFinancialYear();
 
@@ -205,6 +207,44 @@ void tst_TaxStockWindows::runningStockBuildsAndPrintsOffTheGuiThread()
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     WindowRegistry::closeCompanyWindows();
     shared::SignedIn = false;
+}
+
+// A long list's lines are made on the worker that reads it; the list shows
+// what a build on the GUI thread shows, each amount aligned as its column.
+void tst_TaxStockWindows::runningStockLinesMadeOnTheWorker()
+{
+    testing::MessageRecorder boxes;
+    frmRuuningStockDetails w;
+    w.openWith({});
+    control<QDateEdit>(&w, "dtpFromDate")->setDate(date("2014-04-01"));
+    control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-06-30"));
+    BackgroundBuild* build = testing::backgroundBuild(&w);
+    QVERIFY(build);
+    auto* list = control<QTreeWidget>(&w, "lv1");
+    const auto shown = [list] {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (int c = 0; c < list->columnCount(); ++c)
+                out << list->topLevelItem(i)->text(c) + QLatin1Char('@')
+                        + list->topLevelItem(i)->data(c, Qt::TextAlignmentRole).toString();
+        return out;
+    };
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    const QStringList atOnce = shown();
+    QCOMPARE(list->topLevelItemCount(), 1);
+
+    build->setFrom(0); // on a worker
+    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(), atOnce);
+    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, 1u);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void tst_TaxStockWindows::collectionFollowsModeAndSearch()

@@ -12,6 +12,7 @@
 #include "reports/cases/windows/frmNewCaseRegister.h"
 #include "reports/cases/windows/frmOldCaseRegister.h"
 #include "common/BackgroundTesting.h"
+#include "reports/cases/windows/KeyedList.h"
 #include "reports/cases/windows/WorkbookExport.h"
 #include "ui/PageBar.h"
 
@@ -188,7 +189,7 @@ void tst_RegisterWindows::longListLinesMadeOffTheGuiThread()
 
     lv1->clear();
     build->setFrom(0); // every build on a worker
-    const quint64 before = g_registerLinesMadeOnWorkers.loadRelaxed();
+    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
     {
         testing::ReadHold hold;
         QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
@@ -196,7 +197,7 @@ void tst_RegisterWindows::longListLinesMadeOffTheGuiThread()
     }
     QTRY_VERIFY(!build->isBuilding());
     QCOMPARE(shown(), atOnce);
-    QCOMPARE(g_registerLinesMadeOnWorkers.loadRelaxed() - before, fastSearch ? 0u : 40u);
+    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, fastSearch ? 0u : 40u);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
