@@ -64,6 +64,8 @@ private slots:
     void runningStockLinesMadeOnTheWorker();
     void collectionFollowsModeAndSearch();
     void collectionWithoutFinancialYear();
+    void collectionBuiltOffTheGuiThread_data();
+    void collectionBuiltOffTheGuiThread();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -278,6 +280,70 @@ void tst_TaxStockWindows::collectionFollowsModeAndSearch()
     QCOMPARE(printedRows(), 2);
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T20 FROM Printing")).toString(),
         QStringLiteral("Case No (Party)"));
+}
+
+void tst_TaxStockWindows::collectionBuiltOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("group-wise") << "optGroupWise";
+    QTest::newRow("party-wise") << "optPartyWise";
+    QTest::newRow("case-wise") << "optCaseWise";
+}
+
+// A large year's collection is read and its lines made on a worker, the
+// search box open meanwhile: the columns, lines and printout are those of a
+// build on the GUI thread.
+void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
+{
+    QFETCH(QString, mode);
+    fixture::insert(QStringLiteral("FinancialYear"),
+        {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
+    fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
+    receipt(101, 1, "2014-04-10", 1234.10, 1, 1000);
+    receipt(102, 1, "2014-05-10", 2345.20, 1, 1000);
+    testing::MessageRecorder boxes;
+    shared::SignedIn = true; // the printout's viewer opens
+    frmSaleGroupWise w;
+    w.openWith({});
+    BackgroundBuild* build = testing::backgroundBuild(&w);
+    QVERIFY(build);
+    auto* list = control<QTreeWidget>(&w, "lv1");
+    const auto shown = [list] {
+        QStringList out = headerCaptions(list);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (int c = 0; c < list->columnCount(); ++c)
+                out << list->topLevelItem(i)->text(c) + QLatin1Char('@')
+                        + list->topLevelItem(i)->data(c, Qt::TextAlignmentRole).toString();
+        return out;
+    };
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(control<QRadioButton>(&w, qPrintable(mode)), Qt::LeftButton);
+    const QStringList atOnce = shown();
+    QVERIFY(list->topLevelItemCount() > 0);
+    w.Print();
+    const int printedAtOnce = printedRows();
+
+    list->clear();
+    build->setFrom(0); // on a worker
+    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        for (const char* name : {"optGroupWise", "optPartyWise", "optCaseWise", "chkShow", "cmdOK", "cmdPrint", "lv1"})
+            QVERIFY2(!control<QWidget>(&w, name)->isEnabled(), name);
+        QVERIFY(control<QLineEdit>(&w, "txtSearch")->isEnabled());
+        QVERIFY(control<QPushButton>(&w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(), atOnce);
+    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, quint64(list->topLevelItemCount()));
+    fixture::exec(QStringLiteral("DELETE FROM Printing"));
+    w.Print();
+    QCOMPARE(printedRows(), printedAtOnce);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    WindowRegistry::closeCompanyWindows();
+    shared::SignedIn = false;
 }
 
 void tst_TaxStockWindows::collectionWithoutFinancialYear()
