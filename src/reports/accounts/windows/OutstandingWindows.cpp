@@ -12,6 +12,7 @@
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
@@ -59,7 +60,16 @@ void trapped(const std::function<void()>& handler)
 
 // ---- the frame ----
 
-OutstandingWindowFrame::OutstandingWindowFrame(QWidget* parent) : ChildWindow(parent) {}
+OutstandingWindowFrame::OutstandingWindowFrame(QWidget* parent)
+    : ChildWindow(parent), m_build(new BackgroundBuild(this))
+{
+    m_build->setErrorTail(msg::Tail::TrailingBlank);
+}
+
+bool OutstandingWindowFrame::largeBooks() const
+{
+    return m_build->isLarge(QDate(1900, 1, 1), m_date->date());
+}
 
 void OutstandingWindowFrame::bindControls()
 {
@@ -70,6 +80,9 @@ void OutstandingWindowFrame::bindControls()
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The search box stays open for typing while a build runs.
+    m_build->setControls({m_date, named<QPushButton>(this, "cmdOK"), named<QPushButton>(this, "cmdPrint"),
+        named<QPushButton>(this, "cmdRefresh"), findChild<QComboBox*>(QStringLiteral("cboDays")), m_list});
 
     connect(named<QPushButton>(this, "cmdOK"), &QPushButton::clicked, this, [this] { Build(); });
     connect(m_search, &QLineEdit::textChanged, this, [this] { Build(); });
@@ -159,14 +172,23 @@ QString OutstandingListWindow::sideLetter() const
 void OutstandingListWindow::Build()
 {
     trapped([this] {
-        OutstandingList list = m_grouped ? ListOutstandingGrouped(m_side, m_search->text(), m_date->date())
-                                         : ListOutstanding(m_side, m_search->text(), m_date->date());
-        QList<Qt::Alignment> alignments;
-        for (const Column& c : OutstandingColumns())
-            alignments << c.alignment;
-        showRows(list.rows, alignments);
-        m_total->setText(list.total);
-        m_built = std::move(list);
+        const OutstandingSide side = m_side;
+        const bool grouped = m_grouped;
+        const QString search = m_search->text();
+        const QDate date = m_date->date();
+        m_build->run<OutstandingList>(
+            largeBooks(),
+            [side, grouped, search, date] {
+                return grouped ? ListOutstandingGrouped(side, search, date) : ListOutstanding(side, search, date);
+            },
+            [this](OutstandingList& list) {
+                QList<Qt::Alignment> alignments;
+                for (const Column& c : OutstandingColumns())
+                    alignments << c.alignment;
+                showRows(list.rows, alignments);
+                m_total->setText(list.total);
+                m_built = std::move(list);
+            });
     });
 }
 
@@ -214,19 +236,25 @@ void ReceivableRegisterWindow::showColumns(const QList<Column>& columns)
 void ReceivableRegisterWindow::Build()
 {
     trapped([this] {
+        const RegisterStyle style = m_style;
         const int days = m_days->currentText().toInt();
-        ReceivableRegister reg = BuildReceivableRegister(m_style, m_search->text(), m_date->date(), days);
-        const QList<Column> columns = RegisterColumns(m_style, reg.date, days);
-        QList<Qt::Alignment> alignments;
-        for (const Column& c : columns)
-            alignments << c.alignment;
-        m_list->clear();
-        showColumns(columns);
-        showRows(reg.rows, alignments);
-        const QStringList sums = {reg.opening, reg.debits, reg.total, reg.credits, reg.balance};
-        for (int i = 0; i < m_sums.size(); ++i)
-            m_sums[i]->setText(sums[i]);
-        m_built = std::move(reg);
+        const QString search = m_search->text();
+        const QDate date = m_date->date();
+        m_build->run<ReceivableRegister>(
+            largeBooks(), [style, search, date, days] { return BuildReceivableRegister(style, search, date, days); },
+            [this, days](ReceivableRegister& reg) {
+                const QList<Column> columns = RegisterColumns(m_style, reg.date, days);
+                QList<Qt::Alignment> alignments;
+                for (const Column& c : columns)
+                    alignments << c.alignment;
+                m_list->clear();
+                showColumns(columns);
+                showRows(reg.rows, alignments);
+                const QStringList sums = {reg.opening, reg.debits, reg.total, reg.credits, reg.balance};
+                for (int i = 0; i < m_sums.size(); ++i)
+                    m_sums[i]->setText(sums[i]);
+                m_built = std::move(reg);
+            });
     });
 }
 

@@ -7,8 +7,11 @@
 // The lists: OK and every change of the search box build the list for the
 // picker's date; Refresh empties the search box. The registers: OK and every
 // change of the search box build the columns and the rows for the picker's
-// date and the days chosen. A build that fails shows the standard error box
-// and leaves the list as it was. Print takes everything from the last build.
+// date and the days chosen. Over large books a build runs on a worker
+// (BackgroundBuild: the date, the buttons but Close, the days and the list
+// greyed; the search box stays open, and a later build drops an earlier one
+// still running). A build that fails shows the standard error box and leaves
+// the list as it was. Print takes everything from the last build.
 // A row opens the ledger of its account or the details of its group (as on
 // the picker's date, on the window's side); Enter or Space on the list does
 // the same.
@@ -17,6 +20,7 @@
 #include "reports/accounts/OutstandingRegister.h"
 #include "ui/ChildWindow.h"
 
+class BackgroundBuild;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -50,11 +54,15 @@ protected:
     // Shows the rows (key first) in one call.
     void showRows(const accountreports::Rows& rows, const QList<Qt::Alignment>& alignments);
     virtual QString sideLetter() const = 0;
+    // The books up to the picker's date are large: a build runs on a worker.
+    bool largeBooks() const;
 
     QLineEdit* m_search = nullptr;
     QDateEdit* m_date = nullptr;
     QPushButton* m_close = nullptr;
     QTreeWidget* m_list = nullptr;
+
+    BackgroundBuild* m_build;
 
 private:
     bool m_placed = false;

@@ -2,6 +2,8 @@
 
 #include "reports/cases/windows/KeyedList.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QTreeWidget>
 
 namespace taxstocklist {
@@ -20,10 +22,7 @@ void setColumns(QTreeWidget* list, const QList<accountreports::Column>& columns)
 
 Items makeItems(const QList<accountreports::Column>& columns, const accountreports::Rows& rows)
 {
-    Items items(new QList<QTreeWidgetItem*>, [](QList<QTreeWidgetItem*>* left) {
-        qDeleteAll(*left);
-        delete left;
-    });
+    Items items = keyedlist::newItems();
     items->reserve(rows.size());
     for (const QStringList& r : rows) {
         auto* item = new QTreeWidgetItem(r);
@@ -31,13 +30,14 @@ Items makeItems(const QList<accountreports::Column>& columns, const accountrepor
             item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
         items->append(item);
     }
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        keyedlist::g_linesMadeOffTheGuiThread.fetchAndAddRelaxed(quint64(rows.size()));
     return items;
 }
 
 void setItems(QTreeWidget* list, const Items& items)
 {
-    keyedlist::fill(list, *items);
-    items->clear();
+    keyedlist::fill(list, items);
 }
 
 void setRows(QTreeWidget* list, const QList<accountreports::Column>& columns, const accountreports::Rows& rows)

@@ -6,6 +6,7 @@
 // GUI thread.
 
 #include "reports/accounts/DayBookLines.h"
+#include "reports/cases/windows/KeyedList.h"
 
 #include <QList>
 
@@ -21,7 +22,7 @@ void setRows(QTreeWidget* list, const QList<accountreports::Column>& columns, co
 
 // The items of the rows, made on any thread; those never handed to a list are
 // freed with the last copy of the pointer.
-using Items = std::shared_ptr<QList<QTreeWidgetItem*>>;
+using Items = keyedlist::Items;
 Items makeItems(const QList<accountreports::Column>& columns, const accountreports::Rows& rows);
 // Fills the list with the items (GUI thread); they then belong to the list.
 void setItems(QTreeWidget* list, const Items& items);

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "reports/accounts/GroupDetailsRows.h"
 #include "reports/accounts/TrialBalanceRows.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/DatePickers.h"
 #include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <memory>
 #include <utility>
 
 using trialbalance::Report;
@@ -116,9 +118,43 @@ QList<QStringList> linesOf(const groupdetails::Rows& rows, bool withCity)
     return lines;
 }
 
+// The rows of a trial balance (not a group window) for the dates.
+trialbalance::Rows ListTrialBalanceOf(Report report, const QDate& from, const QDate& to)
+{
+    using namespace trialbalance;
+    Options options;
+    options.dates = {to};
+    switch (report) {
+    case Report::Closing:
+        return ListTrialBalance(options);
+    case Report::ClosingGrouped:
+        options.arrangement = Arrangement::UnderEachGroup;
+        options.indent = kClosingIndent;
+        return ListTrialBalance(options);
+    case Report::Opening:
+        options.range = figures::Range::Before;
+        return ListTrialBalance(options);
+    case Report::OpeningGrouped:
+        return ListGroupedOpeningTrialBalance(to);
+    case Report::Consolidated:
+    case Report::ConsolidatedGrouped:
+        options.dates = {from, to};
+        if (report == Report::ConsolidatedGrouped) {
+            options.arrangement = Arrangement::UnderEachGroup;
+            options.indent = kConsolidatedIndent;
+        }
+        return ListTrialBalance(options);
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
-TrialBalanceWindow::TrialBalanceWindow(Report report, QWidget* parent) : ChildWindow(parent), m_report(report) {}
+TrialBalanceWindow::TrialBalanceWindow(Report report, QWidget* parent)
+    : ChildWindow(parent), m_report(report), m_build(new BackgroundBuild(this))
+{
+}
 
 bool TrialBalanceWindow::isGroupWindow() const
 {
@@ -196,6 +232,7 @@ void TrialBalanceWindow::bindControls()
             m_list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
     m_list->setColumnHidden(0, true);
+    m_build->setControls({m_from, m_to, m_ok, m_print, m_list});
 
     connect(m_ok, &QPushButton::clicked, this, [this] { OK(); });
     connect(m_print, &QPushButton::clicked, this, [this] { Print(); });
@@ -348,41 +385,32 @@ void TrialBalanceWindow::build()
         m_builtHeader = m_title->text();
         return;
     }
-    Rows rows;
-    Options options;
-    options.dates = {to};
-    switch (m_report) {
-    case Report::Closing:
-        rows = ListTrialBalance(options);
-        break;
-    case Report::ClosingGrouped:
-        options.arrangement = Arrangement::UnderEachGroup;
-        options.indent = kClosingIndent;
-        rows = ListTrialBalance(options);
-        break;
-    case Report::Opening:
-        options.range = figures::Range::Before;
-        rows = ListTrialBalance(options);
-        break;
-    case Report::OpeningGrouped:
-        rows = ListGroupedOpeningTrialBalance(to);
-        break;
-    case Report::Consolidated:
-    case Report::ConsolidatedGrouped:
-        options.dates = {from, to};
-        if (m_report == Report::ConsolidatedGrouped) {
-            options.arrangement = Arrangement::UnderEachGroup;
-            options.indent = kConsolidatedIndent;
-        }
-        rows = ListTrialBalance(options);
-        break;
-    default:
-        break;
-    }
-    fill(linesOf(rows), totalsOf(rows), {});
-    m_builtFrom = from;
-    m_builtTo = to;
-    m_builtHeader = m_title->text();
+    // The books up to the To date are read on a worker when they are large;
+    // the list and the totals are made there too, as texts.
+    struct Built {
+        QList<QStringList> lines;
+        QStringList totals;
+    };
+    const Report report = m_report;
+    auto filled = std::make_shared<bool>(false);
+    m_build->run<Built>(
+        m_build->isLarge(from.isValid() ? from : QDate(1900, 1, 1), to),
+        [report, from, to] {
+            const Rows rows = ListTrialBalanceOf(report, from, to);
+            return Built{linesOf(rows), totalsOf(rows)};
+        },
+        [this, from, to, filled](Built& built) {
+            *filled = true;
+            fill(built.lines, built.totals, {});
+            m_builtFrom = from;
+            m_builtTo = to;
+            m_builtHeader = m_title->text();
+        },
+        // A failed build (its box shown) leaves no half list.
+        [this, filled] {
+            if (!*filled)
+                clearResults();
+        });
 }
 
 void TrialBalanceWindow::fill(const QList<QStringList>& lines, const QStringList& totals, const QString& balance)

@@ -14,7 +14,9 @@
 //   chkShowZero (group details and group opening).
 //
 // The trial balances list nothing until OK; OK builds the whole list again
-// for the dates of the pickers. The group windows take their group (and
+// for the dates of the pickers, on a worker when the books up to the To date
+// are large (BackgroundBuild: the pickers, OK, Print and the list greyed
+// meanwhile). The group windows take their group (and
 // date and side) from the opener (OpenRequest::recordId, extra "ToDate" and
 // "DC"), build at every activation while a group is set, and disable OK
 // after their first build; the show-zero box rebuilds (an activation that
@@ -29,6 +31,7 @@
 #include <QList>
 #include <QStringList>
 
+class BackgroundBuild;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -86,6 +89,7 @@ private:
     QStringList totalTexts() const;
 
     trialbalance::Report m_report;
+    BackgroundBuild* m_build;
     QLabel* m_title = nullptr;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;

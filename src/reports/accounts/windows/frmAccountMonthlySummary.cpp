@@ -7,6 +7,7 @@
 #include "platform/ProgramError.h"
 #include "reports/accounts/MonthlySummary.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
@@ -15,9 +16,10 @@
 REGISTER_WINDOW(frmAccountMonthlySummary);
 
 frmAccountMonthlySummary::frmAccountMonthlySummary(QWidget* parent)
-    : ChildWindow(parent), ui(new Ui::frmAccountMonthlySummary)
+    : ChildWindow(parent), ui(new Ui::frmAccountMonthlySummary), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls({ui->cmdOK, ui->cmdPrint, ui->lv1});
     const int widths[] = {7200, 2500, 2500, 2500};
     for (int i = 0; i < 4; ++i) {
         ui->lv1->setColumnWidth(i, widths[i] / 15);
@@ -29,7 +31,12 @@ frmAccountMonthlySummary::frmAccountMonthlySummary(QWidget* parent)
         box->setFocusPolicy(Qt::ClickFocus);
     ui->lvwTemp->attach(this, ui->txtAccountName, ui->txtAccountID, ui->txtAccountID);
     ui->lvwTemp->setNameWidth(4200 / 15);
-    connect(ui->lvwTemp, &AccountFinder::nameChanged, this, [this] { ui->lv1->clear(); });
+    connect(ui->lvwTemp, &AccountFinder::nameChanged, this, [this] {
+        // The summary of the account named before is no longer wanted.
+        if (m_build->isBuilding())
+            m_build->drop();
+        ui->lv1->clear();
+    });
     connect(ui->lvwTemp, &AccountFinder::chosen, this, [this] {
         ui->cmdOK->setEnabled(true);
         ui->cmdPrint->setEnabled(true);
@@ -62,27 +69,50 @@ void frmAccountMonthlySummary::OkClicked()
     ui->txtTotalDr->clear();
     ui->txtTotalCr->clear();
     ui->txtBalance->clear();
+    // The summary, or the message of an account that is not there.
+    struct Built {
+        ledger::MonthlySummary summary;
+        QString missing;
+    };
+    const qint64 accountId = ui->txtAccountID->text().toLongLong();
     try {
-        const ledger::MonthlySummary s = ledger::BuildMonthlySummary(ui->txtAccountID->text().toLongLong());
-        ui->lblDC->setText(s.side);
-        ui->txtOpBal->setText(s.opBalText);
-        ui->lv1->clear();
-        QList<QTreeWidgetItem*> items;
-        for (const ledger::MonthRow& m : s.rows) {
-            auto* item = new QTreeWidgetItem({m.name, m.debit, m.credit, m.balance});
-            item->setData(0, Qt::UserRole, m.year);
-            item->setData(0, Qt::UserRole + 1, m.month);
-            for (int i = 1; i < 4; ++i)
-                item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-            items.append(item);
-        }
-        ui->lv1->addTopLevelItems(items);
-        ui->txtTotalDr->setText(s.totalDrText);
-        ui->txtTotalCr->setText(s.totalCrText);
-        ui->txtBalance->setText(s.balanceText);
-        ui->cmdOK->setEnabled(false);
-    } catch (const ProgramError& e) {
-        msg::info(e.description());
+        // The account's lines of every month are read on a worker when they
+        // are many.
+        m_build->run<Built>(
+            m_build->isLarge(QDate(1900, 1, 1), QDate(9999, 12, 31), accountId),
+            [accountId] {
+                Built b;
+                try {
+                    b.summary = ledger::BuildMonthlySummary(accountId);
+                } catch (const ProgramError& e) {
+                    b.missing = e.description();
+                }
+                return b;
+            },
+            [this](Built& built) {
+                if (!built.missing.isEmpty()) {
+                    msg::info(built.missing);
+                    return;
+                }
+                const ledger::MonthlySummary& s = built.summary;
+                ui->lblDC->setText(s.side);
+                ui->txtOpBal->setText(s.opBalText);
+                ui->lv1->clear();
+                QList<QTreeWidgetItem*> items;
+                for (const ledger::MonthRow& m : s.rows) {
+                    auto* item = new QTreeWidgetItem({m.name, m.debit, m.credit, m.balance});
+                    item->setData(0, Qt::UserRole, m.year);
+                    item->setData(0, Qt::UserRole + 1, m.month);
+                    for (int i = 1; i < 4; ++i)
+                        item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+                    items.append(item);
+                }
+                ui->lv1->addTopLevelItems(items);
+                ui->txtTotalDr->setText(s.totalDrText);
+                ui->txtTotalCr->setText(s.totalCrText);
+                ui->txtBalance->setText(s.balanceText);
+                ui->cmdOK->setEnabled(false);
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
     }

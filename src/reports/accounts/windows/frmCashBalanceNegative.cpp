@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/DailyCashBalance.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/PeriodCheck.h"
@@ -14,9 +15,11 @@ using namespace accountreports;
 REGISTER_WINDOW(frmCashBalanceNegative);
 
 frmCashBalanceNegative::frmCashBalanceNegative(QWidget* parent)
-    : ChildWindow(parent), ui(new Ui::frmCashBalanceNegative)
+    : ChildWindow(parent), ui(new Ui::frmCashBalanceNegative), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_build->setControls({ui->dtpFromDate, ui->dtpToDate, ui->cboShow, ui->cmdOK, ui->lv1});
+    m_build->setErrorTail(msg::Tail::TrailingBlank);
     ui->cboShow->addItems(CashBalanceShowItems());
     const QList<Column> columns = CashBalanceColumns();
     for (int i = 0; i < columns.size(); ++i) {
@@ -56,16 +59,25 @@ void frmCashBalanceNegative::ListCashBalances()
     if (!PeriodInOrder(ui->dtpFromDate, ui->dtpToDate))
         return;
     releaseItemsInBackground(ui->lv1);
+    const CashBalanceShow show = CashBalanceShow(ui->cboShow->currentIndex());
+    const QDate from = ui->dtpFromDate->date();
+    const QDate to = ui->dtpToDate->date();
     try {
-        const Rows rows = accountreports::ListCashBalances(CashBalanceShow(ui->cboShow->currentIndex()),
-            ui->dtpFromDate->date(), ui->dtpToDate->date());
-        QList<QTreeWidgetItem*> items;
-        for (const QStringList& r : rows) {
-            auto* item = new QTreeWidgetItem(r);
-            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-            items << item;
-        }
-        ui->lv1->addTopLevelItems(items);
+        // The running sum reads every line of the cash account up to the
+        // To date: on a worker when they are many.
+        m_build->run<Rows>(
+            m_build->isLarge(QDate(1900, 1, 1), to, 1),
+            [show, from, to] { return accountreports::ListCashBalances(show, from, to); },
+            [this](Rows& rows) {
+                QList<QTreeWidgetItem*> items;
+                items.reserve(rows.size());
+                for (const QStringList& r : std::as_const(rows)) {
+                    auto* item = new QTreeWidgetItem(r);
+                    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+                    items << item;
+                }
+                ui->lv1->addTopLevelItems(items);
+            });
     } catch (const std::exception& e) {
         msg::standardError(e, msg::Tail::TrailingBlank);
     }

@@ -8,12 +8,15 @@
 #include "reports/accounts/windows/TaxStockList.h"
 #include "reports/cases/windows/KeyedList.h"
 #include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/DatePickers.h"
 #include "ui/PeriodCheck.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
 
 #include <QKeyEvent>
+
+#include <utility>
 
 using namespace accountreports;
 
@@ -65,13 +68,23 @@ void frmRuuningStockDetails::FillRunningStockList()
     const QDate to = ui->dtpToDate->date();
     const qint64 session = shared::CurrentSessionID;
     try {
-        m_build->run<Rows>(
-            m_build->isLarge(from, to), [from, to, session] { return BuildRunningStock(from, to, session); },
-            [this, from, to](Rows& rows) {
-                m_rows = std::move(rows);
+        // The list's items are made on the worker too: every case is a line.
+        struct Built {
+            Rows rows;
+            taxstocklist::Items items;
+        };
+        m_build->run<Built>(
+            m_build->isLarge(from, to),
+            [from, to, session] {
+                Built b{BuildRunningStock(from, to, session), {}};
+                b.items = taxstocklist::makeItems(RunningStockColumns(), b.rows);
+                return b;
+            },
+            [this, from, to](Built& built) {
+                releaseInBackground(std::exchange(m_rows, std::move(built.rows)));
                 m_builtFrom = from;
                 m_builtTo = to;
-                taxstocklist::setRows(ui->lv1, RunningStockColumns(), m_rows);
+                taxstocklist::setItems(ui->lv1, built.items);
             });
     } catch (const std::exception& e) {
         msg::standardError(e);

@@ -6,16 +6,24 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TaxStockList.h"
+#include "ui/BackgroundBuild.h"
+#include "ui/BackgroundRelease.h"
 #include "ui/ShowReport.h"
 #include "ui/WindowKeys.h"
+
+#include <utility>
 
 using namespace accountreports;
 
 REGISTER_WINDOW(frmSaleGroupWise);
 
-frmSaleGroupWise::frmSaleGroupWise(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmSaleGroupWise)
+frmSaleGroupWise::frmSaleGroupWise(QWidget* parent)
+    : ChildWindow(parent), ui(new Ui::frmSaleGroupWise), m_build(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    // The search box stays open for typing while a build runs.
+    m_build->setControls(
+        {ui->optGroupWise, ui->optPartyWise, ui->optCaseWise, ui->chkShow, ui->cmdOK, ui->cmdPrint, ui->lv1});
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui->optGroupWise), static_cast<QAbstractButton*>(ui->optPartyWise),
              static_cast<QAbstractButton*>(ui->optCaseWise), static_cast<QAbstractButton*>(ui->chkShow),
              static_cast<QAbstractButton*>(ui->cmdOK)})
@@ -73,13 +81,29 @@ void frmSaleGroupWise::ListCollection()
         msg::standardError(e);
         return;
     }
+    // The year's collection is read, and its lines made, on a worker when
+    // the year's books are large.
+    struct Built {
+        Rows rows;
+        taxstocklist::Items items;
+    };
+    const bool onlyWithCollection = ui->chkShow->isChecked();
+    const QString search = ui->txtSearch->text();
+    const QString keyCaption = m_keyCaption;
     try {
-        Rows rows = BuildCollection(mode, ui->chkShow->isChecked(), ui->txtSearch->text(), year);
-        const QList<Column> columns = CollectionColumns(m_keyCaption, year);
-        taxstocklist::setColumns(ui->lv1, columns);
-        taxstocklist::setRows(ui->lv1, columns, rows);
-        m_rows = std::move(rows);
-        m_captions = CollectionCaptions(m_keyCaption, year);
+        m_build->run<Built>(
+            m_build->isLarge(year.start, year.end),
+            [mode, onlyWithCollection, search, year, keyCaption] {
+                Built b{BuildCollection(mode, onlyWithCollection, search, year), {}};
+                b.items = taxstocklist::makeItems(CollectionColumns(keyCaption, year), b.rows);
+                return b;
+            },
+            [this, year, keyCaption](Built& built) {
+                taxstocklist::setColumns(ui->lv1, CollectionColumns(keyCaption, year));
+                taxstocklist::setItems(ui->lv1, built.items);
+                releaseInBackground(std::exchange(m_rows, std::move(built.rows)));
+                m_captions = CollectionCaptions(keyCaption, year);
+            });
     } catch (const std::exception& e) {
         msg::standardError(e);
     }

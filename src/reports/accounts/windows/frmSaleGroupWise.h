@@ -3,11 +3,16 @@
 // with or without the cash and bank groups, the groups found by the start of
 // their names. OK, a click on an option or the check box and every change of
 // the search text list again in the selected mode, the columns rebuilt from
-// the financial year. Print (report 46) prints the last listing.
+// the financial year; over a large year on a worker (BackgroundBuild: the
+// options, the box, the buttons but Close and the list greyed, the search box
+// open; a later listing drops an earlier one still running). Print (report
+// 46) prints the last listing.
 // Opened with a header, the window shows it in place of its own.
 
 #include "reports/accounts/MonthlyCollection.h"
 #include "ui/ChildWindow.h"
+
+class BackgroundBuild;
 
 namespace Ui {
 class frmSaleGroupWise;
@@ -35,6 +40,7 @@ private:
     accountreports::CollectionMode selectedMode() const;
 
     Ui::frmSaleGroupWise* ui;
+    BackgroundBuild* m_build;
     QString m_keyCaption;
     accountreports::Rows m_rows;
     QStringList m_captions;

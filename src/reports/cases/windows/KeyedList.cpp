@@ -37,6 +37,20 @@ void fill(QTreeWidget* list, const QList<QTreeWidgetItem*>& items)
     list->setUpdatesEnabled(true);
 }
 
+Items newItems()
+{
+    return Items(new QList<QTreeWidgetItem*>, [](QList<QTreeWidgetItem*>* left) {
+        qDeleteAll(*left);
+        delete left;
+    });
+}
+
+void fill(QTreeWidget* list, const Items& items)
+{
+    fill(list, *items);
+    items->clear();
+}
+
 void openSelected(QTreeWidget* list)
 {
     if (list->topLevelItemCount() == 0)

@@ -4,10 +4,12 @@
 // cursor opens its voucher through the window registry (double-click, Enter
 // or Space).
 
+#include <QAtomicInteger>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QTreeWidget;
@@ -25,6 +27,18 @@ void prepare(QTreeWidget* list, const QStringList& captions);
 
 // Replaces the list's rows with the items, in one call for the whole list.
 void fill(QTreeWidget* list, const QList<QTreeWidgetItem*>& items);
+
+// Items made away from the list, on any thread (a long list's on the pool
+// thread of its build); those never handed to a list are freed with the
+// last copy of the pointer.
+using Items = std::shared_ptr<QList<QTreeWidgetItem*>>;
+Items newItems();
+// Lines made off the GUI thread so far, counted by their makers (tests look
+// at it).
+inline QAtomicInteger<quint64> g_linesMadeOffTheGuiThread;
+// Replaces the list's rows with the items (GUI thread); they then belong to
+// the list.
+void fill(QTreeWidget* list, const Items& items);
 
 // Opens the voucher of the selected row; nothing when the list is empty or
 // no row is selected.

@@ -27,10 +27,35 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <memory>
+#include <utility>
+
 RegisterWindow::RegisterWindow(const registers::Definition& def, QWidget* parent)
     : ChildWindow(parent), m_build(new BackgroundBuild(this)), m_def(def)
 {
 }
+
+namespace {
+
+// The list's line of a row: the hidden key, then the cells, aligned as the
+// columns are.
+QTreeWidgetItem* makeItem(const registers::Row& row, const QList<registers::ListColumn>& columns)
+{
+    auto* item = new QTreeWidgetItem(QStringList{QString::number(row.voucherId)} + row.cells);
+    for (int c = 0; c < columns.size(); ++c)
+        item->setTextAlignment(c + 1, columns.at(c).alignment);
+    return item;
+}
+
+// The rows read, and (where a long register is read on a worker and the
+// list shows every row) their lines, made there: ten thousand lines take the
+// GUI thread a noticeable moment to make.
+struct Listed {
+    QList<registers::Row> rows;
+    keyedlist::Items made; // null: the lines are made when shown
+};
+
+} // namespace
 
 RegisterWindow::~RegisterWindow()
 {
@@ -177,8 +202,13 @@ RegisterWindow::Printout RegisterWindow::printout(
 void RegisterWindow::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
 {
     Printout p = printout(rows, from, to);
+    if (!p.fill)
+        return;
+    // The size check and a fill on a worker take the database the fill writes.
+    m_build->setConnection(p.connection.isEmpty() ? db::CompanyDatabase : p.connection);
     m_build->print(rows.size(), std::move(p.fill), std::move(p.show),
         printErrorHasTrailingBlank() ? msg::Tail::TrailingBlank : msg::Tail::Standard);
+    m_build->setConnection(db::CompanyDatabase);
 }
 
 void RegisterWindow::LoadResults()
@@ -197,24 +227,55 @@ void RegisterWindow::listRows(const registers::Query& q)
         RowsReader read = rowsReader(q);
         const QDate from = q.from.isValid() ? q.from : QDate(1900, 1, 1);
         const QDate to = q.to.isValid() ? q.to : QDate(9999, 12, 31);
-        m_build->run<QList<registers::Row>>(m_build->isLarge(from, to), std::move(read),
-            [this, q](QList<registers::Row>& rows) {
-                releaseInBackground(std::exchange(m_rows, std::move(rows)));
+        const bool large = m_build->isLarge(from, to);
+        // A long register read on a worker has its lines made there too,
+        // when the list shows every row.
+        const bool makeLines = large && showsAllRows();
+        m_build->run<Listed>(
+            large,
+            [read = std::move(read), columns = m_def.columns, makeLines] {
+                Listed listed;
+                listed.rows = read();
+                if (makeLines) {
+                    listed.made = keyedlist::newItems();
+                    listed.made->reserve(listed.rows.size());
+                    for (const registers::Row& row : std::as_const(listed.rows))
+                        listed.made->append(makeItem(row, columns));
+                    keyedlist::g_linesMadeOffTheGuiThread.fetchAndAddRelaxed(quint64(listed.rows.size()));
+                }
+                return listed;
+            },
+            [this, q](Listed& listed) {
+                releaseInBackground(std::exchange(m_rows, std::move(listed.rows)));
                 m_listedFrom = q.from;
                 m_listedTo = q.to;
-                showResults();
+                if (listed.made && showsAllRows()) {
+                    if (m_pageBar)
+                        m_pageBar->setVisible(false);
+                    keyedlist::fill(m_list, listed.made);
+                    showTotals(0, static_cast<int>(m_rows.size()));
+                } else {
+                    showResults();
+                }
+                if (listed.made && !listed.made->isEmpty())
+                    releaseInBackground(std::move(listed.made)); // lines not shown
             });
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
 }
 
+bool RegisterWindow::showsAllRows() const
+{
+    return !(m_pageBar && m_fastSearch && m_fastSearch->isChecked());
+}
+
 void RegisterWindow::showResults()
 {
-    if (m_pageBar && m_fastSearch && m_fastSearch->isChecked())
-        ShowResultPage(0);
-    else
+    if (showsAllRows())
         ShowAllResults();
+    else
+        ShowResultPage(0);
 }
 
 void RegisterWindow::ShowResultPage(int pageIndex)
@@ -238,18 +299,17 @@ void RegisterWindow::fillList(int first, int count)
 {
     QList<QTreeWidgetItem*> items;
     items.reserve(count);
-    for (int r = first; r < first + count; ++r) {
-        const registers::Row& row = m_rows.at(r);
-        auto* item = new QTreeWidgetItem(QStringList{QString::number(row.voucherId)} + row.cells);
-        for (int c = 0; c < m_def.columns.size(); ++c)
-            item->setTextAlignment(c + 1, m_def.columns.at(c).alignment);
-        items.append(item);
-    }
+    for (int r = first; r < first + count; ++r)
+        items.append(makeItem(m_rows.at(r), m_def.columns));
     // One call for the whole list: a receipt register of a year fills in one go.
     keyedlist::fill(m_list, items);
+    showTotals(first, count);
+}
+
+void RegisterWindow::showTotals(int first, int count)
+{
     m_shownFirst = first;
     m_shownCount = count;
-
     const QList<Figure> totals = registers::Totals(m_def, m_rows, first, count);
     for (int i = 0; i < m_def.totals.size(); ++i)
         if (auto* box = findChild<QLineEdit*>(m_def.totals.at(i).box))

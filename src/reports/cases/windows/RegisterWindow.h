@@ -7,7 +7,8 @@
 // The rows are read on a pool thread when the period is large
 // (BackgroundBuild): the frame's controls are greyed meanwhile, the search
 // boxes stay open for typing, and a later query drops the rows of an earlier
-// one still running.
+// one still running. Where the list shows every row, its lines are made on
+// that thread too.
 //
 // A window's form carries the frame's controls under their names (lblHeader,
 // dtpFromDate, dtpToDate, cmdOK, cmdPrint, cmdClose, cboSearch, txtSearch,
@@ -37,6 +38,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class RegisterWindow : public ChildWindow {
     Q_OBJECT
@@ -88,10 +90,13 @@ protected:
     // of the register's number by default): fill() writes the company
     // database's Printing from copies (false: nothing to print), off the GUI
     // thread for a long list, touching none of the window's controls; show()
-    // then opens the viewer.
+    // then opens the viewer. A printout into the work table of another
+    // database (the company list's) names its connection; no fill: nothing
+    // to print.
     struct Printout {
         std::function<bool()> fill;
         std::function<void()> show;
+        QString connection = {}; // the company database's when empty
     };
     virtual Printout printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to);
     // Print of the rows shown: printout() (filled on a worker when long). A
@@ -123,7 +128,10 @@ protected:
 private:
     bool ownKey(QKeyEvent* key);
     void fillList(int first, int count);
+    // The rows first .. first + count - 1 are shown: their totals.
+    void showTotals(int first, int count);
     void showResults();
+    bool showsAllRows() const;
     void listRows(const registers::Query& query);
 
     const registers::Definition& m_def;

@@ -27,11 +27,13 @@ RegisterWindow::RowsReader frmAuthorityLetter::rowsReader(const registers::Query
     return [query] { return ReadArrears(ArrearsKind::AuthorityLetter, {query.to, query.searches}); };
 }
 
-void frmAuthorityLetter::printRows(const QList<registers::Row>& rows, const QDate&, const QDate& to)
+RegisterWindow::Printout frmAuthorityLetter::printout(
+    const QList<registers::Row>& rows, const QDate&, const QDate& to)
 {
     if (!printing::ensureOpen(db::CompaniesDatabase))
-        return;
-    const printing::PrintJob job = AuthorityLetterPrint(rows, to, printing::readCompanyBlock());
-    if (job.write())
-        printing::showReportFile(kAuthorityLetterReport);
+        return {};
+    // A long list is written into the company list's work table on a worker.
+    const printing::CompanyBlock company = printing::readCompanyBlock();
+    return {[rows, to, company] { return AuthorityLetterPrint(rows, to, company).write(); },
+        [] { printing::showReportFile(kAuthorityLetterReport); }, db::CompaniesDatabase};
 }

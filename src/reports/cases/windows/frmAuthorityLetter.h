@@ -22,7 +22,7 @@ public:
 
 protected:
     RowsReader rowsReader(const registers::Query& query) override;
-    void printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to) override;
+    Printout printout(const QList<registers::Row>& rows, const QDate& from, const QDate& to) override;
 
 private:
     Ui::frmAuthorityLetter* ui;

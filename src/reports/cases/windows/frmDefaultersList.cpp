@@ -27,11 +27,15 @@ RegisterWindow::RowsReader frmDefaultersList::rowsReader(const registers::Query&
     return [query] { return ReadArrears(ArrearsKind::Defaulters, {query.to, query.searches}); };
 }
 
-void frmDefaultersList::printRows(const QList<registers::Row>& rows, const QDate& from, const QDate& to)
+RegisterWindow::Printout frmDefaultersList::printout(
+    const QList<registers::Row>& rows, const QDate& from, const QDate& to)
 {
     if (!printing::ensureOpen(db::CompaniesDatabase))
-        return;
-    const printing::PrintJob job = DefaultersPrint(rows, from, to, CaseDates(rows), printing::readCompanyBlock());
-    if (job.write())
-        printing::showReportFile(kDefaultersReport);
+        return {};
+    // What the fill reads of the company database is read here: a long list
+    // is written into the company list's work table on a worker.
+    const QHash<qint64, QString> caseDates = CaseDates(rows);
+    const printing::CompanyBlock company = printing::readCompanyBlock();
+    return {[rows, from, to, caseDates, company] { return DefaultersPrint(rows, from, to, caseDates, company).write(); },
+        [] { printing::showReportFile(kDefaultersReport); }, db::CompaniesDatabase};
 }

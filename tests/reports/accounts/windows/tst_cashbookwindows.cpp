@@ -23,6 +23,7 @@
 #include "ui/windows/frmCRViewer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QTableView>
@@ -120,6 +121,7 @@ private slots:
     void handyCashBookAllDaysAndPrint();
     void dailyCashBookBuildsAndPrints();
     void dailyCashBalanceShowsBalances();
+    void dailyCashBalanceBuiltOffTheGuiThread();
     void largeBookBuiltOffTheGuiThread_data();
     void largeBookBuiltOffTheGuiThread();
     void closingWindowFreesItsListOffTheGuiThread_data();
@@ -316,6 +318,66 @@ void TestCashBookWindows::dailyCashBalanceShowsBalances()
         shown << lv->topLevelItem(i)->text(0) + QLatin1Char(' ') + lv->topLevelItem(i)->text(1);
     QCOMPARE(shown, (QStringList{"10-05-2024 1,000.00 Cr.", "11-05-2024 700.00 Cr.", "12-05-2024 735,597.96 Cr."}));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// A cash account of many lines is read on a worker, the window live
+// meanwhile: the days and balances, and the box of a failed build, are those
+// of a build on the GUI thread.
+void TestCashBookWindows::dailyCashBalanceBuiltOffTheGuiThread()
+{
+    testing::MessageRecorder boxes;
+    store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-12"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 1234.10);
+    store(5, QStringLiteral("Payment"), QStringLiteral("2024-05-13"), Rent, QStringLiteral("Rent"), Cash,
+        QStringLiteral("Cash"), 2345.20);
+    auto* w = open<ChildWindow>("frmCashBalanceNegative");
+    QVERIFY(activate(w));
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    child<QComboBox>(w, "cboShow")->setCurrentIndex(2);
+    auto* lv = child<QTreeWidget>(w, "lv1");
+    const auto shown = [lv] {
+        QStringList out;
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            out << lv->topLevelItem(i)->text(0) + QLatin1Char(' ') + lv->topLevelItem(i)->text(1);
+        return out;
+    };
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    const QStringList atOnce = shown();
+    QCOMPARE(atOnce.size(), 4);
+
+    build->setFrom(0); // every build on a worker
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        QCOMPARE(lv->topLevelItemCount(), 0);
+        for (const char* name : {"cmdOK", "dtpFromDate", "dtpToDate", "cboShow", "lv1"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(), atOnce);
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    QVERIFY(lv->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+
+    // A failure: the box of the GUI thread's build, and an empty list.
+    db::exec(db::CompanyDatabase, QStringLiteral("ALTER TABLE Account RENAME TO AccountGone"));
+    build->setFrom(1000000);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(boxes.shown().size(), 1);
+    const QString boxAtOnce = boxes.lastText();
+    build->setFrom(0);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QTRY_VERIFY(!build->isBuilding());
+    db::exec(db::CompanyDatabase, QStringLiteral("ALTER TABLE AccountGone RENAME TO Account"));
+    QCOMPARE(boxes.shown().size(), 2);
+    QCOMPARE(boxes.lastText(), boxAtOnce);
+    QCOMPARE(lv->topLevelItemCount(), 0);
 }
 
 void TestCashBookWindows::largeBookBuiltOffTheGuiThread_data()

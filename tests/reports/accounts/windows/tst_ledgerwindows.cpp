@@ -26,6 +26,7 @@
 
 #include <QTableView>
 #include <functional>
+#include <QThreadPool>
 #include <QTreeWidget>
 
 using namespace wfix;
@@ -337,6 +338,71 @@ private slots:
         ui->txtAccountName->setText(QStringLiteral("Ren"));
         QCOMPARE(ui->months->topLevelItemCount(), 0);
         QCOMPARE(ui->txtBalance->text(), QStringLiteral("1,650.00 Dr."));
+    }
+
+    // An account of many lines is summed on a worker, the window live
+    // meanwhile: the months and totals are those of a build on the GUI
+    // thread; naming another account drops a build still running.
+    void monthlySummaryBuiltOffTheGuiThread()
+    {
+        payment(70, "2024-06-10", Rent, QStringLiteral("Rent"), 1234.10);
+        payment(71, "2024-07-11", Rent, QStringLiteral("Rent"), 2345.20);
+        auto* w = qobject_cast<frmAccountMonthlySummary*>(WindowRegistry::open(QStringLiteral("frmAccountMonthlySummary")));
+        QVERIFY(w);
+        BackgroundBuild* build = testing::backgroundBuild(w);
+        QVERIFY(build);
+        Ctl ui(w);
+        const auto shown = [&] {
+            QStringList out;
+            for (int i = 0; i < ui->months->topLevelItemCount(); ++i)
+                for (int c = 0; c < 4; ++c)
+                    out << ui->months->topLevelItem(i)->text(c);
+            for (const char* box : {"txtOpBal", "txtTotalDr", "txtTotalCr", "txtBalance"})
+                out << ui->get<QLineEdit>(box)->text();
+            return out << ui->lblDC->text();
+        };
+        ui->txtAccountName->setText(QStringLiteral("Rent"));
+        ui->lvwTemp->choose();
+        build->setFrom(1000000); // at once
+        ui->cmdOK->click();
+        const QStringList atOnce = shown();
+        QCOMPARE(ui->months->topLevelItemCount(), 2);
+        QCOMPARE(ui->txtBalance->text(), QStringLiteral("4,829.30 Dr."));
+
+        build->setFrom(0); // every build on a worker
+        ui->txtAccountName->setText(QStringLiteral("Ren"));
+        ui->txtAccountName->setText(QStringLiteral("Rent"));
+        ui->lvwTemp->choose();
+        QCOMPARE(ui->months->topLevelItemCount(), 0);
+        {
+            testing::ReadHold hold;
+            ui->cmdOK->click();
+            QVERIFY(build->isBuilding());
+            QCOMPARE(ui->months->topLevelItemCount(), 0);
+            for (QWidget* greyed : std::initializer_list<QWidget*>{ui->cmdOK, ui->cmdPrint, ui->months})
+                QVERIFY(!greyed->isEnabled());
+            QVERIFY(ui->txtAccountName->isEnabled());
+            QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled());
+        }
+        QTRY_VERIFY(!build->isBuilding());
+        QCOMPARE(shown(), atOnce);
+        QVERIFY(!ui->cmdOK->isEnabled());
+        QVERIFY(ui->cmdPrint->isEnabled());
+
+        ui->txtAccountName->setText(QStringLiteral("Ren"));
+        ui->txtAccountName->setText(QStringLiteral("Rent"));
+        ui->lvwTemp->choose();
+        {
+            testing::ReadHold hold;
+            ui->cmdOK->click();
+            QVERIFY(build->isBuilding());
+            ui->txtAccountName->setText(QStringLiteral("Ren"));
+            QVERIFY(!build->isBuilding());
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(ui->months->topLevelItemCount(), 0);
+        QVERIFY(m_boxes->shown().isEmpty());
     }
 
     // Go lists the accounts unticked; select all with the zero filter unticks

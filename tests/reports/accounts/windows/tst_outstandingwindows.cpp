@@ -6,10 +6,12 @@
 
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
+#include "common/BackgroundTesting.h"
 #include "reports/accounts/windows/OutstandingWindows.h"
 #include "reports/PrintingTables.h"
 
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace wfix;
@@ -89,6 +91,8 @@ private slots:
     void registerColumnsAtEveryBuild();
     void printTakesTheLastBuild();
     void failingBuildKeepsTheList();
+    void largeBooksBuiltOffTheGuiThread_data();
+    void largeBooksBuiltOffTheGuiThread();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -247,6 +251,80 @@ void TestOutstandingWindows::failingBuildKeepsTheList()
         QCOMPARE(headers(w->list()), captions);
         boxes.clear();
     }
+}
+
+void TestOutstandingWindows::largeBooksBuiltOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"frmOutstandingRecievable", "frmOutstandingPayble", "frmOutstandingReceivableGrouped",
+             "frmOutstandingPaybleGrouped", "frmOutstandingRecievableRegister",
+             "frmOutstandingRecievableRegisterClassic"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+// Over large books the list is built on a worker, the search box open for
+// typing meanwhile: the rows, columns and sums are those of a build on the
+// GUI thread, and a letter typed during a build lists for the search typed.
+void TestOutstandingWindows::largeBooksBuiltOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    vfix::addTran(10, QStringLiteral("Journal"), QStringLiteral("2024-05-10"), 402, QStringLiteral("Bala"),
+        QStringLiteral("D"), 1234.10);
+    vfix::addTran(11, QStringLiteral("Journal"), QStringLiteral("2024-05-11"), 401, QStringLiteral("Anand"),
+        QStringLiteral("C"), 2345.20);
+    OutstandingWindowFrame* w = open(window);
+    QVERIFY(w);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    auto* search = child<QLineEdit>(w, "txtSearch");
+    const auto shown = [w] {
+        QStringList out = headers(w->list());
+        for (int i = 0; i < w->list()->topLevelItemCount(); ++i)
+            for (int c = 0; c < w->list()->columnCount(); ++c)
+                out << w->list()->topLevelItem(i)->text(c);
+        for (QLineEdit* box : w->findChildren<QLineEdit*>())
+            if (box->objectName() != QLatin1String("txtSearch") && box->isReadOnly())
+                out << box->objectName() + QLatin1Char('=') + box->text();
+        return out;
+    };
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    const QStringList whole = shown();
+    QVERIFY(w->list()->topLevelItemCount() > 0);
+    QTest::keyClicks(search, QStringLiteral("b"));
+    const QStringList typed = shown();
+    search->clear();
+
+    build->setFrom(0); // every build on a worker
+    w->list()->clear();
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        QCOMPARE(w->list()->topLevelItemCount(), 0);
+        for (const char* name : {"cmdOK", "cmdPrint", "cmdRefresh", "dtpToDate", "lv1"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(search->isEnabled());
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(), whole);
+    QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
+    QVERIFY(w->list()->isEnabled());
+
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        QTest::keyClicks(search, QStringLiteral("b"));
+        QVERIFY(build->isBuilding());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), typed);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 QTEST_MAIN(TestOutstandingWindows)

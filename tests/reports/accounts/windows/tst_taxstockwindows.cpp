@@ -6,6 +6,7 @@
 #include "data/DbModule.h"
 #include "ui/BackgroundBuild.h"
 #include "reports/accounts/windows/frmRuuningStockDetails.h"
+#include "reports/cases/windows/KeyedList.h"
 #include "reports/accounts/windows/frmSaleGroupWise.h"
 #include "reports/accounts/windows/frmServiceTaxReport.h"
 #include "reports/accounts/windows/AccountWindowTesting.h"
@@ -41,6 +42,17 @@ QStringList headerCaptions(QTreeWidget* list)
     return out;
 }
 
+// Every cell of the list with its alignment ("text@alignment").
+QStringList alignedCells(QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int c = 0; c < list->columnCount(); ++c)
+            out << list->topLevelItem(i)->text(c) + QLatin1Char('@')
+                    + list->topLevelItem(i)->data(c, Qt::TextAlignmentRole).toString();
+    return out;
+}
+
 } // namespace
 
 class tst_TaxStockWindows : public QObject {
@@ -60,8 +72,11 @@ private slots:
     void serviceTaxListFilledFromAWorker();
     void runningStockRefusesReversedPeriod();
     void runningStockBuildsAndPrintsOffTheGuiThread();
+    void runningStockLinesMadeOnTheWorker();
     void collectionFollowsModeAndSearch();
     void collectionWithoutFinancialYear();
+    void collectionBuiltOffTheGuiThread_data();
+    void collectionBuiltOffTheGuiThread();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -207,6 +222,37 @@ void tst_TaxStockWindows::runningStockBuildsAndPrintsOffTheGuiThread()
     shared::SignedIn = false;
 }
 
+// A long list's lines are made on the worker that reads it; the list shows
+// what a build on the GUI thread shows, each amount aligned as its column.
+void tst_TaxStockWindows::runningStockLinesMadeOnTheWorker()
+{
+    testing::MessageRecorder boxes;
+    frmRuuningStockDetails w;
+    w.openWith({});
+    control<QDateEdit>(&w, "dtpFromDate")->setDate(date("2014-04-01"));
+    control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-06-30"));
+    BackgroundBuild* build = testing::backgroundBuild(&w);
+    QVERIFY(build);
+    auto* list = control<QTreeWidget>(&w, "lv1");
+    const auto shown = [list] { return alignedCells(list); };
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    const QStringList atOnce = shown();
+    QCOMPARE(list->topLevelItemCount(), 1);
+
+    build->setFrom(0); // on a worker
+    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(), atOnce);
+    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, 1u);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
 void tst_TaxStockWindows::collectionFollowsModeAndSearch()
 {
     fixture::insert(QStringLiteral("FinancialYear"),
@@ -238,6 +284,63 @@ void tst_TaxStockWindows::collectionFollowsModeAndSearch()
     QCOMPARE(printedRows(), 2);
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T20 FROM Printing")).toString(),
         QStringLiteral("Case No (Party)"));
+}
+
+void tst_TaxStockWindows::collectionBuiltOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("group-wise") << "optGroupWise";
+    QTest::newRow("party-wise") << "optPartyWise";
+    QTest::newRow("case-wise") << "optCaseWise";
+}
+
+// A large year's collection is read and its lines made on a worker, the
+// search box open meanwhile: the columns, lines and printout are those of a
+// build on the GUI thread.
+void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
+{
+    QFETCH(QString, mode);
+    fixture::insert(QStringLiteral("FinancialYear"),
+        {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
+    fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
+    receipt(101, 1, "2014-04-10", 1234.10, 1, 1000);
+    receipt(102, 1, "2014-05-10", 2345.20, 1, 1000);
+    testing::MessageRecorder boxes;
+    shared::SignedIn = true; // the printout's viewer opens
+    frmSaleGroupWise w;
+    w.openWith({});
+    BackgroundBuild* build = testing::backgroundBuild(&w);
+    QVERIFY(build);
+    auto* list = control<QTreeWidget>(&w, "lv1");
+    const auto shown = [list] { return headerCaptions(list) + alignedCells(list); };
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(control<QRadioButton>(&w, qPrintable(mode)), Qt::LeftButton);
+    const QStringList atOnce = shown();
+    QVERIFY(list->topLevelItemCount() > 0);
+    w.Print();
+    const int printedAtOnce = printedRows();
+
+    list->clear();
+    build->setFrom(0); // on a worker
+    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+        for (const char* name : {"optGroupWise", "optPartyWise", "optCaseWise", "chkShow", "cmdOK", "cmdPrint", "lv1"})
+            QVERIFY2(!control<QWidget>(&w, name)->isEnabled(), name);
+        QVERIFY(control<QLineEdit>(&w, "txtSearch")->isEnabled());
+        QVERIFY(control<QPushButton>(&w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(), atOnce);
+    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, quint64(list->topLevelItemCount()));
+    fixture::exec(QStringLiteral("DELETE FROM Printing"));
+    w.Print();
+    QCOMPARE(printedRows(), printedAtOnce);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    WindowRegistry::closeCompanyWindows();
+    shared::SignedIn = false;
 }
 
 void tst_TaxStockWindows::collectionWithoutFinancialYear()

@@ -4,6 +4,7 @@
 
 #include "app/DrillDown.h"
 #include "app/WindowRegistry.h"
+#include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "data/FigureFixtures.h"
@@ -27,6 +28,22 @@ using windowtest::control;
 using windowtest::openActive;
 
 namespace {
+
+// Every cell of every row, and the totals boxes.
+QStringList shown(TrialBalanceWindow* w)
+{
+    QStringList out;
+    for (int i = 0; i < w->list()->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < w->list()->columnCount(); ++c)
+            cells << w->list()->topLevelItem(i)->text(c);
+        out << cells.join(QLatin1Char('|'));
+    }
+    for (const char* name : {"txtTotalDr", "txtTotalCr", "txtOpDebit", "txtOpCredit", "txtClDebit", "txtClCredit"})
+        if (auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            out << QString::fromLatin1(name) + QLatin1Char('=') + box->text();
+    return out;
+}
 
 QStringList keys(QTreeWidget* list)
 {
@@ -71,6 +88,8 @@ private slots:
     void printTakesTheBuiltDate();
     void groupHeaderOpensGroupDetailsOnTheBuiltDate();
     void groupWindowBuildsAtActivation();
+    void booksBuiltOffTheGuiThread_data();
+    void booksBuiltOffTheGuiThread();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -203,6 +222,91 @@ void tst_TrialBalanceWindows::groupWindowBuildsAtActivation()
     QCOMPARE(control<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("0.00"));
     QCOMPARE(control<QLineEdit>(w, "txtBalance")->text(), QStringLiteral("0.00 Dr."));
     QVERIFY(boxes.shown().isEmpty());
+}
+
+void tst_TrialBalanceWindows::booksBuiltOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("closing") << "frmTrialBalance";
+    QTest::newRow("closing, grouped") << "frmTrialBalanceGrouped";
+    QTest::newRow("opening") << "frmTrialBalanceOpening";
+    QTest::newRow("opening, grouped") << "frmTrialBalanceOpeningGrouped";
+    QTest::newRow("consolidated") << "frmTrialBalanceConsolidated";
+    QTest::newRow("consolidated, grouped") << "frmTrialBalanceConsolidatedGrouped";
+}
+
+// Large books are built on a worker, the window live meanwhile: the list and
+// the totals, and the box and empty list of a failed build, are those of a
+// build on the GUI thread.
+void tst_TrialBalanceWindows::booksBuiltOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    tran(2, "2024-05-12", 2, "C", 1234.10);
+    tran(3, "2024-05-12", 1, "D", 2345.20);
+    TrialBalanceWindow* w = openActive<TrialBalanceWindow>(window);
+    QVERIFY(w);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    if (auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate")))
+        from->setDate(QDate(2024, 5, 1));
+    control<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 31));
+    auto* ok = control<QPushButton>(w, "cmdOK");
+    build->setFrom(1000000); // at once
+    ok->click();
+    const QStringList atOnce = shown(w);
+    QVERIFY(w->list()->topLevelItemCount() > 0);
+    QCOMPARE(w->builtTo(), QDate(2024, 5, 31));
+
+    build->setFrom(0); // every build on a worker
+    w->list()->clear();
+    {
+        testing::ReadHold hold;
+        ok->click();
+        QVERIFY(build->isBuilding());
+        QCOMPARE(w->list()->topLevelItemCount(), 0);
+        for (const char* name : {"cmdOK", "cmdPrint", "dtpToDate", "lv1"})
+            QVERIFY2(!control<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(control<QPushButton>(w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(w), atOnce);
+    QVERIFY(ok->isEnabled());
+    QVERIFY(control<QDateEdit>(w, "dtpToDate")->isEnabled());
+    QVERIFY(w->list()->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+
+    // A failure after a built list: the boxes, the list and the totals of
+    // the GUI thread's build (no half list where the build fails).
+    const auto failAfterABuild = [&](bool onWorker) {
+        build->setFrom(1000000);
+        ok->click();
+        QCOMPARE(shown(w), atOnce);
+        exec(QStringLiteral("ALTER TABLE Account RENAME TO AccountGone"));
+        build->setFrom(onWorker ? 0 : 1000000);
+        {
+            testing::ReadHold hold;
+            ok->click();
+            QCOMPARE(build->isBuilding(), onWorker);
+        }
+        QTRY_VERIFY(!build->isBuilding());
+        exec(QStringLiteral("ALTER TABLE AccountGone RENAME TO Account"));
+    };
+    failAfterABuild(false);
+    const qsizetype shownAtOnce = boxes.shown().size(); // the grouped opening's own box too
+    QVERIFY(shownAtOnce >= 1);
+    const QString boxAtOnce = boxes.lastText();
+    const QStringList failedAtOnce = shown(w);
+    const QDate builtAtOnce = w->builtTo();
+    if (window != QLatin1String("frmTrialBalanceOpeningGrouped")) {
+        QCOMPARE(w->list()->topLevelItemCount(), 0);
+        QVERIFY(!builtAtOnce.isValid());
+    }
+    failAfterABuild(true);
+    QCOMPARE(boxes.shown().size(), 2 * shownAtOnce);
+    QCOMPARE(boxes.lastText(), boxAtOnce);
+    QCOMPARE(shown(w), failedAtOnce);
+    QCOMPARE(w->builtTo(), builtAtOnce);
 }
 
 QTEST_MAIN(tst_TrialBalanceWindows)

@@ -5,6 +5,7 @@
 #include "../InstallmentDuesFixtures.h"
 #include "ListWindowDriving.h"
 #include "app/WindowRegistry.h"
+#include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "reports/cases/InstallmentDuesLists.h"
 #include "reports/cases/windows/frmAuthorityLetter.h"
@@ -14,10 +15,13 @@
 #include "ui/PageBar.h"
 
 #include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -57,6 +61,8 @@ private slots:
     void detailedListShowsReceiptReferences();
     void defaultersFollowEachKeystroke();
     void printsCarryTheDatesOfTheListing();
+    void companyListPrintoutFilledOffTheGuiThread_data();
+    void companyListPrintoutFilledOffTheGuiThread();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -246,6 +252,75 @@ void tst_InstallmentDuesWindows::printsCarryTheDatesOfTheListing()
     QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT DISTINCT T23 FROM Printing")).toString(),
         QStringLiteral("31-08-2024"));
     QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+}
+
+void tst_InstallmentDuesWindows::companyListPrintoutFilledOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("defaulters list") << "frmDefaultersList";
+    QTest::newRow("authority letter") << "frmAuthorityLetter";
+}
+
+// A long list is written into the company list's work table on a worker,
+// the window live meanwhile; the rows written are those of a fill on the GUI
+// thread, and the company's own work table is left alone.
+void tst_InstallmentDuesWindows::companyListPrintoutFilledOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    instdues::write();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<RegisterWindow>(window.toLatin1().constData());
+    QVERIFY(w);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    if (auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate")))
+        from->setDate(QDate(2024, 4, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 8, 31));
+    clickOk(w);
+    QCOMPARE(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 6);
+    const auto printed = [] {
+        QStringList rows;
+        QSqlQuery q = db::exec(db::CompaniesDatabase, QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const auto closeViewer = [] {
+        if (QWidget* viewer = WindowRegistry::find(QStringLiteral("frmCRViewer")))
+            viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
+    };
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('kept')"));
+
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY(!build->isBuilding());
+    QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    const QStringList atOnce = printed();
+    QCOMPARE(atOnce.size(), 6);
+    closeViewer();
+
+    build->setFrom(0); // every fill on a worker
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+        QVERIFY(build->isPrinting());
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        for (const char* name : {"cmdOK", "cmdPrint", "lv1"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QTRY_VERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    QCOMPARE(printed(), atOnce);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T1 FROM Printing")).toString(),
+        QStringLiteral("kept"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 QTEST_MAIN(tst_InstallmentDuesWindows)

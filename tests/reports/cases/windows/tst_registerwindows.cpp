@@ -12,6 +12,7 @@
 #include "reports/cases/windows/frmNewCaseRegister.h"
 #include "reports/cases/windows/frmOldCaseRegister.h"
 #include "common/BackgroundTesting.h"
+#include "reports/cases/windows/KeyedList.h"
 #include "reports/cases/windows/WorkbookExport.h"
 #include "ui/PageBar.h"
 
@@ -60,6 +61,8 @@ private slots:
     void cleanup();
     void pagesTurnOverTheKeptRows();
     void withoutFastSearchEveryRowAndNoPageBar();
+    void longListLinesMadeOffTheGuiThread_data();
+    void longListLinesMadeOffTheGuiThread();
     void enterMovesOnAndOpensTheRowSpaceOnlyOpens();
     void emptyListOpensNothing();
     void escapeCloses();
@@ -145,6 +148,57 @@ void tst_RegisterWindows::withoutFastSearchEveryRowAndNoPageBar()
     QVERIFY(!w->pageBar()->isVisible());
     QCOMPARE(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("820.00"));
     QCOMPARE(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("0.00"));
+}
+
+void tst_RegisterWindows::longListLinesMadeOffTheGuiThread_data()
+{
+    QTest::addColumn<bool>("fastSearch");
+    QTest::newRow("every row") << false;
+    QTest::newRow("pages") << true;
+}
+
+// A long register read on a worker has its lines made there too where the
+// list shows every row: the lines, their alignment, the page bar and the
+// totals are those of a build on the GUI thread.
+void tst_RegisterWindows::longListLinesMadeOffTheGuiThread()
+{
+    QFETCH(bool, fastSearch);
+    writeReceipts();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentReceiptRegister>("frmInstallmentReceiptRegister");
+    QVERIFY(w);
+    setPeriod(w);
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(fastSearch);
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    const auto shown = [&] {
+        QStringList out;
+        for (int i = 0; i < lv1->topLevelItemCount(); ++i)
+            for (int c = 0; c < lv1->columnCount(); ++c)
+                out << lv1->topLevelItem(i)->text(c) + QLatin1Char('@')
+                        + QString::number(lv1->topLevelItem(i)->textAlignment(c));
+        for (const char* box : {"txtV1", "txtV2"})
+            out << child<QLineEdit>(w, box)->text();
+        return out << QString::number(w->pageBar()->isVisible());
+    };
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    const QStringList atOnce = shown();
+    QCOMPARE(lv1->topLevelItemCount(), fastSearch ? 18 : 40);
+
+    lv1->clear();
+    build->setFrom(0); // every build on a worker
+    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(), atOnce);
+    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, fastSearch ? 0u : 40u);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 void tst_RegisterWindows::enterMovesOnAndOpensTheRowSpaceOnlyOpens()
