@@ -117,19 +117,21 @@ QString dayMonthYear(QByteArrayView iso, const QDate& date)
 }
 
 // The voucher's columns from VchNo to BankName, from the column first on (in
-// the order of kAllVouchersSql).
-template <class T>
-void readVoucherTexts(const db::Cursor& q, int first, T& into)
+// the order of kAllVouchersSql). The columns whose values repeat from voucher
+// to voucher (narrations, dates, banks) come through shared, which hands the
+// same text over for the same stored bytes.
+template <class T, class Shared>
+void readVoucherTexts(const db::Cursor& q, int first, T& into, const Shared& shared)
 {
     into.vchNo = q.toString(first);
     into.voucherDate = isoDate(q.utf8(first + 1));
-    into.longNarration = q.toString(first + 2);
+    into.longNarration = shared(q, first + 2);
     into.purchaseBillNo = q.toString(first + 3);
-    into.purchaseBillDate = q.toString(first + 4);
-    into.descriptionOfItems = q.toString(first + 5);
+    into.purchaseBillDate = shared(q, first + 4);
+    into.descriptionOfItems = shared(q, first + 5);
     into.chequeNo = q.toString(first + 6);
-    into.chequeDate = q.toString(first + 7);
-    into.bankName = q.toString(first + 8);
+    into.chequeDate = shared(q, first + 7);
+    into.bankName = shared(q, first + 8);
 }
 
 // A charge column: Null stays Null, anything else its number.
@@ -542,9 +544,10 @@ struct PostingReader::StoredLines {
     }
 
     // The lines by account, each account's in the ledger's order: counted
-    // out by date, then by account (both keeping the order they had), so
-    // that what is left to sort is each account's lines of a day.
-    void order()
+    // out by date (unless they were stored mostly by date), then by account
+    // (both keeping the order they had), so that what is left to sort is
+    // each account's lines of a day.
+    void order(bool storedByDate)
     {
         std::vector<qint32> slotOf(lines.size());
         std::vector<qint64> slotAccount;
@@ -585,35 +588,43 @@ struct PostingReader::StoredLines {
             dateOf[i] = lines[i].date;
         std::vector<qint32> stored(lines.size());
         std::iota(stored.begin(), stored.end(), 0);
-        const std::vector<qint32> byDate = countOut(stored, dateOf, dates.size());
-        std::vector<qint32>().swap(stored);
+        if (!storedByDate)
+            stored = countOut(stored, dateOf, dates.size());
         std::vector<qint32>().swap(dateOf);
-        const std::vector<qint32> byAccount = countOut(byDate, slotOf, slotAccount.size());
+        const std::vector<qint32> byAccount = countOut(stored, slotOf, slotAccount.size());
+        std::vector<qint32>().swap(stored);
         std::vector<Line> ordered(lines.size());
         largeblocks::adviseLargePages(ordered.data(), ordered.size() * sizeof(Line));
         for (size_t k = 0; k < byAccount.size(); ++k)
             ordered[k] = lines[size_t(byAccount[k])];
         lines = std::move(ordered);
-        // Each account's lines of a day in order; their first and end.
+        // Each account's lines in order (of a day, when counted out by
+        // date); their first and end.
         size_t first = 0;
         while (first < lines.size()) {
             const qint64 account = lines[first].account;
             size_t end = first;
-            while (end < lines.size() && lines[end].account == account) {
-                size_t dayEnd = end + 1;
-                while (dayEnd < lines.size() && lines[dayEnd].account == account
-                    && lines[dayEnd].date == lines[end].date)
-                    ++dayEnd;
-                Line* day = lines.data() + end;
-                const size_t n = dayEnd - end;
-                if (n > 16) {
-                    std::sort(day, day + n, before);
-                } else {
-                    for (size_t i = 1; i < n; ++i) // a day's few lines
-                        for (size_t k = i; k > 0 && before(day[k], day[k - 1]); --k)
-                            std::swap(day[k], day[k - 1]);
+            while (end < lines.size() && lines[end].account == account)
+                ++end;
+            if (storedByDate) {
+                if (!std::is_sorted(lines.begin() + first, lines.begin() + end, before))
+                    std::sort(lines.begin() + first, lines.begin() + end, before);
+            } else {
+                for (size_t day = first; day < end;) {
+                    size_t dayEnd = day + 1;
+                    while (dayEnd < end && lines[dayEnd].date == lines[day].date)
+                        ++dayEnd;
+                    Line* run = lines.data() + day;
+                    const size_t n = dayEnd - day;
+                    if (n > 16) {
+                        std::sort(run, run + n, before);
+                    } else {
+                        for (size_t i = 1; i < n; ++i) // a day's few lines
+                            for (size_t k = i; k > 0 && before(run[k], run[k - 1]); --k)
+                                std::swap(run[k], run[k - 1]);
+                    }
+                    day = dayEnd;
                 }
-                end = dayEnd;
             }
             accounts.insert(account, {qsizetype(first), qsizetype(end)});
             first = end;
@@ -724,13 +735,14 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
     else
         m_cursor->rebind(values);
     db::Cursor& q = *m_cursor;
+    const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
     LedgerPosting p;
     while (q.next()) {
         readLineHead(q, p);
         p.hasVoucher = !q.isNull(6);
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
-            readVoucherTexts(q, 8, p);
+            readVoucherTexts(q, 8, p, sharedText);
             p.grrrNo = q.toString(17);
             p.penalCharges = charge(q, 18);
             p.bounceCharges = charge(q, 19);
@@ -797,6 +809,7 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
     std::vector<char> inPeriod; // by date place
     std::vector<int> lastName;  // by account id (small ids): the name its last line had
     bool rowidOrder = true;
+    qsizetype dateDrops = 0; // lines of the period stored before an earlier date
     {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, AccountID, DC, AccountName, Date, TranType, Amount, rowid FROM Tran"));
@@ -804,7 +817,10 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
         while (q.next()) {
             ContraMap::Line c;
             c.account = map.key(q, 1);
-            c.side = map.key(q, 2);
+            // A side is mostly a one-letter text, its own key.
+            const bool dcText = q.isText(2);
+            const QByteArrayView dc = dcText ? q.utf8(2) : QByteArrayView();
+            c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(q, 2);
             c.rowid = q.toLongLong(7);
             c.name = -1;
             if (!all.empty() && all.back().rowid >= c.rowid)
@@ -839,12 +855,15 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
             l.voucherId = voucher;
             l.rowid = c.rowid;
             l.date = date;
+            if (!s.lines.empty() && date != s.lines.back().date
+                && dates.values[date] < dates.values[s.lines.back().date])
+                ++dateDrops;
             l.type = q.isNull(5) ? -1 : types.of(accountreports::storedBytes(q, 5, converted));
-            l.dc = q.isNull(2) ? -1 : sides.of(accountreports::storedBytes(q, 2, converted));
+            l.dc = dcText ? sides.of(dc) : q.isNull(2) ? -1 : sides.of(accountreports::storedBytes(q, 2, converted));
             l.null = q.isNull(6);
             l.amount = l.null ? 0 : q.toDouble(6);
             l.line = qint32(all.size() - 1);
-            l.joins = !q.isNull(0) && !q.isText(0) && double(voucher) == q.toDouble(0);
+            l.joins = !q.isText(0) && double(voucher) == q.toDouble(0) && (voucher != 0 || !q.isNull(0));
             l.account = c.account.value;
             s.lines.push_back(l);
         }
@@ -888,7 +907,7 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
     std::vector<qint64>().swap(voucherOf);
 
     s.rank(dates, types, sides);
-    s.order();
+    s.order(dateDrops * 64 < qsizetype(s.lines.size()));
     for (auto it = s.accounts.cbegin(); it != s.accounts.cend(); ++it)
         m_counts.insert(it.key(), it.value().second - it.value().first);
 }
@@ -924,6 +943,7 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
     LedgerPosting v; // the voucher's columns, for its narration cell
     v.hasVoucher = true;
     auto wanted = only ? only->begin() : std::vector<qint64>::const_iterator();
+    const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
     while (q.next()) {
         if (only) {
             const qint64 id = q.toLongLong(0);
@@ -936,14 +956,14 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         }
         if (m_narrationOnly) {
             v.transactionType = shared(q, 1);
-            readVoucherTexts(q, 2, v);
+            readVoucherTexts(q, 2, v, sharedText);
             store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
             store.narrations.push_back(NarrationText(v, *m_narrationOnly));
             continue;
         }
         VoucherStore::Details d;
         d.transactionType = shared(q, 1);
-        readVoucherTexts(q, 2, d);
+        readVoucherTexts(q, 2, d, sharedText);
         d.grrrNo = q.toString(11);
         for (int k = 0; k < 4; ++k)
             d.charges[k] = charge(q, 12 + k);

@@ -360,23 +360,28 @@ private slots:
     void storedOrderEqualsIndexes_data()
     {
         QTest::addColumn<int>("variant");
-        QTest::newRow("ledger window") << int(Window);
-        QTest::newRow("ledger of account") << int(OfAccount);
-        QTest::newRow("continuous") << int(Continuous);
-        QTest::newRow("first window") << int(FirstWindow);
-        QTest::newRow("first of account") << int(FirstOfAccount);
+        QTest::addColumn<bool>("byDate"); // the busy account's vouchers stored by date, else latest first
+        for (const bool byDate : {false, true}) {
+            const char* order = byDate ? ", stored by date" : ", latest stored first";
+            QTest::addRow("ledger window%s", order) << int(Window) << byDate;
+            QTest::addRow("ledger of account%s", order) << int(OfAccount) << byDate;
+            QTest::addRow("continuous%s", order) << int(Continuous) << byDate;
+            QTest::addRow("first window%s", order) << int(FirstWindow) << byDate;
+            QTest::addRow("first of account%s", order) << int(FirstOfAccount) << byDate;
+        }
     }
     void storedOrderEqualsIndexes()
     {
         QFETCH(int, variant);
+        QFETCH(bool, byDate);
         constexpr qint64 D = 1004;
         account(D, QStringLiteral("Delta Motors"));
         fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 1234.10, DC = 'C' WHERE AccountID = ?"), {B});
         {
             db::Transaction t(db::CompanyDatabase);
-            // The busy account first stored late in the year, then earlier.
-            for (int v = 40; v > 10; --v) {
-                const QByteArray date = QDate(2024, 4, 1).addDays(v * 9).toString(Qt::ISODate).toLatin1();
+            for (int k = 0; k < 200; ++k) {
+                const int v = byDate ? 11 + k : 210 - k;
+                const QByteArray date = QDate(2024, 4, 1).addDays(v).toString(Qt::ISODate).toLatin1();
                 posting(v, date.constData(), A, v % 3 ? "D" : "C", 1234.10 + v, v % 2 ? B : D,
                     v % 4 ? QStringLiteral("Cash Receipt") : QStringLiteral("Sale"),
                     {{"VchNo", v}, {"LongNarration", QStringLiteral("line %1").arg(v)},
@@ -437,7 +442,7 @@ private slots:
         }
         QCOMPARE(five, (QStringList{"Charlie/1,000.00", "Charlie/2,690.40"}));
         QCOMPARE(eight, (QStringList{"Journal/99.99", "Payment/", "Payment/20.75", "Payment/50.25"}));
-        QCOMPARE(l.lines.size(), (boxStyle(variant) ? 0 : 1) + 30 + 2 + 1 + 4 + 1);
+        QCOMPARE(l.lines.size(), (boxStyle(variant) ? 0 : 1) + 200 + 2 + 1 + 4 + 1);
     }
 
     // A Null amount: empty cell, the balance and the totals after it empty.
