@@ -1196,9 +1196,9 @@ public:
             m_dateIndex = m_w.text(date);
         }
         line.date = m_dateIndex;
-        line.type = m_w.text(p.tranType);
+        line.type = text(m_lastType, p.tranType);
         line.voucherId = p.voucherId;
-        line.account = m_w.text(p.contra);
+        line.account = text(m_lastContra, p.contra);
         const bool isDebit = p.dc == QLatin1String("D");
         const bool isCredit = p.dc == QLatin1String("C");
         if (isDebit || isCredit) {
@@ -1214,8 +1214,9 @@ public:
             }
         }
         const double lineBalance = balance(line, m_f.roundPostings());
-        line.narration = m_w.text(
-            p.narrationRule == m_options.narration ? p.narration : NarrationText(p, m_options.narration));
+        line.narration = p.narrationRule == m_options.narration
+            ? text(m_lastNarration, p.narration)
+            : m_w.text(NarrationText(p, m_options.narration));
         m_w.append(line, lineBalance);
     }
 
@@ -1258,8 +1259,29 @@ private:
         return roundFirst ? rounding::roundHalfEven(a, 2) : a;
     }
 
+    // A column's last text and its index: the readers hand the same texts
+    // over shared, so a line whose text is the very one of the line before
+    // (held here, so its characters stay where they are) is not looked up.
+    struct LastText {
+        QString text;
+        qint32 index = -1;
+        bool set = false;
+    };
+    qint32 text(LastText& last, const QString& t)
+    {
+        if (last.set && t.constData() == last.text.constData() && t.size() == last.text.size())
+            return last.index;
+        last.text = t;
+        last.index = m_w.text(t);
+        last.set = true;
+        return last.index;
+    }
+
     const LedgerOptions m_options;
     const Formatter m_f;
+    LastText m_lastType;
+    LastText m_lastContra;
+    LastText m_lastNarration;
     Ledger m_l;
     accountreports::LineRows::Writer m_w;
     Figure m_dr = 0.0;
