@@ -85,27 +85,27 @@ struct LedgerPosting {
 QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, const QDate& to);
 
 // The same read for account after account: the statements are prepared
-// once, and the texts that repeat (types, sides, account names) are shared by
-// the postings rather than copied for each.
+// once, and the texts that repeat (types, sides, account names, narrations)
+// are shared by the postings rather than copied for each.
 //
-// The contra of each line is found apart from the postings statement: the
-// lines of the vouchers concerned are read in voucher and stored order and the
-// first other-side line of another account picked from them. For one account
-// those are the lines of its vouchers; with AllVouchers (the ledgers of many
-// accounts) every line of the company is read once, on the first read, and so
-// is what the ledgers show of every voucher: each account's lines are then
-// read from an index alone, without a join. Given a narration rule, such a
-// reader keeps of each voucher only its narration cell under that rule (a
-// year's vouchers are a third of a million), which its postings carry in
-// place of the voucher's columns.
+// The contra of each line is found apart from the postings: the lines of the
+// vouchers concerned, in voucher and stored order, and the first other-side
+// line of another account picked from them. For one account those are the
+// lines of its vouchers; with AllVouchers (the ledgers of many accounts)
+// every line of the company is read once, on the first read, and so is what
+// the ledgers show of every voucher. Given a narration rule, such a reader
+// keeps of each voucher only its narration cell under that rule (a year's
+// vouchers are a third of a million), which its postings carry in place of
+// the voucher's columns.
 //
 // The lines come one of two ways, with the same result. Through the indexes:
-// the account's lines by the account index, the lines of their vouchers by
-// the voucher index. Or by one pass over every line of the company in stored
-// order, reading only the columns the ledger takes, the contras found and the
-// lines put in the ledger's order in memory: the way of an account with a
-// large share of the books, and of the ledgers of many accounts, which then
-// take their lines from that one pass.
+// the account's lines by the account index (in its order: Date, VoucherID,
+// DC, TranType, Amount, rowid), the lines of their vouchers by the voucher
+// index. Or by one pass over every line of the company in stored order,
+// reading only the columns the ledger takes, the contras found and the lines
+// put in that same order in memory: the way of the ledgers of many accounts,
+// which then take their lines from that one pass, and of an account with a
+// large share of the books.
 class PostingReader {
 public:
     enum class Contras { AccountVouchers, AllVouchers };
