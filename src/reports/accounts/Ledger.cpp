@@ -134,6 +134,15 @@ void readVoucherTexts(const db::Cursor& q, int first, T& into, const Shared& sha
     into.bankName = shared(q, first + 8);
 }
 
+// A posting without a voucher row: the voucher's columns empty.
+void clearVoucher(LedgerPosting& p)
+{
+    p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate = p.descriptionOfItems =
+        p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
+    p.voucherDate = QDate();
+    p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
+}
+
 // A charge column: Null stays Null, anything else its number.
 Figure charge(const db::Cursor& q, int column)
 {
@@ -749,10 +758,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
             p.collectionCharges = charge(q, 20);
             p.biaInterest = charge(q, 21);
         } else {
-            p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
-                p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
-            p.voucherDate = QDate();
-            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
+            clearVoucher(p);
         }
         each(p);
     }
@@ -1033,10 +1039,7 @@ void PostingReader::handOver(LedgerPosting& p, qsizetype at, const std::function
         p.collectionCharges = d->charges[2];
         p.biaInterest = d->charges[3];
     } else {
-        p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
-            p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
-        p.voucherDate = QDate();
-        p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
+        clearVoucher(p);
     }
     each(p);
 }
