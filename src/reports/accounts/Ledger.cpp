@@ -184,9 +184,70 @@ bool filled(const QString& s)
     return !s.isEmpty();
 }
 
-QString billText(const LedgerPosting& p)
+// The voucher columns a narration cell reads.
+enum class VoucherText {
+    TransactionType,
+    VchNo,
+    VoucherDate, // "dd-MM-yyyy"
+    LongNarration,
+    PurchaseBillNo,
+    PurchaseBillDate,
+    DescriptionOfItems,
+    ChequeNo,
+    ChequeDate,
+    BankName,
+};
+
+// The narration cell of a voucher under the rule; its columns are asked of
+// text as the rule comes to them.
+template <class Text>
+QString narrationOf(NarrationRule rule, const Text& text)
 {
-    return QStringLiteral("Bill No. ") + p.purchaseBillNo + QStringLiteral(" Dated: ") + p.purchaseBillDate;
+    using V = VoucherText;
+    const auto bill = [&](const QString& billNo) {
+        return QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dated: ") + text(V::PurchaseBillDate);
+    };
+    switch (rule) {
+    case NarrationRule::ChequeDetails: {
+        const QString billNo = text(V::PurchaseBillNo);
+        if (filled(billNo))
+            return QStringLiteral("Chq No. ") + billNo + QStringLiteral(" Dated: ") + text(V::PurchaseBillDate)
+                + QStringLiteral(" Bank: ") + text(V::DescriptionOfItems);
+        return text(V::LongNarration);
+    }
+    case NarrationRule::ByVoucherType: {
+        const QString type = text(V::TransactionType);
+        if (type == QLatin1String("Sale"))
+            return QStringLiteral("Bill No. ") + text(V::VchNo) + QStringLiteral(" Dated: ") + text(V::VoucherDate);
+        if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt")) {
+            const QString chequeNo = text(V::ChequeNo);
+            if (filled(chequeNo))
+                return QStringLiteral("Chq No. ") + chequeNo + QStringLiteral(" Dated: ") + text(V::ChequeDate)
+                    + QStringLiteral(" Bank: ") + text(V::BankName);
+            return text(V::LongNarration);
+        }
+        // 'Purchase' and every other type read the bill number, then the narration.
+        const QString billNo = text(V::PurchaseBillNo);
+        if (filled(billNo))
+            return bill(billNo);
+        return text(V::LongNarration);
+    }
+    case NarrationRule::BillNumberAndSale: {
+        const QString billNo = text(V::PurchaseBillNo);
+        if (filled(billNo))
+            return bill(billNo);
+        if (text(V::TransactionType) == QLatin1String("Sale"))
+            return QStringLiteral("Bill No. ") + text(V::VchNo);
+        return text(V::LongNarration);
+    }
+    case NarrationRule::BillNumber: {
+        const QString billNo = text(V::PurchaseBillNo);
+        if (filled(billNo))
+            return bill(billNo);
+        return text(V::LongNarration);
+    }
+    }
+    return {};
 }
 
 } // namespace
@@ -946,8 +1007,6 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
     }
     db::Cursor q(db::CompanyDatabase, only ? kVouchersBetweenSql : kAllVouchersSql,
         only ? QVariantList{only->front(), only->back()} : QVariantList{});
-    LedgerPosting v; // the voucher's columns, for its narration cell
-    v.hasVoucher = true;
     auto wanted = only ? only->begin() : std::vector<qint64>::const_iterator();
     const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
     while (q.next()) {
@@ -961,10 +1020,24 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
                 continue;
         }
         if (m_narrationOnly) {
-            v.transactionType = shared(q, 1);
-            readVoucherTexts(q, 2, v, sharedText);
+            // Only the columns the rule comes to are read, in the column
+            // order of kAllVouchersSql.
             store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
-            store.narrations.push_back(NarrationText(v, *m_narrationOnly));
+            store.narrations.push_back(narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
+                switch (t) {
+                case VoucherText::TransactionType: return shared(q, 1);
+                case VoucherText::VchNo: return q.toString(2);
+                case VoucherText::VoucherDate: return dates::text(isoDate(q.utf8(3)));
+                case VoucherText::LongNarration: return shared(q, 4);
+                case VoucherText::PurchaseBillNo: return q.toString(5);
+                case VoucherText::PurchaseBillDate: return shared(q, 6);
+                case VoucherText::DescriptionOfItems: return shared(q, 7);
+                case VoucherText::ChequeNo: return q.toString(8);
+                case VoucherText::ChequeDate: return shared(q, 9);
+                case VoucherText::BankName: return shared(q, 10);
+                }
+                return {};
+            }));
             continue;
         }
         VoucherStore::Details d;
@@ -1064,39 +1137,21 @@ QString NarrationText(const LedgerPosting& p, NarrationRule rule)
 {
     if (!p.hasVoucher)
         return {};
-    switch (rule) {
-    case NarrationRule::ChequeDetails:
-        if (filled(p.purchaseBillNo))
-            return QStringLiteral("Chq No. ") + p.purchaseBillNo + QStringLiteral(" Dated: ") + p.purchaseBillDate
-                + QStringLiteral(" Bank: ") + p.descriptionOfItems;
-        return p.longNarration;
-    case NarrationRule::ByVoucherType: {
-        const QString& type = p.transactionType;
-        if (type == QLatin1String("Sale"))
-            return QStringLiteral("Bill No. ") + p.vchNo + QStringLiteral(" Dated: ") + dates::text(p.voucherDate);
-        if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt")) {
-            if (filled(p.chequeNo))
-                return QStringLiteral("Chq No. ") + p.chequeNo + QStringLiteral(" Dated: ") + p.chequeDate
-                    + QStringLiteral(" Bank: ") + p.bankName;
-            return p.longNarration;
+    return narrationOf(rule, [&p](VoucherText t) -> QString {
+        switch (t) {
+        case VoucherText::TransactionType: return p.transactionType;
+        case VoucherText::VchNo: return p.vchNo;
+        case VoucherText::VoucherDate: return dates::text(p.voucherDate);
+        case VoucherText::LongNarration: return p.longNarration;
+        case VoucherText::PurchaseBillNo: return p.purchaseBillNo;
+        case VoucherText::PurchaseBillDate: return p.purchaseBillDate;
+        case VoucherText::DescriptionOfItems: return p.descriptionOfItems;
+        case VoucherText::ChequeNo: return p.chequeNo;
+        case VoucherText::ChequeDate: return p.chequeDate;
+        case VoucherText::BankName: return p.bankName;
         }
-        // 'Purchase' and every other type read the bill number, then the narration.
-        if (filled(p.purchaseBillNo))
-            return billText(p);
-        return p.longNarration;
-    }
-    case NarrationRule::BillNumberAndSale:
-        if (filled(p.purchaseBillNo))
-            return billText(p);
-        if (p.transactionType == QLatin1String("Sale"))
-            return QStringLiteral("Bill No. ") + p.vchNo;
-        return p.longNarration;
-    case NarrationRule::BillNumber:
-        if (filled(p.purchaseBillNo))
-            return billText(p);
-        return p.longNarration;
-    }
-    return {};
+        return {};
+    });
 }
 
 const QList<accountreports::LineCell>& LedgerLines::cells()

@@ -384,9 +384,13 @@ private slots:
                 const QByteArray date = QDate(2024, 4, 1).addDays(v).toString(Qt::ISODate).toLatin1();
                 posting(v, date.constData(), A, v % 3 ? "D" : "C", 1234.10 + v, v % 2 ? B : D,
                     v % 4 ? QStringLiteral("Cash Receipt") : QStringLiteral("Sale"),
-                    {{"VchNo", v}, {"LongNarration", QStringLiteral("line %1").arg(v)},
+                    {{"VchNo", v}, {"LongNarration", QStringLiteral("line %1").arg(v % 3)},
                         {"PurchaseBillNo", v % 5 ? QVariant() : QVariant(QStringLiteral("PB-%1").arg(v))},
-                        {"ChequeNo", v % 7 ? QVariant() : QVariant(QStringLiteral("CQ-%1").arg(v))}});
+                        {"PurchaseBillDate", "2024-05-0" + QString::number(v % 7)},
+                        {"DescriptionOfItems", "Bank " + QString::number(v % 2)},
+                        {"ChequeNo", v % 7 ? QVariant() : QVariant(QStringLiteral("CQ-%1").arg(v))},
+                        {"ChequeDate", "2024-06-0" + QString::number(v % 3)},
+                        {"BankName", "City " + QString::number(v % 4)}});
             }
             // A voucher whose lines are stored apart, around other vouchers,
             // with several other sides: the first stored is the contra.
@@ -423,6 +427,9 @@ private slots:
                 const Ledger x = BuildLedger(opening, byIndexes, a.id, kFrom, kTo, o);
                 const Ledger y = BuildLedger(opening, stored, a.id, kFrom, kTo, o);
                 QCOMPARE(cells(y), cells(x));
+                // A reader of many accounts keeps only the narration cells of
+                // the vouchers: the same as the cells made from their columns.
+                QCOMPARE(cells(y), cells(BuildLedger(a.id, kFrom, kTo, o)));
                 QCOMPARE(y.balanceText, x.balanceText);
                 QCOMPARE(y.totalDrText, x.totalDrText);
                 QCOMPARE(y.totalCrText, x.totalCrText);
