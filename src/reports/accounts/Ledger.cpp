@@ -63,7 +63,7 @@ const QString kVouchersBetweenSql = QStringLiteral(
 // The ledger of one account reads the books in stored order when its lines
 // in the period are at least this many and this share of the books.
 constexpr qint64 kLeastStoredOrderLines = 20000;
-constexpr qint64 kStoredOrderShare = 5; // a fifth
+constexpr qint64 kStoredOrderShare = 3; // a third
 
 // Every line of the company in voucher and stored order.
 const QString kAllVoucherLinesSql = QStringLiteral(
@@ -831,7 +831,7 @@ bool PostingReader::takesStoredOrder(qint64 accountId, const QDate& from, const 
         return m_road == Road::StoredOrder;
     // A pass over the books reads a line in a fraction of the time the
     // indexes take to find one with its voucher's lines: it pays once the
-    // account's lines are about a fifth of all. The count stops there.
+    // account's lines are about a third of all. The count stops there.
     const qint64 lines = db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
                              .toLongLong();
