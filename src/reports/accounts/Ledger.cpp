@@ -118,7 +118,7 @@ QString dayMonthYear(QByteArrayView iso, const QDate& date)
 
 // The voucher's columns from VchNo to BankName, from the column first on (in
 // the order of kAllVouchersSql). The columns whose values repeat from voucher
-// to voucher (narrations, dates, banks) come through shared, which hands the
+// to voucher (narrations, dates, banks) come through shared, which may hand the
 // same text over for the same stored bytes.
 template <class T, class Shared>
 void readVoucherTexts(const db::Cursor& q, int first, T& into, const Shared& shared)
@@ -805,14 +805,15 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
     else
         m_cursor->rebind(values);
     db::Cursor& q = *m_cursor;
-    const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
+    // One account's postings: each voucher's texts are read once, as they are.
+    const auto plainText = [](const db::Cursor& c, int column) { return c.toString(column); };
     LedgerPosting p;
     while (q.next()) {
         readLineHead(q, p);
         p.hasVoucher = !q.isNull(6);
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
-            readVoucherTexts(q, 8, p, sharedText);
+            readVoucherTexts(q, 8, p, plainText);
             p.grrrNo = q.toString(17);
             p.penalCharges = charge(q, 18);
             p.bounceCharges = charge(q, 19);
