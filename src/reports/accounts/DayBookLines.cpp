@@ -5,11 +5,11 @@
 #include "platform/DateText.h"
 #include "platform/LargeBlocks.h"
 #include "platform/Rounding.h"
+#include "reports/accounts/DistinctBytes.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <numeric>
 #include <tuple>
 #include <vector>
 
@@ -31,53 +31,6 @@ struct ReadLine {
     char side = 0;  // 'D', 'C' or another
     bool null = false;
 };
-
-// The distinct stored values of a column (the dates, the sides), each with
-// its place in first-read order; ranked puts them in the engine's text order.
-struct DistinctBytes {
-    QHash<QByteArray, qint32> at;
-    QList<QByteArray> values;
-
-    qint32 of(QByteArrayView b)
-    {
-        // Mostly the last value read or one of a few (the sides).
-        if (!values.isEmpty() && values.last() == b)
-            return qint32(values.size() - 1);
-        if (values.size() <= 8) {
-            for (qsizetype i = 0; i < values.size(); ++i)
-                if (values[i] == b)
-                    return qint32(i);
-        }
-        const auto it = at.constFind(QByteArray::fromRawData(b.data(), b.size()));
-        if (it != at.constEnd())
-            return it.value();
-        values.append(b.toByteArray());
-        at.insert(values.last(), qint32(values.size() - 1));
-        return qint32(values.size() - 1);
-    }
-
-    // The rank of each value by place: byte order, as the engine compares
-    // texts without a collation.
-    std::vector<qint32> ranked() const
-    {
-        std::vector<qint32> order(size_t(values.size()));
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [this](qint32 a, qint32 b) { return values[a] < values[b]; });
-        std::vector<qint32> rank(order.size());
-        for (size_t r = 0; r < order.size(); ++r)
-            rank[size_t(order[r])] = qint32(r);
-        return rank;
-    }
-};
-
-// The stored bytes of a text value; a value of another kind as its text.
-QByteArrayView storedBytes(const db::Cursor& q, int column, QByteArray& converted)
-{
-    if (q.isText(column))
-        return q.utf8(column);
-    converted = q.toString(column).toUtf8();
-    return converted;
-}
 
 // The lines of one voucher and date that were read one after the other,
 // ready to be put in order: by date and voucher, and within a run its lines

@@ -4,7 +4,9 @@
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Rounding.h"
+#include "reports/accounts/DistinctBytes.h"
 
 #include <QSqlQuery>
 #include <QVarLengthArray>
@@ -13,6 +15,8 @@
 #include <climits>
 #include <cstring>
 #include <cmath>
+#include <numeric>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +53,17 @@ const QString kAccountVoucherLinesSql = QStringLiteral(
     "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran c "
     "WHERE c.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ?) "
     "ORDER BY c.VoucherID, c.rowid");
+
+// What a ledger shows of the vouchers with ids in a range, in the same columns.
+const QString kVouchersBetweenSql = QStringLiteral(
+    "SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, PurchaseBillNo, PurchaseBillDate, "
+    "DescriptionOfItems, ChequeNo, ChequeDate, BankName, GRRRNo, PenalCharges, BounceCharges, CollectionCharges, "
+    "BIAInterest FROM Voucher WHERE VoucherID BETWEEN ? AND ? ORDER BY VoucherID");
+
+// The ledger of one account reads the books in stored order when its lines
+// in the period are at least this many and this share of the books.
+constexpr qint64 kLeastStoredOrderLines = 20000;
+constexpr qint64 kStoredOrderShare = 3; // a third
 
 // Every line of the company in voucher and stored order.
 const QString kAllVoucherLinesSql = QStringLiteral(
@@ -102,19 +117,30 @@ QString dayMonthYear(QByteArrayView iso, const QDate& date)
 }
 
 // The voucher's columns from VchNo to BankName, from the column first on (in
-// the order of kAllVouchersSql).
-template <class T>
-void readVoucherTexts(const db::Cursor& q, int first, T& into)
+// the order of kAllVouchersSql). The columns whose values repeat from voucher
+// to voucher (narrations, dates, banks) come through shared, which may hand the
+// same text over for the same stored bytes.
+template <class T, class Shared>
+void readVoucherTexts(const db::Cursor& q, int first, T& into, const Shared& shared)
 {
     into.vchNo = q.toString(first);
     into.voucherDate = isoDate(q.utf8(first + 1));
-    into.longNarration = q.toString(first + 2);
+    into.longNarration = shared(q, first + 2);
     into.purchaseBillNo = q.toString(first + 3);
-    into.purchaseBillDate = q.toString(first + 4);
-    into.descriptionOfItems = q.toString(first + 5);
+    into.purchaseBillDate = shared(q, first + 4);
+    into.descriptionOfItems = shared(q, first + 5);
     into.chequeNo = q.toString(first + 6);
-    into.chequeDate = q.toString(first + 7);
-    into.bankName = q.toString(first + 8);
+    into.chequeDate = shared(q, first + 7);
+    into.bankName = shared(q, first + 8);
+}
+
+// A posting without a voucher row: the voucher's columns empty.
+void clearVoucher(LedgerPosting& p)
+{
+    p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate = p.descriptionOfItems =
+        p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
+    p.voucherDate = QDate();
+    p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
 }
 
 // A charge column: Null stays Null, anything else its number.
@@ -158,9 +184,70 @@ bool filled(const QString& s)
     return !s.isEmpty();
 }
 
-QString billText(const LedgerPosting& p)
+// The voucher columns a narration cell reads.
+enum class VoucherText {
+    TransactionType,
+    VchNo,
+    VoucherDate, // "dd-MM-yyyy"
+    LongNarration,
+    PurchaseBillNo,
+    PurchaseBillDate,
+    DescriptionOfItems,
+    ChequeNo,
+    ChequeDate,
+    BankName,
+};
+
+// The narration cell of a voucher under the rule; its columns are asked of
+// text as the rule comes to them.
+template <class Text>
+QString narrationOf(NarrationRule rule, const Text& text)
 {
-    return QStringLiteral("Bill No. ") + p.purchaseBillNo + QStringLiteral(" Dated: ") + p.purchaseBillDate;
+    using V = VoucherText;
+    const auto bill = [&](const QString& billNo) {
+        return QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dated: ") + text(V::PurchaseBillDate);
+    };
+    switch (rule) {
+    case NarrationRule::ChequeDetails: {
+        const QString billNo = text(V::PurchaseBillNo);
+        if (filled(billNo))
+            return QStringLiteral("Chq No. ") + billNo + QStringLiteral(" Dated: ") + text(V::PurchaseBillDate)
+                + QStringLiteral(" Bank: ") + text(V::DescriptionOfItems);
+        return text(V::LongNarration);
+    }
+    case NarrationRule::ByVoucherType: {
+        const QString type = text(V::TransactionType);
+        if (type == QLatin1String("Sale"))
+            return QStringLiteral("Bill No. ") + text(V::VchNo) + QStringLiteral(" Dated: ") + text(V::VoucherDate);
+        if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt")) {
+            const QString chequeNo = text(V::ChequeNo);
+            if (filled(chequeNo))
+                return QStringLiteral("Chq No. ") + chequeNo + QStringLiteral(" Dated: ") + text(V::ChequeDate)
+                    + QStringLiteral(" Bank: ") + text(V::BankName);
+            return text(V::LongNarration);
+        }
+        // 'Purchase' and every other type read the bill number, then the narration.
+        const QString billNo = text(V::PurchaseBillNo);
+        if (filled(billNo))
+            return bill(billNo);
+        return text(V::LongNarration);
+    }
+    case NarrationRule::BillNumberAndSale: {
+        const QString billNo = text(V::PurchaseBillNo);
+        if (filled(billNo))
+            return bill(billNo);
+        if (text(V::TransactionType) == QLatin1String("Sale"))
+            return QStringLiteral("Bill No. ") + text(V::VchNo);
+        return text(V::LongNarration);
+    }
+    case NarrationRule::BillNumber: {
+        const QString billNo = text(V::PurchaseBillNo);
+        if (filled(billNo))
+            return bill(billNo);
+        return text(V::LongNarration);
+    }
+    }
+    return {};
 }
 
 } // namespace
@@ -239,6 +326,9 @@ struct PostingReader::ContraMap {
     bool sorted = true;
 
     QHash<QByteArray, qint64> texts; // interned non-integer values
+    QHash<QString, int> nameIndex;
+    QHash<QByteArray, int> byteIndex;    // names by their stored bytes
+    std::vector<QByteArray> nameBytes;   // by name: the stored bytes first seen for it
 
     Key key(const db::Cursor& q, int column)
     {
@@ -280,8 +370,10 @@ struct PostingReader::ContraMap {
         sparse.emplace_back(rowid, name);
     }
 
-    // The contras of one voucher's lines (in stored order).
-    void voucher(const std::vector<Line>& lines)
+    // The contras of one voucher's n lines (in stored order; at(i) is the
+    // i-th): found(i, name) for each line that has one.
+    template <class At, class Found>
+    void voucher(int n, const At& at, const Found& found)
     {
         // For each side present: among the lines of another (set) side, the
         // first with an account and the first with another account than it.
@@ -296,13 +388,13 @@ struct PostingReader::ContraMap {
                 if (p.side == side)
                     return p;
             Pick p{side};
-            for (int i = 0; i < int(lines.size()); ++i) {
-                const Line& c = lines[size_t(i)];
+            for (int i = 0; i < n; ++i) {
+                const Line& c = at(i);
                 if (c.side.kind == 0 || c.side == side || c.account.kind == 0)
                     continue;
                 if (p.first < 0) {
                     p.first = i;
-                } else if (!(c.account == lines[size_t(p.first)].account)) {
+                } else if (!(c.account == at(p.first).account)) {
                     p.second = i;
                     break;
                 }
@@ -310,16 +402,60 @@ struct PostingReader::ContraMap {
             picks.append(p);
             return picks.last();
         };
-        for (const Line& t : lines) {
+        for (int i = 0; i < n; ++i) {
+            const Line& t = at(i);
             if (t.account.kind == 0 || t.side.kind == 0)
                 continue;
             const Pick& p = pickFor(t.side);
-            int found = -1;
+            int pick = -1;
             if (p.first >= 0)
-                found = lines[size_t(p.first)].account == t.account ? p.second : p.first;
-            if (found >= 0)
-                keep(t.rowid, lines[size_t(found)].name);
+                pick = at(p.first).account == t.account ? p.second : p.first;
+            if (pick >= 0)
+                found(i, at(pick).name);
         }
+    }
+
+    void voucher(const std::vector<Line>& lines)
+    {
+        voucher(
+            int(lines.size()), [&](int i) -> const Line& { return lines[size_t(i)]; },
+            [&](int i, int name) { keep(lines[size_t(i)].rowid, name); });
+    }
+
+    // The name of the line in the column, as an index into names: a Null
+    // name is names[0], a contra whose cell stays empty; a stored text seen
+    // before is found by its bytes (first against the hint, the name the
+    // caller saw last for the same account).
+    int name(const db::Cursor& q, int column, PostingReader& reader, int hint = -1)
+    {
+        const bool text = q.isText(column);
+        const QByteArrayView bytes = text ? q.utf8(column) : QByteArrayView();
+        if (text && hint > 0 && size_t(hint) < nameBytes.size() && nameBytes[size_t(hint)] == bytes)
+            return hint;
+        const auto seen =
+            text ? byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size())) : byteIndex.constEnd();
+        if (seen != byteIndex.constEnd())
+            return seen.value();
+        int at = 0;
+        const QString n = reader.shared(q, column);
+        if (!n.isNull()) {
+            const auto it = nameIndex.constFind(n);
+            if (it != nameIndex.constEnd()) {
+                at = it.value();
+            } else {
+                at = int(names.size());
+                names.append(n);
+                nameIndex.insert(n, at);
+            }
+        }
+        if (text) {
+            byteIndex.insert(bytes.toByteArray(), at);
+            if (size_t(at) >= nameBytes.size())
+                nameBytes.resize(size_t(at) + 1);
+            if (nameBytes[size_t(at)].isNull())
+                nameBytes[size_t(at)] = bytes.toByteArray();
+        }
+        return at;
     }
 
     void finish()
@@ -402,8 +538,173 @@ struct PostingReader::VoucherStore {
     }
 };
 
-PostingReader::PostingReader(Contras contras, std::optional<NarrationRule> narrationOnly)
-    : m_contras(contras), m_narrationOnly(contras == Contras::AllVouchers ? narrationOnly : std::nullopt)
+// Every line of the company read once in stored order, with the columns the
+// ledgers take. Each line's contra comes from its voucher's lines in stored
+// order, as the indexes give them; the lines of the period (of one account,
+// or of every account) are put in the order the account's index gives them:
+// Date, VoucherID, DC, TranType, Amount, rowid.
+struct PostingReader::StoredLines {
+    struct Line {
+        qint64 voucherId = 0;
+        qint64 account = 0;
+        qint64 rowid = 0;
+        double amount = 0;
+        qint32 date = 0;    // place among the dates read, then its rank
+        qint32 type = -1;   // place among the types read, then its rank; -1 Null
+        qint32 dc = -1;     // place among the sides read, then its rank; -1 Null
+        qint32 contra = -1; // index into the contra names; -1 none
+        qint32 line = 0;    // among every line read
+        bool null = false;  // a Null amount
+        bool joins = false; // an integer VoucherID, which finds its voucher row
+    };
+    QDate from;
+    QDate to;
+    std::vector<Line> lines; // the period's, by account, each account's in the ledger's order
+    QHash<qint64, std::pair<qsizetype, qsizetype>> accounts; // its lines: [first, end)
+    std::vector<QDate> dates;       // by rank
+    std::vector<QString> dateTexts; // by rank, "dd-MM-yyyy"
+    std::vector<QString> types;     // by rank
+    std::vector<QString> sides;     // by rank
+
+    // The texts of the distinct values by rank; the ranks into the lines.
+    void rank(const accountreports::DistinctBytes& dateValues, const accountreports::DistinctBytes& typeValues,
+        const accountreports::DistinctBytes& sideValues)
+    {
+        const std::vector<qint32> dateRank = dateValues.ranked();
+        const std::vector<qint32> typeRank = typeValues.ranked();
+        const std::vector<qint32> sideRank = sideValues.ranked();
+        dates.resize(dateRank.size());
+        dateTexts.resize(dateRank.size());
+        for (size_t d = 0; d < dateRank.size(); ++d) {
+            const QByteArray& iso = dateValues.values[qsizetype(d)];
+            const QDate date = isoDate(iso);
+            dates[size_t(dateRank[d])] = date;
+            dateTexts[size_t(dateRank[d])] = date.isValid() ? dayMonthYear(iso, date) : QString();
+        }
+        types.resize(typeRank.size());
+        for (size_t t = 0; t < typeRank.size(); ++t)
+            types[size_t(typeRank[t])] = QString::fromUtf8(typeValues.values[qsizetype(t)]);
+        sides.resize(sideRank.size());
+        for (size_t d = 0; d < sideRank.size(); ++d)
+            sides[size_t(sideRank[d])] = QString::fromUtf8(sideValues.values[qsizetype(d)]);
+        for (Line& l : lines) {
+            l.date = dateRank[size_t(l.date)];
+            if (l.type >= 0)
+                l.type = typeRank[size_t(l.type)];
+            if (l.dc >= 0)
+                l.dc = sideRank[size_t(l.dc)];
+        }
+    }
+
+    static bool before(const Line& a, const Line& b)
+    {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.voucherId != b.voucherId)
+            return a.voucherId < b.voucherId;
+        if (a.dc != b.dc)
+            return a.dc < b.dc;
+        if (a.type != b.type)
+            return a.type < b.type;
+        if (a.null != b.null)
+            return a.null;
+        if (a.amount != b.amount)
+            return a.amount < b.amount;
+        return a.rowid < b.rowid;
+    }
+
+    // The lines by account, each account's in the ledger's order: counted
+    // out by date (unless they were stored mostly by date), then by account
+    // (both keeping the order they had), so that what is left to sort is
+    // each account's lines of a day.
+    void order(bool storedByDate)
+    {
+        std::vector<qint32> slotOf(lines.size());
+        std::vector<qint64> slotAccount;
+        std::vector<qsizetype> starts;
+        QHash<qint64, qint32> slotIndex;
+        qint64 last = 0;
+        qint32 lastSlot = -1;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const qint64 a = lines[i].account;
+            if (lastSlot < 0 || a != last) {
+                const auto it = slotIndex.constFind(a);
+                if (it != slotIndex.constEnd()) {
+                    lastSlot = it.value();
+                } else {
+                    lastSlot = qint32(slotAccount.size());
+                    slotIndex.insert(a, lastSlot);
+                    slotAccount.push_back(a);
+                }
+                last = a;
+            }
+            slotOf[i] = lastSlot;
+        }
+        // Counts into first places, then each line to its place (its key
+        // read from a compact list: the lines are far apart).
+        auto countOut = [](const std::vector<qint32>& from, const std::vector<qint32>& keyOf, size_t keys) {
+            std::vector<qint32> at(keys + 1, 0);
+            for (const qint32 key : keyOf)
+                ++at[size_t(key) + 1];
+            for (size_t k = 1; k < at.size(); ++k)
+                at[k] += at[k - 1];
+            std::vector<qint32> out(from.size());
+            for (const qint32 i : from)
+                out[size_t(at[size_t(keyOf[size_t(i)])]++)] = i;
+            return out;
+        };
+        std::vector<qint32> dateOf(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            dateOf[i] = lines[i].date;
+        std::vector<qint32> stored(lines.size());
+        std::iota(stored.begin(), stored.end(), 0);
+        if (!storedByDate)
+            stored = countOut(stored, dateOf, dates.size());
+        std::vector<qint32>().swap(dateOf);
+        const std::vector<qint32> byAccount = countOut(stored, slotOf, slotAccount.size());
+        std::vector<qint32>().swap(stored);
+        std::vector<Line> ordered(lines.size());
+        largeblocks::adviseLargePages(ordered.data(), ordered.size() * sizeof(Line));
+        for (size_t k = 0; k < byAccount.size(); ++k)
+            ordered[k] = lines[size_t(byAccount[k])];
+        lines = std::move(ordered);
+        // Each account's lines in order (of a day, when counted out by
+        // date); their first and end.
+        size_t first = 0;
+        while (first < lines.size()) {
+            const qint64 account = lines[first].account;
+            size_t end = first;
+            while (end < lines.size() && lines[end].account == account)
+                ++end;
+            if (storedByDate) {
+                if (!std::is_sorted(lines.begin() + first, lines.begin() + end, before))
+                    std::sort(lines.begin() + first, lines.begin() + end, before);
+            } else {
+                for (size_t day = first; day < end;) {
+                    size_t dayEnd = day + 1;
+                    while (dayEnd < end && lines[dayEnd].date == lines[day].date)
+                        ++dayEnd;
+                    Line* run = lines.data() + day;
+                    const size_t n = dayEnd - day;
+                    if (n > 16) {
+                        std::sort(run, run + n, before);
+                    } else {
+                        for (size_t i = 1; i < n; ++i) // a day's few lines
+                            for (size_t k = i; k > 0 && before(run[k], run[k - 1]); --k)
+                                std::swap(run[k], run[k - 1]);
+                    }
+                    day = dayEnd;
+                }
+            }
+            accounts.insert(account, {qsizetype(first), qsizetype(end)});
+            first = end;
+        }
+    }
+};
+
+PostingReader::PostingReader(Contras contras, std::optional<NarrationRule> narrationOnly, Road road)
+    : m_contras(contras), m_narrationOnly(contras == Contras::AllVouchers ? narrationOnly : std::nullopt),
+      m_road(road)
 {
 }
 PostingReader::~PostingReader() = default;
@@ -413,8 +714,6 @@ void PostingReader::readContras(db::Cursor& q)
     m_map = std::make_unique<ContraMap>();
     m_counts.clear();
     ContraMap& map = *m_map;
-    QHash<QString, int> nameIndex;
-    QHash<QByteArray, int> byteIndex;
     std::vector<ContraMap::Line> lines;
     bool any = false;
     qint64 voucher = 0;
@@ -436,34 +735,9 @@ void PostingReader::readContras(db::Cursor& q)
         line.side = map.key(q, 2);
         line.rowid = q.toLongLong(4);
         line.name = -1;
-        if (line.account.kind != 0 && line.side.kind != 0) {
-            // Only a line that can be a contra needs its name; a Null name
-            // is names[0], a contra whose cell stays empty. A stored text
-            // seen before is found by its bytes.
-            const bool text = q.isText(3);
-            const QByteArrayView bytes = text ? q.utf8(3) : QByteArrayView();
-            const auto seen = text ? byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()))
-                                   : byteIndex.constEnd();
-            if (seen != byteIndex.constEnd()) {
-                line.name = seen.value();
-            } else {
-                const QString name = shared(q, 3);
-                if (name.isNull()) {
-                    line.name = 0;
-                } else {
-                    const auto it = nameIndex.constFind(name);
-                    if (it != nameIndex.constEnd()) {
-                        line.name = it.value();
-                    } else {
-                        line.name = int(map.names.size());
-                        map.names.append(name);
-                        nameIndex.insert(name, line.name);
-                    }
-                }
-                if (text)
-                    byteIndex.insert(bytes.toByteArray(), line.name);
-            }
-        }
+        // Only a line that can be a contra needs its name.
+        if (line.account.kind != 0 && line.side.kind != 0)
+            line.name = map.name(q, 3, *this);
         lines.push_back(line);
     }
     if (any)
@@ -487,6 +761,14 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
 {
     const QVariantList values{accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
     if (m_contras == Contras::AllVouchers) {
+        if (m_road != Road::Indexes) {
+            if (!m_stored || m_stored->from != from || m_stored->to != to)
+                readStored(from, to, std::nullopt);
+            if (!m_vouchers)
+                readVouchers();
+            readStoredLines(accountId, each);
+            return;
+        }
         if (!m_map) {
             db::Cursor all(db::CompanyDatabase, kAllVoucherLinesSql);
             readContras(all);
@@ -495,58 +777,273 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
             readVouchers();
         readLines(values, each);
         return;
-    } else {
-        if (!m_lines)
-            m_lines = std::make_unique<db::Cursor>(db::CompanyDatabase, kAccountVoucherLinesSql, values);
-        else
-            m_lines->rebind(values);
-        readContras(*m_lines);
     }
+    if (takesStoredOrder(accountId, from, to)) {
+        readStored(from, to, accountId);
+        // The vouchers of the account's lines alone.
+        std::vector<qint64> ids;
+        ids.reserve(m_stored->lines.size());
+        for (const StoredLines::Line& l : m_stored->lines)
+            if (l.joins)
+                ids.push_back(l.voucherId);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        readVouchers(&ids);
+        readStoredLines(accountId, each);
+        m_stored.reset();
+        m_vouchers.reset();
+        m_map.reset();
+        return;
+    }
+    if (!m_lines)
+        m_lines = std::make_unique<db::Cursor>(db::CompanyDatabase, kAccountVoucherLinesSql, values);
+    else
+        m_lines->rebind(values);
+    readContras(*m_lines);
     if (!m_cursor)
         m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, kPostingsSql, values);
     else
         m_cursor->rebind(values);
     db::Cursor& q = *m_cursor;
+    // One account's postings: each voucher's texts are read once, as they are.
+    const auto plainText = [](const db::Cursor& c, int column) { return c.toString(column); };
     LedgerPosting p;
     while (q.next()) {
         readLineHead(q, p);
         p.hasVoucher = !q.isNull(6);
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
-            readVoucherTexts(q, 8, p);
+            readVoucherTexts(q, 8, p, plainText);
             p.grrrNo = q.toString(17);
             p.penalCharges = charge(q, 18);
             p.bounceCharges = charge(q, 19);
             p.collectionCharges = charge(q, 20);
             p.biaInterest = charge(q, 21);
         } else {
-            p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
-                p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
-            p.voucherDate = QDate();
-            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
+            clearVoucher(p);
         }
         each(p);
     }
 }
 
-void PostingReader::readVouchers()
+bool PostingReader::takesStoredOrder(qint64 accountId, const QDate& from, const QDate& to) const
+{
+    if (m_road != Road::ByLineCount)
+        return m_road == Road::StoredOrder;
+    // A pass over the books reads a line in a fraction of the time the
+    // indexes take to find one with its voucher's lines: it pays once the
+    // account's lines are about a third of all. The count stops there.
+    const qint64 lines = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
+                             .toLongLong();
+    const qint64 enough = std::max(kLeastStoredOrderLines, lines / kStoredOrderShare);
+    const qint64 count = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? LIMIT ?)"),
+        {accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate), enough})
+                             .toLongLong();
+    return count >= enough;
+}
+
+void PostingReader::readStored(const QDate& from, const QDate& to, std::optional<qint64> only)
+{
+    m_map = std::make_unique<ContraMap>();
+    m_stored = std::make_unique<StoredLines>();
+    m_counts.clear();
+    ContraMap& map = *m_map;
+    StoredLines& s = *m_stored;
+    s.from = from;
+    s.to = to;
+    const QByteArray fromIso = from.toString(Qt::ISODate).toUtf8();
+    const QByteArray toIso = to.toString(Qt::ISODate).toUtf8();
+
+    // Room for every line of the table (rowids are near enough dense).
+    const qint64 rows = std::clamp<qint64>(db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
+                                               .toLongLong(),
+        0, qint64(1) << 24);
+    std::vector<ContraMap::Line> all;
+    std::vector<qint64> voucherOf;
+    all.reserve(size_t(rows));
+    voucherOf.reserve(size_t(rows));
+    largeblocks::adviseLargePages(all.data(), all.capacity() * sizeof(ContraMap::Line));
+    if (!only) {
+        s.lines.reserve(size_t(rows));
+        largeblocks::adviseLargePages(s.lines.data(), s.lines.capacity() * sizeof(StoredLines::Line));
+    }
+
+    accountreports::DistinctBytes dates;
+    accountreports::DistinctBytes types;
+    accountreports::DistinctBytes sides;
+    std::vector<char> inPeriod; // by date place
+    std::vector<int> lastName;  // by account id (small ids): the name its last line had
+    bool rowidOrder = true;
+    qsizetype dateDrops = 0; // lines of the period stored before an earlier date
+    {
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, AccountID, DC, AccountName, Date, TranType, Amount, rowid FROM Tran"));
+        QByteArray converted;
+        while (q.next()) {
+            ContraMap::Line c;
+            c.account = map.key(q, 1);
+            // A side is mostly a one-letter text, its own key.
+            const bool dcText = q.isText(2);
+            const QByteArrayView dc = dcText ? q.utf8(2) : QByteArrayView();
+            c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(q, 2);
+            c.rowid = q.toLongLong(7);
+            c.name = -1;
+            if (!all.empty() && all.back().rowid >= c.rowid)
+                rowidOrder = false;
+            const bool smallId = c.account.kind == 1 && c.account.value >= 0 && c.account.value < (1 << 22);
+            if (c.account.kind != 0 && c.side.kind != 0) {
+                int hint = -1;
+                if (smallId && size_t(c.account.value) < lastName.size())
+                    hint = lastName[size_t(c.account.value)];
+                c.name = map.name(q, 3, *this, hint);
+                if (smallId) {
+                    if (size_t(c.account.value) >= lastName.size())
+                        lastName.resize(size_t(c.account.value) + 1, -1);
+                    lastName[size_t(c.account.value)] = c.name;
+                }
+            }
+            const qint64 voucher = q.toLongLong(0);
+            all.push_back(c);
+            voucherOf.push_back(voucher);
+
+            // A line of the period: AccountID equal to an integer, and a date
+            // stored as text between the two (as the engine compares texts).
+            if (c.account.kind != 1 || (only && c.account.value != *only) || !q.isText(4))
+                continue;
+            const QByteArrayView d = q.utf8(4);
+            const qint32 date = dates.of(d);
+            if (size_t(date) == inPeriod.size())
+                inPeriod.push_back(QByteArrayView(fromIso) <= d && d <= QByteArrayView(toIso));
+            if (!inPeriod[size_t(date)])
+                continue;
+            StoredLines::Line l;
+            l.voucherId = voucher;
+            l.rowid = c.rowid;
+            l.date = date;
+            if (!s.lines.empty() && date != s.lines.back().date
+                && dates.values[date] < dates.values[s.lines.back().date])
+                ++dateDrops;
+            l.type = q.isNull(5) ? -1 : types.of(accountreports::storedBytes(q, 5, converted));
+            l.dc = dcText ? sides.of(dc) : q.isNull(2) ? -1 : sides.of(accountreports::storedBytes(q, 2, converted));
+            l.null = q.isNull(6);
+            l.amount = l.null ? 0 : q.toDouble(6);
+            l.line = qint32(all.size() - 1);
+            l.joins = !q.isText(0) && double(voucher) == q.toDouble(0) && (voucher != 0 || !q.isNull(0));
+            l.account = c.account.value;
+            s.lines.push_back(l);
+        }
+    }
+
+    // The contras: each voucher's lines in stored order.
+    std::vector<qint32> contraOf(all.size(), -1);
+    if (!all.empty()) {
+        std::vector<qint32> order(all.size());
+        const auto [low, high] = std::minmax_element(voucherOf.begin(), voucherOf.end());
+        if (rowidOrder && double(*high) - double(*low) < double(all.size()) * 4 + 1024) {
+            std::vector<qint32> start(size_t(*high - *low) + 2, 0);
+            for (const qint64 v : voucherOf)
+                ++start[size_t(v - *low) + 1];
+            for (size_t k = 1; k < start.size(); ++k)
+                start[k] += start[k - 1];
+            for (size_t i = 0; i < all.size(); ++i)
+                order[size_t(start[size_t(voucherOf[i] - *low)]++)] = qint32(i);
+        } else {
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+                return std::tie(voucherOf[size_t(a)], all[size_t(a)].rowid)
+                    < std::tie(voucherOf[size_t(b)], all[size_t(b)].rowid);
+            });
+        }
+        for (size_t first = 0; first < order.size();) {
+            size_t end = first + 1;
+            const qint64 v = voucherOf[size_t(order[first])];
+            while (end < order.size() && voucherOf[size_t(order[end])] == v)
+                ++end;
+            const qint32* lines = order.data() + first;
+            map.voucher(
+                int(end - first), [&](int i) -> const ContraMap::Line& { return all[size_t(lines[i])]; },
+                [&](int i, int name) { contraOf[size_t(lines[i])] = name; });
+            first = end;
+        }
+    }
+    for (StoredLines::Line& l : s.lines)
+        l.contra = contraOf[size_t(l.line)];
+    std::vector<ContraMap::Line>().swap(all);
+    std::vector<qint64>().swap(voucherOf);
+
+    s.rank(dates, types, sides);
+    s.order(dateDrops * 64 < qsizetype(s.lines.size()));
+    for (auto it = s.accounts.cbegin(); it != s.accounts.cend(); ++it)
+        m_counts.insert(it.key(), it.value().second - it.value().first);
+}
+
+void PostingReader::readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each)
+{
+    const StoredLines& s = *m_stored;
+    const auto range = s.accounts.value(accountId, {0, 0});
+    LedgerPosting p;
+    for (qsizetype i = range.first; i < range.second; ++i) {
+        const StoredLines::Line& l = s.lines[size_t(i)];
+        p.date = s.dates[size_t(l.date)];
+        p.dateText = s.dateTexts[size_t(l.date)];
+        p.tranType = l.type >= 0 ? s.types[size_t(l.type)] : QString();
+        p.voucherId = l.voucherId;
+        p.dc = l.dc >= 0 ? s.sides[size_t(l.dc)] : QString();
+        p.amount = l.null ? Figure::null() : Figure(l.amount);
+        p.contra = l.contra >= 0 ? m_map->names.at(l.contra) : QString();
+        handOver(p, l.joins ? m_vouchers->find(l.voucherId) : -1, each);
+    }
+}
+
+void PostingReader::readVouchers(const std::vector<qint64>* only)
 {
     m_vouchers = std::make_unique<VoucherStore>();
     VoucherStore& store = *m_vouchers;
-    db::Cursor q(db::CompanyDatabase, kAllVouchersSql);
-    LedgerPosting v; // the voucher's columns, for its narration cell
-    v.hasVoucher = true;
+    if (only && only->empty()) {
+        store.finish();
+        return;
+    }
+    db::Cursor q(db::CompanyDatabase, only ? kVouchersBetweenSql : kAllVouchersSql,
+        only ? QVariantList{only->front(), only->back()} : QVariantList{});
+    auto wanted = only ? only->begin() : std::vector<qint64>::const_iterator();
+    const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
     while (q.next()) {
+        if (only) {
+            const qint64 id = q.toLongLong(0);
+            while (wanted != only->end() && *wanted < id)
+                ++wanted;
+            if (wanted == only->end())
+                break;
+            if (*wanted != id)
+                continue;
+        }
         if (m_narrationOnly) {
-            v.transactionType = shared(q, 1);
-            readVoucherTexts(q, 2, v);
+            // Only the columns the rule comes to are read, in the column
+            // order of kAllVouchersSql.
             store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
-            store.narrations.push_back(NarrationText(v, *m_narrationOnly));
+            store.narrations.push_back(narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
+                switch (t) {
+                case VoucherText::TransactionType: return shared(q, 1);
+                case VoucherText::VchNo: return q.toString(2);
+                case VoucherText::VoucherDate: return dates::text(isoDate(q.utf8(3)));
+                case VoucherText::LongNarration: return shared(q, 4);
+                case VoucherText::PurchaseBillNo: return q.toString(5);
+                case VoucherText::PurchaseBillDate: return shared(q, 6);
+                case VoucherText::DescriptionOfItems: return shared(q, 7);
+                case VoucherText::ChequeNo: return q.toString(8);
+                case VoucherText::ChequeDate: return shared(q, 9);
+                case VoucherText::BankName: return shared(q, 10);
+                }
+                return {};
+            }));
             continue;
         }
         VoucherStore::Details d;
         d.transactionType = shared(q, 1);
-        readVoucherTexts(q, 2, d);
+        readVoucherTexts(q, 2, d, sharedText);
         d.grrrNo = q.toString(11);
         for (int k = 0; k < 4; ++k)
             d.charges[k] = charge(q, 12 + k);
@@ -585,38 +1082,40 @@ void PostingReader::readLines(const QVariantList& values, const std::function<vo
         qsizetype at = -1;
         if (!q.isNull(2) && !q.isText(2) && double(p.voucherId) == q.toDouble(2))
             at = m_vouchers->find(p.voucherId);
-        p.hasVoucher = at >= 0;
-        if (m_narrationOnly) {
-            p.narrationRule = m_narrationOnly;
-            p.narration = at >= 0 ? m_vouchers->narrations[size_t(at)] : QString();
-            each(p);
-            continue;
-        }
-        const VoucherStore::Details* d = at >= 0 ? &m_vouchers->details[size_t(at)] : nullptr;
-        if (d) {
-            p.transactionType = d->transactionType;
-            p.vchNo = d->vchNo;
-            p.voucherDate = d->voucherDate;
-            p.longNarration = d->longNarration;
-            p.purchaseBillNo = d->purchaseBillNo;
-            p.purchaseBillDate = d->purchaseBillDate;
-            p.descriptionOfItems = d->descriptionOfItems;
-            p.chequeNo = d->chequeNo;
-            p.chequeDate = d->chequeDate;
-            p.bankName = d->bankName;
-            p.grrrNo = d->grrrNo;
-            p.penalCharges = d->charges[0];
-            p.bounceCharges = d->charges[1];
-            p.collectionCharges = d->charges[2];
-            p.biaInterest = d->charges[3];
-        } else {
-            p.transactionType = p.vchNo = p.longNarration = p.purchaseBillNo = p.purchaseBillDate =
-                p.descriptionOfItems = p.chequeNo = p.chequeDate = p.bankName = p.grrrNo = QString();
-            p.voucherDate = QDate();
-            p.penalCharges = p.bounceCharges = p.collectionCharges = p.biaInterest = Figure::null();
-        }
-        each(p);
+        handOver(p, at, each);
     }
+}
+
+void PostingReader::handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each)
+{
+    p.hasVoucher = at >= 0;
+    if (m_narrationOnly) {
+        p.narrationRule = m_narrationOnly;
+        p.narration = at >= 0 ? m_vouchers->narrations[size_t(at)] : QString();
+        each(p);
+        return;
+    }
+    const VoucherStore::Details* d = at >= 0 ? &m_vouchers->details[size_t(at)] : nullptr;
+    if (d) {
+        p.transactionType = d->transactionType;
+        p.vchNo = d->vchNo;
+        p.voucherDate = d->voucherDate;
+        p.longNarration = d->longNarration;
+        p.purchaseBillNo = d->purchaseBillNo;
+        p.purchaseBillDate = d->purchaseBillDate;
+        p.descriptionOfItems = d->descriptionOfItems;
+        p.chequeNo = d->chequeNo;
+        p.chequeDate = d->chequeDate;
+        p.bankName = d->bankName;
+        p.grrrNo = d->grrrNo;
+        p.penalCharges = d->charges[0];
+        p.bounceCharges = d->charges[1];
+        p.collectionCharges = d->charges[2];
+        p.biaInterest = d->charges[3];
+    } else {
+        clearVoucher(p);
+    }
+    each(p);
 }
 
 QString PostingReader::shared(const db::Cursor& q, int column)
@@ -639,39 +1138,21 @@ QString NarrationText(const LedgerPosting& p, NarrationRule rule)
 {
     if (!p.hasVoucher)
         return {};
-    switch (rule) {
-    case NarrationRule::ChequeDetails:
-        if (filled(p.purchaseBillNo))
-            return QStringLiteral("Chq No. ") + p.purchaseBillNo + QStringLiteral(" Dated: ") + p.purchaseBillDate
-                + QStringLiteral(" Bank: ") + p.descriptionOfItems;
-        return p.longNarration;
-    case NarrationRule::ByVoucherType: {
-        const QString& type = p.transactionType;
-        if (type == QLatin1String("Sale"))
-            return QStringLiteral("Bill No. ") + p.vchNo + QStringLiteral(" Dated: ") + dates::text(p.voucherDate);
-        if (type == QLatin1String("Cash Payment") || type == QLatin1String("Cash Receipt")) {
-            if (filled(p.chequeNo))
-                return QStringLiteral("Chq No. ") + p.chequeNo + QStringLiteral(" Dated: ") + p.chequeDate
-                    + QStringLiteral(" Bank: ") + p.bankName;
-            return p.longNarration;
+    return narrationOf(rule, [&p](VoucherText t) -> QString {
+        switch (t) {
+        case VoucherText::TransactionType: return p.transactionType;
+        case VoucherText::VchNo: return p.vchNo;
+        case VoucherText::VoucherDate: return dates::text(p.voucherDate);
+        case VoucherText::LongNarration: return p.longNarration;
+        case VoucherText::PurchaseBillNo: return p.purchaseBillNo;
+        case VoucherText::PurchaseBillDate: return p.purchaseBillDate;
+        case VoucherText::DescriptionOfItems: return p.descriptionOfItems;
+        case VoucherText::ChequeNo: return p.chequeNo;
+        case VoucherText::ChequeDate: return p.chequeDate;
+        case VoucherText::BankName: return p.bankName;
         }
-        // 'Purchase' and every other type read the bill number, then the narration.
-        if (filled(p.purchaseBillNo))
-            return billText(p);
-        return p.longNarration;
-    }
-    case NarrationRule::BillNumberAndSale:
-        if (filled(p.purchaseBillNo))
-            return billText(p);
-        if (p.transactionType == QLatin1String("Sale"))
-            return QStringLiteral("Bill No. ") + p.vchNo;
-        return p.longNarration;
-    case NarrationRule::BillNumber:
-        if (filled(p.purchaseBillNo))
-            return billText(p);
-        return p.longNarration;
-    }
-    return {};
+        return {};
+    });
 }
 
 const QList<accountreports::LineCell>& LedgerLines::cells()
@@ -774,9 +1255,9 @@ public:
             m_dateIndex = m_w.text(date);
         }
         line.date = m_dateIndex;
-        line.type = m_w.text(p.tranType);
+        line.type = text(m_lastType, p.tranType);
         line.voucherId = p.voucherId;
-        line.account = m_w.text(p.contra);
+        line.account = text(m_lastContra, p.contra);
         const bool isDebit = p.dc == QLatin1String("D");
         const bool isCredit = p.dc == QLatin1String("C");
         if (isDebit || isCredit) {
@@ -792,8 +1273,9 @@ public:
             }
         }
         const double lineBalance = balance(line, m_f.roundPostings());
-        line.narration = m_w.text(
-            p.narrationRule == m_options.narration ? p.narration : NarrationText(p, m_options.narration));
+        line.narration = p.narrationRule == m_options.narration
+            ? text(m_lastNarration, p.narration)
+            : m_w.text(NarrationText(p, m_options.narration));
         m_w.append(line, lineBalance);
     }
 
@@ -836,8 +1318,29 @@ private:
         return roundFirst ? rounding::roundHalfEven(a, 2) : a;
     }
 
+    // A column's last text and its index: the readers hand the same texts
+    // over shared, so a line whose text is the very one of the line before
+    // (held here, so its characters stay where they are) is not looked up.
+    struct LastText {
+        QString text;
+        qint32 index = -1;
+        bool set = false;
+    };
+    qint32 text(LastText& last, const QString& t)
+    {
+        if (last.set && t.constData() == last.text.constData() && t.size() == last.text.size())
+            return last.index;
+        last.text = t;
+        last.index = m_w.text(t);
+        last.set = true;
+        return last.index;
+    }
+
     const LedgerOptions m_options;
     const Formatter m_f;
+    LastText m_lastType;
+    LastText m_lastContra;
+    LastText m_lastNarration;
     Ledger m_l;
     accountreports::LineRows::Writer m_w;
     Figure m_dr = 0.0;

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Cursor;
@@ -84,24 +85,35 @@ struct LedgerPosting {
 QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, const QDate& to);
 
 // The same read for account after account: the statements are prepared
-// once, and the texts that repeat (types, sides, account names) are shared by
-// the postings rather than copied for each.
+// once, and the texts that repeat (types, sides, account names, narrations)
+// are shared by the postings rather than copied for each.
 //
-// The contra of each line is found apart from the postings statement: the
-// lines of the vouchers concerned are read in voucher and stored order and the
-// first other-side line of another account picked from them. For one account
-// those are the lines of its vouchers; with AllVouchers (the ledgers of many
-// accounts) every line of the company is read once, on the first read, and so
-// is what the ledgers show of every voucher: each account's lines are then
-// read from an index alone, without a join. Given a narration rule, such a
-// reader keeps of each voucher only its narration cell under that rule (a
-// year's vouchers are a third of a million), which its postings carry in
-// place of the voucher's columns.
+// The contra of each line is found apart from the postings: the lines of the
+// vouchers concerned, in voucher and stored order, and the first other-side
+// line of another account picked from them. For one account those are the
+// lines of its vouchers; with AllVouchers (the ledgers of many accounts)
+// every line of the company is read once, on the first read, and so is what
+// the ledgers show of every voucher. Given a narration rule, such a reader
+// keeps of each voucher only its narration cell under that rule (a year's
+// vouchers are a third of a million), which its postings carry in place of
+// the voucher's columns.
+//
+// The lines come one of two ways, with the same result. Through the indexes:
+// the account's lines by the account index (in its order: Date, VoucherID,
+// DC, TranType, Amount, rowid), the lines of their vouchers by the voucher
+// index. Or by one pass over every line of the company in stored order,
+// reading only the columns the ledger takes, the contras found and the lines
+// put in that same order in memory: the way of the ledgers of many accounts,
+// which then take their lines from that one pass, and of an account with a
+// large share of the books.
 class PostingReader {
 public:
     enum class Contras { AccountVouchers, AllVouchers };
+    // ByLineCount takes the stored-order pass for many accounts, and for one
+    // account when its lines in the period are a large share of the books.
+    enum class Road { ByLineCount, Indexes, StoredOrder };
     explicit PostingReader(Contras contras = Contras::AccountVouchers,
-        std::optional<NarrationRule> narrationOnly = std::nullopt);
+        std::optional<NarrationRule> narrationOnly = std::nullopt, Road road = Road::ByLineCount);
     ~PostingReader();
     QList<LedgerPosting> read(qint64 accountId, const QDate& from, const QDate& to);
     // The same postings handed over one by one (the posting is reused).
@@ -115,15 +127,25 @@ public:
 private:
     struct ContraMap;
     struct VoucherStore;
+    struct StoredLines;
+    bool takesStoredOrder(qint64 accountId, const QDate& from, const QDate& to) const;
+    void readStored(const QDate& from, const QDate& to, std::optional<qint64> only);
+    void readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each);
+    // The voucher's columns into the posting (at: its place in the voucher
+    // store, -1 none), then the posting handed over.
+    void handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each);
     QString shared(const db::Cursor& q, int column);
     // The line's own columns (date, type, voucher, side, amount, contra), the
     // first six of both line statements.
     void readLineHead(const db::Cursor& q, LedgerPosting& p);
     void readContras(db::Cursor& lines);
-    void readVouchers();
+    // Every voucher, or those of the ids given (sorted, each once).
+    void readVouchers(const std::vector<qint64>* only = nullptr);
     void readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each);
     Contras m_contras;
     std::optional<NarrationRule> m_narrationOnly;
+    Road m_road;
+    std::unique_ptr<StoredLines> m_stored;
     std::unique_ptr<db::Cursor> m_cursor;
     std::unique_ptr<db::Cursor> m_lines;
     std::unique_ptr<ContraMap> m_map;

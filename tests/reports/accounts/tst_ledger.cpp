@@ -46,6 +46,17 @@ bool boxStyle(int v)
     return v == FirstWindow || v == FirstOfAccount;
 }
 
+using Contras = PostingReader::Contras;
+
+// Every cell of every line.
+QList<QStringList> cells(const Ledger& l)
+{
+    QList<QStringList> out;
+    for (const LedgerLine& x : l.lines)
+        out.append({x.date, x.type, x.voucherId, x.name, x.debit, x.credit, x.balance, x.narration});
+    return out;
+}
+
 // The first posting line (after the opening line when there is one).
 LedgerLine firstPosting(const Ledger& l, int v)
 {
@@ -339,6 +350,106 @@ private slots:
             }
             QCOMPARE(fromAll.balanceText, one.balanceText);
         }
+    }
+
+    // The two roads of the reader, through the indexes and in stored order,
+    // give the same ledgers: books stored out of date order, a voucher whose
+    // lines are stored apart, a voucher with several other sides, lines of
+    // one account tied on date, voucher and side, a busy account and a small
+    // one, lines outside the period, a missing voucher row.
+    void storedOrderEqualsIndexes_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("byDate"); // the busy account's vouchers stored by date, else latest first
+        for (const bool byDate : {false, true}) {
+            const char* order = byDate ? ", stored by date" : ", latest stored first";
+            QTest::addRow("ledger window%s", order) << int(Window) << byDate;
+            QTest::addRow("ledger of account%s", order) << int(OfAccount) << byDate;
+            QTest::addRow("continuous%s", order) << int(Continuous) << byDate;
+            QTest::addRow("first window%s", order) << int(FirstWindow) << byDate;
+            QTest::addRow("first of account%s", order) << int(FirstOfAccount) << byDate;
+        }
+    }
+    void storedOrderEqualsIndexes()
+    {
+        QFETCH(int, variant);
+        QFETCH(bool, byDate);
+        constexpr qint64 D = 1004;
+        account(D, QStringLiteral("Delta Motors"));
+        fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 1234.10, DC = 'C' WHERE AccountID = ?"), {B});
+        {
+            db::Transaction t(db::CompanyDatabase);
+            for (int k = 0; k < 200; ++k) {
+                const int v = byDate ? 11 + k : 210 - k;
+                const QByteArray date = QDate(2024, 4, 1).addDays(v).toString(Qt::ISODate).toLatin1();
+                posting(v, date.constData(), A, v % 3 ? "D" : "C", 1234.10 + v, v % 2 ? B : D,
+                    v % 4 ? QStringLiteral("Cash Receipt") : QStringLiteral("Sale"),
+                    {{"VchNo", v}, {"LongNarration", QStringLiteral("line %1").arg(v % 3)},
+                        {"PurchaseBillNo", v % 5 ? QVariant() : QVariant(QStringLiteral("PB-%1").arg(v))},
+                        {"PurchaseBillDate", "2024-05-0" + QString::number(v % 7)},
+                        {"DescriptionOfItems", "Bank " + QString::number(v % 2)},
+                        {"ChequeNo", v % 7 ? QVariant() : QVariant(QStringLiteral("CQ-%1").arg(v))},
+                        {"ChequeDate", "2024-06-0" + QString::number(v % 3)},
+                        {"BankName", "City " + QString::number(v % 4)}});
+            }
+            // A voucher whose lines are stored apart, around other vouchers,
+            // with several other sides: the first stored is the contra.
+            fixture::voucher(5, QStringLiteral("Journal"), "2024-06-01", {{"LongNarration", "split"}});
+            line(5, "2024-06-01", C, "C", 2345.20);
+            posting(6, "2024-06-01", A, "D", 3579.30, C);
+            line(5, "2024-06-01", A, "D", 1000.00);
+            posting(7, "2024-05-30", C, "D", 12.5, D);
+            line(5, "2024-06-01", B, "C", 1345.20);
+            line(5, "2024-06-01", A, "D", 2690.40);
+            line(5, "2025-04-02", D, "C", 1000.00); // dated after the period
+            // Lines of A tied on date, voucher and side: by type, then amount.
+            fixture::voucher(8, QStringLiteral("Journal"), "2024-06-01");
+            line(8, "2024-06-01", A, "D", 50.25, QStringLiteral("Payment"));
+            line(8, "2024-06-01", A, "D", 20.75, QStringLiteral("Payment"));
+            line(8, "2024-06-01", A, "D", 99.99, QStringLiteral("Journal"));
+            line(8, "2024-06-01", A, "D", QVariant(), QStringLiteral("Payment"));
+            line(8, "2024-06-01", D, "C", 171.00, QStringLiteral("Payment"));
+            // No voucher row; a line before the period.
+            line(9, "2024-07-01", A, "C", 10.10);
+            line(9, "2024-07-01", C, "D", 10.10);
+            posting(10, "2024-03-31", A, "D", 99.0, B);
+            t.commit();
+        }
+        using Road = PostingReader::Road;
+        const QList<ChoiceRow> accounts{{A, QStringLiteral("Alpha Traders")}, {B, QStringLiteral("Bravo Bank")},
+            {C, QStringLiteral("Charlie")}, {D, QStringLiteral("Delta Motors")}};
+        const LedgerOptions o = options(variant);
+        for (const Contras contras : {Contras::AccountVouchers, Contras::AllVouchers}) {
+            PostingReader byIndexes(contras, o.narration, Road::Indexes);
+            PostingReader stored(contras, o.narration, Road::StoredOrder);
+            for (const ChoiceRow& a : accounts) {
+                const Figure opening = GetAccountBalanceBefore(a.id, kFrom);
+                const Ledger x = BuildLedger(opening, byIndexes, a.id, kFrom, kTo, o);
+                const Ledger y = BuildLedger(opening, stored, a.id, kFrom, kTo, o);
+                QCOMPARE(cells(y), cells(x));
+                // A reader of many accounts keeps only the narration cells of
+                // the vouchers: the same as the cells made from their columns.
+                QCOMPARE(cells(y), cells(BuildLedger(a.id, kFrom, kTo, o)));
+                QCOMPARE(y.balanceText, x.balanceText);
+                QCOMPARE(y.totalDrText, x.totalDrText);
+                QCOMPARE(y.totalCrText, x.totalCrText);
+            }
+        }
+
+        // What both show: the split voucher's contra is its first stored
+        // other-side line; the tied lines by type, then amount (Null first).
+        const Ledger l = BuildLedger(A, kFrom, kTo, o);
+        QStringList five;
+        QStringList eight;
+        for (const LedgerLine& x : l.lines) {
+            if (x.voucherId == QLatin1String("5"))
+                five << x.name + QLatin1Char('/') + x.debit;
+            if (x.voucherId == QLatin1String("8"))
+                eight << x.type + QLatin1Char('/') + x.debit;
+        }
+        QCOMPARE(five, (QStringList{"Charlie/1,000.00", "Charlie/2,690.40"}));
+        QCOMPARE(eight, (QStringList{"Journal/99.99", "Payment/", "Payment/20.75", "Payment/50.25"}));
+        QCOMPARE(l.lines.size(), (boxStyle(variant) ? 0 : 1) + 200 + 2 + 1 + 4 + 1);
     }
 
     // A Null amount: empty cell, the balance and the totals after it empty.

@@ -1,0 +1,65 @@
+#pragma once
+// The distinct stored values of a column read in stored order (the dates,
+// the sides of the voucher lines), each with its place in first-read order,
+// and their places ranked in the engine's text order, so that lines read
+// without an ORDER BY can be put in the order the engine would give them.
+
+#include "platform/Database.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace accountreports {
+
+struct DistinctBytes {
+    QHash<QByteArray, qint32> at;
+    QList<QByteArray> values;
+
+    qint32 of(QByteArrayView b)
+    {
+        // Mostly the last value read or one of a few (the sides).
+        if (!values.isEmpty() && values.last() == b)
+            return qint32(values.size() - 1);
+        if (values.size() <= 8) {
+            for (qsizetype i = 0; i < values.size(); ++i)
+                if (values[i] == b)
+                    return qint32(i);
+        }
+        const auto it = at.constFind(QByteArray::fromRawData(b.data(), b.size()));
+        if (it != at.constEnd())
+            return it.value();
+        values.append(b.toByteArray());
+        at.insert(values.last(), qint32(values.size() - 1));
+        return qint32(values.size() - 1);
+    }
+
+    // The rank of each value by place: byte order, as the engine compares
+    // texts without a collation.
+    std::vector<qint32> ranked() const
+    {
+        std::vector<qint32> order(size_t(values.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [this](qint32 a, qint32 b) { return values[a] < values[b]; });
+        std::vector<qint32> rank(order.size());
+        for (size_t r = 0; r < order.size(); ++r)
+            rank[size_t(order[r])] = qint32(r);
+        return rank;
+    }
+};
+
+// The stored bytes of a text value; a value of another kind as its text.
+inline QByteArrayView storedBytes(const db::Cursor& q, int column, QByteArray& converted)
+{
+    if (q.isText(column))
+        return q.utf8(column);
+    converted = q.toString(column).toUtf8();
+    return converted;
+}
+
+} // namespace accountreports
