@@ -11,6 +11,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace printing {
@@ -338,6 +345,8 @@ namespace {
 // the rows a statement writes at most.
 constexpr qsizetype kMaxParameters = 999;
 constexpr qsizetype kMaxRowsPerStatement = 64;
+// The rows made ahead to a store, about.
+constexpr qsizetype kMadeRowsPerStore = 4096;
 
 } // namespace
 
@@ -413,6 +422,101 @@ private:
     db::Cursor m_insert;
 };
 
+// The rows of a long printout made on a thread of their own, a few thousand
+// at a time, while the engine writes the ones made before: the making and the
+// writing, each about as long as the other, take the time of the longer. A
+// few stores are made ahead at most; each comes back to be made again once
+// its rows are written. What the source throws is thrown again where the
+// rows are taken.
+class RowMaker {
+public:
+    RowMaker(const PrintJob::RowSource& source, qsizetype count, qsizetype perChunk)
+        : m_source(source), m_count(count), m_perChunk(perChunk)
+    {
+        for (int i = 0; i < kStores; ++i)
+            m_free.push_back(std::make_unique<RowStore>());
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~RowMaker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    RowMaker(const RowMaker&) = delete;
+    RowMaker& operator=(const RowMaker&) = delete;
+
+    // The next rows in order, valid until the next call.
+    const RowStore& next()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_taken) {
+            m_free.push_back(std::move(m_taken));
+            m_changed.notify_all();
+        }
+        m_changed.wait(lock, [this] { return !m_made.empty() || m_failure; });
+        if (m_made.empty())
+            std::rethrow_exception(m_failure);
+        m_taken = std::move(m_made.front());
+        m_made.pop_front();
+        return *m_taken;
+    }
+
+private:
+    static constexpr int kStores = 3;
+
+    void run()
+    {
+        try {
+            for (qsizetype r = 0; r < m_count;) {
+                std::unique_ptr<RowStore> store;
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_changed.wait(lock, [this] { return !m_free.empty() || m_stopped; });
+                    if (m_stopped)
+                        return;
+                    store = std::move(m_free.front());
+                    m_free.pop_front();
+                }
+                store->clear();
+                const qsizetype end = std::min(m_count, r + m_perChunk);
+                for (; r < end; ++r) {
+                    store->addRow();
+                    m_source(r, *store);
+                }
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_made.push_back(std::move(store));
+                }
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_failure = std::current_exception();
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const PrintJob::RowSource& m_source;
+    const qsizetype m_count;
+    const qsizetype m_perChunk;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<RowStore>> m_free;
+    std::deque<std::unique_ptr<RowStore>> m_made;
+    std::unique_ptr<RowStore> m_taken; // the rows being written
+    std::exception_ptr m_failure;
+    bool m_stopped = false;
+    std::thread m_thread;
+};
+
 // Empties the table and writes the rows, each completed with the every-row
 // values it does not set itself: the rows of a store, or those a source
 // makes one at a time into a store of one row (its columns given).
@@ -482,6 +586,14 @@ public:
         const qsizetype perStatement = std::clamp<qsizetype>(kMaxParameters / width, 1, kMaxRowsPerStatement);
         qsizetype r = 0;
         RowStore made; // the rows a source makes for a statement
+        // A long printout's rows are made ahead, whole statements to a store
+        // (a statement's rows then lie in one store).
+        const qsizetype perChunk = perStatement * std::max<qsizetype>(1, kMadeRowsPerStore / perStatement);
+        std::optional<RowMaker> maker;
+        if (rows.source && count >= 2 * perChunk)
+            maker.emplace(*rows.source, count, perChunk);
+        const RowStore* chunk = nullptr;
+        qsizetype chunkFirst = 0;
         while (r < count) {
             const qsizetype n = std::min(perStatement, count - r);
             Batch batch(connection, name, used, int(n));
@@ -492,7 +604,15 @@ public:
             for (; count - r >= n; r += n) {
                 const RowStore* from = rows.store;
                 qsizetype first = r;
-                if (rows.source) {
+                if (maker) {
+                    if (!chunk || r - chunkFirst >= chunk->rowCount()) {
+                        if (chunk)
+                            chunkFirst += chunk->rowCount();
+                        chunk = &maker->next();
+                    }
+                    from = chunk;
+                    first = r - chunkFirst;
+                } else if (rows.source) {
                     // The statement's rows made together: their texts lie
                     // in the made rows until it has run.
                     made.clear();

@@ -153,8 +153,11 @@ public:
     Row& addRow();
     // The road of long printouts: the rows made as they are written, a
     // statement's rows at a time, by a function that sets row r's cells (by
-    // position) into the row it is given; none is kept beyond its statement. The columns are those the function may
-    // set. A job has either these rows or rows added.
+    // position) into the row it is given; none is kept beyond its statement.
+    // The columns are those the function may set. A job has either these
+    // rows or rows added. The rows of a long printout are made on a thread of
+    // their own, in order, while the ones before are written: the function
+    // reads only what stays unchanged until write() returns.
     using RowSource = std::function<void(qsizetype r, RowStore& row)>;
     void setRows(qsizetype count, const QList<int>& columns, RowSource source);
 

@@ -52,7 +52,9 @@ private slots:
     void orderKey();
     void cellNumberReadsAsTheLayouts_data();
     void cellNumberReadsAsTheLayouts();
+    void madeRowsLandAsAddedRows_data();
     void madeRowsLandAsAddedRows();
+    void failedMakingKeepsTheLastPrint();
     void positionalWriters_data();
     void positionalWriters();
     void emptyPrintKeepsTheLastPrint();
@@ -182,15 +184,23 @@ void TestPrinting::cellNumberReadsAsTheLayouts()
     QCOMPARE(got, expected);
 }
 
+void TestPrinting::madeRowsLandAsAddedRows_data()
+{
+    QTest::addColumn<int>("count");
+    // More rows than one statement takes, and a few over.
+    QTest::newRow("a few statements") << 157;
+    // Rows enough to be made ahead while the ones before are written.
+    QTest::newRow("made ahead") << 12345;
+}
+
 // The rows of a long printout, made as they are written (several to a
 // statement), land in the table as the same rows added one by one: the
 // same values of the same kinds, the every-row values where a row sets none.
 void TestPrinting::madeRowsLandAsAddedRows()
 {
+    QFETCH(int, count);
     testing::TempCompany company;
     writeCompany();
-    // More rows than one statement takes, and a few over.
-    const int count = 157;
     const auto amount = [](int i) { return i % 2 ? 1234.10 : 2345.20; };
     const auto text = [](int i) {
         switch (i % 4) {
@@ -281,6 +291,30 @@ void TestPrinting::madeRowsLandAsAddedRows()
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T3 FROM Printing WHERE rowid = "
                                                             "(SELECT MIN(rowid) FROM Printing)")).toString(),
         QStringLiteral("Śrī Gaṇeśa Traders"));
+}
+
+// A row that cannot be made, far into a long printout, fails the whole fill:
+// the table keeps the last print's rows.
+void TestPrinting::failedMakingKeepsTheLastPrint()
+{
+    testing::TempCompany company;
+    Row row;
+    row.set(QStringLiteral("T1"), QStringLiteral("earlier"));
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row, row, row}));
+    const int t1 = position(QStringLiteral("T1"));
+    for (const qsizetype failing : {qsizetype(0), qsizetype(9000), qsizetype(11999)}) {
+        PrintJob job;
+        job.setHeading(QStringLiteral("LONG"));
+        job.setRows(12000, {t1}, [=](qsizetype r, RowStore& made) {
+            made.setText(r == failing ? kColumnCount : t1, QStringLiteral("line %1").arg(r));
+        });
+        QVERIFY_THROWS_EXCEPTION(ProgramError, job.write());
+        QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 3);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE T1 = 'earlier'")).toInt(), 3);
+    }
+    // The connection is free for the next print.
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row}));
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 1);
 }
 
 void TestPrinting::orderKey_data()
