@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QMutex>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -517,6 +518,81 @@ private:
     std::thread m_thread;
 };
 
+namespace {
+
+// The printouts whose every-row values lie in their first row only, by file
+// and table: those columns, and what the fill left in the table (its rows by
+// rowid, the values of its first row). A fill of the table replaces its
+// entry; a table written since in another way does not match it.
+struct FirstRowOnly {
+    QStringList columns;
+    QVariantList first; // the first row's values of the columns
+    qint64 firstRow = 0;
+    qint64 lastRow = 0;
+    bool operator==(const FirstRowOnly&) const = default;
+};
+
+QMutex& firstRowOnlyMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, FirstRowOnly>& firstRowOnlyTables()
+{
+    static QHash<QString, FirstRowOnly> tables;
+    return tables;
+}
+
+QString firstRowOnlyKey(const QString& connection, const QString& table)
+{
+    const QString path = db::filePath(connection);
+    return (path.isEmpty() ? connection : path) + QLatin1Char('|') + table.toUpper();
+}
+
+// The table as it lies now, for the columns.
+FirstRowOnly lying(const QString& connection, const QString& table, const QStringList& columns)
+{
+    FirstRowOnly now;
+    now.columns = columns;
+    QSqlQuery range = db::exec(connection, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(table));
+    if (!range.next() || range.value(0).isNull())
+        return now;
+    now.firstRow = range.value(0).toLongLong();
+    now.lastRow = range.value(1).toLongLong();
+    QSqlQuery first = db::exec(connection,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(QStringLiteral(", ")), table),
+        {now.firstRow});
+    if (first.next())
+        for (int i = 0; i < columns.size(); ++i)
+            now.first.append(first.value(i));
+    return now;
+}
+
+void noteFirstRowOnly(const QString& connection, const QString& table, const FirstRowOnly& entry)
+{
+    const QString key = firstRowOnlyKey(connection, table);
+    QMutexLocker lock(&firstRowOnlyMutex());
+    if (entry.columns.isEmpty())
+        firstRowOnlyTables().remove(key);
+    else
+        firstRowOnlyTables().insert(key, entry);
+}
+
+} // namespace
+
+QStringList columnsInFirstRowOnly(const QString& connection, const QString& table)
+{
+    FirstRowOnly noted;
+    {
+        QMutexLocker lock(&firstRowOnlyMutex());
+        noted = firstRowOnlyTables().value(firstRowOnlyKey(connection, table));
+    }
+    if (noted.columns.isEmpty() || !(lying(connection, table, noted.columns) == noted))
+        return {};
+    return noted.columns;
+}
+
 // Empties the table and writes the rows, each completed with the every-row
 // values it does not set itself: the rows of a store, or those a source
 // makes one at a time into a store of one row (its columns given).
@@ -529,7 +605,8 @@ public:
         const PrintJob::RowSource* source = nullptr;
     };
 
-    static bool write(const QString& connection, Table table, const Rows& rows, const Row* every)
+    static bool write(const QString& connection, Table table, const Rows& rows, const Row* every,
+        bool everyRowInFirstRow = false)
     {
         const qsizetype count = rows.source ? rows.count : rows.store->rowCount();
         if (count == 0)
@@ -540,6 +617,7 @@ public:
         // write that holds the file, which the emptying would wait for).
         if (db::checkpointThreadHasWork() && !db::holdsRead(connection))
             db::waitForCheckpoints();
+        noteFirstRowOnly(connection, name, {});
         db::Transaction transaction(connection);
         // The last printout's rows go, their bytes overwritten.
         db::emptyTablesSecurely(connection, {name});
@@ -561,6 +639,16 @@ public:
             for (const RowStore::Cell& c : rows.store->m_cells)
                 written[c.position] = true;
         }
+        // The every-row values that no row sets itself may go into the first
+        // row only.
+        QList<const RowStore::Cell*> once;
+        QStringList onceColumns;
+        if (everyRowInFirstRow)
+            for (const RowStore::Cell& c : std::as_const(defaults.m_cells))
+                if (!written[c.position]) {
+                    once.append(&c);
+                    onceColumns.append(columns().at(c.position));
+                }
         for (const RowStore::Cell& c : defaults.m_cells)
             written[c.position] = true;
         QList<int> used;
@@ -574,10 +662,14 @@ public:
             slot[size_t(used.at(k))] = k;
         const int width = int(used.size());
 
-        // The every-row values, bound once per row of a statement.
+        // The every-row values, bound once per row of a statement (those of
+        // the first row only, for its statement's run).
         std::vector<const RowStore::Cell*> base(size_t(width), nullptr); // by placeholder
         for (const RowStore::Cell& c : std::as_const(defaults.m_cells))
             base[size_t(slot[c.position])] = &c;
+        for (const RowStore::Cell* c : std::as_const(once))
+            base[size_t(slot[c->position])] = nullptr;
+        bool onceWritten = once.isEmpty();
 
         // A statement writes several rows at once (the engine's work per
         // statement run is then shared by them): the rows of a printout go
@@ -625,10 +717,21 @@ public:
                 }
                 for (int j = 0; j < n; ++j)
                     batch.bindRow(j, *from, first + j, slot, width, defaults, base);
+                if (!onceWritten) {
+                    for (const RowStore::Cell* c : std::as_const(once))
+                        batch.bind(slot[c->position], defaults, c);
+                    batch.run();
+                    for (const RowStore::Cell* c : std::as_const(once))
+                        batch.bind(slot[c->position], defaults, nullptr);
+                    onceWritten = true;
+                    continue;
+                }
                 batch.run();
             }
         }
+        const FirstRowOnly noted = onceColumns.isEmpty() ? FirstRowOnly() : lying(connection, name, onceColumns);
         transaction.commit();
+        noteFirstRowOnly(connection, name, noted);
         return true;
     }
 };
@@ -657,6 +760,11 @@ void PrintJob::setCompanyBlock(const CompanyBlock& block)
 void PrintJob::setEveryRow(const QString& column, const QVariant& value)
 {
     m_every.set(column, value);
+}
+
+void PrintJob::setEveryRowInFirstRow()
+{
+    m_everyRowInFirstRow = true;
 }
 
 void PrintJob::flush() const
@@ -724,7 +832,7 @@ bool PrintJob::write() const
     StoreWriter::Rows rows{&m_store};
     if (m_source)
         rows = {nullptr, m_sourceCount, &m_sourceColumns, &m_source};
-    return StoreWriter::write(m_connection, m_table, rows, &m_every);
+    return StoreWriter::write(m_connection, m_table, rows, &m_every, m_everyRowInFirstRow && m_table == Table::Printing);
 }
 
 int maxPositionalColumns(int captionOffset)

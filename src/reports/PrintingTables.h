@@ -147,6 +147,11 @@ public:
     void setCompanyBlock(const CompanyBlock& block);
     // A value written into every row; a row's own value of the column wins.
     void setEveryRow(const QString& column, const QVariant& value);
+    // The every-row values that no row sets itself are written in the first
+    // row only (a long printout's rows are the lighter): readRows gives every
+    // row them. For printouts into Printing read back through readRows
+    // alone; Printing2, read as it lies, keeps them in every row.
+    void setEveryRowInFirstRow();
 
     // A row to set. It joins the job's rows when the next row is begun or the
     // rows are read or written: set a row before beginning the next.
@@ -174,6 +179,7 @@ private:
     QString m_connection;
     Table m_table;
     Row m_every;
+    bool m_everyRowInFirstRow = false;
     mutable RowStore m_store;
     mutable Row m_pending; // the row addRow gave, not yet in the store
     mutable bool m_hasPending = false;
@@ -181,6 +187,11 @@ private:
     QList<int> m_sourceColumns;
     RowSource m_source;
 };
+
+// The columns of the printout in the table whose values its fill wrote in the
+// first row only, as the values of every row (PrintJob::setEveryRowInFirstRow);
+// empty when there are none or the table has been written since in another way.
+QStringList columnsInFirstRowOnly(const QString& connection, const QString& table);
 
 // The positional writers of lists whose columns vary. List column i (from 1,
 // the item text at 0 is not copied) goes to the column at position i + 1 (T1,

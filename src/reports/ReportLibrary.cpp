@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
 #include "platform/report/LayoutLoader.h"
+#include "reports/PrintingTables.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -181,11 +182,26 @@ report::DataSet readRows(const QString& connection, const QString& table, const 
     for (int i = 0; i < record.count(); ++i)
         columns.append(record.fieldName(i));
     report::DataSet data(columns);
+    // The every-row values that the fill wrote in the first row only: every
+    // row takes them where it has none of its own.
+    QList<int> firstRowOnly;
+    const QStringList once = columnsInFirstRowOnly(connection, name);
+    for (int i = 0; i < columns.size(); ++i)
+        if (once.contains(columns.at(i), Qt::CaseInsensitive))
+            firstRowOnly.append(i);
+    QVariantList first;
     while (q.next()) {
         QVariantList values;
         values.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
             values.append(q.value(i));
+        if (!firstRowOnly.isEmpty()) {
+            if (first.isEmpty())
+                first = values;
+            for (int i : std::as_const(firstRowOnly))
+                if (values.at(i).isNull())
+                    values[i] = first.at(i);
+        }
         data.addRow(values);
     }
     return data;
