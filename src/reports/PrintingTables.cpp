@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -682,8 +683,13 @@ public:
         // (a statement's rows then lie in one store).
         const qsizetype perChunk = perStatement * std::max<qsizetype>(1, kMadeRowsPerStore / perStatement);
         std::optional<RowMaker> maker;
-        if (rows.source && count >= 2 * perChunk)
-            maker.emplace(*rows.source, count, perChunk);
+        if (rows.source && count >= 2 * perChunk) {
+            try {
+                maker.emplace(*rows.source, count, perChunk);
+            } catch (const std::system_error&) {
+                // No thread to be had: the rows are made as they are written.
+            }
+        }
         const RowStore* chunk = nullptr;
         qsizetype chunkFirst = 0;
         while (r < count) {
