@@ -7,10 +7,19 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QMutex>
 #include <QSqlRecord>
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace printing {
@@ -338,6 +347,8 @@ namespace {
 // the rows a statement writes at most.
 constexpr qsizetype kMaxParameters = 999;
 constexpr qsizetype kMaxRowsPerStatement = 64;
+// The rows made ahead to a store, about.
+constexpr qsizetype kMadeRowsPerStore = 4096;
 
 } // namespace
 
@@ -413,6 +424,176 @@ private:
     db::Cursor m_insert;
 };
 
+// The rows of a long printout made on a thread of their own, a few thousand
+// at a time, while the engine writes the ones made before: the making and the
+// writing, each about as long as the other, take the time of the longer. A
+// few stores are made ahead at most; each comes back to be made again once
+// its rows are written. What the source throws is thrown again where the
+// rows are taken.
+class RowMaker {
+public:
+    RowMaker(const PrintJob::RowSource& source, qsizetype count, qsizetype perChunk)
+        : m_source(source), m_count(count), m_perChunk(perChunk)
+    {
+        for (int i = 0; i < kStores; ++i)
+            m_free.push_back(std::make_unique<RowStore>());
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~RowMaker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    RowMaker(const RowMaker&) = delete;
+    RowMaker& operator=(const RowMaker&) = delete;
+
+    // The next rows in order, valid until the next call.
+    const RowStore& next()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_taken) {
+            m_free.push_back(std::move(m_taken));
+            m_changed.notify_all();
+        }
+        m_changed.wait(lock, [this] { return !m_made.empty() || m_failure; });
+        if (m_made.empty())
+            std::rethrow_exception(m_failure);
+        m_taken = std::move(m_made.front());
+        m_made.pop_front();
+        return *m_taken;
+    }
+
+private:
+    static constexpr int kStores = 3;
+
+    void run()
+    {
+        try {
+            for (qsizetype r = 0; r < m_count;) {
+                std::unique_ptr<RowStore> store;
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_changed.wait(lock, [this] { return !m_free.empty() || m_stopped; });
+                    if (m_stopped)
+                        return;
+                    store = std::move(m_free.front());
+                    m_free.pop_front();
+                }
+                store->clear();
+                const qsizetype end = std::min(m_count, r + m_perChunk);
+                for (; r < end; ++r) {
+                    store->addRow();
+                    m_source(r, *store);
+                }
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_made.push_back(std::move(store));
+                }
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_failure = std::current_exception();
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const PrintJob::RowSource& m_source;
+    const qsizetype m_count;
+    const qsizetype m_perChunk;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<RowStore>> m_free;
+    std::deque<std::unique_ptr<RowStore>> m_made;
+    std::unique_ptr<RowStore> m_taken; // the rows being written
+    std::exception_ptr m_failure;
+    bool m_stopped = false;
+    std::thread m_thread;
+};
+
+namespace {
+
+// The printouts whose every-row values lie in their first row only, by file
+// and table: those columns, and what the fill left in the table (its rows by
+// rowid, the values of its first row). A fill of the table replaces its
+// entry; a table written since in another way does not match it.
+struct FirstRowOnly {
+    QStringList columns;
+    QVariantList first; // the first row's values of the columns
+    qint64 firstRow = 0;
+    qint64 lastRow = 0;
+    bool operator==(const FirstRowOnly&) const = default;
+};
+
+QMutex& firstRowOnlyMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, FirstRowOnly>& firstRowOnlyTables()
+{
+    static QHash<QString, FirstRowOnly> tables;
+    return tables;
+}
+
+QString firstRowOnlyKey(const QString& connection, const QString& table)
+{
+    const QString path = db::filePath(connection);
+    return (path.isEmpty() ? connection : path) + QLatin1Char('|') + table.toUpper();
+}
+
+// The table as it lies now, for the columns.
+FirstRowOnly lying(const QString& connection, const QString& table, const QStringList& columns)
+{
+    FirstRowOnly now;
+    now.columns = columns;
+    QSqlQuery range = db::exec(connection, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(table));
+    if (!range.next() || range.value(0).isNull())
+        return now;
+    now.firstRow = range.value(0).toLongLong();
+    now.lastRow = range.value(1).toLongLong();
+    QSqlQuery first = db::exec(connection,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(QStringLiteral(", ")), table),
+        {now.firstRow});
+    if (first.next())
+        for (int i = 0; i < columns.size(); ++i)
+            now.first.append(first.value(i));
+    return now;
+}
+
+void noteFirstRowOnly(const QString& connection, const QString& table, const FirstRowOnly& entry)
+{
+    const QString key = firstRowOnlyKey(connection, table);
+    QMutexLocker lock(&firstRowOnlyMutex());
+    if (entry.columns.isEmpty())
+        firstRowOnlyTables().remove(key);
+    else
+        firstRowOnlyTables().insert(key, entry);
+}
+
+} // namespace
+
+QStringList columnsInFirstRowOnly(const QString& connection, const QString& table)
+{
+    FirstRowOnly noted;
+    {
+        QMutexLocker lock(&firstRowOnlyMutex());
+        noted = firstRowOnlyTables().value(firstRowOnlyKey(connection, table));
+    }
+    if (noted.columns.isEmpty() || !(lying(connection, table, noted.columns) == noted))
+        return {};
+    return noted.columns;
+}
+
 // Empties the table and writes the rows, each completed with the every-row
 // values it does not set itself: the rows of a store, or those a source
 // makes one at a time into a store of one row (its columns given).
@@ -425,7 +606,8 @@ public:
         const PrintJob::RowSource* source = nullptr;
     };
 
-    static bool write(const QString& connection, Table table, const Rows& rows, const Row* every)
+    static bool write(const QString& connection, Table table, const Rows& rows, const Row* every,
+        bool everyRowInFirstRow = false)
     {
         const qsizetype count = rows.source ? rows.count : rows.store->rowCount();
         if (count == 0)
@@ -436,6 +618,7 @@ public:
         // write that holds the file, which the emptying would wait for).
         if (db::checkpointThreadHasWork() && !db::holdsRead(connection))
             db::waitForCheckpoints();
+        noteFirstRowOnly(connection, name, {});
         db::Transaction transaction(connection);
         // The last printout's rows go, their bytes overwritten.
         db::emptyTablesSecurely(connection, {name});
@@ -457,6 +640,16 @@ public:
             for (const RowStore::Cell& c : rows.store->m_cells)
                 written[c.position] = true;
         }
+        // The every-row values that no row sets itself may go into the first
+        // row only.
+        QList<const RowStore::Cell*> once;
+        QStringList onceColumns;
+        if (everyRowInFirstRow)
+            for (const RowStore::Cell& c : std::as_const(defaults.m_cells))
+                if (!written[c.position]) {
+                    once.append(&c);
+                    onceColumns.append(columns().at(c.position));
+                }
         for (const RowStore::Cell& c : defaults.m_cells)
             written[c.position] = true;
         QList<int> used;
@@ -470,10 +663,14 @@ public:
             slot[size_t(used.at(k))] = k;
         const int width = int(used.size());
 
-        // The every-row values, bound once per row of a statement.
+        // The every-row values, bound once per row of a statement (those of
+        // the first row only, for its statement's run).
         std::vector<const RowStore::Cell*> base(size_t(width), nullptr); // by placeholder
         for (const RowStore::Cell& c : std::as_const(defaults.m_cells))
             base[size_t(slot[c.position])] = &c;
+        for (const RowStore::Cell* c : std::as_const(once))
+            base[size_t(slot[c->position])] = nullptr;
+        bool onceWritten = once.isEmpty();
 
         // A statement writes several rows at once (the engine's work per
         // statement run is then shared by them): the rows of a printout go
@@ -482,6 +679,19 @@ public:
         const qsizetype perStatement = std::clamp<qsizetype>(kMaxParameters / width, 1, kMaxRowsPerStatement);
         qsizetype r = 0;
         RowStore made; // the rows a source makes for a statement
+        // A long printout's rows are made ahead, whole statements to a store
+        // (a statement's rows then lie in one store).
+        const qsizetype perChunk = perStatement * std::max<qsizetype>(1, kMadeRowsPerStore / perStatement);
+        std::optional<RowMaker> maker;
+        if (rows.source && count >= 2 * perChunk) {
+            try {
+                maker.emplace(*rows.source, count, perChunk);
+            } catch (const std::system_error&) {
+                // No thread to be had: the rows are made as they are written.
+            }
+        }
+        const RowStore* chunk = nullptr;
+        qsizetype chunkFirst = 0;
         while (r < count) {
             const qsizetype n = std::min(perStatement, count - r);
             Batch batch(connection, name, used, int(n));
@@ -492,7 +702,15 @@ public:
             for (; count - r >= n; r += n) {
                 const RowStore* from = rows.store;
                 qsizetype first = r;
-                if (rows.source) {
+                if (maker) {
+                    if (!chunk || r - chunkFirst >= chunk->rowCount()) {
+                        if (chunk)
+                            chunkFirst += chunk->rowCount();
+                        chunk = &maker->next();
+                    }
+                    from = chunk;
+                    first = r - chunkFirst;
+                } else if (rows.source) {
                     // The statement's rows made together: their texts lie
                     // in the made rows until it has run.
                     made.clear();
@@ -505,10 +723,21 @@ public:
                 }
                 for (int j = 0; j < n; ++j)
                     batch.bindRow(j, *from, first + j, slot, width, defaults, base);
+                if (!onceWritten) {
+                    for (const RowStore::Cell* c : std::as_const(once))
+                        batch.bind(slot[c->position], defaults, c);
+                    batch.run();
+                    for (const RowStore::Cell* c : std::as_const(once))
+                        batch.bind(slot[c->position], defaults, nullptr);
+                    onceWritten = true;
+                    continue;
+                }
                 batch.run();
             }
         }
+        const FirstRowOnly noted = onceColumns.isEmpty() ? FirstRowOnly() : lying(connection, name, onceColumns);
         transaction.commit();
+        noteFirstRowOnly(connection, name, noted);
         return true;
     }
 };
@@ -537,6 +766,11 @@ void PrintJob::setCompanyBlock(const CompanyBlock& block)
 void PrintJob::setEveryRow(const QString& column, const QVariant& value)
 {
     m_every.set(column, value);
+}
+
+void PrintJob::setEveryRowInFirstRow()
+{
+    m_everyRowInFirstRow = true;
 }
 
 void PrintJob::flush() const
@@ -604,7 +838,7 @@ bool PrintJob::write() const
     StoreWriter::Rows rows{&m_store};
     if (m_source)
         rows = {nullptr, m_sourceCount, &m_sourceColumns, &m_source};
-    return StoreWriter::write(m_connection, m_table, rows, &m_every);
+    return StoreWriter::write(m_connection, m_table, rows, &m_every, m_everyRowInFirstRow && m_table == Table::Printing);
 }
 
 int maxPositionalColumns(int captionOffset)

@@ -147,14 +147,22 @@ public:
     void setCompanyBlock(const CompanyBlock& block);
     // A value written into every row; a row's own value of the column wins.
     void setEveryRow(const QString& column, const QVariant& value);
+    // The every-row values that no row sets itself are written in the first
+    // row only (a long printout's rows are the lighter): readRows gives every
+    // row them. For printouts into Printing read back through readRows
+    // alone; Printing2, read as it lies, keeps them in every row.
+    void setEveryRowInFirstRow();
 
     // A row to set. It joins the job's rows when the next row is begun or the
     // rows are read or written: set a row before beginning the next.
     Row& addRow();
     // The road of long printouts: the rows made as they are written, a
     // statement's rows at a time, by a function that sets row r's cells (by
-    // position) into the row it is given; none is kept beyond its statement. The columns are those the function may
-    // set. A job has either these rows or rows added.
+    // position) into the row it is given; none is kept beyond its statement.
+    // The columns are those the function may set. A job has either these
+    // rows or rows added. The rows of a long printout are made on a thread of
+    // their own, in order, while the ones before are written: the function
+    // reads only what stays unchanged until write() returns.
     using RowSource = std::function<void(qsizetype r, RowStore& row)>;
     void setRows(qsizetype count, const QList<int>& columns, RowSource source);
 
@@ -171,6 +179,7 @@ private:
     QString m_connection;
     Table m_table;
     Row m_every;
+    bool m_everyRowInFirstRow = false;
     mutable RowStore m_store;
     mutable Row m_pending; // the row addRow gave, not yet in the store
     mutable bool m_hasPending = false;
@@ -178,6 +187,11 @@ private:
     QList<int> m_sourceColumns;
     RowSource m_source;
 };
+
+// The columns of the printout in the table whose values its fill wrote in the
+// first row only, as the values of every row (PrintJob::setEveryRowInFirstRow);
+// empty when there are none or the table has been written since in another way.
+QStringList columnsInFirstRowOnly(const QString& connection, const QString& table);
 
 // The positional writers of lists whose columns vary. List column i (from 1,
 // the item text at 0 is not copied) goes to the column at position i + 1 (T1,

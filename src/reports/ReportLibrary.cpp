@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
 #include "platform/report/LayoutLoader.h"
+#include "reports/PrintingTables.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -181,10 +182,42 @@ report::DataSet readRows(const QString& connection, const QString& table, const 
     // read gives it.
     db::Cursor q(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(list, name));
     report::DataSet data(columns);
+    // The every-row values that the fill wrote in the first row only: every
+    // row takes them where it has none of its own.
+    const QStringList once = columnsInFirstRowOnly(connection, name);
+    QList<bool> firstRowOnly(columns.size(), false);
+    bool anyFirstRowOnly = false;
+    for (int i = 0; i < columns.size(); ++i)
+        if (once.contains(columns.at(i), Qt::CaseInsensitive))
+            firstRowOnly[i] = anyFirstRowOnly = true;
+    // The first row's values as the packed rows hold them.
+    const auto held = [&q](int i, db::Cursor::Stored stored) -> QVariant {
+        switch (stored) {
+        case db::Cursor::Stored::Null: return QVariant(QMetaType::fromType<QString>());
+        case db::Cursor::Stored::Integer: return q.toLongLong(i);
+        case db::Cursor::Stored::Real: return q.toDouble(i);
+        case db::Cursor::Stored::Text: return QString::fromUtf8(q.utf8(i));
+        case db::Cursor::Stored::Blob: return q.utf8(i).toByteArray();
+        }
+        return {};
+    };
+    QVariantList first;
     const int count = static_cast<int>(columns.size());
+    bool firstRow = true;
     while (q.next()) {
         for (int i = 0; i < count; ++i) {
-            switch (q.stored(i)) {
+            const db::Cursor::Stored stored = q.stored(i);
+            if (anyFirstRowOnly && firstRowOnly.at(i)) {
+                if (firstRow) {
+                    first.append(held(i, stored));
+                } else if (stored == db::Cursor::Stored::Null) {
+                    data.addValue(first.at(i));
+                    continue;
+                }
+            } else if (anyFirstRowOnly && firstRow) {
+                first.append(QVariant());
+            }
+            switch (stored) {
             case db::Cursor::Stored::Null: data.addNull(QMetaType::fromType<QString>()); break;
             case db::Cursor::Stored::Integer: data.addInteger(q.toLongLong(i)); break;
             case db::Cursor::Stored::Real: data.addReal(q.toDouble(i)); break;
@@ -193,6 +226,7 @@ report::DataSet readRows(const QString& connection, const QString& table, const 
             }
         }
         data.endRow();
+        firstRow = false;
     }
     return data;
 }

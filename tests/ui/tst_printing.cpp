@@ -52,7 +52,12 @@ private slots:
     void orderKey();
     void cellNumberReadsAsTheLayouts_data();
     void cellNumberReadsAsTheLayouts();
+    void madeRowsLandAsAddedRows_data();
     void madeRowsLandAsAddedRows();
+    void failedMakingKeepsTheLastPrint();
+    void everyRowValuesInTheFirstRowOnly_data();
+    void everyRowValuesInTheFirstRowOnly();
+    void firstRowOnlyEndsWithTheNextFill();
     void positionalWriters_data();
     void positionalWriters();
     void emptyPrintKeepsTheLastPrint();
@@ -186,15 +191,23 @@ void TestPrinting::cellNumberReadsAsTheLayouts()
     QCOMPARE(got, expected);
 }
 
+void TestPrinting::madeRowsLandAsAddedRows_data()
+{
+    QTest::addColumn<int>("count");
+    // More rows than one statement takes, and a few over.
+    QTest::newRow("a few statements") << 157;
+    // Rows enough to be made ahead while the ones before are written.
+    QTest::newRow("made ahead") << 12345;
+}
+
 // The rows of a long printout, made as they are written (several to a
 // statement), land in the table as the same rows added one by one: the
 // same values of the same kinds, the every-row values where a row sets none.
 void TestPrinting::madeRowsLandAsAddedRows()
 {
+    QFETCH(int, count);
     testing::TempCompany company;
     writeCompany();
-    // More rows than one statement takes, and a few over.
-    const int count = 157;
     const auto amount = [](int i) { return i % 2 ? 1234.10 : 2345.20; };
     const auto text = [](int i) {
         switch (i % 4) {
@@ -285,6 +298,181 @@ void TestPrinting::madeRowsLandAsAddedRows()
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T3 FROM Printing WHERE rowid = "
                                                             "(SELECT MIN(rowid) FROM Printing)")).toString(),
         QStringLiteral("Śrī Gaṇeśa Traders"));
+}
+
+// A row that cannot be made, far into a long printout, fails the whole fill:
+// the table keeps the last print's rows.
+void TestPrinting::failedMakingKeepsTheLastPrint()
+{
+    testing::TempCompany company;
+    Row row;
+    row.set(QStringLiteral("T1"), QStringLiteral("earlier"));
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row, row, row}));
+    const int t1 = position(QStringLiteral("T1"));
+    for (const qsizetype failing : {qsizetype(0), qsizetype(9000), qsizetype(11999)}) {
+        PrintJob job;
+        job.setHeading(QStringLiteral("LONG"));
+        job.setRows(12000, {t1}, [=](qsizetype r, RowStore& made) {
+            made.setText(r == failing ? kColumnCount : t1, QStringLiteral("line %1").arg(r));
+        });
+        QVERIFY_THROWS_EXCEPTION(ProgramError, job.write());
+        QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 3);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE T1 = 'earlier'")).toInt(), 3);
+    }
+    // The connection is free for the next print.
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row}));
+    QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 1);
+}
+
+void TestPrinting::everyRowValuesInTheFirstRowOnly_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("one row added") << 1 << false;
+    QTest::newRow("rows added") << 157 << false;
+    QTest::newRow("rows made") << 157 << true;
+    QTest::newRow("rows made ahead") << 12345 << true;
+}
+
+// A long printout writes its every-row values in its first row only; read
+// back as its layout reads it, every row has them, as every row had them
+// written: the same values over the same rows.
+void TestPrinting::everyRowValuesInTheFirstRowOnly()
+{
+    QFETCH(int, count);
+    QFETCH(bool, made);
+    testing::TempCompany company;
+    writeCompany();
+    const auto amount = [](qsizetype i) { return i % 2 ? 2345.20 : 1234.10; };
+    const auto name = [](qsizetype i) { return i % 3 ? QStringLiteral("Śrī Gaṇeśa %1").arg(i) : QString(); };
+    const int n1 = position(QStringLiteral("N1")), n2 = position(QStringLiteral("N2")),
+              t3 = position(QStringLiteral("T3")), t18 = position(QStringLiteral("T18"));
+    const auto print = [&](bool firstRowOnly) {
+        PrintJob job;
+        job.setHeading(QStringLiteral("ದಿನದ ಪುಸ್ತಕ DAY BOOK"), QStringLiteral("01-04-2024"));
+        job.setCompanyBlock(readCompanyBlock());
+        job.setEveryRow(QStringLiteral("T11"), QStringLiteral("3,579.30"));
+        // Rows set T18 now and then: the job's value where they do not.
+        job.setEveryRow(QStringLiteral("T18"), QStringLiteral("Cash"));
+        if (firstRowOnly)
+            job.setEveryRowInFirstRow();
+        const auto row = [&](qsizetype i, RowStore& r) {
+            r.setNumber(n1, double(i + 1));
+            r.setNumber(n2, amount(i));
+            r.setText(t3, name(i));
+            if (i % 5 == 1)
+                r.setText(t18, QStringLiteral("Bank"));
+        };
+        if (made) {
+            job.setRows(count, {n1, n2, t3, t18}, row);
+        } else {
+            RowStore one;
+            for (int i = 0; i < count; ++i) {
+                one.clear();
+                one.addRow();
+                row(i, one);
+                const Row own = one.row(0);
+                Row& added = job.addRow();
+                for (const auto& [p, v] : own.cells())
+                    added.setAt(p, v);
+            }
+        }
+        QVERIFY(job.write());
+    };
+    const auto cells = [](const report::DataSet& d) {
+        QList<QVariantList> all;
+        for (int r = 0; r < d.rowCount(); ++r) {
+            QVariantList values;
+            for (int c = 0; c < d.columns().size(); ++c)
+                values << d.value(r, c);
+            all << values;
+        }
+        return all;
+    };
+
+    print(false);
+    const report::DataSet everyRow = readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    print(true);
+    const report::DataSet firstRow = readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    QCOMPARE(firstRow.rowCount(), count);
+    QCOMPARE(firstRow.columns(), everyRow.columns());
+    QCOMPARE(cells(firstRow), cells(everyRow));
+    // Some columns only, as a layout asks for them.
+    const QStringList wanted{"t16", "C4", "N1", "T11", "T18"};
+    QCOMPARE(cells(readRows(db::CompanyDatabase, QStringLiteral("Printing"), wanted)).constLast(),
+        (QVariantList{QStringLiteral("3,579.30"), QStringLiteral("ದಿನದ ಪುಸ್ತಕ DAY BOOK"),
+            (count - 1) % 5 == 1 ? QStringLiteral("Bank") : QStringLiteral("Cash"), double(count),
+            QStringLiteral("Jalandhar")}));
+
+    // What each row shows: the heading, the company block and the totals
+    // beside its own amount; the amounts add up in paise.
+    qint64 paise = 0;
+    for (int r = 0; r < count; ++r) {
+        QCOMPARE(firstRow.value(r, QStringLiteral("T16")).toString(), QStringLiteral("ದಿನದ ಪುಸ್ತಕ DAY BOOK"));
+        QCOMPARE(firstRow.value(r, QStringLiteral("c1")).toString(), QStringLiteral("Acme Finance"));
+        QCOMPARE(firstRow.value(r, QStringLiteral("T11")).toString(), QStringLiteral("3,579.30"));
+        QCOMPARE(firstRow.value(r, QStringLiteral("T3")).toString(), name(r));
+        paise += amounts::Paise(firstRow.value(r, QStringLiteral("N2")).toDouble());
+    }
+    if (count >= 2)
+        QCOMPARE(amounts::Paise(firstRow.value(0, QStringLiteral("N2")).toDouble()
+                     + firstRow.value(1, QStringLiteral("N2")).toDouble()),
+            amounts::Paise(3579.30));
+    QCOMPARE(paise, (count / 2) * amounts::Paise(3579.30) + (count % 2) * amounts::Paise(1234.10));
+
+    // The table itself holds them in the first row; T18, which rows set,
+    // stays in every row.
+    const auto countWhere = [](const char* condition) {
+        return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE ")
+                + QString::fromUtf8(condition)).toInt();
+    };
+    QCOMPARE(countWhere("T16 IS NOT NULL OR T17 IS NOT NULL OR T11 IS NOT NULL OR C1 IS NOT NULL OR C8 IS NOT NULL"), 1);
+    QCOMPARE(countWhere("rowid = (SELECT min(rowid) FROM Printing) AND T16 = 'ದಿನದ ಪುಸ್ತಕ DAY BOOK' AND C1 = 'Acme Finance'"), 1);
+    QCOMPARE(countWhere("T18 IS NOT NULL"), count);
+}
+
+// The every-row values of a printout are its own: the next fill, of rows
+// that carry their values themselves, or rows written in another way, read
+// as they are.
+void TestPrinting::firstRowOnlyEndsWithTheNextFill()
+{
+    testing::TempCompany company;
+    writeCompany();
+    const auto longPrint = [] {
+        PrintJob job;
+        job.setHeading(QStringLiteral("DAY BOOK"));
+        job.setEveryRowInFirstRow();
+        for (int i = 0; i < 3; ++i)
+            job.addRow().setOrderKey(i + 1);
+        QVERIFY(job.write());
+    };
+    const auto headings = [] {
+        const report::DataSet d = readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+        QStringList out;
+        for (int r = 0; r < d.rowCount(); ++r)
+            out << d.value(r, QStringLiteral("T16")).toString();
+        return out;
+    };
+    longPrint();
+    QCOMPARE(headings(), (QStringList{"DAY BOOK", "DAY BOOK", "DAY BOOK"}));
+    // Three rows of another print, a heading in the first only.
+    Row first;
+    first.set(QStringLiteral("T16"), QStringLiteral("ONE"));
+    QVERIFY(fill(db::CompanyDatabase, Table::Printing, {first, Row(), Row()}));
+    QCOMPARE(headings(), (QStringList{"ONE", "", ""}));
+    // Rows written in another way after a long print.
+    longPrint();
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Printing"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T16) VALUES ('TWO'), (NULL), (NULL)"));
+    QCOMPARE(headings(), (QStringList{"TWO", "", ""}));
+    // Printing2, read as it lies, keeps its every-row values in every row.
+    PrintJob sort(db::CompanyDatabase, Table::Printing2);
+    sort.setHeading(QStringLiteral("LEDGER"));
+    sort.setEveryRowInFirstRow();
+    sort.addRow().setOrderKey(1);
+    sort.addRow().setOrderKey(2);
+    QVERIFY(sort.write());
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing2 WHERE T16 = 'LEDGER'")).toInt(), 2);
 }
 
 void TestPrinting::orderKey_data()

@@ -523,6 +523,7 @@ printing::PrintJob DailyCashBookPrint(const Rows& rows, const QDate& from, const
     job.setEveryRow(QStringLiteral("T16"),
         QStringLiteral("DAY BOOK FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
+    job.setEveryRowInFirstRow();
     // T1 to T9, positions 2 to 10, in the order of the columns shown.
     using printing::position;
     const int t1 = position(QStringLiteral("T1"));

@@ -117,6 +117,7 @@ printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const Q
     job.setEveryRow(QStringLiteral("T11"), totalDr);
     job.setEveryRow(QStringLiteral("T12"), totalCr);
     job.setCompanyBlock(printing::readCompanyBlock());
+    job.setEveryRowInFirstRow();
     SetVoucherLineRows(job, rows, {{1, "T1"}, {2, "T2"}, {4, "T3"}, {5, "T4"}, {6, "T5"}, {7, "T6"}});
     return job;
 }

@@ -65,6 +65,7 @@ printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& tit
     printing::PrintJob job;
     job.setHeading(title + QStringLiteral(" FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
+    job.setEveryRowInFirstRow();
     SetVoucherLineRows(job, rows, {{1, "T1"}, {2, "T3"}, {3, "T4"}, {4, "T5"}, {5, "T6"}});
     // The totals add the amounts as the rows show them, in whole paise.
     qint64 debit = 0, credit = 0;

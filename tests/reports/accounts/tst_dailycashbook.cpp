@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "reports/accounts/CashBookFixtures.h"
 
+#include "reports/ReportLibrary.h"
 #include "reports/accounts/DailyCashBook.h"
 
 #include <QtTest>
@@ -228,7 +229,16 @@ void TestDailyCashBook::printOptions()
     QCOMPARE(count("T15 = ' [Bill No.: P-9 Dt. 03-04-2024]' AND T1 = 'Chand'"), billNo ? 1 : 0);
     QCOMPARE(count("M2 = 'Bolt\rNut\r' AND M3 LIKE '(2 Nos%'"), items ? 1 : 0);
     QCOMPARE(count("T12 IS NOT NULL OR M6 IS NOT NULL OR M7 IS NOT NULL"), 0);
-    QCOMPARE(count("T16 = 'DAY BOOK FROM 04-04-2024 TO 05-04-2024' AND C1 = 'Acme Finance'"), rows.size());
+    // The heading and company block in every row as the layout reads it,
+    // in the table's first row only.
+    const report::DataSet printed = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    QCOMPARE(printed.rowCount(), rows.size());
+    for (int r = 0; r < printed.rowCount(); ++r) {
+        QCOMPARE(printed.value(r, QStringLiteral("T16")).toString(), QStringLiteral("DAY BOOK FROM 04-04-2024 TO 05-04-2024"));
+        QCOMPARE(printed.value(r, QStringLiteral("C1")).toString(), QStringLiteral("Acme Finance"));
+    }
+    QCOMPARE(count("T16 = 'DAY BOOK FROM 04-04-2024 TO 05-04-2024' AND C1 = 'Acme Finance'"), 1);
+    QCOMPARE(count("T16 IS NULL AND C1 IS NULL"), rows.size() - 1);
     QCOMPARE(count("T5 = '|'"), rows.size() - 1);
 }
 

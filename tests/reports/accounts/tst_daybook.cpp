@@ -215,25 +215,31 @@ void TestDayBook::printRows()
     const printing::PrintJob job = DayBookPrint(list.rows, date("2024-05-01"), date("2024-05-03"),
         GroupedTotal(list.debit), GroupedTotal(list.credit));
     QVERIFY(job.write());
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT T16, T17, N1, T1, T2, T3, T4, T5, T6, T11, T12, C1 FROM Printing ORDER BY rowid"));
+    // Every row as the layout reads it: the heading, totals and company block
+    // in each.
+    const report::DataSet q = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    const auto value = [&q](int row, const char* column) { return q.value(row, QLatin1String(column)); };
     int n = 0;
-    while (q.next()) {
-        const QStringList& r = list.rows[n++];
-        QCOMPARE(q.value(0).toString(), QStringLiteral("01-05-2024"));
-        QCOMPARE(q.value(1).toString(), QStringLiteral("03-05-2024"));
-        QCOMPARE(q.value(2).toInt(), r[0].toInt());
-        QCOMPARE(q.value(3).toString(), r[1]);
-        QCOMPARE(q.value(4).toString(), r[2]);
-        QCOMPARE(q.value(5).toString(), r[4]);
-        QCOMPARE(q.value(6).toString(), r[5]);
-        QCOMPARE(q.value(7).toString(), r[6]);
-        QCOMPARE(q.value(8).toString(), r[7]);
-        QCOMPARE(q.value(9).toString(), QStringLiteral("2,502.26"));
-        QCOMPARE(q.value(10).toString(), QStringLiteral("2,502.25"));
-        QCOMPARE(q.value(11).toString(), QStringLiteral("Acme Finance"));
+    for (; n < q.rowCount(); ++n) {
+        const QStringList& r = list.rows[n];
+        QCOMPARE(value(n, "T16").toString(), QStringLiteral("01-05-2024"));
+        QCOMPARE(value(n, "T17").toString(), QStringLiteral("03-05-2024"));
+        QCOMPARE(value(n, "N1").toInt(), r[0].toInt());
+        QCOMPARE(value(n, "T1").toString(), r[1]);
+        QCOMPARE(value(n, "T2").toString(), r[2]);
+        QCOMPARE(value(n, "T3").toString(), r[4]);
+        QCOMPARE(value(n, "T4").toString(), r[5]);
+        QCOMPARE(value(n, "T5").toString(), r[6]);
+        QCOMPARE(value(n, "T6").toString(), r[7]);
+        QCOMPARE(value(n, "T11").toString(), QStringLiteral("2,502.26"));
+        QCOMPARE(value(n, "T12").toString(), QStringLiteral("2,502.25"));
+        QCOMPARE(value(n, "C1").toString(), QStringLiteral("Acme Finance"));
     }
     QCOMPARE(n, list.rows.size());
+    QVERIFY(n > 1);
+    // The table holds them in its first row only.
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE T16 IS NOT NULL "
+                                                            "OR T11 IS NOT NULL OR C1 IS NOT NULL")).toInt(), 1);
 }
 
 void TestDayBook::orderAsTheLinesTableSorts_data()
@@ -414,19 +420,18 @@ void TestDayBook::registerPrintRows()
         date("2024-05-31")).rows;
     QVERIFY(VoucherRegisterPrint(rows, QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
         date("2024-05-31")).write());
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT T16, N1, T1, T2, T3, T4, T5, T6, T11, C1 FROM Printing ORDER BY rowid"));
+    const report::DataSet q = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    const auto value = [&q](int row, const char* column) { return q.value(row, QLatin1String(column)); };
     QStringList dates;
     int n = 0;
-    while (q.next()) {
-        ++n;
-        QCOMPARE(q.value(0).toString(), QStringLiteral("COMBINED PAYMENT REGISTER FROM 01-04-2024 TO 31-05-2024"));
-        QCOMPARE(q.value(1).toInt(), 2);
-        dates << q.value(2).toString();
-        QCOMPARE(q.value(3).toString(), QString());
-        QCOMPARE(q.value(7).toString(), QStringLiteral("two bills"));
-        QCOMPARE(q.value(8).toString(), QString()); // no totals
-        QCOMPARE(q.value(9).toString(), QStringLiteral("Acme Finance"));
+    for (; n < q.rowCount(); ++n) {
+        QCOMPARE(value(n, "T16").toString(), QStringLiteral("COMBINED PAYMENT REGISTER FROM 01-04-2024 TO 31-05-2024"));
+        QCOMPARE(value(n, "N1").toInt(), 2);
+        dates << value(n, "T1").toString();
+        QCOMPARE(value(n, "T2").toString(), QString());
+        QCOMPARE(value(n, "T6").toString(), QStringLiteral("two bills"));
+        QCOMPARE(value(n, "T11").toString(), QString()); // no totals
+        QCOMPARE(value(n, "C1").toString(), QStringLiteral("Acme Finance"));
     }
     QCOMPARE(n, 3);
     QCOMPARE(dates, (QStringList{"01-05-2024", "", ""}));
@@ -454,12 +459,11 @@ void TestDayBook::registerPrintTotals()
     QCOMPARE(GroupedTotal(list.debit), debit);
     QCOMPARE(GroupedTotal(list.credit), credit);
     QVERIFY(VoucherRegisterPrint(list.rows, title, date("2024-04-01"), date("2024-05-31")).write());
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT T7, T8 FROM Printing ORDER BY rowid"));
+    const report::DataSet q = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
     int n = 0;
-    while (q.next()) {
-        ++n;
-        QCOMPARE(q.value(0).toString(), debit);
-        QCOMPARE(q.value(1).toString(), credit);
+    for (; n < q.rowCount(); ++n) {
+        QCOMPARE(q.value(n, QStringLiteral("T7")).toString(), debit);
+        QCOMPARE(q.value(n, QStringLiteral("T8")).toString(), credit);
     }
     QCOMPARE(n, int(list.rows.size()));
     const report::Document document = printing::buildReport({12, {}, {}});
