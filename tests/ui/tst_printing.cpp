@@ -354,6 +354,9 @@ void TestPrinting::everyRowValuesInTheFirstRowOnly()
         job.setEveryRow(QStringLiteral("T11"), QStringLiteral("3,579.30"));
         // Rows set T18 now and then: the job's value where they do not.
         job.setEveryRow(QStringLiteral("T18"), QStringLiteral("Cash"));
+        // An empty text stays an empty text, a whole number a number.
+        job.setEveryRow(QStringLiteral("T12"), QStringLiteral(""));
+        job.setEveryRow(QStringLiteral("N5"), 7);
         if (firstRowOnly)
             job.setEveryRowInFirstRow();
         const auto row = [&](qsizetype i, RowStore& r) {
@@ -397,6 +400,12 @@ void TestPrinting::everyRowValuesInTheFirstRowOnly()
     QCOMPARE(firstRow.rowCount(), count);
     QCOMPARE(firstRow.columns(), everyRow.columns());
     QCOMPARE(cells(firstRow), cells(everyRow));
+    for (const QString& column : {QStringLiteral("T12"), QStringLiteral("N5"), QStringLiteral("C9")})
+        for (int r = 0; r < count; ++r) {
+            const QVariant was = everyRow.value(r, column), is = firstRow.value(r, column);
+            QCOMPARE(is.isNull(), was.isNull());
+            QCOMPARE(is.metaType(), was.metaType());
+        }
     // Some columns only, as a layout asks for them.
     const QStringList wanted{"t16", "C4", "N1", "T11", "T18"};
     QCOMPARE(cells(readRows(db::CompanyDatabase, QStringLiteral("Printing"), wanted)).constLast(),
