@@ -90,6 +90,7 @@ bool PrintLedger(const ShownLedger& s, const QString& closingLabel)
     job.setEveryRow(QStringLiteral("T9"), s.totalCr);
     job.setEveryRow(QStringLiteral("T10"), s.balance);
     job.setEveryRow(QStringLiteral("T11"), closingLabel + s.balance);
+    job.setEveryRowInFirstRow();
     addLedgerLines(job, s);
     return job.write();
 }
@@ -105,6 +106,7 @@ bool PrintFirstLedger(const ShownLedger& s)
     job.setEveryRow(QStringLiteral("T9"), s.totalDr);
     job.setEveryRow(QStringLiteral("T10"), s.totalCr);
     job.setEveryRow(QStringLiteral("T11"), s.balance);
+    job.setEveryRowInFirstRow();
     addLedgerLines(job, s);
     return job.write();
 }
@@ -120,6 +122,7 @@ bool PrintContinuousLedger(const QList<AccountLedger>& accounts, const QDate& fr
     job.setCompanyBlock(printing::readCompanyBlock());
     captions(job);
     job.setEveryRow(QStringLiteral("T17"), ContinuousPeriodText(from, to));
+    job.setEveryRowInFirstRow();
     // The lines of every account one after the other: where each account's
     // lines start in the printout.
     QList<qsizetype> starts;

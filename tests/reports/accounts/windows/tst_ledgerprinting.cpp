@@ -1,6 +1,6 @@
-// The Printing rows of the ledger reports: one row per line shown, the
-// heading, totals and company block in every row, nothing written for an
-// empty list.
+// The Printing rows of the ledger reports, read as their layouts read them:
+// one row per line shown, the heading, totals and company block in every row,
+// nothing written for an empty list.
 #include "../LedgerFixtures.h"
 
 #include "common/TestSupport.h"
@@ -25,12 +25,11 @@ constexpr qint64 B = 1002;
 QList<QVariantMap> printingRows()
 {
     QList<QVariantMap> out;
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
-    while (q.next()) {
+    const report::DataSet rows = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    for (int r = 0; r < rows.rowCount(); ++r) {
         QVariantMap row;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i).toUpper(), q.value(i));
+        for (int i = 0; i < rows.columns().size(); ++i)
+            row.insert(rows.columns().at(i).toUpper(), rows.value(r, i));
         out.append(row);
     }
     return out;
@@ -148,6 +147,14 @@ private slots:
         QCOMPARE(rows.at(3).value("N4").toDouble(), double(B));
         QCOMPARE(rows.at(3).value("T3").toString(), QStringLiteral("Opening Balance"));
         QCOMPARE(rows.at(5).value("T7").toString(), QStringLiteral("65.50 Cr."));
+        // The values of every row read back on every row; the table holds
+        // them once, the rows' own values in each.
+        QCOMPARE(rows.at(5).value("T17").toString(), QStringLiteral(" From 01-04-2024 TO 31-03-2025"));
+        QCOMPARE(rows.at(5).value("T26").toString(), QStringLiteral("Dr. Amount"));
+        QCOMPARE(rows.at(5).value("C1"), rows.at(0).value("C1"));
+        QVERIFY(!rows.at(5).value("C1").toString().isEmpty());
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T17) FROM Printing")).toInt(), 1);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T16) FROM Printing")).toInt(), 6);
     }
 
     void monthlyRows()
