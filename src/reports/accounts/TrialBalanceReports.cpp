@@ -19,6 +19,35 @@ bool byGroups(Report report)
 
 } // namespace
 
+Rows ListTrialBalanceOf(Report report, const QDate& from, const QDate& to)
+{
+    Options options;
+    options.dates = {to};
+    switch (report) {
+    case Report::Closing:
+        return ListTrialBalance(options);
+    case Report::ClosingGrouped:
+        options.arrangement = Arrangement::UnderEachGroup;
+        options.indent = kClosingIndent;
+        return ListTrialBalance(options);
+    case Report::Opening:
+        options.range = figures::Range::Before;
+        return ListTrialBalance(options);
+    case Report::OpeningGrouped:
+        return ListGroupedOpeningTrialBalance(to);
+    case Report::Consolidated:
+    case Report::ConsolidatedGrouped:
+        options.dates = {from, to};
+        if (report == Report::ConsolidatedGrouped) {
+            options.arrangement = Arrangement::UnderEachGroup;
+            options.indent = kConsolidatedIndent;
+        }
+        return ListTrialBalance(options);
+    default:
+        return {};
+    }
+}
+
 DrillDown DrillDownOf(Report report, const QString& key)
 {
     if (IsGroupKey(key)) {

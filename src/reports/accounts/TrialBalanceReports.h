@@ -16,6 +16,7 @@
 // balances, 8 for the rest.
 
 #include "reports/PrintingTables.h"
+#include "reports/accounts/TrialBalanceRows.h"
 
 #include <QDate>
 #include <QList>
@@ -45,6 +46,10 @@ struct DrillDown {
 };
 
 DrillDown DrillDownOf(Report report, const QString& key);
+
+// The rows of a trial balance (not a group statement) for the dates: to for
+// the closing and opening ones, from and to for the consolidated ones.
+Rows ListTrialBalanceOf(Report report, const QDate& from, const QDate& to);
 
 int ReportNumber(Report report);
 

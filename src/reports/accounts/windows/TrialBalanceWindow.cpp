@@ -118,37 +118,6 @@ QList<QStringList> linesOf(const groupdetails::Rows& rows, bool withCity)
     return lines;
 }
 
-// The rows of a trial balance (not a group window) for the dates.
-trialbalance::Rows ListTrialBalanceOf(Report report, const QDate& from, const QDate& to)
-{
-    using namespace trialbalance;
-    Options options;
-    options.dates = {to};
-    switch (report) {
-    case Report::Closing:
-        return ListTrialBalance(options);
-    case Report::ClosingGrouped:
-        options.arrangement = Arrangement::UnderEachGroup;
-        options.indent = kClosingIndent;
-        return ListTrialBalance(options);
-    case Report::Opening:
-        options.range = figures::Range::Before;
-        return ListTrialBalance(options);
-    case Report::OpeningGrouped:
-        return ListGroupedOpeningTrialBalance(to);
-    case Report::Consolidated:
-    case Report::ConsolidatedGrouped:
-        options.dates = {from, to};
-        if (report == Report::ConsolidatedGrouped) {
-            options.arrangement = Arrangement::UnderEachGroup;
-            options.indent = kConsolidatedIndent;
-        }
-        return ListTrialBalance(options);
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 TrialBalanceWindow::TrialBalanceWindow(Report report, QWidget* parent)
@@ -396,7 +365,7 @@ void TrialBalanceWindow::build()
     m_build->run<Built>(
         m_build->isLarge(from.isValid() ? from : QDate(1900, 1, 1), to),
         [report, from, to] {
-            const Rows rows = ListTrialBalanceOf(report, from, to);
+            const Rows rows = trialbalance::ListTrialBalanceOf(report, from, to);
             return Built{linesOf(rows), totalsOf(rows)};
         },
         [this, from, to, filled](Built& built) {
