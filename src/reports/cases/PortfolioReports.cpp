@@ -2,6 +2,7 @@
 
 #include "data/CaseFigureSets.h"
 #include "data/FigureSupport.h"
+#include "data/RowSum.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -11,6 +12,9 @@
 #include "vouchers/NumberText.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
 
 namespace portfolio {
 
@@ -80,6 +84,55 @@ public:
 private:
     QList<QPair<qint64, QString>> m_items;
 };
+
+// A stored amount read from a statement: Null for Null, else its number
+// (a text as the generic read converts it).
+Figure figureAt(const db::Cursor& q, int column)
+{
+    switch (q.stored(column)) {
+    case db::Cursor::Stored::Null:
+        return Figure::null();
+    case db::Cursor::Stored::Integer:
+    case db::Cursor::Stored::Real:
+        return q.toDouble(column);
+    default:
+        return Figure::fromVariant(q.value(column));
+    }
+}
+
+// Every InstallmentID that a Receipt row names, ascending; one stored as
+// anything but a whole number names no installment.
+std::vector<qint64> namedInstallments()
+{
+    std::vector<qint64> ids;
+    db::Cursor q(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID FROM Receipt WHERE InstallmentID IS NOT NULL ORDER BY InstallmentID"));
+    while (q.next())
+        if (q.stored(0) == db::Cursor::Stored::Integer)
+            ids.push_back(q.toLongLong(0));
+    return ids;
+}
+
+struct Installment {
+    qint64 id = 0;
+    Figure amount, hireCharges;
+};
+
+// What the status report takes from a case's installments and receipts.
+struct CaseStanding {
+    qint64 pending = 0;         // installments that no Receipt row names
+    figures::RowSum dueBefore;  // installments due before the as-on date
+    figures::RowSum paidBefore; // received before it on those installments
+    std::vector<qint64> dueBeforeIds;      // ascending
+    std::vector<Installment> installments; // by InstallmentID
+    const Installment* installmentOf(qint64 id) const
+    {
+        const auto it = std::lower_bound(installments.cbegin(), installments.cend(), id,
+            [](const Installment& i, qint64 v) { return i.id < v; });
+        return it != installments.cend() && it->id == id ? &*it : nullptr;
+    }
+};
+const CaseStanding kNoStanding;
 
 // The case rows of a summary, in the report's order.
 struct CaseRow {
@@ -292,93 +345,140 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         info.insert(q.value(0).toLongLong(), {textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),
                                                  q.value(5), q.value(6), q.value(7), q.value(8)});
 
+    // The cases' installments in one ordered pass: the pending ones (no
+    // Receipt row names them), those due before the as-on date for the
+    // defaulters (GetOverdueBefore: their amounts less what was received on
+    // them before it) and, for the received groups, the amounts of each.
+    const std::vector<qint64> named = namedInstallments();
+    QHash<qint64, CaseStanding> standing;
+    standing.reserve(cases.size());
+    {
+        db::Cursor i(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentDate < ?, InstallmentAmt, HireChargesAmt "
+                           "FROM Installments WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+            {asOnText, json});
+        CaseStanding* c = nullptr;
+        qint64 current = 0;
+        while (i.next()) {
+            const qint64 k = i.toLongLong(0);
+            if (!c || k != current) {
+                c = &standing[k];
+                current = k;
+            }
+            const qint64 id = i.toLongLong(1);
+            if (!std::binary_search(named.cbegin(), named.cend(), id))
+                ++c->pending;
+            if (i.toLongLong(2) != 0) {
+                c->dueBefore.add(i.isNull(3), i.toDouble(3));
+                c->dueBeforeIds.push_back(id);
+            }
+            if (!byAmounts)
+                c->installments.push_back({id, figureAt(i, 3), figureAt(i, 4)});
+        }
+    }
+    for (CaseStanding& c : standing) {
+        std::sort(c.dueBeforeIds.begin(), c.dueBeforeIds.end());
+        std::sort(c.installments.begin(), c.installments.end(),
+            [](const Installment& a, const Installment& b) { return a.id < b.id; });
+    }
+    {
+        // Received before the as-on date on the installments due before it.
+        db::Cursor r(db::CompanyDatabase,
+            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt FROM Receipt "
+                           "WHERE CaseID IN (SELECT value FROM json_each(?)) AND Date < ?"),
+            {json, asOnText});
+        while (r.next()) {
+            if (r.stored(1) != db::Cursor::Stored::Integer)
+                continue;
+            const auto c = standing.find(r.toLongLong(0));
+            if (c == standing.end()
+                || !std::binary_search(c->dueBeforeIds.cbegin(), c->dueBeforeIds.cend(), r.toLongLong(1)))
+                continue;
+            c->paidBefore.add(r.isNull(2), r.toDouble(2));
+        }
+    }
+
     // Received groups: per installment and amount (the hire-charge share of
     // the installment applied), or per amount over the whole case.
     QHash<qint64, ReceivedGroups> groups;
     QHash<qint64, Figure> received;
     if (byAmounts) {
-        q = db::exec(db::CompanyDatabase,
+        db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT CaseID, ReceiptAmt, SUM(ReceiptAmt), COUNT(ReceiptAmt) FROM Receipt "
                            "WHERE TransactionType = 'Installment Receipt' AND CaseID IN (SELECT value FROM json_each(?)) "
                            "GROUP BY CaseID, ReceiptAmt ORDER BY CaseID, ReceiptAmt"),
             {json});
         while (q.next()) {
-            const qint64 k = q.value(0).toLongLong();
-            groups[k].add(q.value(3).toLongLong(), plainText(Figure::fromVariant(q.value(1))));
+            const qint64 k = q.toLongLong(0);
+            groups[k].add(q.toLongLong(3), plainText(figureAt(q, 1)));
             Figure& total = received[k];
-            total += Figure::fromVariant(q.value(2));
+            total += figureAt(q, 2);
         }
     } else {
-        q = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT r.CaseID, r.ReceiptAmt, SUM(r.ReceiptAmt), COUNT(r.ReceiptAmt), "
-                           "i.InstallmentID IS NOT NULL, i.InstallmentAmt, i.HireChargesAmt FROM Receipt r "
-                           "LEFT JOIN Installments i ON i.InstallmentID = r.InstallmentID "
-                           "WHERE r.TransactionType = 'Installment Receipt' "
-                           "AND r.CaseID IN (SELECT value FROM json_each(?)) "
-                           "GROUP BY r.CaseID, r.InstallmentID, r.ReceiptAmt "
-                           "ORDER BY r.CaseID, r.InstallmentID, r.ReceiptAmt"),
-            {json});
-        while (q.next()) {
-            const qint64 k = q.value(0).toLongLong();
-            const Figure one = Figure::fromVariant(q.value(1));
-            const Figure group = Figure::fromVariant(q.value(2));
+        struct Group {
+            qint64 caseId = 0;
+            bool named = false; // the receipts name an installment by a whole number
+            qint64 installmentId = 0;
+            Figure one, sum;
+            qint64 count = 0;
+        };
+        std::vector<Group> read;
+        QList<qint64> elsewhere; // installments not among the case's own
+        {
+            db::Cursor q(db::CompanyDatabase,
+                QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, SUM(ReceiptAmt), COUNT(ReceiptAmt) "
+                               "FROM Receipt WHERE TransactionType = 'Installment Receipt' "
+                               "AND CaseID IN (SELECT value FROM json_each(?)) "
+                               "GROUP BY CaseID, InstallmentID, ReceiptAmt ORDER BY CaseID, InstallmentID, ReceiptAmt"),
+                {json});
+            while (q.next()) {
+                Group g{q.toLongLong(0), q.stored(1) == db::Cursor::Stored::Integer, q.toLongLong(1), figureAt(q, 2),
+                    figureAt(q, 3), q.toLongLong(4)};
+                const auto c = standing.constFind(g.caseId);
+                if (g.named && (c == standing.constEnd() || !c->installmentOf(g.installmentId)))
+                    elsewhere << g.installmentId;
+                read.push_back(g);
+            }
+        }
+        // An installment of another case, read by its key.
+        QHash<qint64, Installment> others;
+        if (!elsewhere.isEmpty()) {
+            db::Cursor q(db::CompanyDatabase,
+                QStringLiteral("SELECT InstallmentID, InstallmentAmt, HireChargesAmt FROM Installments "
+                               "WHERE InstallmentID IN (SELECT value FROM json_each(?))"),
+                {figures::KeysJson(elsewhere)});
+            while (q.next())
+                others.insert(q.toLongLong(0), {q.toLongLong(0), figureAt(q, 1), figureAt(q, 2)});
+        }
+        for (const Group& g : read) {
+            const Installment* i = nullptr;
+            if (g.named) {
+                const auto c = standing.constFind(g.caseId);
+                i = c != standing.constEnd() ? c->installmentOf(g.installmentId) : nullptr;
+                if (!i) {
+                    const auto o = others.constFind(g.installmentId);
+                    i = o != others.constEnd() ? &*o : nullptr;
+                }
+            }
             // The installment's hire-charge share; an installment that is
             // gone, or of amount 0, gives a hire-charge part of 0.
             Figure partOne = 0.0, partGroup = 0.0;
-            const Figure amount = Figure::fromVariant(q.value(5));
-            if (q.value(4).toBool() && !(amount.isAmount() && amounts::IsZero(amount.value()))) {
-                const Figure hire = Figure::fromVariant(q.value(6));
-                if (amount.isNull() || hire.isNull()) {
+            if (i && !(i->amount.isAmount() && amounts::IsZero(i->amount.value()))) {
+                if (i->amount.isNull() || i->hireCharges.isNull()) {
                     partOne = partGroup = Figure::null();
                 } else {
-                    const double share = 100 * hire.value() / amount.value();
-                    partOne = one * Figure(share);
+                    const double share = 100 * i->hireCharges.value() / i->amount.value();
+                    partOne = g.one * Figure(share);
                     partOne = partOne.isNull() ? partOne : Figure(partOne.value() / 100);
-                    partGroup = group * Figure(share);
+                    partGroup = g.sum * Figure(share);
                     partGroup = partGroup.isNull() ? partGroup : Figure(partGroup.value() / 100);
                 }
             }
-            groups[k].add(q.value(3).toLongLong(), plainText(wholeUnits(partOne)));
-            Figure& total = received[k];
+            groups[g.caseId].add(g.count, plainText(wholeUnits(partOne)));
+            Figure& total = received[g.caseId];
             total += partGroup;
         }
     }
-
-    // In one pass over the cases' installments: the pending ones (without
-    // any Receipt row) and, for the defaulters, those due before the as-on
-    // date (GetOverdueBefore: their amounts less what was received on them
-    // before it).
-    QHash<qint64, qint64> pending;
-    QHash<qint64, Figure> dueBefore, paidBefore;
-    auto nullRuleSum = [](const QSqlQuery& s, int first) -> Figure {
-        const qint64 n = s.value(first).toLongLong();
-        if (n == 0)
-            return 0.0;
-        return s.value(first + 1).toLongLong() < n ? Figure::null() : Figure(s.value(first + 2).toDouble());
-    };
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT i.VoucherID, "
-                       "COUNT(CASE WHEN i.InstallmentID NOT IN (SELECT InstallmentID FROM Receipt "
-                       "WHERE InstallmentID IS NOT NULL) THEN 1 END), "
-                       "COUNT(CASE WHEN i.InstallmentDate < ? THEN 1 END), "
-                       "COUNT(CASE WHEN i.InstallmentDate < ? THEN i.InstallmentAmt END), "
-                       "TOTAL(CASE WHEN i.InstallmentDate < ? THEN i.InstallmentAmt END) FROM Installments i "
-                       "WHERE i.VoucherID IN (SELECT value FROM json_each(?)) GROUP BY i.VoucherID"),
-        {asOnText, asOnText, asOnText, json});
-    while (q.next()) {
-        const qint64 k = q.value(0).toLongLong();
-        pending.insert(k, q.value(1).toLongLong());
-        dueBefore.insert(k, nullRuleSum(q, 2));
-    }
-    q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT i.VoucherID, COUNT(*), COUNT(r.ReceiptAmt), TOTAL(r.ReceiptAmt) FROM Installments i "
-                       "JOIN Receipt r ON r.CaseID = i.VoucherID AND r.InstallmentID = i.InstallmentID AND r.Date < ? "
-                       "WHERE i.VoucherID IN (SELECT value FROM json_each(?)) AND i.InstallmentDate < ? "
-                       "GROUP BY i.VoucherID"),
-        {asOnText, json, asOnText});
-    while (q.next())
-        paidBefore.insert(q.value(0).toLongLong(), nullRuleSum(q, 1));
-    q = QSqlQuery();
 
     const figures::CaseFigures rebates = figures::FormReceivableSet(cases);
     const QHash<qint64, Figure> charges = dues::OverdueChargesOf(cases, asOn, dues::LoadOverdueSettings());
@@ -387,6 +487,8 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     rows.reserve(cases.size());
     for (qint64 k : cases) {
         const Info c = info.value(k);
+        const auto found = standing.constFind(k);
+        const CaseStanding& st = found != standing.constEnd() ? *found : kNoStanding;
         registers::Row row;
         row.voucherId = k;
         row.caseId = k;
@@ -409,10 +511,10 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
                   << pattern << amountText(rebates.value(k, 0.0)) << groups.value(k).text()
                   << amountText(byAmounts ? got : wholeUnits(got))
                   << (restText.isEmpty() ? QString()
-                                         : QString::number(pending.value(k)) + QStringLiteral("x") + restText)
+                                         : QString::number(st.pending) + QStringLiteral("x") + restText)
                   << amountText(byAmounts ? base - got : wholeUnits(base - got))
                   << amountText(Figure::fromVariant(c.disbursment))
-                  << amountText(dueBefore.value(k, 0.0) - paidBefore.value(k, 0.0))
+                  << amountText(st.dueBefore.figure() - st.paidBefore.figure())
                   << amountText(charges.value(k, 0.0));
         row.amounts = {cellAmount(row.cells.at(3)), cellAmount(row.cells.at(7)), cellAmount(row.cells.at(9)),
             cellAmount(row.cells.at(10))};
