@@ -71,6 +71,43 @@ CasePeriods periodsOf(const QList<qint64>& cases)
 // refunds and closures) or many (its installments and receipts).
 enum class Rows { Few, Many };
 
+// Every case of the set with the figure 0.
+CaseFigures zeroFor(const CasePeriods& cases)
+{
+    CaseFigures out;
+    out.reserve(cases.size());
+    for (auto it = cases.cbegin(); it != cases.cend(); ++it)
+        out.insert(it.key(), 0.0);
+    return out;
+}
+
+// The sum of one case's many rows, as a subquery over "<table> <alias>
+// WHERE <condition>" of the join ("<table> <alias> ON <condition>") and the
+// extra condition, with the Null rule.
+QString manyRowsSum(const QString& expression, const QString& join, const QString& extra = {})
+{
+    const qsizetype on = join.indexOf(QLatin1String(" ON "));
+    return QStringLiteral("(SELECT CASE WHEN COUNT(*) = 0 THEN 0.0 WHEN COUNT(%1) < COUNT(*) THEN NULL "
+                          "ELSE TOTAL(%1) END FROM %2 WHERE %3%4)")
+        .arg(expression, join.left(on), join.mid(on + 4),
+            extra.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(extra));
+}
+
+Figure manyRowsFigure(const QVariant& v)
+{
+    return v.isNull() ? Figure::null() : Figure(v.toDouble());
+}
+
+// The figure of the columns COUNT(*), COUNT(expression), TOTAL(expression)
+// from the first.
+Figure fewRowsFigure(const QSqlQuery& q, int first)
+{
+    const qint64 n = q.value(first).toLongLong();
+    if (n == 0)
+        return 0.0;
+    return q.value(first + 1).toLongLong() < n ? Figure::null() : Figure(q.value(first + 2).toDouble());
+}
+
 // The expression summed over the rows that "FROM c CROSS JOIN <join>"
 // selects, per case, with the Null rule of sumRows: 0 when no row matches,
 // Null when the expression is Null in any row. Every case of the set gets
@@ -81,24 +118,15 @@ enum class Rows { Few, Many };
 CaseFigures sumBy(const CasePeriods& cases, const QString& casesJson, const QString& expression, const QString& join,
     Rows rows = Rows::Few)
 {
-    CaseFigures out;
-    out.reserve(cases.size());
-    for (auto it = cases.cbegin(); it != cases.cend(); ++it)
-        out.insert(it.key(), 0.0);
+    CaseFigures out = zeroFor(cases);
     if (cases.isEmpty())
         return out;
     if (rows == Rows::Many) {
-        const qsizetype on = join.indexOf(QLatin1String(" ON "));
         QSqlQuery q = db::exec(db::CompanyDatabase,
-            kMaterializedCases
-                + QStringLiteral("SELECT c.k, (SELECT CASE WHEN COUNT(*) = 0 THEN 0.0 WHEN COUNT(%1) < COUNT(*) "
-                                 "THEN NULL ELSE TOTAL(%1) END FROM %2 WHERE %3) FROM c")
-                      .arg(expression, join.left(on), join.mid(on + 4)),
+            kMaterializedCases + QStringLiteral("SELECT c.k, %1 FROM c").arg(manyRowsSum(expression, join)),
             {casesJson});
-        while (q.next()) {
-            const QVariant v = q.value(1);
-            out.insert(q.value(0).toLongLong(), v.isNull() ? Figure::null() : Figure(v.toDouble()));
-        }
+        while (q.next())
+            out.insert(q.value(0).toLongLong(), manyRowsFigure(q.value(1)));
         return out;
     }
     QSqlQuery q = db::exec(db::CompanyDatabase,
@@ -106,12 +134,50 @@ CaseFigures sumBy(const CasePeriods& cases, const QString& casesJson, const QStr
             + QStringLiteral("SELECT c.k, COUNT(*), COUNT(%1), TOTAL(%1) FROM c CROSS JOIN %2 GROUP BY c.k")
                   .arg(expression, join),
         {casesJson});
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), fewRowsFigure(q, 1));
+    return out;
+}
+
+// Two figures of each case in one read of its rows: the rows that "FROM c
+// CROSS JOIN <join>" selects, summed as sumBy sums them, once over the rows
+// where condition A holds (expression A) and once where B holds (expression
+// B). Few rows are grouped by case with the conditions inside the sums; many
+// rows are summed by two subqueries per case over the same index range.
+struct TwoFigures {
+    CaseFigures a, b;
+};
+TwoFigures sumByTwo(const CasePeriods& cases, const QString& casesJson, const QString& expressionA,
+    const QString& conditionA, const QString& expressionB, const QString& conditionB, const QString& join,
+    Rows rows = Rows::Few)
+{
+    TwoFigures out{zeroFor(cases), zeroFor(cases)};
+    if (cases.isEmpty())
+        return out;
+    if (rows == Rows::Many) {
+        QSqlQuery q = db::exec(db::CompanyDatabase,
+            kMaterializedCases
+                + QStringLiteral("SELECT c.k, %1, %2 FROM c")
+                      .arg(manyRowsSum(expressionA, join, conditionA), manyRowsSum(expressionB, join, conditionB)),
+            {casesJson});
+        while (q.next()) {
+            const qint64 k = q.value(0).toLongLong();
+            out.a.insert(k, manyRowsFigure(q.value(1)));
+            out.b.insert(k, manyRowsFigure(q.value(2)));
+        }
+        return out;
+    }
+    const QString sums = QStringLiteral("COUNT(CASE WHEN %1 THEN 1 END), COUNT(CASE WHEN %1 THEN %2 END), "
+                                        "TOTAL(CASE WHEN %1 THEN %2 END)");
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        kCases
+            + QStringLiteral("SELECT c.k, %1, %2 FROM c CROSS JOIN %3 GROUP BY c.k")
+                  .arg(sums.arg(conditionA, expressionA), sums.arg(conditionB, expressionB), join),
+        {casesJson});
     while (q.next()) {
-        const qint64 n = q.value(1).toLongLong();
-        Figure f = 0.0;
-        if (n > 0)
-            f = q.value(2).toLongLong() < n ? Figure::null() : Figure(q.value(3).toDouble());
-        out.insert(q.value(0).toLongLong(), f);
+        const qint64 k = q.value(0).toLongLong();
+        out.a.insert(k, fewRowsFigure(q, 1));
+        out.b.insert(k, fewRowsFigure(q, 4));
     }
     return out;
 }
@@ -137,30 +203,39 @@ CaseFigures plus(const CaseFigures& a, const CaseFigures& b)
     return combine(a, b, [](const Figure& x, const Figure& y) { return x + y; });
 }
 
-CaseFigures caseBalance(const CasePeriods& cases, const QString& comparison, bool withDifference)
+CaseFigures caseBalance(const CasePeriods& cases)
 {
     const QString j = json(cases);
-    const QString dated = comparison.isEmpty() ? QString() : QStringLiteral(" AND v.Date %1 c.f").arg(comparison);
-    const QString receiptsDated
-        = comparison.isEmpty() ? QString() : QStringLiteral(" AND r.Date %1 c.f").arg(comparison);
-    return minus(sumBy(cases, j, caseValue(withDifference), kCaseRow + dated),
-        sumBy(cases, j, QStringLiteral("r.TotalAmount"), kReceipts + receiptsDated, Rows::Many));
+    return minus(sumBy(cases, j, caseValue(false), kCaseRow),
+        sumBy(cases, j, QStringLiteral("r.TotalAmount"), kReceipts, Rows::Many));
 }
 
-CaseFigures contingencyBalance(const CaseDates& dates, const QString& comparison)
+// The case balance before each case's from-date (with the old-case
+// difference) and as on its to-date.
+CaseFigurePair caseBalances(const CasePeriods& cases)
 {
-    const CasePeriods cases = periodsOf(dates);
+    const QString j = json(cases);
+    const TwoFigures values = sumByTwo(cases, j, caseValue(true), QStringLiteral("v.Date < c.f"), caseValue(false),
+        QStringLiteral("v.Date <= c.t"), kCaseRow);
+    const TwoFigures receipts = sumByTwo(cases, j, QStringLiteral("r.TotalAmount"), QStringLiteral("r.Date < c.f"),
+        QStringLiteral("r.TotalAmount"), QStringLiteral("r.Date <= c.t"), kReceipts, Rows::Many);
+    return {minus(values.a, receipts.a), minus(values.b, receipts.b)};
+}
+
+// The contingency balance before each case's from-date and as on its
+// to-date: the deposit read once, the refunds and closures once for both.
+CaseFigurePair contingencyBalances(const CasePeriods& cases)
+{
     const QString j = json(cases);
     const CaseFigures deposit = sumBy(cases, j, QStringLiteral("v.ContingencyDeposit"), kCaseRow);
-    const CaseFigures refunded = sumBy(cases, j, QStringLiteral("x.TotalAmount"),
+    const QString before = QStringLiteral("x.Date < c.f"), asOn = QStringLiteral("x.Date <= c.t");
+    const QString refund = QStringLiteral("x.TotalAmount"), issued = QStringLiteral("x.FormIssuableAmount");
+    const TwoFigures refunded = sumByTwo(cases, j, refund, before, refund, asOn,
         QStringLiteral("Voucher x ON x.CaseID = c.k AND x.TransactionType IN ('Refund') "
-                       "AND x.ProcessName = 'Contingency' AND x.Date %1 c.f")
-            .arg(comparison));
-    const CaseFigures atClosure = sumBy(cases, j, QStringLiteral("x.FormIssuableAmount"),
-        QStringLiteral("Voucher x ON x.CaseID = c.k AND x.TransactionType IN ('Close Case') "
-                       "AND x.ItemName = 'Y' AND x.Date %1 c.f")
-            .arg(comparison));
-    return minus(deposit, plus(refunded, atClosure));
+                       "AND x.ProcessName = 'Contingency'"));
+    const TwoFigures atClosure = sumByTwo(cases, j, issued, before, issued, asOn,
+        QStringLiteral("Voucher x ON x.CaseID = c.k AND x.TransactionType IN ('Close Case') AND x.ItemName = 'Y'"));
+    return {minus(deposit, plus(refunded.a, atClosure.a)), minus(deposit, plus(refunded.b, atClosure.b))};
 }
 
 CaseFigures formReceivable(const CasePeriods& cases, bool inPeriod)
@@ -176,65 +251,92 @@ CaseFigures formReceivable(const CasePeriods& cases, bool inPeriod)
                 + period));
 }
 
-CaseFigures hirerBalance(const CaseDates& dates, Range range)
+// The balance of each case's hirer (the AccountID of the case row) before
+// the case's from-date and as on its to-date, those asked for.
+CaseFigurePair hirerBalances(const CasePeriods& cases, bool before, bool asOn)
 {
-    CaseFigures out;
-    if (dates.isEmpty())
+    CaseFigurePair out;
+    if (cases.isEmpty())
         return out;
-    // Many cases share a hirer and most share the date: each balance is
-    // worked out once per hirer and date, then given to every case of it.
+    // Many cases share a hirer and most share the dates: each balance is
+    // worked out once per hirer and dates, then given to every case of it.
     struct Hirer {
         qint64 account = 0;
-        QDate date;
+        QDate from, to;
     };
+    using Key = QPair<qint64, QPair<QDate, QDate>>;
     QHash<qint64, Hirer> hirers;
-    hirers.reserve(dates.size());
-    QHash<QPair<qint64, QDate>, int> pairs;
-    QJsonArray asked;
+    hirers.reserve(cases.size());
+    QHash<Key, int> asked;
+    QJsonArray askedJson;
     {
         QSqlQuery q = db::exec(db::CompanyDatabase,
             kCases + QStringLiteral("SELECT c.k, v.AccountID FROM c CROSS JOIN Voucher v ON v.VoucherID = c.k"),
-            {json(periodsOf(dates))});
+            {json(cases)});
         while (q.next()) {
             const qint64 k = q.value(0).toLongLong();
             const QVariant account = q.value(1);
             // Only a whole number can name an Account row.
             if (account.typeId() != QMetaType::LongLong) {
-                out.insert(k, Figure::empty());
+                if (before)
+                    out.before.insert(k, Figure::empty());
+                if (asOn)
+                    out.asOn.insert(k, Figure::empty());
                 continue;
             }
-            const Hirer h{account.toLongLong(), dates.value(k)};
+            const CasePeriod p = cases.value(k);
+            const Hirer h{account.toLongLong(), p.from, p.to};
             hirers.insert(k, h);
-            const QPair<qint64, QDate> key(h.account, h.date);
-            if (!pairs.contains(key)) {
-                pairs.insert(key, int(pairs.size()));
-                asked.append(QJsonArray{double(h.account), sqlDate(h.date), double(pairs.size() - 1)});
+            const Key key(h.account, {h.from, h.to});
+            if (!asked.contains(key)) {
+                asked.insert(key, int(asked.size()));
+                askedJson.append(
+                    QJsonArray{double(h.account), sqlDate(h.from), sqlDate(h.to), double(asked.size() - 1)});
             }
         }
     }
-    QList<Figure> found(pairs.size(), Figure::empty());
-    if (!asked.isEmpty()) {
-        // Here c.k is the hirer's AccountID, c.f the date and c.t the
-        // pair's position.
+    QList<Figure> foundBefore(asked.size(), Figure::empty()), foundAsOn(asked.size(), Figure::empty());
+    if (!askedJson.isEmpty()) {
+        // Here c.k is the hirer's AccountID, c.f and c.t the dates and c.n
+        // the position of the three.
+        QStringList columns;
+        if (before)
+            columns << balanceColumnsAt(Range::Before, QStringLiteral("c.f"));
+        if (asOn)
+            columns << balanceColumnsAt(Range::UpTo, QStringLiteral("c.t"));
         QSqlQuery q = db::exec(db::CompanyDatabase,
-            kCases
-                + QStringLiteral("SELECT c.t, %1 FROM c CROSS JOIN Account a ON a.AccountID = c.k")
-                      .arg(balanceColumnsAt(range, QStringLiteral("c.f"))),
-            {QString::fromUtf8(QJsonDocument(asked).toJson(QJsonDocument::Compact))});
-        while (q.next()) {
-            Figure f = Figure::empty();
+            QStringLiteral("WITH c(k, f, t, n) AS (SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+                           "json_extract(value, '$[2]'), json_extract(value, '$[3]') FROM json_each(?)) "
+                           "SELECT c.n, %1 FROM c CROSS JOIN Account a ON a.AccountID = c.k")
+                .arg(columns.join(QStringLiteral(", "))),
+            {QString::fromUtf8(QJsonDocument(askedJson).toJson(QJsonDocument::Compact))});
+        const auto balanceAt = [&q](int first) {
             try {
-                f = balanceRule(q.value(1), q.value(2), q.value(3), q.value(4));
+                return balanceRule(q.value(first), q.value(first + 1), q.value(first + 2), q.value(first + 3));
             } catch (const std::exception&) {
-                f = Figure::empty();
+                return Figure::empty();
             }
+        };
+        while (q.next()) {
             const int at = q.value(0).toInt();
-            if (at >= 0 && at < found.size())
-                found[at] = f;
+            if (at < 0 || at >= asked.size())
+                continue;
+            int column = 1;
+            if (before) {
+                foundBefore[at] = balanceAt(column);
+                column += 4;
+            }
+            if (asOn)
+                foundAsOn[at] = balanceAt(column);
         }
     }
-    for (auto it = hirers.cbegin(); it != hirers.cend(); ++it)
-        out.insert(it.key(), found.at(pairs.value({it->account, it->date})));
+    for (auto it = hirers.cbegin(); it != hirers.cend(); ++it) {
+        const int at = asked.value(Key(it->account, {it->from, it->to}));
+        if (before)
+            out.before.insert(it.key(), foundBefore.at(at));
+        if (asOn)
+            out.asOn.insert(it.key(), foundAsOn.at(at));
+    }
     return out;
 }
 
@@ -278,17 +380,22 @@ CasePeriods OverPeriod(const QList<qint64>& cases, const QDate& from, const QDat
 
 CaseFigures CaseBalanceSet(const QList<qint64>& cases)
 {
-    return caseBalance(periodsOf(cases), {}, false);
+    return caseBalance(periodsOf(cases));
 }
 
 CaseFigures CaseBalanceBeforeSet(const CaseDates& cases)
 {
-    return caseBalance(periodsOf(cases), QStringLiteral("<"), true);
+    return caseBalances(periodsOf(cases)).before;
 }
 
 CaseFigures CaseBalanceAsOnSet(const CaseDates& cases)
 {
-    return caseBalance(periodsOf(cases), QStringLiteral("<="), false);
+    return caseBalances(periodsOf(cases)).asOn;
+}
+
+CaseFigurePair CaseBalanceBeforeAndAsOnSet(const CasePeriods& cases)
+{
+    return caseBalances(cases);
 }
 
 CaseFigures CaseOverdueBeforeSet(const CaseDates& dates)
@@ -306,12 +413,17 @@ CaseFigures CaseOverdueBeforeSet(const CaseDates& dates)
 
 CaseFigures ContingencyBalanceBeforeSet(const CaseDates& cases)
 {
-    return contingencyBalance(cases, QStringLiteral("<"));
+    return contingencyBalances(periodsOf(cases)).before;
 }
 
 CaseFigures ContingencyBalanceAsOnSet(const CaseDates& cases)
 {
-    return contingencyBalance(cases, QStringLiteral("<="));
+    return contingencyBalances(periodsOf(cases)).asOn;
+}
+
+CaseFigurePair ContingencyBalanceBeforeAndAsOnSet(const CasePeriods& cases)
+{
+    return contingencyBalances(cases);
 }
 
 CaseFigures InstallmentsDueBetweenSet(const CasePeriods& cases)
@@ -386,12 +498,17 @@ QHash<qint64, QDate> CaseCloseDates(const QList<qint64>& cases)
 
 CaseFigures HirerBalanceBeforeSet(const CaseDates& cases)
 {
-    return hirerBalance(cases, Range::Before);
+    return hirerBalances(periodsOf(cases), true, false).before;
 }
 
 CaseFigures HirerBalanceAsOnSet(const CaseDates& cases)
 {
-    return hirerBalance(cases, Range::UpTo);
+    return hirerBalances(periodsOf(cases), false, true).asOn;
+}
+
+CaseFigurePair HirerBalanceBeforeAndAsOnSet(const CasePeriods& cases)
+{
+    return hirerBalances(cases, true, true);
 }
 
 } // namespace figures

@@ -36,15 +36,25 @@ QString KeysJson(const QList<qint64>& keys);
 CaseDates OnDate(const QList<qint64>& cases, const QDate& date);
 CasePeriods OverPeriod(const QList<qint64>& cases, const QDate& from, const QDate& to);
 
-// GetCaseBalance, GetCaseBalanceBefore, GetCaseBalanceAsOn.
+// A figure before each case's from-date and the same figure as on its
+// to-date, worked out in one read of the case's rows.
+struct CaseFigurePair {
+    CaseFigures before;
+    CaseFigures asOn;
+};
+
+// GetCaseBalance, GetCaseBalanceBefore, GetCaseBalanceAsOn; both dated ones
+// at once.
 CaseFigures CaseBalanceSet(const QList<qint64>& cases);
 CaseFigures CaseBalanceBeforeSet(const CaseDates& cases);
 CaseFigures CaseBalanceAsOnSet(const CaseDates& cases);
+CaseFigurePair CaseBalanceBeforeAndAsOnSet(const CasePeriods& cases);
 // GetCaseOverdueBefore.
 CaseFigures CaseOverdueBeforeSet(const CaseDates& cases);
-// GetContingencyBalanceBefore, GetContingencyBalanceAsOn.
+// GetContingencyBalanceBefore, GetContingencyBalanceAsOn; both at once.
 CaseFigures ContingencyBalanceBeforeSet(const CaseDates& cases);
 CaseFigures ContingencyBalanceAsOnSet(const CaseDates& cases);
+CaseFigurePair ContingencyBalanceBeforeAndAsOnSet(const CasePeriods& cases);
 
 // GetInstallmentsDueBetween (dues) and GetInstallmentReceiptsBetween.
 CaseFigures InstallmentsDueBetweenSet(const CasePeriods& cases);
@@ -69,5 +79,7 @@ QHash<qint64, QDate> CaseCloseDates(const QList<qint64>& cases);
 // gives an empty figure.
 CaseFigures HirerBalanceBeforeSet(const CaseDates& cases);
 CaseFigures HirerBalanceAsOnSet(const CaseDates& cases);
+// Both: before each case's from-date and as on its to-date.
+CaseFigurePair HirerBalanceBeforeAndAsOnSet(const CasePeriods& cases);
 
 } // namespace figures

@@ -152,6 +152,53 @@ private slots:
             }
     }
 
+    // Both figures of a period read at once: before each case's from-date and
+    // as on its to-date, each case on its own period (reversed ones too).
+    void figuresAroundAPeriodEqualTheSingleOnes()
+    {
+        using Single = Figure (*)(qint64, const QDate&);
+        using Pair = figures::CaseFigurePair (*)(const figures::CasePeriods&);
+        const QList<std::tuple<const char*, Single, Single, Pair>> figures{
+            {"CaseBalance", GetCaseBalanceBefore, GetCaseBalanceAsOn, figures::CaseBalanceBeforeAndAsOnSet},
+            {"ContingencyBalance", GetContingencyBalanceBefore, GetContingencyBalanceAsOn,
+                figures::ContingencyBalanceBeforeAndAsOnSet},
+        };
+        // Periods that start and end on the days of stored rows, too.
+        const QList<QPair<QDate, QDate>> periods = kPeriods
+            + QList<QPair<QDate, QDate>>{{QDate(2024, 5, 16), QDate(2024, 6, 15)},
+                {QDate(2024, 4, 30), QDate(2024, 5, 15)}, {QDate(2024, 3, 31), QDate(2024, 4, 10)}};
+        for (int shift = 0; shift < periods.size(); ++shift) {
+            figures::CasePeriods own;
+            for (int i = 0; i < m_cases.size(); ++i) {
+                const auto& p = periods.at((shift + i) % periods.size());
+                own.insert(m_cases.at(i), {p.first, p.second});
+            }
+            for (const auto& [name, before, asOn, pair] : figures) {
+                const figures::CaseFigurePair got = pair(own);
+                QCOMPARE(got.before.size(), m_cases.size());
+                QCOMPARE(got.asOn.size(), m_cases.size());
+                for (qint64 k : m_cases) {
+                    const figures::CasePeriod p = own.value(k);
+                    QVERIFY2(got.before.value(k) == before(k, p.from) && got.asOn.value(k) == asOn(k, p.to),
+                        qPrintable(QStringLiteral("%1 case %2 from %3 to %4: %5, %6")
+                                       .arg(QLatin1String(name))
+                                       .arg(k)
+                                       .arg(p.from.toString(Qt::ISODate), p.to.toString(Qt::ISODate),
+                                           got.before.value(k).toString(), got.asOn.value(k).toString())));
+                }
+            }
+            const figures::CaseFigurePair hirer = figures::HirerBalanceBeforeAndAsOnSet(own);
+            const QHash<qint64, qint64> account{{1, 501}, {2, 502}, {3, 501}, {5, 502}};
+            for (auto it = account.cbegin(); it != account.cend(); ++it) {
+                const figures::CasePeriod p = own.value(it.key());
+                QCOMPARE(hirer.before.value(it.key()), GetAccountBalanceBefore(it.value(), p.from));
+                QCOMPARE(hirer.asOn.value(it.key()), GetAccountBalanceAsOn(it.value(), p.to));
+            }
+            QVERIFY(hirer.before.value(4).isEmpty());
+            QVERIFY(hirer.asOn.value(4).isEmpty());
+        }
+    }
+
     void undatedFiguresEqualTheSingleOnes()
     {
         const figures::CaseFigures balance = figures::CaseBalanceSet(m_cases);

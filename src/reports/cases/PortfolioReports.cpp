@@ -620,13 +620,21 @@ QList<registers::Row> OverallBalanceRows(const QDate& from, const QDate& to)
     const QList<CaseRow> cases = summaryCases(QStringLiteral("VchNo, AccountName, rowid"));
     const QList<qint64> ids = idsOf(cases);
     const figures::CaseDates ends = endDates(ids, to);
-    const figures::CaseDates opening = figures::OnDate(ids, from);
-    const figures::CaseFigures caseOpen = figures::CaseBalanceBeforeSet(opening);
-    const figures::CaseFigures caseClose = figures::CaseBalanceAsOnSet(ends);
-    const figures::CaseFigures ledgerOpen = figures::HirerBalanceBeforeSet(opening);
-    const figures::CaseFigures ledgerClose = figures::HirerBalanceAsOnSet(ends);
-    const figures::CaseFigures contiOpen = figures::ContingencyBalanceBeforeSet(opening);
-    const figures::CaseFigures contiClose = figures::ContingencyBalanceAsOnSet(ends);
+    // Each case from the from-date to E: the balances before the one and
+    // as on the other from one read of the case's rows.
+    figures::CasePeriods span;
+    span.reserve(ends.size());
+    for (auto it = ends.cbegin(); it != ends.cend(); ++it)
+        span.insert(it.key(), {from, *it});
+    const figures::CaseFigurePair caseBalance = figures::CaseBalanceBeforeAndAsOnSet(span);
+    const figures::CaseFigures& caseOpen = caseBalance.before;
+    const figures::CaseFigures& caseClose = caseBalance.asOn;
+    const figures::CaseFigurePair ledger = figures::HirerBalanceBeforeAndAsOnSet(span);
+    const figures::CaseFigures& ledgerOpen = ledger.before;
+    const figures::CaseFigures& ledgerClose = ledger.asOn;
+    const figures::CaseFigurePair contingency = figures::ContingencyBalanceBeforeAndAsOnSet(span);
+    const figures::CaseFigures& contiOpen = contingency.before;
+    const figures::CaseFigures& contiClose = contingency.asOn;
 
     QList<registers::Row> rows;
     rows.reserve(cases.size());
