@@ -108,6 +108,8 @@ private slots:
     void statusRows_data();
     void statusRows();
     void statusTotals();
+    void statusOnDates_data();
+    void statusOnDates();
     void statusSearch_data();
     void statusSearch();
     void statusByInstallmentAmounts();
@@ -180,6 +182,47 @@ void tst_PortfolioReports::statusTotals()
     QCOMPARE(rowOf(withNull, 3)->cells.at(9), QString());
     QCOMPARE(totals(portfolio::StatusReport(), withNull).at(0), QString());
     QCOMPARE(totals(portfolio::StatusReport(), withNull).at(3), QStringLiteral("59,010.25"));
+}
+
+void tst_PortfolioReports::statusOnDates_data()
+{
+    QTest::addColumn<QDate>("asOn");
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QStringList>("cells");
+    // Rec. HP Inst., Rec. HP Amt, C/O HP Inst., C/o HP Amt., Defaulters, O/D
+    // Int. of the status book, where case 2 also has a receipt naming case
+    // 1's last installment and case 4 an installment without an amount.
+    const QStringList one{"2x300, 2x150", "900.00", "0x850", "9,300.00", "50,000.00"};
+    QTest::newRow("closed case, its last installment named by another case: before every entry")
+        << QDate(2024, 1, 1) << qint64(1) << one + QStringList{"0.00", "0.00"};
+    QTest::newRow("closed case: on a receipt's day, that receipt not yet counted")
+        << QDate(2024, 4, 20) << qint64(1) << one + QStringList{"500.00", "0.00"};
+    QTest::newRow("closed case: the day after") << QDate(2024, 4, 21) << qint64(1) << one + QStringList{"0.00", "0.00"};
+    QTest::newRow("closed case: after every entry")
+        << QDate(2025, 1, 1) << qint64(1) << one + QStringList{"1,000.00", "0.00"};
+    QTest::newRow("a receipt naming another case's installment takes that installment's share")
+        << QDate(2024, 4, 21) << qint64(2)
+        << QStringList{"1x30, 2x0, 1x80", "110.00", "1x850", "890.00", "9,000.25", "1,500.00", "0.00"};
+    QTest::newRow("no receipts, no installments") << QDate(2025, 1, 1) << qint64(3)
+        << QStringList{"", "0.00", "0x2.5", "2.00", "0.00", "0.00", "0.00"};
+    QTest::newRow("no receipts: before its installment without an amount") << QDate(2024, 1, 1) << qint64(4)
+        << QStringList{"", "0.00", "1x3.5", "4.00", "10.00", "0.00", "0.00"};
+    QTest::newRow("no receipts: after it, defaulters and charges empty") << QDate(2024, 4, 20) << qint64(4)
+        << QStringList{"", "0.00", "1x3.5", "4.00", "10.00", "", ""};
+}
+
+void tst_PortfolioReports::statusOnDates()
+{
+    QFETCH(QDate, asOn);
+    QFETCH(qint64, id);
+    QFETCH(QStringList, cells);
+    statusBook();
+    fixture::receiptRow(2004, 2, 104, "2024-03-28", 100.0);
+    installment(401, 4, 1, "2024-03-02", QVariant(), 1.0);
+    const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString(), asOn);
+    const registers::Row* row = rowOf(rows, id);
+    QVERIFY(row);
+    QCOMPARE(row->cells.mid(6), cells);
 }
 
 void tst_PortfolioReports::statusSearch_data()
