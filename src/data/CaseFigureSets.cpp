@@ -238,17 +238,17 @@ CaseFigurePair contingencyBalances(const CasePeriods& cases)
     return {minus(deposit, plus(refunded.a, atClosure.a)), minus(deposit, plus(refunded.b, atClosure.b))};
 }
 
+// The rebate refunds and the amounts receivable at closure, read in one
+// pass over the cases' refund and closure vouchers.
 CaseFigures formReceivable(const CasePeriods& cases, bool inPeriod)
 {
-    const QString j = json(cases);
     const QString period = inPeriod ? QStringLiteral(" AND x.Date BETWEEN c.f AND c.t") : QString();
-    return plus(sumBy(cases, j, QStringLiteral("x.TotalAmount"),
-                    QStringLiteral("Voucher x ON x.CaseID = c.k AND x.TransactionType IN ('Refund') "
-                                   "AND x.ProcessName IN ('Rebate')")
-                        + period),
-        sumBy(cases, j, QStringLiteral("x.FormReceivableAmount"),
-            QStringLiteral("Voucher x ON x.CaseID = c.k AND x.TransactionType IN ('Close Case') AND x.UnitName = 'Y'")
-                + period));
+    const TwoFigures parts = sumByTwo(cases, json(cases), QStringLiteral("x.TotalAmount"),
+        QStringLiteral("x.TransactionType IN ('Refund') AND x.ProcessName IN ('Rebate')") + period,
+        QStringLiteral("x.FormReceivableAmount"),
+        QStringLiteral("x.TransactionType IN ('Close Case') AND x.UnitName = 'Y'") + period,
+        QStringLiteral("Voucher x ON x.CaseID = c.k AND x.TransactionType IN ('Refund', 'Close Case')"));
+    return plus(parts.a, parts.b);
 }
 
 // The balance of each case's hirer (the AccountID of the case row) before
