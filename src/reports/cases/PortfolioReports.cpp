@@ -134,6 +134,15 @@ struct CaseStanding {
 };
 const CaseStanding kNoStanding;
 
+// The installment receipts of a case on one installment and of one amount.
+struct ReceiptGroup {
+    qint64 caseId = 0;
+    bool named = false; // the receipts name an installment by a whole number
+    qint64 installmentId = 0;
+    Figure one, sum; // the amount, and the sum of the group
+    qint64 count = 0; // receipts with an amount
+};
+
 // The case rows of a summary, in the report's order.
 struct CaseRow {
     qint64 id = 0;
@@ -381,21 +390,71 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         std::sort(c.installments.begin(), c.installments.end(),
             [](const Installment& a, const Installment& b) { return a.id < b.id; });
     }
+    // The cases' receipts in one ordered pass: what was received before the
+    // as-on date on the installments due before it and, for the received
+    // groups, the installment receipts by installment and amount.
+    std::vector<ReceiptGroup> read;
+    bool plain = true; // every installment named by a whole number or none, every amount a number
     {
-        // Received before the as-on date on the installments due before it.
         db::Cursor r(db::CompanyDatabase,
-            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt FROM Receipt "
-                           "WHERE CaseID IN (SELECT value FROM json_each(?)) AND Date < ?"),
-            {json, asOnText});
+            QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, Date < ?, "
+                           "TransactionType = 'Installment Receipt' FROM Receipt "
+                           "WHERE CaseID IN (SELECT value FROM json_each(?)) ORDER BY CaseID, InstallmentID"),
+            {asOnText, json});
+        // The installment receipts of one case and installment: (Null, amount).
+        std::vector<std::pair<bool, double>> amounts;
+        ReceiptGroup run;
+        bool inRun = false;
+        CaseStanding* c = nullptr;
+        const auto endRun = [&] {
+            // By amount, Null first, as the engine groups and orders them.
+            std::sort(amounts.begin(), amounts.end(), [](const auto& a, const auto& b) {
+                return a.first != b.first ? a.first : !a.first && a.second < b.second;
+            });
+            for (std::size_t i = 0; i < amounts.size();) {
+                ReceiptGroup g = run;
+                std::size_t j = i;
+                if (amounts[i].first) {
+                    while (j < amounts.size() && amounts[j].first)
+                        ++j;
+                    g.one = g.sum = Figure::null();
+                } else {
+                    double sum = 0;
+                    for (; j < amounts.size() && !amounts[j].first && amounts[j].second == amounts[i].second; ++j)
+                        sum += amounts[j].second;
+                    g.one = amounts[i].second;
+                    g.sum = sum;
+                    g.count = qint64(j - i);
+                }
+                read.push_back(g);
+                i = j;
+            }
+            amounts.clear();
+        };
         while (r.next()) {
-            if (r.stored(1) != db::Cursor::Stored::Integer)
-                continue;
-            const auto c = standing.find(r.toLongLong(0));
-            if (c == standing.end()
-                || !std::binary_search(c->dueBeforeIds.cbegin(), c->dueBeforeIds.cend(), r.toLongLong(1)))
-                continue;
-            c->paidBefore.add(r.isNull(2), r.toDouble(2));
+            const db::Cursor::Stored id = r.stored(1), amount = r.stored(2);
+            if ((id != db::Cursor::Stored::Null && id != db::Cursor::Stored::Integer)
+                || amount == db::Cursor::Stored::Text || amount == db::Cursor::Stored::Blob)
+                plain = false;
+            const qint64 k = r.toLongLong(0);
+            const bool named = id == db::Cursor::Stored::Integer;
+            const qint64 installment = named ? r.toLongLong(1) : 0;
+            if (!inRun || k != run.caseId || named != run.named || installment != run.installmentId) {
+                if (!inRun || k != run.caseId) {
+                    const auto it = standing.find(k);
+                    c = it != standing.end() ? &*it : nullptr;
+                }
+                endRun();
+                inRun = true;
+                run = {k, named, installment, {}, {}, 0};
+            }
+            if (named && c && r.toLongLong(3) != 0
+                && std::binary_search(c->dueBeforeIds.cbegin(), c->dueBeforeIds.cend(), installment))
+                c->paidBefore.add(amount == db::Cursor::Stored::Null, r.toDouble(2));
+            if (!byAmounts && r.toLongLong(4) != 0)
+                amounts.emplace_back(amount == db::Cursor::Stored::Null, r.toDouble(2));
         }
+        endRun();
     }
 
     // Received groups: per installment and amount (the hire-charge share of
@@ -415,30 +474,24 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             total += figureAt(q, 2);
         }
     } else {
-        struct Group {
-            qint64 caseId = 0;
-            bool named = false; // the receipts name an installment by a whole number
-            qint64 installmentId = 0;
-            Figure one, sum;
-            qint64 count = 0;
-        };
-        std::vector<Group> read;
-        QList<qint64> elsewhere; // installments not among the case's own
-        {
+        if (!plain) {
+            // Installments or amounts stored otherwise: the engine groups them.
+            read.clear();
             db::Cursor q(db::CompanyDatabase,
                 QStringLiteral("SELECT CaseID, InstallmentID, ReceiptAmt, SUM(ReceiptAmt), COUNT(ReceiptAmt) "
                                "FROM Receipt WHERE TransactionType = 'Installment Receipt' "
                                "AND CaseID IN (SELECT value FROM json_each(?)) "
                                "GROUP BY CaseID, InstallmentID, ReceiptAmt ORDER BY CaseID, InstallmentID, ReceiptAmt"),
                 {json});
-            while (q.next()) {
-                Group g{q.toLongLong(0), q.stored(1) == db::Cursor::Stored::Integer, q.toLongLong(1), figureAt(q, 2),
-                    figureAt(q, 3), q.toLongLong(4)};
-                const auto c = standing.constFind(g.caseId);
-                if (g.named && (c == standing.constEnd() || !c->installmentOf(g.installmentId)))
-                    elsewhere << g.installmentId;
-                read.push_back(g);
-            }
+            while (q.next())
+                read.push_back({q.toLongLong(0), q.stored(1) == db::Cursor::Stored::Integer, q.toLongLong(1),
+                    figureAt(q, 2), figureAt(q, 3), q.toLongLong(4)});
+        }
+        QList<qint64> elsewhere; // installments not among the case's own
+        for (const ReceiptGroup& g : read) {
+            const auto c = standing.constFind(g.caseId);
+            if (g.named && (c == standing.constEnd() || !c->installmentOf(g.installmentId)))
+                elsewhere << g.installmentId;
         }
         // An installment of another case, read by its key.
         QHash<qint64, Installment> others;
@@ -450,7 +503,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
             while (q.next())
                 others.insert(q.toLongLong(0), {q.toLongLong(0), figureAt(q, 1), figureAt(q, 2)});
         }
-        for (const Group& g : read) {
+        for (const ReceiptGroup& g : read) {
             const Installment* i = nullptr;
             if (g.named) {
                 const auto c = standing.constFind(g.caseId);

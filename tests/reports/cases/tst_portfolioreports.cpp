@@ -110,6 +110,7 @@ private slots:
     void statusTotals();
     void statusOnDates_data();
     void statusOnDates();
+    void statusOddStoredValues();
     void statusSearch_data();
     void statusSearch();
     void statusByInstallmentAmounts();
@@ -223,6 +224,21 @@ void tst_PortfolioReports::statusOnDates()
     const registers::Row* row = rowOf(rows, id);
     QVERIFY(row);
     QCOMPARE(row->cells.mid(6), cells);
+}
+
+// A receipt amount stored as a text and an installment named by a text: the
+// engine's grouping and comparisons stand.
+void tst_PortfolioReports::statusOddStoredValues()
+{
+    statusBook();
+    fixture::receiptRow(2005, 2, 203, "2024-04-25", QStringLiteral("n/a"));
+    fixture::insert(QStringLiteral("Receipt"),
+        {{QStringLiteral("VoucherID"), 2006}, {QStringLiteral("CaseID"), 2}, {QStringLiteral("InstallmentID"), "x1"},
+            {QStringLiteral("Date"), QStringLiteral("2024-03-01")}, {QStringLiteral("ReceiptAmt"), 50.0},
+            {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")}});
+    const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString(), QDate(2024, 5, 1));
+    QCOMPARE(rowOf(rows, 2)->cells.mid(6),
+        (QStringList{"4x0, 1x80", "80.00", "0x850", "920.00", "9,000.25", "1,500.00", "0.00"}));
 }
 
 void tst_PortfolioReports::statusSearch_data()
