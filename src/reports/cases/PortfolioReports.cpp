@@ -353,6 +353,7 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
     while (q.next())
         info.insert(q.value(0).toLongLong(), {textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),
                                                  q.value(5), q.value(6), q.value(7), q.value(8)});
+    q = QSqlQuery();
 
     // The cases' installments in one ordered pass: the pending ones (no
     // Receipt row names them), those due before the as-on date for the

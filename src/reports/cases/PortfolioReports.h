@@ -4,8 +4,10 @@
 // charges, hire money, overall balances).
 //
 // Each build reads the listed cases once and works out every figure of all
-// of them with a few grouped statements (data/CaseFigureSets and the overdue
-// charges of the dues lists); no statement runs per case. A statement that
+// of them with a few statements grouped by case or read in one ordered pass
+// (data/CaseFigureSets and the overdue charges of the dues lists; a figure
+// before one date and as on another from one read); no statement runs per
+// case. A statement that
 // fails throws (db::SqlError) and the build ends; the window shows one error
 // box. Null amounts follow data/Figure.h: an empty cell, and an empty total
 // where they enter. The rows are registers::Row, so the register window
