@@ -61,7 +61,7 @@ void TestDailyCashBook::workedPage()
     simpleVoucher(1, "2024-05-10", QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, 200);
     simpleVoucher(2, "2024-05-10", QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 50);
     simpleVoucher(3, "2024-05-10", QStringLiteral("Journal"), Chand, kChand, Purchases, kPurchases, 30);
-    const Rows rows = BuildDailyCashBook(date("2024-05-10"), date("2024-05-10"));
+    const Rows rows = BuildDailyCashBook(date("2024-05-10"), date("2024-05-10")).toRows();
     const QString day = QStringLiteral("Date:  10-05-2024");
     const QList<QStringList> expected = {
         {day, "", "", "", "|", day, "", "", ""},
@@ -104,7 +104,7 @@ void TestDailyCashBook::longerSideRunsOn()
         simpleVoucher(id, "2024-05-11", QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, 10 + i);
     for (int i = 0; i < payments; ++i, ++id)
         simpleVoucher(id, "2024-05-11", QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 1 + i);
-    const Rows rows = BuildDailyCashBook(date("2024-05-11"), date("2024-05-11"));
+    const Rows rows = BuildDailyCashBook(date("2024-05-11"), date("2024-05-11")).toRows();
     // Entry rows from the fourth row on, as many as the longer side has lines.
     const int entries = qMax(receipts, payments);
     for (int i = 0; i < entries; ++i) {
@@ -123,7 +123,7 @@ void TestDailyCashBook::longerSideRunsOn()
 
 void TestDailyCashBook::pagesOnlyForDaysWithLines()
 {
-    const Rows rows = BuildDailyCashBook(date("2024-04-01"), date("2024-04-30"));
+    const Rows rows = BuildDailyCashBook(date("2024-04-01"), date("2024-04-30")).toRows();
     QStringList days;
     for (const QStringList& r : rows)
         if (r[DcRName].startsWith("Date:  "))
@@ -136,7 +136,7 @@ void TestDailyCashBook::pagesOnlyForDaysWithLines()
 
 void TestDailyCashBook::billAndItemTexts()
 {
-    const Rows rows = BuildDailyCashBook(date("2024-04-04"), date("2024-04-04"));
+    const Rows rows = BuildDailyCashBook(date("2024-04-04"), date("2024-04-04")).toRows();
     // Opening 2320.00; the installment receipt (no type code) in cash; the purchase on credit.
     QCOMPARE(visible(rows[2]).mid(0, 3), (QStringList{"Opening Balance", "", "2,320.00"}));
     QCOMPARE(visible(rows[3]), (QStringList{kAsha, "", "250.00", "", "|", kPurchases, "Prch", "", "500.00"}));
@@ -172,10 +172,10 @@ void TestDailyCashBook::wholeBooksReadInStoredOrder()
     // A receipt of 06-04 stored last, after the lines of 07-04.
     simpleVoucher(12, "2024-04-06", QStringLiteral("Receipt"), Cash, kCash, Bala, kBala, 1028.18);
 
-    const Rows whole = BuildDailyCashBook(date("2024-04-01"), date("2024-04-07"));
+    const Rows whole = BuildDailyCashBook(date("2024-04-01"), date("2024-04-07")).toRows();
     Rows byDay;
     for (QDate day = date("2024-04-01"); day <= date("2024-04-07"); day = day.addDays(1)) {
-        Rows page = BuildDailyCashBook(day, day);
+        Rows page = BuildDailyCashBook(day, day).toRows();
         if (!page.isEmpty() && !byDay.isEmpty())
             byDay.last()[DcBar] = QStringLiteral("|");
         byDay += page;
@@ -219,7 +219,7 @@ void TestDailyCashBook::printOptions()
     QFETCH(bool, billNo);
     QFETCH(bool, items);
     const QDate day = date("2024-04-04");
-    const Rows rows = BuildDailyCashBook(day, day);
+    const LineRows rows = BuildDailyCashBook(day, day);
     QVERIFY(DailyCashBookPrint(rows, day, date("2024-04-05"), billNo, items).write());
     const auto count = [](const char* condition) {
         return db::scalar(db::CompanyDatabase,
@@ -240,6 +240,9 @@ void TestDailyCashBook::printOptions()
     QCOMPARE(count("T16 = 'DAY BOOK FROM 04-04-2024 TO 05-04-2024' AND C1 = 'Acme Finance'"), 1);
     QCOMPARE(count("T16 IS NULL AND C1 IS NULL"), rows.size() - 1);
     QCOMPARE(count("T5 = '|'"), rows.size() - 1);
+    // Empty cells are not written.
+    QCOMPARE(count("T1 = '' OR T2 = '' OR T3 = '' OR T4 = '' OR T5 = '' OR T6 = '' OR T7 = '' OR T8 = '' OR T9 = ''"),
+        0);
 }
 
 QTEST_MAIN(TestDailyCashBook)
