@@ -4,6 +4,7 @@
 #include "data/Lists.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
+#include "platform/LargeBlocks.h"
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/CashBookPage.h"
 #include "vouchers/NumberText.h"
@@ -14,7 +15,6 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -264,7 +264,13 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
     QHash<QByteArray, qint32> dayOf;
     QList<QString> texts;      // the account names and types of the lines
     QHash<QByteArray, qint32> textOf;
-    std::deque<Line> lines;    // the lines of other accounts, in read order
+    QList<Line> lines;         // the lines of other accounts, in read order
+    // Room for every line of the books when they are read whole; what is not
+    // filled is never touched.
+    if (wholeTable)
+        lines.reserve(qsizetype(std::min<qint64>(TranLinesSpan(), qint64(1) << 26)));
+    qsizetype advised = 0;
+    largeblocks::adviseGrown(lines, advised);
     VoucherMarks marks;
     // The index of a text column's value. A line mostly carries the text the
     // last line of its account (or the line before, for the type) carried, so
@@ -335,7 +341,8 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
         l.amount = l.null ? 0 : q.toDouble(6);
         l.day = current;
         l.receipt = receipt;
-        lines.push_back(l);
+        lines.append(l);
+        largeblocks::adviseGrown(lines, advised);
     }
 
     // The items of the bills of the period, each bill's in stored order: for
@@ -412,7 +419,8 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
     for (qint32 d = 0; d < qint32(days.size()); ++d)
         expected += std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 11;
     Sheet sheet(rows);
-    sheet.writer().reserveRows(expected);
+    // A line's amount, and ten a page: the opening, the closing and two rows of totals.
+    sheet.writer().reserveRows(expected, lines.size() + 10 * days.size());
     Figure balance = cash.opening;
     std::vector<TypeFacts> facts(texts.size());
     const auto factsOf = [&facts, &texts, &sheet](qint32 type) -> const TypeFacts& {

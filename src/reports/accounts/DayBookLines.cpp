@@ -131,10 +131,7 @@ struct LineRowsBuilder {
         if (whole) {
             // Room for every line of the table (rowids are near enough
             // dense); what is not filled is never touched.
-            const qint64 lines = db::scalar(db::CompanyDatabase,
-                QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
-                                     .toLongLong();
-            read.reserve(qsizetype(std::clamp<qint64>(lines, 0, qint64(1) << 24)));
+            read.reserve(qsizetype(std::min<qint64>(TranLinesSpan(), qint64(1) << 24)));
         }
         qsizetype advised = 0;
         largeblocks::adviseGrown(read, advised);
@@ -319,6 +316,14 @@ LineRows::Writer::Writer(LineRows& rows, int cells) : m_rows(rows)
     m_rows.m_rowCells = cells;
 }
 
+void LineRows::Writer::reserveRows(qsizetype rows, qsizetype amounts)
+{
+    m_rows.m_cellSlots.reserve(rows * m_rows.m_rowCells);
+    m_rows.m_cellAmounts.reserve(amounts);
+    largeblocks::adviseLargePages(m_rows.m_cellSlots.constData(), size_t(m_rows.m_cellSlots.capacity()) * sizeof(qint32));
+    largeblocks::adviseLargePages(m_rows.m_cellAmounts.constData(), size_t(m_rows.m_cellAmounts.capacity()) * sizeof(double));
+}
+
 void LineRows::Writer::setAmount(qsizetype row, int cell, double amount)
 {
     slot(row, cell) = kFirstAmount - qint32(m_rows.m_cellAmounts.size());
@@ -431,6 +436,14 @@ LineList ListVoucherLines(const LineQuery& query)
     LineRowsBuilder{list.rows, LineRows::Writer(list.rows, query.cells, query.narration, query.amounts), {}}
         .build(query, list.debit, list.credit);
     return list;
+}
+
+qint64 TranLinesSpan()
+{
+    return std::max<qint64>(0,
+        db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
+            .toLongLong());
 }
 
 QString GroupedTotal(const Figure& total)

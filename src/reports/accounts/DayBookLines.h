@@ -137,7 +137,8 @@ public:
         void setText(qsizetype row, int cell, qint32 text) { slot(row, cell) = text < 0 ? kEmptyCell : text; }
         void setAmount(qsizetype row, int cell, double amount);
         qsizetype rowCount() const { return m_rows.size(); }
-        void reserveRows(qsizetype rows) { m_rows.m_cellSlots.reserve(rows * m_rows.m_rowCells); }
+        // Room for the rows and their amounts.
+        void reserveRows(qsizetype rows, qsizetype amounts);
         // Gives back the room reserved beyond the lines.
         void finish();
 
@@ -200,6 +201,10 @@ struct LineList {
 
 // Lists the lines; a failing query throws db::SqlError.
 LineList ListVoucherLines(const LineQuery& query);
+
+// The span of the lines table's rowids, which lie near enough together: room
+// for every line of the books when they are read whole; 0 for no lines.
+qint64 TranLinesSpan();
 
 // A total as the total boxes show it: rounded to 2 decimals, "#,##0.00";
 // empty for Null.
