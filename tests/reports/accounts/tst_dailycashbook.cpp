@@ -27,6 +27,29 @@ void freshDay()
     exec(QStringLiteral("UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 1"));
 }
 
+// What report 93 draws from the work table: each page's items, their kind,
+// place and text.
+QList<QStringList> drawnPages()
+{
+    const report::Document document = printing::buildReport({93, {}, {}});
+    QList<QStringList> pages;
+    for (const report::Page& page : document.pages) {
+        QStringList items;
+        for (const report::DrawItem& item : page.items) {
+            const QRectF r = item.rect;
+            items << QStringLiteral("%1 %2,%3,%4,%5 %6")
+                         .arg(int(item.kind))
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(item.text);
+        }
+        pages << items;
+    }
+    return pages;
+}
+
 const QString k12 = QString(12, '-');
 const QString k9 = QString(9, '=');
 const QString k18 = QString(18, '=');
@@ -240,9 +263,17 @@ void TestDailyCashBook::printOptions()
     QCOMPARE(count("T16 = 'DAY BOOK FROM 04-04-2024 TO 05-04-2024' AND C1 = 'Acme Finance'"), 1);
     QCOMPARE(count("T16 IS NULL AND C1 IS NULL"), rows.size() - 1);
     QCOMPARE(count("T5 = '|'"), rows.size() - 1);
-    // Empty cells are not written.
+    // Empty cells are not written, and the pages are drawn as with every
+    // cell written.
     QCOMPARE(count("T1 = '' OR T2 = '' OR T3 = '' OR T4 = '' OR T5 = '' OR T6 = '' OR T7 = '' OR T8 = '' OR T9 = ''"),
         0);
+    const QList<QStringList> drawn = drawnPages();
+    QVERIFY(!drawn.isEmpty() && !drawn.first().isEmpty());
+    exec(QStringLiteral("UPDATE Printing SET T1 = IFNULL(T1, ''), T2 = IFNULL(T2, ''), T3 = IFNULL(T3, ''), "
+                        "T4 = IFNULL(T4, ''), T5 = IFNULL(T5, ''), T6 = IFNULL(T6, ''), T7 = IFNULL(T7, ''), "
+                        "T8 = IFNULL(T8, ''), T9 = IFNULL(T9, '')"));
+    QVERIFY(count("T3 = ''") > 0);
+    QCOMPARE(drawnPages(), drawn);
 }
 
 QTEST_MAIN(TestDailyCashBook)
