@@ -9,7 +9,8 @@
 // the GUI thread every 20 ms and notes how long each waited to be answered:
 // the longest wait of a step is the longest time the program stood frozen in
 // it. One line per window and step: the longest block, the step's whole time
-// (and its ratio to the bare SQLite aggregate of the same run); blocks over
+// (and its ratio to the bare SQLite aggregate of the same run), the program's
+// resident size after it (once the lists let go of are freed); blocks over
 // 300 ms are flagged. A tool, not a test: run it with QT_QPA_PLATFORM=offscreen
 // (or on a display).
 #include "app/MdiMain.h"
@@ -17,6 +18,7 @@
 #include "common/BenchAccess.h"
 #include "common/BenchAggregate.h"
 #include "common/BenchArgs.h"
+#include "common/BenchMemory.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -41,6 +43,7 @@
 #include <QSqlQuery>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -251,9 +254,12 @@ void step(Walk& w, const QString& window, const char* what, const std::function<
         note += QStringLiteral(" %1 box(es)").arg(*w.boxes - boxesBefore);
     const bool flagged = blockMs > kBlockLimitMs;
     w.over += flagged ? 1 : 0;
-    std::printf("  %-40s %-13s %9.1f ms %9.1f ms  (%6.2fx)%s%s\n", qPrintable(window), what, blockMs,
-        std::max(0.0, totalMs), w.bareMs > 0 ? std::max(0.0, totalMs) / w.bareMs : 0.0,
+    // The lists let go of are freed on pool threads: the size once they are.
+    QThreadPool::globalInstance()->waitForDone();
+    std::printf("  %-40s %-13s %9.1f ms %9.1f ms  (%6.2fx) %6.0f MB%s%s\n", qPrintable(window), what, blockMs,
+        std::max(0.0, totalMs), w.bareMs > 0 ? std::max(0.0, totalMs) / w.bareMs : 0.0, bench::residentMb(),
         flagged ? "  OVER 300 ms" : "", qPrintable(note));
+    std::fflush(stdout);
 }
 
 // Sets the window's period to the session and its account or case, as a
@@ -481,8 +487,8 @@ int main(int argc, char* argv[])
         w.bareMs = bench::bareAggregateMs(3);
         std::printf("  group %lld (primary %lld)\n%-62s %9.1f ms\n\n", w.group, w.primaryGroup,
             bench::kBareAggregateText, w.bareMs);
-        std::printf("  %-40s %-13s %12s %12s  (total to the bare aggregate)\n", "window", "step", "max block",
-            "total");
+        std::printf("  %-40s %-13s %12s %12s  (total to the bare aggregate) resident size after\n", "window",
+            "step", "max block", "total");
 
         auto main = std::make_unique<MdiMain>();
         main->resize(1366, 900);

@@ -17,7 +17,8 @@ using namespace accountreports;
 namespace {
 
 // A digest of the rows, to tell that two ways of building give the same book.
-QString digest(const Rows& rows)
+template <class List>
+QString digest(const List& rows)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (const QStringList& r : rows) {
@@ -62,7 +63,7 @@ void run(const benchreports::Context& c)
     ms = bench::best(c.repeats, [&] { n = BuildDailyCashBook(monthFrom, c.lastVoucher).size(); });
     benchreports::line(c, QStringLiteral("daily cash book, last month"), ms, rows(n));
 
-    Rows daily;
+    LineRows daily;
     // The window lets go of the previous book on another thread.
     ms = bench::best(
         c.repeats,

@@ -58,7 +58,7 @@ void run(const benchreports::Context& c)
     const Rows handy = BuildHandyCashBook(cash, c.from, c.to, false);
     fill(c, QStringLiteral("handy cash book, entry days (report 92)"), handy.size(),
         [&] { HandyCashBookPrint(handy, c.from, c.to).write(); });
-    const Rows daily = BuildDailyCashBook(c.from, c.to);
+    const LineRows daily = BuildDailyCashBook(c.from, c.to);
     fill(c, QStringLiteral("daily cash book (report 93)"), daily.size(),
         [&] { DailyCashBookPrint(daily, c.from, c.to, true, true).write(); });
 

@@ -1,13 +1,13 @@
 #pragma once
-// The two-sided page of the handy and the daily cash book: the debit
-// (receipt) side is written on new rows at the end of the list, the credit
-// (payment) side from a row cursor that runs down the rows already there and
-// adds a new row at the end once it has run past the last. The n-th credit
-// entry of a day thus stands beside the n-th debit entry, and the longer side
-// runs on alone.
+// The two-sided page of the handy cash book: the debit (receipt) side is
+// written on new rows at the end of the list, the credit (payment) side from a
+// row cursor that runs down the rows already there and adds a new row at the
+// end once it has run past the last. The n-th credit entry of a day thus
+// stands beside the n-th debit entry, and the longer side runs on alone. (The
+// daily cash book lays out its compact rows the same way.)
 //
-// Also the helpers both books share: the "0.00" text of an amount and the
-// vertical bar of the separator column.
+// Also the helpers the cash books share: the "0.00" text of an amount, the
+// vertical bar of the separator column and a page's date row.
 
 #include "data/Figure.h"
 #include "reports/accounts/DayBookLines.h"

@@ -4,6 +4,7 @@
 #include "data/Lists.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
+#include "platform/LargeBlocks.h"
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/CashBookPage.h"
 #include "vouchers/NumberText.h"
@@ -14,7 +15,6 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -35,9 +35,14 @@ QString plain(const QVariant& v)
     return v.toString();
 }
 
+// Marks a text not yet entered into the list.
+const qint32 kNotEntered = -2;
+
 struct Items {
     QString names;
     QString details;
+    qint32 namesText = kNotEntered; // the texts of the list, once entered
+    qint32 detailsText = kNotEntered;
 };
 
 // A line of another account, as read: its texts are indexes into the
@@ -89,7 +94,7 @@ private:
 // What the rows need of a voucher type, found once for each type.
 struct TypeFacts {
     bool known = false;
-    QString code;
+    qint32 code = -1; // a text of the list
     bool purchase = false;
     bool sale = false;
     bool receiptItems = false;
@@ -140,39 +145,81 @@ bool itemsOnPaymentSide(const QString& type)
     return type == QLatin1String("Sale") || type == QLatin1String("Purchase Return");
 }
 
-void addAmount(QStringList& row, int cashCell, int amountCell, const Figure& lineAmount, bool cash,
-    Figure& cashTotal, Figure& amountTotal)
-{
-    const Figure amount = lineAmount.rounded(2);
-    row[cash ? cashCell : amountCell] = ShownAmount(amount);
-    (cash ? cashTotal : amountTotal) += amount;
-}
+// The rows of the day pages as the list holds them: the receipt side is
+// written on new rows at the end of the list, the payment side from a row
+// cursor that runs down the rows already there and adds a new row at the end
+// once it has run past the last (as CashBookPage lays out the handy cash
+// book's rows).
+class Sheet {
+public:
+    explicit Sheet(LineRows& rows) : m_writer(rows, DcCellCount), m_bar(m_writer.text(QStringLiteral("|"))) {}
 
-void totalsRow(QStringList& row, const QString& label, const Figure& rc, const Figure& ra, const Figure& pc,
-    const Figure& pa)
-{
-    row[DcRType] = label;
-    row[DcPType] = label;
-    row[DcRCash] = ShownAmount(rc);
-    row[DcRAmount] = ShownAmount(ra);
-    row[DcPCash] = ShownAmount(pc);
-    row[DcPAmount] = ShownAmount(pa);
-}
+    LineRows::Writer& writer() { return m_writer; }
+    // A new row, the bar between the sides in it.
+    qsizetype add()
+    {
+        const qsizetype row = m_writer.addRow();
+        m_writer.setText(row, DcBar, m_bar);
+        return row;
+    }
+    void setCreditRow(qsizetype row) { m_creditRow = row; }
+    qsizetype nextCreditRow()
+    {
+        const qsizetype row = m_creditRow++;
+        return row < m_writer.rowCount() ? row : add();
+    }
+    void text(qsizetype row, int cell, qint32 text) { m_writer.setText(row, cell, text); }
+    void text(qsizetype row, int cell, const QString& text) { m_writer.setText(row, cell, m_writer.text(text)); }
+    // An amount cell; Null leaves it empty.
+    void amount(qsizetype row, int cell, const Figure& amount)
+    {
+        if (!amount.isNull())
+            m_writer.setAmount(row, cell, amount.value());
+    }
+    // The line's rounded amount into the cash or the amount cell and its total.
+    void lineAmount(qsizetype row, int cashCell, int amountCell, const Figure& lineAmount, bool cash,
+        Figure& cashTotal, Figure& amountTotal)
+    {
+        const Figure rounded = lineAmount.rounded(2);
+        amount(row, cash ? cashCell : amountCell, rounded);
+        (cash ? cashTotal : amountTotal) += rounded;
+    }
+    void totals(qsizetype row, const QString& label, const Figure& rc, const Figure& ra, const Figure& pc,
+        const Figure& pa)
+    {
+        const qint32 t = m_writer.text(label);
+        text(row, DcRType, t);
+        text(row, DcPType, t);
+        amount(row, DcRCash, rc);
+        amount(row, DcRAmount, ra);
+        amount(row, DcPCash, pc);
+        amount(row, DcPAmount, pa);
+    }
+    void rule(qsizetype row)
+    {
+        const qint32 rule = m_writer.text(QString(12, QLatin1Char('-')));
+        for (int c : {DcRCash, DcRAmount, DcPCash, DcPAmount})
+            text(row, c, rule);
+    }
+    // The bar between the sides stays in every row but the last.
+    void finish()
+    {
+        if (m_writer.rowCount() > 0)
+            text(m_writer.rowCount() - 1, DcBar, -1);
+        m_writer.finish();
+    }
 
-void ruleRow(QStringList& row)
-{
-    const QString rule(12, QLatin1Char('-'));
-    row[DcRCash] = rule;
-    row[DcRAmount] = rule;
-    row[DcPCash] = rule;
-    row[DcPAmount] = rule;
-}
+private:
+    LineRows::Writer m_writer;
+    qint32 m_bar;
+    qsizetype m_creditRow = 0;
+};
 
 } // namespace
 
-Rows BuildDailyCashBook(const QDate& from, const QDate& to)
+LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
 {
-    Rows rows;
+    LineRows rows;
     if (to < from)
         return rows;
     const QString f = figures::sqlDate(from);
@@ -217,7 +264,13 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
     QHash<QByteArray, qint32> dayOf;
     QList<QString> texts;      // the account names and types of the lines
     QHash<QByteArray, qint32> textOf;
-    std::deque<Line> lines;    // the lines of other accounts, in read order
+    QList<Line> lines;         // the lines of other accounts, in read order
+    // Room for every line of the books when they are read whole; what is not
+    // filled is never touched.
+    if (wholeTable)
+        lines.reserve(qsizetype(std::min<qint64>(TranLinesSpan(), qint64(1) << 26)));
+    qsizetype advised = 0;
+    largeblocks::adviseGrown(lines, advised);
     VoucherMarks marks;
     // The index of a text column's value. A line mostly carries the text the
     // last line of its account (or the line before, for the type) carried, so
@@ -288,7 +341,8 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         l.amount = l.null ? 0 : q.toDouble(6);
         l.day = current;
         l.receipt = receipt;
-        lines.push_back(l);
+        lines.append(l);
+        largeblocks::adviseGrown(lines, advised);
     }
 
     // The items of the bills of the period, each bill's in stored order: for
@@ -360,26 +414,46 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
             std::stable_sort(first, last, byVoucher);
     }
 
-    // Every page holds its longer side and a dozen rows of its own.
+    // Every page holds its longer side and eleven rows of its own.
     qsizetype expected = 0;
     for (qint32 d = 0; d < qint32(days.size()); ++d)
-        expected += std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 12;
-    rows.reserve(expected);
-    CashBookPage sheet(rows, DcCellCount);
+        expected += std::max(counts[bucket(d, true)], counts[bucket(d, false)]) + 11;
+    Sheet sheet(rows);
+    // A line's amount, and ten a page: the opening, the closing and two rows of totals.
+    sheet.writer().reserveRows(expected, lines.size() + 10 * days.size());
     Figure balance = cash.opening;
     std::vector<TypeFacts> facts(texts.size());
-    const auto factsOf = [&facts, &texts](qint32 type) -> const TypeFacts& {
+    const auto factsOf = [&facts, &texts, &sheet](qint32 type) -> const TypeFacts& {
         TypeFacts& f = facts[type];
         if (!f.known) {
             const QString& name = texts[type];
             f.known = true;
-            f.code = GetVoucherTypeCode(name);
+            f.code = sheet.writer().text(GetVoucherTypeCode(name));
             f.purchase = name == QLatin1String("Purchase");
             f.sale = name == QLatin1String("Sale");
             f.receiptItems = itemsOnReceiptSide(name);
             f.paymentItems = itemsOnPaymentSide(name);
         }
         return f;
+    };
+    // The account names as texts of the list, each entered once.
+    std::vector<qint32> nameTexts(texts.size(), kNotEntered);
+    const auto nameOf = [&](qint32 name) {
+        qint32& t = nameTexts[size_t(name)];
+        if (t == kNotEntered)
+            t = sheet.writer().text(texts[name]);
+        return t;
+    };
+    // The item texts of a bill, entered once however many lines show them.
+    const auto itemsOf = [&](qint64 voucherId) -> const Items* {
+        const auto it = items.find(voucherId);
+        if (it == items.end())
+            return nullptr;
+        if (it->namesText == kNotEntered) {
+            it->namesText = sheet.writer().text(it->names);
+            it->detailsText = sheet.writer().text(it->details);
+        }
+        return &*it;
     };
     // The bill text of a line; the lines of a voucher on one side come
     // together, so the text of the last one is kept.
@@ -388,23 +462,27 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         qint64 voucherId = -1;
         qint32 type = -1;
         bool receipt = false;
-        QString text;
+        qint32 text = -1;
     } lastBill;
-    const auto billOf = [&](const Line& l, const TypeFacts& f) -> const QString& {
-        static const QString none;
+    const auto billOf = [&](const Line& l, const TypeFacts& f) -> qint32 {
         if (!f.purchase && !f.sale)
-            return none;
+            return -1;
         if (lastBill.voucherId != l.voucherId || lastBill.type != l.type || lastBill.receipt != l.receipt) {
             lastBill.voucherId = l.voucherId;
             lastBill.type = l.type;
             lastBill.receipt = l.receipt;
             const auto bill = bills.constFind(l.voucherId);
             lastBill.text = bill == bills.constEnd()
-                ? QString()
-                : billText(texts[l.type], l.receipt, bill->vchNo, bill->billNo, bill->billDate, billDates);
+                ? -1
+                : sheet.writer().text(
+                      billText(texts[l.type], l.receipt, bill->vchNo, bill->billNo, bill->billDate, billDates));
         }
         return lastBill.text;
     };
+    const qint32 openingText = sheet.writer().text(QStringLiteral("Opening Balance"));
+    const qint32 closingText = sheet.writer().text(QStringLiteral("Closing Balance"));
+    const qint32 nameRule = sheet.writer().text(QString(18, QLatin1Char('=')));
+    const qint32 amountRule = sheet.writer().text(QString(9, QLatin1Char('=')));
     for (const qint32 d : std::as_const(order)) {
         const QString& date = days[d];
         const Figure opening = balance;
@@ -414,24 +492,24 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         const Figure closing = balance;
         Figure rc, ra, pc, pa;
 
-        const QString dateText = PageDateText(figures::dateFromSql(date));
-        QStringList& dateRow = sheet.add();
-        dateRow[DcRName] = dateText;
-        dateRow[DcPName] = dateText;
+        const qint32 dateText = sheet.writer().text(PageDateText(figures::dateFromSql(date)));
+        const qsizetype dateRow = sheet.add();
+        sheet.text(dateRow, DcRName, dateText);
+        sheet.text(dateRow, DcPName, dateText);
         sheet.add();
 
-        QStringList& open = sheet.add();
+        const qsizetype open = sheet.add();
         const Figure openAmount = opening.abs().rounded(2);
         if (opening.isNegative()) {
-            open[DcPName] = QStringLiteral("Opening Balance");
-            open[DcPCash] = ShownAmount(openAmount);
+            sheet.text(open, DcPName, openingText);
+            sheet.amount(open, DcPCash, openAmount);
             pc += openAmount;
         } else {
-            open[DcRName] = QStringLiteral("Opening Balance");
-            open[DcRCash] = ShownAmount(openAmount);
+            sheet.text(open, DcRName, openingText);
+            sheet.amount(open, DcRCash, openAmount);
             rc += openAmount;
         }
-        sheet.setCreditRow(sheet.size());
+        sheet.setCreditRow(sheet.writer().rowCount());
 
         // A receipt (credit) line is a cash one when its voucher debits cash,
         // a payment line when its voucher credits cash.
@@ -439,61 +517,61 @@ Rows BuildDailyCashBook(const QDate& from, const QDate& to)
         for (qsizetype i = receipts; i < receipts + counts[bucket(d, true)]; ++i) {
             const Line& l = lines[placed[i]];
             const TypeFacts& f = factsOf(l.type);
-            QStringList& row = sheet.add();
-            row[DcRName] = texts[l.name];
-            row[DcRType] = f.code;
-            addAmount(row, DcRCash, DcRAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashDebit), rc, ra);
+            const qsizetype row = sheet.add();
+            sheet.text(row, DcRName, nameOf(l.name));
+            sheet.text(row, DcRType, f.code);
+            sheet.lineAmount(
+                row, DcRCash, DcRAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashDebit), rc, ra);
             if (f.receiptItems) {
-                const auto it = items.constFind(l.voucherId);
-                if (it != items.constEnd()) {
-                    row[DcRItems] = it->names;
-                    row[DcRDetails] = it->details;
+                if (const Items* it = itemsOf(l.voucherId)) {
+                    sheet.text(row, DcRItems, it->namesText);
+                    sheet.text(row, DcRDetails, it->detailsText);
                 }
             }
-            row[DcRBill] = billOf(l, f);
+            sheet.text(row, DcRBill, billOf(l, f));
         }
         const qsizetype payments = start[bucket(d, false)];
         for (qsizetype i = payments; i < payments + counts[bucket(d, false)]; ++i) {
             const Line& l = lines[placed[i]];
             const TypeFacts& f = factsOf(l.type);
-            QStringList& row = sheet.nextCreditRow();
-            row[DcPName] = texts[l.name];
-            row[DcPType] = f.code;
-            addAmount(row, DcPCash, DcPAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashCredit), pc, pa);
+            const qsizetype row = sheet.nextCreditRow();
+            sheet.text(row, DcPName, nameOf(l.name));
+            sheet.text(row, DcPType, f.code);
+            sheet.lineAmount(
+                row, DcPCash, DcPAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashCredit), pc, pa);
             if (f.paymentItems) {
-                const auto it = items.constFind(l.voucherId);
-                if (it != items.constEnd()) {
-                    row[DcPItems] = it->names;
-                    row[DcPDetails] = it->details;
+                if (const Items* it = itemsOf(l.voucherId)) {
+                    sheet.text(row, DcPItems, it->namesText);
+                    sheet.text(row, DcPDetails, it->detailsText);
                 }
             }
-            row[DcPBill] = billOf(l, f);
+            sheet.text(row, DcPBill, billOf(l, f));
         }
 
         sheet.add();
-        ruleRow(sheet.add());
-        totalsRow(sheet.add(), QStringLiteral("Total:"), rc, ra, pc, pa);
-        QStringList& close = sheet.add();
+        sheet.rule(sheet.add());
+        sheet.totals(sheet.add(), QStringLiteral("Total:"), rc, ra, pc, pa);
+        const qsizetype close = sheet.add();
         const Figure closeAmount = closing.abs().rounded(2);
         if (closing.isNegative()) {
-            close[DcRName] = QStringLiteral("Closing Balance");
-            close[DcRCash] = ShownAmount(closeAmount);
+            sheet.text(close, DcRName, closingText);
+            sheet.amount(close, DcRCash, closeAmount);
             rc += closeAmount;
         } else {
-            close[DcPName] = QStringLiteral("Closing Balance");
-            close[DcPCash] = ShownAmount(closeAmount);
+            sheet.text(close, DcPName, closingText);
+            sheet.amount(close, DcPCash, closeAmount);
             pc += closeAmount;
         }
-        ruleRow(sheet.add());
-        totalsRow(sheet.add(), QStringLiteral("Grand Total"), rc, ra, pc, pa);
-        QStringList& doubleRule = sheet.add();
+        sheet.rule(sheet.add());
+        sheet.totals(sheet.add(), QStringLiteral("Grand Total"), rc, ra, pc, pa);
+        const qsizetype doubleRule = sheet.add();
         for (int c : {DcRName, DcPName})
-            doubleRule[c] = QString(18, QLatin1Char('='));
+            sheet.text(doubleRule, c, nameRule);
         for (int c : {DcRType, DcRCash, DcRAmount, DcPType, DcPCash, DcPAmount})
-            doubleRule[c] = QString(9, QLatin1Char('='));
+            sheet.text(doubleRule, c, amountRule);
         sheet.add();
     }
-    CashBookPage::markSeparator(rows, DcBar);
+    sheet.finish();
     return rows;
 }
 
@@ -516,7 +594,7 @@ QList<Column> DailyCashBookColumns()
     return columns;
 }
 
-printing::PrintJob DailyCashBookPrint(const Rows& rows, const QDate& from, const QDate& to, bool billNo,
+printing::PrintJob DailyCashBookPrint(const LineRows& rows, const QDate& from, const QDate& to, bool billNo,
     bool itemDetails)
 {
     printing::PrintJob job;
@@ -537,25 +615,24 @@ printing::PrintJob DailyCashBookPrint(const Rows& rows, const QDate& from, const
     for (int c = DcRName; c <= DcPAmount; ++c)
         written.append(t1 + c - DcRName);
     written << t12 << t15 << m2 << m3 << m6 << m7;
+    // Empty cells are left unwritten: the layout draws nothing for them.
     job.setRows(rows.size(), written, [=](qsizetype at, printing::RowStore& p) {
-        const QStringList& r = rows.at(at);
+        const auto put = [&](int position, int cell) {
+            const QString text = rows.cell(at, cell);
+            if (!text.isEmpty())
+                p.setText(position, text);
+        };
         for (int c = DcRName; c <= DcPAmount; ++c)
-            p.setText(t1 + c - DcRName, r[c]);
+            put(t1 + c - DcRName, c);
         if (billNo) {
-            if (!r[DcPBill].isEmpty())
-                p.setText(t12, r[DcPBill]);
-            if (!r[DcRBill].isEmpty())
-                p.setText(t15, r[DcRBill]);
+            put(t12, DcPBill);
+            put(t15, DcRBill);
         }
         if (itemDetails) {
-            if (!r[DcRItems].isEmpty()) {
-                p.setText(m2, r[DcRItems]);
-                p.setText(m3, r[DcRDetails]);
-            }
-            if (!r[DcPItems].isEmpty()) {
-                p.setText(m6, r[DcPItems]);
-                p.setText(m7, r[DcPDetails]);
-            }
+            put(m2, DcRItems);
+            put(m3, DcRDetails);
+            put(m6, DcPItems);
+            put(m7, DcPDetails);
         }
     });
     return job;

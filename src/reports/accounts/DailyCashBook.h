@@ -48,15 +48,17 @@ enum DailyCell {
     DcCellCount
 };
 
-// A failing query throws db::SqlError. A to-date before the from-date lists
-// nothing.
-Rows BuildDailyCashBook(const QDate& from, const QDate& to);
+// The rows of the day pages, DcCellCount cells each, held compactly (texts
+// once each, amounts made into texts when shown or printed). A failing query
+// throws db::SqlError. A to-date before the from-date lists nothing.
+LineRows BuildDailyCashBook(const QDate& from, const QDate& to);
 QList<Column> DailyCashBookColumns();
 
 // The rows of report 93: T1 to T9 the visible cells, the bill texts (T12,
 // T15) and the item lines (M2, M3, M6, M7) only as chosen and where written,
-// T16 the heading with the dates of the build; the company block read once.
-printing::PrintJob DailyCashBookPrint(const Rows& rows, const QDate& from, const QDate& to, bool billNo,
+// T16 the heading with the dates of the build; the company block read once;
+// empty cells are not written.
+printing::PrintJob DailyCashBookPrint(const LineRows& rows, const QDate& from, const QDate& to, bool billNo,
     bool itemDetails);
 
 } // namespace accountreports

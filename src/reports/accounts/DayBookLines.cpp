@@ -131,10 +131,7 @@ struct LineRowsBuilder {
         if (whole) {
             // Room for every line of the table (rowids are near enough
             // dense); what is not filled is never touched.
-            const qint64 lines = db::scalar(db::CompanyDatabase,
-                QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
-                                     .toLongLong();
-            read.reserve(qsizetype(std::clamp<qint64>(lines, 0, qint64(1) << 24)));
+            read.reserve(qsizetype(std::min<qint64>(TranLinesSpan(), qint64(1) << 24)));
         }
         qsizetype advised = 0;
         largeblocks::adviseGrown(read, advised);
@@ -314,6 +311,25 @@ LineRows::Writer::Writer(LineRows& rows, const QList<LineCell>& cells, Narration
     m_rows.m_amounts = amounts;
 }
 
+LineRows::Writer::Writer(LineRows& rows, int cells) : m_rows(rows)
+{
+    m_rows.m_rowCells = cells;
+}
+
+void LineRows::Writer::reserveRows(qsizetype rows, qsizetype amounts)
+{
+    m_rows.m_cellSlots.reserve(rows * m_rows.m_rowCells);
+    m_rows.m_cellAmounts.reserve(amounts);
+    largeblocks::adviseLargePages(m_rows.m_cellSlots.constData(), size_t(m_rows.m_cellSlots.capacity()) * sizeof(qint32));
+    largeblocks::adviseLargePages(m_rows.m_cellAmounts.constData(), size_t(m_rows.m_cellAmounts.capacity()) * sizeof(double));
+}
+
+void LineRows::Writer::setAmount(qsizetype row, int cell, double amount)
+{
+    slot(row, cell) = kFirstAmount - qint32(m_rows.m_cellAmounts.size());
+    m_rows.m_cellAmounts.append(rounding::roundHalfEven(amount, 2));
+}
+
 qint32 LineRows::Writer::text(const QString& t)
 {
     if (t.isEmpty())
@@ -334,13 +350,20 @@ void LineRows::Writer::finish()
     m_rows.m_balances.squeeze();
     m_rows.m_chars.squeeze();
     m_rows.m_textEnds.squeeze();
+    m_rows.m_cellSlots.squeeze();
+    m_rows.m_cellAmounts.squeeze();
+}
+
+QString LineRows::amountText(double amount) const
+{
+    return m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(amount) : rounding::formatPlain(amount);
 }
 
 QString LineRows::amountText(const Line& l) const
 {
     if (l.null)
         return {};
-    return m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(l.amount) : rounding::formatPlain(l.amount);
+    return amountText(l.amount);
 }
 
 QString LineRows::textAt(qint32 at) const
@@ -358,12 +381,19 @@ QString LineRows::balanceText(qsizetype row) const
         return {};
     const double balance = m_balances.at(row);
     const QLatin1StringView side = l.balanceSide == 'D' ? QLatin1StringView(" Dr.") : QLatin1StringView(" Cr.");
-    return (m_amounts == AmountFormat::Grouped ? rounding::formatGrouped(balance) : rounding::formatPlain(balance))
-        + side;
+    return amountText(balance) + side;
 }
 
 QString LineRows::cell(qsizetype r, int column) const
 {
+    if (m_rowCells > 0) {
+        if (r < 0 || r >= size() || column < 0 || column >= m_rowCells)
+            return {};
+        const qint32 slot = m_cellSlots.at(r * m_rowCells + column);
+        if (slot == kEmptyCell)
+            return {};
+        return slot >= 0 ? textAt(slot) : amountText(m_cellAmounts.at(kFirstAmount - slot));
+    }
     if (r < 0 || r >= m_lines.size() || column < 0 || column >= m_cells.size())
         return {};
     const Line& l = m_lines.at(r);
@@ -385,8 +415,8 @@ QString LineRows::cell(qsizetype r, int column) const
 QStringList LineRows::row(qsizetype r) const
 {
     QStringList cells;
-    cells.reserve(m_cells.size());
-    for (int c = 0; c < m_cells.size(); ++c)
+    cells.reserve(columnCount());
+    for (int c = 0; c < columnCount(); ++c)
         cells << cell(r, c);
     return cells;
 }
@@ -406,6 +436,14 @@ LineList ListVoucherLines(const LineQuery& query)
     LineRowsBuilder{list.rows, LineRows::Writer(list.rows, query.cells, query.narration, query.amounts), {}}
         .build(query, list.debit, list.credit);
     return list;
+}
+
+qint64 TranLinesSpan()
+{
+    return std::max<qint64>(0,
+        db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
+            .toLongLong());
 }
 
 QString GroupedTotal(const Figure& total)

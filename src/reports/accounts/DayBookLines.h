@@ -83,6 +83,11 @@ private:
 // however many lines carry it (a date, type, account name or narration),
 // the cells' texts made when they are asked for (a year's day book or
 // continuous ledger is a million lines). Copies share the lines.
+//
+// A list may instead hold rows of a fixed number of cells, each cell a text of
+// the list, an amount or empty (the two-sided pages of the daily cash book,
+// whose rows are not one line each): the same texts held once, the amounts
+// made into texts when asked for. A list holds lines or such rows, never both.
 class LineRows {
 public:
     struct Line {
@@ -99,10 +104,12 @@ public:
         bool keyless = false; // no voucher (a ledger's opening line): no key
     };
 
-    // Fills the list line by line, each text entered once.
+    // Fills the list line by line (or row by row), each text entered once.
     class Writer {
     public:
         Writer(LineRows& rows, const QList<LineCell>& cells, NarrationOn narration, AmountFormat amounts);
+        // A list of rows of `cells` cells each, amounts "#,##0.00".
+        Writer(LineRows& rows, int cells);
         // The index of the text, entered on its first use; -1 for an empty one.
         qint32 text(const QString& t);
         void append(const Line& line) { m_rows.m_lines.append(line); }
@@ -119,17 +126,32 @@ public:
             if (balances)
                 m_rows.m_balances.reserve(lines);
         }
+        // A new row of empty cells; its index.
+        qsizetype addRow()
+        {
+            m_rows.m_cellSlots.insert(m_rows.m_cellSlots.size(), m_rows.m_rowCells, kEmptyCell);
+            return m_rows.size() - 1;
+        }
+        // A cell of a row: a text of the list (from text(); -1 empties it), or
+        // an amount, rounded to 2 decimals (half to even).
+        void setText(qsizetype row, int cell, qint32 text) { slot(row, cell) = text < 0 ? kEmptyCell : text; }
+        void setAmount(qsizetype row, int cell, double amount);
+        qsizetype rowCount() const { return m_rows.size(); }
+        // Room for the rows and their amounts.
+        void reserveRows(qsizetype rows, qsizetype amounts);
         // Gives back the room reserved beyond the lines.
         void finish();
 
     private:
+        qint32& slot(qsizetype row, int cell) { return m_rows.m_cellSlots[row * m_rows.m_rowCells + cell]; }
+
         LineRows& m_rows;
         QHash<QString, qint32> m_known;
     };
 
-    qsizetype size() const { return m_lines.size(); }
-    bool isEmpty() const { return m_lines.isEmpty(); }
-    int columnCount() const { return int(m_cells.size()); }
+    qsizetype size() const { return m_rowCells > 0 ? m_cellSlots.size() / m_rowCells : m_lines.size(); }
+    bool isEmpty() const { return size() == 0; }
+    int columnCount() const { return m_rowCells > 0 ? m_rowCells : int(m_cells.size()); }
     // A cell as the list shows it; empty outside the list.
     QString cell(qsizetype row, int column) const;
     QStringList row(qsizetype row) const;
@@ -141,11 +163,17 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // The line's record.
+    // The line's record (a list of lines).
     const Line& line(qsizetype row) const { return m_lines.at(row); }
 
 private:
     friend struct LineRowsBuilder;
+    // A cell of a list of rows: a text's number, empty, or the amount at
+    // kFirstAmount - slot.
+    static constexpr qint32 kEmptyCell = -1;
+    static constexpr qint32 kFirstAmount = -2;
+
+    QString amountText(double amount) const;
     QString amountText(const Line& l) const;
     QString balanceText(qsizetype row) const;
     QString textAt(qint32 at) const;
@@ -157,6 +185,10 @@ private:
     QString m_chars;
     QList<qint32> m_textEnds;
     QList<LineCell> m_cells;
+    // A list of rows: m_rowCells cells a row, one slot each, row after row.
+    int m_rowCells = 0;
+    QList<qint32> m_cellSlots;
+    QList<double> m_cellAmounts; // the amounts of the cells, rounded
     NarrationOn m_narration = NarrationOn::FirstRow;
     AmountFormat m_amounts = AmountFormat::Grouped;
 };
@@ -169,6 +201,10 @@ struct LineList {
 
 // Lists the lines; a failing query throws db::SqlError.
 LineList ListVoucherLines(const LineQuery& query);
+
+// The span of the lines table's rowids, which lie near enough together: room
+// for every line of the books when they are read whole; 0 for no lines.
+qint64 TranLinesSpan();
 
 // A total as the total boxes show it: rounded to 2 decimals, "#,##0.00";
 // empty for Null.

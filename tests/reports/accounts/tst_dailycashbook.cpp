@@ -27,6 +27,29 @@ void freshDay()
     exec(QStringLiteral("UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 1"));
 }
 
+// What report 93 draws from the work table: each page's items, their kind,
+// place and text.
+QList<QStringList> drawnPages()
+{
+    const report::Document document = printing::buildReport({93, {}, {}});
+    QList<QStringList> pages;
+    for (const report::Page& page : document.pages) {
+        QStringList items;
+        for (const report::DrawItem& item : page.items) {
+            const QRectF r = item.rect;
+            items << QStringLiteral("%1 %2,%3,%4,%5 %6")
+                         .arg(int(item.kind))
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(item.text);
+        }
+        pages << items;
+    }
+    return pages;
+}
+
 const QString k12 = QString(12, '-');
 const QString k9 = QString(9, '=');
 const QString k18 = QString(18, '=');
@@ -61,7 +84,7 @@ void TestDailyCashBook::workedPage()
     simpleVoucher(1, "2024-05-10", QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, 200);
     simpleVoucher(2, "2024-05-10", QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 50);
     simpleVoucher(3, "2024-05-10", QStringLiteral("Journal"), Chand, kChand, Purchases, kPurchases, 30);
-    const Rows rows = BuildDailyCashBook(date("2024-05-10"), date("2024-05-10"));
+    const Rows rows = BuildDailyCashBook(date("2024-05-10"), date("2024-05-10")).toRows();
     const QString day = QStringLiteral("Date:  10-05-2024");
     const QList<QStringList> expected = {
         {day, "", "", "", "|", day, "", "", ""},
@@ -104,7 +127,7 @@ void TestDailyCashBook::longerSideRunsOn()
         simpleVoucher(id, "2024-05-11", QStringLiteral("Receipt"), Cash, kCash, Asha, kAsha, 10 + i);
     for (int i = 0; i < payments; ++i, ++id)
         simpleVoucher(id, "2024-05-11", QStringLiteral("Payment"), Bala, kBala, Cash, kCash, 1 + i);
-    const Rows rows = BuildDailyCashBook(date("2024-05-11"), date("2024-05-11"));
+    const Rows rows = BuildDailyCashBook(date("2024-05-11"), date("2024-05-11")).toRows();
     // Entry rows from the fourth row on, as many as the longer side has lines.
     const int entries = qMax(receipts, payments);
     for (int i = 0; i < entries; ++i) {
@@ -123,7 +146,7 @@ void TestDailyCashBook::longerSideRunsOn()
 
 void TestDailyCashBook::pagesOnlyForDaysWithLines()
 {
-    const Rows rows = BuildDailyCashBook(date("2024-04-01"), date("2024-04-30"));
+    const Rows rows = BuildDailyCashBook(date("2024-04-01"), date("2024-04-30")).toRows();
     QStringList days;
     for (const QStringList& r : rows)
         if (r[DcRName].startsWith("Date:  "))
@@ -136,7 +159,7 @@ void TestDailyCashBook::pagesOnlyForDaysWithLines()
 
 void TestDailyCashBook::billAndItemTexts()
 {
-    const Rows rows = BuildDailyCashBook(date("2024-04-04"), date("2024-04-04"));
+    const Rows rows = BuildDailyCashBook(date("2024-04-04"), date("2024-04-04")).toRows();
     // Opening 2320.00; the installment receipt (no type code) in cash; the purchase on credit.
     QCOMPARE(visible(rows[2]).mid(0, 3), (QStringList{"Opening Balance", "", "2,320.00"}));
     QCOMPARE(visible(rows[3]), (QStringList{kAsha, "", "250.00", "", "|", kPurchases, "Prch", "", "500.00"}));
@@ -172,10 +195,10 @@ void TestDailyCashBook::wholeBooksReadInStoredOrder()
     // A receipt of 06-04 stored last, after the lines of 07-04.
     simpleVoucher(12, "2024-04-06", QStringLiteral("Receipt"), Cash, kCash, Bala, kBala, 1028.18);
 
-    const Rows whole = BuildDailyCashBook(date("2024-04-01"), date("2024-04-07"));
+    const Rows whole = BuildDailyCashBook(date("2024-04-01"), date("2024-04-07")).toRows();
     Rows byDay;
     for (QDate day = date("2024-04-01"); day <= date("2024-04-07"); day = day.addDays(1)) {
-        Rows page = BuildDailyCashBook(day, day);
+        Rows page = BuildDailyCashBook(day, day).toRows();
         if (!page.isEmpty() && !byDay.isEmpty())
             byDay.last()[DcBar] = QStringLiteral("|");
         byDay += page;
@@ -219,7 +242,7 @@ void TestDailyCashBook::printOptions()
     QFETCH(bool, billNo);
     QFETCH(bool, items);
     const QDate day = date("2024-04-04");
-    const Rows rows = BuildDailyCashBook(day, day);
+    const LineRows rows = BuildDailyCashBook(day, day);
     QVERIFY(DailyCashBookPrint(rows, day, date("2024-04-05"), billNo, items).write());
     const auto count = [](const char* condition) {
         return db::scalar(db::CompanyDatabase,
@@ -240,6 +263,17 @@ void TestDailyCashBook::printOptions()
     QCOMPARE(count("T16 = 'DAY BOOK FROM 04-04-2024 TO 05-04-2024' AND C1 = 'Acme Finance'"), 1);
     QCOMPARE(count("T16 IS NULL AND C1 IS NULL"), rows.size() - 1);
     QCOMPARE(count("T5 = '|'"), rows.size() - 1);
+    // Empty cells are not written, and the pages are drawn as with every
+    // cell written.
+    QCOMPARE(count("T1 = '' OR T2 = '' OR T3 = '' OR T4 = '' OR T5 = '' OR T6 = '' OR T7 = '' OR T8 = '' OR T9 = ''"),
+        0);
+    const QList<QStringList> drawn = drawnPages();
+    QVERIFY(!drawn.isEmpty() && !drawn.first().isEmpty());
+    exec(QStringLiteral("UPDATE Printing SET T1 = IFNULL(T1, ''), T2 = IFNULL(T2, ''), T3 = IFNULL(T3, ''), "
+                        "T4 = IFNULL(T4, ''), T5 = IFNULL(T5, ''), T6 = IFNULL(T6, ''), T7 = IFNULL(T7, ''), "
+                        "T8 = IFNULL(T8, ''), T9 = IFNULL(T9, '')"));
+    QVERIFY(count("T3 = ''") > 0);
+    QCOMPARE(drawnPages(), drawn);
 }
 
 QTEST_MAIN(TestDailyCashBook)

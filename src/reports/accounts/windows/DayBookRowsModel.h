@@ -3,7 +3,8 @@
 // a table over the built rows, shown in one go however many there are. The
 // first cell of a row is its key (the VoucherID, empty on an opening row).
 // The voucher lines of the day book and the registers are held as read
-// (LineRows), their texts made as they are drawn. Rows let go of, and the
+// (LineRows), as are the daily cash book's pages, their texts made as they
+// are drawn. Rows let go of, and the
 // rows of a model that closes with its window, are freed on a pool thread.
 
 #include "reports/accounts/DayBookLines.h"

@@ -33,10 +33,10 @@ void frmDailyCashBook::OK()
     const QDate to = ui->dtpToDate->date();
     try {
         const bool large = CountLinesUpTo(0, from, to, backgroundBuildFrom()) >= backgroundBuildFrom();
-        runBuild<Rows>(
+        runBuild<LineRows>(
             large, [from, to] { return BuildDailyCashBook(from, to); },
-            [this, from, to](Rows& rows) {
-                m_model->setRows(std::move(rows));
+            [this, from, to](LineRows& rows) {
+                m_model->setLines(std::move(rows));
                 m_builtFrom = from;
                 m_builtTo = to;
             },
@@ -51,7 +51,7 @@ void frmDailyCashBook::Print()
     if (m_model->isEmpty())
         return;
     runPrint(
-        [rows = m_model->rows(), from = m_builtFrom, to = m_builtTo, billNo = ui->chkPrintBillNo->isChecked(),
+        [rows = m_model->lines(), from = m_builtFrom, to = m_builtTo, billNo = ui->chkPrintBillNo->isChecked(),
             items = ui->chkPrintItemDetails->isChecked()] {
             return DailyCashBookPrint(rows, from, to, billNo, items).write();
         },

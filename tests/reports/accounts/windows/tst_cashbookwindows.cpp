@@ -78,9 +78,23 @@ QString printed(const char* column)
         .toString();
 }
 
-const accountreports::Rows& shownRows(QWidget* w)
+const accountreports::DayBookRowsModel* listModel(QWidget* w)
 {
-    return static_cast<accountreports::DayBookRowsModel*>(child<QTableView>(w, "lv1")->model())->rows();
+    return static_cast<const accountreports::DayBookRowsModel*>(child<QTableView>(w, "lv1")->model());
+}
+
+// The list's texts as the grid shows them.
+accountreports::Rows shownRows(QWidget* w)
+{
+    const QAbstractItemModel* model = child<QTableView>(w, "lv1")->model();
+    accountreports::Rows shown;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            row << model->index(r, c).data().toString();
+        shown << row;
+    }
+    return shown;
 }
 
 using testing::ReadHold;
@@ -288,6 +302,11 @@ void TestCashBookWindows::dailyCashBookBuildsAndPrints()
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 11));
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(rows(w), 25); // a page of one and one of two entry rows
+    // The pages are held as compact rows, their texts made as they are drawn.
+    QVERIFY(listModel(w)->rows().isEmpty());
+    QCOMPARE(listModel(w)->lines().size(), 25);
+    QCOMPARE(shownRows(w),
+        accountreports::BuildDailyCashBook(QDate(2024, 5, 10), QDate(2024, 5, 11)).toRows());
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 12));
     QCOMPARE(rows(w), 25); // a date change leaves the pages
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
@@ -402,7 +421,7 @@ void TestCashBookWindows::largeBookBuiltOffTheGuiThread()
         ? accountreports::BuildCashBook(Cash, from, to).rows
         : window == QLatin1String("frmHandyCashBook")   ? accountreports::BuildHandyCashBook(Cash, from, to, false)
         : window == QLatin1String("frmAccountStatement") ? accountreports::BuildStatementList(Cash, from, to).rows
-                                                          : accountreports::BuildDailyCashBook(from, to);
+                                                          : accountreports::BuildDailyCashBook(from, to).toRows();
     QVERIFY(!expected.isEmpty());
 
     ReadHold hold;
