@@ -556,7 +556,10 @@ FirstRowOnly lying(const QString& connection, const QString& table, const QStrin
 {
     FirstRowOnly now;
     now.columns = columns;
-    QSqlQuery range = db::exec(connection, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(table));
+    // Each end on its own: the engine takes min and max together by reading
+    // every row, a long printout's pages read back from the log.
+    QSqlQuery range = db::exec(connection,
+        QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(table));
     if (!range.next() || range.value(0).isNull())
         return now;
     now.firstRow = range.value(0).toLongLong();
