@@ -556,7 +556,10 @@ FirstRowOnly lying(const QString& connection, const QString& table, const QStrin
 {
     FirstRowOnly now;
     now.columns = columns;
-    QSqlQuery range = db::exec(connection, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(table));
+    // Each end on its own: the engine takes min and max together by reading
+    // every row, a long printout's pages read back from the log.
+    QSqlQuery range = db::exec(connection,
+        QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(table));
     if (!range.next() || range.value(0).isNull())
         return now;
     now.firstRow = range.value(0).toLongLong();
@@ -594,6 +597,56 @@ QStringList columnsInFirstRowOnly(const QString& connection, const QString& tabl
     return noted.columns;
 }
 
+// The fill's own commit made without waiting for the disk. The work rows
+// need not outlive a power cut (they go when the viewer closes; a lost
+// printout is printed again), and under the write-ahead log a cut or a kill
+// leaves the file as it was before the fill or after it, whole: only the
+// fill may be lost. The next save's commit, synced in full, takes the fill's
+// pages to the disk with its own, and so does the checkpoint (a connection
+// of its own, synced in full) before it copies them into the file. Only a
+// fill that is a transaction of its own is so made (the setting cannot
+// change inside one, and a fill inside a larger save is that save's); the
+// connection's setting comes back after it, however it ends.
+class UnsyncedFill {
+public:
+    explicit UnsyncedFill(const QString& connection) : m_connection(connection)
+    {
+        if (db::holdsRead(connection) || !db::usesWriteAheadLog(connection))
+            return;
+        // 0 off, 1 normal (no sync at a commit under the log), 2 full, 3 extra.
+        const int level = db::scalar(connection, QStringLiteral("PRAGMA synchronous")).toInt();
+        if (level < 2)
+            return;
+        db::exec(connection, QStringLiteral("PRAGMA synchronous = NORMAL"));
+        m_level = level;
+    }
+    ~UnsyncedFill()
+    {
+        try {
+            restore();
+        } catch (const std::exception&) {
+            // Only a transaction still open refuses it, and no save can
+            // begin on the connection until it has gone.
+        }
+    }
+    UnsyncedFill(const UnsyncedFill&) = delete;
+    UnsyncedFill& operator=(const UnsyncedFill&) = delete;
+
+    // After the commit: the setting as it was. Throws db::SqlError.
+    void restore()
+    {
+        if (!m_level)
+            return;
+        const int level = *m_level;
+        m_level.reset();
+        db::exec(m_connection, QStringLiteral("PRAGMA synchronous = %1").arg(level));
+    }
+
+private:
+    QString m_connection;
+    std::optional<int> m_level;
+};
+
 // Empties the table and writes the rows, each completed with the every-row
 // values it does not set itself: the rows of a store, or those a source
 // makes one at a time into a store of one row (its columns given).
@@ -619,6 +672,7 @@ public:
         if (db::checkpointThreadHasWork() && !db::holdsRead(connection))
             db::waitForCheckpoints();
         noteFirstRowOnly(connection, name, {});
+        UnsyncedFill unsynced(connection); // outlives the transaction
         db::Transaction transaction(connection);
         // The last printout's rows go, their bytes overwritten.
         db::emptyTablesSecurely(connection, {name});
@@ -737,6 +791,7 @@ public:
         }
         const FirstRowOnly noted = onceColumns.isEmpty() ? FirstRowOnly() : lying(connection, name, onceColumns);
         transaction.commit();
+        unsynced.restore();
         noteFirstRowOnly(connection, name, noted);
         return true;
     }

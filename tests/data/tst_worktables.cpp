@@ -58,6 +58,8 @@ private slots:
     void closingTheCompanyEmptiesItsWorkTables();
     void printingDoesNotMakeTheFileGrow();
     void killedPrintoutInTheListGoesAtTheNextStart();
+    void killedFillLeavesTheCompanySound_data();
+    void killedFillLeavesTheCompanySound();
     void anotherCopysPrintoutStays();
 };
 
@@ -163,6 +165,61 @@ void tst_WorkTables::killedPrintoutInTheListGoesAtTheNextStart()
     db::close(db::CompaniesDatabase);
     db::close(db::CakeConnection);
     QVERIFY(!fileHolds(companiesDatabasePath(), kHirer.toUtf8()));
+}
+
+void tst_WorkTables::killedFillLeavesTheCompanySound_data()
+{
+    QTest::addColumn<int>("killAt"); // the row being made; -1: once the fill has returned
+    QTest::newRow("in the middle of a long fill") << 9000;
+    QTest::newRow("right after the fill's commit") << -1;
+}
+
+// A fill commits without waiting for the disk: the program killed during it
+// or right after it (its checkpoint perhaps under way) leaves the company
+// file sound, with every save made before it, and the printout whole or gone.
+void tst_WorkTables::killedFillLeavesTheCompanySound()
+{
+    QFETCH(int, killAt);
+    testing::TempCompany company;
+    const QString path = db::filePath(db::CompanyDatabase);
+    printOut(3);
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES (?, 'Nashik')"), {kHirer});
+    db::close(db::CompanyDatabase);
+    constexpr int kLines = 12000;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            db::open(db::CompanyDatabase, path);
+            const int t1 = printing::position(QStringLiteral("T1"));
+            printing::PrintJob job;
+            job.setHeading(QStringLiteral("DAY BOOK"));
+            job.setRows(kLines, {t1}, [=](qsizetype r, printing::RowStore& made) {
+                if (r == killAt)
+                    ::raise(SIGKILL);
+                made.setText(t1, kHirer + QString::number(r));
+            });
+            job.write();
+            if (killAt < 0)
+                ::raise(SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const QString look = QStringLiteral("look");
+    db::open(look, path);
+    QCOMPARE(db::scalar(look, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(db::scalar(look, QStringLiteral("SELECT City FROM Company WHERE CompanyName = ?"), {kHirer}).toString(),
+        QStringLiteral("Nashik"));
+    QCOMPARE(number(look, QStringLiteral("SELECT COUNT(*) FROM Printing")), killAt < 0 ? kLines : 3);
+    QCOMPARE(number(look, QStringLiteral("SELECT COUNT(*) FROM Printing2")), 3);
+    if (killAt < 0)
+        QCOMPARE(db::scalar(look, QStringLiteral("SELECT T1 FROM Printing ORDER BY rowid DESC LIMIT 1")).toString(),
+            kHirer + QString::number(kLines - 1));
+    db::close(look);
 }
 
 void tst_WorkTables::anotherCopysPrintoutStays()

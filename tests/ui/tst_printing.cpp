@@ -7,6 +7,7 @@
 #include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Amounts.h"
 #include "platform/report/Format.h"
 #include "platform/report/LayoutLoader.h"
@@ -55,6 +56,8 @@ private slots:
     void madeRowsLandAsAddedRows_data();
     void madeRowsLandAsAddedRows();
     void failedMakingKeepsTheLastPrint();
+    void fillCommitsWithoutWaitingForTheDisk_data();
+    void fillCommitsWithoutWaitingForTheDisk();
     void everyRowValuesInTheFirstRowOnly_data();
     void everyRowValuesInTheFirstRowOnly();
     void firstRowOnlyEndsWithTheNextFill();
@@ -322,6 +325,76 @@ void TestPrinting::failedMakingKeepsTheLastPrint()
     // The connection is free for the next print.
     QVERIFY(fill(db::CompanyDatabase, Table::Printing, {row}));
     QCOMPARE(countRows(db::CompanyDatabase, QStringLiteral("Printing")), 1);
+}
+
+void TestPrinting::fillCommitsWithoutWaitingForTheDisk_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("before");  // the connection's synchronous setting
+    QTest::addColumn<int>("during");  // as the fill's rows are made
+    QTest::addColumn<int>("rows");    // in the table after it
+    // 1 normal: under the write-ahead log a commit is not synced; 2 full.
+    QTest::newRow("a fill") << "fill" << 2 << 1 << 90;
+    QTest::newRow("a connection synced beyond full") << "fill" << 3 << 1 << 90;
+    QTest::newRow("a row that cannot be made") << "unmade" << 2 << 1 << 3;
+    QTest::newRow("a row the table refuses") << "refused" << 2 << 1 << 3;
+    QTest::newRow("a fill inside a larger save") << "inside" << 2 << 2 << 91;
+    QTest::newRow("the company list, without the log") << "list" << 2 << 2 << 90;
+}
+
+// The work rows need not outlive a power cut: a fill that is a transaction
+// of its own commits without waiting for the disk, and the connection's
+// setting is back after it on every road, so no other save is less durable.
+void TestPrinting::fillCommitsWithoutWaitingForTheDisk()
+{
+    QFETCH(QString, road);
+    QFETCH(int, before);
+    QFETCH(int, during);
+    QFETCH(int, rows);
+    testing::TempCompany company;
+    const QString connection = road == QLatin1String("list") ? db::CompaniesDatabase : db::CompanyDatabase;
+    QCOMPARE(db::usesWriteAheadLog(connection), road != QLatin1String("list"));
+    Row earlier;
+    earlier.set(QStringLiteral("T1"), QStringLiteral("earlier"));
+    QVERIFY(fill(connection, Table::Printing, {earlier, earlier, earlier}));
+    const auto level = [&] { return db::scalar(connection, QStringLiteral("PRAGMA synchronous")).toInt(); };
+    db::exec(connection, QStringLiteral("PRAGMA synchronous = %1").arg(before));
+    if (road == QLatin1String("refused"))
+        db::exec(connection, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Printing "
+                                            "WHEN NEW.T1 = 'line 60' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    const int t1 = position(QStringLiteral("T1"));
+    QList<int> seen;
+    PrintJob job(connection);
+    job.setHeading(QStringLiteral("DAY BOOK"));
+    job.setRows(90, {t1}, [&](qsizetype r, RowStore& made) {
+        seen.append(level());
+        if (road == QLatin1String("unmade") && r == 60)
+            throw ProgramError(QStringLiteral("test"), QStringLiteral("unmade"));
+        made.setText(t1, QStringLiteral("line %1").arg(r));
+    });
+    if (road == QLatin1String("unmade")) {
+        QVERIFY_THROWS_EXCEPTION(ProgramError, job.write());
+    } else if (road == QLatin1String("refused")) {
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, job.write());
+    } else if (road == QLatin1String("inside")) {
+        db::Transaction save(connection);
+        db::exec(connection, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Acme Finance')"));
+        QVERIFY(job.write());
+        db::exec(connection, QStringLiteral("INSERT INTO Printing (T1) VALUES ('the save''s own')"));
+        save.commit();
+    } else {
+        QVERIFY(job.write());
+    }
+    QVERIFY(!seen.isEmpty());
+    for (int s : std::as_const(seen))
+        QCOMPARE(s, during);
+    QCOMPARE(level(), before);
+    QCOMPARE(countRows(connection, QStringLiteral("Printing")), rows);
+    // The next save on the connection is synced as before, and lands.
+    db::exec(connection, QStringLiteral("INSERT INTO Printing (T1) VALUES ('next')"));
+    QCOMPARE(level(), before);
+    QCOMPARE(countRows(connection, QStringLiteral("Printing")), rows + 1);
 }
 
 void TestPrinting::everyRowValuesInTheFirstRowOnly_data()

@@ -3,8 +3,11 @@
 // where the book is of one account): the time the fill would hold the GUI
 // thread if it ran there. The windows run a fill of a long list on a worker.
 //
-// Each fill runs inside a transaction that is rolled back, so the company
-// file keeps its rows; the rows are read once, untimed.
+// Each fill is committed as the window's is (its commit, which a fill inside
+// a transaction rolled back would not make, counted), then the work table is
+// emptied untimed as the viewer's close empties it, and the checkpoints of
+// the file are let run out: the company's own rows stay as they were. The
+// rows are read once, untimed.
 #include "BenchReports.h"
 
 #include "data/DbModule.h"
@@ -31,10 +34,12 @@ namespace {
 
 void fill(const benchreports::Context& c, const QString& what, qsizetype rows, const std::function<void()>& write)
 {
-    const double ms = bench::best(c.repeats, [&] {
-        db::Transaction keep(db::CompanyDatabase); // never committed: the file keeps its rows
-        write();
-    });
+    const auto empty = [] {
+        db::emptyTablesSecurely(db::CompanyDatabase, {QStringLiteral("Printing"), QStringLiteral("Printing2")});
+        db::waitForCheckpoints();
+    };
+    const double ms = bench::best(c.repeats, write, empty);
+    empty();
     benchreports::line(c, what, ms, QStringLiteral("%1 rows").arg(rows));
 }
 
