@@ -48,11 +48,13 @@ const QString kAllVouchersSql = QStringLiteral(
     "BIAInterest FROM Voucher ORDER BY VoucherID");
 
 // Every line of the vouchers the account has a line of in the period, whatever
-// its own date, in voucher and stored (rowid) order.
+// its own date, by voucher: read from the index of a voucher's lines alone,
+// which holds them by account, side and name; they are put back in stored
+// (rowid) order in memory.
 const QString kAccountVoucherLinesSql = QStringLiteral(
     "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran c "
     "WHERE c.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ?) "
-    "ORDER BY c.VoucherID, c.rowid");
+    "ORDER BY c.VoucherID");
 
 // What a ledger shows of the vouchers with ids in a range, in the same columns.
 const QString kVouchersBetweenSql = QStringLiteral(
@@ -332,8 +334,11 @@ struct PostingReader::ContraMap {
 
     Key key(const db::Cursor& q, int column)
     {
-        if (q.isNull(column))
+        const db::Cursor::Stored stored = q.stored(column);
+        if (stored == db::Cursor::Stored::Null)
             return {};
+        if (stored == db::Cursor::Stored::Integer)
+            return {1, q.toLongLong(column)};
         if (!q.isText(column)) {
             // An integer, or a real equal to one, compares as that integer.
             const qint64 i = q.toLongLong(column);
@@ -415,13 +420,6 @@ struct PostingReader::ContraMap {
         }
     }
 
-    void voucher(const std::vector<Line>& lines)
-    {
-        voucher(
-            int(lines.size()), [&](int i) -> const Line& { return lines[size_t(i)]; },
-            [&](int i, int name) { keep(lines[size_t(i)].rowid, name); });
-    }
-
     // The name of the line in the column, as an index into names: a Null
     // name is names[0], a contra whose cell stays empty; a stored text seen
     // before is found by its bytes (first against the hint, the name the
@@ -436,8 +434,23 @@ struct PostingReader::ContraMap {
             text ? byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size())) : byteIndex.constEnd();
         if (seen != byteIndex.constEnd())
             return seen.value();
+        return added(reader.shared(q, column), text, bytes);
+    }
+
+    // The same for a name stored as text, from its bytes.
+    int textName(QByteArrayView bytes)
+    {
+        const auto seen = byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (seen != byteIndex.constEnd())
+            return seen.value();
+        return added(bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes), true, bytes);
+    }
+
+    // A name not found by its bytes: its index (a new one for a text not
+    // held yet), the bytes of a stored text kept to find it by.
+    int added(const QString& n, bool text, QByteArrayView bytes)
+    {
         int at = 0;
-        const QString n = reader.shared(q, column);
         if (!n.isNull()) {
             const auto it = nameIndex.constFind(n);
             if (it != nameIndex.constEnd()) {
@@ -709,39 +722,82 @@ PostingReader::PostingReader(Contras contras, std::optional<NarrationRule> narra
 }
 PostingReader::~PostingReader() = default;
 
-void PostingReader::readContras(db::Cursor& q)
+void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
 {
     m_map = std::make_unique<ContraMap>();
     m_counts.clear();
     ContraMap& map = *m_map;
-    std::vector<ContraMap::Line> lines;
+    // One voucher's lines as they come; the bytes of their names held until
+    // the voucher is whole, and only the names picked as contras looked up.
+    struct Row {
+        ContraMap::Line line;
+        qsizetype from = 0; // the name's bytes in names
+        qsizetype size = 0;
+        int name = -1;      // the name already looked up (a name not stored as text)
+    };
+    std::vector<Row> rows;
+    QByteArray names;
+    const ContraMap::Key listed{1, only.value_or(0)};
+    qsizetype listedLines = 0;
+    const auto byRowid = [](const Row& a, const Row& b) { return a.line.rowid < b.line.rowid; };
+    const auto voucherDone = [&] {
+        if (!std::is_sorted(rows.begin(), rows.end(), byRowid))
+            std::sort(rows.begin(), rows.end(), byRowid);
+        for (size_t k = 0; k < rows.size(); ++k)
+            rows[k].line.name = int(k);
+        map.voucher(
+            int(rows.size()), [&](int i) -> const ContraMap::Line& { return rows[size_t(i)].line; },
+            [&](int i, int pick) {
+                const ContraMap::Line& l = rows[size_t(i)].line;
+                if (only && !(l.account == listed))
+                    return;
+                Row& p = rows[size_t(pick)];
+                if (p.name < 0)
+                    p.name = map.textName(QByteArrayView(names.constData() + p.from, p.size));
+                map.keep(l.rowid, p.name);
+            });
+        rows.clear();
+        names.resize(0);
+    };
     bool any = false;
     qint64 voucher = 0;
     bool voucherNull = false;
     while (q.next()) {
         const bool isNull = q.isNull(0);
         const qint64 id = q.toLongLong(0);
-        if (any && (isNull != voucherNull || id != voucher)) {
-            map.voucher(lines);
-            lines.clear();
-        }
+        if (any && (isNull != voucherNull || id != voucher))
+            voucherDone();
         any = true;
         voucher = id;
         voucherNull = isNull;
-        ContraMap::Line line;
+        Row row;
+        ContraMap::Line& line = row.line;
         line.account = map.key(q, 1);
-        if (line.account.kind == 1)
+        if (only) {
+            if (line.account == listed)
+                ++listedLines;
+        } else if (line.account.kind == 1) {
             ++m_counts[line.account.value];
+        }
         line.side = map.key(q, 2);
         line.rowid = q.toLongLong(4);
-        line.name = -1;
         // Only a line that can be a contra needs its name.
-        if (line.account.kind != 0 && line.side.kind != 0)
-            line.name = map.name(q, 3, *this);
-        lines.push_back(line);
+        if (line.account.kind != 0 && line.side.kind != 0) {
+            if (q.isText(3)) {
+                const QByteArrayView bytes = q.utf8(3);
+                row.from = names.size();
+                row.size = bytes.size();
+                names.append(bytes.data(), bytes.size());
+            } else {
+                row.name = map.name(q, 3, *this);
+            }
+        }
+        rows.push_back(row);
     }
     if (any)
-        map.voucher(lines);
+        voucherDone();
+    if (only)
+        m_counts.insert(*only, listedLines);
     map.finish();
 }
 
@@ -799,7 +855,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
         m_lines = std::make_unique<db::Cursor>(db::CompanyDatabase, kAccountVoucherLinesSql, values);
     else
         m_lines->rebind(values);
-    readContras(*m_lines);
+    readContras(*m_lines, accountId);
     if (!m_cursor)
         m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, kPostingsSql, values);
     else

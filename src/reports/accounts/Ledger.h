@@ -138,7 +138,9 @@ private:
     // The line's own columns (date, type, voucher, side, amount, contra), the
     // first six of both line statements.
     void readLineHead(const db::Cursor& q, LedgerPosting& p);
-    void readContras(db::Cursor& lines);
+    // The contras of the lines read (by voucher): of every line, or of the
+    // lines of the one account given alone.
+    void readContras(db::Cursor& lines, std::optional<qint64> only = std::nullopt);
     // Every voucher, or those of the ids given (sorted, each once).
     void readVouchers(const std::vector<qint64>* only = nullptr);
     void readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each);
