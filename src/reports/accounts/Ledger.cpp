@@ -339,13 +339,13 @@ struct PostingReader::ContraMap {
             return {};
         if (stored == db::Cursor::Stored::Integer)
             return {1, q.toLongLong(column)};
-        if (!q.isText(column)) {
+        const bool text = stored == db::Cursor::Stored::Text;
+        if (!text) {
             // An integer, or a real equal to one, compares as that integer.
             const qint64 i = q.toLongLong(column);
             if (double(i) == q.toDouble(column))
                 return {1, i};
         }
-        const bool text = q.isText(column);
         const QByteArrayView bytes = q.utf8(column);
         // A one-byte text (a side, 'D' or 'C') is its own key.
         if (text && bytes.size() == 1)
@@ -716,8 +716,7 @@ struct PostingReader::StoredLines {
 };
 
 PostingReader::PostingReader(Contras contras, std::optional<NarrationRule> narrationOnly, Road road)
-    : m_contras(contras), m_narrationOnly(contras == Contras::AllVouchers ? narrationOnly : std::nullopt),
-      m_road(road)
+    : m_contras(contras), m_narrationOnly(narrationOnly), m_road(road)
 {
 }
 PostingReader::~PostingReader() = default;
@@ -867,6 +866,12 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
     while (q.next()) {
         readLineHead(q, p);
         p.hasVoucher = !q.isNull(6);
+        if (m_narrationOnly) {
+            p.narrationRule = m_narrationOnly;
+            p.narration = p.hasVoucher ? readNarration(q, 6) : QString();
+            each(p);
+            continue;
+        }
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
             readVoucherTexts(q, 8, p, plainText);
@@ -1077,24 +1082,8 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
                 continue;
         }
         if (m_narrationOnly) {
-            // Only the columns the rule comes to are read, in the column
-            // order of kAllVouchersSql.
             store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
-            store.narrations.push_back(narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
-                switch (t) {
-                case VoucherText::TransactionType: return shared(q, 1);
-                case VoucherText::VchNo: return q.toString(2);
-                case VoucherText::VoucherDate: return dates::text(isoDate(q.utf8(3)));
-                case VoucherText::LongNarration: return shared(q, 4);
-                case VoucherText::PurchaseBillNo: return q.toString(5);
-                case VoucherText::PurchaseBillDate: return shared(q, 6);
-                case VoucherText::DescriptionOfItems: return shared(q, 7);
-                case VoucherText::ChequeNo: return q.toString(8);
-                case VoucherText::ChequeDate: return shared(q, 9);
-                case VoucherText::BankName: return shared(q, 10);
-                }
-                return {};
-            }));
+            store.narrations.push_back(readNarration(q, 0));
             continue;
         }
         VoucherStore::Details d;
@@ -1107,6 +1096,27 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         store.details.push_back(std::move(d));
     }
     store.finish();
+}
+
+QString PostingReader::readNarration(const db::Cursor& q, int first)
+{
+    // Only the columns the rule comes to are read, in the column order of
+    // kAllVouchersSql from its first.
+    return narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
+        switch (t) {
+        case VoucherText::TransactionType: return shared(q, first + 1);
+        case VoucherText::VchNo: return q.toString(first + 2);
+        case VoucherText::VoucherDate: return dates::text(isoDate(q.utf8(first + 3)));
+        case VoucherText::LongNarration: return shared(q, first + 4);
+        case VoucherText::PurchaseBillNo: return q.toString(first + 5);
+        case VoucherText::PurchaseBillDate: return shared(q, first + 6);
+        case VoucherText::DescriptionOfItems: return shared(q, first + 7);
+        case VoucherText::ChequeNo: return q.toString(first + 8);
+        case VoucherText::ChequeDate: return shared(q, first + 9);
+        case VoucherText::BankName: return shared(q, first + 10);
+        }
+        return {};
+    });
 }
 
 void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
@@ -1181,11 +1191,26 @@ QString PostingReader::shared(const db::Cursor& q, int column)
     const QByteArrayView b = q.utf8(column);
     if (b.isEmpty())
         return QString(QLatin1String(""));
+    // A column mostly repeats the text of the row before (a line's type and
+    // side): that text is handed over again without a look-up.
+    if (column < kLastTexts) {
+        LastText& last = m_last[column];
+        if (last.bytes == b)
+            return last.text;
+        last.bytes = QByteArray(b.data(), b.size());
+        last.text = shared(b);
+        return last.text;
+    }
+    return shared(b);
+}
+
+QString PostingReader::shared(QByteArrayView b)
+{
     const QByteArray key = QByteArray::fromRawData(b.data(), b.size());
     const auto it = m_texts.constFind(key);
     if (it != m_texts.constEnd())
         return it.value();
-    const QString text = q.toString(column);
+    const QString text = QString::fromUtf8(b);
     m_texts.insert(QByteArray(b.data(), b.size()), text);
     return text;
 }
@@ -1446,7 +1471,7 @@ std::optional<CaseParty> FindCaseParty(const QString& caseNo)
 Ledger BuildLedger(qint64 accountId, const QDate& from, const QDate& to, const LedgerOptions& options)
 {
     const Figure opening = GetAccountBalanceBefore(accountId, from);
-    PostingReader reader;
+    PostingReader reader(PostingReader::Contras::AccountVouchers, options.narration);
     return BuildLedger(opening, reader, accountId, from, to, options);
 }
 
