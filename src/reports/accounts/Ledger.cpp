@@ -325,6 +325,7 @@ struct PostingReader::ContraMap {
     QList<QString> names{QString()};
     std::vector<int> dense;                      // by rowid, when the rowids are dense
     std::vector<std::pair<qint64, int>> sparse;  // (rowid, name), by rowid
+    mutable size_t next = 0;                     // in sparse: the place after the last found
     bool sorted = true;
 
     QHash<QByteArray, qint64> texts; // interned non-integer values
@@ -438,8 +439,10 @@ struct PostingReader::ContraMap {
     }
 
     // The same for a name stored as text, from its bytes.
-    int textName(QByteArrayView bytes)
+    int textName(QByteArrayView bytes, int hint = -1)
     {
+        if (hint > 0 && size_t(hint) < nameBytes.size() && nameBytes[size_t(hint)] == bytes)
+            return hint;
         const auto seen = byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
         if (seen != byteIndex.constEnd())
             return seen.value();
@@ -494,9 +497,16 @@ struct PostingReader::ContraMap {
             if (rowid >= 0 && rowid < qint64(dense.size()))
                 name = dense[size_t(rowid)];
         } else {
-            const auto it = std::lower_bound(sparse.begin(), sparse.end(), std::pair<qint64, int>(rowid, INT_MIN));
-            if (it != sparse.end() && it->first == rowid)
-                name = it->second;
+            // The lines are mostly asked for in the order kept: the one
+            // after the last found is tried first.
+            size_t at = next;
+            if (at >= sparse.size() || sparse[at].first != rowid)
+                at = size_t(std::lower_bound(sparse.begin(), sparse.end(), std::pair<qint64, int>(rowid, INT_MIN))
+                    - sparse.begin());
+            if (at < sparse.size() && sparse[at].first == rowid) {
+                name = sparse[at].second;
+                next = at + 1;
+            }
         }
         return name < 0 ? QString() : names.at(name);
     }
@@ -736,6 +746,7 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
     };
     std::vector<Row> rows;
     QByteArray names;
+    std::vector<int> lastName; // by account id (small ids): the name its last contra had
     const ContraMap::Key listed{1, only.value_or(0)};
     qsizetype listedLines = 0;
     const auto byRowid = [](const Row& a, const Row& b) { return a.line.rowid < b.line.rowid; };
@@ -751,8 +762,15 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
                 if (only && !(l.account == listed))
                     return;
                 Row& p = rows[size_t(pick)];
-                if (p.name < 0)
-                    p.name = map.textName(QByteArrayView(names.constData() + p.from, p.size));
+                if (p.name < 0) {
+                    const ContraMap::Key& a = p.line.account;
+                    const bool smallId = a.kind == 1 && a.value >= 0 && a.value < (1 << 22);
+                    if (smallId && size_t(a.value) >= lastName.size())
+                        lastName.resize(size_t(a.value) + 1, -1);
+                    int& last = smallId ? lastName[size_t(a.value)] : p.name;
+                    p.name = map.textName(QByteArrayView(names.constData() + p.from, p.size), last);
+                    last = p.name;
+                }
                 map.keep(l.rowid, p.name);
             });
         rows.clear();
