@@ -66,6 +66,11 @@ void UpgradeDatabase(const QString& connection)
         showFailure(e);
     }
     try {
+        EnsureTranVoucherIndex(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+    try {
         EnsureTransactionDateIndex(connection);
     } catch (const std::exception& e) {
         showFailure(e);
@@ -183,6 +188,19 @@ void EnsureTranLedgerIndex(const QString& connection)
     db::exec(connection,
         QStringLiteral("CREATE INDEX IF NOT EXISTS idxTranAccountDateVoucher "
                        "ON Tran (AccountID, Date, VoucherID, DC, TranType, Amount)"));
+}
+
+void EnsureTranVoucherIndex(const QString& connection)
+{
+    if (!db::hasTable(connection, QStringLiteral("Tran")))
+        return;
+    // The wider index takes the place of the one on VoucherID alone (the
+    // same first column), in one transaction: never both, never neither.
+    db::Transaction t(connection);
+    db::exec(connection,
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idxTranVoucherAccount ON Tran (VoucherID, AccountID, DC, AccountName)"));
+    db::exec(connection, QStringLiteral("DROP INDEX IF EXISTS idxTranVoucher"));
+    t.commit();
 }
 
 void RebuildNameIndexes(const QString& connection)

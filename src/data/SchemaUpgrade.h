@@ -47,6 +47,10 @@ void EnsureTranTypeIndex(const QString& connection);
 // Amount), when it is missing.
 void EnsureTranLedgerIndex(const QString& connection);
 
+// The index of the lines of a voucher, Tran (VoucherID, AccountID, DC,
+// AccountName), when it is missing, in place of the older Tran (VoucherID).
+void EnsureTranVoucherIndex(const QString& connection);
+
 // The indexes of the case figures read for many cases at once, when they
 // are missing: Installments (VoucherID, TransactionType, InstallmentDate,
 // InstallmentAmt, HireChargesAmt, InstallmentNo), Receipt (CaseID,

@@ -135,6 +135,7 @@ private slots:
         QTest::addColumn<QString>("index");
         QTest::newRow("voucher registers") << QStringLiteral("idxTranTypeDate");
         QTest::newRow("ledgers") << QStringLiteral("idxTranAccountDateVoucher");
+        QTest::newRow("lines of a voucher") << QStringLiteral("idxTranVoucherAccount");
     }
     void addsMissingTranIndexes()
     {
@@ -151,6 +152,34 @@ private slots:
         schemaupgrade::UpgradeDatabase(C);
         QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
         QCOMPARE(present(), 1);
+    }
+
+    // A company made before the index of a voucher's lines, with the index on
+    // VoucherID alone: the upgrade puts the wider index in its place, and a
+    // voucher's lines read through it come as stored.
+    void replacesTranVoucherIndex()
+    {
+        testing::TempCompany co;
+        testing::MessageRecorder boxes;
+        auto present = [&](const QString& index) {
+            return db::scalar(C, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                {index}).toInt();
+        };
+        db::exec(C, QStringLiteral("DROP INDEX idxTranVoucherAccount"));
+        db::exec(C, QStringLiteral("CREATE INDEX idxTranVoucher ON Tran (VoucherID)"));
+        db::exec(C, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, AccountName, DC, Amount) VALUES "
+                                   "(7, '2024-05-01', 12, 'Zeta', 'D', 3579.30), "
+                                   "(7, '2024-05-01', 3, 'Alpha', 'C', 1234.10), "
+                                   "(7, '2024-05-01', 3, 'Alpha', 'C', 2345.20)"));
+        schemaupgrade::UpgradeDatabase(C);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(present(QStringLiteral("idxTranVoucherAccount")), 1);
+        QCOMPARE(present(QStringLiteral("idxTranVoucher")), 0);
+        QSqlQuery q = db::exec(C, QStringLiteral("SELECT AccountName, Amount FROM Tran WHERE VoucherID = 7 ORDER BY rowid"));
+        QStringList lines;
+        while (q.next())
+            lines << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble(), 'f', 2);
+        QCOMPARE(lines, QStringList({u"Zeta 3579.30"_s, u"Alpha 1234.10"_s, u"Alpha 2345.20"_s}));
     }
 
     void blankCompanyUpgradedOnceOnly()

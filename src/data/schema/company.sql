@@ -245,7 +245,6 @@ CREATE TABLE Tran (
   SessionName TEXT COLLATE NOCASE
 );
 
-CREATE INDEX idxTranVoucher ON Tran (VoucherID);
 CREATE INDEX idxTranAccountDate ON Tran (AccountID, Date);
 CREATE INDEX idxTranTypeDate ON Tran (TranType, Date);
 
@@ -692,12 +691,14 @@ CREATE TABLE Printing2 (
 -- sums installments by case number; date pickers take the first and last
 -- voucher date of a session and the last line date; the ledgers read an
 -- account's lines of a period in date, voucher and side order from the index
--- alone.
+-- alone, and the other side of each from the lines of its voucher (account,
+-- side and name) without reading the table.
 -- ---------------------------------------------------------------------------
 
 CREATE INDEX idxTranAccountSide ON Tran (AccountID, DC, Date, Amount);
 CREATE INDEX idxTranDate ON Tran (Date);
 CREATE INDEX idxTranAccountDateVoucher ON Tran (AccountID, Date, VoucherID, DC, TranType, Amount);
+CREATE INDEX idxTranVoucherAccount ON Tran (VoucherID, AccountID, DC, AccountName);
 CREATE INDEX idxVoucherCaseTypeDate ON Voucher (CaseID, TransactionType, Date, TotalAmount);
 CREATE INDEX idxVoucherSessionDate ON Voucher (SessionID, Date);
 CREATE INDEX idxInstallmentsCaseNo ON Installments (CaseNo, InstallmentDate);

@@ -12,6 +12,7 @@
 // A line whose Voucher row is missing shows an empty narration.
 
 #include "data/Figure.h"
+#include "platform/LargeBlocks.h"
 
 #include <QDate>
 #include <QHash>
@@ -123,6 +124,8 @@ public:
         void reserve(qsizetype lines, bool balances = false)
         {
             m_rows.m_lines.reserve(lines);
+            largeblocks::adviseLargePages(
+                m_rows.m_lines.constData(), size_t(m_rows.m_lines.capacity()) * sizeof(Line));
             if (balances)
                 m_rows.m_balances.reserve(lines);
         }

@@ -48,11 +48,13 @@ const QString kAllVouchersSql = QStringLiteral(
     "BIAInterest FROM Voucher ORDER BY VoucherID");
 
 // Every line of the vouchers the account has a line of in the period, whatever
-// its own date, in voucher and stored (rowid) order.
+// its own date, by voucher: read from the index of a voucher's lines alone,
+// which holds them by account, side and name; they are put back in stored
+// (rowid) order in memory.
 const QString kAccountVoucherLinesSql = QStringLiteral(
     "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran c "
     "WHERE c.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ?) "
-    "ORDER BY c.VoucherID, c.rowid");
+    "ORDER BY c.VoucherID");
 
 // What a ledger shows of the vouchers with ids in a range, in the same columns.
 const QString kVouchersBetweenSql = QStringLiteral(
@@ -323,6 +325,7 @@ struct PostingReader::ContraMap {
     QList<QString> names{QString()};
     std::vector<int> dense;                      // by rowid, when the rowids are dense
     std::vector<std::pair<qint64, int>> sparse;  // (rowid, name), by rowid
+    mutable size_t next = 0;                     // in sparse: the place after the last found
     bool sorted = true;
 
     QHash<QByteArray, qint64> texts; // interned non-integer values
@@ -332,15 +335,18 @@ struct PostingReader::ContraMap {
 
     Key key(const db::Cursor& q, int column)
     {
-        if (q.isNull(column))
+        const db::Cursor::Stored stored = q.stored(column);
+        if (stored == db::Cursor::Stored::Null)
             return {};
-        if (!q.isText(column)) {
+        if (stored == db::Cursor::Stored::Integer)
+            return {1, q.toLongLong(column)};
+        const bool text = stored == db::Cursor::Stored::Text;
+        if (!text) {
             // An integer, or a real equal to one, compares as that integer.
             const qint64 i = q.toLongLong(column);
             if (double(i) == q.toDouble(column))
                 return {1, i};
         }
-        const bool text = q.isText(column);
         const QByteArrayView bytes = q.utf8(column);
         // A one-byte text (a side, 'D' or 'C') is its own key.
         if (text && bytes.size() == 1)
@@ -415,13 +421,6 @@ struct PostingReader::ContraMap {
         }
     }
 
-    void voucher(const std::vector<Line>& lines)
-    {
-        voucher(
-            int(lines.size()), [&](int i) -> const Line& { return lines[size_t(i)]; },
-            [&](int i, int name) { keep(lines[size_t(i)].rowid, name); });
-    }
-
     // The name of the line in the column, as an index into names: a Null
     // name is names[0], a contra whose cell stays empty; a stored text seen
     // before is found by its bytes (first against the hint, the name the
@@ -436,8 +435,25 @@ struct PostingReader::ContraMap {
             text ? byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size())) : byteIndex.constEnd();
         if (seen != byteIndex.constEnd())
             return seen.value();
+        return added(reader.shared(q, column), text, bytes);
+    }
+
+    // The same for a name stored as text, from its bytes.
+    int textName(QByteArrayView bytes, int hint = -1)
+    {
+        if (hint > 0 && size_t(hint) < nameBytes.size() && nameBytes[size_t(hint)] == bytes)
+            return hint;
+        const auto seen = byteIndex.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (seen != byteIndex.constEnd())
+            return seen.value();
+        return added(bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes), true, bytes);
+    }
+
+    // A name not found by its bytes: its index (a new one for a text not
+    // held yet), the bytes of a stored text kept to find it by.
+    int added(const QString& n, bool text, QByteArrayView bytes)
+    {
         int at = 0;
-        const QString n = reader.shared(q, column);
         if (!n.isNull()) {
             const auto it = nameIndex.constFind(n);
             if (it != nameIndex.constEnd()) {
@@ -481,9 +497,16 @@ struct PostingReader::ContraMap {
             if (rowid >= 0 && rowid < qint64(dense.size()))
                 name = dense[size_t(rowid)];
         } else {
-            const auto it = std::lower_bound(sparse.begin(), sparse.end(), std::pair<qint64, int>(rowid, INT_MIN));
-            if (it != sparse.end() && it->first == rowid)
-                name = it->second;
+            // The lines are mostly asked for in the order kept: the one
+            // after the last found is tried first.
+            size_t at = next;
+            if (at >= sparse.size() || sparse[at].first != rowid)
+                at = size_t(std::lower_bound(sparse.begin(), sparse.end(), std::pair<qint64, int>(rowid, INT_MIN))
+                    - sparse.begin());
+            if (at < sparse.size() && sparse[at].first == rowid) {
+                name = sparse[at].second;
+                next = at + 1;
+            }
         }
         return name < 0 ? QString() : names.at(name);
     }
@@ -703,45 +726,95 @@ struct PostingReader::StoredLines {
 };
 
 PostingReader::PostingReader(Contras contras, std::optional<NarrationRule> narrationOnly, Road road)
-    : m_contras(contras), m_narrationOnly(contras == Contras::AllVouchers ? narrationOnly : std::nullopt),
-      m_road(road)
+    : m_contras(contras), m_narrationOnly(narrationOnly), m_road(road)
 {
 }
 PostingReader::~PostingReader() = default;
 
-void PostingReader::readContras(db::Cursor& q)
+void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
 {
     m_map = std::make_unique<ContraMap>();
     m_counts.clear();
     ContraMap& map = *m_map;
-    std::vector<ContraMap::Line> lines;
+    // One voucher's lines as they come; the bytes of their names held until
+    // the voucher is whole, and only the names picked as contras looked up.
+    struct Row {
+        ContraMap::Line line;
+        qsizetype from = 0; // the name's bytes in names
+        qsizetype size = 0;
+        int name = -1;      // the name already looked up (a name not stored as text)
+    };
+    std::vector<Row> rows;
+    QByteArray names;
+    std::vector<int> lastName; // by account id (small ids): the name its last contra had
+    const ContraMap::Key listed{1, only.value_or(0)};
+    qsizetype listedLines = 0;
+    const auto byRowid = [](const Row& a, const Row& b) { return a.line.rowid < b.line.rowid; };
+    const auto voucherDone = [&] {
+        if (!std::is_sorted(rows.begin(), rows.end(), byRowid))
+            std::sort(rows.begin(), rows.end(), byRowid);
+        for (size_t k = 0; k < rows.size(); ++k)
+            rows[k].line.name = int(k);
+        map.voucher(
+            int(rows.size()), [&](int i) -> const ContraMap::Line& { return rows[size_t(i)].line; },
+            [&](int i, int pick) {
+                const ContraMap::Line& l = rows[size_t(i)].line;
+                if (only && !(l.account == listed))
+                    return;
+                Row& p = rows[size_t(pick)];
+                if (p.name < 0) {
+                    const ContraMap::Key& a = p.line.account;
+                    const bool smallId = a.kind == 1 && a.value >= 0 && a.value < (1 << 22);
+                    if (smallId && size_t(a.value) >= lastName.size())
+                        lastName.resize(size_t(a.value) + 1, -1);
+                    int& last = smallId ? lastName[size_t(a.value)] : p.name;
+                    p.name = map.textName(QByteArrayView(names.constData() + p.from, p.size), last);
+                    last = p.name;
+                }
+                map.keep(l.rowid, p.name);
+            });
+        rows.clear();
+        names.resize(0);
+    };
     bool any = false;
     qint64 voucher = 0;
     bool voucherNull = false;
     while (q.next()) {
         const bool isNull = q.isNull(0);
         const qint64 id = q.toLongLong(0);
-        if (any && (isNull != voucherNull || id != voucher)) {
-            map.voucher(lines);
-            lines.clear();
-        }
+        if (any && (isNull != voucherNull || id != voucher))
+            voucherDone();
         any = true;
         voucher = id;
         voucherNull = isNull;
-        ContraMap::Line line;
+        Row row;
+        ContraMap::Line& line = row.line;
         line.account = map.key(q, 1);
-        if (line.account.kind == 1)
+        if (only) {
+            if (line.account == listed)
+                ++listedLines;
+        } else if (line.account.kind == 1) {
             ++m_counts[line.account.value];
+        }
         line.side = map.key(q, 2);
         line.rowid = q.toLongLong(4);
-        line.name = -1;
         // Only a line that can be a contra needs its name.
-        if (line.account.kind != 0 && line.side.kind != 0)
-            line.name = map.name(q, 3, *this);
-        lines.push_back(line);
+        if (line.account.kind != 0 && line.side.kind != 0) {
+            if (q.isText(3)) {
+                const QByteArrayView bytes = q.utf8(3);
+                row.from = names.size();
+                row.size = bytes.size();
+                names.append(bytes.data(), bytes.size());
+            } else {
+                row.name = map.name(q, 3, *this);
+            }
+        }
+        rows.push_back(row);
     }
     if (any)
-        map.voucher(lines);
+        voucherDone();
+    if (only)
+        m_counts.insert(*only, listedLines);
     map.finish();
 }
 
@@ -799,7 +872,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
         m_lines = std::make_unique<db::Cursor>(db::CompanyDatabase, kAccountVoucherLinesSql, values);
     else
         m_lines->rebind(values);
-    readContras(*m_lines);
+    readContras(*m_lines, accountId);
     if (!m_cursor)
         m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, kPostingsSql, values);
     else
@@ -811,6 +884,12 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
     while (q.next()) {
         readLineHead(q, p);
         p.hasVoucher = !q.isNull(6);
+        if (m_narrationOnly) {
+            p.narrationRule = m_narrationOnly;
+            p.narration = p.hasVoucher ? readNarration(q, 6) : QString();
+            each(p);
+            continue;
+        }
         if (p.hasVoucher) {
             p.transactionType = shared(q, 7);
             readVoucherTexts(q, 8, p, plainText);
@@ -1021,24 +1100,8 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
                 continue;
         }
         if (m_narrationOnly) {
-            // Only the columns the rule comes to are read, in the column
-            // order of kAllVouchersSql.
             store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
-            store.narrations.push_back(narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
-                switch (t) {
-                case VoucherText::TransactionType: return shared(q, 1);
-                case VoucherText::VchNo: return q.toString(2);
-                case VoucherText::VoucherDate: return dates::text(isoDate(q.utf8(3)));
-                case VoucherText::LongNarration: return shared(q, 4);
-                case VoucherText::PurchaseBillNo: return q.toString(5);
-                case VoucherText::PurchaseBillDate: return shared(q, 6);
-                case VoucherText::DescriptionOfItems: return shared(q, 7);
-                case VoucherText::ChequeNo: return q.toString(8);
-                case VoucherText::ChequeDate: return shared(q, 9);
-                case VoucherText::BankName: return shared(q, 10);
-                }
-                return {};
-            }));
+            store.narrations.push_back(readNarration(q, 0));
             continue;
         }
         VoucherStore::Details d;
@@ -1051,6 +1114,27 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         store.details.push_back(std::move(d));
     }
     store.finish();
+}
+
+QString PostingReader::readNarration(const db::Cursor& q, int first)
+{
+    // Only the columns the rule comes to are read, in the column order of
+    // kAllVouchersSql from its first.
+    return narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
+        switch (t) {
+        case VoucherText::TransactionType: return shared(q, first + 1);
+        case VoucherText::VchNo: return q.toString(first + 2);
+        case VoucherText::VoucherDate: return dates::text(isoDate(q.utf8(first + 3)));
+        case VoucherText::LongNarration: return shared(q, first + 4);
+        case VoucherText::PurchaseBillNo: return q.toString(first + 5);
+        case VoucherText::PurchaseBillDate: return shared(q, first + 6);
+        case VoucherText::DescriptionOfItems: return shared(q, first + 7);
+        case VoucherText::ChequeNo: return q.toString(first + 8);
+        case VoucherText::ChequeDate: return shared(q, first + 9);
+        case VoucherText::BankName: return shared(q, first + 10);
+        }
+        return {};
+    });
 }
 
 void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
@@ -1125,11 +1209,26 @@ QString PostingReader::shared(const db::Cursor& q, int column)
     const QByteArrayView b = q.utf8(column);
     if (b.isEmpty())
         return QString(QLatin1String(""));
+    // A column mostly repeats the text of the row before (a line's type and
+    // side): that text is handed over again without a look-up.
+    if (column < kLastTexts) {
+        LastText& last = m_last[column];
+        if (last.bytes == b)
+            return last.text;
+        last.bytes = QByteArray(b.data(), b.size());
+        last.text = shared(b);
+        return last.text;
+    }
+    return shared(b);
+}
+
+QString PostingReader::shared(QByteArrayView b)
+{
     const QByteArray key = QByteArray::fromRawData(b.data(), b.size());
     const auto it = m_texts.constFind(key);
     if (it != m_texts.constEnd())
         return it.value();
-    const QString text = q.toString(column);
+    const QString text = QString::fromUtf8(b);
     m_texts.insert(QByteArray(b.data(), b.size()), text);
     return text;
 }
@@ -1390,7 +1489,7 @@ std::optional<CaseParty> FindCaseParty(const QString& caseNo)
 Ledger BuildLedger(qint64 accountId, const QDate& from, const QDate& to, const LedgerOptions& options)
 {
     const Figure opening = GetAccountBalanceBefore(accountId, from);
-    PostingReader reader;
+    PostingReader reader(PostingReader::Contras::AccountVouchers, options.narration);
     return BuildLedger(opening, reader, accountId, from, to, options);
 }
 

@@ -93,10 +93,10 @@ QList<LedgerPosting> ReadLedgerPostings(qint64 accountId, const QDate& from, con
 // line of another account picked from them. For one account those are the
 // lines of its vouchers; with AllVouchers (the ledgers of many accounts)
 // every line of the company is read once, on the first read, and so is what
-// the ledgers show of every voucher. Given a narration rule, such a reader
-// keeps of each voucher only its narration cell under that rule (a year's
-// vouchers are a third of a million), which its postings carry in place of
-// the voucher's columns.
+// the ledgers show of every voucher. Given a narration rule, a reader keeps
+// of each voucher only its narration cell under that rule (a year's vouchers
+// are a third of a million; a busy account's lines a hundred thousand), which
+// its postings carry in place of the voucher's columns.
 //
 // The lines come one of two ways, with the same result. Through the indexes:
 // the account's lines by the account index (in its order: Date, VoucherID,
@@ -135,10 +135,17 @@ private:
     // store, -1 none), then the posting handed over.
     void handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each);
     QString shared(const db::Cursor& q, int column);
+    // A stored text (not empty) as the string held for its bytes.
+    QString shared(QByteArrayView bytes);
     // The line's own columns (date, type, voucher, side, amount, contra), the
     // first six of both line statements.
     void readLineHead(const db::Cursor& q, LedgerPosting& p);
-    void readContras(db::Cursor& lines);
+    // The narration cell under the reader's rule of the voucher whose columns
+    // (those of the voucher statements) begin with VoucherID at first.
+    QString readNarration(const db::Cursor& q, int first);
+    // The contras of the lines read (by voucher): of every line, or of the
+    // lines of the one account given alone.
+    void readContras(db::Cursor& lines, std::optional<qint64> only = std::nullopt);
     // Every voucher, or those of the ids given (sorted, each once).
     void readVouchers(const std::vector<qint64>* only = nullptr);
     void readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each);
@@ -151,6 +158,13 @@ private:
     std::unique_ptr<ContraMap> m_map;
     std::unique_ptr<VoucherStore> m_vouchers;
     QHash<QByteArray, QString> m_texts;
+    // The last text handed over for each of the first columns of a row.
+    struct LastText {
+        QByteArray bytes;
+        QString text;
+    };
+    static constexpr int kLastTexts = 8;
+    LastText m_last[kLastTexts];
     QHash<qint64, qsizetype> m_counts;
 };
 

@@ -427,9 +427,12 @@ private slots:
                 const Ledger x = BuildLedger(opening, byIndexes, a.id, kFrom, kTo, o);
                 const Ledger y = BuildLedger(opening, stored, a.id, kFrom, kTo, o);
                 QCOMPARE(cells(y), cells(x));
-                // A reader of many accounts keeps only the narration cells of
-                // the vouchers: the same as the cells made from their columns.
+                // A reader given the rule keeps only the narration cells of
+                // the vouchers: the same as the cells made from their columns
+                // (a reader without a rule, as the case statement reads).
                 QCOMPARE(cells(y), cells(BuildLedger(a.id, kFrom, kTo, o)));
+                PostingReader columns(Contras::AccountVouchers, std::nullopt, Road::Indexes);
+                QCOMPARE(cells(y), cells(BuildLedger(opening, columns, a.id, kFrom, kTo, o)));
                 QCOMPARE(y.balanceText, x.balanceText);
                 QCOMPARE(y.totalDrText, x.totalDrText);
                 QCOMPARE(y.totalCrText, x.totalCrText);
