@@ -663,10 +663,13 @@ struct PostingReader::StoredLines {
         std::vector<qint32>().swap(dateOf);
         const std::vector<qint32> byAccount = countOut(stored, slotOf, slotAccount.size());
         std::vector<qint32>().swap(stored);
-        std::vector<Line> ordered(lines.size());
-        largeblocks::adviseLargePages(ordered.data(), ordered.size() * sizeof(Line));
+        // Each line written once, into pages advised before they are first
+        // touched.
+        std::vector<Line> ordered;
+        ordered.reserve(lines.size());
+        largeblocks::adviseLargePages(ordered.data(), ordered.capacity() * sizeof(Line));
         for (size_t k = 0; k < byAccount.size(); ++k)
-            ordered[k] = lines[size_t(byAccount[k])];
+            ordered.push_back(lines[size_t(byAccount[k])]);
         lines = std::move(ordered);
         // Each account's lines in order (of a day, when counted out by
         // date); their first and end.
