@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <cmath>
 #include <numeric>
 #include <tuple>
@@ -42,10 +43,10 @@ const QString kLinesSql = QStringLiteral(
 
 // What a ledger shows of every voucher, in the column order of kPostingsSql
 // from v.VoucherID on.
-const QString kAllVouchersSql = QStringLiteral(
-    "SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, PurchaseBillNo, PurchaseBillDate, "
-    "DescriptionOfItems, ChequeNo, ChequeDate, BankName, GRRRNo, PenalCharges, BounceCharges, CollectionCharges, "
-    "BIAInterest FROM Voucher ORDER BY VoucherID");
+const char* const kVoucherColumns[] = {"VoucherID", "TransactionType", "VchNo", "Date", "LongNarration",
+    "PurchaseBillNo", "PurchaseBillDate", "DescriptionOfItems", "ChequeNo", "ChequeDate", "BankName", "GRRRNo",
+    "PenalCharges", "BounceCharges", "CollectionCharges", "BIAInterest"};
+constexpr int kVoucherColumnCount = int(std::size(kVoucherColumns));
 
 // Every line of the vouchers the account has a line of in the period, whatever
 // its own date, in voucher and stored (rowid) order.
@@ -53,12 +54,6 @@ const QString kAccountVoucherLinesSql = QStringLiteral(
     "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran c "
     "WHERE c.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ?) "
     "ORDER BY c.VoucherID, c.rowid");
-
-// What a ledger shows of the vouchers with ids in a range, in the same columns.
-const QString kVouchersBetweenSql = QStringLiteral(
-    "SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, PurchaseBillNo, PurchaseBillDate, "
-    "DescriptionOfItems, ChequeNo, ChequeDate, BankName, GRRRNo, PenalCharges, BounceCharges, CollectionCharges, "
-    "BIAInterest FROM Voucher WHERE VoucherID BETWEEN ? AND ? ORDER BY VoucherID");
 
 // The ledger of one account reads the books in stored order when its lines
 // in the period are at least this many and this share of the books.
@@ -117,7 +112,7 @@ QString dayMonthYear(QByteArrayView iso, const QDate& date)
 }
 
 // The voucher's columns from VchNo to BankName, from the column first on (in
-// the order of kAllVouchersSql). The columns whose values repeat from voucher
+// the order of kVoucherColumns). The columns whose values repeat from voucher
 // to voucher (narrations, dates, banks) come through shared, which may hand the
 // same text over for the same stored bytes.
 template <class T, class Shared>
@@ -250,6 +245,45 @@ QString narrationOf(NarrationRule rule, const Text& text)
     return {};
 }
 
+// The voucher columns a narration rule can come to, whatever the voucher
+// holds: the rule asked for its cell over every kind of voucher it tells
+// apart (by type, and by whether the texts it tests are filled).
+std::vector<bool> columnsOfRule(NarrationRule rule)
+{
+    std::vector<bool> read(size_t(VoucherText::BankName) + 1, false);
+    for (const char* type : {"Sale", "Cash Payment", "Cash Receipt", "Purchase", ""}) {
+        for (const bool filledTexts : {false, true}) {
+            narrationOf(rule, [&](VoucherText t) -> QString {
+                read[size_t(t)] = true;
+                if (t == VoucherText::TransactionType)
+                    return QString::fromLatin1(type);
+                return filledTexts ? QStringLiteral("x") : QString();
+            });
+        }
+    }
+    return read;
+}
+
+// The statement of what the ledgers show of the vouchers, by id (between
+// two ids, or all). Given a narration rule, the columns it never comes to
+// are left Null in their places, so the engine does not dig them out of a
+// voucher's two hundred columns.
+QString vouchersSql(bool between, std::optional<NarrationRule> rule)
+{
+    std::vector<bool> read(size_t(kVoucherColumnCount), true);
+    if (rule) {
+        // VoucherID, then the texts in the order of VoucherText; nothing after.
+        const std::vector<bool> texts = columnsOfRule(*rule);
+        for (int k = 1; k < kVoucherColumnCount; ++k)
+            read[size_t(k)] = size_t(k - 1) < texts.size() && texts[size_t(k - 1)];
+    }
+    QStringList columns;
+    for (int k = 0; k < kVoucherColumnCount; ++k)
+        columns.append(read[size_t(k)] ? QLatin1String(kVoucherColumns[k]) : QLatin1String("NULL"));
+    return u"SELECT "_s + columns.join(u", "_s) + u" FROM Voucher "_s
+        + (between ? u"WHERE VoucherID BETWEEN ? AND ? "_s : QString()) + u"ORDER BY VoucherID"_s;
+}
+
 } // namespace
 
 LedgerOptions LedgerWindowOptions()
@@ -340,8 +374,23 @@ struct PostingReader::ContraMap {
             if (double(i) == q.toDouble(column))
                 return {1, i};
         }
-        const bool text = q.isText(column);
-        const QByteArrayView bytes = q.utf8(column);
+        return bytesKey(q.isText(column), q.utf8(column));
+    }
+
+    // The same of a column read with its row; a real or a blob as above.
+    Key key(const db::Cursor::Column& c, const db::Cursor& q, int column)
+    {
+        switch (c.stored) {
+        case db::Cursor::Stored::Null: return {};
+        case db::Cursor::Stored::Integer: return {1, c.integer};
+        case db::Cursor::Stored::Text: return bytesKey(true, c.text);
+        default: return key(q, column);
+        }
+    }
+
+    // A value kept as its stored bytes: a text, or another kind as its text.
+    Key bytesKey(bool text, QByteArrayView bytes)
+    {
         // A one-byte text (a side, 'D' or 'C') is its own key.
         if (text && bytes.size() == 1)
             return {3, uchar(bytes.at(0))};
@@ -429,7 +478,15 @@ struct PostingReader::ContraMap {
     int name(const db::Cursor& q, int column, PostingReader& reader, int hint = -1)
     {
         const bool text = q.isText(column);
-        const QByteArrayView bytes = text ? q.utf8(column) : QByteArrayView();
+        return name(text, text ? q.utf8(column) : QByteArrayView(), q, column, reader, hint);
+    }
+    int name(const db::Cursor::Column& c, const db::Cursor& q, int column, PostingReader& reader, int hint)
+    {
+        const bool text = c.stored == db::Cursor::Stored::Text;
+        return name(text, c.text, q, column, reader, hint);
+    }
+    int name(bool text, QByteArrayView bytes, const db::Cursor& q, int column, PostingReader& reader, int hint)
+    {
         if (text && hint > 0 && size_t(hint) < nameBytes.size() && nameBytes[size_t(hint)] == bytes)
             return hint;
         const auto seen =
@@ -885,14 +942,26 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, AccountID, DC, AccountName, Date, TranType, Amount, rowid FROM Tran"));
         QByteArray converted;
+        // The row's columns read at once; a value of an unusual kind (a
+        // real id, a number in a text column) through the cursor's readers.
+        using Stored = db::Cursor::Stored;
+        db::Cursor::Column row[8];
+        const auto integer = [&](int k) { return row[k].stored == Stored::Integer ? row[k].integer : q.toLongLong(k); };
+        const auto real = [&](int k) {
+            return row[k].stored == Stored::Integer || row[k].stored == Stored::Real ? row[k].real : q.toDouble(k);
+        };
+        const auto bytes = [&](int k) {
+            return row[k].stored == Stored::Text ? row[k].text : accountreports::storedBytes(q, k, converted);
+        };
         while (q.next()) {
+            q.readRow(row, 8);
             ContraMap::Line c;
-            c.account = map.key(q, 1);
+            c.account = map.key(row[1], q, 1);
             // A side is mostly a one-letter text, its own key.
-            const bool dcText = q.isText(2);
-            const QByteArrayView dc = dcText ? q.utf8(2) : QByteArrayView();
-            c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(q, 2);
-            c.rowid = q.toLongLong(7);
+            const bool dcText = row[2].stored == Stored::Text;
+            const QByteArrayView dc = row[2].text;
+            c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(row[2], q, 2);
+            c.rowid = integer(7);
             c.name = -1;
             if (!all.empty() && all.back().rowid >= c.rowid)
                 rowidOrder = false;
@@ -901,22 +970,22 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
                 int hint = -1;
                 if (smallId && size_t(c.account.value) < lastName.size())
                     hint = lastName[size_t(c.account.value)];
-                c.name = map.name(q, 3, *this, hint);
+                c.name = map.name(row[3], q, 3, *this, hint);
                 if (smallId) {
                     if (size_t(c.account.value) >= lastName.size())
                         lastName.resize(size_t(c.account.value) + 1, -1);
                     lastName[size_t(c.account.value)] = c.name;
                 }
             }
-            const qint64 voucher = q.toLongLong(0);
+            const qint64 voucher = integer(0);
             all.push_back(c);
             voucherOf.push_back(voucher);
 
             // A line of the period: AccountID equal to an integer, and a date
             // stored as text between the two (as the engine compares texts).
-            if (c.account.kind != 1 || (only && c.account.value != *only) || !q.isText(4))
+            if (c.account.kind != 1 || (only && c.account.value != *only) || row[4].stored != Stored::Text)
                 continue;
-            const QByteArrayView d = q.utf8(4);
+            const QByteArrayView d = row[4].text;
             const qint32 date = dates.of(d);
             if (size_t(date) == inPeriod.size())
                 inPeriod.push_back(QByteArrayView(fromIso) <= d && d <= QByteArrayView(toIso));
@@ -929,12 +998,13 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
             if (!s.lines.empty() && date != s.lines.back().date
                 && dates.values[date] < dates.values[s.lines.back().date])
                 ++dateDrops;
-            l.type = q.isNull(5) ? -1 : types.of(accountreports::storedBytes(q, 5, converted));
-            l.dc = dcText ? sides.of(dc) : q.isNull(2) ? -1 : sides.of(accountreports::storedBytes(q, 2, converted));
-            l.null = q.isNull(6);
-            l.amount = l.null ? 0 : q.toDouble(6);
+            l.type = row[5].stored == Stored::Null ? -1 : types.of(bytes(5));
+            l.dc = dcText ? sides.of(dc) : row[2].stored == Stored::Null ? -1 : sides.of(bytes(2));
+            l.null = row[6].stored == Stored::Null;
+            l.amount = l.null ? 0 : real(6);
             l.line = qint32(all.size() - 1);
-            l.joins = !q.isText(0) && double(voucher) == q.toDouble(0) && (voucher != 0 || !q.isNull(0));
+            l.joins = row[0].stored != Stored::Text && double(voucher) == real(0)
+                && (voucher != 0 || row[0].stored != Stored::Null);
             l.account = c.account.value;
             s.lines.push_back(l);
         }
@@ -1009,7 +1079,7 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         store.finish();
         return;
     }
-    db::Cursor q(db::CompanyDatabase, only ? kVouchersBetweenSql : kAllVouchersSql,
+    db::Cursor q(db::CompanyDatabase, vouchersSql(only != nullptr, m_narrationOnly),
         only ? QVariantList{only->front(), only->back()} : QVariantList{});
     auto wanted = only ? only->begin() : std::vector<qint64>::const_iterator();
     const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
@@ -1025,7 +1095,7 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         }
         if (m_narrationOnly) {
             // Only the columns the rule comes to are read, in the column
-            // order of kAllVouchersSql.
+            // order of kVoucherColumns.
             store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
             store.narrations.push_back(narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
                 switch (t) {
