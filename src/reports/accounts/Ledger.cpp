@@ -144,6 +144,25 @@ Figure charge(const db::Cursor& q, int column)
     return q.isNull(column) ? Figure::null() : Figure(q.toDouble(column));
 }
 
+// A list of n numbers for a million lines, on large pages where the system
+// gives them (advised before the numbers are first written).
+std::vector<qint32> numbers(size_t n, qint32 value = 0)
+{
+    std::vector<qint32> out;
+    out.reserve(n);
+    largeblocks::adviseLargePages(out.data(), n * sizeof(qint32));
+    out.assign(n, value);
+    return out;
+}
+
+// Hands a shared text over unless the posting holds those very characters
+// already (the line before had them): no count of its holders changed.
+void share(QString& to, const QString& from)
+{
+    if (to.constData() != from.constData() || to.size() != from.size() || to.isNull() != from.isNull())
+        to = from;
+}
+
 // Removes the binary noise of a sum of amounts of a few decimals.
 double clean(double v)
 {
@@ -676,7 +695,7 @@ struct PostingReader::StoredLines {
     // each account's lines of a day.
     void order(bool storedByDate)
     {
-        std::vector<qint32> slotOf(lines.size());
+        std::vector<qint32> slotOf = numbers(lines.size());
         std::vector<qint64> slotAccount;
         std::vector<qsizetype> starts;
         QHash<qint64, qint32> slotIndex;
@@ -705,15 +724,15 @@ struct PostingReader::StoredLines {
                 ++at[size_t(key) + 1];
             for (size_t k = 1; k < at.size(); ++k)
                 at[k] += at[k - 1];
-            std::vector<qint32> out(from.size());
+            std::vector<qint32> out = numbers(from.size());
             for (const qint32 i : from)
                 out[size_t(at[size_t(keyOf[size_t(i)])]++)] = i;
             return out;
         };
-        std::vector<qint32> dateOf(lines.size());
+        std::vector<qint32> dateOf = numbers(lines.size());
         for (size_t i = 0; i < lines.size(); ++i)
             dateOf[i] = lines[i].date;
-        std::vector<qint32> stored(lines.size());
+        std::vector<qint32> stored = numbers(lines.size());
         std::iota(stored.begin(), stored.end(), 0);
         if (!storedByDate)
             stored = countOut(stored, dateOf, dates.size());
@@ -1011,9 +1030,9 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
     }
 
     // The contras: each voucher's lines in stored order.
-    std::vector<qint32> contraOf(all.size(), -1);
+    std::vector<qint32> contraOf = numbers(all.size(), -1);
     if (!all.empty()) {
-        std::vector<qint32> order(all.size());
+        std::vector<qint32> order = numbers(all.size());
         const auto [low, high] = std::minmax_element(voucherOf.begin(), voucherOf.end());
         if (rowidOrder && double(*high) - double(*low) < double(all.size()) * 4 + 1024) {
             std::vector<qint32> start(size_t(*high - *low) + 2, 0);
@@ -1057,16 +1076,17 @@ void PostingReader::readStoredLines(qint64 accountId, const std::function<void(c
 {
     const StoredLines& s = *m_stored;
     const auto range = s.accounts.value(accountId, {0, 0});
+    const QString none;
     LedgerPosting p;
     for (qsizetype i = range.first; i < range.second; ++i) {
         const StoredLines::Line& l = s.lines[size_t(i)];
         p.date = s.dates[size_t(l.date)];
-        p.dateText = s.dateTexts[size_t(l.date)];
-        p.tranType = l.type >= 0 ? s.types[size_t(l.type)] : QString();
+        share(p.dateText, s.dateTexts[size_t(l.date)]);
+        share(p.tranType, l.type >= 0 ? s.types[size_t(l.type)] : none);
         p.voucherId = l.voucherId;
-        p.dc = l.dc >= 0 ? s.sides[size_t(l.dc)] : QString();
+        share(p.dc, l.dc >= 0 ? s.sides[size_t(l.dc)] : none);
         p.amount = l.null ? Figure::null() : Figure(l.amount);
-        p.contra = l.contra >= 0 ? m_map->names.at(l.contra) : QString();
+        share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
         handOver(p, l.joins ? m_vouchers->find(l.voucherId) : -1, each);
     }
 }
@@ -1164,7 +1184,10 @@ void PostingReader::handOver(LedgerPosting& p, qsizetype at, const std::function
     p.hasVoucher = at >= 0;
     if (m_narrationOnly) {
         p.narrationRule = m_narrationOnly;
-        p.narration = at >= 0 ? m_vouchers->narrations[size_t(at)] : QString();
+        if (at >= 0)
+            share(p.narration, m_vouchers->narrations[size_t(at)]);
+        else
+            p.narration = QString();
         each(p);
         return;
     }
