@@ -163,13 +163,11 @@ struct LineRowsBuilder {
             // through the cursor's readers.
             using Stored = db::Cursor::Stored;
             db::Cursor::Column row[7];
-            const auto bytes = [&](int k) {
-                return row[k].stored == Stored::Text ? row[k].text : storedBytes(q, k, converted);
-            };
+            const auto bytes = [&](int k) { return storedBytes(row[k], q, k, converted); };
             while (q.next()) {
                 q.readRow(row, 7);
                 ReadLine l;
-                l.voucherId = row[0].stored == Stored::Integer ? row[0].integer : q.toLongLong(0);
+                l.voucherId = integerOf(row[0], q, 0);
                 l.date = dates.of(bytes(1));
                 if (lastTypeText >= 0 && row[2].stored == Stored::Text && row[2].text == lastType) {
                     l.type = lastTypeText;
@@ -184,10 +182,8 @@ struct LineRowsBuilder {
                     l.side = dc == "D" ? 'D' : dc == "C" ? 'C' : 0;
                 }
                 l.null = row[5].stored == Stored::Null;
-                l.amount = l.null ? 0
-                    : row[5].stored == Stored::Real || row[5].stored == Stored::Integer ? row[5].real
-                                                                                       : q.toDouble(5);
-                l.rowid = row[6].stored == Stored::Integer ? row[6].integer : q.toLongLong(6);
+                l.amount = l.null ? 0 : numberOf(row[5], q, 5);
+                l.rowid = integerOf(row[6], q, 6);
                 read.append(l);
                 largeblocks::adviseGrown(read, advised);
             }

@@ -965,13 +965,9 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
         // real id, a number in a text column) through the cursor's readers.
         using Stored = db::Cursor::Stored;
         db::Cursor::Column row[8];
-        const auto integer = [&](int k) { return row[k].stored == Stored::Integer ? row[k].integer : q.toLongLong(k); };
-        const auto real = [&](int k) {
-            return row[k].stored == Stored::Integer || row[k].stored == Stored::Real ? row[k].real : q.toDouble(k);
-        };
-        const auto bytes = [&](int k) {
-            return row[k].stored == Stored::Text ? row[k].text : accountreports::storedBytes(q, k, converted);
-        };
+        const auto integer = [&](int k) { return accountreports::integerOf(row[k], q, k); };
+        const auto real = [&](int k) { return accountreports::numberOf(row[k], q, k); };
+        const auto bytes = [&](int k) { return accountreports::storedBytes(row[k], q, k, converted); };
         while (q.next()) {
             q.readRow(row, 8);
             ContraMap::Line c;
