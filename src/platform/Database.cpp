@@ -920,6 +920,50 @@ QByteArrayView Cursor::utf8(int column) const
     return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
 }
 
+void Cursor::readRow(Column* columns, int count) const
+{
+    // The value objects of the row: each read by its own kind, so none is
+    // converted (the readers above still find the kinds as stored).
+    for (int k = 0; k < count; ++k) {
+        Column& c = columns[k];
+        sqlite3_value* v = sqlite3_column_value(m_stmt, k);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            c.stored = Stored::Null;
+            c.integer = 0;
+            c.real = 0;
+            c.text = {};
+            break;
+        case SQLITE_INTEGER:
+            c.stored = Stored::Integer;
+            c.integer = sqlite3_value_int64(v);
+            c.real = double(c.integer);
+            c.text = {};
+            break;
+        case SQLITE_FLOAT:
+            c.stored = Stored::Real;
+            c.integer = 0;
+            c.real = sqlite3_value_double(v);
+            c.text = {};
+            break;
+        case SQLITE_TEXT: {
+            c.stored = Stored::Text;
+            c.integer = 0;
+            c.real = 0;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.text = text ? QByteArrayView(text, sqlite3_value_bytes(v)) : QByteArrayView();
+            break;
+        }
+        default:
+            c.stored = Stored::Blob;
+            c.integer = 0;
+            c.real = 0;
+            c.text = {};
+            break;
+        }
+    }
+}
+
 QVariant scalar(const QString& connection, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q = exec(connection, sql, values);

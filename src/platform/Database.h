@@ -158,6 +158,22 @@ public:
     // empty for Null.
     QByteArrayView utf8(int column) const;
 
+    // A column of the row as the engine holds it, read by readRow with the
+    // others of its row: its kind and the value of that kind, nothing
+    // converted. A text is its UTF-8 bytes where they lie, valid until the
+    // next step. A value of another kind (a real, a blob) the caller reads
+    // through the readers above, which give what they always gave.
+    struct Column {
+        Stored stored = Stored::Null;
+        qint64 integer = 0;  // Integer
+        double real = 0;     // Real, and an Integer as a double
+        QByteArrayView text; // Text
+    };
+    // The first count columns of the row into columns, in one call a row
+    // for the long reads (a column at a time costs several calls into the
+    // engine for each value).
+    void readRow(Column* columns, int count) const;
+
 private:
     void bind(const QVariantList& values);
     ::sqlite3_stmt* m_stmt = nullptr;

@@ -368,6 +368,59 @@ private slots:
         db::close(c);
     }
 
+    // A row read at once gives each value as the engine holds it, nothing
+    // converted: the same kind and value as the readers of one column, which
+    // still find the kind as stored afterwards.
+    void rowReadAsStored_data()
+    {
+        QTest::addColumn<QString>("value"); // an SQL literal
+        QTest::addColumn<int>("stored");
+        using S = db::Cursor::Stored;
+        QTest::newRow("Null") << u"NULL"_s << int(S::Null);
+        QTest::newRow("integer") << u"-42"_s << int(S::Integer);
+        QTest::newRow("integer beyond a double") << u"9007199254740993"_s << int(S::Integer);
+        QTest::newRow("real") << u"1234.10 + 2345.20"_s << int(S::Real);
+        QTest::newRow("text") << u"'Dr'"_s << int(S::Text);
+        QTest::newRow("empty text") << u"''"_s << int(S::Text);
+        QTest::newRow("Devanagari text") << u"'\u0930\u092E\u0947\u0936'"_s << int(S::Text);
+        QTest::newRow("blob") << u"x'00ff'"_s << int(S::Blob);
+    }
+    void rowReadAsStored()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, stored);
+        testing::TempEnvironment env;
+        const QString c = QStringLiteral("t");
+        db::open(c, env.path(QStringLiteral("t.db")), true);
+        db::Cursor q(c, u"SELECT 7, "_s + value + u", 'after'"_s);
+        QVERIFY(q.next());
+        db::Cursor::Column row[3];
+        q.readRow(row, 3);
+        QCOMPARE(int(row[1].stored), stored);
+        QCOMPARE(int(q.stored(1)), stored);
+        QCOMPARE(row[0].integer, qint64(7));
+        QCOMPARE(row[2].text.toByteArray(), QByteArray("after"));
+        switch (row[1].stored) {
+        case db::Cursor::Stored::Integer:
+            QCOMPARE(row[1].integer, q.toLongLong(1));
+            QCOMPARE(row[1].real, q.toDouble(1));
+            break;
+        case db::Cursor::Stored::Real:
+            QCOMPARE(row[1].real, q.toDouble(1));
+            QCOMPARE(row[1].real, 3579.30);
+            break;
+        case db::Cursor::Stored::Text:
+            QCOMPARE(QString::fromUtf8(row[1].text), q.toString(1));
+            QCOMPARE(row[1].text.size(), q.utf8(1).size());
+            break;
+        default:
+            QVERIFY(row[1].text.isEmpty());
+            break;
+        }
+        QVERIFY(!q.next());
+        db::close(c);
+    }
+
     // Company files keep a write-ahead log, commits synced in full; the
     // company list and the scratch database keep the rollback journal. The
     // last connection to close leaves no log beside the file.

@@ -90,11 +90,24 @@ struct LineRowsBuilder {
     // value not stored as text.
     qint32 text(const db::Cursor& q, int column, QByteArray* stored = nullptr)
     {
+        if (!q.isText(column)) {
+            if (stored)
+                *stored = QByteArray();
+            return text(q.toString(column));
+        }
+        return textOfBytes(q.utf8(column), stored);
+    }
+    // The same of a column read with its row.
+    qint32 text(const db::Cursor::Column& c, const db::Cursor& q, int column, QByteArray* stored = nullptr)
+    {
+        if (c.stored != db::Cursor::Stored::Text)
+            return text(q, column, stored);
+        return textOfBytes(c.text, stored);
+    }
+    qint32 textOfBytes(QByteArrayView b, QByteArray* stored)
+    {
         if (stored)
             *stored = QByteArray();
-        if (!q.isText(column))
-            return text(q.toString(column));
-        const QByteArrayView b = q.utf8(column);
         if (b.isEmpty())
             return -1;
         auto it = knownBytes.constFind(QByteArray::fromRawData(b.data(), b.size()));
@@ -143,25 +156,31 @@ struct LineRowsBuilder {
             // A voucher's lines mostly share their type.
             QByteArray lastType; // the stored bytes of lastTypeText
             qint32 lastTypeText = -1;
+            // The row's columns read at once; a value of an unusual kind
+            // through the cursor's readers.
+            using Stored = db::Cursor::Stored;
+            db::Cursor::Column row[7];
+            const auto bytes = [&](int k) { return storedBytes(row[k], q, k, converted); };
             while (q.next()) {
+                q.readRow(row, 7);
                 ReadLine l;
-                l.voucherId = q.toLongLong(0);
-                l.date = dates.of(storedBytes(q, 1, converted));
-                if (lastTypeText >= 0 && q.isText(2) && q.utf8(2) == lastType) {
+                l.voucherId = integerOf(row[0], q, 0);
+                l.date = dates.of(bytes(1));
+                if (lastTypeText >= 0 && row[2].stored == Stored::Text && row[2].text == lastType) {
                     l.type = lastTypeText;
                 } else {
-                    l.type = text(q, 2, &lastType);
+                    l.type = text(row[2], q, 2, &lastType);
                     lastTypeText = lastType.isNull() ? -1 : l.type;
                 }
-                l.account = text(q, 3);
-                if (!q.isNull(4)) {
-                    const QByteArrayView dc = storedBytes(q, 4, converted);
+                l.account = text(row[3], q, 3);
+                if (row[4].stored != Stored::Null) {
+                    const QByteArrayView dc = bytes(4);
                     l.dc = qint16(sides.of(dc));
                     l.side = dc == "D" ? 'D' : dc == "C" ? 'C' : 0;
                 }
-                l.null = q.isNull(5);
-                l.amount = l.null ? 0 : q.toDouble(5);
-                l.rowid = q.toLongLong(6);
+                l.null = row[5].stored == Stored::Null;
+                l.amount = l.null ? 0 : numberOf(row[5], q, 5);
+                l.rowid = integerOf(row[6], q, 6);
                 read.append(l);
                 largeblocks::adviseGrown(read, advised);
             }

@@ -62,4 +62,23 @@ inline QByteArrayView storedBytes(const db::Cursor& q, int column, QByteArray& c
     return converted;
 }
 
+// The same of a column read with its row (db::Cursor::readRow): a text's
+// bytes where they lie, a value of another kind through the cursor.
+inline QByteArrayView storedBytes(
+    const db::Cursor::Column& c, const db::Cursor& q, int column, QByteArray& converted)
+{
+    return c.stored == db::Cursor::Stored::Text ? c.text : storedBytes(q, column, converted);
+}
+
+// A column read with its row as the cursor's toLongLong and toDouble give it.
+inline qint64 integerOf(const db::Cursor::Column& c, const db::Cursor& q, int column)
+{
+    return c.stored == db::Cursor::Stored::Integer ? c.integer : q.toLongLong(column);
+}
+inline double numberOf(const db::Cursor::Column& c, const db::Cursor& q, int column)
+{
+    return c.stored == db::Cursor::Stored::Integer || c.stored == db::Cursor::Stored::Real ? c.real
+                                                                                         : q.toDouble(column);
+}
+
 } // namespace accountreports

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <cmath>
 #include <numeric>
 #include <tuple>
@@ -42,10 +43,10 @@ const QString kLinesSql = QStringLiteral(
 
 // What a ledger shows of every voucher, in the column order of kPostingsSql
 // from v.VoucherID on.
-const QString kAllVouchersSql = QStringLiteral(
-    "SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, PurchaseBillNo, PurchaseBillDate, "
-    "DescriptionOfItems, ChequeNo, ChequeDate, BankName, GRRRNo, PenalCharges, BounceCharges, CollectionCharges, "
-    "BIAInterest FROM Voucher ORDER BY VoucherID");
+const char* const kVoucherColumns[] = {"VoucherID", "TransactionType", "VchNo", "Date", "LongNarration",
+    "PurchaseBillNo", "PurchaseBillDate", "DescriptionOfItems", "ChequeNo", "ChequeDate", "BankName", "GRRRNo",
+    "PenalCharges", "BounceCharges", "CollectionCharges", "BIAInterest"};
+constexpr int kVoucherColumnCount = int(std::size(kVoucherColumns));
 
 // Every line of the vouchers the account has a line of in the period, whatever
 // its own date, by voucher: read from the index of a voucher's lines alone,
@@ -55,12 +56,6 @@ const QString kAccountVoucherLinesSql = QStringLiteral(
     "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran c "
     "WHERE c.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ?) "
     "ORDER BY c.VoucherID");
-
-// What a ledger shows of the vouchers with ids in a range, in the same columns.
-const QString kVouchersBetweenSql = QStringLiteral(
-    "SELECT VoucherID, TransactionType, VchNo, Date, LongNarration, PurchaseBillNo, PurchaseBillDate, "
-    "DescriptionOfItems, ChequeNo, ChequeDate, BankName, GRRRNo, PenalCharges, BounceCharges, CollectionCharges, "
-    "BIAInterest FROM Voucher WHERE VoucherID BETWEEN ? AND ? ORDER BY VoucherID");
 
 // The ledger of one account reads the books in stored order when its lines
 // in the period are at least this many and this share of the books.
@@ -119,7 +114,7 @@ QString dayMonthYear(QByteArrayView iso, const QDate& date)
 }
 
 // The voucher's columns from VchNo to BankName, from the column first on (in
-// the order of kAllVouchersSql). The columns whose values repeat from voucher
+// the order of kVoucherColumns). The columns whose values repeat from voucher
 // to voucher (narrations, dates, banks) come through shared, which may hand the
 // same text over for the same stored bytes.
 template <class T, class Shared>
@@ -149,6 +144,25 @@ void clearVoucher(LedgerPosting& p)
 Figure charge(const db::Cursor& q, int column)
 {
     return q.isNull(column) ? Figure::null() : Figure(q.toDouble(column));
+}
+
+// A list of n numbers for a million lines, on large pages where the system
+// gives them (advised before the numbers are first written).
+std::vector<qint32> numbers(size_t n, qint32 value = 0)
+{
+    std::vector<qint32> out;
+    out.reserve(n);
+    largeblocks::adviseLargePages(out.data(), n * sizeof(qint32));
+    out.assign(n, value);
+    return out;
+}
+
+// Hands a shared text over unless the posting holds those very characters
+// already (the line before had them): no count of its holders changed.
+void share(QString& to, const QString& from)
+{
+    if (to.constData() != from.constData() || to.size() != from.size() || to.isNull() != from.isNull())
+        to = from;
 }
 
 // Removes the binary noise of a sum of amounts of a few decimals.
@@ -252,6 +266,45 @@ QString narrationOf(NarrationRule rule, const Text& text)
     return {};
 }
 
+// The voucher columns a narration rule can come to, whatever the voucher
+// holds: the rule asked for its cell over every kind of voucher it tells
+// apart (by type, and by whether the texts it tests are filled).
+std::vector<bool> columnsOfRule(NarrationRule rule)
+{
+    std::vector<bool> read(size_t(VoucherText::BankName) + 1, false);
+    for (const char* type : {"Sale", "Cash Payment", "Cash Receipt", "Purchase", ""}) {
+        for (const bool filledTexts : {false, true}) {
+            narrationOf(rule, [&](VoucherText t) -> QString {
+                read[size_t(t)] = true;
+                if (t == VoucherText::TransactionType)
+                    return QString::fromLatin1(type);
+                return filledTexts ? QStringLiteral("x") : QString();
+            });
+        }
+    }
+    return read;
+}
+
+// The statement of what the ledgers show of the vouchers, by id (between
+// two ids, or all). Given a narration rule, the columns it never comes to
+// are left Null in their places, so the engine does not dig them out of a
+// voucher's two hundred columns.
+QString vouchersSql(bool between, std::optional<NarrationRule> rule)
+{
+    std::vector<bool> read(size_t(kVoucherColumnCount), true);
+    if (rule) {
+        // VoucherID, then the texts in the order of VoucherText; nothing after.
+        const std::vector<bool> texts = columnsOfRule(*rule);
+        for (int k = 1; k < kVoucherColumnCount; ++k)
+            read[size_t(k)] = size_t(k - 1) < texts.size() && texts[size_t(k - 1)];
+    }
+    QStringList columns;
+    for (int k = 0; k < kVoucherColumnCount; ++k)
+        columns.append(read[size_t(k)] ? QLatin1String(kVoucherColumns[k]) : QLatin1String("NULL"));
+    return u"SELECT "_s + columns.join(u", "_s) + u" FROM Voucher "_s
+        + (between ? u"WHERE VoucherID BETWEEN ? AND ? "_s : QString()) + u"ORDER BY VoucherID"_s;
+}
+
 } // namespace
 
 LedgerOptions LedgerWindowOptions()
@@ -347,7 +400,23 @@ struct PostingReader::ContraMap {
             if (double(i) == q.toDouble(column))
                 return {1, i};
         }
-        const QByteArrayView bytes = q.utf8(column);
+        return bytesKey(text, q.utf8(column));
+    }
+
+    // The same of a column read with its row; a real or a blob as above.
+    Key key(const db::Cursor::Column& c, const db::Cursor& q, int column)
+    {
+        switch (c.stored) {
+        case db::Cursor::Stored::Null: return {};
+        case db::Cursor::Stored::Integer: return {1, c.integer};
+        case db::Cursor::Stored::Text: return bytesKey(true, c.text);
+        default: return key(q, column);
+        }
+    }
+
+    // A value kept as its stored bytes: a text, or another kind as its text.
+    Key bytesKey(bool text, QByteArrayView bytes)
+    {
         // A one-byte text (a side, 'D' or 'C') is its own key.
         if (text && bytes.size() == 1)
             return {3, uchar(bytes.at(0))};
@@ -428,7 +497,15 @@ struct PostingReader::ContraMap {
     int name(const db::Cursor& q, int column, PostingReader& reader, int hint = -1)
     {
         const bool text = q.isText(column);
-        const QByteArrayView bytes = text ? q.utf8(column) : QByteArrayView();
+        return name(text, text ? q.utf8(column) : QByteArrayView(), q, column, reader, hint);
+    }
+    int name(const db::Cursor::Column& c, const db::Cursor& q, int column, PostingReader& reader, int hint)
+    {
+        const bool text = c.stored == db::Cursor::Stored::Text;
+        return name(text, c.text, q, column, reader, hint);
+    }
+    int name(bool text, QByteArrayView bytes, const db::Cursor& q, int column, PostingReader& reader, int hint)
+    {
         if (text && hint > 0 && size_t(hint) < nameBytes.size() && nameBytes[size_t(hint)] == bytes)
             return hint;
         const auto seen =
@@ -642,7 +719,7 @@ struct PostingReader::StoredLines {
     // each account's lines of a day.
     void order(bool storedByDate)
     {
-        std::vector<qint32> slotOf(lines.size());
+        std::vector<qint32> slotOf = numbers(lines.size());
         std::vector<qint64> slotAccount;
         std::vector<qsizetype> starts;
         QHash<qint64, qint32> slotIndex;
@@ -671,25 +748,28 @@ struct PostingReader::StoredLines {
                 ++at[size_t(key) + 1];
             for (size_t k = 1; k < at.size(); ++k)
                 at[k] += at[k - 1];
-            std::vector<qint32> out(from.size());
+            std::vector<qint32> out = numbers(from.size());
             for (const qint32 i : from)
                 out[size_t(at[size_t(keyOf[size_t(i)])]++)] = i;
             return out;
         };
-        std::vector<qint32> dateOf(lines.size());
+        std::vector<qint32> dateOf = numbers(lines.size());
         for (size_t i = 0; i < lines.size(); ++i)
             dateOf[i] = lines[i].date;
-        std::vector<qint32> stored(lines.size());
+        std::vector<qint32> stored = numbers(lines.size());
         std::iota(stored.begin(), stored.end(), 0);
         if (!storedByDate)
             stored = countOut(stored, dateOf, dates.size());
         std::vector<qint32>().swap(dateOf);
         const std::vector<qint32> byAccount = countOut(stored, slotOf, slotAccount.size());
         std::vector<qint32>().swap(stored);
-        std::vector<Line> ordered(lines.size());
-        largeblocks::adviseLargePages(ordered.data(), ordered.size() * sizeof(Line));
+        // Each line written once, into pages advised before they are first
+        // touched.
+        std::vector<Line> ordered;
+        ordered.reserve(lines.size());
+        largeblocks::adviseLargePages(ordered.data(), ordered.capacity() * sizeof(Line));
         for (size_t k = 0; k < byAccount.size(); ++k)
-            ordered[k] = lines[size_t(byAccount[k])];
+            ordered.push_back(lines[size_t(byAccount[k])]);
         lines = std::move(ordered);
         // Each account's lines in order (of a day, when counted out by
         // date); their first and end.
@@ -961,14 +1041,22 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, AccountID, DC, AccountName, Date, TranType, Amount, rowid FROM Tran"));
         QByteArray converted;
+        // The row's columns read at once; a value of an unusual kind (a
+        // real id, a number in a text column) through the cursor's readers.
+        using Stored = db::Cursor::Stored;
+        db::Cursor::Column row[8];
+        const auto integer = [&](int k) { return accountreports::integerOf(row[k], q, k); };
+        const auto real = [&](int k) { return accountreports::numberOf(row[k], q, k); };
+        const auto bytes = [&](int k) { return accountreports::storedBytes(row[k], q, k, converted); };
         while (q.next()) {
+            q.readRow(row, 8);
             ContraMap::Line c;
-            c.account = map.key(q, 1);
+            c.account = map.key(row[1], q, 1);
             // A side is mostly a one-letter text, its own key.
-            const bool dcText = q.isText(2);
-            const QByteArrayView dc = dcText ? q.utf8(2) : QByteArrayView();
-            c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(q, 2);
-            c.rowid = q.toLongLong(7);
+            const bool dcText = row[2].stored == Stored::Text;
+            const QByteArrayView dc = row[2].text;
+            c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(row[2], q, 2);
+            c.rowid = integer(7);
             c.name = -1;
             if (!all.empty() && all.back().rowid >= c.rowid)
                 rowidOrder = false;
@@ -977,22 +1065,22 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
                 int hint = -1;
                 if (smallId && size_t(c.account.value) < lastName.size())
                     hint = lastName[size_t(c.account.value)];
-                c.name = map.name(q, 3, *this, hint);
+                c.name = map.name(row[3], q, 3, *this, hint);
                 if (smallId) {
                     if (size_t(c.account.value) >= lastName.size())
                         lastName.resize(size_t(c.account.value) + 1, -1);
                     lastName[size_t(c.account.value)] = c.name;
                 }
             }
-            const qint64 voucher = q.toLongLong(0);
+            const qint64 voucher = integer(0);
             all.push_back(c);
             voucherOf.push_back(voucher);
 
             // A line of the period: AccountID equal to an integer, and a date
             // stored as text between the two (as the engine compares texts).
-            if (c.account.kind != 1 || (only && c.account.value != *only) || !q.isText(4))
+            if (c.account.kind != 1 || (only && c.account.value != *only) || row[4].stored != Stored::Text)
                 continue;
-            const QByteArrayView d = q.utf8(4);
+            const QByteArrayView d = row[4].text;
             const qint32 date = dates.of(d);
             if (size_t(date) == inPeriod.size())
                 inPeriod.push_back(QByteArrayView(fromIso) <= d && d <= QByteArrayView(toIso));
@@ -1005,21 +1093,22 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
             if (!s.lines.empty() && date != s.lines.back().date
                 && dates.values[date] < dates.values[s.lines.back().date])
                 ++dateDrops;
-            l.type = q.isNull(5) ? -1 : types.of(accountreports::storedBytes(q, 5, converted));
-            l.dc = dcText ? sides.of(dc) : q.isNull(2) ? -1 : sides.of(accountreports::storedBytes(q, 2, converted));
-            l.null = q.isNull(6);
-            l.amount = l.null ? 0 : q.toDouble(6);
+            l.type = row[5].stored == Stored::Null ? -1 : types.of(bytes(5));
+            l.dc = dcText ? sides.of(dc) : row[2].stored == Stored::Null ? -1 : sides.of(bytes(2));
+            l.null = row[6].stored == Stored::Null;
+            l.amount = l.null ? 0 : real(6);
             l.line = qint32(all.size() - 1);
-            l.joins = !q.isText(0) && double(voucher) == q.toDouble(0) && (voucher != 0 || !q.isNull(0));
+            l.joins = row[0].stored != Stored::Text && double(voucher) == real(0)
+                && (voucher != 0 || row[0].stored != Stored::Null);
             l.account = c.account.value;
             s.lines.push_back(l);
         }
     }
 
     // The contras: each voucher's lines in stored order.
-    std::vector<qint32> contraOf(all.size(), -1);
+    std::vector<qint32> contraOf = numbers(all.size(), -1);
     if (!all.empty()) {
-        std::vector<qint32> order(all.size());
+        std::vector<qint32> order = numbers(all.size());
         const auto [low, high] = std::minmax_element(voucherOf.begin(), voucherOf.end());
         if (rowidOrder && double(*high) - double(*low) < double(all.size()) * 4 + 1024) {
             std::vector<qint32> start(size_t(*high - *low) + 2, 0);
@@ -1063,16 +1152,17 @@ void PostingReader::readStoredLines(qint64 accountId, const std::function<void(c
 {
     const StoredLines& s = *m_stored;
     const auto range = s.accounts.value(accountId, {0, 0});
+    const QString none;
     LedgerPosting p;
     for (qsizetype i = range.first; i < range.second; ++i) {
         const StoredLines::Line& l = s.lines[size_t(i)];
         p.date = s.dates[size_t(l.date)];
-        p.dateText = s.dateTexts[size_t(l.date)];
-        p.tranType = l.type >= 0 ? s.types[size_t(l.type)] : QString();
+        share(p.dateText, s.dateTexts[size_t(l.date)]);
+        share(p.tranType, l.type >= 0 ? s.types[size_t(l.type)] : none);
         p.voucherId = l.voucherId;
-        p.dc = l.dc >= 0 ? s.sides[size_t(l.dc)] : QString();
+        share(p.dc, l.dc >= 0 ? s.sides[size_t(l.dc)] : none);
         p.amount = l.null ? Figure::null() : Figure(l.amount);
-        p.contra = l.contra >= 0 ? m_map->names.at(l.contra) : QString();
+        share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
         handOver(p, l.joins ? m_vouchers->find(l.voucherId) : -1, each);
     }
 }
@@ -1085,7 +1175,7 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         store.finish();
         return;
     }
-    db::Cursor q(db::CompanyDatabase, only ? kVouchersBetweenSql : kAllVouchersSql,
+    db::Cursor q(db::CompanyDatabase, vouchersSql(only != nullptr, m_narrationOnly),
         only ? QVariantList{only->front(), only->back()} : QVariantList{});
     auto wanted = only ? only->begin() : std::vector<qint64>::const_iterator();
     const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
@@ -1175,7 +1265,10 @@ void PostingReader::handOver(LedgerPosting& p, qsizetype at, const std::function
     p.hasVoucher = at >= 0;
     if (m_narrationOnly) {
         p.narrationRule = m_narrationOnly;
-        p.narration = at >= 0 ? m_vouchers->narrations[size_t(at)] : QString();
+        if (at >= 0)
+            share(p.narration, m_vouchers->narrations[size_t(at)]);
+        else
+            p.narration = QString();
         each(p);
         return;
     }

@@ -258,7 +258,8 @@ void TestDayBook::orderAsTheLinesTableSorts_data()
 // The lines come by date, voucher, side and stored order whichever way they
 // are read: a voucher's lines stored apart, a voucher of an earlier date
 // stored later, sides that are Null or neither 'D' nor 'C', lines of one
-// voucher on two dates, and lines whose voucher row is missing.
+// voucher on two dates, lines whose voucher row is missing, and values
+// stored as another kind than their column's.
 void TestDayBook::orderAsTheLinesTableSorts()
 {
     QFETCH(bool, longBooks);
@@ -282,6 +283,11 @@ void TestDayBook::orderAsTheLinesTableSorts()
     line(23, "2024-05-03", QStringLiteral("Journal"), 102, kRavi, "D", 6.0); // no voucher row
     line(23, "2024-05-01", QStringLiteral("Journal"), 103, kSales, "C", 6.0);
     line(21, "2024-05-02", QStringLiteral("Journal"), 103, kSales, "C", 0.0);
+    // Values of another kind than their column's: a blob name and side, a
+    // Null type, a text amount, a number for a name.
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) VALUES "
+                        "(24, '2024-05-03', NULL, 104, x'4f646421', x'44', 'abc'), "
+                        "(24, '2024-05-03', 'Journal', 101, 12, 'C', 7)"));
 
     DayBookSearch s = period();
     s.text = text;

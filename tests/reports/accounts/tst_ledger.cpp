@@ -17,6 +17,7 @@
 #endif
 
 using namespace ledger;
+using namespace Qt::StringLiterals;
 using ledgerfixture::account;
 using ledgerfixture::line;
 using ledgerfixture::posting;
@@ -453,6 +454,58 @@ private slots:
         QCOMPARE(five, (QStringList{"Charlie/1,000.00", "Charlie/2,690.40"}));
         QCOMPARE(eight, (QStringList{"Journal/99.99", "Payment/", "Payment/20.75", "Payment/50.25"}));
         QCOMPARE(l.lines.size(), (boxStyle(variant) ? 0 : 1) + 200 + 2 + 1 + 4 + 1);
+    }
+
+    // Values stored with another kind than their column's (a fraction or a
+    // text for a voucher or account id, a blob for a side, name or date, a
+    // text amount, a Null type): the pass in stored order reads them as the
+    // indexes road does, for the ledgers of one account and of many.
+    void storedOrderReadsOddValues_data()
+    {
+        QTest::addColumn<QString>("lines"); // VoucherID, Date, TranType, AccountID, AccountName, DC, Amount
+        QTest::newRow("voucher id a fraction") << u"(7.5, '2024-05-02', 'Journal', 1001, 'Alpha Traders', 'D', 5), "
+                                                  "(7.5, '2024-05-02', 'Journal', 1002, 'Bravo Bank', 'C', 5)"_s;
+        QTest::newRow("voucher id a text") << u"('V7', '2024-05-02', 'Journal', 1001, 'Alpha Traders', 'D', 5), "
+                                              "('V7', '2024-05-02', 'Journal', 1003, 'Charlie', 'C', 5)"_s;
+        QTest::newRow("account id a fraction or a text")
+            << u"(1, '2024-05-01', 'Journal', 1002.5, 'Half', 'C', 3), "
+               "(1, '2024-05-01', 'Journal', 'B', 'Texty', 'C', 2), "
+               "(2, '2024-05-03', 'Journal', 1001, 'Alpha Traders', 'C', 4), "
+               "(2, '2024-05-03', 'Journal', 'B', 'Texty', 'D', 4)"_s;
+        QTest::newRow("side a blob, a word or Null")
+            << u"(3, '2024-05-04', 'Journal', 1001, 'Alpha Traders', x'44', 7), "
+               "(3, '2024-05-04', 'Journal', 1003, 'Charlie', x'43', 7), "
+               "(1, '2024-05-01', 'Journal', 1003, 'Charlie', 'Dr', 1), "
+               "(1, '2024-05-01', 'Journal', 1003, 'Charlie', NULL, 1)"_s;
+        QTest::newRow("amount a text") << u"(1, '2024-05-01', 'Journal', 1001, 'Alpha Traders', 'D', 'abc'), "
+                                          "(1, '2024-05-01', 'Journal', 1003, 'Charlie', 'C', '12.5x')"_s;
+        QTest::newRow("name a blob or a number") << u"(1, '2024-05-01', 'Journal', 1003, x'436861726c6965', 'C', 2), "
+                                                    "(2, '2024-05-03', 'Journal', 1001, 'Alpha Traders', 'D', 4), "
+                                                    "(2, '2024-05-03', 'Journal', 1003, 12, 'C', 4)"_s;
+        QTest::newRow("type Null, date a blob") << u"(1, '2024-05-01', NULL, 1001, 'Alpha Traders', 'D', 6), "
+                                                   "(1, x'323032342d30352d3031', 'Journal', 1003, 'Charlie', 'C', 6)"_s;
+    }
+    void storedOrderReadsOddValues()
+    {
+        QFETCH(QString, lines);
+        posting(1, "2024-05-01", A, "D", 1234.10, B, QStringLiteral("Sale"), {{"VchNo", 11}});
+        posting(2, "2024-05-03", A, "C", 2345.20, C, QStringLiteral("Purchase"),
+            {{"PurchaseBillNo", "PB-2"}, {"PurchaseBillDate", "2024-05-02"}, {"LongNarration", "bought"}});
+        fixture::exec(u"INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) VALUES "_s
+            + lines);
+        using Road = PostingReader::Road;
+        const LedgerOptions o = ContinuousLedgerOptions();
+        for (const Contras contras : {Contras::AccountVouchers, Contras::AllVouchers}) {
+            PostingReader byIndexes(contras, o.narration, Road::Indexes);
+            PostingReader stored(contras, o.narration, Road::StoredOrder);
+            for (const qint64 a : {A, B, C}) {
+                const Figure opening = GetAccountBalanceBefore(a, kFrom);
+                const Ledger x = BuildLedger(opening, byIndexes, a, kFrom, kTo, o);
+                const Ledger y = BuildLedger(opening, stored, a, kFrom, kTo, o);
+                QCOMPARE(cells(y), cells(x));
+                QCOMPARE(y.balanceText, x.balanceText);
+            }
+        }
     }
 
     // A Null amount: empty cell, the balance and the totals after it empty.
