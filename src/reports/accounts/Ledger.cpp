@@ -992,9 +992,7 @@ bool PostingReader::takesStoredOrder(qint64 accountId, const QDate& from, const 
     // A pass over the books reads a line in a fraction of the time the
     // indexes take to find one with its voucher's lines: it pays once the
     // account's lines are about a third of all. The count stops there.
-    const qint64 lines = db::scalar(db::CompanyDatabase,
-        QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
-                             .toLongLong();
+    const qint64 lines = accountreports::TranLinesSpan();
     const qint64 enough = std::max(kLeastStoredOrderLines, lines / kStoredOrderShare);
     const qint64 count = db::scalar(db::CompanyDatabase,
         QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? LIMIT ?)"),
@@ -1016,10 +1014,7 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
     const QByteArray toIso = to.toString(Qt::ISODate).toUtf8();
 
     // Room for every line of the table (rowids are near enough dense).
-    const qint64 rows = std::clamp<qint64>(db::scalar(db::CompanyDatabase,
-        QStringLiteral("SELECT (SELECT MAX(rowid) FROM Tran) - (SELECT MIN(rowid) FROM Tran) + 1"))
-                                               .toLongLong(),
-        0, qint64(1) << 24);
+    const qint64 rows = std::min<qint64>(accountreports::TranLinesSpan(), qint64(1) << 24);
     std::vector<ContraMap::Line> all;
     std::vector<qint64> voucherOf;
     all.reserve(size_t(rows));
