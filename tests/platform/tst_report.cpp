@@ -84,6 +84,7 @@ private slots:
     void groupsOnNewPages();
     void growingTextShiftsWhatFollows();
     void grownTextsStackUp();
+    void grownTextBelowTheBandEndsIt();
     void printWhen();
     void orderBy();
     void missingColumnIsReported();
@@ -357,6 +358,37 @@ void TestReport::grownTextsStackUp()
     QCOMPARE(p.items.at(3).rect.top(), 10 + 20 + 28.0);
     QCOMPARE(p.items.at(4).line.y1(), 10 + 30 + 28.0 + 19.0);
     QCOMPARE(p.bands.at(0).height, 40 + 47.0);
+}
+
+// Lines under a row that show only for some rows (a bill number, then the
+// items of the bill) lie below the band's written height: the band ends
+// where the last of them ends, so the next row never runs over them.
+void TestReport::grownTextBelowTheBandEndsIt()
+{
+    const Layout l = parseLayout(R"({
+      "page": {"size": [120, 200], "margins": [10, 10, 10, 10]},
+      "detail": {"height": 5, "elements": [
+        {"type": "field", "field": "T1", "rect": [0, 0, 50, 5]},
+        {"type": "field", "field": "T2", "rect": [0, 5, 50, 0.01], "grow": true, "printWhen": "T2"},
+        {"type": "field", "field": "M1", "rect": [0, 9, 50, 0.01], "grow": true, "printWhen": "M1"}]}})",
+        QStringLiteral("Items"));
+    DataSet set(QStringList{"T1", "T2", "M1"});
+    set.addRow({QStringLiteral("Supplier 43"), QStringLiteral("[Bill No.: 35969]"), QStringLiteral("three lines of items")});
+    set.addRow({QStringLiteral("Supplier 47"), QString(), QString()});
+    set.addRow({QStringLiteral("Supplier 48"), QStringLiteral("[Bill No.: 36792]"), QString()});
+    RenderContext c;
+    c.measure = [](const FontSpec&, const QString& text, double) { return text.startsWith(u'[') ? 4.0 : 9.0; };
+    const Page p = paginate(l, set, c).pages.at(0);
+    QCOMPARE(p.bands.size(), 3);
+    // The bill number ends at 9; the items, moved down by its growth, end at 9.01 + 3.99 + 8.99.
+    QCOMPARE(p.bands.at(0).height, 21.99);
+    QCOMPARE(p.bands.at(1).top, p.bands.at(0).top + p.bands.at(0).height);
+    for (const DrawItem& item : p.items)
+        if (item.text == QStringLiteral("three lines of items"))
+            QVERIFY(item.rect.bottom() <= p.bands.at(1).top + 1e-9);
+    // A row without its lines keeps the written height; one with the bill number alone ends below it.
+    QCOMPARE(p.bands.at(1).height, 5.0);
+    QCOMPARE(p.bands.at(2).height, 9.0);
 }
 
 void TestReport::printWhen()

@@ -509,6 +509,10 @@ private:
             Work& w = work[i];
             const double shift = shifts[i];
             extra = std::max(extra, shift + w.growth);
+            // A text placed below the band's written height (the lines under
+            // a row that show only for some rows) ends the band where it ends.
+            if (w.e->kind == Element::Kind::Text && w.growth > 0)
+                extra = std::max(extra, w.bottom + shift + w.growth - band.height);
             if (!content)
                 continue;
             w.item.rect.translate(0, shift);
