@@ -194,6 +194,15 @@ void EnsureTranVoucherIndex(const QString& connection)
 {
     if (!db::hasTable(connection, QStringLiteral("Tran")))
         return;
+    // Done already: no write (and no wait for another user's) at each sign-in.
+    const auto has = [&](const char* index) {
+        return db::scalar(connection, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                   {QLatin1String(index)})
+                   .toInt()
+            > 0;
+    };
+    if (has("idxTranVoucherAccount") && !has("idxTranVoucher"))
+        return;
     // The wider index takes the place of the one on VoucherID alone (the
     // same first column), in one transaction: never both, never neither.
     db::Transaction t(connection);
