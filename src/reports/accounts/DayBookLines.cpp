@@ -322,17 +322,20 @@ struct LineRowsBuilder {
     }
 };
 
-LineRows::Writer::Writer(LineRows& rows, const QList<LineCell>& cells, NarrationOn narration, AmountFormat amounts)
-    : m_rows(rows)
+LineRows::Writer::Writer(LineRows& rows, const QList<LineCell>& cells, NarrationOn narration, AmountFormat amounts,
+    std::shared_ptr<LineTexts> shared)
+    : m_rows(rows), m_ownTexts(!shared)
 {
     m_rows.m_cells = cells;
     m_rows.m_narration = narration;
     m_rows.m_amounts = amounts;
+    m_rows.m_texts = shared ? std::move(shared) : std::make_shared<LineTexts>();
 }
 
 LineRows::Writer::Writer(LineRows& rows, int cells) : m_rows(rows)
 {
     m_rows.m_rowCells = cells;
+    m_rows.m_texts = std::make_shared<LineTexts>();
 }
 
 void LineRows::Writer::reserveRows(qsizetype rows, qsizetype amounts)
@@ -349,28 +352,43 @@ void LineRows::Writer::setAmount(qsizetype row, int cell, double amount)
     m_rows.m_cellAmounts.append(rounding::roundHalfEven(amount, 2));
 }
 
-qint32 LineRows::Writer::text(const QString& t)
+void LineRows::Writer::finish()
+{
+    m_rows.m_lines.squeeze();
+    m_rows.m_balances.squeeze();
+    if (m_ownTexts)
+        m_rows.m_texts->finish();
+    m_rows.m_cellSlots.squeeze();
+    m_rows.m_cellAmounts.squeeze();
+}
+
+qint32 LineTexts::enter(const QString& t)
 {
     if (t.isEmpty())
         return -1;
     auto it = m_known.constFind(t);
     if (it != m_known.constEnd())
         return *it;
-    const qint32 at = qint32(m_rows.m_textEnds.size());
-    m_rows.m_chars.append(t);
-    m_rows.m_textEnds.append(qint32(m_rows.m_chars.size()));
+    const qint32 at = qint32(m_ends.size());
+    m_chars.append(t);
+    m_ends.append(qint32(m_chars.size()));
     m_known.insert(t, at);
     return at;
 }
 
-void LineRows::Writer::finish()
+QString LineTexts::at(qint32 index) const
 {
-    m_rows.m_lines.squeeze();
-    m_rows.m_balances.squeeze();
-    m_rows.m_chars.squeeze();
-    m_rows.m_textEnds.squeeze();
-    m_rows.m_cellSlots.squeeze();
-    m_rows.m_cellAmounts.squeeze();
+    if (index < 0 || index >= m_ends.size())
+        return {};
+    const qint32 start = index == 0 ? 0 : m_ends.at(index - 1);
+    return QString(m_chars.constData() + start, m_ends.at(index) - start);
+}
+
+void LineTexts::finish()
+{
+    m_known = {};
+    m_chars.squeeze();
+    m_ends.squeeze();
 }
 
 QString LineRows::amountText(double amount) const
@@ -387,10 +405,7 @@ QString LineRows::amountText(const Line& l) const
 
 QString LineRows::textAt(qint32 at) const
 {
-    if (at < 0 || at >= m_textEnds.size())
-        return {};
-    const qint32 start = at == 0 ? 0 : m_textEnds.at(at - 1);
-    return QString(m_chars.constData() + start, m_textEnds.at(at) - start);
+    return m_texts ? m_texts->at(at) : QString();
 }
 
 QString LineRows::balanceText(qsizetype row) const

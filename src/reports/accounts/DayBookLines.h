@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
 namespace accountreports {
 
 using Rows = QList<QStringList>;
@@ -80,6 +82,25 @@ private:
     qsizetype m_at;
 };
 
+// The texts of a list, each held once, one after another: a text costs its
+// characters and one number (a million lines carry many narrations). The
+// lists built from one read (the ledgers of a continuous ledger) may share
+// one, so a text several of them show is held and entered once.
+class LineTexts {
+public:
+    // The index of the text, entered on its first use; -1 for an empty one.
+    qint32 enter(const QString& t);
+    // The text at the index; empty for -1 or outside.
+    QString at(qint32 index) const;
+    // No more texts come: the look-up table and spare room given back.
+    void finish();
+
+private:
+    QString m_chars;
+    QList<qint32> m_ends;
+    QHash<QString, qint32> m_known;
+};
+
 // The lines of a list as read: one plain record a line, each text held once
 // however many lines carry it (a date, type, account name or narration),
 // the cells' texts made when they are asked for (a year's day book or
@@ -108,11 +129,16 @@ public:
     // Fills the list line by line (or row by row), each text entered once.
     class Writer {
     public:
-        Writer(LineRows& rows, const QList<LineCell>& cells, NarrationOn narration, AmountFormat amounts);
+        // The list's texts go to shared when given (finished by its owner),
+        // else to a store of the list's own.
+        Writer(LineRows& rows, const QList<LineCell>& cells, NarrationOn narration, AmountFormat amounts,
+            std::shared_ptr<LineTexts> shared = {});
         // A list of rows of `cells` cells each, amounts "#,##0.00".
         Writer(LineRows& rows, int cells);
         // The index of the text, entered on its first use; -1 for an empty one.
-        qint32 text(const QString& t);
+        qint32 text(const QString& t) { return m_rows.m_texts->enter(t); }
+        // The store the list's texts go to.
+        const LineTexts* texts() const { return m_rows.m_texts.get(); }
         void append(const Line& line) { m_rows.m_lines.append(line); }
         // A line with a running balance (every line of the list has one, or
         // none has): its absolute value, as the Balance cell formats it.
@@ -149,7 +175,7 @@ public:
         qint32& slot(qsizetype row, int cell) { return m_rows.m_cellSlots[row * m_rows.m_rowCells + cell]; }
 
         LineRows& m_rows;
-        QHash<QString, qint32> m_known;
+        bool m_ownTexts = true;
     };
 
     qsizetype size() const { return m_rowCells > 0 ? m_cellSlots.size() / m_rowCells : m_lines.size(); }
@@ -183,10 +209,8 @@ private:
 
     QList<Line> m_lines;
     QList<double> m_balances; // by line, for lists with a running balance
-    // The texts one after another, and where each ends: a text costs its
-    // characters and one number (a million lines carry many narrations).
-    QString m_chars;
-    QList<qint32> m_textEnds;
+    // The list's texts, shared by its copies (and by lists built together).
+    std::shared_ptr<LineTexts> m_texts;
     QList<LineCell> m_cells;
     // A list of rows: m_rowCells cells a row, one slot each, row after row.
     int m_rowCells = 0;

@@ -607,8 +607,9 @@ struct PostingReader::VoucherStore {
         Figure charges[4]; // penal, bounce, collection, BIA interest
     };
     std::vector<Details> details;
-    // A reader for one narration rule keeps the narration cells alone.
-    std::vector<QString> narrations;
+    // A reader for one narration rule keeps the narration cells alone, as
+    // places in its store of texts (-1 empty).
+    std::vector<qint32> narrations;
     std::vector<std::pair<qint64, qsizetype>> byId; // (VoucherID, index), by id
     std::vector<qint32> dense;                      // index by id, when the ids are dense
 
@@ -808,8 +809,16 @@ struct PostingReader::StoredLines {
 PostingReader::PostingReader(Contras contras, std::optional<NarrationRule> narrationOnly, Road road)
     : m_contras(contras), m_narrationOnly(narrationOnly), m_road(road)
 {
+    if (m_narrationOnly)
+        m_lineTexts = std::make_shared<accountreports::LineTexts>();
 }
-PostingReader::~PostingReader() = default;
+
+PostingReader::~PostingReader()
+{
+    // The ledgers built keep the texts; the look-up table goes.
+    if (m_lineTexts)
+        m_lineTexts->finish();
+}
 
 void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
 {
@@ -905,6 +914,12 @@ QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, co
         if (out.isEmpty())
             out.reserve(expected(accountId));
         out.append(p);
+        // The postings outlive the reader: each carries its own narration.
+        if (p.texts) {
+            out.last().narration = p.texts->at(p.narrationAt);
+            out.last().texts = nullptr;
+            out.last().narrationAt = -1;
+        }
     });
     return out;
 }
@@ -1186,7 +1201,7 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         }
         if (m_narrationOnly) {
             store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
-            store.narrations.push_back(readNarration(q, 0));
+            store.narrations.push_back(m_lineTexts->enter(readNarration(q, 0)));
             continue;
         }
         VoucherStore::Details d;
@@ -1260,10 +1275,8 @@ void PostingReader::handOver(LedgerPosting& p, qsizetype at, const std::function
     p.hasVoucher = at >= 0;
     if (m_narrationOnly) {
         p.narrationRule = m_narrationOnly;
-        if (at >= 0)
-            share(p.narration, m_vouchers->narrations[size_t(at)]);
-        else
-            p.narration = QString();
+        p.texts = m_lineTexts.get();
+        p.narrationAt = at >= 0 ? m_vouchers->narrations[size_t(at)] : -1;
         each(p);
         return;
     }
@@ -1378,11 +1391,14 @@ qint64 LedgerLines::voucherKey(qsizetype row) const
 // A ledger built line by line as the postings come.
 class LedgerBuilder {
 public:
-    LedgerBuilder(const Figure& openingIn, const QDate& from, const LedgerOptions& options)
+    // The lines' texts go to texts when given (the store of the reader).
+    LedgerBuilder(const Figure& openingIn, const QDate& from, const LedgerOptions& options,
+        std::shared_ptr<accountreports::LineTexts> texts = {})
         : m_options(options), m_f(m_options),
           m_w(m_l.lines.m_rows, LedgerLines::cells(), accountreports::NarrationOn::EveryRow,
               options.format == AmountFormat::Grouped ? accountreports::AmountFormat::Grouped
-                                                      : accountreports::AmountFormat::Plain)
+                                                      : accountreports::AmountFormat::Plain,
+              std::move(texts))
     {
         // An opening that could not be read counts as 0; a Null one stays Null.
         const Figure opening = openingIn.isEmpty() ? Figure(0.0) : openingIn;
@@ -1460,9 +1476,14 @@ public:
             }
         }
         const double lineBalance = balance(line, m_f.roundPostings());
-        line.narration = p.narrationRule == m_options.narration
-            ? text(m_lastNarration, p.narration)
-            : m_w.text(NarrationText(p, m_options.narration));
+        if (p.narrationRule != m_options.narration)
+            line.narration = m_w.text(NarrationText(p, m_options.narration));
+        else if (!p.texts)
+            line.narration = text(m_lastNarration, p.narration);
+        else if (p.texts == m_w.texts())
+            line.narration = p.narrationAt;
+        else
+            line.narration = m_w.text(p.texts->at(p.narrationAt));
         m_w.append(line, lineBalance);
     }
 
@@ -1550,7 +1571,7 @@ Ledger BuildLedger(const Figure& opening, const QList<LedgerPosting>& postings, 
 Ledger BuildLedger(const Figure& opening, PostingReader& reader, qint64 accountId, const QDate& from,
     const QDate& to, const LedgerOptions& options, const std::function<void(const LedgerPosting&)>& also)
 {
-    LedgerBuilder b(opening, from, options);
+    LedgerBuilder b(opening, from, options, reader.texts());
     bool first = true;
     reader.read(accountId, from, to, [&](const LedgerPosting& p) {
         if (first)

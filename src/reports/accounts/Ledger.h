@@ -78,6 +78,12 @@ struct LedgerPosting {
     // (the voucher's columns above are then empty): the rule and the cell.
     std::optional<NarrationRule> narrationRule;
     QString narration;
+    // Or, while the reader lives, the cell held in the store of texts the
+    // reader enters them in (PostingReader::texts) and its place there (-1
+    // empty); narration is then not read. The postings of the list read
+    // carry narration.
+    const accountreports::LineTexts* texts = nullptr;
+    qint32 narrationAt = -1;
 };
 
 // The account's postings dated from..to (both included), by date, voucher id
@@ -123,6 +129,10 @@ public:
     // About how many postings the last read of the account brought or is
     // bringing (its lines in the vouchers read for the contras).
     qsizetype expected(qint64 accountId) const { return m_counts.value(accountId); }
+    // The store a reader for one narration rule enters the vouchers' cells
+    // in, which the lines of the ledgers built from it share; null for a
+    // reader of every voucher column.
+    std::shared_ptr<accountreports::LineTexts> texts() const { return m_lineTexts; }
 
 private:
     struct ContraMap;
@@ -157,6 +167,7 @@ private:
     std::unique_ptr<db::Cursor> m_lines;
     std::unique_ptr<ContraMap> m_map;
     std::unique_ptr<VoucherStore> m_vouchers;
+    std::shared_ptr<accountreports::LineTexts> m_lineTexts;
     QHash<QByteArray, QString> m_texts;
     // The last text handed over for each of the first columns of a row.
     struct LastText {

@@ -592,6 +592,54 @@ private slots:
 #endif
     }
 
+    // The ledgers of many accounts built together hold a voucher's narration
+    // once, however many of them show it.
+    void ledgersBuiltTogetherHoldANarrationOnce()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("needs the C library's heap figures");
+#else
+        constexpr qint64 D = 1004;
+        account(D, QStringLiteral("Delta Motors"));
+        QList<ChoiceRow> accounts{{A, "Alpha Traders"}, {B, "Bravo Bank"}, {C, "Charlie"}, {D, "Delta Motors"}};
+        for (int i = 0; i < 30; ++i) {
+            account(2000 + i, QStringLiteral("Filler %1").arg(i));
+            accounts.append({2000 + i, QStringLiteral("Filler %1").arg(i)});
+        }
+        {
+            db::Transaction t(db::CompanyDatabase);
+            for (int v = 10; v < 1010; ++v) {
+                const char* date = v % 2 ? "2024-05-02" : "2024-06-11";
+                fixture::voucher(v, QStringLiteral("Journal"), date,
+                    {{"LongNarration", QStringLiteral("Transfer %1 between the four accounts of the branch").arg(v)}});
+                line(v, date, A, "D", 700.10 + v);
+                line(v, date, B, "D", 300.20);
+                line(v, date, C, "C", 1000.30 + v);
+                line(v, date, D, "C", 300.20);
+            }
+            t.commit();
+        }
+        const size_t before = mallinfo2().uordblks;
+        const QList<AccountLedger> built = BuildContinuousLedger(accounts, kFrom, kTo, false);
+        const size_t after = mallinfo2().uordblks;
+        qsizetype lines = 0;
+        for (const AccountLedger& a : built)
+            lines += a.ledger.lines.size();
+        QCOMPARE(lines, 4000 + accounts.size());
+        // A narration of about 50 characters (100 bytes) held for each line
+        // would take more than that alone.
+        const double perLine = double(after - before) / double(lines);
+        qInfo("%.0f bytes a line", perLine);
+        QVERIFY2(perLine < 110, qPrintable(QStringLiteral("%1 bytes a line").arg(perLine)));
+        const QString narration = QStringLiteral("Transfer 13 between the four accounts of the branch");
+        for (int k = 0; k < 4; ++k) {
+            const LedgerLines& l = built.at(k).ledger.lines;
+            QCOMPARE(l.voucherKey(2), qint64(13));
+            QCOMPARE(l.cell(2, LedgerLines::Narration), narration);
+        }
+#endif
+    }
+
     void firstVersionOpening_data()
     {
         QTest::addColumn<int>("variant");
