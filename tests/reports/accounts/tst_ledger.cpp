@@ -599,6 +599,10 @@ private slots:
 #if !defined(__GLIBC__)
         QSKIP("needs the C library's heap figures");
 #else
+        // A long narration, 500 characters (1,000 bytes).
+        const auto narration = [](int v) {
+            return QStringLiteral("Transfer %1 between the four accounts of the branch. ").arg(v, 4).repeated(10);
+        };
         constexpr qint64 D = 1004;
         account(D, QStringLiteral("Delta Motors"));
         QList<ChoiceRow> accounts{{A, "Alpha Traders"}, {B, "Bravo Bank"}, {C, "Charlie"}, {D, "Delta Motors"}};
@@ -611,7 +615,7 @@ private slots:
             for (int v = 10; v < 1010; ++v) {
                 const char* date = v % 2 ? "2024-05-02" : "2024-06-11";
                 fixture::voucher(v, QStringLiteral("Journal"), date,
-                    {{"LongNarration", QStringLiteral("Transfer %1 between the four accounts of the branch").arg(v)}});
+                    {{"LongNarration", narration(v)}});
                 line(v, date, A, "D", 700.10 + v);
                 line(v, date, B, "D", 300.20);
                 line(v, date, C, "C", 1000.30 + v);
@@ -619,23 +623,27 @@ private slots:
             }
             t.commit();
         }
-        const size_t before = mallinfo2().uordblks;
+        BuildContinuousLedger(accounts, kFrom, kTo, false); // what a first build leaves
+        // The heap in use, large blocks (given by the system apart) included.
+        const auto held = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return m.uordblks + m.hblkhd;
+        };
+        const size_t before = held();
         const QList<AccountLedger> built = BuildContinuousLedger(accounts, kFrom, kTo, false);
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = held();
         qsizetype lines = 0;
         for (const AccountLedger& a : built)
             lines += a.ledger.lines.size();
         QCOMPARE(lines, 4000 + accounts.size());
-        // A narration of about 50 characters (100 bytes) held for each line
-        // would take more than that alone.
+        // Held for each line, the narration alone would take 1,000 bytes.
         const double perLine = double(after - before) / double(lines);
         qInfo("%.0f bytes a line", perLine);
-        QVERIFY2(perLine < 110, qPrintable(QStringLiteral("%1 bytes a line").arg(perLine)));
-        const QString narration = QStringLiteral("Transfer 13 between the four accounts of the branch");
+        QVERIFY2(perLine < 500, qPrintable(QStringLiteral("%1 bytes a line").arg(perLine)));
         for (int k = 0; k < 4; ++k) {
             const LedgerLines& l = built.at(k).ledger.lines;
             QCOMPARE(l.voucherKey(2), qint64(13));
-            QCOMPARE(l.cell(2, LedgerLines::Narration), narration);
+            QCOMPARE(l.cell(2, LedgerLines::Narration), narration(13));
         }
 #endif
     }
