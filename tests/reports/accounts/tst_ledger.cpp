@@ -508,6 +508,42 @@ private slots:
         }
     }
 
+    // A bill number stored any way (Null, an empty text, blanks, a number, a
+    // blob): the ledgers of many accounts, which read the bill columns apart
+    // from the rest of the voucher, show what the voucher's own columns make,
+    // under every narration rule.
+    void billNumberStoredAnyWay_data()
+    {
+        QTest::addColumn<QString>("billNo"); // an SQL value
+        QTest::newRow("Null") << u"NULL"_s;
+        QTest::newRow("empty") << u"''"_s;
+        QTest::newRow("blanks") << u"'  '"_s;
+        QTest::newRow("text") << u"'PB-7'"_s;
+        QTest::newRow("zero") << u"0"_s;
+        QTest::newRow("fraction") << u"12.5"_s;
+        QTest::newRow("empty blob") << u"x''"_s;
+        QTest::newRow("blob") << u"x'5042'"_s;
+    }
+    void billNumberStoredAnyWay()
+    {
+        QFETCH(QString, billNo);
+        posting(1, "2024-05-01", A, "D", 1234.10, B, QStringLiteral("Purchase"),
+            {{"LongNarration", "bought"}, {"PurchaseBillDate", "2024-04-30"}, {"DescriptionOfItems", "State Bank"}});
+        posting(2, "2024-05-02", A, "C", 2345.20, C, QStringLiteral("Sale"), {{"VchNo", 12}});
+        posting(3, "2024-05-03", A, "D", 3579.30, B, QStringLiteral("Journal"), {{"PurchaseBillNo", "PB-3"}});
+        fixture::exec(u"UPDATE Voucher SET PurchaseBillNo = "_s + billNo + u" WHERE VoucherID IN (1, 2)"_s);
+        for (const int variant : {int(Window), int(OfAccount), int(Continuous), int(FirstWindow), int(FirstOfAccount)}) {
+            const LedgerOptions o = options(variant);
+            PostingReader many(Contras::AllVouchers, o.narration);
+            PostingReader columns(Contras::AccountVouchers, std::nullopt, PostingReader::Road::Indexes);
+            for (const qint64 a : {A, B, C}) {
+                const Figure opening = GetAccountBalanceBefore(a, kFrom);
+                QCOMPARE(cells(BuildLedger(opening, many, a, kFrom, kTo, o)),
+                    cells(BuildLedger(opening, columns, a, kFrom, kTo, o)));
+            }
+        }
+    }
+
     // A Null amount: empty cell, the balance and the totals after it empty.
     void nullAmount()
     {
