@@ -694,6 +694,9 @@ struct PostingReader::StoredLines {
     std::vector<QString> dateTexts; // by rank, "dd-MM-yyyy"
     std::vector<QString> types;     // by rank
     std::vector<QString> sides;     // by rank
+    // The contra names' places in the reader's store of texts, by name;
+    // -2 not entered yet.
+    std::vector<qint32> contraPlaces;
 
     // The texts of the distinct values by rank; the ranks into the lines.
     void rank(const accountreports::DistinctBytes& dateValues, const accountreports::DistinctBytes& typeValues,
@@ -944,9 +947,11 @@ QList<LedgerPosting> PostingReader::read(qint64 accountId, const QDate& from, co
         out.append(p);
         // The postings outlive the reader: each carries its own narration.
         if (p.texts) {
-            out.last().narration = p.texts->at(p.narrationAt);
-            out.last().texts = nullptr;
-            out.last().narrationAt = -1;
+            LedgerPosting& last = out.last();
+            last.narration = p.texts->at(p.narrationAt);
+            last.contra = p.texts->at(p.contraAt);
+            last.texts = nullptr;
+            last.narrationAt = last.contraAt = -1;
         }
     });
     return out;
@@ -1188,9 +1193,13 @@ void PostingReader::readStored(const QDate& from, const QDate& to, std::optional
 
 void PostingReader::readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each)
 {
-    const StoredLines& s = *m_stored;
+    StoredLines& s = *m_stored;
     const auto range = s.accounts.value(accountId, {0, 0});
     const QString none;
+    // A reader with a store of texts hands each contra over by its place
+    // there, each name entered once.
+    if (m_narrationOnly && s.contraPlaces.size() != size_t(m_map->names.size()))
+        s.contraPlaces.assign(size_t(m_map->names.size()), -2);
     LedgerPosting p;
     for (qsizetype i = range.first; i < range.second; ++i) {
         const StoredLines::Line& l = s.lines[size_t(i)];
@@ -1200,7 +1209,17 @@ void PostingReader::readStoredLines(qint64 accountId, const std::function<void(c
         p.voucherId = l.voucherId;
         share(p.dc, l.dc >= 0 ? s.sides[size_t(l.dc)] : none);
         p.amount = l.null ? Figure::null() : Figure(l.amount);
-        share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
+        if (m_narrationOnly) {
+            p.contraAt = -1;
+            if (l.contra >= 0) {
+                qint32& place = s.contraPlaces[size_t(l.contra)];
+                if (place == -2)
+                    place = m_lineTexts->enter(m_map->names.at(l.contra));
+                p.contraAt = place;
+            }
+        } else {
+            share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
+        }
         handOver(p, l.joins ? m_vouchers->find(l.voucherId) : -1, each);
     }
 }
@@ -1313,6 +1332,8 @@ void PostingReader::readLines(const QVariantList& values, const std::function<vo
     LedgerPosting p;
     while (q.next()) {
         readLineHead(q, p);
+        if (m_narrationOnly)
+            p.contraAt = m_lineTexts->enter(p.contra);
         // The voucher of the line as the join finds it: by an integer id.
         qsizetype at = -1;
         if (!q.isNull(2) && !q.isText(2) && double(p.voucherId) == q.toDouble(2))
@@ -1511,7 +1532,12 @@ public:
         line.date = m_dateIndex;
         line.type = text(m_lastType, p.tranType);
         line.voucherId = p.voucherId;
-        line.account = text(m_lastContra, p.contra);
+        if (!p.texts)
+            line.account = text(m_lastContra, p.contra);
+        else if (p.texts == m_w.texts())
+            line.account = p.contraAt;
+        else
+            line.account = m_w.text(p.texts->at(p.contraAt));
         const bool isDebit = p.dc == QLatin1String("D");
         const bool isCredit = p.dc == QLatin1String("C");
         if (isDebit || isCredit) {

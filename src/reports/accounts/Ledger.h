@@ -78,12 +78,13 @@ struct LedgerPosting {
     // (the voucher's columns above are then empty): the rule and the cell.
     std::optional<NarrationRule> narrationRule;
     QString narration;
-    // Or, while the reader lives, the cell held in the store of texts the
-    // reader enters them in (PostingReader::texts) and its place there (-1
-    // empty); narration is then not read. The postings of the list read
-    // carry narration.
+    // Or, while the reader lives, the store of texts the reader enters them
+    // in (PostingReader::texts) and the places there (-1 empty) of the
+    // narration cell and of the contra; narration and contra are then not
+    // read. The postings of the list read carry both as texts.
     const accountreports::LineTexts* texts = nullptr;
     qint32 narrationAt = -1;
+    qint32 contraAt = -1;
 };
 
 // The account's postings dated from..to (both included), by date, voucher id
