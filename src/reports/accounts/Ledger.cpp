@@ -1263,7 +1263,8 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
                     bill = bills.get();
             }
             store.byId.emplace_back(id, qsizetype(store.narrations.size()));
-            store.narrations.push_back(m_lineTexts->enter(readNarration(q, 0, bills ? std::optional(bill) : std::nullopt)));
+            const QString narration = readNarration(q, 0, bills ? std::optional(bill) : std::nullopt);
+            store.narrations.push_back(m_lineTexts->enter(narration));
             continue;
         }
         VoucherStore::Details d;

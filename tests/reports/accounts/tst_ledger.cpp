@@ -532,7 +532,8 @@ private slots:
         posting(2, "2024-05-02", A, "C", 2345.20, C, QStringLiteral("Sale"), {{"VchNo", 12}});
         posting(3, "2024-05-03", A, "D", 3579.30, B, QStringLiteral("Journal"), {{"PurchaseBillNo", "PB-3"}});
         fixture::exec(u"UPDATE Voucher SET PurchaseBillNo = "_s + billNo + u" WHERE VoucherID IN (1, 2)"_s);
-        for (const int variant : {int(Window), int(OfAccount), int(Continuous), int(FirstWindow), int(FirstOfAccount)}) {
+        for (const int variant :
+            {int(Window), int(OfAccount), int(Continuous), int(FirstWindow), int(FirstOfAccount)}) {
             const LedgerOptions o = options(variant);
             PostingReader many(Contras::AllVouchers, o.narration);
             PostingReader columns(Contras::AccountVouchers, std::nullopt, PostingReader::Road::Indexes);
