@@ -13,20 +13,6 @@ void showFailure(const std::exception& e)
     msg::show(QString::number(msg::errorNumber(e)) + QLatin1Char('\r') + msg::errorDescription(e),
         msg::Buttons::Ok, msg::Icon::Information);
 }
-
-// The index, when it is missing, on a table that has every column of it.
-void ensureIndex(const QString& connection, const char* name, const char* table, const QStringList& columns,
-    const char* where)
-{
-    const QString t = QLatin1String(table);
-    if (!db::hasTable(connection, t))
-        return;
-    for (const QString& c : columns)
-        if (!db::hasColumn(connection, t, c))
-            return;
-    db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
-                             .arg(QLatin1String(name), t, columns.join(QStringLiteral(", ")), QLatin1String(where)));
-}
 } // namespace
 
 const QStringList& voucherPersonColumns()
@@ -81,11 +67,6 @@ void UpgradeDatabase(const QString& connection)
     }
     try {
         EnsureTranVoucherIndex(connection);
-    } catch (const std::exception& e) {
-        showFailure(e);
-    }
-    try {
-        EnsureVoucherBillIndex(connection);
     } catch (const std::exception& e) {
         showFailure(e);
     }
@@ -159,8 +140,17 @@ void EnsureTransactionDateIndex(const QString& connection)
 
 void EnsureCaseFigureIndexes(const QString& connection)
 {
+    // Each index is added only on a table that has every column of it.
     const auto ensure = [&](const char* name, const char* table, const QStringList& columns, const char* where) {
-        ensureIndex(connection, name, table, columns, where);
+        const QString t = QLatin1String(table);
+        if (!db::hasTable(connection, t))
+            return;
+        for (const QString& c : columns)
+            if (!db::hasColumn(connection, t, c))
+                return;
+        db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                                 .arg(QLatin1String(name), t, columns.join(QStringLiteral(", ")),
+                                     QLatin1String(where)));
     };
     ensure("idxInstallmentsVoucherTypeDate", "Installments",
         {QStringLiteral("VoucherID"), QStringLiteral("TransactionType"), QStringLiteral("InstallmentDate"),
@@ -220,14 +210,6 @@ void EnsureTranVoucherIndex(const QString& connection)
         QStringLiteral("CREATE INDEX IF NOT EXISTS idxTranVoucherAccount ON Tran (VoucherID, AccountID, DC, AccountName)"));
     db::exec(connection, QStringLiteral("DROP INDEX IF EXISTS idxTranVoucher"));
     t.commit();
-}
-
-void EnsureVoucherBillIndex(const QString& connection)
-{
-    ensureIndex(connection, "idxVoucherBill", "Voucher",
-        {QStringLiteral("VoucherID"), QStringLiteral("PurchaseBillNo"), QStringLiteral("PurchaseBillDate"),
-            QStringLiteral("DescriptionOfItems")},
-        " WHERE length(PurchaseBillNo) > 0");
 }
 
 void RebuildNameIndexes(const QString& connection)

@@ -51,11 +51,6 @@ void EnsureTranLedgerIndex(const QString& connection);
 // AccountName), when it is missing, in place of the older Tran (VoucherID).
 void EnsureTranVoucherIndex(const QString& connection);
 
-// The index of the bill columns of the vouchers with a bill number, Voucher
-// (VoucherID, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems) where the
-// bill number is not empty, when it is missing.
-void EnsureVoucherBillIndex(const QString& connection);
-
 // The indexes of the case figures read for many cases at once, when they
 // are missing: Installments (VoucherID, TransactionType, InstallmentDate,
 // InstallmentAmt, HireChargesAmt, InstallmentNo), Receipt (CaseID,

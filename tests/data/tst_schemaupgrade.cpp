@@ -136,7 +136,6 @@ private slots:
         QTest::newRow("voucher registers") << QStringLiteral("idxTranTypeDate");
         QTest::newRow("ledgers") << QStringLiteral("idxTranAccountDateVoucher");
         QTest::newRow("lines of a voucher") << QStringLiteral("idxTranVoucherAccount");
-        QTest::newRow("bills of the vouchers") << QStringLiteral("idxVoucherBill");
     }
     void addsMissingTranIndexes()
     {

@@ -711,11 +711,6 @@ CREATE INDEX idxInstallmentsVoucherTypeDate ON Installments
 CREATE INDEX idxReceiptCaseFigures ON Receipt (CaseID, InstallmentID, TransactionType, Date, ReceiptAmt);
 CREATE INDEX idxVoucherCaseInstallment ON Voucher (CaseID, TransactionType, InstallmentID)
   WHERE InstallmentID IS NOT NULL;
--- The bill columns of the vouchers with a bill number, which the ledgers of
--- many accounts read for their narrations without walking every voucher to
--- its far columns.
-CREATE INDEX idxVoucherBill ON Voucher (VoucherID, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems)
-  WHERE length(PurchaseBillNo) > 0;
 
 -- Schema version: from 1 the indexes on name columns are ordered by the
 -- database layer's NOCASE (the schema upgrade rebuilds older files once).

@@ -285,44 +285,16 @@ std::vector<bool> columnsOfRule(NarrationRule rule)
     return read;
 }
 
-// A rule whose columns far along a voucher's two hundred are the bill's
-// alone (the bill number, its date, the items) reads those apart, from the
-// few vouchers that have a bill number (billsSql); the rest of the voucher's
-// columns it reads lie near its start. A rule asks for the bill's date or
-// items only when the bill number is filled.
-bool billsApart(NarrationRule rule)
-{
-    const std::vector<bool> texts = columnsOfRule(rule);
-    return !texts[size_t(VoucherText::ChequeNo)] && !texts[size_t(VoucherText::ChequeDate)]
-        && !texts[size_t(VoucherText::BankName)];
-}
-
-// The bill columns of the vouchers with a bill number, by id (between two
-// ids, or all): VoucherID, PurchaseBillNo, PurchaseBillDate,
-// DescriptionOfItems, read from the index of those vouchers alone.
-QString billsSql(bool between)
-{
-    return u"SELECT VoucherID, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems FROM Voucher "
-           "WHERE length(PurchaseBillNo) > 0 "_s
-        + (between ? u"AND VoucherID BETWEEN ? AND ? "_s : QString()) + u"ORDER BY VoucherID"_s;
-}
-
 // The statement of what the ledgers show of the vouchers, by id (between
 // two ids, or all). Given a narration rule, the columns it never comes to
-// (and the bill's, when the rule reads them apart) are left Null in their
-// places, so the engine does not dig them out of a voucher's two hundred
-// columns.
+// are left Null in their places, so the engine does not dig them out of a
+// voucher's two hundred columns.
 QString vouchersSql(bool between, std::optional<NarrationRule> rule)
 {
     std::vector<bool> read(size_t(kVoucherColumnCount), true);
     if (rule) {
         // VoucherID, then the texts in the order of VoucherText; nothing after.
-        std::vector<bool> texts = columnsOfRule(*rule);
-        if (billsApart(*rule)) {
-            for (const VoucherText t :
-                {VoucherText::PurchaseBillNo, VoucherText::PurchaseBillDate, VoucherText::DescriptionOfItems})
-                texts[size_t(t)] = false;
-        }
+        const std::vector<bool> texts = columnsOfRule(*rule);
         for (int k = 1; k < kVoucherColumnCount; ++k)
             read[size_t(k)] = size_t(k - 1) < texts.size() && texts[size_t(k - 1)];
     }
@@ -1232,15 +1204,8 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
         store.finish();
         return;
     }
-    const QVariantList span = only ? QVariantList{only->front(), only->back()} : QVariantList{};
-    db::Cursor q(db::CompanyDatabase, vouchersSql(only != nullptr, m_narrationOnly), span);
-    // The bill columns apart, by id beside the vouchers.
-    std::unique_ptr<db::Cursor> bills;
-    bool billRow = false;
-    if (m_narrationOnly && billsApart(*m_narrationOnly)) {
-        bills = std::make_unique<db::Cursor>(db::CompanyDatabase, billsSql(only != nullptr), span);
-        billRow = bills->next();
-    }
+    db::Cursor q(db::CompanyDatabase, vouchersSql(only != nullptr, m_narrationOnly),
+        only ? QVariantList{only->front(), only->back()} : QVariantList{});
     auto wanted = only ? only->begin() : std::vector<qint64>::const_iterator();
     const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
     while (q.next()) {
@@ -1254,17 +1219,8 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
                 continue;
         }
         if (m_narrationOnly) {
-            const qint64 id = q.toLongLong(0);
-            const db::Cursor* bill = nullptr;
-            if (bills) {
-                while (billRow && bills->toLongLong(0) < id)
-                    billRow = bills->next();
-                if (billRow && bills->toLongLong(0) == id)
-                    bill = bills.get();
-            }
-            store.byId.emplace_back(id, qsizetype(store.narrations.size()));
-            const QString narration = readNarration(q, 0, bills ? std::optional(bill) : std::nullopt);
-            store.narrations.push_back(m_lineTexts->enter(narration));
+            store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
+            store.narrations.push_back(m_lineTexts->enter(readNarration(q, 0)));
             continue;
         }
         VoucherStore::Details d;
@@ -1279,19 +1235,11 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
     store.finish();
 }
 
-QString PostingReader::readNarration(const db::Cursor& q, int first, std::optional<const db::Cursor*> bill)
+QString PostingReader::readNarration(const db::Cursor& q, int first)
 {
     // Only the columns the rule comes to are read, in the column order of
-    // vouchersSql from its first; the bill's apart when given.
+    // kAllVouchersSql from its first.
     return narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
-        if (bill) {
-            switch (t) {
-            case VoucherText::PurchaseBillNo: return *bill ? (*bill)->toString(1) : QString();
-            case VoucherText::PurchaseBillDate: return *bill ? shared(**bill, 2) : QString();
-            case VoucherText::DescriptionOfItems: return *bill ? shared(**bill, 3) : QString();
-            default: break;
-            }
-        }
         switch (t) {
         case VoucherText::TransactionType: return shared(q, first + 1);
         case VoucherText::VchNo: return q.toString(first + 2);

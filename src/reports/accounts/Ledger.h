@@ -152,10 +152,8 @@ private:
     // first six of both line statements.
     void readLineHead(const db::Cursor& q, LedgerPosting& p);
     // The narration cell under the reader's rule of the voucher whose columns
-    // (those of the voucher statements) begin with VoucherID at first. Given
-    // bill, the bill's columns are read apart: from the bills' statement at
-    // the voucher's row, or empty when it has none (no bill number).
-    QString readNarration(const db::Cursor& q, int first, std::optional<const db::Cursor*> bill = std::nullopt);
+    // (those of the voucher statements) begin with VoucherID at first.
+    QString readNarration(const db::Cursor& q, int first);
     // The contras of the lines read (by voucher): of every line, or of the
     // lines of the one account given alone.
     void readContras(db::Cursor& lines, std::optional<qint64> only = std::nullopt);
