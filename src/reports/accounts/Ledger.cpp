@@ -1,6 +1,7 @@
 #include "reports/accounts/Ledger.h"
 
 #include "data/Balances.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -26,23 +27,13 @@ namespace ledger {
 
 namespace {
 
-// The lines of the account in the period with their voucher. Their contras
-// come from the voucher lines read apart (below).
-const QString kPostingsSql = QStringLiteral(
-    "SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.rowid, "
-    "v.VoucherID, v.TransactionType, v.VchNo, v.Date, v.LongNarration, v.PurchaseBillNo, v.PurchaseBillDate, "
-    "v.DescriptionOfItems, v.ChequeNo, v.ChequeDate, v.BankName, "
-    "v.GRRRNo, v.PenalCharges, v.BounceCharges, v.CollectionCharges, v.BIAInterest "
-    "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
-    "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
-
 // The lines alone, for a reader that holds the vouchers already.
 const QString kLinesSql = QStringLiteral(
     "SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.rowid FROM Tran t "
     "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
 
-// What a ledger shows of every voucher, in the column order of kPostingsSql
-// from v.VoucherID on.
+// What a ledger shows of every voucher, in the column order of the postings
+// statement from v.VoucherID on.
 const char* const kVoucherColumns[] = {"VoucherID", "TransactionType", "VchNo", "Date", "LongNarration",
     "PurchaseBillNo", "PurchaseBillDate", "DescriptionOfItems", "ChequeNo", "ChequeDate", "BankName", "GRRRNo",
     "PenalCharges", "BounceCharges", "CollectionCharges", "BIAInterest"};
@@ -285,11 +276,12 @@ std::vector<bool> columnsOfRule(NarrationRule rule)
     return read;
 }
 
-// The statement of what the ledgers show of the vouchers, by id (between
-// two ids, or all). Given a narration rule, the columns it never comes to
-// are left Null in their places, so the engine does not dig them out of a
-// voucher's two hundred columns.
-QString vouchersSql(bool between, std::optional<NarrationRule> rule)
+// What the ledgers read of a voucher (kVoucherColumns, each after prefix).
+// Given a narration rule, the columns it never comes to are left Null in
+// their places, so the engine does not dig them out of a voucher's two
+// hundred columns, and those it comes to are all in the index of the
+// vouchers' narration columns.
+QString voucherColumnsSql(std::optional<NarrationRule> rule, QLatin1StringView prefix)
 {
     std::vector<bool> read(size_t(kVoucherColumnCount), true);
     if (rule) {
@@ -300,9 +292,34 @@ QString vouchersSql(bool between, std::optional<NarrationRule> rule)
     }
     QStringList columns;
     for (int k = 0; k < kVoucherColumnCount; ++k)
-        columns.append(read[size_t(k)] ? QLatin1String(kVoucherColumns[k]) : QLatin1String("NULL"));
-    return u"SELECT "_s + columns.join(u", "_s) + u" FROM Voucher "_s
+        columns.append(read[size_t(k)] ? prefix + QLatin1String(kVoucherColumns[k]) : u"NULL"_s);
+    return columns.join(u", "_s);
+}
+
+// The statement of what the ledgers show of the vouchers, by id (between
+// two ids, or all).
+QString vouchersSql(bool between, std::optional<NarrationRule> rule)
+{
+    return u"SELECT "_s + voucherColumnsSql(rule, QLatin1StringView()) + u" FROM Voucher "_s
         + (between ? u"WHERE VoucherID BETWEEN ? AND ? "_s : QString()) + u"ORDER BY VoucherID"_s;
+}
+
+// The index holding every voucher column a narration rule can come to.
+constexpr auto kNarrationIndex = "idxVoucherNarration";
+
+// The lines of the account in the period with their voucher (the columns
+// above from v.VoucherID on). Their contras come from the voucher lines read
+// apart. A reader given a narration rule finds the voucher's columns in the
+// index of its narration columns where the company has it (the engine would
+// otherwise read the voucher row, which it prefers for a lookup by id).
+QString postingsSql(std::optional<NarrationRule> rule)
+{
+    const bool indexed = rule && schemaupgrade::HasIndex(db::CompanyDatabase, QLatin1String(kNarrationIndex));
+    return u"SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.rowid, "_s
+        + voucherColumnsSql(rule, "v."_L1) + u" FROM Tran t LEFT JOIN Voucher v "_s
+        + (indexed ? u"INDEXED BY "_s + QLatin1String(kNarrationIndex) + u' ' : QString())
+        + u"ON v.VoucherID = t.VoucherID WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? "
+          "ORDER BY t.Date, t.VoucherID, t.DC"_s;
 }
 
 } // namespace
@@ -954,7 +971,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
         m_lines->rebind(values);
     readContras(*m_lines, accountId);
     if (!m_cursor)
-        m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, kPostingsSql, values);
+        m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, postingsSql(m_narrationOnly), values);
     else
         m_cursor->rebind(values);
     db::Cursor& q = *m_cursor;
@@ -1204,7 +1221,7 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
 QString PostingReader::readNarration(const db::Cursor& q, int first)
 {
     // Only the columns the rule comes to are read, in the column order of
-    // kAllVouchersSql from its first.
+    // kVoucherColumns from its first.
     return narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
         switch (t) {
         case VoucherText::TransactionType: return shared(q, first + 1);
