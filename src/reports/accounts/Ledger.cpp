@@ -40,13 +40,14 @@ const char* const kVoucherColumns[] = {"VoucherID", "TransactionType", "VchNo", 
 constexpr int kVoucherColumnCount = int(std::size(kVoucherColumns));
 
 // Every line of the vouchers the account has a line of in the period, whatever
-// its own date, by voucher: read from the index of a voucher's lines alone,
-// which holds them by account, side and name; they are put back in stored
-// (rowid) order in memory.
+// its own date, a voucher's lines together: read from the index of a
+// voucher's lines alone, which holds them by account, side and name; they are
+// put back in stored (rowid) order in memory. The vouchers come in the order
+// of the account's lines, each once for each of them (a voucher with two
+// lines of the account side by side comes with each of its lines twice).
 const QString kAccountVoucherLinesSql = QStringLiteral(
-    "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran c "
-    "WHERE c.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ?) "
-    "ORDER BY c.VoucherID");
+    "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran t "
+    "JOIN Tran c ON c.VoucherID = t.VoucherID WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ?");
 
 // The ledger of one account reads the books in stored order when its lines
 // in the period are at least this many and this share of the books.
@@ -584,7 +585,7 @@ struct PostingReader::ContraMap {
         }
     }
 
-    QString find(qint64 rowid) const
+    const QString& find(qint64 rowid) const
     {
         int name = -1;
         if (!dense.empty()) {
@@ -602,7 +603,7 @@ struct PostingReader::ContraMap {
                 next = at + 1;
             }
         }
-        return name < 0 ? QString() : names.at(name);
+        return names.at(name < 0 ? 0 : name); // names[0] is the empty cell
     }
 };
 
@@ -850,6 +851,10 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
     const auto voucherDone = [&] {
         if (!std::is_sorted(rows.begin(), rows.end(), byRowid))
             std::sort(rows.begin(), rows.end(), byRowid);
+        // Each line once (a voucher read again for another line of the account).
+        rows.erase(std::unique(rows.begin(), rows.end(),
+                       [](const Row& a, const Row& b) { return a.line.rowid == b.line.rowid; }),
+            rows.end());
         for (size_t k = 0; k < rows.size(); ++k)
             rows[k].line.name = int(k);
         map.voucher(
@@ -876,9 +881,12 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
     bool any = false;
     qint64 voucher = 0;
     bool voucherNull = false;
+    using Stored = db::Cursor::Stored;
+    db::Cursor::Column columns[5]; // the row's columns read at once
     while (q.next()) {
-        const bool isNull = q.isNull(0);
-        const qint64 id = q.toLongLong(0);
+        q.readRow(columns, 5);
+        const bool isNull = columns[0].stored == Stored::Null;
+        const qint64 id = accountreports::integerOf(columns[0], q, 0);
         if (any && (isNull != voucherNull || id != voucher))
             voucherDone();
         any = true;
@@ -886,19 +894,19 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
         voucherNull = isNull;
         Row row;
         ContraMap::Line& line = row.line;
-        line.account = map.key(q, 1);
+        line.account = map.key(columns[1], q, 1);
         if (only) {
             if (line.account == listed)
                 ++listedLines;
         } else if (line.account.kind == 1) {
             ++m_counts[line.account.value];
         }
-        line.side = map.key(q, 2);
-        line.rowid = q.toLongLong(4);
+        line.side = map.key(columns[2], q, 2);
+        line.rowid = accountreports::integerOf(columns[4], q, 4);
         // Only a line that can be a contra needs its name.
         if (line.account.kind != 0 && line.side.kind != 0) {
-            if (q.isText(3)) {
-                const QByteArrayView bytes = q.utf8(3);
+            if (columns[3].stored == Stored::Text) {
+                const QByteArrayView bytes = columns[3].text;
                 row.from = names.size();
                 row.size = bytes.size();
                 names.append(bytes.data(), bytes.size());
@@ -1241,17 +1249,20 @@ QString PostingReader::readNarration(const db::Cursor& q, int first)
 
 void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
 {
-    const QByteArrayView iso = q.utf8(0);
+    using Stored = db::Cursor::Stored;
+    db::Cursor::Column c[6]; // the row's columns read at once
+    q.readRow(c, 6);
+    const QByteArrayView iso = c[0].stored == Stored::Text ? c[0].text : q.utf8(0);
     const QDate date = isoDate(iso);
     // The posting is reused: a date's text is made once for its lines.
     if (date != p.date || !date.isValid() || p.dateText.isEmpty())
         p.dateText = date.isValid() ? dayMonthYear(iso, date) : QString();
     p.date = date;
-    p.tranType = shared(q, 1);
-    p.voucherId = q.toLongLong(2);
-    p.dc = shared(q, 3);
-    p.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
-    p.contra = m_map->find(q.toLongLong(5));
+    share(p.tranType, c[1].stored == Stored::Text ? shared(c[1].text, 1) : shared(q, 1));
+    p.voucherId = accountreports::integerOf(c[2], q, 2);
+    share(p.dc, c[3].stored == Stored::Text ? shared(c[3].text, 3) : shared(q, 3));
+    p.amount = c[4].stored == Stored::Null ? Figure::null() : Figure(accountreports::numberOf(c[4], q, 4));
+    share(p.contra, m_map->find(accountreports::integerOf(c[5], q, 5)));
 }
 
 void PostingReader::readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each)
@@ -1311,7 +1322,11 @@ QString PostingReader::shared(const db::Cursor& q, int column)
 {
     if (!q.isText(column))
         return q.toString(column);
-    const QByteArrayView b = q.utf8(column);
+    return shared(q.utf8(column), column);
+}
+
+QString PostingReader::shared(QByteArrayView b, int column)
+{
     if (b.isEmpty())
         return QString(QLatin1String(""));
     // A column mostly repeats the text of the row before (a line's type and
