@@ -855,6 +855,9 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
         rows.erase(std::unique(rows.begin(), rows.end(),
                        [](const Row& a, const Row& b) { return a.line.rowid == b.line.rowid; }),
             rows.end());
+        if (only)
+            listedLines += std::count_if(
+                rows.begin(), rows.end(), [&](const Row& r) { return r.line.account == listed; });
         for (size_t k = 0; k < rows.size(); ++k)
             rows[k].line.name = int(k);
         map.voucher(
@@ -895,12 +898,8 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
         Row row;
         ContraMap::Line& line = row.line;
         line.account = map.key(columns[1], q, 1);
-        if (only) {
-            if (line.account == listed)
-                ++listedLines;
-        } else if (line.account.kind == 1) {
+        if (!only && line.account.kind == 1)
             ++m_counts[line.account.value];
-        }
         line.side = map.key(columns[2], q, 2);
         line.rowid = accountreports::integerOf(columns[4], q, 4);
         // Only a line that can be a contra needs its name.
