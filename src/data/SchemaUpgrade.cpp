@@ -13,6 +13,20 @@ void showFailure(const std::exception& e)
     msg::show(QString::number(msg::errorNumber(e)) + QLatin1Char('\r') + msg::errorDescription(e),
         msg::Buttons::Ok, msg::Icon::Information);
 }
+
+// The index, when it is missing, on a table that has every column of it.
+void ensureIndex(const QString& connection, const char* name, const char* table, const QStringList& columns,
+    const char* where = "")
+{
+    const QString t = QLatin1String(table);
+    if (HasIndex(connection, QLatin1String(name)) || !db::hasTable(connection, t))
+        return;
+    for (const QString& c : columns)
+        if (!db::hasColumn(connection, t, c))
+            return;
+    db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                             .arg(QLatin1String(name), t, columns.join(QStringLiteral(", ")), QLatin1String(where)));
+}
 } // namespace
 
 const QStringList& voucherPersonColumns()
@@ -67,6 +81,11 @@ void UpgradeDatabase(const QString& connection)
     }
     try {
         EnsureTranVoucherIndex(connection);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+    try {
+        EnsureVoucherNarrationIndex(connection);
     } catch (const std::exception& e) {
         showFailure(e);
     }
@@ -140,27 +159,13 @@ void EnsureTransactionDateIndex(const QString& connection)
 
 void EnsureCaseFigureIndexes(const QString& connection)
 {
-    // Each index is added only on a table that has every column of it.
-    const auto ensure = [&](const char* name, const char* table, const QStringList& columns, const char* where) {
-        const QString t = QLatin1String(table);
-        if (!db::hasTable(connection, t))
-            return;
-        for (const QString& c : columns)
-            if (!db::hasColumn(connection, t, c))
-                return;
-        db::exec(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
-                                 .arg(QLatin1String(name), t, columns.join(QStringLiteral(", ")),
-                                     QLatin1String(where)));
-    };
-    ensure("idxInstallmentsVoucherTypeDate", "Installments",
+    ensureIndex(connection, "idxInstallmentsVoucherTypeDate", "Installments",
         {QStringLiteral("VoucherID"), QStringLiteral("TransactionType"), QStringLiteral("InstallmentDate"),
-            QStringLiteral("InstallmentAmt"), QStringLiteral("HireChargesAmt"), QStringLiteral("InstallmentNo")},
-        "");
-    ensure("idxReceiptCaseFigures", "Receipt",
+            QStringLiteral("InstallmentAmt"), QStringLiteral("HireChargesAmt"), QStringLiteral("InstallmentNo")});
+    ensureIndex(connection, "idxReceiptCaseFigures", "Receipt",
         {QStringLiteral("CaseID"), QStringLiteral("InstallmentID"), QStringLiteral("TransactionType"),
-            QStringLiteral("Date"), QStringLiteral("ReceiptAmt")},
-        "");
-    ensure("idxVoucherCaseInstallment", "Voucher",
+            QStringLiteral("Date"), QStringLiteral("ReceiptAmt")});
+    ensureIndex(connection, "idxVoucherCaseInstallment", "Voucher",
         {QStringLiteral("CaseID"), QStringLiteral("TransactionType"), QStringLiteral("InstallmentID")},
         " WHERE InstallmentID IS NOT NULL");
 }
@@ -195,13 +200,8 @@ void EnsureTranVoucherIndex(const QString& connection)
     if (!db::hasTable(connection, QStringLiteral("Tran")))
         return;
     // Done already: no write (and no wait for another user's) at each sign-in.
-    const auto has = [&](const char* index) {
-        return db::scalar(connection, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                   {QLatin1String(index)})
-                   .toInt()
-            > 0;
-    };
-    if (has("idxTranVoucherAccount") && !has("idxTranVoucher"))
+    if (HasIndex(connection, QStringLiteral("idxTranVoucherAccount"))
+        && !HasIndex(connection, QStringLiteral("idxTranVoucher")))
         return;
     // The wider index takes the place of the one on VoucherID alone (the
     // same first column), in one transaction: never both, never neither.
@@ -210,6 +210,23 @@ void EnsureTranVoucherIndex(const QString& connection)
         QStringLiteral("CREATE INDEX IF NOT EXISTS idxTranVoucherAccount ON Tran (VoucherID, AccountID, DC, AccountName)"));
     db::exec(connection, QStringLiteral("DROP INDEX IF EXISTS idxTranVoucher"));
     t.commit();
+}
+
+bool HasIndex(const QString& connection, const QString& index)
+{
+    return db::scalar(connection, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+               {index})
+               .toInt()
+        > 0;
+}
+
+void EnsureVoucherNarrationIndex(const QString& connection)
+{
+    ensureIndex(connection, "idxVoucherNarration", "Voucher",
+        {QStringLiteral("VoucherID"), QStringLiteral("TransactionType"), QStringLiteral("VchNo"), QStringLiteral("Date"),
+            QStringLiteral("LongNarration"), QStringLiteral("PurchaseBillNo"), QStringLiteral("PurchaseBillDate"),
+            QStringLiteral("DescriptionOfItems"), QStringLiteral("ChequeNo"), QStringLiteral("ChequeDate"),
+            QStringLiteral("BankName")});
 }
 
 void RebuildNameIndexes(const QString& connection)

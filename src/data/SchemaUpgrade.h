@@ -51,6 +51,15 @@ void EnsureTranLedgerIndex(const QString& connection);
 // AccountName), when it is missing, in place of the older Tran (VoucherID).
 void EnsureTranVoucherIndex(const QString& connection);
 
+// True when the database has the index of that name.
+bool HasIndex(const QString& connection, const QString& index);
+
+// The index of what the ledgers show of a voucher, Voucher (VoucherID,
+// TransactionType, VchNo, Date, LongNarration, PurchaseBillNo,
+// PurchaseBillDate, DescriptionOfItems, ChequeNo, ChequeDate, BankName), when
+// it is missing.
+void EnsureVoucherNarrationIndex(const QString& connection);
+
 // The indexes of the case figures read for many cases at once, when they
 // are missing: Installments (VoucherID, TransactionType, InstallmentDate,
 // InstallmentAmt, HireChargesAmt, InstallmentNo), Receipt (CaseID,

@@ -130,14 +130,15 @@ private slots:
     }
 
     // An older company without an index of the registers or ledgers gets it.
-    void addsMissingTranIndexes_data()
+    void addsMissingIndexes_data()
     {
         QTest::addColumn<QString>("index");
         QTest::newRow("voucher registers") << QStringLiteral("idxTranTypeDate");
         QTest::newRow("ledgers") << QStringLiteral("idxTranAccountDateVoucher");
         QTest::newRow("lines of a voucher") << QStringLiteral("idxTranVoucherAccount");
+        QTest::newRow("narrations of vouchers") << QStringLiteral("idxVoucherNarration");
     }
-    void addsMissingTranIndexes()
+    void addsMissingIndexes()
     {
         QFETCH(QString, index);
         testing::TempCompany co;

@@ -85,6 +85,8 @@ private slots:
     void growingTextShiftsWhatFollows();
     void grownTextsStackUp();
     void grownTextBelowTheBandEndsIt();
+    void lineEndsBreakLines_data();
+    void lineEndsBreakLines();
     void printWhen();
     void orderBy();
     void missingColumnIsReported();
@@ -333,6 +335,25 @@ void TestReport::growingTextShiftsWhatFollows()
     const FontSpec f{QStringLiteral("DejaVu Sans"), 10};
     const QString text = QStringLiteral("ONE THOUSAND TWO HUNDRED AND THIRTY FOUR ONLY");
     QVERIFY(measureText(f, text, 20) > measureText(f, text, 200));
+}
+
+void TestReport::lineEndsBreakLines_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("line feed") << QStringLiteral("\n");
+    QTest::newRow("carriage return and line feed") << QStringLiteral("\r\n");
+    QTest::newRow("carriage return") << QStringLiteral("\r"); // a bill's item names
+}
+
+// Every kind of line end starts a new line, in the measure as in the drawing.
+void TestReport::lineEndsBreakLines()
+{
+    QFETCH(QString, end);
+    const FontSpec f{QStringLiteral("DejaVu Sans"), 7};
+    const double one = measureText(f, QStringLiteral("Bolt"), 40);
+    const double two = measureText(f, QStringLiteral("Bolt") + end + QStringLiteral("Nut"), 40);
+    QVERIFY2(two > 1.5 * one, qPrintable(QStringLiteral("%1 mm against %2 mm").arg(two).arg(one)));
+    QCOMPARE(two, measureText(f, QStringLiteral("Bolt\nNut"), 40));
 }
 
 // Texts that grow one below the other push what follows down by all their

@@ -28,6 +28,8 @@
 #include "reports/cases/InstallmentDuesLists.h"
 #include "reports/cases/PortfolioReports.h"
 
+#include <QElapsedTimer>
+
 using namespace accountreports;
 
 namespace {
@@ -41,6 +43,43 @@ void fill(const benchreports::Context& c, const QString& what, qsizetype rows, c
     const double ms = bench::best(c.repeats, write, empty);
     empty();
     benchreports::line(c, what, ms, QStringLiteral("%1 rows").arg(rows));
+}
+
+// The engine alone writing the day book's rows: texts like the fill's (made
+// untimed from Tran into a scratch table), written in one statement into a
+// table of the work table's columns and into one of only the columns the fill
+// writes (each in a transaction rolled back, the insert alone timed).
+void engineAlone(const benchreports::Context& c, qsizetype rows)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("CREATE TEMP TABLE BenchSource AS SELECT VoucherID, Date, TranType, AccountName, "
+                       "CASE DC WHEN 'D' THEN printf('%,.2f', Amount) END AS Debit, "
+                       "CASE DC WHEN 'C' THEN printf('%,.2f', Amount) END AS Credit, ShortNarration "
+                       "FROM Tran WHERE Date BETWEEN ? AND ? ORDER BY Date, VoucherID, DC"),
+        {c.from.toString(Qt::ISODate), c.to.toString(Qt::ISODate)});
+    const auto time = [&](const QString& columns) {
+        double fastest = -1;
+        for (int i = 0; i <= c.repeats; ++i) { // the first pass untimed
+            db::waitForCheckpoints();
+            db::Transaction transaction(db::CompanyDatabase);
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("CREATE TABLE BenchRows AS SELECT %1 FROM Printing WHERE 0").arg(columns));
+            QElapsedTimer clock;
+            clock.start();
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO BenchRows (N1, T1, T2, T3, T4, T5, T6) SELECT * FROM temp.BenchSource"));
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            if (i > 0 && (fastest < 0 || ms < fastest))
+                fastest = ms;
+        } // rolled back
+        return fastest;
+    };
+    benchreports::line(c,
+        QStringLiteral("  the engine alone, into a table of the work table's %1 columns").arg(printing::columns().size()),
+        time(QStringLiteral("*")), QStringLiteral("%1 rows").arg(rows));
+    benchreports::line(c, QStringLiteral("  the engine alone, into a table of the 7 columns written"),
+        time(QStringLiteral("N1, T1, T2, T3, T4, T5, T6")), QStringLiteral("%1 rows").arg(rows));
+    db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE temp.BenchSource"));
 }
 
 void run(const benchreports::Context& c)
@@ -73,6 +112,7 @@ void run(const benchreports::Context& c)
     const LineList day = BuildDayBook(session);
     fill(c, QStringLiteral("day book (report 9)"), day.rows.size(),
         [&] { DayBookPrint(day.rows, c.from, c.to, QStringLiteral("1.00"), QStringLiteral("1.00")).write(); });
+    engineAlone(c, day.rows.size());
     const LineList reg = BuildVoucherRegister(QStringLiteral("PAYMENT REGISTER"), c.from, c.to);
     fill(c, QStringLiteral("payment register (report 12)"), reg.rows.size(), [&] {
         VoucherRegisterPrint(reg.rows, QStringLiteral("PAYMENT REGISTER"), c.from, c.to).write();

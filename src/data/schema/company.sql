@@ -691,14 +691,17 @@ CREATE TABLE Printing2 (
 -- sums installments by case number; date pickers take the first and last
 -- voucher date of a session and the last line date; the ledgers read an
 -- account's lines of a period in date, voucher and side order from the index
--- alone, and the other side of each from the lines of its voucher (account,
--- side and name) without reading the table.
+-- alone, the other side of each from the lines of its voucher (account,
+-- side and name) without reading the table, and the narration of each from
+-- the voucher columns a narration can show without reading the voucher row.
 -- ---------------------------------------------------------------------------
 
 CREATE INDEX idxTranAccountSide ON Tran (AccountID, DC, Date, Amount);
 CREATE INDEX idxTranDate ON Tran (Date);
 CREATE INDEX idxTranAccountDateVoucher ON Tran (AccountID, Date, VoucherID, DC, TranType, Amount);
 CREATE INDEX idxTranVoucherAccount ON Tran (VoucherID, AccountID, DC, AccountName);
+CREATE INDEX idxVoucherNarration ON Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration,
+  PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, ChequeNo, ChequeDate, BankName);
 CREATE INDEX idxVoucherCaseTypeDate ON Voucher (CaseID, TransactionType, Date, TotalAmount);
 CREATE INDEX idxVoucherSessionDate ON Voucher (SessionID, Date);
 CREATE INDEX idxInstallmentsCaseNo ON Installments (CaseNo, InstallmentDate);

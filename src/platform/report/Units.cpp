@@ -45,14 +45,16 @@ double layOut(QTextLayout& layout, double width, Qt::Alignment align, LineBreaks
     return layout.lineCount() > 0 ? y - fm.lineSpacing() + fm.height() : 0;
 }
 
-// The text as it is laid out: line ends as line separators and, past blanks,
-// a break offered after every comma within a word, so that a list like
-// "1x4184.62,11x4184.58" breaks between its items before inside a figure.
+// The text as it is laid out: line ends of any kind as line separators and,
+// past blanks, a break offered after every comma within a word, so that a
+// list like "1x4184.62,11x4184.58" breaks between its items before inside a
+// figure.
 QString laidOutText(const QString& text, LineBreaks breaks)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    t.replace(QLatin1Char('\r'), QChar::LineSeparator); // a list joined by carriage returns
     if (breaks != LineBreaks::AtBlanks) {
         static const QRegularExpression commaInWord(QStringLiteral(",(?=\\S)"));
         t.replace(commaInWord, QStringLiteral(",\u200B"));

@@ -1,6 +1,7 @@
 #include "reports/accounts/Ledger.h"
 
 #include "data/Balances.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -26,36 +27,27 @@ namespace ledger {
 
 namespace {
 
-// The lines of the account in the period with their voucher. Their contras
-// come from the voucher lines read apart (below).
-const QString kPostingsSql = QStringLiteral(
-    "SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.rowid, "
-    "v.VoucherID, v.TransactionType, v.VchNo, v.Date, v.LongNarration, v.PurchaseBillNo, v.PurchaseBillDate, "
-    "v.DescriptionOfItems, v.ChequeNo, v.ChequeDate, v.BankName, "
-    "v.GRRRNo, v.PenalCharges, v.BounceCharges, v.CollectionCharges, v.BIAInterest "
-    "FROM Tran t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
-    "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
-
 // The lines alone, for a reader that holds the vouchers already.
 const QString kLinesSql = QStringLiteral(
     "SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.rowid FROM Tran t "
     "WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? ORDER BY t.Date, t.VoucherID, t.DC");
 
-// What a ledger shows of every voucher, in the column order of kPostingsSql
-// from v.VoucherID on.
+// What a ledger shows of every voucher, in the column order of the postings
+// statement from v.VoucherID on.
 const char* const kVoucherColumns[] = {"VoucherID", "TransactionType", "VchNo", "Date", "LongNarration",
     "PurchaseBillNo", "PurchaseBillDate", "DescriptionOfItems", "ChequeNo", "ChequeDate", "BankName", "GRRRNo",
     "PenalCharges", "BounceCharges", "CollectionCharges", "BIAInterest"};
 constexpr int kVoucherColumnCount = int(std::size(kVoucherColumns));
 
 // Every line of the vouchers the account has a line of in the period, whatever
-// its own date, by voucher: read from the index of a voucher's lines alone,
-// which holds them by account, side and name; they are put back in stored
-// (rowid) order in memory.
+// its own date, a voucher's lines together: read from the index of a
+// voucher's lines alone, which holds them by account, side and name; they are
+// put back in stored (rowid) order in memory. The vouchers come in the order
+// of the account's lines, each once for each of them (a voucher with two
+// lines of the account side by side comes with each of its lines twice).
 const QString kAccountVoucherLinesSql = QStringLiteral(
-    "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran c "
-    "WHERE c.VoucherID IN (SELECT VoucherID FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ?) "
-    "ORDER BY c.VoucherID");
+    "SELECT c.VoucherID, c.AccountID, c.DC, c.AccountName, c.rowid FROM Tran t "
+    "JOIN Tran c ON c.VoucherID = t.VoucherID WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ?");
 
 // The ledger of one account reads the books in stored order when its lines
 // in the period are at least this many and this share of the books.
@@ -285,11 +277,12 @@ std::vector<bool> columnsOfRule(NarrationRule rule)
     return read;
 }
 
-// The statement of what the ledgers show of the vouchers, by id (between
-// two ids, or all). Given a narration rule, the columns it never comes to
-// are left Null in their places, so the engine does not dig them out of a
-// voucher's two hundred columns.
-QString vouchersSql(bool between, std::optional<NarrationRule> rule)
+// What the ledgers read of a voucher (kVoucherColumns, each after prefix).
+// Given a narration rule, the columns it never comes to are left Null in
+// their places, so the engine does not dig them out of a voucher's two
+// hundred columns, and those it comes to are all in the index of the
+// vouchers' narration columns.
+QString voucherColumnsSql(std::optional<NarrationRule> rule, QLatin1StringView prefix)
 {
     std::vector<bool> read(size_t(kVoucherColumnCount), true);
     if (rule) {
@@ -300,9 +293,34 @@ QString vouchersSql(bool between, std::optional<NarrationRule> rule)
     }
     QStringList columns;
     for (int k = 0; k < kVoucherColumnCount; ++k)
-        columns.append(read[size_t(k)] ? QLatin1String(kVoucherColumns[k]) : QLatin1String("NULL"));
-    return u"SELECT "_s + columns.join(u", "_s) + u" FROM Voucher "_s
+        columns.append(read[size_t(k)] ? prefix + QLatin1String(kVoucherColumns[k]) : u"NULL"_s);
+    return columns.join(u", "_s);
+}
+
+// The statement of what the ledgers show of the vouchers, by id (between
+// two ids, or all).
+QString vouchersSql(bool between, std::optional<NarrationRule> rule)
+{
+    return u"SELECT "_s + voucherColumnsSql(rule, QLatin1StringView()) + u" FROM Voucher "_s
         + (between ? u"WHERE VoucherID BETWEEN ? AND ? "_s : QString()) + u"ORDER BY VoucherID"_s;
+}
+
+// The index holding every voucher column a narration rule can come to.
+constexpr auto kNarrationIndex = "idxVoucherNarration";
+
+// The lines of the account in the period with their voucher (the columns
+// above from v.VoucherID on). Their contras come from the voucher lines read
+// apart. A reader given a narration rule finds the voucher's columns in the
+// index of its narration columns where the company has it (the engine would
+// otherwise read the voucher row, which it prefers for a lookup by id).
+QString postingsSql(std::optional<NarrationRule> rule)
+{
+    const bool indexed = rule && schemaupgrade::HasIndex(db::CompanyDatabase, QLatin1String(kNarrationIndex));
+    return u"SELECT t.Date, t.TranType, t.VoucherID, t.DC, t.Amount, t.rowid, "_s
+        + voucherColumnsSql(rule, "v."_L1) + u" FROM Tran t LEFT JOIN Voucher v "_s
+        + (indexed ? u"INDEXED BY "_s + QLatin1String(kNarrationIndex) + u' ' : QString())
+        + u"ON v.VoucherID = t.VoucherID WHERE t.AccountID = ? AND t.Date BETWEEN ? AND ? "
+          "ORDER BY t.Date, t.VoucherID, t.DC"_s;
 }
 
 } // namespace
@@ -567,7 +585,7 @@ struct PostingReader::ContraMap {
         }
     }
 
-    QString find(qint64 rowid) const
+    const QString& find(qint64 rowid) const
     {
         int name = -1;
         if (!dense.empty()) {
@@ -585,7 +603,7 @@ struct PostingReader::ContraMap {
                 next = at + 1;
             }
         }
-        return name < 0 ? QString() : names.at(name);
+        return names.at(name < 0 ? 0 : name); // names[0] is the empty cell
     }
 };
 
@@ -845,6 +863,13 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
     const auto voucherDone = [&] {
         if (!std::is_sorted(rows.begin(), rows.end(), byRowid))
             std::sort(rows.begin(), rows.end(), byRowid);
+        // Each line once (a voucher read again for another line of the account).
+        rows.erase(std::unique(rows.begin(), rows.end(),
+                       [](const Row& a, const Row& b) { return a.line.rowid == b.line.rowid; }),
+            rows.end());
+        if (only)
+            listedLines += std::count_if(
+                rows.begin(), rows.end(), [&](const Row& r) { return r.line.account == listed; });
         for (size_t k = 0; k < rows.size(); ++k)
             rows[k].line.name = int(k);
         map.voucher(
@@ -871,9 +896,12 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
     bool any = false;
     qint64 voucher = 0;
     bool voucherNull = false;
+    using Stored = db::Cursor::Stored;
+    db::Cursor::Column columns[5]; // the row's columns read at once
     while (q.next()) {
-        const bool isNull = q.isNull(0);
-        const qint64 id = q.toLongLong(0);
+        q.readRow(columns, 5);
+        const bool isNull = columns[0].stored == Stored::Null;
+        const qint64 id = accountreports::integerOf(columns[0], q, 0);
         if (any && (isNull != voucherNull || id != voucher))
             voucherDone();
         any = true;
@@ -881,19 +909,15 @@ void PostingReader::readContras(db::Cursor& q, std::optional<qint64> only)
         voucherNull = isNull;
         Row row;
         ContraMap::Line& line = row.line;
-        line.account = map.key(q, 1);
-        if (only) {
-            if (line.account == listed)
-                ++listedLines;
-        } else if (line.account.kind == 1) {
+        line.account = map.key(columns[1], q, 1);
+        if (!only && line.account.kind == 1)
             ++m_counts[line.account.value];
-        }
-        line.side = map.key(q, 2);
-        line.rowid = q.toLongLong(4);
+        line.side = map.key(columns[2], q, 2);
+        line.rowid = accountreports::integerOf(columns[4], q, 4);
         // Only a line that can be a contra needs its name.
         if (line.account.kind != 0 && line.side.kind != 0) {
-            if (q.isText(3)) {
-                const QByteArrayView bytes = q.utf8(3);
+            if (columns[3].stored == Stored::Text) {
+                const QByteArrayView bytes = columns[3].text;
                 row.from = names.size();
                 row.size = bytes.size();
                 names.append(bytes.data(), bytes.size());
@@ -974,7 +998,7 @@ void PostingReader::read(qint64 accountId, const QDate& from, const QDate& to,
         m_lines->rebind(values);
     readContras(*m_lines, accountId);
     if (!m_cursor)
-        m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, kPostingsSql, values);
+        m_cursor = std::make_unique<db::Cursor>(db::CompanyDatabase, postingsSql(m_narrationOnly), values);
     else
         m_cursor->rebind(values);
     db::Cursor& q = *m_cursor;
@@ -1238,7 +1262,7 @@ void PostingReader::readVouchers(const std::vector<qint64>* only)
 QString PostingReader::readNarration(const db::Cursor& q, int first)
 {
     // Only the columns the rule comes to are read, in the column order of
-    // kAllVouchersSql from its first.
+    // kVoucherColumns from its first.
     return narrationOf(*m_narrationOnly, [&](VoucherText t) -> QString {
         switch (t) {
         case VoucherText::TransactionType: return shared(q, first + 1);
@@ -1258,17 +1282,20 @@ QString PostingReader::readNarration(const db::Cursor& q, int first)
 
 void PostingReader::readLineHead(const db::Cursor& q, LedgerPosting& p)
 {
-    const QByteArrayView iso = q.utf8(0);
+    using Stored = db::Cursor::Stored;
+    db::Cursor::Column c[6]; // the row's columns read at once
+    q.readRow(c, 6);
+    const QByteArrayView iso = c[0].stored == Stored::Text ? c[0].text : q.utf8(0);
     const QDate date = isoDate(iso);
     // The posting is reused: a date's text is made once for its lines.
     if (date != p.date || !date.isValid() || p.dateText.isEmpty())
         p.dateText = date.isValid() ? dayMonthYear(iso, date) : QString();
     p.date = date;
-    p.tranType = shared(q, 1);
-    p.voucherId = q.toLongLong(2);
-    p.dc = shared(q, 3);
-    p.amount = q.isNull(4) ? Figure::null() : Figure(q.toDouble(4));
-    p.contra = m_map->find(q.toLongLong(5));
+    share(p.tranType, c[1].stored == Stored::Text ? shared(c[1].text, 1) : shared(q, 1));
+    p.voucherId = accountreports::integerOf(c[2], q, 2);
+    share(p.dc, c[3].stored == Stored::Text ? shared(c[3].text, 3) : shared(q, 3));
+    p.amount = c[4].stored == Stored::Null ? Figure::null() : Figure(accountreports::numberOf(c[4], q, 4));
+    share(p.contra, m_map->find(accountreports::integerOf(c[5], q, 5)));
 }
 
 void PostingReader::readLines(const QVariantList& values, const std::function<void(const LedgerPosting&)>& each)
@@ -1328,7 +1355,11 @@ QString PostingReader::shared(const db::Cursor& q, int column)
 {
     if (!q.isText(column))
         return q.toString(column);
-    const QByteArrayView b = q.utf8(column);
+    return shared(q.utf8(column), column);
+}
+
+QString PostingReader::shared(QByteArrayView b, int column)
+{
     if (b.isEmpty())
         return QString(QLatin1String(""));
     // A column mostly repeats the text of the row before (a line's type and

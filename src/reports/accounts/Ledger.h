@@ -146,6 +146,8 @@ private:
     // store, -1 none), then the posting handed over.
     void handOver(LedgerPosting& p, qsizetype at, const std::function<void(const LedgerPosting&)>& each);
     QString shared(const db::Cursor& q, int column);
+    // The same of the column's stored text, from its bytes.
+    QString shared(QByteArrayView bytes, int column);
     // A stored text (not empty) as the string held for its bytes.
     QString shared(QByteArrayView bytes);
     // The line's own columns (date, type, voucher, side, amount, contra), the

@@ -261,6 +261,23 @@ void TestDailyCashBook::printOptions()
         QCOMPARE(printed.value(r, QStringLiteral("C1")).toString(), QStringLiteral("Acme Finance"));
     }
     QCOMPARE(count("T16 = 'DAY BOOK FROM 04-04-2024 TO 05-04-2024' AND C1 = 'Acme Finance'"), 1);
+    // The item lines follow straight under the bill text, or under their row
+    // when the bill text is not printed.
+    if (items) {
+        const report::Document document = printing::buildReport({93, {}, {}});
+        QVERIFY(!document.pages.isEmpty());
+        const auto find = [&](const QString& start) {
+            for (const report::DrawItem& item : document.pages.first().items)
+                if (item.kind == report::DrawItem::Kind::Text && item.text.startsWith(start))
+                    return item.rect;
+            return QRectF();
+        };
+        const QRectF above = billNo ? find(QStringLiteral(" [Bill No.: P-9")) : find(QStringLiteral("Chand"));
+        const QRectF names = find(QStringLiteral("Bolt"));
+        QVERIFY(!above.isNull() && !names.isNull());
+        QVERIFY2(qAbs(names.top() - above.bottom()) < 0.05,
+            qPrintable(QStringLiteral("items at %1 mm, the line above ends at %2 mm").arg(names.top()).arg(above.bottom())));
+    }
     QCOMPARE(count("T16 IS NULL AND C1 IS NULL"), rows.size() - 1);
     QCOMPARE(count("T5 = '|'"), rows.size() - 1);
     // Empty cells are not written, and the pages are drawn as with every

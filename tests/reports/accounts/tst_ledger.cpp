@@ -228,6 +228,14 @@ private slots:
         const QList<LedgerPosting> p = ReadLedgerPostings(A, kFrom, kTo);
         QCOMPARE(p.size(), 1);
         QCOMPARE(NarrationText(p.first(), NarrationRule(rule)), expected);
+        // A ledger keeping the cells alone reads them from the index of the
+        // vouchers' narration columns, or from the voucher rows of a company
+        // without it.
+        LedgerOptions o = LedgerWindowOptions();
+        o.narration = NarrationRule(rule);
+        QCOMPARE(BuildLedger(A, kFrom, kTo, o).lines.at(1).narration, expected);
+        fixture::exec(QStringLiteral("DROP INDEX idxVoucherNarration"));
+        QCOMPARE(BuildLedger(A, kFrom, kTo, o).lines.at(1).narration, expected);
     }
 
     // A posting without an other-side line of another account, or without
@@ -410,6 +418,14 @@ private slots:
             line(8, "2024-06-01", A, "D", 99.99, QStringLiteral("Journal"));
             line(8, "2024-06-01", A, "D", QVariant(), QStringLiteral("Payment"));
             line(8, "2024-06-01", D, "C", 171.00, QStringLiteral("Payment"));
+            // A voucher with lines of A on two dates, another voucher of A
+            // between them.
+            fixture::voucher(311, QStringLiteral("Journal"), "2024-06-02", {{"LongNarration", "two dates"}});
+            line(311, "2024-06-02", A, "D", 1234.10);
+            line(311, "2024-06-02", D, "C", 3579.30);
+            line(311, "2024-06-20", A, "D", 2345.20, QStringLiteral("Payment"));
+            line(311, "2024-06-02", C, "D", 1.0);
+            posting(312, "2024-06-10", A, "C", 4.0, C);
             // No voucher row; a line before the period.
             line(9, "2024-07-01", A, "C", 10.10);
             line(9, "2024-07-01", C, "D", 10.10);
@@ -445,15 +461,19 @@ private slots:
         const Ledger l = BuildLedger(A, kFrom, kTo, o);
         QStringList five;
         QStringList eight;
+        QStringList twoDates;
         for (const LedgerLine& x : l.lines) {
             if (x.voucherId == QLatin1String("5"))
                 five << x.name + QLatin1Char('/') + x.debit;
             if (x.voucherId == QLatin1String("8"))
                 eight << x.type + QLatin1Char('/') + x.debit;
+            if (x.voucherId == QLatin1String("311"))
+                twoDates << x.date + QLatin1Char('/') + x.name + QLatin1Char('/') + x.debit;
         }
         QCOMPARE(five, (QStringList{"Charlie/1,000.00", "Charlie/2,690.40"}));
         QCOMPARE(eight, (QStringList{"Journal/99.99", "Payment/", "Payment/20.75", "Payment/50.25"}));
-        QCOMPARE(l.lines.size(), (boxStyle(variant) ? 0 : 1) + 200 + 2 + 1 + 4 + 1);
+        QCOMPARE(twoDates, (QStringList{"02-06-2024/Delta Motors/1,234.10", "20-06-2024/Delta Motors/2,345.20"}));
+        QCOMPARE(l.lines.size(), (boxStyle(variant) ? 0 : 1) + 200 + 2 + 1 + 4 + 2 + 1 + 1);
     }
 
     // Values stored with another kind than their column's (a fraction or a
