@@ -56,8 +56,19 @@ int main(int argc, char* argv[])
         const QString caseNo =
             db::scalar(db::CompanyDatabase, QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {caseId})
                 .toString();
-        const QVariant bank = db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID IN (11,12,28) ORDER BY AccountID LIMIT 1"));
+        // The first cash or bank account, by its id and its own name (a save
+        // refuses a name that is not the chosen account's).
+        QVariant bank;
+        QString bankName;
+        {
+            QSqlQuery q = db::exec(db::CompanyDatabase,
+                QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11,12,28) "
+                               "ORDER BY AccountID LIMIT 1"));
+            if (q.next()) {
+                bank = q.value(0);
+                bankName = q.value(1).toString();
+            }
+        }
         auto rows = [](const QString& table) {
             return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
         };
@@ -107,7 +118,7 @@ int main(int argc, char* argv[])
         entry.accountId = found->accountId;
         entry.accountName = found->accountName;
         entry.paymentAccountId = bank.toLongLong();
-        entry.paymentAccountName = QStringLiteral("Bank");
+        entry.paymentAccountName = bankName;
         entry.date = date;
         QList<receipts::SavedReceipt> saved;
         const double save = best(repeats, [&] {
