@@ -10,6 +10,7 @@
 #include "ui/WindowKeys.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeWidgetItem>
 
 REGISTER_WINDOW(frmInstallmentPlan1);
@@ -32,7 +33,16 @@ frmInstallmentPlan1::frmInstallmentPlan1(QWidget* parent) : ChildWindow(parent),
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] { OKClicked(); });
     connect(ui->cmdPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
     connect(ui->cmdClose, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
-    KeyPreview::install(this, ui->cmdClose);
+    // Enter in the case number looks the case up, as OK does, when the
+    // number was typed since the last look-up; otherwise it moves on.
+    KeyPreview::install(this, ui->cmdClose, [this](QKeyEvent* key) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || key->modifiers() & ~Qt::KeypadModifier || !ui->txtCaseNo->hasFocus() || !ui->cmdOK->isEnabled())
+            return false;
+        if (OKClicked())
+            ui->cmdPrint->setFocus();
+        return true;
+    });
 }
 
 frmInstallmentPlan1::~frmInstallmentPlan1()
@@ -56,8 +66,9 @@ void frmInstallmentPlan1::showEvent(QShowEvent* event)
     }
 }
 
-void frmInstallmentPlan1::OKClicked()
+bool frmInstallmentPlan1::OKClicked()
 {
+    bool shown = false;
     try {
         const QString caseNo = ui->txtCaseNo->text();
         if (const auto found = cases::FindPlanCase(caseNo)) {
@@ -68,6 +79,7 @@ void frmInstallmentPlan1::OKClicked()
             ui->txtAgreedAmt->setText(found->agreedValue);
             m_shownCaseNo = caseNo;
             LoadInstallmentList();
+            shown = true;
         } else {
             msg::info(QStringLiteral("Case does not exist"), QStringLiteral("Invalid Case No."));
             ui->txtCaseNo->setFocus();
@@ -76,6 +88,7 @@ void frmInstallmentPlan1::OKClicked()
         msg::standardError(e, kTail);
     }
     ui->cmdOK->setEnabled(false);
+    return shown;
 }
 
 void frmInstallmentPlan1::LoadInstallmentList()

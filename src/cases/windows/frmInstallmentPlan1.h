@@ -24,7 +24,8 @@ public:
 
     Ui::frmInstallmentPlan1* form() const { return ui; }
 
-    void OKClicked();
+    // True when the case was found and shown.
+    bool OKClicked();
     void PrintClicked();
     void LoadInstallmentList();
 

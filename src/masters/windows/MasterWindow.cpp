@@ -73,6 +73,8 @@ void MasterWindow::setupFrame(masters::MasterFrame* frame, const Controls& contr
             run([this, text] { m_frame->setSearchText(text); });
     });
     connect(m_c.lv1, &QTreeWidget::itemDoubleClicked, this, &MasterWindow::listDoubleClicked);
+    connect(m_c.lv1, &QTreeWidget::currentItemChanged, this, [this] { m_rowChosen = true; });
+    connect(m_c.lv1, &QTreeWidget::itemPressed, this, [this] { m_rowChosen = true; });
     connect(m_frame, &masters::MasterFrame::listFilled, this, &MasterWindow::fillList);
     connect(m_frame, &masters::MasterFrame::stateChanged, this, &MasterWindow::showState);
     connect(m_frame, &masters::MasterFrame::boxesChanged, this, &MasterWindow::pushBoxes);
@@ -135,6 +137,8 @@ void MasterWindow::fillList()
         items << new QTreeWidgetItem(texts);
     }
     lv->addTopLevelItems(items);
+    // The row made current by the filling is not chosen by the user.
+    m_rowChosen = false;
     if (items.isEmpty())
         return;
     QTreeWidgetItem* current = items.first();
@@ -147,10 +151,22 @@ void MasterWindow::fillList()
                 current = item;
     lv->setCurrentItem(current);
     lv->scrollToItem(current);
+    m_rowChosen = false;
 }
 
 void MasterWindow::deleteClicked()
 {
+    // With no row loaded, the row chosen in the list is the one to delete:
+    // the choice loads it, as a double-click does, and the delete asks about
+    // it.
+    QTreeWidgetItem* item = m_c.lv1->currentItem();
+    const QString key = m_frame->keyColumn();
+    if (m_frame->state() == FrameState::Idle && m_frame->box(key).isEmpty() && m_rowChosen && item
+        && item->isSelected() && m_c.lv1->isVisible()) {
+        run([this, item] { m_frame->listActivated(item->text(0)); });
+        if (m_frame->state() != FrameState::Editing)
+            return;
+    }
     run([this] { m_frame->deleteClicked(); });
 }
 

@@ -97,6 +97,8 @@ protected:
     // Whether a typed box's text is selected when it gets the focus.
     bool m_selectOnFocus = true;
     bool m_pushing = false;
+    // A row of the list was chosen by the user (not made current by a fill).
+    bool m_rowChosen = false;
 
 private:
     void focusChanged(QWidget* old, QWidget* now);

@@ -79,8 +79,6 @@ frmAccounts::frmAccounts(QWidget* parent)
     for (LookupKind kind : {LookupKind::Group, LookupKind::TDSCategory, LookupKind::Payee})
         connect(lookupBox(kind), &QLineEdit::textChanged, this, [this, kind] { runLookup(kind); });
     connect(ui->lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { chooseLookupRow(); });
-    connect(ui->lv1, &QTreeWidget::currentItemChanged, this, [this] { m_rowChosen = true; });
-    connect(ui->lv1, &QTreeWidget::itemPressed, this, [this] { m_rowChosen = true; });
     connect(ui->chkTDSApplicable, &QCheckBox::clicked, this,
         [this](bool on) { applyLock(ui->txtPayeeName, on); });
     connect(ui->chkTDSApplicable1, &QCheckBox::clicked, this,
@@ -116,26 +114,9 @@ void frmAccounts::reopenWith(const OpenRequest& request)
     openWith(request);
 }
 
-void frmAccounts::deleteClicked()
-{
-    // With no account loaded, the row chosen in the list is the account to
-    // delete: the choice loads it, as a double-click does, and the delete
-    // asks about it.
-    QTreeWidgetItem* item = ui->lv1->currentItem();
-    if (m_accounts->state() == FrameState::Idle && m_accounts->box(QStringLiteral("AccountID")).isEmpty()
-        && m_rowChosen && item && item->isSelected() && ui->SSTab1->currentIndex() == kListTab) {
-        run([this, item] { m_accounts->listActivated(item->text(0)); });
-        if (m_accounts->state() != FrameState::Editing)
-            return;
-    }
-    MasterWindow::deleteClicked();
-}
-
 void frmAccounts::fillList()
 {
     MasterWindow::fillList();
-    // The first row is made current by the filling, not chosen.
-    m_rowChosen = false;
     QTreeWidget* lv = ui->lv1;
     const QList<masters::Row>& rows = m_accounts->listRows();
     for (int i = 0; i < lv->topLevelItemCount(); ++i) {

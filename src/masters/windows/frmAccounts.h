@@ -29,7 +29,6 @@ protected:
     void loadFrame(const OpenRequest& request) override;
     void showState() override;
     void fillList() override;
-    void deleteClicked() override;
     void pushBoxes() override;
     bool controlKey(QObject* watched, QKeyEvent* event) override;
     void boxFocused(QLineEdit* box) override;
@@ -48,5 +47,4 @@ private:
     // The state the window showed last: a change of state clears the ticks.
     masters::FrameState m_shownState = masters::FrameState::Idle;
     // A row of the list was chosen by the user since the list was filled.
-    bool m_rowChosen = false;
 };

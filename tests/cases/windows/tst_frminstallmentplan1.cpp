@@ -1,5 +1,5 @@
 // The installment plan window driven as a user drives it: the menu item opens
-// it, the case number is typed, Enter moves on, OK shows the stored plan with
+// it, the case number is typed, Enter (or OK) shows the stored plan with
 // its totals, a number that matches no case is refused and leaves the case
 // shown, and Print fills the work table and shows report 101.
 #include "../StoredPlanFixtures.h"
@@ -155,7 +155,7 @@ private slots:
     void init();
     void cleanup();
     void menuItemOpensTheWindow();
-    void typedNumberEnterThenOKShowsThePlan();
+    void typedNumberAndEnterShowsThePlan();
     void effectiveRatePlanOfAnOldCase();
     void unknownNumberLeavesTheCaseShown();
     void caseWithoutInstallmentsPrintsNothing();
@@ -221,7 +221,7 @@ void tst_FrmInstallmentPlan1::menuItemOpensTheWindow()
     flush();
 }
 
-void tst_FrmInstallmentPlan1::typedNumberEnterThenOKShowsThePlan()
+void tst_FrmInstallmentPlan1::typedNumberAndEnterShowsThePlan()
 {
     testing::MessageRecorder boxes;
     frmInstallmentPlan1* w = openWindow();
@@ -231,14 +231,11 @@ void tst_FrmInstallmentPlan1::typedNumberEnterThenOKShowsThePlan()
     QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
     type(QStringLiteral("101"));
     QVERIFY(f->cmdOK->isEnabled());
-    // Enter moves on; it does not look the case up.
-    press(Qt::Key_Return);
-    QCOMPARE(focusName(), QStringLiteral("cmdOK"));
-    QCOMPARE(f->txtName->text(), QString());
-    QCOMPARE(f->lv1->topLevelItemCount(), 0);
-    // Enter on OK presses it.
+    // Enter in the typed number looks the case up, as OK does, and moves on
+    // to Print.
     press(Qt::Key_Return);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(focusName(), QStringLiteral("cmdPrint"));
     QVERIFY(!f->cmdOK->isEnabled());
     QCOMPARE(f->txtVoucherID->text(), QStringLiteral("10"));
     QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Ram"));
@@ -252,10 +249,28 @@ void tst_FrmInstallmentPlan1::typedNumberEnterThenOKShowsThePlan()
     QCOMPARE(rows.at(11), QStringLiteral("12 15-03-2026 9,333.33 1,000.00 0.00 8,333.37 0.00"));
     QCOMPARE(totals(f), (QStringList{"112,000.00", "12,000.00", "0.00", "100,000.00"}));
     QVERIFY(f->lv1->updatesEnabled());
-    // Typing again enables OK.
+    // Enter on a number already looked up moves on to OK's neighbour; typing
+    // again enables OK, and Enter on OK presses it.
     f->txtCaseNo->setFocus();
-    type(QStringLiteral("7"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtName"));
+    f->txtCaseNo->setFocus();
+    f->txtCaseNo->selectAll();
+    type(QStringLiteral("77"));
     QVERIFY(f->cmdOK->isEnabled());
+    f->cmdOK->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Shyam"));
+    // An unknown number typed and Enter: the box says so once and the focus
+    // stays in the number.
+    f->txtCaseNo->setFocus();
+    f->txtCaseNo->selectAll();
+    type(QStringLiteral("999"));
+    press(Qt::Key_Return);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Case does not exist"));
+    QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    QCOMPARE(f->txtName->text(), QStringLiteral("Hirer Shyam"));
 }
 
 void tst_FrmInstallmentPlan1::effectiveRatePlanOfAnOldCase()

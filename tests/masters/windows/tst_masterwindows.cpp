@@ -786,6 +786,59 @@ private slots:
                      .isValid());
     }
 
+    // Every master window deletes the row chosen in its list when none is
+    // loaded, as the account window does.
+    void deleteTakesTheChosenRow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("account group") << "frmAccountsGroup"
+                                       << "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
+                                          "UnderGroupID, UnderGroup, DC, Tag) VALUES (900, 'Aardvark Group', 'N', 16, "
+                                          "'Sundry Debtors', 'D', 'Y')"
+                                       << "AccountsGroup" << "Aardvark Group";
+        QTest::newRow("article") << "frmArticle"
+                                 << "INSERT INTO Article (ArticleID, ArticleName) VALUES (900, 'Aardvark Cart')"
+                                 << "Article" << "Aardvark Cart";
+        QTest::newRow("paper") << "frmPaper"
+                               << "INSERT INTO Paper (PaperID, PaperName) VALUES (900, 'Aardvark Deed')"
+                               << "Paper" << "Aardvark Deed";
+        QTest::newRow("payee") << "frmPayee"
+                               << "INSERT INTO Payee (PayeeID, PayeeName) VALUES (900, 'Aardvark Payee')"
+                               << "Payee" << "Aardvark Payee";
+    }
+    void deleteTakesTheChosenRow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, insert);
+        QFETCH(QString, table);
+        QFETCH(QString, name);
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        db::exec(db::CompanyDatabase, insert);
+        QWidget* w = openActive(window);
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < lv->topLevelItemCount() && !row; ++i)
+            for (int c = 0; c < lv->columnCount() && !row; ++c)
+                if (lv->topLevelItem(i)->text(c) == name)
+                    row = lv->topLevelItem(i);
+        QVERIFY(row);
+        lv->scrollToItem(row);
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(row).center());
+        QCOMPARE(lv->currentItem(), row);
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QVERIFY(!boxes.shown().isEmpty());
+        QVERIFY2(boxes.shown().first().text.contains(name), qPrintable(boxes.shown().first().text));
+        QVERIFY(!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM %1 WHERE %1ID = 900").arg(table))
+                     .isValid());
+    }
+
     // Nothing chosen: the first row made current by the filling is no choice.
     void deleteWithNothingChosen()
     {
