@@ -1,0 +1,249 @@
+// The stored-order road of the posting reader: every line of the books read
+// once in stored order, for the ledgers of many accounts (or of one account
+// holding a large share of the books), with the vouchers read once beside.
+#include "reports/accounts/LedgerReader.h"
+
+
+#include <QSqlQuery>
+#include <QVarLengthArray>
+
+#include <climits>
+#include <iterator>
+#include <numeric>
+#include <tuple>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ledger {
+
+bool PostingReader::takesStoredOrder(qint64 accountId, const QDate& from, const QDate& to) const
+{
+    if (m_road != Road::ByLineCount)
+        return m_road == Road::StoredOrder;
+    // A pass over the books reads a line in a fraction of the time the
+    // indexes take to find one with its voucher's lines: it pays once the
+    // account's lines are about a third of all. The count stops there.
+    const qint64 lines = accountreports::TranLinesSpan();
+    const qint64 enough = std::max(kLeastStoredOrderLines, lines / kStoredOrderShare);
+    const qint64 count = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? LIMIT ?)"),
+        {accountId, from.toString(Qt::ISODate), to.toString(Qt::ISODate), enough})
+                             .toLongLong();
+    return count >= enough;
+}
+
+void PostingReader::readStored(const QDate& from, const QDate& to, std::optional<qint64> only)
+{
+    m_map = std::make_unique<ContraMap>();
+    m_stored = std::make_unique<StoredLines>();
+    m_counts.clear();
+    ContraMap& map = *m_map;
+    StoredLines& s = *m_stored;
+    s.from = from;
+    s.to = to;
+    const QByteArray fromIso = from.toString(Qt::ISODate).toUtf8();
+    const QByteArray toIso = to.toString(Qt::ISODate).toUtf8();
+
+    // Room for every line of the table (rowids are near enough dense).
+    const qint64 rows = std::min<qint64>(accountreports::TranLinesSpan(), qint64(1) << 24);
+    std::vector<ContraMap::Line> all;
+    std::vector<qint64> voucherOf;
+    all.reserve(size_t(rows));
+    voucherOf.reserve(size_t(rows));
+    largeblocks::adviseLargePages(all.data(), all.capacity() * sizeof(ContraMap::Line));
+    if (!only) {
+        s.lines.reserve(size_t(rows));
+        largeblocks::adviseLargePages(s.lines.data(), s.lines.capacity() * sizeof(StoredLines::Line));
+    }
+
+    accountreports::DistinctBytes dates;
+    accountreports::DistinctBytes types;
+    accountreports::DistinctBytes sides;
+    std::vector<char> inPeriod; // by date place
+    std::vector<int> lastName;  // by account id (small ids): the name its last line had
+    bool rowidOrder = true;
+    qsizetype dateDrops = 0; // lines of the period stored before an earlier date
+    {
+        db::Cursor q(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, AccountID, DC, AccountName, Date, TranType, Amount, rowid FROM Tran"));
+        QByteArray converted;
+        // The row's columns read at once; a value of an unusual kind (a
+        // real id, a number in a text column) through the cursor's readers.
+        using Stored = db::Cursor::Stored;
+        db::Cursor::Column row[8];
+        const auto integer = [&](int k) { return accountreports::integerOf(row[k], q, k); };
+        const auto real = [&](int k) { return accountreports::numberOf(row[k], q, k); };
+        const auto bytes = [&](int k) { return accountreports::storedBytes(row[k], q, k, converted); };
+        while (q.next()) {
+            q.readRow(row, 8);
+            ContraMap::Line c;
+            c.account = map.key(row[1], q, 1);
+            // A side is mostly a one-letter text, its own key.
+            const bool dcText = row[2].stored == Stored::Text;
+            const QByteArrayView dc = row[2].text;
+            c.side = dcText && dc.size() == 1 ? ContraMap::Key{3, uchar(dc.at(0))} : map.key(row[2], q, 2);
+            c.rowid = integer(7);
+            c.name = -1;
+            if (!all.empty() && all.back().rowid >= c.rowid)
+                rowidOrder = false;
+            const bool smallId = c.account.kind == 1 && c.account.value >= 0 && c.account.value < (1 << 22);
+            if (c.account.kind != 0 && c.side.kind != 0) {
+                int hint = -1;
+                if (smallId && size_t(c.account.value) < lastName.size())
+                    hint = lastName[size_t(c.account.value)];
+                c.name = map.name(row[3], q, 3, *this, hint);
+                if (smallId) {
+                    if (size_t(c.account.value) >= lastName.size())
+                        lastName.resize(size_t(c.account.value) + 1, -1);
+                    lastName[size_t(c.account.value)] = c.name;
+                }
+            }
+            const qint64 voucher = integer(0);
+            all.push_back(c);
+            voucherOf.push_back(voucher);
+
+            // A line of the period: AccountID equal to an integer, and a date
+            // stored as text between the two (as the engine compares texts).
+            if (c.account.kind != 1 || (only && c.account.value != *only) || row[4].stored != Stored::Text)
+                continue;
+            const QByteArrayView d = row[4].text;
+            const qint32 date = dates.of(d);
+            if (size_t(date) == inPeriod.size())
+                inPeriod.push_back(QByteArrayView(fromIso) <= d && d <= QByteArrayView(toIso));
+            if (!inPeriod[size_t(date)])
+                continue;
+            StoredLines::Line l;
+            l.voucherId = voucher;
+            l.rowid = c.rowid;
+            l.date = date;
+            if (!s.lines.empty() && date != s.lines.back().date
+                && dates.values[date] < dates.values[s.lines.back().date])
+                ++dateDrops;
+            l.type = row[5].stored == Stored::Null ? -1 : types.of(bytes(5));
+            l.dc = dcText ? sides.of(dc) : row[2].stored == Stored::Null ? -1 : sides.of(bytes(2));
+            l.null = row[6].stored == Stored::Null;
+            l.amount = l.null ? 0 : real(6);
+            l.line = qint32(all.size() - 1);
+            l.joins = row[0].stored != Stored::Text && double(voucher) == real(0)
+                && (voucher != 0 || row[0].stored != Stored::Null);
+            l.account = c.account.value;
+            s.lines.push_back(l);
+        }
+    }
+
+    // The contras: each voucher's lines in stored order.
+    std::vector<qint32> contraOf = numbers(all.size(), -1);
+    if (!all.empty()) {
+        std::vector<qint32> order = numbers(all.size());
+        const auto [low, high] = std::minmax_element(voucherOf.begin(), voucherOf.end());
+        if (rowidOrder && double(*high) - double(*low) < double(all.size()) * 4 + 1024) {
+            std::vector<qint32> start(size_t(*high - *low) + 2, 0);
+            for (const qint64 v : voucherOf)
+                ++start[size_t(v - *low) + 1];
+            for (size_t k = 1; k < start.size(); ++k)
+                start[k] += start[k - 1];
+            for (size_t i = 0; i < all.size(); ++i)
+                order[size_t(start[size_t(voucherOf[i] - *low)]++)] = qint32(i);
+        } else {
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+                return std::tie(voucherOf[size_t(a)], all[size_t(a)].rowid)
+                    < std::tie(voucherOf[size_t(b)], all[size_t(b)].rowid);
+            });
+        }
+        for (size_t first = 0; first < order.size();) {
+            size_t end = first + 1;
+            const qint64 v = voucherOf[size_t(order[first])];
+            while (end < order.size() && voucherOf[size_t(order[end])] == v)
+                ++end;
+            const qint32* lines = order.data() + first;
+            map.voucher(
+                int(end - first), [&](int i) -> const ContraMap::Line& { return all[size_t(lines[i])]; },
+                [&](int i, int name) { contraOf[size_t(lines[i])] = name; });
+            first = end;
+        }
+    }
+    for (StoredLines::Line& l : s.lines)
+        l.contra = contraOf[size_t(l.line)];
+    std::vector<ContraMap::Line>().swap(all);
+    std::vector<qint64>().swap(voucherOf);
+
+    s.rank(dates, types, sides);
+    s.order(dateDrops * 64 < qsizetype(s.lines.size()));
+    for (auto it = s.accounts.cbegin(); it != s.accounts.cend(); ++it)
+        m_counts.insert(it.key(), it.value().second - it.value().first);
+}
+
+void PostingReader::readStoredLines(qint64 accountId, const std::function<void(const LedgerPosting&)>& each)
+{
+    StoredLines& s = *m_stored;
+    const auto range = s.accounts.value(accountId, {0, 0});
+    const QString none;
+    // A reader with a store of texts hands each contra over by its place
+    // there, each name entered once.
+    if (m_narrationOnly && s.contraPlaces.size() != size_t(m_map->names.size()))
+        s.contraPlaces.assign(size_t(m_map->names.size()), -2);
+    LedgerPosting p;
+    for (qsizetype i = range.first; i < range.second; ++i) {
+        const StoredLines::Line& l = s.lines[size_t(i)];
+        p.date = s.dates[size_t(l.date)];
+        share(p.dateText, s.dateTexts[size_t(l.date)]);
+        share(p.tranType, l.type >= 0 ? s.types[size_t(l.type)] : none);
+        p.voucherId = l.voucherId;
+        share(p.dc, l.dc >= 0 ? s.sides[size_t(l.dc)] : none);
+        p.amount = l.null ? Figure::null() : Figure(l.amount);
+        if (m_narrationOnly) {
+            p.contraAt = -1;
+            if (l.contra >= 0) {
+                qint32& place = s.contraPlaces[size_t(l.contra)];
+                if (place == -2)
+                    place = m_lineTexts->enter(m_map->names.at(l.contra));
+                p.contraAt = place;
+            }
+        } else {
+            share(p.contra, l.contra >= 0 ? m_map->names.at(l.contra) : none);
+        }
+        handOver(p, l.joins ? m_vouchers->find(l.voucherId) : -1, each);
+    }
+}
+
+void PostingReader::readVouchers(const std::vector<qint64>* only)
+{
+    m_vouchers = std::make_unique<VoucherStore>();
+    VoucherStore& store = *m_vouchers;
+    if (only && only->empty()) {
+        store.finish();
+        return;
+    }
+    db::Cursor q(db::CompanyDatabase, vouchersSql(only != nullptr, m_narrationOnly),
+        only ? QVariantList{only->front(), only->back()} : QVariantList{});
+    auto wanted = only ? only->begin() : std::vector<qint64>::const_iterator();
+    const auto sharedText = [this](const db::Cursor& c, int column) { return shared(c, column); };
+    while (q.next()) {
+        if (only) {
+            const qint64 id = q.toLongLong(0);
+            while (wanted != only->end() && *wanted < id)
+                ++wanted;
+            if (wanted == only->end())
+                break;
+            if (*wanted != id)
+                continue;
+        }
+        if (m_narrationOnly) {
+            store.byId.emplace_back(q.toLongLong(0), qsizetype(store.narrations.size()));
+            store.narrations.push_back(m_lineTexts->enter(readNarration(q, 0)));
+            continue;
+        }
+        VoucherStore::Details d;
+        d.transactionType = shared(q, 1);
+        readVoucherTexts(q, 2, d, sharedText);
+        d.grrrNo = q.toString(11);
+        for (int k = 0; k < 4; ++k)
+            d.charges[k] = charge(q, 12 + k);
+        store.byId.emplace_back(q.toLongLong(0), qsizetype(store.details.size()));
+        store.details.push_back(std::move(d));
+    }
+    store.finish();
+}
+
+} // namespace ledger
