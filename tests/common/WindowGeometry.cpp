@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -88,6 +89,10 @@ void lookAtTexts(const QWidget* parent, const QWidget* top, QStringList& out)
                  button && (qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c))
                  && !button->text().isEmpty() && width < button->sizeHint().width())
             fault = button->text();
+        else if (const auto* push = qobject_cast<const QPushButton*>(c); push && !push->text().isEmpty()
+                 && !push->text().contains(QLatin1Char('\n'))
+                 && width < push->fontMetrics().horizontalAdvance(QString(push->text()).remove(QLatin1Char('&'))) + 6)
+            fault = push->text();
         else if (const auto* combo = qobject_cast<const QComboBox*>(c);
                  combo && !combo->isEditable() && combo->count() > 0) {
             int widest = 0;

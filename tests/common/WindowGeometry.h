@@ -21,8 +21,8 @@ namespace testing {
 QStringList clippedControls(const QWidget* window);
 
 // The visible controls of the window whose own text is cut at the size they
-// have: a label (as clippedControls), a check box or option button narrower
-// than its text needs, a list (combo box) that cannot choose narrower than
+// have: a label (as clippedControls), a check box, option button or push
+// button narrower than its text needs, a list (combo box) that cannot choose narrower than
 // its longest row, on every page of its tab controls. Each entry names the
 // control, its parent chain and its geometry.
 QStringList cutTexts(QWidget* window);

@@ -54,6 +54,7 @@ void tst_WindowTexts::textsWholeAtTheFormSize_data()
     QTest::addColumn<QString>("start"); // the button that begins an entry; empty: none
     QTest::newRow("case window") << "frmNewCase" << "cmdNew";
     QTest::newRow("daily cash balance") << "frmCashBalanceNegative" << "";
+    QTest::newRow("remove null") << "frmRemoveNull" << "";
 }
 
 void tst_WindowTexts::textsWholeAtTheFormSize()

@@ -100,6 +100,26 @@ void openOnDate(const QString& window, const QDate& date)
     WindowRegistry::open(window, request);
 }
 
+// Amounts are never cut short: an amount column too narrow for its widest
+// amount widens, taking the width from the name column beside it.
+void fitAmounts(QTreeWidget* list, int columns)
+{
+    const QFontMetrics metrics(list->font());
+    constexpr int kPadding = 16;
+    for (int c = 2; c < columns; ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        int widest = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(list->topLevelItem(i)->text(c)));
+        const int short_ = widest + kPadding - list->columnWidth(c);
+        if (short_ <= 0)
+            continue;
+        list->setColumnWidth(c, list->columnWidth(c) + short_);
+        list->setColumnWidth(1, std::max(list->columnWidth(1) - short_, pixels(1500)));
+    }
+}
+
 void fillList(QTreeWidget* list, const QList<Line>& lines, int columns)
 {
     QList<QTreeWidgetItem*> items;
@@ -113,6 +133,7 @@ void fillList(QTreeWidget* list, const QList<Line>& lines, int columns)
     }
     releaseItemsInBackground(list);
     list->addTopLevelItems(items);
+    fitAmounts(list, columns);
     if (!items.isEmpty())
         list->setCurrentItem(items.first());
 }

@@ -82,6 +82,8 @@ private slots:
     void totalsAgreeWithAClosingStockInFractions();
     void yearBuiltOffTheGuiThread_data();
     void yearBuiltOffTheGuiThread();
+    void amountsWholeAtLargeFigures_data();
+    void amountsWholeAtLargeFigures();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -276,6 +278,57 @@ void tst_FinalAccountsWindows::totalsAgreeWithAClosingStockInFractions()
         QCOMPARE(control<QLineEdit>(w, "txtLiabilitiesTotal")->text(), QStringLiteral("4,001,416.69"));
     }
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// Amounts of a large company show whole at the window's size, in every
+// list and layout: an amount column too narrow widens and the name column
+// gives the width up.
+void tst_FinalAccountsWindows::amountsWholeAtLargeFigures_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("balance sheet") << "frmBalanceSheet" << false;
+    QTest::newRow("balance sheet expanded") << "frmBalanceSheet" << true;
+    QTest::newRow("profit and loss") << "frmProfitLoss" << false;
+}
+
+void tst_FinalAccountsWindows::amountsWholeAtLargeFigures()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, expanded);
+    exec(QStringLiteral("UPDATE Account SET OpBal = 1953913811.05 WHERE AccountID = 11"));
+    exec(QStringLiteral("UPDATE Account SET OpBal = 2153913811.05 WHERE AccountID = 12"));
+    exec(QStringLiteral("UPDATE Account SET OpBal = 200000000 WHERE AccountID = 13"));
+    testing::MessageRecorder boxes;
+    auto* w = openActive<ChildWindow>(window);
+    QVERIFY(w);
+    if (expanded)
+        control<QCheckBox>(w, "chkExpand")->setChecked(true);
+    auto* ok = control<QPushButton>(w, "cmdOK");
+    ok->setEnabled(true);
+    ok->click();
+    QTRY_VERIFY(!testing::backgroundBuild(w)->isBuilding());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    int amounts = 0;
+    for (const char* name : {"lv1", "LV2"}) {
+        auto* list = control<QTreeWidget>(w, name);
+        const QFontMetrics metrics(list->font());
+        for (int c = 2; c < list->columnCount(); ++c) {
+            if (list->isColumnHidden(c))
+                continue;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QString text = list->topLevelItem(i)->text(c);
+                if (text.isEmpty())
+                    continue;
+                ++amounts;
+                QVERIFY2(metrics.horizontalAdvance(text) + 8 <= list->columnWidth(c),
+                    qPrintable(QStringLiteral("%1 column %2: %3 in %4 px").arg(QLatin1String(name)).arg(c).arg(text)
+                                   .arg(list->columnWidth(c))));
+            }
+        }
+        QVERIFY(list->columnWidth(1) > 0);
+    }
+    QVERIFY(amounts >= 2);
 }
 
 QTEST_MAIN(tst_FinalAccountsWindows)
