@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QTreeWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -107,6 +109,18 @@ void lookAtTexts(const QWidget* parent, const QWidget* top, QStringList& out)
         }
         if (!fault.isNull())
             out << QStringLiteral("\"%1\" cut: ").arg(fault) + describe(c, top);
+        // The captions of a list's columns, each whole and in the list's sight.
+        if (const auto* tree = qobject_cast<const QTreeWidget*>(c); tree && !tree->isHeaderHidden()) {
+            const QFontMetrics metrics(tree->header()->font());
+            for (int col = 0; col < tree->columnCount(); ++col) {
+                const QString caption = tree->headerItem()->text(col);
+                const int shown = tree->header()->sectionSize(col);
+                const int end = tree->header()->sectionViewportPosition(col) + shown;
+                if (!tree->isColumnHidden(col) && shown > 0 && !caption.isEmpty()
+                    && (shown < metrics.horizontalAdvance(caption) + 12 || end > tree->viewport()->width()))
+                    out << QStringLiteral("\"%1\" cut: column of ").arg(caption) + describe(c, top);
+            }
+        }
         lookAtTexts(c, top, out);
     }
 }

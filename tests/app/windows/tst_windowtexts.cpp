@@ -55,6 +55,7 @@ void tst_WindowTexts::textsWholeAtTheFormSize_data()
     QTest::newRow("case window") << "frmNewCase" << "cmdNew";
     QTest::newRow("daily cash balance") << "frmCashBalanceNegative" << "";
     QTest::newRow("remove null") << "frmRemoveNull" << "";
+    QTest::newRow("post-dated cheques") << "frmPDCList" << "";
 }
 
 void tst_WindowTexts::textsWholeAtTheFormSize()

@@ -71,6 +71,9 @@ frmPDCList::frmPDCList(QWidget* parent)
         ui->lv1->setColumnWidth(c + 1, keyedlist::pixels(widths[c]));
         ui->lv1->headerItem()->setTextAlignment(c + 1, aligns[c]);
     }
+    // The party column gives way, so the cheque's amount is always in sight.
+    ui->lv1->header()->setStretchLastSection(false);
+    ui->lv1->header()->setSectionResizeMode(3, QHeaderView::Stretch);
     ui->txtTotal->setAlignment(Qt::AlignCenter);
     ui->fraWindow->setCaption(QStringLiteral("Watch Window No. :"));
     ui->fraWindow->clearPages();
