@@ -786,6 +786,34 @@ private slots:
                      .isValid());
     }
 
+    // The group window's list of parents covers no entry box and no button,
+    // the search box neither, empty or full.
+    void underGroupListCoversNoBox()
+    {
+        testing::TempCompany company;
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(QStringLiteral("frmAccountsGroup"));
+        QVERIFY(w);
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        auto* under = control<QLineEdit>(w, "txtUnderGroup");
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        for (const QString& typed : {QStringLiteral("sundry"), QStringLiteral("Qq")}) {
+            under->setFocus(Qt::TabFocusReason);
+            under->clear();
+            QTest::keyClicks(under, typed);
+            QVERIFY(pick->isVisible());
+            const QRect shown(pick->mapTo(w, QPoint(0, 0)), pick->size());
+            for (QWidget* other : w->findChildren<QWidget*>())
+                if (other->isVisible() && other != pick && !pick->isAncestorOf(other) && !other->isAncestorOf(pick)
+                    && (qobject_cast<QLineEdit*>(other) || qobject_cast<QAbstractButton*>(other)))
+                    QVERIFY2(!shown.intersects(QRect(other->mapTo(w, QPoint(0, 0)), other->size())),
+                        qPrintable(typed + QLatin1Char(' ') + other->objectName()));
+        }
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    }
+
     // Every master window deletes the row chosen in its list when none is
     // loaded, as the account window does.
     void deleteTakesTheChosenRow_data()
