@@ -1333,10 +1333,6 @@ private slots:
         c.date = QDate(2025, 3, 1);
         c.accountId = l.found.accountId;
         c.accountName = l.found.accountName;
-        c.hireCharges = l.found.hireCharges;
-        c.caseBalance = l.found.caseBalance;
-        c.contingencyBalance = l.found.contingencyBalance;
-        c.ledgerBalance = l.found.ledgerBalance;
         // The contingency deposit goes back to the hirer, so nothing is left
         // due on the case: what the hirer owes after the closing is what he
         // owed beyond the case.
