@@ -1,6 +1,7 @@
 #include "cases/CaseClosure.h"
 
 #include "cases/ReceiptEngine.h"
+#include "cases/Refunds.h"
 #include "data/CaseFigures.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
@@ -106,19 +107,27 @@ BalanceRemains::BalanceRemains(double balance)
 {
 }
 
+namespace {
+
+// What a stored closing being changed has credited the hirer with already,
+// up to the closing date: its own lines, which the entry's amounts replace.
+double OwnCredit(const CloseCaseEntry& e)
+{
+    if (e.voucherId == 0)
+        return 0;
+    return db::scalar(conn(),
+        QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran "
+                       "WHERE VoucherID = ? AND AccountID = ? AND Date <= ?"),
+        {e.voucherId, e.accountId, vouchers::StoredDate(e.date)})
+        .toDouble();
+}
+
+} // namespace
+
 double BalanceAfterClosing(const CloseCaseEntry& e)
 {
     const receipts::CaseBalances b = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
-    // A stored closing being changed has credited the hirer already: its own
-    // lines are taken out, the entry's amounts stand in their place.
-    const double ownCredit = e.voucherId == 0
-        ? 0
-        : db::scalar(conn(),
-              QStringLiteral("SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran "
-                             "WHERE VoucherID = ? AND AccountID = ? AND Date <= ?"),
-              {e.voucherId, e.accountId, vouchers::StoredDate(e.date)})
-              .toDouble();
-    return (b.caseBalance + b.ledgerDues).value() + ownCredit - CreditedAmount(e.refund, e.refundAmount)
+    return (b.caseBalance + b.ledgerDues).value() + OwnCredit(e) - CreditedAmount(e.refund, e.refundAmount)
         - CreditedAmount(e.rebate, e.rebateAmount);
 }
 
@@ -210,10 +219,16 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         throw EntryRefused(kContingencyBlank, RefundAmount);
     if (e.rebate && !e.refund && amounts::Paise(rebate) == 0)
         throw EntryRefused(kRebateBlank, RebateAmount);
-    if (e.refund && RefundOverDeposit(e.contingencyBalance, e.refundAmount))
-        throw EntryRefused(kRefundOverDeposit, RefundAmount, kRefundOverDepositTitle);
-    if (e.rebate && RebateOverHireCharges(e.hireCharges, e.rebateAmount))
+    // The bounds and the figures the voucher records, as the books stand
+    // inside this transaction (never as a window showed them earlier).
+    const refunds::DepositLeft left = refunds::ReadDepositLeft(e.caseId, e.voucherId);
+    if (e.refund && left.exceededBy(refund))
+        throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded()), RefundAmount,
+            kRefundOverDepositTitle);
+    const double hireCharges = amounts::Rounded(GetCaseHireCharges(e.caseId).value());
+    if (e.rebate && amounts::Compare(rebate, hireCharges) > 0)
         throw EntryRefused(kRebateOverHireCharges, RebateAmount, kRebateOverHireChargesTitle);
+    const receipts::CaseBalances figures = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
     // A case is closed with a balance only when the user agreed to that one.
     const double balance = BalanceAfterClosing(e);
     if (!amounts::IsZero(balance) && !(e.acceptedBalance && amounts::Equal(*e.acceptedBalance, balance)))
@@ -261,10 +276,10 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         {QStringLiteral("AccountName1"), e.refund ? contingencyName : QString()},
         {QStringLiteral("TransactionAccountID"), e.rebate ? e.rebateAccountId : 0},
         {QStringLiteral("TransactionAccountName"), e.rebate ? rebateName : QString()},
-        {QStringLiteral("ItemsAmount"), shownFigure(e.hireCharges)},
-        {QStringLiteral("TotalAmount"), shownFigure(e.caseBalance)},
-        {QStringLiteral("BillSundryAmount"), shownFigure(e.contingencyBalance)},
-        {QStringLiteral("Qty"), shownFigure(e.ledgerBalance)},
+        {QStringLiteral("ItemsAmount"), hireCharges},
+        {QStringLiteral("TotalAmount"), amounts::Rounded(figures.caseBalance.value())},
+        {QStringLiteral("BillSundryAmount"), left.deposit()},
+        {QStringLiteral("Qty"), amounts::Rounded(figures.ledgerDues.value() + OwnCredit(e))},
         {QStringLiteral("FormIssuableAmount"), refund},
         {QStringLiteral("FormReceivableAmount"), rebate},
         {QStringLiteral("ItemName"), e.refund ? yes : no},
@@ -281,7 +296,7 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
     return saved;
 }
 
-std::optional<CloseCaseEntry> LoadCloseCase(qint64 voucherId)
+std::optional<StoredCloseCase> LoadCloseCase(qint64 voucherId)
 {
     QSqlQuery q = db::exec(conn(),
         QStringLiteral("SELECT VoucherID, VchNo, CaseID, CaseNo, Date, LongNarration, AccountID, AccountName, "
@@ -291,7 +306,7 @@ std::optional<CloseCaseEntry> LoadCloseCase(qint64 voucherId)
         {voucherId});
     if (!q.next())
         return std::nullopt;
-    CloseCaseEntry e;
+    StoredCloseCase e;
     auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
     auto plain = [&q](int i) { return vouchers::PlainNumber(q.value(i).toDouble()); };
     e.voucherId = id(0);
@@ -315,6 +330,25 @@ std::optional<CloseCaseEntry> LoadCloseCase(qint64 voucherId)
     e.refund = q.value(18).toString() == QLatin1String("Y");
     e.rebate = q.value(19).toString() == QLatin1String("Y");
     return e;
+}
+
+std::optional<SavedClosingPrint> ReadSavedClosingPrint(qint64 voucherId)
+{
+    if (voucherId == 0)
+        return std::nullopt;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT CaseID, CaseNo, VchNo, Date FROM Voucher WHERE VoucherID = ? AND "
+                       "TransactionType = 'Close Case'"),
+        {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    SavedClosingPrint p;
+    p.voucherId = voucherId;
+    p.caseId = q.value(0).isNull() ? 0 : qint64(q.value(0).toDouble());
+    p.caseNo = textOf(q.value(1));
+    p.vchNo = vouchers::PlainNumber(q.value(2).toDouble());
+    p.date = dateOf(q.value(3));
+    return p;
 }
 
 bool DeleteCloseCase(qint64 voucherId)

@@ -74,11 +74,14 @@ struct ClosingLookup {
 ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date);
 
 // The limits of the two amounts against the figures shown (the figures as
-// the boxes show them, the amounts as typed).
+// the boxes show them, the amounts as typed): the window's warning as the
+// user leaves an amount box. The save tests its own bounds on the books.
 bool RefundOverDeposit(const QString& contingencyBalance, const QString& refundAmount);
 bool RebateOverHireCharges(const QString& hireCharges, const QString& rebateAmount);
 
-// What the window holds, box by box.
+// What the user typed and chose in the window, box by box. The case's
+// figures the window shows beside them are no part of it: the save reads
+// them from the books itself.
 struct CloseCaseEntry {
     qint64 voucherId = 0;      // txtVoucherID: 0 for a new closing
     qint64 caseId = 0;         // txtCaseID
@@ -88,10 +91,6 @@ struct CloseCaseEntry {
     QString longNarration;     // txtLongNarration
     qint64 accountId = 0;      // txtAccountID, the party
     QString accountName;       // txtAccountName
-    QString hireCharges;       // txtHireCharges
-    QString caseBalance;       // txtCaseBalance
-    QString contingencyBalance; // txtContingencyBalance
-    QString ledgerBalance;     // txtLedgerBalance
     bool refund = false;       // chkRefundContingency
     qint64 contingencyAccountId = 0; // txtAccountID1
     QString contingencyAccountName;  // txtAccountName1
@@ -144,21 +143,47 @@ struct SavedClosing {
 // closed, in one transaction. Refusals, decided inside the transaction
 // before anything is written, throw casevouchers::EntryRefused with a Field:
 // no case; a case closed already (by another closing voucher); a ticked
-// account that is empty or not in Account; a ticked single amount of 0; an
-// amount above its limit. The accounts are written with their stored names.
+// account that is empty or not in Account; a ticked single amount of 0; a
+// refund above what is left of the deposit (refunds::ReadDepositLeft, the
+// bound of the Refund window too: refunds::RefundOverDepositText); a rebate
+// above the case's hire charges. The figures the voucher records (hire
+// charges, case balance, contingency deposit, dues beyond the case; the
+// closing's own lines left out when it is rewritten) are read from the books
+// inside the transaction, on the closing date. The accounts are written with
+// their stored names.
 // After those, still inside the transaction, a closing whose balance after
 // closing is not zero in whole paise throws BalanceRemains unless the entry
 // accepts that very balance. Throws db::SqlError and
 // numbering::DuplicateVoucherNumber too.
 SavedClosing SaveCloseCase(const CloseCaseEntry& entry);
 
-// The stored closing as the window shows it (amounts plain, figures "0.00");
-// nothing when there is no 'Close Case' voucher of the id.
-std::optional<CloseCaseEntry> LoadCloseCase(qint64 voucherId);
+// The stored closing as the window shows it (amounts plain, figures "0.00"
+// as the voucher recorded them); nothing when there is no 'Close Case'
+// voucher of the id.
+struct StoredCloseCase : CloseCaseEntry {
+    QString hireCharges;        // txtHireCharges
+    QString caseBalance;        // txtCaseBalance
+    QString contingencyBalance; // txtContingencyBalance
+    QString ledgerBalance;      // txtLedgerBalance
+};
+std::optional<StoredCloseCase> LoadCloseCase(qint64 voucherId);
 
 // Deletes the closing (lines, row) and unmarks its case, in one transaction.
 // False when there was no such closing.
 bool DeleteCloseCase(qint64 voucherId);
+
+// The NOC and Form 35 print only for a saved closing: the stored 'Close
+// Case' voucher's case, number and date; nothing when no closing of the id is
+// stored.
+inline const QString kSaveClosingFirst = QStringLiteral("Please save the closing before printing NOC or Form 35");
+struct SavedClosingPrint {
+    qint64 voucherId = 0;
+    qint64 caseId = 0;
+    QString caseNo;
+    QString vchNo; // as the window shows it
+    QDate date;
+};
+std::optional<SavedClosingPrint> ReadSavedClosingPrint(qint64 voucherId);
 
 // The print row of both printouts: the case's vehicle (T1 chassis, T2 engine,
 // T3 vehicle number, T12 make, T13 model), T4 the closing date "dd-MM-yyyy",

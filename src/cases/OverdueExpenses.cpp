@@ -1,10 +1,14 @@
 #include "cases/OverdueExpenses.h"
 
+#include "cases/ReceiptEngine.h"
 #include "data/Lists.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
+#include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
+
+#include <QSqlQuery>
 
 #include <utility>
 
@@ -41,6 +45,50 @@ double chargeOf(const ExpenseCharges& c, int column)
     }
 }
 
+ChargeRefusal refusalAt(int row, const QString& message)
+{
+    ChargeRefusal r;
+    r.row = row;
+    r.column = OverdueColID;
+    r.message = message;
+    r.title = receipts::kInvalidCaseNoTitle;
+    return r;
+}
+
+// The entry's case, hirer and rows as the books hold them now: the hirer's
+// stored name, the case's number, each row's installment number; or the
+// refusal of the first row that no longer stands.
+std::optional<ChargeRefusal> readFromBooks(OverdueExpenseEntry& entry, QList<ExpenseCharges>& charges)
+{
+    const int first = charges.isEmpty() ? 0 : charges.first().row;
+    QSqlQuery c = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT AccountID, CaseNo FROM Voucher WHERE VoucherID = ? AND TransactionType IN "
+                       "('New Case', 'Old Case')"),
+        {entry.caseId});
+    if (!c.next())
+        return refusalAt(first, receipts::kLinesNotOfCase);
+    if (c.value(0).toLongLong() != entry.accountId)
+        return refusalAt(first, receipts::kPartyNotOfCase);
+    entry.caseNo = c.value(1).isNull() ? QString() : c.value(1).toString();
+    c = QSqlQuery();
+    entry.accountName = GetAccountNameField(entry.accountId);
+    for (ExpenseCharges& ch : charges) {
+        QSqlQuery i = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
+            {ch.installmentId, entry.caseId});
+        if (!i.next())
+            return refusalAt(ch.row, receipts::kLinesNotOfCase);
+        ch.installmentNo = i.value(0).toDouble();
+        i = QSqlQuery();
+        if (db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND CaseID = ? AND InstallmentID = ?"),
+                {kExpenseVoucherType, entry.caseId, ch.installmentId})
+                .isValid())
+            return refusalAt(ch.row, ChargesRaisedAlreadyText(vouchers::PlainNumber(ch.installmentNo)));
+    }
+    return std::nullopt;
+}
+
 QList<vouchers::PostingLine> linesOf(const OverdueExpenseEntry& entry, const ExpenseCharges& c)
 {
     QList<vouchers::PostingLine> lines;
@@ -71,6 +119,12 @@ QList<vouchers::PostingLine> linesOf(const OverdueExpenseEntry& entry, const Exp
 
 } // namespace
 
+QString ChargesRaisedAlreadyText(const QString& installmentNo)
+{
+    return QStringLiteral("The charges of installment %1 have been raised already. Please look up the case again.")
+        .arg(installmentNo);
+}
+
 double ExpenseCharges::total() const
 {
     return round2(penal + bounce + collection + biaInterest);
@@ -84,6 +138,7 @@ ExpenseChargesRead ReadExpenseCharges(const OverdueGrid& rows)
         if (!row.ticked)
             continue;
         ExpenseCharges c;
+        c.row = i;
         c.installmentId = qint64(row.number(OverdueColID));
         c.installmentNo = row.number(OverdueColEmiNo);
         for (const auto& [column, account] : chargeColumns()) {
@@ -115,7 +170,7 @@ ExpenseChargesRead ReadExpenseCharges(const OverdueGrid& rows)
     return out;
 }
 
-ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& entry, const OverdueGrid& rows)
+ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const OverdueGrid& rows)
 {
     ExpenseVoucherSave result;
     const ExpenseChargesRead read = ReadExpenseCharges(rows);
@@ -128,7 +183,13 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& entry, const O
 
     QList<qint64> ids;
     db::Transaction tx(db::CompanyDatabase);
-    for (const ExpenseCharges& c : read.charges) {
+    OverdueExpenseEntry entry = shown;
+    QList<ExpenseCharges> charges = read.charges;
+    if (const std::optional<ChargeRefusal> refusal = readFromBooks(entry, charges)) {
+        result.refusal = refusal;
+        return result;
+    }
+    for (const ExpenseCharges& c : charges) {
         vouchers::VoucherHeader header;
         header.transactionType = kExpenseVoucherType;
         header.vchNo = entry.vchNo;

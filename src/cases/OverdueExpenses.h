@@ -35,7 +35,13 @@ inline constexpr qint64 kBounceChargesAccount = 20;
 inline constexpr qint64 kCollectionChargesAccount = 21;
 inline constexpr qint64 kBiaInterestAccount = 22;
 
-// What the receipt window holds when the vouchers are raised.
+// The refusal of a row whose installment has had its charges raised since
+// the grid was shown.
+QString ChargesRaisedAlreadyText(const QString& installmentNo);
+
+// What the receipt window holds when the vouchers are raised. The save
+// reads the case's hirer (its stored name) and number, and each row's
+// installment number, from the books.
 struct OverdueExpenseEntry {
     qint64 caseId = 0;    // txtCaseID
     QString caseNo;       // txtCaseNo
@@ -48,6 +54,7 @@ struct OverdueExpenseEntry {
 
 // The charges of one ticked row, rounded.
 struct ExpenseCharges {
+    int row = 0; // its row in the grid
     qint64 installmentId = 0;
     double installmentNo = 0;
     double penal = 0;
@@ -79,7 +86,11 @@ struct ExpenseVoucherSave {
 };
 // Raises the vouchers of the ticked rows in one transaction (keys max + 1,
 // consecutive in grid order). No ticked row writes nothing and is no
-// refusal. Throws db::SqlError (a missing fixed account among them: 3021)
+// refusal. Refused inside the transaction, before anything is written: a case
+// that is not there or whose hirer is not the entry's party
+// (receipts::kPartyNotOfCase), a row whose installment is not the case's
+// (receipts::kLinesNotOfCase) or has been charged by another expense voucher
+// meanwhile (ChargesRaisedAlreadyText). Throws db::SqlError (a missing fixed account among them: 3021)
 // after rolling back the whole batch.
 ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& entry, const OverdueGrid& rows);
 

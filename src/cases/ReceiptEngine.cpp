@@ -620,7 +620,9 @@ double HireChargesLeftToBook(qint64 caseId)
 
 // The entry as it is written (after CheckReceipt): the parts and each ticked
 // line's figures in whole paise (a line's balance what it leaves of the
-// installment), the payment mode under its stored name, and each ticked
+// installment), the payment mode and the party under their stored names, the
+// case's salesman, each ticked line's installment number and due date as
+// stored, and each ticked
 // line's hire charges not yet booked by the installment's stored receipts
 // (whatever the list showed, or when it showed none). Taken from the
 // receipts' own hire-charge parts, not from ON3: after a receipt between
@@ -639,9 +641,29 @@ ReceiptEntry entryToWrite(const ReceiptEntry& shown)
     entry.ledgerPart = amounts::Rounded(entry.ledgerPart);
     entry.overduePart = amounts::Rounded(entry.overduePart);
     entry.paymentAccountName = accountName(entry.paymentAccountId);
+    // The party under its own name and the case's salesman, as the books
+    // hold them now (CheckReceipt has tied the party to the case).
+    entry.accountName = accountName(entry.accountId);
+    QSqlQuery salesman = db::exec(conn(), QStringLiteral("SELECT ON1, OT1 FROM Voucher WHERE VoucherID = ?"), {entry.caseId});
+    if (salesman.next()) {
+        entry.salesmanId = salesman.value(0).isNull() ? 0 : salesman.value(0).toDouble();
+        entry.salesmanName = textOf(salesman.value(1));
+    }
+    salesman = QSqlQuery();
     for (InstallmentLine& l : entry.lines) {
         if (!l.ticked)
             continue;
+        // The installment's number and due date as stored, whatever the
+        // line's texts say.
+        QSqlQuery i = db::exec(conn(),
+            QStringLiteral("SELECT InstallmentNo, InstallmentDate FROM Installments WHERE InstallmentID = ?"),
+            {qint64(number(l.installmentId))});
+        if (i.next()) {
+            l.installmentNo = plainOf(i.value(0));
+            const QDate due = storedDate(i.value(1));
+            l.dueDate = due.isValid() ? due.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+        }
+        i = QSqlQuery();
         const double outstanding = amounts::Rounded(number(l.outstanding));
         const double allocated = amounts::Rounded(number(l.allocated));
         l.outstanding = plain(outstanding);

@@ -316,6 +316,10 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry);
 // window: for a case entered in the normal one the opening entries have
 // already credited account 26 with the whole hire charges. Each ticked line's hire charges are read afresh: the
 // installment's HireChargesAmt less what its stored receipts booked (ON2).
+// The party and payment mode are written under their stored names, the
+// salesman is the case's, and each Receipt row takes its installment's number
+// and due date as stored: the entry carries what the user typed and chose,
+// the figures of the books are read here, inside the transaction.
 // Inside the transaction each ticked line's installment is read again: when
 // its outstanding amount is no longer the line's "Ins. Balance" (another
 // user has received against it since the list was shown) the receipt is

@@ -30,35 +30,35 @@ QString textOf(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// The case's contingency deposit and what was refunded of it, other than by
-// the refund being rewritten: refunds against the deposit and closures that
-// refunded it, whatever their dates. Read inside the caller's transaction.
-struct DepositLeft {
-    double deposit = 0;
-    double refunded = 0;
-};
-DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
+} // namespace
+
+bool DepositLeft::exceededBy(double amount) const
 {
-    DepositLeft d;
-    d.deposit = db::scalar(conn(),
-        QStringLiteral("SELECT TOTAL(ContingencyDeposit) FROM Voucher WHERE TransactionType IN ('New Case', "
-                       "'Old Case') AND VoucherID = ?"),
-        {caseId})
-                    .toDouble();
-    d.refunded = db::scalar(conn(),
-        QStringLiteral("SELECT TOTAL(TotalAmount) FROM Voucher WHERE TransactionType = 'Refund' AND "
-                       "ProcessName = 'Contingency' AND CaseID = ? AND VoucherID <> ?"),
-        {caseId, exceptVoucherId})
-                     .toDouble()
-        + db::scalar(conn(),
-            QStringLiteral("SELECT TOTAL(FormIssuableAmount) FROM Voucher WHERE TransactionType = 'Close Case' "
-                           "AND ItemName = 'Y' AND CaseID = ?"),
-            {caseId})
-              .toDouble();
-    return d;
+    return amounts::Paise(amount) > depositPaise - refundedPaise;
 }
 
-} // namespace
+DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
+{
+    // Each stored amount in whole paise, added as integers.
+    auto paiseOf = [](const QString& sql, const QVariantList& values) {
+        qint64 total = 0;
+        QSqlQuery q = db::exec(conn(), sql, values);
+        while (q.next())
+            total += amounts::Paise(q.value(0).toDouble());
+        return total;
+    };
+    DepositLeft d;
+    d.depositPaise = paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE TransactionType IN "
+                                            "('New Case', 'Old Case') AND VoucherID = ?"),
+        {caseId});
+    d.refundedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "
+                                             "ProcessName = 'Contingency' AND CaseID = ? AND VoucherID <> ?"),
+                          {caseId, exceptVoucherId})
+        + paiseOf(QStringLiteral("SELECT FormIssuableAmount FROM Voucher WHERE TransactionType = 'Close Case' "
+                                 "AND ItemName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
+            {caseId, exceptVoucherId});
+    return d;
+}
 
 QString RefundOverDepositText(double deposit, double refunded)
 {
@@ -121,8 +121,8 @@ SavedRefund SaveRefund(const RefundEntry& e)
         // Tested here, where no other refund of the case can be stored
         // between the test and the write.
         const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
-        if (amounts::Compare(amount, left.deposit - left.refunded) > 0)
-            throw EntryRefused(RefundOverDepositText(left.deposit, left.refunded), Amount,
+        if (left.exceededBy(amount))
+            throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded()), Amount,
                 closure::kRefundOverDepositTitle);
     }
 

@@ -65,6 +65,22 @@ struct RefundEntry {
     QString amount;        // txtAmount
 };
 
+// What is left of a case's contingency deposit to refund: the deposit
+// recorded on the case less every refund of it (the Refund window's refunds
+// against the deposit and the closings that refunded it, whatever their
+// dates), other than the voucher being rewritten (either kind). The one bound
+// of every save that refunds the deposit, read inside its transaction; in
+// whole paise.
+struct DepositLeft {
+    qint64 depositPaise = 0;
+    qint64 refundedPaise = 0;
+    double deposit() const { return double(depositPaise) / 100.0; }
+    double refunded() const { return double(refundedPaise) / 100.0; }
+    // True when a refund of the amount would take more than is left.
+    bool exceededBy(double amount) const;
+};
+DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId);
+
 // The refusal of a refund against the deposit beyond what is left of it:
 // "Contingency Refund can not be more than contingency deposit less its
 // earlier refunds (Deposit: 9,490.00, Refunded: 0.00)".

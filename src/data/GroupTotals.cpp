@@ -3,6 +3,7 @@
 #include "data/BalanceRule.h"
 #include "data/FigureSupport.h"
 #include "data/Stock.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -23,9 +24,54 @@ QList<qint64> accountIds(const QString& sql, const QVariantList& values)
     return ids;
 }
 
+// A running total of figures in whole paise: exact at every amount the books
+// accept, whatever the order of the rows. Null stays Null; a total that no
+// amount entered stays empty, as Figure's own arithmetic keeps them.
+class PaiseTotal {
+public:
+    PaiseTotal& operator+=(const Figure& f)
+    {
+        if (f.isNull())
+            m_null = true;
+        else if (f.isAmount()) {
+            m_amount = true;
+            m_paise += amounts::Paise(f.value());
+        }
+        return *this;
+    }
+    PaiseTotal& operator+=(const PaiseTotal& t)
+    {
+        m_null = m_null || t.m_null;
+        m_amount = m_amount || t.m_amount;
+        m_paise += t.m_paise;
+        return *this;
+    }
+    Figure figure() const
+    {
+        if (m_null)
+            return Figure::null();
+        if (!m_amount)
+            return Figure::empty();
+        return Figure(double(m_paise) / 100.0);
+    }
+    // A difference of two totals is an amount (empty counting 0), as
+    // Figure's subtraction gives it.
+    static Figure difference(const PaiseTotal& a, const PaiseTotal& b)
+    {
+        if (a.m_null || b.m_null)
+            return Figure::null();
+        return Figure(double(a.m_paise - b.m_paise) / 100.0);
+    }
+
+private:
+    bool m_null = false;
+    bool m_amount = false;
+    qint64 m_paise = 0;
+};
+
 struct TwoSides {
-    Figure debit = Figure::empty();
-    Figure credit = Figure::empty();
+    PaiseTotal debit;
+    PaiseTotal credit;
 
     // A positive balance to the debit side, a negative one (as a positive
     // amount) to the credit side; zero, Null and empty to neither.
@@ -84,8 +130,8 @@ Figure treeBalance(qint64 groupId, const QDate& date, const QString& side, bool 
     return figures::trapped(Box::Standard, [&]() -> Figure {
         const TwoSides s = treeSidesAsOn(groupId, date, withoutAccount2, range);
         if (side == QLatin1String("L"))
-            return s.credit - s.debit;
-        return s.debit - s.credit;
+            return PaiseTotal::difference(s.credit, s.debit);
+        return PaiseTotal::difference(s.debit, s.credit);
     });
 }
 
@@ -170,12 +216,12 @@ Figure GetGroupTreeBalanceExceptAccount2(qint64 groupId, const QDate& date, cons
 
 Figure GetGroupTreeDebitBalances(qint64 groupId, const QDate& date, const QString&)
 {
-    return figures::trapped(Box::Short, [&] { return treeSidesAsOn(groupId, date).debit; });
+    return figures::trapped(Box::Short, [&] { return treeSidesAsOn(groupId, date).debit.figure(); });
 }
 
 Figure GetGroupTreeCreditBalances(qint64 groupId, const QDate& date, const QString&)
 {
-    return figures::trapped(Box::Short, [&] { return treeSidesAsOn(groupId, date).credit; });
+    return figures::trapped(Box::Short, [&] { return treeSidesAsOn(groupId, date).credit.figure(); });
 }
 
 Figure GetNetProfitAsOn(const QDate& date)
@@ -183,9 +229,11 @@ Figure GetNetProfitAsOn(const QDate& date)
     return figures::trapped(Box::Standard, [&]() -> Figure {
         const TwoSides s = sidesAsOn(GroupTreeWith(kProfitAndLossGroups), QStringLiteral("a.AccountsGroupID IN tree"),
             GroupTreeValues(kProfitAndLossGroups), date);
-        const Figure opening = GetOpeningStockValue();
-        const Figure closing = GetClosingStockValueAsOn(date);
-        return (s.credit + closing) - (s.debit + opening);
+        PaiseTotal credit = s.credit;
+        credit += GetClosingStockValueAsOn(date);
+        PaiseTotal debit = s.debit;
+        debit += GetOpeningStockValue();
+        return PaiseTotal::difference(credit, debit);
     });
 }
 
@@ -203,26 +251,35 @@ Figure GetGroup9BalanceWithProfitAsOn(const QDate& date)
         const TwoSides set = sidesAsOn(kGroup9Tree, QStringLiteral("a.AccountsGroupID IN tree"), {}, date);
         s.debit += set.debit;
         s.credit += set.credit;
-        return s.credit - s.debit;
+        return PaiseTotal::difference(s.credit, s.debit);
     });
 }
 
 Figure GetOpeningBalanceDifference()
 {
     return figures::trapped(Box::Standard, [&]() -> Figure {
-        auto sideSum = [](const char* dc) -> double {
-            QSqlQuery q = db::exec(db::CompanyDatabase,
-                QStringLiteral("SELECT COUNT(OpBal), TOTAL(OpBal) FROM Account WHERE DC = ? GROUP BY DC"),
+        // Each side added in whole paise; a side whose every opening balance
+        // is Null has no sum.
+        auto sideSum = [](const char* dc) -> qint64 {
+            QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OpBal FROM Account WHERE DC = ?"),
                 {QString::fromLatin1(dc)});
-            if (!q.next())
-                return 0.0;
-            if (q.value(0).toLongLong() == 0)
+            qint64 rows = 0;
+            qint64 values = 0;
+            qint64 paise = 0;
+            while (q.next()) {
+                ++rows;
+                if (q.value(0).isNull())
+                    continue;
+                ++values;
+                paise += amounts::Paise(q.value(0).toDouble());
+            }
+            if (rows > 0 && values == 0)
                 figures::throwInvalidUseOfNull();
-            return q.value(1).toDouble();
+            return paise;
         };
-        const double credit = sideSum("C");
-        const double debit = sideSum("D");
-        return debit - credit;
+        const qint64 credit = sideSum("C");
+        const qint64 debit = sideSum("D");
+        return Figure(double(debit - credit) / 100.0);
     });
 }
 

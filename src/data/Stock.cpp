@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using figures::Box;
@@ -497,6 +498,38 @@ thread_local ClosingStockKept kept;
 
 } // namespace
 
+namespace {
+
+// The sum of the items' values, stock times price, without the rounding a
+// running double total takes at each step: every product's rounding error
+// (fma) and every addition's (Neumaier) is carried beside the sum, so the
+// total is the exact one to within a unit of its last place however many
+// items there are, and rounds to the right paisa. Null makes it Null.
+class ExactSum {
+public:
+    void addProduct(const Figure& stock, const Figure& price)
+    {
+        const Figure product = stock * price;
+        if (product.isNull()) {
+            m_null = true;
+            return;
+        }
+        const double p = product.value();
+        m_low += std::fma(stock.value(), price.value(), -p);
+        const double t = m_high + p;
+        m_low += std::fabs(m_high) >= std::fabs(p) ? (m_high - t) + p : (p - t) + m_high;
+        m_high = t;
+    }
+    Figure figure() const { return m_null ? Figure::null() : Figure(m_high + m_low); }
+
+private:
+    double m_high = 0;
+    double m_low = 0;
+    bool m_null = false;
+};
+
+} // namespace
+
 ClosingStockScope::ClosingStockScope()
 {
     ++kept.scopes;
@@ -527,20 +560,20 @@ Figure GetClosingStockValueAsOn(const QDate& date)
                 // its box.
                 read = false;
             }
-            Figure total;
+            ExactSum total;
             // Kept only when no item took its own figure (and so no box).
             bool keep = read;
             if (read) {
                 for (const ItemValue& item : items) {
                     keep = keep && !item.ownStock && !item.ownPrice;
-                    total += (item.ownStock ? GetItemStockAsOn(item.id, date) : item.stock)
-                        * (item.ownPrice ? GetItemValuationPriceAsOn(item.id, date) : item.price);
+                    total.addProduct(item.ownStock ? GetItemStockAsOn(item.id, date) : item.stock,
+                        item.ownPrice ? GetItemValuationPriceAsOn(item.id, date) : item.price);
                 }
             } else {
                 for (qint64 id : allItems())
-                    total += GetItemStockAsOn(id, date) * GetItemValuationPriceAsOn(id, date);
+                    total.addProduct(GetItemStockAsOn(id, date), GetItemValuationPriceAsOn(id, date));
             }
-            const Figure value = amounts::Rounded(figures::asNumber(total));
+            const Figure value = amounts::Rounded(figures::asNumber(total.figure()));
             if (keep && kept.scopes > 0)
                 kept.values.insert(date, value);
             return value;
@@ -559,9 +592,10 @@ Figure GetClosingStockValueAsOn(const QDate& date)
 
 namespace {
 
+// Added in whole paise, as the books hold the opening balances.
 double stockAccountsOpening()
 {
-    double total = 0;
+    qint64 total = 0;
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("WITH RECURSIVE tree(id) AS (VALUES (15) UNION SELECT g.AccountsGroupID "
                        "FROM AccountsGroup g JOIN tree ON g.UnderGroupID = tree.id) "
@@ -569,11 +603,11 @@ double stockAccountsOpening()
     while (q.next()) {
         const QString dc = q.value(1).toString();
         if (dc == QLatin1String("D"))
-            total += requiredNumber(q.value(0));
+            total += amounts::Paise(requiredNumber(q.value(0)));
         else if (dc == QLatin1String("C"))
-            total -= requiredNumber(q.value(0));
+            total -= amounts::Paise(requiredNumber(q.value(0)));
     }
-    return total;
+    return double(total) / 100.0;
 }
 
 } // namespace
@@ -588,11 +622,11 @@ Figure GetOpeningStockValue()
     return figures::trapped(Box::Standard, [&]() -> Figure {
         const QString method = optionsValue(QStringLiteral("BillFooter1")).toString();
         if (method == QLatin1String("Automatic")) {
-            double total = 0;
+            ExactSum total;
             QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT OPStockValue FROM Items"));
             while (q.next())
-                total += requiredNumber(q.value(0));
-            return amounts::Rounded(total);
+                total.addProduct(requiredNumber(q.value(0)), 1.0);
+            return amounts::Rounded(total.figure().value());
         }
         if (method == QLatin1String("Manual"))
             return amounts::Rounded(stockAccountsOpening());

@@ -4,6 +4,7 @@
 
 #include "cases/ClosureFixtures.h"
 #include "cases/CaseClosure.h"
+#include "cases/Refunds.h"
 #include "data/CaseFigures.h"
 #include "platform/Amounts.h"
 #include "reports/ReportLibrary.h"
@@ -31,10 +32,6 @@ CloseCaseEntry entry()
     e.longNarration = QStringLiteral("Closed in full");
     e.accountId = l.found.accountId;
     e.accountName = l.found.accountName;
-    e.hireCharges = l.found.hireCharges;
-    e.caseBalance = l.found.caseBalance;
-    e.contingencyBalance = l.found.contingencyBalance;
-    e.ledgerBalance = l.found.ledgerBalance;
     e.rebateAmount = l.found.proposedRebate.value_or(QString());
     return e;
 }
@@ -211,7 +208,7 @@ private slots:
                                                 << int(RebateAccount);
         QTest::newRow("refund of 0") << "refund 0" << kContingencyBlank << int(RefundAmount);
         QTest::newRow("rebate of 0") << "rebate 0" << kRebateBlank << int(RebateAmount);
-        QTest::newRow("refund over the deposit") << "refund over" << kRefundOverDeposit << int(RefundAmount);
+        QTest::newRow("refund over the deposit") << "refund over" << refunds::RefundOverDepositText(1500, 0) << int(RefundAmount);
         QTest::newRow("rebate over the hire charges") << "rebate over" << kRebateOverHireCharges
                                                       << int(RebateAmount);
         // Amounts are read whole, as every amount box reads them.
@@ -280,7 +277,7 @@ private slots:
         tickRefund(e, QStringLiteral("1200"));
         tickRebate(e, QStringLiteral("600"));
         const SavedClosing s = saveAccepting(e);
-        std::optional<CloseCaseEntry> loaded = LoadCloseCase(s.voucherId);
+        std::optional<StoredCloseCase> loaded = LoadCloseCase(s.voucherId);
         QVERIFY(loaded);
         QCOMPARE(loaded->caseId, kCase);
         QCOMPARE(loaded->caseNo, kCaseNo);
@@ -330,7 +327,7 @@ private slots:
                             "FormReceivableAmount, SessionID, SessionName) VALUES (600, ?, 'Close Case', 3, "
                             "'2024-10-28', ?, 'Ramesh Kumar', ?, 'N', '', 0, 'N', '', 0, 1, '2024-2025')"),
             {kCase, casefix::kParty, kCaseNo});
-        const std::optional<CloseCaseEntry> e = LoadCloseCase(600);
+        const std::optional<StoredCloseCase> e = LoadCloseCase(600);
         QVERIFY(e);
         QVERIFY(!e->refund && !e->rebate);
         QCOMPARE(e->contingencyAccountId, 0);
@@ -407,7 +404,7 @@ private slots:
         QVERIFY(IsCaseClosed(kCase));
         // The stored closing, opened again, leaves the same balance: its own
         // lines are not counted beside its amounts.
-        const std::optional<CloseCaseEntry> stored = LoadCloseCase(s.voucherId);
+        const std::optional<StoredCloseCase> stored = LoadCloseCase(s.voucherId);
         QVERIFY(stored);
         QVERIFY(amounts::Equal(BalanceAfterClosing(*stored), balance));
     }
@@ -459,6 +456,119 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::SqlError, FillClosurePrintRow(kCase, kCaseNo, QString(), kClosing));
         // The last row filled stays.
         QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T11 FROM Printing")).toString(), kCaseNo);
+    }
+
+    // One bound for every road that refunds the deposit of 1,500.00: the
+    // Refund window and Close a Case, new or rewritten, in either order, each
+    // against the deposit less every other refund of it as the books stand
+    // at the save, in whole paise. The last step is saved or refused.
+    void everyRefundRoadKeepsWithinTheDeposit_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "refund|close|modify refund|modify close amount"
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("refunded"); // refunded in all once the last step is done or refused
+        QTest::newRow("refund, then a closing refunding the rest")
+            << QStringList{"refund 1234.10", "close 265.90"} << false << 1500.0;
+        QTest::newRow("refund, then a closing a paisa over")
+            << QStringList{"refund 1234.10", "close 265.91"} << true << 1234.10;
+        QTest::newRow("refund of the whole deposit, then a closing refunding it again")
+            << QStringList{"refund 1500", "close 1500"} << true << 1500.0;
+        QTest::newRow("closing, then a refund of the rest")
+            << QStringList{"close 1234.10", "refund 265.90"} << false << 1500.0;
+        QTest::newRow("closing, then a refund a paisa over")
+            << QStringList{"close 1234.10", "refund 265.91"} << true << 1234.10;
+        QTest::newRow("refund twice, a paisa over") << QStringList{"refund 1234.10", "refund 265.91"} << true << 1234.10;
+        QTest::newRow("refund twice, to the paisa") << QStringList{"refund 1234.10", "refund 265.90"} << false << 1500.0;
+        QTest::newRow("refund rewritten over the rest")
+            << QStringList{"refund 1234.10", "close 265.90", "modify refund 1234.11"} << true << 1500.0;
+        QTest::newRow("refund rewritten unchanged")
+            << QStringList{"refund 1234.10", "close 265.90", "modify refund 1234.10"} << false << 1500.0;
+        QTest::newRow("closing rewritten over the rest")
+            << QStringList{"refund 1234.10", "close 265.90", "modify close 265.91"} << true << 1500.0;
+        QTest::newRow("closing rewritten unchanged")
+            << QStringList{"refund 1234.10", "close 265.90", "modify close 265.90"} << false << 1500.0;
+    }
+    void everyRefundRoadKeepsWithinTheDeposit()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, refused);
+        QFETCH(double, refunded);
+        qint64 refundId = 0;
+        qint64 closingId = 0;
+        int number = 10;
+        // Each step as its window saves it; the closing as agreed to by the
+        // user whatever balance it leaves.
+        auto run = [&](const QString& step) {
+            const QString amount = step.section(QLatin1Char(' '), -1);
+            const bool modify = step.startsWith(QLatin1String("modify"));
+            if (step.contains(QLatin1String("refund"))) {
+                refunds::RefundEntry r;
+                if (modify) {
+                    r = *refunds::LoadRefund(refundId);
+                } else {
+                    r.caseId = kCase;
+                    r.caseNo = kCaseNo;
+                    r.kind = refunds::kContingency;
+                    r.vchNo = QString::number(++number);
+                    r.date = QDate(2024, 8, 25);
+                    r.accountId = casefix::kParty;
+                    r.accountName = QStringLiteral("Ramesh Kumar");
+                    r.refundAccountId = kContingencyAccount;
+                    r.refundAccountName = QStringLiteral("Contingency Deposit");
+                }
+                r.amount = amount;
+                refundId = refunds::SaveRefund(r).voucherId;
+            } else {
+                CloseCaseEntry c;
+                if (modify)
+                    c = *LoadCloseCase(closingId);
+                else
+                    c = entry();
+                tickRefund(c, amount);
+                closingId = saveAccepting(c).voucherId;
+            }
+        };
+        for (qsizetype i = 0; i + 1 < steps.size(); ++i)
+            run(steps[i]);
+        const int before = voucherRows();
+        bool wasRefused = false;
+        try {
+            run(steps.last());
+        } catch (const casevouchers::EntryRefused& r) {
+            wasRefused = true;
+            QCOMPARE(r.title(), kRefundOverDepositTitle);
+            QVERIFY2(r.text().startsWith(kRefundOverDeposit), qPrintable(r.text()));
+            QCOMPARE(voucherRows(), before);
+        }
+        QCOMPARE(wasRefused, refused);
+        const refunds::DepositLeft left = refunds::ReadDepositLeft(kCase, 0);
+        QCOMPARE(left.refundedPaise, amounts::Paise(refunded));
+        // The deposit account is debited with no more than was deposited.
+        const qint64 debited = amounts::Paise(db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT TOTAL(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?"),
+            {kContingencyAccount}).toDouble());
+        QCOMPARE(debited, amounts::Paise(refunded));
+        QVERIFY(debited <= left.depositPaise);
+    }
+
+    // The figures the closing records are the books' at the save, whatever
+    // the window showed at its lookup: a receipt saved meanwhile lowers the
+    // case balance recorded.
+    void closingRecordsTheFiguresOfTheBooksAtTheSave()
+    {
+        CloseCaseEntry e = entry();
+        addReceipt(210, 5, QStringLiteral("2024-08-10"), 1234.10, {{1002, 1000}, {1003, 234.10}});
+        const SavedClosing s = saveAccepting(e);
+        QCOMPARE(amounts::Paise(column(s.voucherId, QStringLiteral("TotalAmount")).toDouble()), amounts::Paise(7665.90));
+        QCOMPARE(amounts::Paise(column(s.voucherId, QStringLiteral("ItemsAmount")).toDouble()), amounts::Paise(2000));
+        QCOMPARE(amounts::Paise(column(s.voucherId, QStringLiteral("BillSundryAmount")).toDouble()), amounts::Paise(1500));
+        QCOMPARE(amounts::Paise(column(s.voucherId, QStringLiteral("Qty")).toDouble()), amounts::Paise(250));
+        // Rewritten, it keeps the dues beyond the case as they were before
+        // its own lines.
+        std::optional<StoredCloseCase> stored = LoadCloseCase(s.voucherId);
+        tickRefund(*stored, QStringLiteral("309.12"));
+        saveAccepting(*stored);
+        QCOMPARE(amounts::Paise(column(s.voucherId, QStringLiteral("Qty")).toDouble()), amounts::Paise(250));
     }
 
     // The limits read the figures as the boxes show them, grouped: a refund

@@ -5,6 +5,7 @@
 
 #include "common/TestSupport.h"
 #include "cases/OverdueExpenses.h"
+#include "cases/ReceiptEngine.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 
@@ -91,6 +92,8 @@ private slots:
     void noTickedRowWritesNothing();
     void missingAccountKeepsNothing();
     void chargedInstallmentsLeaveTheGrid();
+    void savedAsTheBooksStand_data();
+    void savedAsTheBooksStand();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -283,6 +286,68 @@ void TestOverdueExpenses::chargedInstallmentsLeaveTheGrid()
     QCOMPARE(value(QStringLiteral("SELECT round(sum(CASE DC WHEN 'D' THEN Amount ELSE -Amount END), 6) FROM Tran"))
                  .toDouble(),
         0.0);
+}
+
+// The entry carries what the user chose and typed; the case's hirer, its
+// number and each row's installment are read from the books inside the save.
+void TestOverdueExpenses::savedAsTheBooksStand_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::newRow("name typed over the hirer") << "name" << QString();
+    QTest::newRow("installment number shown wrong") << "number" << QString();
+    QTest::newRow("installment of another case") << "other installment" << receipts::kLinesNotOfCase;
+    QTest::newRow("party of another case") << "other party" << receipts::kPartyNotOfCase;
+    QTest::newRow("charged meanwhile") << "charged" << ChargesRaisedAlreadyText(QStringLiteral("2"));
+}
+
+void TestOverdueExpenses::savedAsTheBooksStand()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+    const QString c = db::CompanyDatabase;
+    db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                               "VALUES (5001, 'Suresh Lal', 16, 0, 'D')"));
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
+                               "VALUES (11, 'New Case', '8', 5001)"));
+    db::exec(c, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
+                               "InstallmentAmt) VALUES (201, 11, 1, '2024-03-05', 1000)"));
+    OverdueExpenseEntry e = entry();
+    OverdueGrid rows{row(101, 1, "", "", "12.10"), row(102, 2, "", "", "34.20")};
+    if (change == QLatin1String("name"))
+        e.accountName = QStringLiteral("Ramesh K");
+    if (change == QLatin1String("number"))
+        rows[1].setNumber(OverdueColEmiNo, 9);
+    if (change == QLatin1String("other installment"))
+        rows[1].setNumber(OverdueColID, 201);
+    if (change == QLatin1String("other party"))
+        e.accountId = 5001;
+    if (change == QLatin1String("charged"))
+        QVERIFY(!SaveExpenseVouchers(entry(), {row(102, 2, "", "", "5")}).refusal);
+    const int before = voucherCount();
+    const int linesBefore = tranCount();
+    const ExpenseVoucherSave saved = SaveExpenseVouchers(e, rows);
+    if (!refusal.isEmpty()) {
+        QVERIFY(saved.refusal);
+        QCOMPARE(saved.refusal->message, refusal);
+        QCOMPARE(saved.refusal->row, 1 - int(change == QLatin1String("other party")));
+        QCOMPARE(voucherCount(), before);
+        QCOMPARE(tranCount(), linesBefore);
+        return;
+    }
+    QVERIFY(!saved.refusal);
+    QCOMPARE(saved.voucherIds.size(), 2);
+    QSqlQuery q = db::exec(c,
+        QStringLiteral("SELECT AccountName, CaseNo, InstallmentNo FROM Voucher WHERE VoucherID = ?"),
+        {saved.voucherIds.last()});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("Ramesh Kumar"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("7"));
+    QCOMPARE(q.value(2).toDouble(), 2.0);
+    QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Tran WHERE VoucherID = ? AND DC = 'D'"),
+                 {saved.voucherIds.last()})
+                 .toString(),
+        QStringLiteral("Ramesh Kumar"));
 }
 
 QTEST_GUILESS_MAIN(TestOverdueExpenses)

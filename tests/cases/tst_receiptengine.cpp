@@ -163,6 +163,47 @@ private slots:
         company.reset();
     }
 
+    // The entry carries what the user typed and chose; the party's name, the
+    // case's salesman and each paid installment's number and due date are
+    // the books', read by the save.
+    void receiptWritesTheBooksFigures()
+    {
+        ReceiptEntry e = entry(300);
+        e.accountName = QStringLiteral("Ramesh K");
+        e.salesmanId = 999;
+        e.salesmanName = QStringLiteral("Someone Else");
+        QVERIFY(e.lines.size() > 1 && e.lines[0].ticked);
+        e.lines[0].installmentNo = QStringLiteral("9");
+        e.lines[0].dueDate = QStringLiteral("01-01-2030");
+        const SavedReceipt saved = SaveReceipt(e);
+        QSqlQuery c = db::exec(db::CompanyDatabase, QStringLiteral("SELECT ON1, OT1 FROM Voucher WHERE VoucherID = ?"),
+            {caseId});
+        QVERIFY(c.next());
+        QSqlQuery v = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT AccountName, ON1, OT1 FROM Voucher WHERE VoucherID = ?"), {saved.voucherId});
+        QVERIFY(v.next());
+        QCOMPARE(v.value(0).toString(), QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(v.value(1).toDouble(), c.value(0).toDouble());
+        QCOMPARE(v.value(2).toString(), c.value(1).toString());
+        QCOMPARE(value(QStringLiteral("SELECT AccountName FROM Tran WHERE VoucherID = ? AND DC = 'C'"), {saved.voucherId})
+                     .toString(),
+            QStringLiteral("Ramesh Kumar"));
+        QSqlQuery r = db::exec(db::CompanyDatabase,
+            QStringLiteral("SELECT r.InstallmentNo = i.InstallmentNo, r.InstallmentDate = i.InstallmentDate, "
+                           "r.AccountName, r.OT1 FROM Receipt r JOIN Installments i ON i.InstallmentID = r.InstallmentID "
+                           "WHERE r.VoucherID = ?"),
+            {saved.voucherId});
+        int rows = 0;
+        while (r.next()) {
+            ++rows;
+            QVERIFY(r.value(0).toBool());
+            QVERIFY(r.value(1).toBool());
+            QCOMPARE(r.value(2).toString(), QStringLiteral("Ramesh Kumar"));
+            QCOMPARE(r.value(3).toString(), c.value(1).toString());
+        }
+        QVERIFY(rows > 1);
+    }
+
     // ---------------------------------------------------------------------
     // Allocation
     // ---------------------------------------------------------------------
@@ -1333,10 +1374,6 @@ private slots:
         c.date = QDate(2025, 3, 1);
         c.accountId = l.found.accountId;
         c.accountName = l.found.accountName;
-        c.hireCharges = l.found.hireCharges;
-        c.caseBalance = l.found.caseBalance;
-        c.contingencyBalance = l.found.contingencyBalance;
-        c.ledgerBalance = l.found.ledgerBalance;
         // The contingency deposit goes back to the hirer, so nothing is left
         // due on the case: what the hirer owes after the closing is what he
         // owed beyond the case.

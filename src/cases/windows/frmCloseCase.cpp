@@ -182,7 +182,7 @@ void frmCloseCase::LoadCloseCaseVoucher(qint64 voucherId)
     try {
         if (casevouchers::NumberNotRequired())
             voucherwindows::GreyNumberBox(ui->txtVchNo);
-        const std::optional<CloseCaseEntry> e = LoadCloseCase(voucherId);
+        const std::optional<StoredCloseCase> e = LoadCloseCase(voucherId);
         if (!e)
             return;
         setQuiet(true);
@@ -261,10 +261,6 @@ CloseCaseEntry frmCloseCase::shownEntry() const
     e.longNarration = ui->txtLongNarration->text();
     e.accountId = idOf(ui->txtAccountID);
     e.accountName = ui->txtAccountName->text();
-    e.hireCharges = ui->txtHireCharges->text();
-    e.caseBalance = ui->txtCaseBalance->text();
-    e.contingencyBalance = ui->txtContingencyBalance->text();
-    e.ledgerBalance = ui->txtLedgerBalance->text();
     e.refund = ui->chkRefundContingency->isChecked();
     e.contingencyAccountId = idOf(ui->txtAccountID1);
     e.contingencyAccountName = ui->txtAccountName1->text();
@@ -336,14 +332,21 @@ void frmCloseCase::DeleteClicked()
 void frmCloseCase::PrintClicked(const QString& layout, Viewer viewer)
 {
     try {
+        // Only a closing in the books is certified: the stored one the
+        // window shows, as stored.
+        const std::optional<SavedClosingPrint> saved = ReadSavedClosingPrint(idOf(ui->txtVoucherID));
+        if (!saved || saved->caseId != idOf(ui->txtCaseID)) {
+            msg::show(kSaveClosingFirst, msg::Buttons::Ok, msg::Icon::Information);
+            return;
+        }
         if (layout == kNocLayout) {
-            const double balance = BalanceAfterClosing(shownEntry());
+            const double balance = BalanceAfterClosing(*LoadCloseCase(saved->voucherId));
             if (!NocAllowed(balance)) {
                 msg::show(NocRefusedText(balance), msg::Buttons::Ok, msg::Icon::Information);
                 return;
             }
         }
-        if (FillClosurePrintRow(idOf(ui->txtCaseID), ui->txtCaseNo->text(), ui->txtVchNo->text(), ui->dtpDate->date())) {
+        if (FillClosurePrintRow(saved->caseId, saved->caseNo, saved->vchNo, saved->date)) {
             if (viewer == Viewer::Own)
                 printing::showReportFileApart(layout);
             else

@@ -261,23 +261,16 @@ EntryDates ReadEntryDates(qint64 accountId, const QDate& fromDate, const QDate& 
     const Figure before = balanceBefore(accountId, fromDate);
     const QString from = figures::sqlDate(fromDate);
     const QString to = figures::sqlDate(toDate);
-    // The daily nets of the range, then the first entry date after it (a row
-    // with a Null date when there is none).
+    // The daily nets of the range.
     QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT Date, SUM(CASE DC WHEN 'D' THEN Amount WHEN 'C' THEN -Amount ELSE 0 END), 0 "
-                       "FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? GROUP BY Date "
-                       "UNION ALL SELECT MIN(Date), NULL, 1 FROM Tran WHERE AccountID = ? AND Date > ? "
-                       "ORDER BY 3, 1"),
-        {accountId, from, to, accountId, to});
+        QStringLiteral("SELECT Date, SUM(CASE DC WHEN 'D' THEN Amount WHEN 'C' THEN -Amount ELSE 0 END) "
+                       "FROM Tran WHERE AccountID = ? AND Date BETWEEN ? AND ? GROUP BY Date ORDER BY Date"),
+        {accountId, from, to});
     EntryDates result;
     result.opening = before;
     double running = 0;
     bool nullBalance = before.isNull();
     while (q.next()) {
-        if (q.value(2).toInt() == 1) {
-            result.laterEntry = figures::dateFromSql(q.value(0));
-            continue;
-        }
         running += q.value(1).toDouble();
         EntryDate e;
         e.date = figures::dateFromSql(q.value(0));
@@ -297,15 +290,13 @@ EntryDates ReadEntryDates(qint64 accountId, const QDate& fromDate, const QDate& 
 
 namespace {
 
-// Whole days from the entry date to the next one, to the later entry after
-// the range, or to the to-date when the account has none.
+// Whole days from the entry date to the next one in the range; the last rest
+// ends at the to-date, whatever the account holds after it.
 int daysToNext(const EntryDates& e, int index, const QDate& toDate)
 {
     const QDate date = e.dates.at(index).date;
     if (index + 1 < e.dates.size())
         return int(date.daysTo(e.dates.at(index + 1).date));
-    if (e.laterEntry.isValid())
-        return int(date.daysTo(e.laterEntry));
     return int(date.daysTo(toDate));
 }
 

@@ -138,8 +138,8 @@ struct BalanceInterestResult {
 int RestDays(const QString& period);
 
 // The account's balance as on each of its entry dates in the range (the
-// balance before the from-date plus the running sum of the daily nets), with
-// the first entry date after the range. One statement. When the balance
+// balance before the from-date plus the running sum of the daily nets). One
+// statement. When the balance
 // before the from-date is not zero and the account has no entry on the
 // from-date, the from-date itself opens the list with that balance.
 struct EntryDate {
@@ -149,7 +149,6 @@ struct EntryDate {
 struct EntryDates {
     Figure opening; // the balance before the from-date (Null for a Null opening balance)
     QList<EntryDate> dates;
-    QDate laterEntry; // invalid when the account has none after the to-date
 };
 EntryDates ReadEntryDates(qint64 accountId, const QDate& fromDate, const QDate& toDate);
 

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace trialbalance {
 
@@ -58,7 +59,7 @@ bool isZero(const Figure& f)
 // Builds the rows and the running sums: one pair of columns per date.
 class Builder {
 public:
-    explicit Builder(int pairs) { m_rows.totals = QList<double>(2 * pairs, 0.0); }
+    explicit Builder(int pairs) : m_paise(2 * pairs, 0) { m_rows.totals = QList<double>(2 * pairs, 0.0); }
 
     // A row with one balance per pair: a positive one under Debit, any
     // other under Credit (0.00 for a 0 beside a listed balance), a Null one
@@ -72,7 +73,8 @@ public:
                 continue;
             const int column = 2 * i + (b.isPositive() ? 0 : 1);
             row.amounts[column] = AmountText(b.value());
-            m_rows.totals[column] += std::fabs(b.value());
+            m_paise[column] += std::abs(amounts::Paise(b.value()));
+            m_rows.totals[column] = double(m_paise[column]) / 100.0;
         }
         m_rows.rows.append(row);
     }
@@ -99,6 +101,7 @@ public:
     Rows take() { return std::move(m_rows); }
 
 private:
+    QList<qint64> m_paise; // the totals, in whole paise
     Rows m_rows;
 };
 

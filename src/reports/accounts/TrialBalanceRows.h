@@ -18,9 +18,10 @@
 // Balances come from the set forms of data/Balances.h, one statement per
 // date; trees from data/GroupTotals.h. A Null balance (an account without an
 // opening balance) is listed with empty amounts and counts on neither side; a
-// balance that failed showed its own box and counts as 0. Totals are the
-// unrounded sums of the absolute values; cells and totals are shown rounded
-// to 2 decimals (half to even) as "#,##0.00". A failing read throws to the
+// balance that failed showed its own box and counts as 0. Cells are shown
+// rounded to 2 decimals (half to even) as "#,##0.00"; totals add the
+// absolute values in whole paise, so they are exact at every amount the books
+// accept and equal the sums of the cells. A failing read throws to the
 // caller.
 //
 // Row keys (the hidden first column): an account row holds the AccountID, a
@@ -61,7 +62,7 @@ struct Row {
 
 struct Rows {
     QList<Row> rows;
-    QList<double> totals; // Debit and Credit for each date, unrounded
+    QList<double> totals; // Debit and Credit for each date, added in whole paise
 };
 
 Rows ListTrialBalance(const Options& options);

@@ -192,6 +192,63 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("dtpDate"));
     }
 
+    // NOC and Form 35 print only for a closing in the books: not for one
+    // the user declined to close with its balance, and afterwards for the
+    // stored closing as it was saved.
+    void certificatesPrintOnlyForASavedClosing()
+    {
+        testing::MessageRecorder boxes;
+        QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
+        child<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("9"));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtCaseID")->text(), QString::number(kCase));
+        child<QCheckBox>(w, "chkRefundContingency")->setChecked(true);
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("309.12"));
+        const int rowsBefore = voucherRows();
+        boxes.clear();
+        boxes.answer(msg::Answer::No);
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), closure::BalanceRemainsQuestion(8840.88));
+        QCOMPARE(voucherRows(), rowsBefore);
+
+        for (const char* button : {"cmdNOC1", "cmdForm35"}) {
+            boxes.clear();
+            child<QPushButton>(w, button)->click();
+            flush();
+            QCOMPARE(boxes.lastText(), closure::kSaveClosingFirst);
+            QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        }
+
+        boxes.clear();
+        boxes.answer(msg::Answer::Yes);
+        boxes.answer(msg::Answer::Ok);
+        child<QPushButton>(w, "cmdSave")->click();
+        flush();
+        const QVariant saved = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ?"), {kCase});
+        QVERIFY(saved.isValid());
+        w->close();
+        flush();
+
+        OpenRequest r;
+        r.entryMode = 1;
+        r.recordId = saved.toLongLong();
+        QPointer<frmCloseCase> stored =
+            qobject_cast<frmCloseCase*>(WindowRegistry::open(QStringLiteral("frmCloseCase"), r));
+        QVERIFY(activate(stored));
+        boxes.clear();
+        child<QPushButton>(stored, "cmdForm35")->click();
+        flush();
+        QVERIFY(boxes.shown().isEmpty());
+        QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T5 FROM Printing")).toString(),
+            QStringLiteral("9"));
+    }
+
     // At the design size of Close a Case and of the refund window the
     // account list showing and going again moves no control of the form.
     void accountListLeavesTheFormStill_data()
@@ -414,7 +471,6 @@ private slots:
         e.rebateAccountId = closure::kRebateAccount;
         e.rebateAccountName = QStringLiteral("Rebate");
         e.rebateAmount = QStringLiteral("300");
-        e.hireCharges = QStringLiteral("2000.00");
         e.acceptedBalance = closure::BalanceAfterClosing(e);
         const qint64 id = closure::SaveCloseCase(e).voucherId;
 

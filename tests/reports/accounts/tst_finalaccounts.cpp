@@ -11,6 +11,8 @@
 #include "platform/Amounts.h"
 #include "reports/ReportLibrary.h"
 #include "reports/accounts/FinalAccounts.h"
+#include "reports/accounts/TrialBalanceRows.h"
+#include "data/Balances.h"
 
 #include <QFileInfo>
 
@@ -134,6 +136,7 @@ private slots:
     void closingStockWithoutMonthCountsZero();
     void closingStockInPaise_data();
     void closingStockInPaise();
+    void largeAmountsAddUpInPaise();
     void capitalShares_data();
     void capitalShares();
     void netResultRowOfFinalSheet_data();
@@ -394,6 +397,60 @@ void tst_FinalAccounts::closingStockInPaise()
     const TwoSidedStatement trading = BuildStatement(Statement::Trading, kOn);
     QCOMPARE(StatementTotal(trading.totalDr), QStringLiteral("4,000,216.69"));
     QVERIFY(statementTexts(trading.debit).contains(QStringLiteral("0|Gross Profit for the Period|16.69")));
+}
+
+// Books near the largest amounts accepted: a capital of 1,000,000,000,016.68,
+// a sale of 8,800,000,000,000.00 and seven commissions of 0.13 beside it. A
+// running double total of the income side drifts by more than half a paisa
+// there; every statement adds in whole paise and agrees with the ledger
+// balances added in whole paise.
+void tst_FinalAccounts::largeAmountsAddUpInPaise()
+{
+    tradingGroups();
+    named(101, 1, QStringLiteral("Capital A"), 1000000000016.68, "C");
+    named(102, 2, QStringLiteral("Cash"), 1000000000016.68, "D");
+    named(202, 23, QStringLiteral("Sales"), 0.0, "C");
+    named(201, 22, QStringLiteral("Purchase"), 0.0, "D");
+    tran(1, "2026-01-10", 102, "D", 8800000000000.00);
+    tran(1, "2026-01-10", 202, "C", 8800000000000.00);
+    tran(2, "2026-01-11", 201, "D", 8799999999984.23);
+    tran(2, "2026-01-11", 102, "C", 8799999999984.23);
+    for (int k = 1; k <= 7; ++k) {
+        named(210 + k, 23, QStringLiteral("Commission %1").arg(k), 0.0, "C");
+        named(300 + k, 2, QStringLiteral("Bank %1").arg(k), 0.0, "D");
+        tran(2 + k, "2026-01-12", 300 + k, "D", 0.13);
+        tran(2 + k, "2026-01-12", 210 + k, "C", 0.13);
+    }
+
+    // The ledger balances of the income and purchase accounts, in whole paise.
+    qint64 profit = 0;
+    for (const qint64 id : AccountsOfProfitAndLossSet())
+        profit -= amounts::Paise(GetAccountBalanceAsOn(id, kOn).value());
+    QCOMPARE(profit, qint64(1668));
+
+    QCOMPARE(amounts::Paise(GetNetProfitAsOn(kOn).value()), profit);
+    QCOMPARE(amounts::Paise(GetGroup9BalanceWithProfitAsOn(kOn).value()), profit);
+    QCOMPARE(amounts::Paise(GetGroupTreeCreditBalances(23, kOn).value()), qint64(880000000000091));
+
+    const TwoSidedStatement trading = BuildStatement(Statement::Trading, kOn);
+    QVERIFY(statementTexts(trading.debit).contains(QStringLiteral("0|Gross Profit for the Period|16.68")));
+    QCOMPARE(StatementTotal(trading.totalDr), QStringLiteral("8,800,000,000,000.91"));
+    QCOMPARE(StatementTotal(trading.totalCr), QStringLiteral("8,800,000,000,000.91"));
+    const TwoSidedStatement pl = BuildStatement(Statement::ProfitLoss, kOn);
+    QVERIFY(statementTexts(pl.debit).contains(QStringLiteral("0|Net Profit for the Period|16.68")));
+    QCOMPARE(StatementTotal(pl.totalDr), QStringLiteral("16.68"));
+
+    for (const SheetLayout layout : {SheetLayout{false, false}, SheetLayout{true, true}}) {
+        const BalanceSheet sheet = BuildBalanceSheet(kOn, layout);
+        QCOMPARE(SheetAmount(sheet.liabilitiesTotal), QStringLiteral("1,000,000,000,033.36"));
+        QCOMPARE(SheetAmount(sheet.assetsTotal), QStringLiteral("1,000,000,000,033.36"));
+    }
+
+    trialbalance::Options options;
+    options.dates = {kOn};
+    const trialbalance::Rows rows = trialbalance::ListTrialBalance(options);
+    QCOMPARE(trialbalance::TotalText(rows.totals.at(0)), QStringLiteral("9,800,000,000,017.59"));
+    QCOMPARE(trialbalance::TotalText(rows.totals.at(1)), QStringLiteral("9,800,000,000,017.59"));
 }
 
 void tst_FinalAccounts::capitalShares_data()

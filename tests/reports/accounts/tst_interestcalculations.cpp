@@ -59,6 +59,8 @@ private slots:
     void runningBalancesEqualTheBalanceAsOn();
     void interestRunsFromTheFromDate_data();
     void interestRunsFromTheFromDate();
+    void restsEndAtTheToDate_data();
+    void restsEndAtTheToDate();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -300,12 +302,11 @@ void tst_InterestCalculations::cumulativeRests_data()
                                               << "Monthly"
                                               << QStringList{"1,000.00 Dr.|01-04-2013|11-04-2013|10|3.33 Dr.|1,003.33"}
                                               << "3.33" << "0.00";
+    // The rests end at the to-date: an entry after it plays no part.
     QTest::newRow("later entry past the to-date") << "2013-04-01:D:1000;2013-06-10:D:5" << QDate(2013, 4, 30)
                                                   << "Monthly"
-                                                  << QStringList{"1,000.00 Dr.|01-04-2013|01-05-2013|30|10.00 Dr.|1,010.00",
-                                                         "1,010.00 Dr.|01-05-2013|31-05-2013|30|10.10 Dr.|1,020.10",
-                                                         "1,020.10 Dr.|31-05-2013|10-06-2013|10|3.40 Dr.|1,023.50"}
-                                                  << "23.50" << "0.00";
+                                                  << QStringList{"1,000.00 Dr.|01-04-2013|30-04-2013|29|9.67 Dr.|1,009.67"}
+                                                  << "9.67" << "0.00";
     QTest::newRow("exactly P days; interest joins later dates") << "2013-04-01:D:1000;2013-05-01:D:1000" << QDate(2013, 5, 31)
                                                 << "Monthly"
                                                 << QStringList{"1,000.00 Dr.|01-04-2013|01-05-2013|30|10.00 Dr.|1,010.00",
@@ -375,7 +376,7 @@ void tst_InterestCalculations::onBalance_data()
                                              << QStringList{"01-04-2013|3,579.30 Cr.|1||1.18", "02-04-2013|0.00 Dr.|1|0.00|"}
                                              << "0.00" << "1.18";
     QTest::newRow("later entry past the to-date") << "2013-04-01:D:1000;2013-05-11:D:1" << QDate(2013, 4, 30)
-                                                  << QStringList{"01-04-2013|1,000.00 Dr.|40|13.15|"} << "13.15" << "0.00";
+                                                  << QStringList{"01-04-2013|1,000.00 Dr.|29|9.53|"} << "9.53" << "0.00";
 }
 
 void tst_InterestCalculations::onBalance()
@@ -402,7 +403,7 @@ void tst_InterestCalculations::runningBalancesEqualTheBalanceAsOn()
     tran(99, "2013-04-09", kAccount, "X", 77.0); // neither side: counts nowhere
     const EntryDates e = ReadEntryDates(kAccount, QDate(2013, 4, 1), QDate(2013, 4, 30));
     QCOMPARE(e.dates.size(), 3);
-    QCOMPARE(e.laterEntry, QDate(2013, 5, 2));
+    QCOMPARE(e.dates.last().date, QDate(2013, 4, 20));
     for (const EntryDate& d : e.dates)
         QCOMPARE(Figure(d.balance), GetAccountBalanceAsOn(kAccount, d.date));
 }
@@ -485,6 +486,54 @@ void tst_InterestCalculations::interestRunsFromTheFromDate()
     QTEST(receivable, "receivable");
     QTEST(payable, "payable");
     QCOMPARE(shownOpening, opening);
+}
+
+// The last rest of either window ends at the to-date, however far off the
+// account's next entry after it lies.
+void tst_InterestCalculations::restsEndAtTheToDate_data()
+{
+    QTest::addColumn<bool>("cumulative");
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("receivable");
+
+    // 1234.10 + 1177.94 on 10-06-2024, the next entry on 12-07-2024.
+    const QString later = QStringLiteral("2024-06-10:D:1234.10;2024-06-10:D:1177.94;2024-07-12:C:500");
+    QTest::newRow("on balance, next entry after the to-date") << false << later
+        << QStringList{"10-06-2024|2,412.04 Dr.|20|15.86|"} << "15.86";
+    QTest::newRow("cumulative, next entry after the to-date") << true << later
+        << QStringList{"2,412.04 Dr.|10-06-2024|30-06-2024|20|16.08 Dr.|2,428.12"} << "16.08";
+    // A balance standing at the from-date and no entry in the range.
+    const QString before = QStringLiteral("2024-05-20:D:1234.10;2024-05-21:D:1177.94;2024-08-01:C:500");
+    QTest::newRow("on balance, nothing in the range") << false << before
+        << QStringList{"01-06-2024|2,412.04 Dr.|29|23.00|"} << "23.00";
+    QTest::newRow("cumulative, nothing in the range") << true << before
+        << QStringList{"2,412.04 Dr.|01-06-2024|30-06-2024|29|23.32 Dr.|2,435.36"} << "23.32";
+}
+
+void tst_InterestCalculations::restsEndAtTheToDate()
+{
+    QFETCH(bool, cumulative);
+    QFETCH(QString, entries);
+    QFETCH(QStringList, rows);
+    accounts();
+    addEntries(entries);
+    const BalanceInterestInput in{kAccount, QDate(2024, 6, 1), QDate(2024, 6, 30), 12, QStringLiteral("Monthly")};
+    QStringList got;
+    QString receivable;
+    if (cumulative) {
+        const auto r = CalculateCumulativeInterest(in);
+        for (const CumulativeRow& row : r.rows)
+            got << QStringList{row.balance, row.from, row.to, row.days, row.interest, row.netAmount}.join(QLatin1Char('|'));
+        receivable = r.receivable;
+    } else {
+        const auto r = CalculateInterestOnBalance(in);
+        for (const OnBalanceRow& row : r.rows)
+            got << QStringList{row.date, row.balance, row.days, row.receivable, row.payable}.join(QLatin1Char('|'));
+        receivable = r.receivable;
+    }
+    QCOMPARE(got, rows);
+    QTEST(receivable, "receivable");
 }
 
 QTEST_MAIN(tst_InterestCalculations)
