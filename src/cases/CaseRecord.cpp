@@ -572,7 +572,8 @@ vouchers::VoucherHeader headerOf(const CaseRecord& r, const QString& caseNo, qin
 {
     vouchers::VoucherHeader h;
     h.transactionType = kNewCase;
-    h.vchNo = CaseVoucherNumber(caseNo, voucherId);
+    Q_UNUSED(voucherId);
+    h.vchNo = vouchers::NumericValue(caseNo);
     h.date = r.date;
     h.session = vouchers::VoucherSession::current();
     h.columns = caseColumns(r, caseNo);

@@ -338,11 +338,11 @@ qint64 ProposeCaseNumber(const QString& box = kAgreementNoBox);
 // exceptVoucherId) carries the case number (CaseNo compared as text).
 bool CaseNumberTaken(const QString& caseNo, qint64 exceptVoucherId = 0);
 
-// The voucher number (VchNo) a case is stored under, inside the save's
-// transaction: the number its case number starts with; for a case number
-// that starts with none ("OC/17"), the number the stored case carries
+// The voucher number (VchNo) a running case is stored under, inside the
+// save's transaction: the number its case number starts with; for a case
+// number that starts with none ("OC/17"), the number the stored case carries
 // already, else the next of the case series (ProposeCaseNumber), so that
-// every case voucher is numbered.
+// every running case taken over is numbered.
 double CaseVoucherNumber(const QString& caseNo, qint64 voucherId);
 
 // The case number a save stores, taken inside its transaction: the typed
