@@ -80,6 +80,7 @@ std::optional<QDate> dayFirstDate(const QString& s)
 struct NumberColumn {
     const char* name;
     double CaseRecord::*field;
+    bool money = true; // stored in whole paise; a rate or a count as typed
 };
 struct TextColumn {
     const char* name;
@@ -97,16 +98,16 @@ struct ReminderColumn {
 
 // The columns every case row carries.
 const NumberColumn kNumbers[] = {
-    {"NoOfInstallments", &CaseRecord::noOfInstallments},
-    {"InterestRate", &CaseRecord::interestRate},
-    {"IRR", &CaseRecord::irr},
-    {"ContingencyRate", &CaseRecord::contingencyRate},
+    {"NoOfInstallments", &CaseRecord::noOfInstallments, false},
+    {"InterestRate", &CaseRecord::interestRate, false},
+    {"IRR", &CaseRecord::irr, false},
+    {"ContingencyRate", &CaseRecord::contingencyRate, false},
     {"CostOfVehicle", &CaseRecord::costOfVehicle},
     {"InitialHire", &CaseRecord::initialHire},
     {"Disbursment", &CaseRecord::disbursment},
     {"HireCharges", &CaseRecord::hireCharges},
     {"FileCharges", &CaseRecord::fileCharges},
-    {"GraceDays", &CaseRecord::graceDays},
+    {"GraceDays", &CaseRecord::graceDays, false},
     {"FOS", &CaseRecord::fos},
     {"InsurancePrepaid", &CaseRecord::insurancePrepaid},
     {"ContingencyDeposit", &CaseRecord::contingencyDeposit},
@@ -164,7 +165,7 @@ const NumberColumn kNewCaseNumbers[] = {
     {"ProductValue", &CaseRecord::productValue},
     {"LoanAmount", &CaseRecord::loanAmount},
     {"DuePayment", &CaseRecord::duePayment},
-    {"TempNo", &CaseRecord::tempNo},
+    {"TempNo", &CaseRecord::tempNo, false},
     {"Insurance", &CaseRecord::insurance},
     {"ProcessingFees", &CaseRecord::processingFees},
     {"SteepniFees", &CaseRecord::steepniFees},
@@ -176,8 +177,8 @@ const NumberColumn kNewCaseNumbers[] = {
     {"AdvanceEMI", &CaseRecord::advanceEMI},
     {"SecurityDeposits", &CaseRecord::securityDeposits},
     {"AdvanceReceipt", &CaseRecord::advanceReceipt},
-    {"SlipNo", &CaseRecord::slipNo},
-    {"ON2", &CaseRecord::commissionPercentage},
+    {"SlipNo", &CaseRecord::slipNo, false},
+    {"ON2", &CaseRecord::commissionPercentage, false},
 };
 
 const TextColumn kNewCaseTexts[] = {
@@ -271,7 +272,7 @@ QList<std::pair<QString, QVariant>> caseColumns(const CaseRecord& r, const QStri
     add("CaseNo", text(caseNo));
     AddCommonCaseColumns(r, add);
     for (const NumberColumn& c : kNewCaseNumbers)
-        add(c.name, r.*(c.field));
+        add(c.name, c.money ? amounts::Rounded(r.*(c.field)) : r.*(c.field));
     for (const TextColumn& c : kNewCaseTexts)
         add(c.name, text(r.*(c.field)));
     const QSet<QString> present = voucherColumnSet();
@@ -477,8 +478,9 @@ void writeAttachments(const RowHeader& h, const QList<AttachmentRow>& rows)
 
 QVariantList scheduleValues(const InstallmentRow& row)
 {
-    return {row.installmentNo, storedDate(dayFirstDate(row.dueDate).value_or(QDate())), row.installmentAmt,
-        row.hireChargesAmt, row.contingencyAmt, row.capitalAmt, row.capitalBalance};
+    return {row.installmentNo, storedDate(dayFirstDate(row.dueDate).value_or(QDate())),
+        amounts::Rounded(row.installmentAmt), amounts::Rounded(row.hireChargesAmt), amounts::Rounded(row.contingencyAmt),
+        amounts::Rounded(row.capitalAmt), amounts::Rounded(row.capitalBalance)};
 }
 
 void insertInstallment(const RowHeader& h, const InstallmentRow& row, qint64 id)
@@ -566,10 +568,11 @@ void throwIfRefused(const std::optional<CaseRefusal>& r)
         throw CaseRefused(*r);
 }
 
-vouchers::VoucherHeader headerOf(const CaseRecord& r, const QString& caseNo)
+vouchers::VoucherHeader headerOf(const CaseRecord& r, const QString& caseNo, qint64 voucherId)
 {
     vouchers::VoucherHeader h;
     h.transactionType = kNewCase;
+    Q_UNUSED(voucherId);
     h.vchNo = vouchers::NumericValue(caseNo);
     h.date = r.date;
     h.session = vouchers::VoucherSession::current();
@@ -610,7 +613,7 @@ QDate ReadStoredDate(const QVariant& v)
 void AddCommonCaseColumns(const CaseRecord& r, const std::function<void(const char*, const QVariant&)>& add)
 {
     for (const NumberColumn& c : kNumbers)
-        add(c.name, r.*(c.field));
+        add(c.name, c.money ? amounts::Rounded(r.*(c.field)) : r.*(c.field));
     for (const TextColumn& c : kTexts)
         add(c.name, text(r.*(c.field)));
     for (const FlagColumn& c : kFlags)
@@ -726,6 +729,22 @@ QString CaseNumberToStore(const CaseRecord& r, qint64 exceptVoucherId, const QSt
         msg::Icon::Information, CaseField::CaseNo));
 }
 
+double CaseVoucherNumber(const QString& caseNo, qint64 voucherId)
+{
+    const double typed = vouchers::NumericValue(caseNo);
+    if (typed != 0)
+        return typed;
+    if (voucherId != 0) {
+        const double stored = db::scalar(conn(),
+            QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ? AND ") + numbering::kNumberInBound,
+            {voucherId})
+                                  .toDouble();
+        if (stored != 0)
+            return stored;
+    }
+    return double(ProposeCaseNumber());
+}
+
 bool CaseNumberTaken(const QString& caseNo, qint64 exceptVoucherId)
 {
     if (caseNo.trimmed().isEmpty())
@@ -748,9 +767,10 @@ bool ReceiptBasedSystem()
 bool BooksHireChargesAtReceipt(qint64 caseId)
 {
     const QVariant basis = db::scalar(conn(),
-        QStringLiteral("SELECT IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID), ")
+        QStringLiteral("SELECT CASE WHEN v.TransactionType = 'Old Case' THEN 'N' ELSE "
+                       "IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID), ")
             + schemaupgrade::HireChargesBasisOfEntriesSql()
-            + QStringLiteral(") FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
+            + QStringLiteral(") END FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
         {caseId});
     return basis.toString() == QLatin1String("Y");
 }
@@ -847,7 +867,7 @@ SaveResult SaveNewCase(const CaseRecord& record)
     db::Transaction tx(conn());
     throwIfRefused(checkRecord(record, false, {}));
     const QString caseNo = CaseNumberToStore(record, 0);
-    const vouchers::VoucherHeader header = headerOf(record, caseNo);
+    const vouchers::VoucherHeader header = headerOf(record, caseNo, 0);
     const bool atReceipt = ReceiptBasedSystem();
     const qint64 id = vouchers::PostVoucher(header, checkedEntries(record, atReceipt));
     RecordHireChargesBasis(id, atReceipt);
@@ -880,7 +900,7 @@ SaveResult UpdateCase(const CaseRecord& record)
         sessionName = q.value(1);
     }
     const QString caseNo = CaseNumberToStore(record, id);
-    const vouchers::VoucherHeader header = headerOf(record, caseNo);
+    const vouchers::VoucherHeader header = headerOf(record, caseNo, id);
     // The case keeps the variant it was entered with.
     const bool atReceipt = BooksHireChargesAtReceipt(id);
     vouchers::RewriteVoucher(id, header, checkedEntries(record, atReceipt));

@@ -270,6 +270,7 @@ enum class CaseField {
     Installments,  // Grid (row: CaseRefusal::row)
     Finance,       // the finance boxes (txtAgreedValue)
     DueDate,       // dtpDueDate
+    CaseBalance,   // txtCaseBalance (a running case)
 };
 
 // A refusal: shown in an OK-only box with its icon and its title (empty: the
@@ -337,6 +338,13 @@ qint64 ProposeCaseNumber(const QString& box = kAgreementNoBox);
 // exceptVoucherId) carries the case number (CaseNo compared as text).
 bool CaseNumberTaken(const QString& caseNo, qint64 exceptVoucherId = 0);
 
+// The voucher number (VchNo) a running case is stored under, inside the
+// save's transaction: the number its case number starts with; for a case
+// number that starts with none ("OC/17"), the number the stored case carries
+// already, else the next of the case series (ProposeCaseNumber), so that
+// every running case taken over is numbered.
+double CaseVoucherNumber(const QString& caseNo, qint64 voucherId);
+
 // The case number a save stores, taken inside its transaction: the typed
 // one, or, when it is the untouched proposal (proposedCaseNo) that another
 // case took meanwhile, the next one. A typed number that another case
@@ -357,8 +365,10 @@ bool ReceiptBasedSystem();
 // How the stored case books its hire charges, fixed when it was entered,
 // whatever the option says since: true when its installment receipts book
 // them ('HP Charges' vouchers crediting Hire Charges), false when its
-// opening entries credited them in full. Read from CaseHireChargesBasis; a
-// case without a row there is read from its opening entries
+// opening entries credited them in full. A running case taken over ('Old
+// Case') never books them at receipt: they are inside the balance that
+// became its party's opening balance. Read from CaseHireChargesBasis; a
+// case without a row there is read from its own postings
 // (schemaupgrade::HireChargesBasisOfEntriesSql). Every road that books,
 // proposes or works out a case's hire charges asks this, never the option.
 // False for a key that is no case. Throws db::SqlError.

@@ -33,12 +33,12 @@ QList<std::pair<QString, QVariant>> oldCaseColumns(const OldCaseRecord& o, const
     add("InstallmentDueDate", vouchers::StoredDate(r.installmentDueDate));
     add("ExpiryDate", vouchers::StoredDate(r.expiryDate));
     AddCommonCaseColumns(r, add);
-    add("ActualBalance", o.actualBalance);
+    add("ActualBalance", amounts::Rounded(o.actualBalance));
     add("ActualDC", StoredText(o.actualDC));
-    add("CaseBalance", o.caseBalance);
+    add("CaseBalance", amounts::Rounded(o.caseBalance));
     add("CaseDC", StoredText(o.caseDC));
     add("BalanceInstallments", o.balanceInstallments);
-    add("DifferenceAmt", o.differenceAmt);
+    add("DifferenceAmt", amounts::Rounded(o.differenceAmt));
     add("DifferenceDC", StoredText(o.differenceDC));
     return cols;
 }
@@ -113,7 +113,16 @@ void takeBalanceBack(const SetBalance& set)
 
 } // namespace
 
-OpeningBalanceQuestion::OpeningBalanceQuestion() : ProgramError(QStringLiteral("Case"), kReplaceOpeningBalance) {}
+QString ReplaceOpeningBalanceText(double held, double replacement)
+{
+    return kReplaceOpeningBalance + QStringLiteral("\r\rOpening balance now: %1\rReplaced by: %2")
+        .arg(rounding::formatBalance(held), rounding::formatBalance(replacement));
+}
+
+OpeningBalanceQuestion::OpeningBalanceQuestion(double held, double replacement)
+    : ProgramError(QStringLiteral("Case"), ReplaceOpeningBalanceText(held, replacement))
+{
+}
 
 QList<InstallmentRow> TickedInstallments(const QList<OldCaseRow>& rows)
 {
@@ -219,7 +228,37 @@ std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& o)
             return RefusalAt(QStringLiteral("Installment No. %1 has no valid Due Date")
                                .arg(vouchers::PlainNumber(r.installments.at(i).installmentNo)),
                 msg::Icon::Critical, CaseField::Installments, i);
-    return std::nullopt;
+    for (const InstallmentRow& row : r.installments)
+        if (!amounts::IsBookAmount(row.installmentAmt))
+            return RefusalAt(AmountRefusalText(row.installmentAmt), msg::Icon::Information, CaseField::Installments);
+    return CaseBalanceRefusal(o);
+}
+
+qint64 PendingInstallmentsPaise(const OldCaseRecord& o)
+{
+    qint64 pending = 0;
+    for (const InstallmentRow& row : o.c.installments)
+        pending += amounts::Paise(row.installmentAmt);
+    return pending;
+}
+
+std::optional<CaseRefusal> CaseBalanceRefusal(const OldCaseRecord& o)
+{
+    const qint64 pending = PendingInstallmentsPaise(o);
+    const qint64 caseBalance = amounts::Paise(o.caseBalance) * (o.caseDC == QLatin1String("C") ? -1 : 1);
+    if (caseBalance == pending)
+        return std::nullopt;
+    const qint64 difference = caseBalance - pending;
+    return RefusalAt(CaseBalanceText(caseBalance / 100.0, pending / 100.0, difference / 100.0), msg::Icon::Information,
+        CaseField::CaseBalance);
+}
+
+QString CaseBalanceText(double caseBalance, double pending, double difference)
+{
+    return QStringLiteral("The Case Balance (%1) is not the sum of the installments still to be paid (%2).\r"
+                          "Enter %2 as Case Balance, and the difference of %3 as Case Difference.")
+        .arg(rounding::formatBalance(caseBalance), rounding::formatBalance(pending),
+            rounding::formatBalance(difference));
 }
 
 bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& o)
@@ -270,8 +309,16 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
             throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
     }
     const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId, kCaseNoBox);
-    if (!replaceConfirmed && OpeningBalanceNeedsConfirmation(record))
-        throw OpeningBalanceQuestion();
+    if (!replaceConfirmed && OpeningBalanceNeedsConfirmation(record)) {
+        QSqlQuery held = db::exec(conn(), QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"),
+            {record.c.accountId});
+        const double now = held.next()
+            ? amounts::Rounded(held.value(0).toDouble()) * (held.value(1).toString() == QLatin1String("C") ? -1 : 1)
+            : 0.0;
+        const double replacement
+            = amounts::Rounded(record.actualBalance) * (record.actualDC == QLatin1String("C") ? -1 : 1);
+        throw OpeningBalanceQuestion(now, replacement);
+    }
 
     const CaseRecord& r = record.c;
     qint64 id = r.voucherId;
@@ -287,7 +334,7 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
 
     vouchers::VoucherHeader h;
     h.transactionType = kOldCase;
-    h.vchNo = vouchers::NumericValue(caseNo);
+    h.vchNo = CaseVoucherNumber(caseNo, id);
     h.date = r.date;
     h.session = vouchers::VoucherSession::current();
     h.columns = oldCaseColumns(record, caseNo);
@@ -295,9 +342,10 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         id = vouchers::PostVoucher(h, {}, vouchers::BalanceRule::NotChecked);
         sessionId = h.session->id;
         sessionName = h.session->name;
-        // The receipts of the case book its hire charges as the option says
-        // when it is taken over, for the whole of its life.
-        RecordHireChargesBasis(id, ReceiptBasedSystem());
+        // The hire charges of a running case are inside the balance that
+        // becomes its party's opening balance: its receipts pay its
+        // installments and book no hire charges, whatever the option.
+        RecordHireChargesBasis(id, false);
     } else {
         keepInstallmentsInUse(id, r.installments);
         if (before && before->accountId != r.accountId)
@@ -310,7 +358,7 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     db::exec(conn(), QStringLiteral("DELETE FROM Attachments WHERE VoucherID = ?"), {id});
     WriteCaseAttachments(stamp, r.attachments);
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
-        {record.actualBalance, StoredText(record.actualDC), r.accountId});
+        {amounts::Rounded(record.actualBalance), StoredText(record.actualDC), r.accountId});
     tx.commit();
     return {id, caseNo};
 }

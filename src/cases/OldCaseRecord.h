@@ -76,17 +76,36 @@ QList<OldCaseRow> LoadedSchedule(const OldCaseBoxes& boxes, const QList<Installm
 // name belonging together ("Account Name is not Valid"), the article id and
 // name likewise ("Article Name is not Valid"), the balance date inside the
 // current session, amounts that can enter the books, every stored row's
-// due date. The save repeats them inside its transaction.
+// due date, the case balance against the installments still to be paid
+// (CaseBalanceRefusal). The save repeats them inside its transaction.
 std::optional<CaseRefusal> CheckOldCase(const OldCaseRecord& record);
+
+// The installments still to be paid, as the save stores them: the ticked
+// rows' amounts in whole paise.
+qint64 PendingInstallmentsPaise(const OldCaseRecord& record);
+
+// The case balance (its side 'D' positive, 'C' negative) is the sum of the
+// installments still to be paid, which the receipts pay off; any other part
+// of the party's balance is the case difference. A case balance the
+// schedule does not hold is refused (CaseField::CaseBalance) with
+// CaseBalanceText; nothing when they agree in whole paise.
+std::optional<CaseRefusal> CaseBalanceRefusal(const OldCaseRecord& record);
+QString CaseBalanceText(double caseBalance, double pending, double difference);
 
 // Whether the save replaces an opening balance that is not this case's own:
 // the party has another case, or a non-zero opening balance that differs
 // from the case's actual balance and is not what this stored case set.
 bool OpeningBalanceNeedsConfirmation(const OldCaseRecord& record);
 
+// The question with the figures: the opening balance the party holds now
+// and the actual balance that replaces it (debit positive), each with its
+// side, after kReplaceOpeningBalance.
+QString ReplaceOpeningBalanceText(double held, double replacement);
+
+// The question to ask before the save (its description: the text above).
 class OpeningBalanceQuestion : public ProgramError {
 public:
-    OpeningBalanceQuestion();
+    OpeningBalanceQuestion(double held, double replacement);
 };
 
 // Saves a new running case (record.c.voucherId 0) or writes a stored one

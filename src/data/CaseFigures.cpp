@@ -102,9 +102,10 @@ Figure GetCaseValueOffLedgerAsOn(qint64 caseId, const QDate& date)
             " AND EXISTS (SELECT 1 FROM Voucher c WHERE c.VoucherID = ? AND c.Date <= ? "
             "AND c.TransactionType IN ('New Case','Old Case'))");
         // The case's "Hire Charges", which its receipts book at most (the
-        // schedule's rows may add up to a few paise more).
+        // schedule's rows may add up to a few paise more). Those of a running
+        // case taken over are inside its party's opening balance already.
         const Figure hireCharges = sumRows(QStringLiteral("IFNULL(HireCharges, 0)"),
-            kCaseRows + openedBy, opened);
+            QStringLiteral("FROM Voucher WHERE TransactionType = 'New Case' AND VoucherID = ?") + openedBy, opened);
         const Figure deposit = sumRows(QStringLiteral("IFNULL(ContingencyDeposit, 0)"),
             QStringLiteral("FROM Voucher WHERE TransactionType = 'New Case' AND VoucherID = ?") + openedBy, opened);
         const Figure booked = sumRows(QStringLiteral("IFNULL(TotalAmount, 0)"),

@@ -20,10 +20,11 @@ Figure GetCaseBalanceBefore(qint64 caseId, const QDate& date);
 // At the end of the date (no old-case difference).
 Figure GetCaseBalanceAsOn(qint64 caseId, const QDate& date);
 // The part of the case balance as on the date that the hirer's ledger does
-// not carry when the case books its hire charges on its receipts: its "Hire
-// Charges" less what its 'HP Charges' vouchers dated up to and including the
-// date have booked, and the contingency deposit of a
-// new case (the opening entries of that form post neither).
+// not carry when the case books its hire charges on its receipts: the "Hire
+// Charges" of a new case less what its 'HP Charges' vouchers dated up to and
+// including the date have booked, and the contingency deposit of a new case
+// (the opening entries of that form post neither). A running case taken
+// over has none: its whole balance is inside its party's opening balance.
 Figure GetCaseValueOffLedgerAsOn(qint64 caseId, const QDate& date);
 // Old-case difference less the receipts before the date.
 Figure GetCaseDifferenceLessReceiptsBefore(qint64 caseId, const QDate& date);

@@ -111,32 +111,50 @@ void UpgradeDatabase(const QString& connection)
     }
 }
 
-QString HireChargesBasisOfEntriesSql()
+QString HireChargesBasisOfPostingsSql()
 {
     return QStringLiteral(
-        "(CASE WHEN v.TransactionType = 'New Case' THEN "
-        "CASE WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.AccountID = 26 "
-        "AND t.DC = 'C') THEN 'N' ELSE 'Y' END "
-        "ELSE IFNULL((SELECT CASE WHEN o.PrintCompanyName = 'Y' THEN 'Y' ELSE 'N' END FROM Options o LIMIT 1), 'N') "
+        "(CASE WHEN v.TransactionType = 'Old Case' THEN 'N' "
+        "WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.AccountID = 26 AND t.DC = 'C') "
+        "THEN 'N' "
+        "WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
+        "THEN 'Y' "
+        "WHEN IFNULL(v.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID) "
+        "THEN 'Y' "
         "END)");
+}
+
+QString HireChargesBasisOfEntriesSql()
+{
+    return QStringLiteral("IFNULL(") + HireChargesBasisOfPostingsSql()
+        + QStringLiteral(", IFNULL((SELECT CASE WHEN o.PrintCompanyName = 'Y' THEN 'Y' ELSE 'N' END "
+                         "FROM Options o LIMIT 1), 'N'))");
 }
 
 void EnsureCaseHireChargesBasis(const QString& connection)
 {
-    if (db::hasTable(connection, QStringLiteral("CaseHireChargesBasis"))
-        || !db::hasTable(connection, QStringLiteral("Voucher")) || !db::hasTable(connection, QStringLiteral("Tran"))
+    if (!db::hasTable(connection, QStringLiteral("Voucher")) || !db::hasTable(connection, QStringLiteral("Tran"))
         || !db::hasTable(connection, QStringLiteral("Options")))
+        return;
+    // The cases whose recorded basis their postings contradict, or that have
+    // none recorded: read in one statement, written only when there are any.
+    const QString wanted = QStringLiteral(
+        "SELECT v.VoucherID, IFNULL(%1, IFNULL(b.AtReceipt, %2)) AS AtReceipt FROM Voucher v "
+        "LEFT JOIN CaseHireChargesBasis b ON b.VoucherID = v.VoucherID "
+        "WHERE v.TransactionType IN ('New Case','Old Case') "
+        "AND (b.AtReceipt IS NULL OR (%1 IS NOT NULL AND b.AtReceipt <> %1))")
+                               .arg(HireChargesBasisOfPostingsSql(), HireChargesBasisOfEntriesSql());
+    const bool hasTable = db::hasTable(connection, QStringLiteral("CaseHireChargesBasis"));
+    if (hasTable && !db::scalar(connection, QStringLiteral("SELECT 1 FROM (") + wanted + QStringLiteral(") LIMIT 1"))
+                         .isValid())
         return;
     db::Transaction t(connection);
     // Tested again inside the transaction: another user may have signed in
     // meanwhile.
-    if (db::hasTable(connection, QStringLiteral("CaseHireChargesBasis")))
-        return;
-    db::exec(connection, QStringLiteral("CREATE TABLE CaseHireChargesBasis (VoucherID INTEGER PRIMARY KEY, "
-                                        "AtReceipt TEXT NOT NULL)"));
-    db::exec(connection, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) SELECT v.VoucherID, ")
-                             + HireChargesBasisOfEntriesSql()
-                             + QStringLiteral(" FROM Voucher v WHERE v.TransactionType IN ('New Case','Old Case')"));
+    if (!db::hasTable(connection, QStringLiteral("CaseHireChargesBasis")))
+        db::exec(connection, QStringLiteral("CREATE TABLE CaseHireChargesBasis (VoucherID INTEGER PRIMARY KEY, "
+                                            "AtReceipt TEXT NOT NULL)"));
+    db::exec(connection, QStringLiteral("INSERT OR REPLACE INTO CaseHireChargesBasis (VoucherID, AtReceipt) ") + wanted);
     t.commit();
 }
 

@@ -75,17 +75,26 @@ void EnsureTransactionDateIndex(const QString& connection);
 // TransactionType, VchNo), when it is missing and Voucher has the column.
 void EnsureVoucherPurchaseTypeIndex(const QString& connection);
 
+// How the case of the row aliased v books its hire charges as its own
+// postings show it (an SQL expression): 'N' for an 'Old Case' (its hire
+// charges are inside the balance that became its party's opening balance)
+// and for a 'New Case' whose own voucher credits Hire Charges (account 26);
+// 'Y' for a case that 'HP Charges' vouchers name, and for a 'New Case' whose
+// opening entries left out hire charges it has; Null when the postings show
+// neither.
+QString HireChargesBasisOfPostingsSql();
+
 // 'Y' when the case of the row aliased v books its hire charges with its
-// receipts, 'N' when its opening entries credited them, as its stored rows
-// show (an SQL expression): a 'New Case' whose own voucher credits Hire
-// Charges (account 26) booked them at opening, one whose voucher does not
-// books them at receipt; an 'Old Case' posts no entries and takes the receipt
-// based option (Options.PrintCompanyName) as it stands.
+// receipts, 'N' when they are booked otherwise (an SQL expression): as its
+// postings show (HireChargesBasisOfPostingsSql), the receipt-based option
+// (Options.PrintCompanyName) as it stands only where they show neither.
 QString HireChargesBasisOfEntriesSql();
 
-// The table CaseHireChargesBasis, when it is missing, filled for every case
-// by HireChargesBasisOfEntriesSql, in one transaction. A database that has
-// the table is left alone.
+// The table CaseHireChargesBasis, made when it is missing, and brought to
+// what each case's postings show: a case without a row gets
+// HireChargesBasisOfEntriesSql, a recorded basis that its postings
+// contradict is corrected; a recorded basis the postings do not decide
+// stays. Writes nothing (and takes no lock) when every row agrees.
 void EnsureCaseHireChargesBasis(const QString& connection);
 
 // The company list's SignInTries table (the sign-in throttle's count), when

@@ -8,10 +8,13 @@
 #include "data/Stock.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
+#include "platform/Rounding.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -97,6 +100,124 @@ QDate closingDay(const QString& c)
 struct SourceGuard {
     ~SourceGuard() { db::close(db::CompanyDatabase); }
 };
+
+// Closes the next year's database when its update ends, however it ends.
+struct TargetGuard {
+    ~TargetGuard() { db::close(db::TargetCompanyDatabase); }
+};
+
+// An opening balance (OpBal, DC) in signed paise, debit positive.
+qint64 signedPaise(const QVariant& opBal, const QVariant& dc)
+{
+    const qint64 paise = amounts::Paise(opBal.toDouble());
+    return dc.toString() == QLatin1String("C") ? -paise : paise;
+}
+
+// The CarriedOpening table: what each account of a year was carried with
+// from the year before, so that a later update adds only the difference.
+void ensureCarriedOpening(const QString& c)
+{
+    db::exec(c, QStringLiteral("CREATE TABLE IF NOT EXISTS CarriedOpening (AccountID INTEGER PRIMARY KEY, "
+                               "OpBal REAL NOT NULL, DC TEXT NOT NULL)"));
+}
+
+void recordCarried(const QString& c, qint64 accountId, qint64 paise)
+{
+    db::exec(c, QStringLiteral("INSERT OR REPLACE INTO CarriedOpening (AccountID, OpBal, DC) VALUES (?, ?, ?)"),
+        {accountId, std::abs(paise) / 100.0, paise < 0 ? QStringLiteral("C") : QStringLiteral("D")});
+}
+
+// Brings the next year's opening figures (the database open as
+// TargetCompanyDatabase) to the carried figures of the source (open as
+// CompanyDatabase), in one transaction.
+void updateOpenings(const CarriedFigures& carried, Result& r)
+{
+    const QString t = db::TargetCompanyDatabase;
+    const QString s = db::CompanyDatabase;
+    db::Transaction tx(t);
+    ensureCarriedOpening(t);
+
+    QMap<qint64, qint64> wanted;
+    for (auto it = carried.rows.accounts.cbegin(); it != carried.rows.accounts.cend(); ++it)
+        wanted.insert(it.key(), signedPaise(it.value().value(0), it.value().value(1)));
+    const NewAccount& n = carried.profitAccount;
+    if (n.id != 0) {
+        // The old year has no account for its result: the one the first
+        // change added to the next year takes it.
+        const QVariant id = db::scalar(t,
+            QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
+                           "ORDER BY AccountsGroupID = ? DESC, AccountID LIMIT 1"),
+            {n.name, n.groupId});
+        if (id.isValid())
+            wanted.insert(id.toLongLong(), signedPaise(n.opBal, n.dc));
+        else
+            r.missing << n.name;
+    }
+
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const qint64 id = it.key();
+        const qint64 now = it.value();
+        QSqlQuery a = db::exec(t, QStringLiteral("SELECT AccountName, OpBal, DC FROM Account WHERE AccountID = ?"), {id});
+        if (!a.next()) {
+            r.missing << db::scalar(s, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id})
+                             .toString();
+            continue;
+        }
+        const QString name = a.value(0).toString();
+        const qint64 current = signedPaise(a.value(1), a.value(2));
+        a.finish();
+        const bool takenOver = db::scalar(t,
+            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Old Case' AND AccountID = ? LIMIT 1"), {id})
+                                   .isValid();
+        QSqlQuery c = db::exec(t, QStringLiteral("SELECT OpBal, DC FROM CarriedOpening WHERE AccountID = ?"), {id});
+        std::optional<qint64> before;
+        if (c.next())
+            before = signedPaise(c.value(0), c.value(1));
+        else if (!takenOver)
+            before = current;
+        c.finish();
+        recordCarried(t, id, now);
+        if (!before) {
+            // Replaced by a take-over before anything was recorded: what it
+            // was carried with is not known, so the replacement stays.
+            if (now != current)
+                r.kept << OpeningMove{name, current / 100.0, now / 100.0, true};
+            continue;
+        }
+        const qint64 difference = now - *before;
+        if (difference == 0)
+            continue;
+        const qint64 after = current + difference;
+        db::exec(t, QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
+            {std::abs(after) / 100.0, after < 0 ? QStringLiteral("C") : QStringLiteral("D"), id});
+        r.moves << OpeningMove{name, current / 100.0, after / 100.0, takenOver};
+    }
+
+    for (auto it = carried.rows.items.cbegin(); it != carried.rows.items.cend(); ++it) {
+        QSqlQuery i = db::exec(t, QStringLiteral("SELECT ItemName, OpStock, OPStockValue FROM Items WHERE ItemId = ?"),
+            {it.key()});
+        if (!i.next()) {
+            r.missing << db::scalar(s, QStringLiteral("SELECT ItemName FROM Items WHERE ItemId = ?"), {it.key()})
+                             .toString();
+            continue;
+        }
+        StockMove m{i.value(0).toString(), i.value(1).toDouble(), it.value().value(0).toDouble(),
+            i.value(2).toDouble(), it.value().value(1).toDouble()};
+        i.finish();
+        if (std::abs(m.stockAfter - m.stockBefore) < 1e-9 && amounts::Equal(m.valueAfter, m.valueBefore))
+            continue;
+        db::exec(t, QStringLiteral("UPDATE Items SET OpStock = ?, OPStockValue = ? WHERE ItemId = ?"),
+            {m.stockAfter, m.valueAfter, it.key()});
+        r.stockMoves << m;
+    }
+    tx.commit();
+    r.status = Status::OpeningsUpdated;
+}
+
+QString dmy(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
+}
 } // namespace
 
 QDate endDateAfterStartChange(const QDate& newStart, const QDate& currentEnd)
@@ -308,6 +429,115 @@ CarriedFigures carriedFigures()
     return out;
 }
 
+std::optional<companies::CompanyRow> nextYearCompany(const QString& companyName, const QDate& start)
+{
+    if (companyName.isEmpty() || !start.isValid())
+        return std::nullopt;
+    QSqlQuery q = db::exec(db::CompaniesDatabase,
+        QStringLiteral("SELECT CompanyID, CompanyName, Path, StartDate, EndDate FROM Company "
+                       "WHERE CompanyName = ? AND substr(StartDate, 1, 10) = ? ORDER BY CompanyID DESC LIMIT 1"),
+        {companyName, companies::dateToStored(start)});
+    if (!q.next())
+        return std::nullopt;
+    companies::CompanyRow row;
+    row.id = q.value(0).toLongLong();
+    row.name = q.value(1).toString();
+    row.path = q.value(2).toString();
+    row.startDate = companies::dateFromStored(q.value(3));
+    row.endDate = companies::dateFromStored(q.value(4));
+    return row;
+}
+
+std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& access, const QString& sourceFolder,
+    const QDate& start)
+{
+    if (sourceFolder.trimmed().isEmpty() || !access.covers(sourceFolder))
+        return std::nullopt;
+    const QString file = paths::join(sourceFolder, kCompanyDbName);
+    if (!QFileInfo(file).isFile())
+        return std::nullopt;
+    const QString c = QStringLiteral("yearchange-source-name");
+    QString name;
+    db::open(c, file);
+    try {
+        name = db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company ORDER BY rowid LIMIT 1")).toString();
+    } catch (...) {
+        db::close(c);
+        throw;
+    }
+    db::close(c);
+    return nextYearCompany(name, start);
+}
+
+QString updatedText(const Result& r)
+{
+    QStringList lines;
+    lines << QStringLiteral("The Financial Year %1 to %2 has been opened already.").arg(dmy(r.nextStart), dmy(r.nextEnd));
+    if (r.moves.isEmpty() && r.stockMoves.isEmpty() && r.kept.isEmpty() && r.missing.isEmpty()) {
+        lines << QStringLiteral("Its opening balances agree with this year's closing balances; nothing was changed.");
+        return lines.join(QStringLiteral("\r"));
+    }
+    if (!r.moves.isEmpty() || !r.stockMoves.isEmpty())
+        lines << QStringLiteral("Its opening balances have been brought up to this year's closing balances:");
+    for (const OpeningMove& m : r.moves)
+        lines << QStringLiteral("%1: %2 to %3 (%4)%5")
+                     .arg(m.name, rounding::formatBalance(m.before), rounding::formatBalance(m.after),
+                         rounding::formatBalance(m.after - m.before),
+                         m.takenOver ? QStringLiteral(", the balance of its Old Case kept") : QString());
+    for (const StockMove& m : r.stockMoves)
+        lines << QStringLiteral("%1: opening stock %2 to %3, value %4 to %5")
+                     .arg(m.name, QString::number(m.stockBefore, 'g', 15), QString::number(m.stockAfter, 'g', 15),
+                         rounding::formatGrouped(m.valueBefore, 2), rounding::formatGrouped(m.valueAfter, 2));
+    if (!r.kept.isEmpty()) {
+        lines << QStringLiteral("Set by an Old Case in that year and kept as they are (check them):");
+        for (const OpeningMove& m : r.kept)
+            lines << QStringLiteral("%1: %2 (this year closes it at %3)")
+                         .arg(m.name, rounding::formatBalance(m.before), rounding::formatBalance(m.after));
+    }
+    if (!r.missing.isEmpty())
+        lines << QStringLiteral("Not in that year, so not carried: ") + r.missing.join(QStringLiteral(", "));
+    return lines.join(QStringLiteral("\r"));
+}
+
+std::optional<companies::CompanyRow> nextYearOfOpenCompany()
+{
+    if (!db::isOpen(db::CompaniesDatabase) || !db::isOpen(db::CompanyDatabase))
+        return std::nullopt;
+    const QString c = db::CompanyDatabase;
+    const QString name = db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company ORDER BY rowid LIMIT 1")).toString();
+    const QDate end = companies::dateFromStored(
+        db::scalar(c, QStringLiteral("SELECT EndDate FROM FinancialYear ORDER BY rowid LIMIT 1")));
+    if (name.isEmpty() || !end.isValid())
+        return std::nullopt;
+    return nextYearCompany(name, end.addDays(1));
+}
+
+QString carriedYearNotice(const companies::CompanyRow& next)
+{
+    return QStringLiteral("The Financial Year %1 to %2 has been opened already with this year's closing balances.\r"
+                          "After this entry, run Change Financial Year again for this year (From %1) to bring that "
+                          "year's opening balances up to date.")
+        .arg(dmy(next.startDate), dmy(next.endDate));
+}
+
+void sayWhenNextYearCarried()
+{
+    thread_local quint64 told = 0;
+    const quint64 save = db::transactionNumber(db::CompanyDatabase);
+    if (save != 0 && save == told)
+        return;
+    std::optional<companies::CompanyRow> next;
+    try {
+        next = nextYearOfOpenCompany();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!next)
+        return;
+    told = save;
+    msg::show(carriedYearNotice(*next), msg::Buttons::Ok, msg::Icon::Information);
+}
+
 int stepCount()
 {
     // The list row, the first rows, one per table carried.
@@ -321,7 +551,8 @@ QString nullText(const QStringList& records)
 }
 
 Result changeYear(const companyaccess::Grant& access, const QString& sourceFolder, const QDate& start,
-    const QDate& end, const std::function<void(int, int)>& progress)
+    const QDate& end, const std::function<void(int, int)>& progress,
+    const std::optional<companyaccess::Grant>& nextYearAccess)
 {
     Result r;
     if (sourceFolder.trimmed().isEmpty()) {
@@ -380,6 +611,36 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         return r;
     }
 
+    // A year carried already: only its opening figures are brought up to date.
+    try {
+        if (const auto next = nextYearCompany(companyRow.value(0).toString(), start)) {
+            r.companyId = next->id;
+            r.folder = next->path;
+            r.nextStart = next->startDate;
+            r.nextEnd = next->endDate;
+            if (!nextYearAccess || !nextYearAccess->covers(next->path)) {
+                r.status = Status::AccessDenied;
+                return r;
+            }
+            const QString file = paths::join(next->path, kCompanyDbName);
+            if (!QFileInfo(file).isFile())
+                throw ProgramError(kSource, QStringLiteral("The company database '%1' does not exist.").arg(file), 53);
+            db::open(db::TargetCompanyDatabase, file);
+            TargetGuard target;
+            updateOpenings(carried, r);
+            return r;
+        }
+    } catch (const std::exception& e) {
+        r.status = Status::Failed;
+        r.errorNumber = msg::errorNumber(e);
+        r.errorText = msg::errorDescription(e);
+        r.moves.clear();
+        r.stockMoves.clear();
+        r.kept.clear();
+        r.missing.clear();
+        return r;
+    }
+
     const QString startText = companies::dateToStored(start);
     const QString endText = companies::dateToStored(end);
     const QString sessionName = sessionNameFor(start, end);
@@ -423,6 +684,12 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
                 QStringLiteral("INSERT INTO Account (AccountID, AccountName, PrintName, AccountsGroupID, "
                                "AccountsGroupName, OpBal, DC, Tag) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y')"),
                 {n.id, n.name, n.name, n.groupId, n.groupName, n.opBal, n.dc});
+        // What each account was carried with, for a later update.
+        ensureCarriedOpening(target);
+        db::exec(target, QStringLiteral("DELETE FROM CarriedOpening"));
+        db::exec(target, QStringLiteral("INSERT INTO CarriedOpening (AccountID, OpBal, DC) "
+                                        "SELECT AccountID, IFNULL(OpBal, 0), CASE WHEN DC = 'C' THEN 'C' ELSE 'D' END "
+                                        "FROM Account"));
     };
     const companycreation::Result made = companycreation::createWith(plan);
     r.companyId = made.companyId;

@@ -8,6 +8,7 @@
 // nothing of it stays behind, even when the run is killed: the next start
 // finishes or removes what it left (companyfiles::sweepUnfinished).
 
+#include "data/Companies.h"
 #include "data/CompanyAccess.h"
 #include "data/CopyMasters.h"
 
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace yearchange {
 
@@ -89,11 +91,32 @@ CarriedFigures carriedFigures();
 
 enum class Status {
     Changed,
+    OpeningsUpdated, // the next year was there already: its opening figures brought up to date
     NoCompany,    // "Select Company to change Financial Year"
     CompanyOpen,  // "First Close the Company"
     AccessDenied, // the grant is not for the source company: nothing read
     NullFigures,  // nothing made; nullText() names the records
     Failed,       // nothing left behind; error number and text in the result
+};
+
+// An opening balance of the next year that the update moved (debit
+// positive): what it was and what it is now. takenOver: a running case taken
+// over in the next year ('Old Case') set this party's opening balance, which
+// is kept with the difference of the carried balance added to it.
+struct OpeningMove {
+    QString name;
+    double before = 0;
+    double after = 0;
+    bool takenOver = false;
+};
+
+// An item's opening stock and its value as the update moved them.
+struct StockMove {
+    QString name;
+    double stockBefore = 0;
+    double stockAfter = 0;
+    double valueBefore = 0;
+    double valueAfter = 0;
 };
 
 struct Result {
@@ -103,13 +126,66 @@ struct Result {
     long errorNumber = 0;
     QString errorText;
     QStringList nullRecords;
+    // OpeningsUpdated only:
+    QDate nextStart, nextEnd;     // the next year's dates
+    QList<OpeningMove> moves;     // the accounts whose opening balance moved
+    QList<StockMove> stockMoves;  // the items whose opening stock moved
+    // Opening balances replaced by a running case taken over in the next year
+    // before the carried figures were recorded there: kept as they are; after
+    // is what the old year closes the account at now.
+    QList<OpeningMove> kept;
+    QStringList missing;          // accounts and items of the old year that the next year lacks
 };
+
+// The company of the list that holds the next year of a company already
+// carried: the one of that name whose year starts on the day (the latest
+// when there are several). Needs the company list open.
+std::optional<companies::CompanyRow> nextYearCompany(const QString& companyName, const QDate& start);
+
+// The next year of the source company, starting on the day, when it has been
+// carried already (by its own Company row's name, as the change writes it).
+// The window asks for a user of that company too before it runs the change.
+std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& access, const QString& sourceFolder,
+    const QDate& start);
 
 // Runs the change, with a grant for the source company. Needs the company
 // list open (CompaniesDatabase). progress(step, steps) is called after each
 // step (one per table).
+//
+// When the year starting on start has been carried from the source already
+// (nextYearCompany), nothing is made: the next year's opening figures are
+// brought up to the source's closing figures as a change would carry them
+// now (carriedFigures), and nothing else of the next year is touched. The
+// next year records what each account was carried with (CarriedOpening), so
+// that only the difference since is added to its opening balance: an
+// opening balance replaced in the next year (a running case taken over
+// there with Old Case, or a balance typed in the account master) keeps its
+// replacement and gets the difference added. An item's opening stock and
+// value are set to the source's closing ones. This needs nextYearAccess, a
+// grant for the next year's company too (else AccessDenied); it is written
+// in one transaction (Failed: nothing written).
 Result changeYear(const companyaccess::Grant& access, const QString& sourceFolder, const QDate& start,
-    const QDate& end, const std::function<void(int, int)>& progress = {});
+    const QDate& end, const std::function<void(int, int)>& progress = {},
+    const std::optional<companyaccess::Grant>& nextYearAccess = std::nullopt);
+
+// The message after an update of the next year's opening figures: which
+// accounts and items moved, from what to what and by how much.
+QString updatedText(const Result& result);
+
+// The company open now (CompanyDatabase) when its next year has been carried
+// already: that year's company; nothing otherwise, or when the company list
+// is not open.
+std::optional<companies::CompanyRow> nextYearOfOpenCompany();
+
+// What a save in a year already carried says before it is written.
+QString carriedYearNotice(const companies::CompanyRow& nextYear);
+
+// Says carriedYearNotice, once for each save (outer transaction on the
+// company database), when the company open now has its next year carried
+// already. Every posting of a voucher (PostVoucher, RewriteVoucher,
+// DeleteVoucher) asks it before writing. A failure to read the company list
+// says nothing and stops no save.
+void sayWhenNextYearCarried();
 
 // The number of progress steps of a change.
 int stepCount();

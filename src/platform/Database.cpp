@@ -257,6 +257,14 @@ QHash<QString, int>& depths()
     return d;
 }
 
+// The number of the outer transaction open on each connection (see
+// transactionNumber), counted per thread.
+QHash<QString, quint64>& transactionNumbers()
+{
+    thread_local QHash<QString, quint64> n;
+    return n;
+}
+
 // Depth of open read guards per connection, kept as the transaction guards'
 // depths are.
 QHash<QString, int>& readDepths()
@@ -1077,8 +1085,16 @@ Transaction::Transaction(const QString& connection) : m_connection(resolved(conn
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw fromQt(q.lastError());
         m_outer = true;
+        thread_local quint64 lastNumber = 0;
+        transactionNumbers().insert(m_connection, ++lastNumber);
     }
     ++depth;
+}
+
+quint64 transactionNumber(const QString& connection)
+{
+    const QString c = resolved(connection);
+    return depths().value(c) > 0 ? transactionNumbers().value(c) : 0;
 }
 
 namespace {

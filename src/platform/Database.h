@@ -180,6 +180,10 @@ private:
     QString m_sql;
 };
 
+// A number that tells apart the outer transactions of the connection on this
+// thread: the one open now (0 when none is).
+quint64 transactionNumber(const QString& connection);
+
 // BEGIN IMMEDIATE on construction; rolls back on destruction unless commit()
 // was called. Nested guards on one connection join the outer transaction.
 class Transaction {

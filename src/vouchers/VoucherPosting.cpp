@@ -2,6 +2,7 @@
 
 #include "data/BalanceRule.h"
 #include "data/DbModule.h"
+#include "data/YearChange.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
@@ -259,10 +260,15 @@ bool LinesBalance(const QList<PostingLine>& lines)
     return amounts::Paise(debits) == amounts::Paise(credits);
 }
 
-qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
+namespace {
+// The posting of a new voucher; told: the save has said already what a
+// save in a year carried says.
+qint64 postVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule, bool told)
 {
     CheckLines(lines, rule, emptyLinesOf(header));
     const QStringList extra = checkedColumns(header);
+    if (!told)
+        yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
     const qint64 id = db::nextKey(conn(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     const QVariant sessionId = header.session ? nullable(header.session->id, QMetaType::fromType<qint64>())
@@ -285,18 +291,25 @@ qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines,
     tx.commit();
     return id;
 }
+} // namespace
+
+qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
+{
+    return postVoucher(header, lines, rule, false);
+}
 
 PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader header,
     const QList<PostingLine>& lines, bool allowDaily, BalanceRule rule)
 {
     // Refused lines write nothing and read no scheme.
     CheckLines(lines, rule, emptyLinesOf(header));
+    yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
     if (!numberingColumn.isEmpty())
         header.vchNo = numbering::TakeVoucherNumber(
             numberingColumn, header.transactionType, header.date, header.vchNo, allowDaily);
     PostedVoucher posted;
-    posted.voucherId = PostVoucher(header, lines, rule);
+    posted.voucherId = postVoucher(header, lines, rule, true);
     posted.vchNo = header.vchNo;
     tx.commit();
     return posted;
@@ -306,6 +319,7 @@ void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<P
 {
     CheckLines(lines, rule, emptyLinesOf(header));
     const QStringList extra = checkedColumns(header);
+    yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
     QSqlQuery stored = db::exec(conn(), QStringLiteral("SELECT SessionID, SessionName FROM Voucher WHERE VoucherID = ?"),
         {voucherId});
@@ -332,6 +346,7 @@ void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<P
 
 bool DeleteVoucher(qint64 voucherId)
 {
+    yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
     db::exec(conn(), QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
     QSqlQuery q = db::exec(conn(), QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});

@@ -31,6 +31,9 @@
 // The balance test: the rounded debit lines and the rounded credit lines are
 // summed and the two sums compared in whole paise; a voucher whose sums differ
 // is refused before anything is written.
+// A save in a year whose next year has been carried already says so before
+// it writes (yearchange::sayWhenNextYearCarried): that year's opening
+// balances will need bringing up to date.
 // Inside the save's transaction, whatever the balance rule: a debit or credit
 // line for an account that is not in Account refuses the voucher naming the
 // account (another user deleted it while the voucher was entered), and so

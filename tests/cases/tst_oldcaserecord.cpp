@@ -7,6 +7,7 @@
 #include "cases/ReceiptEngine.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -77,6 +78,13 @@ private slots:
     void updateAfterReceiptsKeepsKeysAndTotals();
     void takenOverCaseKeepsItsHireChargesBasis_data();
     void takenOverCaseKeepsItsHireChargesBasis();
+    void caseBalanceHeldByTheSchedule_data();
+    void caseBalanceHeldByTheSchedule();
+    void pendingInstallmentsInWholePaise();
+    void numberedLikeEveryCase_data();
+    void numberedLikeEveryCase();
+    void moneyStoredInWholePaise_data();
+    void moneyStoredInWholePaise();
     void installmentWithReceiptsStaysTicked();
     void refusals_data();
     void refusals();
@@ -216,23 +224,173 @@ void TestOldCaseRecord::takenOverCaseKeepsItsHireChargesBasis_data()
 {
     QTest::addColumn<QString>("takenOverWith");
     QTest::addColumn<QString>("optionAfter");
+    QTest::newRow("receipt-based, option kept") << "Y" << "Y";
     QTest::newRow("receipt-based, option turned to normal") << "Y" << "N";
+    QTest::newRow("normal, option kept") << "N" << "N";
     QTest::newRow("normal, option turned to receipt-based") << "N" << "Y";
 }
 
 void TestOldCaseRecord::takenOverCaseKeepsItsHireChargesBasis()
 {
-    // The option as the case is taken over decides, for its whole life,
-    // whether its receipts book hire charges; an update keeps it.
+    // The hire charges of a running case are inside the balance taken over
+    // as its party's opening balance: in either setting, and after the
+    // option is turned, its receipts pay its installments, book no hire
+    // charges and leave no dues beyond the case.
     QFETCH(QString, takenOverWith);
     QFETCH(QString, optionAfter);
-    const bool atReceipt = takenOverWith == QLatin1String("Y");
     casefix::setReceiptBased(takenOverWith);
-    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    OldCaseRecord in = oldfix::record();
+    in.actualBalance = in.caseBalance; // no difference: the ledger is the case
+    in.differenceAmt = 0;
+    const qint64 id = SaveOldCase(in, false).voucherId;
     casefix::setReceiptBased(optionAfter);
     QCOMPARE(SaveOldCase(reloaded(id), false).voucherId, id);
-    QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
-    QCOMPARE(receive(id, 15000).hpChargesId != 0, atReceipt);
+    QVERIFY(!BooksHireChargesAtReceipt(id));
+
+    const QDate on(2024, 8, 1);
+    receipts::CaseBalances b = receipts::ReadCaseBalances(id, casefix::kParty, on);
+    QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues), QStringLiteral("Ledger Bal: 0.00 Dr."));
+    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49666.65));
+    // The amount received goes to the installments, not to ledger dues.
+    const receipts::Split split = receipts::SplitReceivedAmount(3720, receipts::DuesBeyondCase(id, casefix::kParty, on));
+    QCOMPARE(split.ledgerPart.value_or(QString()), QStringLiteral("0.00"));
+    QCOMPARE(split.installmentPart, QStringLiteral("3720.00"));
+
+    const receipts::SavedReceipt saved = receive(id, 3720);
+    QCOMPARE(saved.hpChargesId, 0);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Receipt WHERE CaseID = ?"), {id}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE VoucherID = ? AND InstallmentNo = 8"), {id})
+                 .toDouble(),
+        3720.0);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges'")).toInt(), 0);
+    b = receipts::ReadCaseBalances(id, casefix::kParty, on);
+    QCOMPARE(amounts::Paise(b.ledgerDues.value()), 0);
+    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49666.65 - 3720));
+    QCOMPARE(amounts::Paise(b.ledgerBalance.value()), amounts::Paise(49666.65 - 3720));
+}
+
+void TestOldCaseRecord::caseBalanceHeldByTheSchedule_data()
+{
+    QTest::addColumn<double>("caseBalance");
+    QTest::addColumn<QString>("caseDC");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::newRow("the installments still to be paid") << 49666.65 << "D" << "";
+    QTest::newRow("more than the installments")
+        << 150000.0 << "D"
+        << "The Case Balance (150,000.00 Dr.) is not the sum of the installments still to be paid (49,666.65 Dr.).\r"
+           "Enter 49,666.65 Dr. as Case Balance, and the difference of 100,333.35 Dr. as Case Difference.";
+    QTest::newRow("a paisa short") << 49666.64 << "D"
+                                   << "The Case Balance (49,666.64 Dr.) is not the sum of the installments still to "
+                                      "be paid (49,666.65 Dr.).\rEnter 49,666.65 Dr. as Case Balance, and the "
+                                      "difference of 0.01 Cr. as Case Difference.";
+    QTest::newRow("on the other side") << 49666.65 << "C"
+                                       << "The Case Balance (49,666.65 Cr.) is not the sum of the installments still "
+                                          "to be paid (49,666.65 Dr.).\rEnter 49,666.65 Dr. as Case Balance, and the "
+                                          "difference of 99,333.30 Cr. as Case Difference.";
+}
+
+void TestOldCaseRecord::caseBalanceHeldByTheSchedule()
+{
+    // The receipts pay the installments off: a case balance they do not make
+    // up would stay owing when all are paid. The difference belongs in its
+    // own box.
+    QFETCH(double, caseBalance);
+    QFETCH(QString, caseDC);
+    QFETCH(QString, refusal);
+    OldCaseRecord o = oldfix::record();
+    o.caseBalance = caseBalance;
+    o.caseDC = caseDC;
+    const auto r = CheckOldCase(o);
+    if (refusal.isEmpty()) {
+        QVERIFY(!r);
+        SaveOldCase(o, false);
+        QCOMPARE(value(QStringLiteral("SELECT CaseBalance FROM Voucher")).toDouble(), caseBalance);
+        return;
+    }
+    QVERIFY(r);
+    QCOMPARE(r->text, refusal);
+    QCOMPARE(int(r->field), int(CaseField::CaseBalance));
+    QVERIFY_THROWS_EXCEPTION(CaseRefused, SaveOldCase(o, true));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
+}
+
+void TestOldCaseRecord::pendingInstallmentsInWholePaise()
+{
+    // 1234.10 + 2345.20 is not 3579.30 in binary; in paise it is.
+    OldCaseRecord o = oldfix::record();
+    o.c.installments = o.c.installments.mid(0, 2);
+    o.c.installments[0].installmentAmt = 1234.10;
+    o.c.installments[1].installmentAmt = 2345.20;
+    o.caseBalance = 3579.30;
+    QCOMPARE(PendingInstallmentsPaise(o), 357930);
+    QVERIFY(!CaseBalanceRefusal(o));
+}
+
+void TestOldCaseRecord::numberedLikeEveryCase_data()
+{
+    QTest::addColumn<QString>("caseNo");
+    QTest::addColumn<double>("vchNo");
+    QTest::newRow("a number") << "25" << 25.0;
+    QTest::newRow("a number and letters") << "31B" << 31.0;
+    QTest::newRow("letters first: the next of the series") << "OC/17" << 41.0;
+}
+
+void TestOldCaseRecord::numberedLikeEveryCase()
+{
+    // The running case is a case voucher like a new one: it carries a
+    // number of the case series, and keeps it when written again.
+    QFETCH(QString, caseNo);
+    QFETCH(double, vchNo);
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (90, 'New Case', 40, '40')"));
+    OldCaseRecord o = oldfix::record();
+    o.c.caseNo = caseNo;
+    const qint64 id = SaveOldCase(o, false).voucherId;
+    const QString stored = QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?");
+    QCOMPARE(value(stored, {id}).toDouble(), vchNo);
+    QCOMPARE(ProposeCaseNumber(), qint64(std::max(vchNo, 40.0)) + 1);
+    OldCaseRecord again = reloaded(id);
+    again.c.gName1 = QStringLiteral("Changed");
+    SaveOldCase(again, false);
+    QCOMPARE(value(stored, {id}).toDouble(), vchNo);
+    QCOMPARE(value(QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {id}).toString(), caseNo);
+}
+
+void TestOldCaseRecord::moneyStoredInWholePaise_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("opening balance") << "SELECT OpBal FROM Account WHERE AccountID = 5000" << 52000.01;
+    QTest::newRow("actual balance") << "SELECT ActualBalance FROM Voucher" << 52000.01;
+    QTest::newRow("difference") << "SELECT DifferenceAmt FROM Voucher" << 2333.36;
+    QTest::newRow("hire charges per installment") << "SELECT HireChargesFirst FROM Voucher" << 1500.12;
+    QTest::newRow("cost of the vehicle") << "SELECT CostOfVehicle FROM Voucher" << 1500.5;
+    QTest::newRow("an installment") << "SELECT InstallmentAmt FROM Installments WHERE InstallmentNo = 8" << 9933.33;
+    QTest::newRow("its hire charges") << "SELECT HireChargesAmt FROM Installments WHERE InstallmentNo = 8" << 1202.49;
+    QTest::newRow("its capital balance") << "SELECT CapitalBalance FROM Installments WHERE InstallmentNo = 8"
+                                         << 36865.67;
+    QTest::newRow("a rate as typed") << "SELECT InterestRate FROM Voucher" << 18.0005;
+}
+
+void TestOldCaseRecord::moneyStoredInWholePaise()
+{
+    // Figures carrying fractions of a paisa, as a calculation leaves them,
+    // are stored in whole paise; rates keep their decimals.
+    QFETCH(QString, query);
+    QFETCH(double, stored);
+    OldCaseRecord o = oldfix::record();
+    o.actualBalance = 52000.0061;
+    o.differenceAmt = 2333.3551;
+    o.c.hireChargesFirst = 1500.1249;
+    o.c.costOfVehicle = 1500.4951;
+    o.c.interestRate = 18.0005;
+    InstallmentRow& first = o.c.installments[0];
+    first.installmentAmt += 0.0031;
+    first.hireChargesAmt += 0.0049;
+    first.capitalBalance -= 0.0032;
+    o.caseBalance = 49666.65;
+    SaveOldCase(o, false);
+    QCOMPARE(value(query).toDouble(), stored);
 }
 
 void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
@@ -246,7 +404,7 @@ void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
     OldCaseRecord o = reloaded(id);
     QVERIFY(o.c.financeLocked);
     o.c.gName1 = QStringLiteral("Changed");
-    o.caseBalance = 40000;
+    o.differenceAmt = 1000;
     QCOMPARE(SaveOldCase(o, false).voucherId, id);
 
     QCOMPARE(installmentIds(id), ids);
@@ -268,7 +426,8 @@ void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
         9933.33);
     const auto balances = receipts::ReadCaseBalances(id, casefix::kParty, QDate(2024, 8, 2));
     // The case balance is the balance taken over less what was received since.
-    QCOMPARE(balances.caseBalance.value(), 40000 - 15000 - 4866.66);
+    QCOMPARE(amounts::Paise(balances.caseBalance.value()), amounts::Paise(49666.65 - 15000 - 4866.66));
+    QCOMPARE(value(QStringLiteral("SELECT DifferenceAmt FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 1000.0);
 }
 
 void TestOldCaseRecord::installmentWithReceiptsStaysTicked()
@@ -277,6 +436,7 @@ void TestOldCaseRecord::installmentWithReceiptsStaysTicked()
     receive(id, 100);
     OldCaseRecord o = reloaded(id);
     o.c.installments.removeFirst(); // installment 8, received in part
+    o.caseBalance = 4 * 9933.33;
     try {
         SaveOldCase(o, false);
         QFAIL("saved");
@@ -287,6 +447,7 @@ void TestOldCaseRecord::installmentWithReceiptsStaysTicked()
     // An installment nothing refers to may be left out.
     o = reloaded(id);
     o.c.installments.removeLast();
+    o.caseBalance = 4 * 9933.33;
     SaveOldCase(o, false);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments")).toInt(), 4);
 }

@@ -1295,7 +1295,8 @@ private slots:
     void casesEnteredBeforeTheUpgradeReadTheirOpeningEntries()
     {
         // caseId was entered normal (its voucher credits Hire Charges), 13B
-        // receipt-based; an old case posts nothing and takes the option.
+        // receipt-based; an old case's hire charges are inside its party's
+        // opening balance, whatever the option.
         QFETCH(QString, optionAtUpgrade);
         casefix::setReceiptBased(QStringLiteral("Y"));
         const qint64 other = casefix::addOtherHirerCase();
@@ -1310,19 +1311,91 @@ private slots:
         db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM CaseHireChargesBasis"));
         QVERIFY(!cases::BooksHireChargesAtReceipt(caseId));
         QVERIFY(cases::BooksHireChargesAtReceipt(other));
-        QCOMPARE(cases::BooksHireChargesAtReceipt(old), optionY);
+        QVERIFY(!cases::BooksHireChargesAtReceipt(old));
         // A company file from before the table: the upgrade records them so.
         db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE CaseHireChargesBasis"));
         schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
         QCOMPARE(value(QStringLiteral("SELECT group_concat(VoucherID || AtReceipt, ' ') FROM "
                                       "(SELECT * FROM CaseHireChargesBasis ORDER BY VoucherID)")).toString(),
-            QStringLiteral("%1N %2Y %3%4").arg(caseId).arg(other).arg(old).arg(optionY ? "Y" : "N"));
+            QStringLiteral("%1N %2Y %3N").arg(caseId).arg(other).arg(old));
         // Recorded now: the option turned later changes none of them.
         casefix::setReceiptBased(optionY ? QStringLiteral("N") : QStringLiteral("Y"));
         QVERIFY(!cases::BooksHireChargesAtReceipt(caseId));
         QVERIFY(cases::BooksHireChargesAtReceipt(other));
-        QCOMPARE(cases::BooksHireChargesAtReceipt(old), optionY);
+        QVERIFY(!cases::BooksHireChargesAtReceipt(old));
         QVERIFY(!cases::BooksHireChargesAtReceipt(0));
+    }
+
+    // At sign-in each case's basis is read from its own postings: hire
+    // charges credited by its opening entries, booked by 'HP Charges'
+    // vouchers, or left out of its opening entries; a running case taken
+    // over books them nowhere (they are inside its party's opening balance).
+    // The option decides only where the postings show neither, and a basis
+    // recorded for such a case stays.
+    void basisReadFromEachCasesPostings_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("enteredWith");  // the option when the case was entered
+        QTest::addColumn<QString>("atSignIn");     // the option at the sign-in
+        QTest::addColumn<QString>("recorded");     // the row a file holds ("" none)
+        QTest::addColumn<QString>("basis");
+        QTest::newRow("new, entered normal, option receipt-based since") << "new" << "N" << "Y" << "Y" << "N";
+        QTest::newRow("new, entered receipt-based and paid, option normal since") << "new paid" << "Y" << "N" << "N"
+                                                                                 << "Y";
+        QTest::newRow("new, entered receipt-based, unpaid, option normal since") << "new" << "Y" << "N" << ""
+                                                                                << "Y";
+        QTest::newRow("new, normal, option unchanged") << "new" << "N" << "N" << "" << "N";
+        QTest::newRow("old, taken over receipt-based") << "old" << "Y" << "Y" << "Y" << "N";
+        QTest::newRow("old, taken over receipt-based, option normal since") << "old" << "Y" << "N" << "" << "N";
+        QTest::newRow("old, taken over normal, option receipt-based since") << "old" << "N" << "Y" << "N" << "N";
+        QTest::newRow("no postings, option receipt-based") << "bare" << "Y" << "Y" << "" << "Y";
+        QTest::newRow("no postings, option normal") << "bare" << "N" << "N" << "" << "N";
+        QTest::newRow("no postings, recorded receipt-based, option normal since") << "bare" << "Y" << "N" << "Y"
+                                                                                  << "Y";
+    }
+    void basisReadFromEachCasesPostings()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, enteredWith);
+        QFETCH(QString, atSignIn);
+        QFETCH(QString, recorded);
+        QFETCH(QString, basis);
+        casefix::setReceiptBased(enteredWith);
+        qint64 id = 0;
+        if (kind.startsWith(QLatin1String("new"))) {
+            id = casefix::addOtherHirerCase();
+            if (kind == QLatin1String("new paid"))
+                SaveReceipt(entryFor(id, QStringLiteral("13B"), casefix::kOtherParty, QStringLiteral("Gita Devi"), 330));
+        } else {
+            id = 9100;
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "
+                               "HireCharges) VALUES (?, ?, 77, '2024-05-01', '77', ?, ?)"),
+                {id, kind == QLatin1String("old") ? QStringLiteral("Old Case") : QStringLiteral("New Case"),
+                    casefix::kParty, kind == QLatin1String("old") ? 18000 : 0});
+        }
+        casefix::setReceiptBased(atSignIn);
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM CaseHireChargesBasis WHERE VoucherID = ?"), {id});
+        if (!recorded.isEmpty())
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, ?)"), {id, recorded});
+        const bool expected = basis == QLatin1String("Y");
+        // The sign-in upgrade records it so, and the case books so.
+        schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
+        QCOMPARE(value(QStringLiteral("SELECT AtReceipt FROM CaseHireChargesBasis WHERE VoucherID = ?"), {id}).toString(),
+            basis);
+        QCOMPARE(cases::BooksHireChargesAtReceipt(id), expected);
+        // Without a row, the case is read the same way.
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM CaseHireChargesBasis WHERE VoucherID = ?"), {id});
+        if (recorded.isEmpty() || kind != QLatin1String("bare"))
+            QCOMPARE(cases::BooksHireChargesAtReceipt(id), expected);
+        // A company file from before the table.
+        db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE CaseHireChargesBasis"));
+        schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
+        if (recorded.isEmpty() || kind != QLatin1String("bare"))
+            QCOMPARE(value(QStringLiteral("SELECT AtReceipt FROM CaseHireChargesBasis WHERE VoucherID = ?"), {id})
+                         .toString(),
+                basis);
     }
 
     void wholeCaseInBothVariants_data()

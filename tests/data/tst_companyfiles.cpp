@@ -186,7 +186,17 @@ private slots:
         }
         QCOMPARE(fixtures::fileDigest(paths::join(company.folder(), kCompanyDbName)), source);
 
-        // The next change goes on with the next id.
+        // The next change goes on with the next id; once the year change has
+        // finished, that year is there and a change run again only brings its
+        // opening balances up to date.
+        if (yearChange && finished) {
+            const yearchange::Result next = yearchange::changeYear(access, company.folder(), kStart, kEnd, {},
+                testing::grantFor(folder));
+            QVERIFY2(next.status == yearchange::Status::OpeningsUpdated, qPrintable(next.errorText));
+            QCOMPARE(next.companyId, 2);
+            QCOMPARE(listRows(), 2);
+            return;
+        }
         const yearchange::Result next = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         QVERIFY2(next.status == yearchange::Status::Changed, qPrintable(next.errorText));
         QCOMPARE(next.companyId, finished ? 3 : 2);

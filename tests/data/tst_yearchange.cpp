@@ -18,6 +18,8 @@
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
 #include "reports/accounts/FinalAccounts.h"
+#include "vouchers/NumberText.h"
+#include "vouchers/VoucherPosting.h"
 
 #include <QCryptographicHash>
 #include <QDateEdit>
@@ -501,6 +503,166 @@ private slots:
             oldEnd = oldEnd.addYears(1);
         }
         QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    }
+
+    // Entries saved in the old year after the change reach the next year
+    // when the change is run again on the old year: only the next year's
+    // opening figures move, by the difference since they were carried; an
+    // opening balance a take-over replaced in the next year keeps its
+    // replacement and gets the difference. A save in the old year says
+    // beforehand that the next year will need it.
+    void runAgainBringsTheNextYearUpToDate_data()
+    {
+        QTest::addColumn<QString>("nextYear"); // "", "take-over", "take-over before the record"
+        QTest::addColumn<double>("received");   // keyed in the old year after the change
+        QTest::addColumn<QString>("party");     // the party's opening in the next year after the update
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QStringList>("said");  // lines of the message after the update
+        QTest::newRow("receipt keyed late")
+            << "" << 3720.0 << "6280D" << "8720D"
+            << QStringList{QStringLiteral("Cash: 5,000.00 Dr. to 8,720.00 Dr. (3,720.00 Dr.)"),
+                   QStringLiteral("Ramesh Kumar: 10,000.00 Dr. to 6,280.00 Dr. (3,720.00 Cr.)")};
+        QTest::newRow("receipt keyed late, party taken over in the next year")
+            << "take-over" << 3720.0 << "48280D" << "8720D"
+            << QStringList{QStringLiteral("Cash: 5,000.00 Dr. to 8,720.00 Dr. (3,720.00 Dr.)"),
+                   QStringLiteral("Ramesh Kumar: 52,000.00 Dr. to 48,280.00 Dr. (3,720.00 Cr.), the balance of its "
+                                  "Old Case kept")};
+        QTest::newRow("taken over in a year carried before the record")
+            << "take-over before the record" << 3720.0 << "52000D" << "8720D"
+            << QStringList{QStringLiteral("Cash: 5,000.00 Dr. to 8,720.00 Dr. (3,720.00 Dr.)"),
+                   QStringLiteral("Ramesh Kumar: 52,000.00 Dr. (this year closes it at 6,280.00 Dr.)")};
+        QTest::newRow("nothing keyed since")
+            << "" << 0.0 << "10000D" << "5000D"
+            << QStringList{QStringLiteral("Its opening balances agree with this year's closing balances; nothing was "
+                                          "changed.")};
+    }
+    void runAgainBringsTheNextYearUpToDate()
+    {
+        QFETCH(QString, nextYear);
+        QFETCH(double, received);
+        QFETCH(QString, party);
+        QFETCH(QString, cash);
+        QFETCH(QStringList, said);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        exec(QStringLiteral("UPDATE Account SET AccountName = 'Cash', OpBal = 5000, DC = 'D' WHERE AccountID = 1"));
+        account(500, 16, 10000.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
+        account(501, 1, 15000.0, QStringLiteral("C"), QStringLiteral("Capital"));
+        const companyaccess::Grant access = testing::grantFor(company.folder());
+        const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
+        QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
+        const companyaccess::Grant nextAccess = testing::grantFor(made.folder);
+
+        // The next year: a running case taken over replaces the party's opening.
+        if (!nextYear.isEmpty()) {
+            const QString c = QStringLiteral("nextyear");
+            db::open(c, paths::join(made.folder, kCompanyDbName));
+            db::exec(c, QStringLiteral("UPDATE Account SET OpBal = 52000, DC = 'D' WHERE AccountID = 500"));
+            db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "
+                                       "ActualBalance, ActualDC) VALUES (1, 'Old Case', 1, '2011-04-10', '1', 500, "
+                                       "52000, 'D')"));
+            if (nextYear == QLatin1String("take-over before the record"))
+                db::exec(c, QStringLiteral("DROP TABLE CarriedOpening"));
+            db::close(c);
+        }
+        const QByteArray vouchersBefore = targetRow(made.folder, QStringLiteral("SELECT COUNT(*) FROM Voucher"))
+                                              .value(0)
+                                              .toByteArray();
+
+        // The old year: a receipt keyed after the change says the next year
+        // will need it, once for its save.
+        db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
+        if (received != 0) {
+            vouchers::VoucherHeader h;
+            h.transactionType = QStringLiteral("Receipt");
+            h.date = QDate(2011, 3, 20);
+            vouchers::PostVoucher(h,
+                {{1, QStringLiteral("Cash"), QStringLiteral("D"), received, QString()},
+                    {500, QStringLiteral("Ramesh Kumar"), QStringLiteral("C"), received, QString()}});
+            QCOMPARE(boxes.shown().size(), 1);
+            QCOMPARE(boxes.lastText(), yearchange::carriedYearNotice(*companies::find(made.companyId)));
+            QVERIFY(boxes.lastText().startsWith(
+                QStringLiteral("The Financial Year 01-04-2011 to 31-03-2012 has been opened already")));
+        }
+        db::close(db::CompanyDatabase);
+
+        // Without a user of the next year nothing is written.
+        QCOMPARE(yearchange::changeYear(access, company.folder(), kStart, kEnd).status, Status::AccessDenied);
+
+        const qint64 companies = fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company"));
+        const yearchange::Result r
+            = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, nextAccess);
+        QVERIFY2(r.status == Status::OpeningsUpdated, qPrintable(r.errorText));
+        QCOMPARE(r.companyId, made.companyId);
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), companies);
+        auto opening = [&](qint64 id) {
+            const QVariantList row
+                = targetRow(made.folder, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {id});
+            return vouchers::PlainNumber(row.value(0).toDouble()) + row.value(1).toString();
+        };
+        QCOMPARE(opening(500), party);
+        QCOMPARE(opening(1), cash);
+        QCOMPARE(opening(501), QStringLiteral("15000C"));
+        QCOMPARE(targetRow(made.folder, QStringLiteral("SELECT COUNT(*) FROM Voucher")).value(0).toByteArray(),
+            vouchersBefore);
+        const QString text = yearchange::updatedText(r);
+        for (const QString& line : said)
+            QVERIFY2(text.contains(line), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("The Financial Year 01-04-2011 to 31-03-2012 has been opened already.")),
+            qPrintable(text));
+
+        // Run again at once, nothing moves.
+        const yearchange::Result again
+            = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, nextAccess);
+        QCOMPARE(again.status, Status::OpeningsUpdated);
+        QVERIFY(again.moves.isEmpty());
+        QCOMPARE(opening(500), party);
+        QCOMPARE(opening(1), cash);
+        QVERIFY(!db::isOpen(db::CompanyDatabase));
+        QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
+    }
+
+    // The window runs the change again on a year already carried: it asks
+    // for the user of both years and says which balances moved.
+    void windowSaysWhatMovedInTheNextYear()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        account(500, 16, 10000.0, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
+        exec(QStringLiteral("UPDATE Account SET OpBal = 10000, DC = 'C' WHERE AccountID = 1"));
+        testing::addTestUser(company.folder());
+        const companyaccess::Grant access = testing::grantFor(company.folder());
+        const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
+        QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
+        db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
+        tran(7, "2011-03-20", 1, "D", 3720.0);
+        tran(7, "2011-03-20", 500, "C", 3720.0);
+        db::close(db::CompanyDatabase);
+
+        QPointer<frmChangeFinancialYear> w = new frmChangeFinancialYear;
+        w->openWith({});
+        w->show();
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(company.folder());
+        QCOMPARE(fixtures::control<QDateEdit>(w, "dtpStartDate")->date(), kStart);
+        QTest::keyClicks(fixtures::control<QLineEdit>(w, "txtUserName"), QStringLiteral("tester"));
+        QTest::keyClicks(fixtures::control<QLineEdit>(w, "txtPassword"), testing::testUser().password);
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdCreateCompany"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY2(boxes.lastText().contains(QStringLiteral("Ramesh Kumar: 10,000.00 Dr. to 6,280.00 Dr. (3,720.00 Cr.)")),
+            qPrintable(boxes.lastText()));
+        QVERIFY2(boxes.lastText().contains(QStringLiteral("Cash: 10,000.00 Cr. to 6,280.00 Cr. (3,720.00 Dr.)")),
+            qPrintable(boxes.lastText()));
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
     }
 
     void nullFiguresStopBeforeAnythingIsMade()

@@ -381,6 +381,10 @@ void frmOldCase::showRefusal(const CaseRefusal& refusal, const QString& title)
         ui->SSTab1->setCurrentIndex(0);
         ui->txtActualBalance->setFocus();
         break;
+    case CaseField::CaseBalance:
+        ui->SSTab1->setCurrentIndex(0);
+        ui->txtCaseBalance->setFocus();
+        break;
     default: break;
     }
 }
@@ -435,9 +439,9 @@ void frmOldCase::SaveOldCaseEntry()
         try {
             SaveOldCase(record, confirmed);
             break;
-        } catch (const OpeningBalanceQuestion&) {
+        } catch (const OpeningBalanceQuestion& question) {
             QApplication::restoreOverrideCursor();
-            if (confirmed || !msg::askYesNo(kReplaceOpeningBalance))
+            if (confirmed || !msg::askYesNo(question.description()))
                 return;
             confirmed = true;
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -290,6 +290,18 @@ CREATE TABLE CaseHireChargesBasis (
   AtReceipt TEXT NOT NULL
 );
 
+-- What each account of a year carried from the year before opened with, as
+-- the financial-year change carried it (OpBal, DC as on Account). Running the
+-- change again on the old year adds to an account's opening balance only the
+-- difference of its carried balance since, so that a balance replaced in this
+-- year (a running case taken over) keeps its replacement. A year carried by
+-- an earlier version gets the table at its first update.
+CREATE TABLE CarriedOpening (
+  AccountID INTEGER PRIMARY KEY,
+  OpBal REAL NOT NULL,
+  DC TEXT NOT NULL
+);
+
 -- The installments an installment receipt pays, one row each, with the
 -- receipt's header copied in (salesman in ON1 and OT1). InstallmentAmt is the
 -- amount outstanding before this receipt; ReceiptAmt the part of the receipt

@@ -97,6 +97,19 @@ void frmChangeFinancialYear::ChangeFinancialYear()
     const std::optional<companyaccess::Grant> access = ui->fraUser->ask(ui->txtCompany->text());
     if (!access)
         return;
+    // A year carried already has its opening balances brought up to date,
+    // which writes into that year's company: its user is asked for too.
+    std::optional<companyaccess::Grant> nextYearAccess;
+    try {
+        if (const auto next = yearchange::carriedInto(*access, ui->txtCompany->text(), ui->dtpStartDate->date())) {
+            nextYearAccess = ui->fraUser->ask(next->path);
+            if (!nextYearAccess)
+                return;
+        }
+    } catch (const std::exception& e) {
+        msg::standardError(e);
+        return;
+    }
     try {
         ui->txtPath->setText(datafolder::defaultDataFolder());
     } catch (const std::exception& e) {
@@ -112,7 +125,8 @@ void frmChangeFinancialYear::ChangeFinancialYear()
             ui->ProgressBar1->setMaximum(steps);
             ui->ProgressBar1->setValue(step);
             ui->ProgressBar1->repaint();
-        });
+        },
+        nextYearAccess);
     ui->cmdCreateCompany->setEnabled(true);
     ui->cmdClose->setEnabled(true);
     switch (r.status) {
@@ -120,6 +134,12 @@ void frmChangeFinancialYear::ChangeFinancialYear()
         ui->txtCompanyID->setText(QString::number(r.companyId));
         ui->txtPath->setText(r.folder);
         msg::show(yearchange::kSuccess);
+        closeChildWindow(this);
+        return;
+    case yearchange::Status::OpeningsUpdated:
+        ui->txtCompanyID->setText(QString::number(r.companyId));
+        ui->txtPath->setText(r.folder);
+        msg::show(yearchange::updatedText(r));
         closeChildWindow(this);
         return;
     case yearchange::Status::NoCompany: msg::show(yearchange::kNoCompany); break;

@@ -332,7 +332,9 @@ void TestFrmOldCase::openingBalanceQuestionAnsweredNo()
     find(w, "txtActualBalance")->setText(QStringLiteral("15000"));
     boxes.answer(msg::Answer::No);
     find<QPushButton>(w, "cmdNew")->click();
-    QCOMPARE(boxes.lastText(), kReplaceOpeningBalance);
+    // The question names the balance replaced and the one that replaces it.
+    QCOMPARE(boxes.lastText(), kReplaceOpeningBalance + QStringLiteral("\r\rOpening balance now: 500.00 Cr.\r"
+                                                                       "Replaced by: 15,000.00 Dr."));
     QCOMPARE(w->state(), frmOldCase::State::NewEntry);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(), 0);
     QCOMPARE(value(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = ?"), {casefix::kParty}).toDouble(), 500.0);
@@ -563,7 +565,8 @@ void TestFrmOldCase::amountBoxesReadTheirWholeText_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("column");
     QTest::addColumn<double>("stored"); // -1: refused
-    QTest::newRow("case balance, grouped with commas") << "txtCaseBalance" << "1,50,000" << "CaseBalance" << 150000.0;
+    QTest::newRow("case difference, grouped with commas") << "txtDifferenceAmt" << "1,50,000" << "DifferenceAmt"
+                                                          << 150000.0;
     QTest::newRow("grace days, grouped with commas") << "txtGraceDays" << "1,0" << "GraceDays" << 10.0;
     QTest::newRow("first installment, grouped with commas") << "txtInstallmentFirst" << "9,933.33"
                                                             << "InstallmentFirst" << 9933.33;
