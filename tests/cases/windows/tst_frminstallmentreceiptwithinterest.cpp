@@ -11,6 +11,7 @@
 #include "common/WindowGeometry.h"
 
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QtTest>
 
@@ -66,6 +67,51 @@ struct RForm {
     QLineEdit* txtVchNo;
     QLineEdit* txtVoucherID2;
     QPushButton* cmdClose;
+};
+
+// Real message boxes, closed as a keyboard does it: the first box gets the
+// press of Enter, the keyboard then repeats the key into the control that
+// raised the box and lets it go there. Every further box is closed with a
+// plain Enter, so a box raised again shows in the count and ends too.
+class EnterOnBoxes : public QObject {
+public:
+    explicit EnterOnBoxes(QWidget* control) : m_control(control) { qApp->installEventFilter(this); }
+    ~EnterOnBoxes() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || event->type() != QEvent::Show)
+            return false;
+        texts << box->text();
+        const bool first = texts.size() == 1;
+        QPointer<QMessageBox> shown(box);
+        QPointer<QWidget> control(m_control);
+        QMetaObject::invokeMethod(
+            this,
+            [shown, control, first] {
+                if (!shown)
+                    return;
+                QWidget* ok = shown->defaultButton() ? static_cast<QWidget*>(shown->defaultButton()) : shown.data();
+                if (!first) {
+                    QTest::keyClick(ok, Qt::Key_Return);
+                    return;
+                }
+                QTest::keyPress(ok, Qt::Key_Return);
+                if (!control)
+                    return;
+                QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+                QApplication::sendEvent(control, &repeat);
+                QTest::keyRelease(control, Qt::Key_Return);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_control;
 };
 
 } // namespace
@@ -433,6 +479,49 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(boxes.lastText(), receipts::kEnterValidCaseNo);
         QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
+    }
+
+    // The Enter that closes a message box is the box's: held down or
+    // repeated, it never reaches the control whose Enter raised the box, so
+    // the box is not raised again.
+    void enterClosingABoxRaisesItOnce_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caseNo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no amount") << QStringLiteral("txtAmount") << QStringLiteral("12A") << receipts::kEnterAmountFirst;
+        QTest::newRow("unknown case") << QStringLiteral("txtCaseNo") << QStringLiteral("ZZ999")
+                                      << receipts::kCaseDoesNotExist;
+    }
+    void enterClosingABoxRaisesItOnce()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, caseNo);
+        QFETCH(QString, text);
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        auto* box = w->findChild<QLineEdit*>(control);
+        QVERIFY(box);
+        {
+            EnterOnBoxes closer(box);
+            f.txtCaseNo->setFocus();
+            type(caseNo);
+            press(Qt::Key_Return);
+            if (box != f.txtCaseNo) {
+                QVERIFY(closer.texts.isEmpty());
+                QCOMPARE(f.lv1->topLevelItemCount(), 12);
+                box->setFocus();
+                press(Qt::Key_Return);
+            }
+            QCOMPARE(closer.texts, QStringList{text});
+        }
+        QVERIFY(activate(w));
+        QCOMPARE(focusName(), control);
+        // A new Enter in the box is a new request.
+        EnterOnBoxes closer(box);
+        press(Qt::Key_Return);
+        QCOMPARE(closer.texts, QStringList{text});
     }
 
     void tickWithoutAmountUnticks()
