@@ -42,6 +42,7 @@ frmInstallmentReceipt::frmInstallmentReceipt(QWidget* parent)
 {
     ui->setupUi(this);
     m_boxes = FormBoxesOf(this, ui.get());
+    m_boxes.receiptAmount = ui->txtReceiptAmount;
     SetUpReceiptForm(m_boxes);
     m_grid = new RudoDura(ui->fraGrid);
     m_grid->setObjectName(QStringLiteral("Grid"));

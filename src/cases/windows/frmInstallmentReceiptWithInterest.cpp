@@ -46,6 +46,7 @@ frmInstallmentReceiptWithInterest::frmInstallmentReceiptWithInterest(QWidget* pa
 {
     ui->setupUi(this);
     m_boxes = FormBoxesOf(this, ui.get());
+    m_boxes.receiptAmount = ui->txtReceiptAmount;
     SetUpReceiptForm(m_boxes);
     m_grid = new RudoDura(ui->fraGrid);
     m_grid->setObjectName(QStringLiteral("Grid"));
