@@ -4,6 +4,7 @@
 
 #include "ReceiptWindowFixtures.h"
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
+#include "ui/grid/GridText.h"
 #include "ui/grid/RudoDura.h"
 #include "ui/windows/frmSearch.h"
 #include "vouchers/NumberText.h"
@@ -620,6 +621,55 @@ private slots:
         flush();
         QCOMPARE(area.currentSubWindow()->widget(), w.data());
         QVERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // With the automatic expense vouchers, at the size of its form inside the
+    // main window's area: the overdue grid with its totals row and buttons,
+    // the installment list and the balance labels are all whole, the grid's
+    // installment numbers whole numbers and its amounts grouped.
+    void overdueGridWindowWholeAtItsSize()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        testing::MessageRecorder boxes;
+        QMdiArea area;
+        area.resize(1366, 768);
+        WindowRegistry::setHost(&area);
+        const auto noHost = qScopeGuard([] { WindowRegistry::setHost(nullptr); });
+        QVERIFY(activate(&area));
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(w);
+        const QString sizeFault =
+            testing::sizeFault(area.currentSubWindow(), testing::formSize(QStringLiteral("frmInstallmentReceiptWithInterest")));
+        QVERIFY2(sizeFault.isEmpty(), qPrintable(sizeFault));
+        RForm form(w);
+        form.dtpDate->setDate(QDate(2024, 9, 1));
+        form.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
+        QVERIFY(!form.lblCaseBalance->text().isEmpty());
+        flush();
+        const auto whole = [&w] {
+            return testing::squeezedControls(w) + testing::clippedControls(w);
+        };
+        QStringList faults = whole();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        RudoDura* charges = w->overdueGrid();
+        QCOMPARE(charges->CellText(0, cases::OverdueColEmiNo).toDouble(), 1.0);
+        QCOMPARE(grid::formatText(charges->CellText(0, cases::OverdueColEmiNo), charges->ColFormat(cases::OverdueColEmiNo)),
+            QStringLiteral("1"));
+        for (int col : {cases::OverdueColEmiAmt, cases::OverdueColTotal, cases::OverdueColPayable})
+            QCOMPARE(grid::formatText(QStringLiteral("123456.5"), charges->ColFormat(col)), QStringLiteral("123,456.50"));
+
+        // Back to the installments, the list filled beside the balances.
+        w->findChild<QPushButton*>(QStringLiteral("cmdCancel1"))->click();
+        QCOMPARE(form.lv1->topLevelItemCount(), 12);
+        flush();
+        faults = whole();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void closeAsksOnlyAfterAnEnter()
