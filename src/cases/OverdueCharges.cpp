@@ -177,12 +177,13 @@ OverdueGridColumn column(const QString& caption, float width, int alignment, int
 // The fourteen columns, every one shown and locked.
 QList<OverdueGridColumn> baseColumns()
 {
-    const QString money = QStringLiteral("0.00");
+    // Amounts grouped in thousands, the installment number whole.
+    const QString money = QStringLiteral("#,##0.00");
     return {
         column(QStringLiteral("ID"), 0, 4, 1, {}),
         column(QStringLiteral("Tick"), 1200, 5, 3, {}),
         column(QStringLiteral("Due Dt."), 2500, 5, 2, kDateFormat),
-        column(QStringLiteral("EMI No."), 1000, 6, 1, money),
+        column(QStringLiteral("EMI No."), 1000, 6, 1, QStringLiteral("0")),
         column(QStringLiteral("EMI Amt."), 2000, 6, 1, money),
         column(QStringLiteral("B.I.A."), 1500, 6, 1, money),
         column(QStringLiteral("Days"), 1500, 6, 1, {}),

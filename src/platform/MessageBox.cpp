@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 
 #include <utility>
@@ -34,6 +36,72 @@ bool onGuiThread()
 }
 
 const QString kTail = QStringLiteral("If you continuously experience such errors then please contact your Program vendor.");
+
+bool isEnterOrSpace(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+// The key that closes a box is the box's alone: until that key is let go,
+// its further presses (the keyboard's repeats, or a press that reaches the
+// window before the release) go to no window, so the control whose key
+// raised the box never runs again on it. Lives from the box's showing until
+// the release of the key that closed it.
+class ClosingKeyGuard : public QObject {
+public:
+    explicit ClosingKeyGuard(QWidget* box) : m_box(box) { qApp->installEventFilter(this); }
+
+    // After the box has closed: the guard stays only while the closing key
+    // is still down.
+    void boxClosed()
+    {
+        m_closed = true;
+        if (!m_key)
+            deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool inBox = m_box && widget && (widget == m_box || m_box->isAncestorOf(widget));
+        if (!m_key) {
+            // A key going to the open box: the one that may close it.
+            if (type == QEvent::KeyPress && inBox && m_box->isVisible() && isEnterOrSpace(key->key()))
+                m_key = key->key();
+            return false;
+        }
+        if (key->key() != m_key) {
+            if (type == QEvent::KeyPress && !inBox)
+                release(); // another key: the closing key is long gone
+            return false;
+        }
+        if (type == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat())
+                release();
+            return false;
+        }
+        // A further press of the closing key: the box's while it is open,
+        // no one's once it has closed.
+        return !(inBox && m_box->isVisible());
+    }
+
+private:
+    void release()
+    {
+        m_key = 0;
+        if (m_closed)
+            deleteLater();
+    }
+
+    QPointer<QWidget> m_box;
+    int m_key = 0;
+    bool m_closed = false;
+};
 } // namespace
 
 void fitTitle(QMessageBox& box)
@@ -92,7 +160,10 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     }
     fitTitle(box);
-    switch (box.exec()) {
+    auto* guard = new ClosingKeyGuard(&box);
+    const int result = box.exec();
+    guard->boxClosed();
+    switch (result) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

@@ -496,7 +496,8 @@ void TestOverdueCharges::setupByForm()
     QCOMPARE(gotEditable, editable);
     QCOMPARE(s.columns.at(OverdueColTick).dataType, 3);
     QCOMPARE(s.columns.at(OverdueColDueDate).format, QStringLiteral("dd-MM-yyyy"));
-    QCOMPARE(s.columns.at(OverdueColEmiNo).format, QStringLiteral("0.00"));
+    QCOMPARE(s.columns.at(OverdueColEmiNo).format, QStringLiteral("0"));
+    QCOMPARE(s.columns.at(OverdueColEmiAmt).format, QStringLiteral("#,##0.00"));
     QCOMPARE(s.columns.at(OverdueColDays).format, QString());
     QCOMPARE(s.columns.at(OverdueColID).width, 0.f);
 }

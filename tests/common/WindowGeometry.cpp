@@ -1,6 +1,7 @@
 #include "common/WindowGeometry.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -70,6 +72,30 @@ void look(const QWidget* parent, const QWidget* top, QStringList& out)
                  && label->pixmap().isNull() && g.width() < label->minimumSizeHint().width())
             out << QStringLiteral("text cut: ") + describe(c, top);
         look(c, top, out);
+    }
+}
+
+void lookAtHeights(const QWidget* parent, const QWidget* top, QStringList& out)
+{
+    if (scrolls(parent))
+        return;
+    for (const QObject* o : parent->children()) {
+        const auto* c = qobject_cast<const QWidget*>(o);
+        if (!c || c->isWindow() || c->isHidden())
+            continue;
+        int need = 0;
+        if (const auto* label = qobject_cast<const QLabel*>(c))
+            need = label->text().isEmpty() ? 0 : label->minimumSizeHint().height();
+        else if (qobject_cast<const QLineEdit*>(c) || qobject_cast<const QAbstractButton*>(c)
+                 || qobject_cast<const QComboBox*>(c))
+            need = c->minimumSizeHint().height();
+        else if (qobject_cast<const QAbstractScrollArea*>(c))
+            need = c->minimumHeight();
+        if (c->height() < need)
+            out << QStringLiteral("squeezed to %1 of %2: ").arg(c->height()).arg(need) + describe(c, top);
+        // The parts of a spin or date box are the box's own.
+        if (!qobject_cast<const QAbstractSpinBox*>(c))
+            lookAtHeights(c, top, out);
     }
 }
 
@@ -162,6 +188,13 @@ QStringList clippedControls(const QWidget* window)
 {
     QStringList out;
     look(window, window, out);
+    return out;
+}
+
+QStringList squeezedControls(const QWidget* window)
+{
+    QStringList out;
+    lookAtHeights(window, window, out);
     return out;
 }
 

@@ -20,6 +20,12 @@ namespace testing {
 // entry names the control, its parent chain and its geometry.
 QStringList clippedControls(const QWidget* window);
 
+// The visible controls of the window given less height than they need to be
+// whole: a label with text, a box, list (combo box) or button lower than its
+// smallest size, a list or grid lower than the least height its form gives
+// it. The contents of scrolling lists and areas are not looked at.
+QStringList squeezedControls(const QWidget* window);
+
 // The visible controls of the window whose own text is cut at the size they
 // have: a label (as clippedControls), a check box, option button or push
 // button narrower than its text needs, a list (combo box) that cannot choose narrower than

@@ -7,9 +7,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace cases {
+
+void ShowTabOf(QWidget* control)
+{
+    for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+            tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    }
+}
 
 CaseAttachmentPanel::CaseAttachmentPanel(QWidget* window, const Boxes& boxes, AttachmentList& rows)
     : m_boxes(boxes), m_rows(rows)
@@ -98,6 +109,21 @@ void CaseAttachmentPanel::openFile() const
         return;
     // Only a file that is there is handed to the desktop; the outcome is its own.
     OpenAttachment(path);
+}
+
+bool CaseAttachmentPanel::documentLeftInBoxesRefused()
+{
+    const bool named = !m_boxes.documentName->text().trimmed().isEmpty();
+    if (!named && m_boxes.description->text().trimmed().isEmpty() && m_boxes.path->text().trimmed().isEmpty())
+        return false;
+    if (named) {
+        addFromBoxes();
+        return false;
+    }
+    msg::show(kDocumentLeftInBoxes, msg::Buttons::Ok, msg::Icon::Information);
+    ShowTabOf(m_boxes.documentName);
+    m_boxes.documentName->setFocus();
+    return true;
 }
 
 bool CaseAttachmentPanel::listKey(QObject* watched, QKeyEvent* key)

@@ -7,6 +7,8 @@
 
 #include "cases/CaseLists.h"
 
+#include <QString>
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -15,6 +17,12 @@ class QTreeWidget;
 class QWidget;
 
 namespace cases {
+
+inline const QString kDocumentLeftInBoxes = QStringLiteral(
+    "The document in the attachment boxes has no name: type its name, or clear its boxes, before saving.");
+
+// Shows the tab that holds the control, in every tab box around it.
+void ShowTabOf(QWidget* control);
 
 class CaseAttachmentPanel {
 public:
@@ -49,6 +57,11 @@ public:
     void openFile() const;
     // Delete and Enter on the list: delete or edit the current document.
     bool listKey(QObject* watched, QKeyEvent* key);
+    // Before a save: a document still in the boxes (taken back from the list
+    // or typed and not added) goes into the list; one without a name is
+    // refused with kDocumentLeftInBoxes, its tab shown and the focus in the
+    // name box. True when the save stops there.
+    bool documentLeftInBoxesRefused();
 
 private:
     Boxes m_boxes;

@@ -173,6 +173,8 @@ std::optional<qint64> TakeReceiptPick(const ReceiptFormBoxes& b, const QString& 
 
 void ClearCaseEntry(const ReceiptFormBoxes& b)
 {
+    if (b.receiptAmount)
+        b.receiptAmount->clear();
     b.amount->clear();
     b.ledgerAmt->clear();
     LockAmountBox(b.amount, false);

@@ -57,6 +57,8 @@ struct ReceiptFormBoxes {
     QLabel* position = nullptr;
     QTreeWidget* lines = nullptr;
     QTreeWidget* pickList = nullptr;
+    // The Receipt Amount, in the windows that split one.
+    QLineEdit* receiptAmount = nullptr;
 };
 
 template <typename Form>
@@ -133,9 +135,9 @@ std::optional<CaseFound> FindCaseShown(QLineEdit* caseBox, qint64 pickedCaseId =
 // while this runs.
 std::optional<qint64> TakeReceiptPick(const ReceiptFormBoxes& boxes, const QString& kind, const PickValues& values);
 
-// What a case lookup or pick clears of the case shown before: the
-// installment and ledger parts (the amount box unlocked) and the installment
-// list with its allocation. The caller guards its tick handler.
+// What a case lookup or pick clears of the case shown before: the Receipt
+// Amount, the installment and ledger parts (the amount box unlocked) and the
+// installment list with its allocation. The caller guards its tick handler.
 void ClearCaseEntry(const ReceiptFormBoxes& boxes);
 
 // The case's outstanding installments into the list (shown by the window's

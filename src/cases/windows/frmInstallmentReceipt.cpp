@@ -42,10 +42,13 @@ frmInstallmentReceipt::frmInstallmentReceipt(QWidget* parent)
 {
     ui->setupUi(this);
     m_boxes = FormBoxesOf(this, ui.get());
+    m_boxes.receiptAmount = ui->txtReceiptAmount;
     SetUpReceiptForm(m_boxes);
     m_grid = new RudoDura(ui->fraGrid);
     m_grid->setObjectName(QStringLiteral("Grid"));
-    m_grid->setMinimumHeight(200);
+    // Room for the header and three rows, so that the installment list, the
+    // balances and the totals row stay whole beside it at the form's size.
+    m_grid->setMinimumHeight(110);
     ui->gridHost->addWidget(m_grid);
     ui->fraChequeDetails->hide();
     ui->fraReceipt->hide();

@@ -588,6 +588,10 @@ void frmNewCase::showRefusal(const CaseRefusal& refusal, const QString& title)
 
 void frmNewCase::SaveCase()
 {
+    // A cheque or document taken back into its boxes, or typed and not
+    // added, is saved with the case, never dropped.
+    if (chequeLeftInBoxesRefused() || m_attachmentPanel->documentLeftInBoxesRefused())
+        return;
     const CaseRecord record = readRecord();
     // The plan check compares the grid's column sums as the cells read.
     const PlanTotals totals = PlanTotalsOf(record.installments);
@@ -1546,6 +1550,21 @@ void frmNewCase::editCheque()
     ui->txtPDCDate->setText(c->pdcDate);
     ui->txtPDCNo->setFocus();
     ui->txtPDCNo->selectAll();
+}
+
+bool frmNewCase::chequeLeftInBoxesRefused()
+{
+    const bool numbered = !ui->txtPDCNo->text().trimmed().isEmpty();
+    if (!numbered && ui->txtPDCDate->text().trimmed().isEmpty())
+        return false;
+    if (numbered) {
+        cmdAddItem2Click();
+        return false;
+    }
+    msg::show(kChequeLeftInBoxes, msg::Buttons::Ok, msg::Icon::Information);
+    ShowTabOf(ui->txtPDCNo);
+    ui->txtPDCNo->setFocus();
+    return true;
 }
 
 void frmNewCase::deleteCheque()

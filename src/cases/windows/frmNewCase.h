@@ -53,6 +53,10 @@ class QLineEdit;
 class QTimer;
 class QTreeWidget;
 
+// Save with a post-dated cheque begun in its boxes but without a number.
+inline const QString kChequeLeftInBoxes = QStringLiteral(
+    "The post-dated cheque in its boxes has no number: type its number, or clear its date, before saving.");
+
 class frmNewCase : public ChildWindow {
     Q_OBJECT
 public:
@@ -162,6 +166,9 @@ private:
     void showCheques();
     void editCheque();
     void deleteCheque();
+    // Before a save: the cheque still in the boxes goes into the list, one
+    // without a number is refused. True when the save stops there.
+    bool chequeLeftInBoxesRefused();
     void browseClicked();
     void ShowPhoto(int n, const QString& path);
     void choosePhoto(int n);

@@ -423,6 +423,10 @@ void frmOldCase::SaveOldCaseEntry()
         box->selectAll();
         return;
     }
+    // A document taken back into its boxes, or typed and not added, is saved
+    // with the case, never dropped.
+    if (m_attachmentPanel->documentLeftInBoxesRefused())
+        return;
     const OldCaseRecord record = readRecord();
     try {
         if (const std::optional<CaseRefusal> refusal = CheckOldCase(record)) {

@@ -194,6 +194,53 @@ private slots:
         QVERIFY(totalsMatchReceipts(other));
     }
 
+    // A case looked up again, by a typed number or by a pick, starts the
+    // Receipt Amount afresh: the amount received for the case before never
+    // stays in sight beside the new case.
+    void lookupStartsTheReceiptAmountAfresh_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("second window, typed") << QStringLiteral("frmInstallmentReceipt") << false;
+        QTest::newRow("second window, picked") << QStringLiteral("frmInstallmentReceipt") << true;
+        QTest::newRow("live window, typed") << QStringLiteral("frmInstallmentReceiptWithInterest") << false;
+        QTest::newRow("live window, picked") << QStringLiteral("frmInstallmentReceiptWithInterest") << true;
+    }
+    void lookupStartsTheReceiptAmountAfresh()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, picked);
+        casefix::addOtherHirerCase();
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(activate(w));
+        auto* frame = child<QWidget>(w, "fraReceipt");
+        auto* receiptAmount = child<QLineEdit>(w, "txtReceiptAmount");
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        if (auto* back = child<QPushButton>(w, "cmdCancel1"); back->isVisible())
+            back->click();
+        child<QComboBox>(w, "cboAccountName1")->setFocus();
+        press(Qt::Key_Return);
+        QVERIFY(frame->isVisible());
+        receiptAmount->setFocus();
+        type(QStringLiteral("1250.50"));
+
+        if (picked) {
+            QVERIFY(pickCase(w, QStringLiteral("13B")));
+        } else {
+            auto* caseBox = child<QLineEdit>(w, "txtCaseNo");
+            caseBox->setFocus();
+            caseBox->selectAll();
+            type(QStringLiteral("13B"));
+            press(Qt::Key_Return);
+        }
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Gita Devi"));
+        QCOMPARE(receiptAmount->text(), QString());
+        QCOMPARE(child<QLineEdit>(w, "txtAmount")->text(), QString());
+        QCOMPARE(child<QLineEdit>(w, "txtLedgerAmt")->text(), QString());
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
     void emptyNumberAtSave_data() { emptyNumberData(); }
     void emptyNumberAtSave()
     {

@@ -4,6 +4,7 @@
 
 #include "ReceiptWindowFixtures.h"
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
+#include "ui/grid/GridText.h"
 #include "ui/grid/RudoDura.h"
 #include "ui/windows/frmSearch.h"
 #include "vouchers/NumberText.h"
@@ -11,6 +12,7 @@
 #include "common/WindowGeometry.h"
 
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QtTest>
 
@@ -66,6 +68,51 @@ struct RForm {
     QLineEdit* txtVchNo;
     QLineEdit* txtVoucherID2;
     QPushButton* cmdClose;
+};
+
+// Real message boxes, closed as a keyboard does it: the first box gets the
+// press of Enter, the keyboard then repeats the key into the control that
+// raised the box and lets it go there. Every further box is closed with a
+// plain Enter, so a box raised again shows in the count and ends too.
+class EnterOnBoxes : public QObject {
+public:
+    explicit EnterOnBoxes(QWidget* control) : m_control(control) { qApp->installEventFilter(this); }
+    ~EnterOnBoxes() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || event->type() != QEvent::Show)
+            return false;
+        texts << box->text();
+        const bool first = texts.size() == 1;
+        QPointer<QMessageBox> shown(box);
+        QPointer<QWidget> control(m_control);
+        QMetaObject::invokeMethod(
+            this,
+            [shown, control, first] {
+                if (!shown)
+                    return;
+                QWidget* ok = shown->defaultButton() ? static_cast<QWidget*>(shown->defaultButton()) : shown.data();
+                if (!first) {
+                    QTest::keyClick(ok, Qt::Key_Return);
+                    return;
+                }
+                QTest::keyPress(ok, Qt::Key_Return);
+                if (!control)
+                    return;
+                QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+                QApplication::sendEvent(control, &repeat);
+                QTest::keyRelease(control, Qt::Key_Return);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_control;
 };
 
 } // namespace
@@ -435,6 +482,49 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
     }
 
+    // The Enter that closes a message box is the box's: held down or
+    // repeated, it never reaches the control whose Enter raised the box, so
+    // the box is not raised again.
+    void enterClosingABoxRaisesItOnce_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caseNo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no amount") << QStringLiteral("txtAmount") << QStringLiteral("12A") << receipts::kEnterAmountFirst;
+        QTest::newRow("unknown case") << QStringLiteral("txtCaseNo") << QStringLiteral("ZZ999")
+                                      << receipts::kCaseDoesNotExist;
+    }
+    void enterClosingABoxRaisesItOnce()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, caseNo);
+        QFETCH(QString, text);
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        auto* box = w->findChild<QLineEdit*>(control);
+        QVERIFY(box);
+        {
+            EnterOnBoxes closer(box);
+            f.txtCaseNo->setFocus();
+            type(caseNo);
+            press(Qt::Key_Return);
+            if (box != f.txtCaseNo) {
+                QVERIFY(closer.texts.isEmpty());
+                QCOMPARE(f.lv1->topLevelItemCount(), 12);
+                box->setFocus();
+                press(Qt::Key_Return);
+            }
+            QCOMPARE(closer.texts, QStringList{text});
+        }
+        QVERIFY(activate(w));
+        QCOMPARE(focusName(), control);
+        // A new Enter in the box is a new request.
+        EnterOnBoxes closer(box);
+        press(Qt::Key_Return);
+        QCOMPARE(closer.texts, QStringList{text});
+    }
+
     void tickWithoutAmountUnticks()
     {
         testing::MessageRecorder boxes;
@@ -531,6 +621,55 @@ private slots:
         flush();
         QCOMPARE(area.currentSubWindow()->widget(), w.data());
         QVERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // With the automatic expense vouchers, at the size of its form inside the
+    // main window's area: the overdue grid with its totals row and buttons,
+    // the installment list and the balance labels are all whole, the grid's
+    // installment numbers whole numbers and its amounts grouped.
+    void overdueGridWindowWholeAtItsSize()
+    {
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
+                                                     "MaintainBillingDetails = '30 Days'"));
+        testing::MessageRecorder boxes;
+        QMdiArea area;
+        area.resize(1366, 768);
+        WindowRegistry::setHost(&area);
+        const auto noHost = qScopeGuard([] { WindowRegistry::setHost(nullptr); });
+        QVERIFY(activate(&area));
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(w);
+        const QString sizeFault =
+            testing::sizeFault(area.currentSubWindow(), testing::formSize(QStringLiteral("frmInstallmentReceiptWithInterest")));
+        QVERIFY2(sizeFault.isEmpty(), qPrintable(sizeFault));
+        RForm form(w);
+        form.dtpDate->setDate(QDate(2024, 9, 1));
+        form.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
+        QVERIFY(!form.lblCaseBalance->text().isEmpty());
+        flush();
+        const auto whole = [&w] {
+            return testing::squeezedControls(w) + testing::clippedControls(w);
+        };
+        QStringList faults = whole();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        RudoDura* charges = w->overdueGrid();
+        QCOMPARE(charges->CellText(0, cases::OverdueColEmiNo).toDouble(), 1.0);
+        QCOMPARE(grid::formatText(charges->CellText(0, cases::OverdueColEmiNo), charges->ColFormat(cases::OverdueColEmiNo)),
+            QStringLiteral("1"));
+        for (int col : {cases::OverdueColEmiAmt, cases::OverdueColTotal, cases::OverdueColPayable})
+            QCOMPARE(grid::formatText(QStringLiteral("123456.5"), charges->ColFormat(col)), QStringLiteral("123,456.50"));
+
+        // Back to the installments, the list filled beside the balances.
+        w->findChild<QPushButton*>(QStringLiteral("cmdCancel1"))->click();
+        QCOMPARE(form.lv1->topLevelItemCount(), 12);
+        flush();
+        faults = whole();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void closeAsksOnlyAfterAnEnter()

@@ -266,6 +266,8 @@ private slots:
     void reminderPickersFollowTheirBoxes();
     void postDatedCheques();
     void attachmentsAndOpenFile();
+    void lineTakenBackIsSavedOrRefused_data();
+    void lineTakenBackIsSavedOrRefused();
     void photos();
     void dispatcherOpensAStoredCaseInModifyMode();
     void updateClosesTheWindowOpenedOnTheCase();
@@ -852,6 +854,94 @@ void TestFrmNewCase::attachmentsAndOpenFile()
     QCOMPARE(f->txtDocumentName->text(), QStringLiteral("Deed"));
     QCOMPARE(f->txtDescription->text(), QStringLiteral("Signed"));
     QCOMPARE(f->LV2->topLevelItemCount(), 0);
+}
+
+// A cheque or document taken back into its boxes by a double-click and not
+// added again is saved with the case, new or stored; one left without its
+// number or name is refused and nothing is written.
+void TestFrmNewCase::lineTakenBackIsSavedOrRefused_data()
+{
+    QTest::addColumn<bool>("cheque");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("cheque, new case") << true << false << true;
+    QTest::newRow("cheque, stored case") << true << true << true;
+    QTest::newRow("cheque without number, new case") << true << false << false;
+    QTest::newRow("cheque without number, stored case") << true << true << false;
+    QTest::newRow("document, new case") << false << false << true;
+    QTest::newRow("document, stored case") << false << true << true;
+    QTest::newRow("document without name, new case") << false << false << false;
+    QTest::newRow("document without name, stored case") << false << true << false;
+}
+
+void TestFrmNewCase::lineTakenBackIsSavedOrRefused()
+{
+    QFETCH(bool, cheque);
+    QFETCH(bool, stored);
+    QFETCH(bool, complete);
+    testing::MessageRecorder boxes;
+    const qint64 storedId = stored ? storeFullCase() : 0;
+    QPointer<frmNewCase> w = stored ? openStored(storedId) : openMenuWindow();
+    QVERIFY(w);
+    Form form(w);
+    auto* f = &form;
+    if (!stored) {
+        f->cmdNew->click();
+        choose(f->cboAccountName, casefix::kParty);
+        choose(f->cboAccountName1, casefix::kBank);
+        f->cboSalesmanName->setCurrentIndex(0);
+        f->txtPDCNo->setText(QStringLiteral("9"));
+        f->txtPDCDate->setText(QStringLiteral("05-11-2024"));
+        f->cmdAddItem2->click();
+        f->txtDocumentName->setText(QStringLiteral("Deed"));
+        f->txtDescription->setText(QStringLiteral("Signed"));
+        f->cmdAddItem->click();
+    }
+    QTreeWidget* list = cheque ? f->LV3 : f->LV2;
+    QLineEdit* first = cheque ? f->txtPDCNo : f->txtDocumentName;
+    const QStringList before = listColumn(list, 0);
+    const QString taken = before.last();
+    f->SSTab1->setCurrentIndex(cheque ? 4 : 5);
+    QTreeWidgetItem* item = list->topLevelItem(list->topLevelItemCount() - 1);
+    list->scrollToItem(item);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QCOMPARE(first->text(), taken);
+    QCOMPARE(list->topLevelItemCount(), before.size() - 1);
+    if (!complete)
+        first->clear();
+    f->SSTab1->setCurrentIndex(0);
+    f->cmdNew->click();
+
+    const qint64 id = casefix::value(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case'"))
+                          .toLongLong();
+    if (!complete) {
+        QCOMPARE(boxes.lastText(), cheque ? kChequeLeftInBoxes : kDocumentLeftInBoxes);
+        QCOMPARE(f->SSTab1->currentIndex(), cheque ? 4 : 5);
+        QCOMPARE(focusName(), first->objectName());
+        QVERIFY(w);
+        if (!stored) {
+            QCOMPARE(id, 0);
+            return;
+        }
+        // The stored case keeps the line it had.
+        const std::optional<CaseRecord> kept = LoadCase(storedId);
+        QVERIFY(kept);
+        QCOMPARE(cheque ? kept->cheques.size() : kept->attachments.size(), before.size());
+        return;
+    }
+    QCOMPARE(boxes.lastText(), QStringLiteral("New Case Transaction Saved"));
+    QVERIFY(id > 0);
+    const std::optional<CaseRecord> saved = LoadCase(id);
+    QVERIFY(saved);
+    QStringList names;
+    if (cheque)
+        for (const ChequeRow& c : saved->cheques)
+            names << c.pdcNo;
+    else
+        for (const AttachmentRow& a : saved->attachments)
+            names << a.documentName;
+    QCOMPARE(names.size(), before.size());
+    QVERIFY(names.contains(taken));
 }
 
 void TestFrmNewCase::photos()

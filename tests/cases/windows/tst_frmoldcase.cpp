@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -98,6 +99,8 @@ private slots:
     void openingBalanceQuestionAnsweredNo();
     void storedCaseUpdatedAfterAReceipt();
     void storedCaseDeleted();
+    void documentTakenBackIsSavedOrRefused_data();
+    void documentTakenBackIsSavedOrRefused();
     void cancelReturnsToIdle();
     void nothingCarriedIntoTheNextCase();
     void enterKeys_data();
@@ -344,6 +347,77 @@ void TestFrmOldCase::openingBalanceQuestionAnsweredNo()
     QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
     QCOMPARE(value(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = ?"), {casefix::kParty}).toDouble(),
         15000.0);
+}
+
+// A document taken back into its boxes by a double-click and not added
+// again is saved with the case, new or stored; one left without its name is
+// refused and nothing is written.
+void TestFrmOldCase::documentTakenBackIsSavedOrRefused_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("new case") << false << true;
+    QTest::newRow("stored case") << true << true;
+    QTest::newRow("without name, new case") << false << false;
+    QTest::newRow("without name, stored case") << true << false;
+}
+
+void TestFrmOldCase::documentTakenBackIsSavedOrRefused()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, complete);
+    testing::MessageRecorder boxes;
+    const qint64 storedId = stored ? SaveOldCase(oldfix::record(), false).voucherId : 0;
+    QPointer<frmOldCase> w = stored ? openStored(storedId) : openMenuWindow();
+    QVERIFY(w);
+    auto* tabs = find<QTabWidget>(w, "SSTab1");
+    auto* list = find<QTreeWidget>(w, "lv2");
+    if (!stored) {
+        find<QPushButton>(w, "cmdNew")->click();
+        find<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 5, 10));
+        type(w, "txtParty", QStringLiteral("ram"));
+        QTest::keyClick(find<QTreeWidget>(w, "lvwTemp"), Qt::Key_Return);
+        type(w, "txtActualBalance", QStringLiteral("52000"));
+        type(w, "txtCaseBalance", QStringLiteral("49666.65"));
+        type(w, "txtNoOfInstallments", QStringLiteral("12"));
+        type(w, "txtBalanceInstallments", QStringLiteral("5"));
+        type(w, "txtDisbursment", QStringLiteral("100000"));
+        type(w, "txtHireCharges", QStringLiteral("18000"));
+        find<QDateEdit>(w, "dtpDueDate")->setDate(QDate(2023, 12, 5));
+        find<QPushButton>(w, "cmdCalculate")->click();
+        find(w, "txtDocumentName")->setText(QStringLiteral("RC"));
+        find(w, "txtDescription")->setText(QStringLiteral("Registration"));
+        find<QPushButton>(w, "cmdAddItem")->click();
+    }
+    const int before = list->topLevelItemCount();
+    QVERIFY(before > 0);
+    const QString taken = list->topLevelItem(0)->text(0);
+    for (QWidget* p = list; p; p = p->parentWidget())
+        if (tabs->indexOf(p) >= 0)
+            tabs->setCurrentWidget(p);
+    const int documentsTab = tabs->currentIndex();
+    QTreeWidgetItem* item = list->topLevelItem(0);
+    list->setCurrentItem(item);
+    emit list->itemDoubleClicked(item, 0);
+    QCOMPARE(find(w, "txtDocumentName")->text(), taken);
+    QCOMPARE(list->topLevelItemCount(), before - 1);
+    if (!complete)
+        find(w, "txtDocumentName")->clear();
+    tabs->setCurrentIndex(documentsTab == 0 ? 1 : 0);
+    find<QPushButton>(w, "cmdNew")->click();
+
+    const QString documents = QStringLiteral("SELECT group_concat(DocumentName, '|') FROM Attachments");
+    if (!complete) {
+        QCOMPARE(boxes.lastText(), cases::kDocumentLeftInBoxes);
+        QCOMPARE(tabs->currentIndex(), documentsTab);
+        QCOMPARE(focusName(), QStringLiteral("txtDocumentName"));
+        QVERIFY(w);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Attachments")).toInt(), stored ? before : 0);
+        return;
+    }
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Attachments")).toInt(), before);
+    QVERIFY(value(documents).toString().split(QLatin1Char('|')).contains(taken));
 }
 
 void TestFrmOldCase::storedCaseUpdatedAfterAReceipt()
