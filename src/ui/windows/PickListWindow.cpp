@@ -131,8 +131,9 @@ bool PickListWindow::eventFilter(QObject* watched, QEvent* event)
         }
         if (onList)
             choose();
-        else if (inBox && !m_keys.enterAsTab && picklists::EnterMatch(static_cast<QLineEdit*>(watched), m_list)) {
-            // The row named exactly, else the highlighted one, is taken.
+        else if (inBox && !m_keys.enterAsTab && m_list->topLevelItemCount() == 1
+            && picklists::EnterMatch(static_cast<QLineEdit*>(watched), m_list)) {
+            // The one row the text matches is taken.
             choose();
         }
         return m_keys.enterAsTab || onList || inBox;

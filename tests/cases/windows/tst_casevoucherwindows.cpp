@@ -267,7 +267,9 @@ private slots:
         QCOMPARE(id->text(), QStringLiteral("62"));
         QCOMPARE(name->text(), QStringLiteral("Contingency Deposit"));
 
-        name->setFocus();
+        // Back into the box as a clerk goes back: a click.
+        QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(4, name->height() / 2));
+        QCOMPARE(focused(), static_cast<QWidget*>(name));
         name->selectAll();
         type(QStringLiteral("Cash"));
         QCOMPARE(id->text(), QString()); // the choice went with the name
