@@ -374,11 +374,65 @@ bool narrationExists(const QString& narration)
 // Pick boxes
 // ---------------------------------------------------------------------------
 
-QTreeWidgetItem* SingleMatch(const QLineEdit* box, const QTreeWidget* list)
+namespace {
+
+int pickNameColumn(const QTreeWidget* list)
 {
-    if (!box || !list || box->text().isEmpty() || !list->isVisible() || list->topLevelItemCount() != 1)
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c))
+            return c;
+    return 0;
+}
+
+QTreeWidgetItem* exactPickRow(const QLineEdit* box, const QTreeWidget* list)
+{
+    const QString typed = box->text();
+    if (typed.isEmpty())
         return nullptr;
-    return list->topLevelItem(0);
+    const int column = pickNameColumn(list);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->text(column).toCaseFolded() == typed.toCaseFolded())
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void HighlightMatch(const QLineEdit* box, QTreeWidget* list)
+{
+    if (!box || !list || list->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* row = exactPickRow(box, list);
+    list->setCurrentItem(row ? row : list->topLevelItem(0));
+}
+
+QTreeWidgetItem* EnterMatch(const QLineEdit* box, QTreeWidget* list)
+{
+    if (!box || !list || box->text().isEmpty() || !list->isVisible() || list->topLevelItemCount() == 0)
+        return nullptr;
+    QTreeWidgetItem* row = exactPickRow(box, list);
+    if (!row)
+        row = list->currentItem() ? list->currentItem() : list->topLevelItem(0);
+    list->setCurrentItem(row);
+    return row;
+}
+
+void DropChoiceOnTyping(QLineEdit* box, QObject* context, const std::function<void()>& drop)
+{
+    if (!box)
+        return;
+    QObject::connect(box, &QLineEdit::textEdited, context, [drop] { drop(); });
+}
+
+void DropChoiceOnTyping(QLineEdit* box, QLineEdit* idBox)
+{
+    QPointer<QLineEdit> id(idBox);
+    DropChoiceOnTyping(box, idBox, [id] {
+        if (id)
+            id->clear();
+    });
 }
 
 void HoldFormStill(QWidget* list, QWidget* over)

@@ -168,10 +168,32 @@ bool narrationExists(const QString& narration);
 // ---------------------------------------------------------------------------
 
 // A pick box is a text box whose typed text fills a list of matching entries
-// beside it. Enter in the box takes the entry when the text matches exactly
-// one: the list's only row, while the list is shown and the box holds text.
-// Null otherwise (the box's Enter then does what it does without a match).
-QTreeWidgetItem* SingleMatch(const QLineEdit* box, const QTreeWidget* list);
+// beside it. The rules every pick box keeps:
+// - Typing stays in the box: filling the list never moves the focus into it.
+// - The highlighted row of the list is the row whose name is the box's text
+//   exactly (without regard to case), else the first row (HighlightMatch).
+// - Enter in the box takes the highlighted row, the exact match first
+//   (EnterMatch): "SBI Bank" takes SBI Bank beside SBI Bank Loan.
+// - A choice stands only while the box shows the chosen name: a key that edits
+//   the box drops it until a row is chosen again (DropChoiceOnTyping).
+// The name of a row is the text of the list's first shown column.
+
+// Highlights the row for the box's text (above) after the list was filled;
+// the focus stays where it is.
+void HighlightMatch(const QLineEdit* box, QTreeWidget* list);
+
+// The row Enter in the box takes, made the list's current row: the row whose
+// name is the box's text exactly, else the highlighted row. Null while the
+// list is hidden or empty or the box holds no text (the box's Enter then does
+// what it does without a match).
+QTreeWidgetItem* EnterMatch(const QLineEdit* box, QTreeWidget* list);
+
+// Calls drop whenever the clerk edits the box's text (typing, deleting,
+// pasting; not when the window sets it), for as long as context lives: the
+// window forgets the account, party, case or master chosen for the box.
+void DropChoiceOnTyping(QLineEdit* box, QObject* context, const std::function<void()>& drop);
+// The same where the choice is held in a box of its own (the id box): it is emptied.
+void DropChoiceOnTyping(QLineEdit* box, QLineEdit* idBox);
 
 // A pick list that a window shows and hides inside its own form never moves
 // or resizes a control of the form, so the next click lands where the clerk

@@ -249,20 +249,20 @@ double TakeNumber(const QString& scheme, const QStringList& transactionTypes, co
 {
     if (!IsVoucherNumber(number))
         throw NumberOutOfRange(number);
-    if (number == 0 || transactionTypes.isEmpty())
+    if (transactionTypes.isEmpty())
         return number;
     // Joins the caller's transaction: what is read here cannot change before
     // the caller writes.
     db::Transaction tx(conn());
     double taken = number;
     if (scheme == kAutomatic) {
-        if (seriesHas(transactionTypes, QDate(), number))
+        if (number == 0 || seriesHas(transactionTypes, QDate(), number))
             taken = double(seriesNext(transactionTypes, QDate()));
     } else if (scheme == kDaily) {
-        if (seriesHas(transactionTypes, date, number))
+        if (number == 0 || seriesHas(transactionTypes, date, number))
             taken = double(seriesNext(transactionTypes, date));
     } else if (scheme == kManual) {
-        if (seriesHas(transactionTypes, QDate(), number))
+        if (number != 0 && seriesHas(transactionTypes, QDate(), number))
             throw DuplicateVoucherNumber(number);
     }
     tx.commit();

@@ -153,12 +153,14 @@ private:
 // one the window numbers by (kAutomatic where no scheme of VoucherNumbering
 // applies).
 //   "Automatic": the number itself when no voucher of the series carries it,
-//                else the series' next number (largest plus 1);
+//                else the series' next number (largest plus 1); an empty
+//                number (0) takes the next number too, so every voucher of
+//                the series is numbered;
 //   "Daily":     the same within the vouchers of the date;
 //   "Manual":    the number itself; throws DuplicateVoucherNumber when the
-//                series has it;
-//   any other:   the number itself.
-// 0 (no number) is always kept; a number beyond the bound (IsVoucherNumber)
+//                series has it (0, no number typed, is kept);
+//   any other:   the number itself ("Not Required": 0).
+// A number beyond the bound (IsVoucherNumber)
 // throws NumberOutOfRange under every scheme. The caller shows the number returned in its
 // number box. Throws db::SqlError.
 double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number);

@@ -114,12 +114,20 @@ QList<std::pair<qint64, QString>> postedAccounts(const QList<PostingLine>& lines
     return out;
 }
 
-// Inside the save's transaction, before the lines are written.
+// Inside the save's transaction, before the lines are written: every account
+// is there, and every line carries its account's own name.
 void requireAccounts(const QList<PostingLine>& lines)
 {
-    for (const auto& [id, name] : postedAccounts(lines))
-        if (!db::scalar(conn(), QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {id}).isValid())
+    for (const auto& [id, name] : postedAccounts(lines)) {
+        const QVariant stored =
+            db::scalar(conn(), QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id});
+        if (!stored.isValid())
             throw MissingAccount(name, id);
+        const QString own = stored.isNull() ? QString() : stored.toString();
+        for (const PostingLine& l : lines)
+            if (isPostedSide(l.dc) && l.accountId == id && l.accountName != own)
+                throw NameNotOfAccount(l.accountName, own);
+    }
 }
 
 // Inside the save's transaction, after the lines are written: the opening
@@ -188,6 +196,13 @@ MissingAccount::MissingAccount(const QString& accountName, qint64 accountId)
     : ProgramError(QStringLiteral("Voucher"),
           QStringLiteral("Account '%1' does not exist: another user may have deleted it. The voucher is not saved.")
               .arg(accountName.isEmpty() ? QString::number(accountId) : accountName))
+{
+}
+
+NameNotOfAccount::NameNotOfAccount(const QString& lineName, const QString& accountName)
+    : ProgramError(QStringLiteral("Voucher"),
+          QStringLiteral("A line names '%1' but its account is '%2'. Choose the account again; the voucher is not saved.")
+              .arg(lineName, accountName))
 {
 }
 

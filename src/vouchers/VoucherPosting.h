@@ -39,8 +39,9 @@
 // account (another user deleted it while the voucher was entered), and so
 // does a save after which an account's balance could leave the book range
 // (its opening balance with all its debits, or with all its credits, being no
-// book amount, so no balance on any date is beyond it either); the whole save
-// is rolled back.
+// book amount, so no balance on any date is beyond it either); a line whose
+// name is not its account's own name is refused (NameNotOfAccount); the whole
+// save is rolled back.
 
 #include "platform/ProgramError.h"
 
@@ -115,6 +116,13 @@ public:
 class MissingAccount : public ProgramError {
 public:
     MissingAccount(const QString& accountName, qint64 accountId);
+};
+
+// A line whose name is not its account's own name (the save was rolled
+// back): the name a window stores is always the chosen account's.
+class NameNotOfAccount : public ProgramError {
+public:
+    NameNotOfAccount(const QString& lineName, const QString& accountName);
 };
 
 // A save that would carry an account beyond the book range (rolled back).

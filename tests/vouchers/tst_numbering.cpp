@@ -41,7 +41,7 @@ QList<vouchers::PostingLine> balancedLines()
 {
     vouchers::PostingLine dr;
     dr.accountId = 14;
-    dr.accountName = QStringLiteral("A");
+    dr.accountName = QStringLiteral("Salesman Commission");
     dr.dc = QStringLiteral("D");
     dr.amount = 100;
     vouchers::PostingLine cr = dr;
@@ -98,6 +98,8 @@ private slots:
 
     void twoUsersSaveTheSameProposal_data();
     void twoUsersSaveTheSameProposal();
+    void emptyNumberIsTakenAtSave_data();
+    void emptyNumberIsTakenAtSave();
     void typedDuplicateRefusedAtSave();
     void takenAfreshInASharedSeries();
     void takenInsideTheCallersTransaction();
@@ -445,6 +447,42 @@ void TestNumbering::twoUsersSaveTheSameProposal()
                  {stored})
                  .toInt(),
         sharing);
+}
+
+// A voucher saved with an empty number box (0) is numbered in the save's
+// transaction wherever its scheme numbers the series; the combined kinds are
+// series of their own under the scheme of Payment and Receipt.
+void TestNumbering::emptyNumberIsTakenAtSave_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("allowDaily");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("automatic") << kAutomatic << "Payment" << true << 8.0;
+    QTest::newRow("daily") << kDaily << "Payment" << true << 2.0;
+    QTest::newRow("daily not counted") << kDaily << "Payment" << false << 0.0;
+    QTest::newRow("manual") << kManual << "Payment" << true << 0.0;
+    QTest::newRow("not required") << kNotRequired << "Payment" << true << 0.0;
+    QTest::newRow("combined, automatic") << kAutomatic << "Combined Payment" << true << 4.0;
+    QTest::newRow("combined, daily") << kDaily << "Combined Payment" << true << 1.0;
+    QTest::newRow("combined, not required") << kNotRequired << "Combined Payment" << true << 0.0;
+}
+
+void TestNumbering::emptyNumberIsTakenAtSave()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, type);
+    QFETCH(bool, allowDaily);
+    QFETCH(double, stored);
+    vfix::setScheme(QStringLiteral("Payment"), scheme);
+    vfix::addVoucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
+    vfix::addVoucher(2, QStringLiteral("Payment"), 7, QStringLiteral("2024-05-01"));
+    vfix::addVoucher(3, QStringLiteral("Combined Payment"), 3, QStringLiteral("2024-05-01"));
+    const vouchers::PostedVoucher posted = vouchers::PostNumberedVoucher(
+        QStringLiteral("Payment"), headerOf(type, 0, QDate(2024, 5, 2)), balancedLines(), allowDaily);
+    QCOMPARE(posted.vchNo, stored);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {posted.voucherId}).toDouble(),
+        stored);
 }
 
 void TestNumbering::typedDuplicateRefusedAtSave()

@@ -64,6 +64,8 @@ private slots:
     void linesAreStoredInPaise();
 
     void postRefusesALineForAMissingAccount();
+    void postRefusesANameThatIsNotTheAccounts_data();
+    void postRefusesANameThatIsNotTheAccounts();
     void postRefusesABalanceBeyondTheBooks_data();
     void postRefusesABalanceBeyondTheBooks();
     void postRefusesLinesThatAllComeToNothing_data();
@@ -179,22 +181,22 @@ void TestPosting::postWithoutSessionLeavesItEmpty()
     h.session.reset();
     PostingLine mode = line(1, QStringLiteral("Cash"), QStringLiteral("C"), 10);
     mode.shortNarration.reset();
-    const qint64 id = PostVoucher(h, {line(14, QStringLiteral("A"), QStringLiteral("D"), 10, QStringLiteral("x")), mode});
+    const qint64 id = PostVoucher(h, {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 10, QStringLiteral("x")), mode});
     QVERIFY(vfix::value(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {id}).isNull());
     QCOMPARE(vfix::tranRows(id),
-        (QStringList{QStringLiteral("14|A|D|10|x|<null>|<null>|2024-05-03|Combined Payment"),
+        (QStringList{QStringLiteral("14|Salesman Commission|D|10|x|<null>|<null>|2024-05-03|Combined Payment"),
             QStringLiteral("1|Cash|C|10|<null>|<null>|<null>|2024-05-03|Combined Payment")}));
 }
 
 void TestPosting::postRefusesUnbalancedAndWritesNothing()
 {
     QVERIFY_THROWS_EXCEPTION(UnbalancedVoucher,
-        PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 100),
+        PostVoucher(header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100),
                                   line(1, QStringLiteral("Cash"), QStringLiteral("C"), 99.99)}));
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     // Without the rule the same lines are written.
-    PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 100)}, BalanceRule::NotChecked);
+    PostVoucher(header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100)}, BalanceRule::NotChecked);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 1);
 }
 
@@ -218,14 +220,14 @@ void TestPosting::postRefusesInvalidLineAmounts()
     QFETCH(double, debit);
     QFETCH(double, credit);
     const QList<PostingLine> lines{
-        line(14, QStringLiteral("A"), QStringLiteral("D"), debit), line(1, QStringLiteral("Cash"), QStringLiteral("C"), credit)};
+        line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), debit), line(1, QStringLiteral("Cash"), QStringLiteral("C"), credit)};
     // Refused under either rule, for a new voucher and for a rewrite.
     QVERIFY_THROWS_EXCEPTION(InvalidLineAmount, PostVoucher(header(), lines));
     QVERIFY_THROWS_EXCEPTION(InvalidLineAmount, PostVoucher(header(), lines, BalanceRule::NotChecked));
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     const qint64 id = PostVoucher(header(),
-        {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
+        {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
     QVERIFY_THROWS_EXCEPTION(InvalidLineAmount, RewriteVoucher(id, header(), lines, BalanceRule::NotChecked));
     QCOMPARE(vfix::tranRows(id).size(), 2);
     QCOMPARE(vfix::value(QStringLiteral("SELECT sum(Amount) FROM Tran")).toDouble(), 200.0);
@@ -240,7 +242,7 @@ void TestPosting::postRollsBackAFailedLine()
                        "BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
     vfix::addAccount(99, QStringLiteral("B"), 18);
     QVERIFY_THROWS_EXCEPTION(db::SqlError,
-        PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 5),
+        PostVoucher(header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 5),
                                   line(99, QStringLiteral("B"), QStringLiteral("C"), 5)}));
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
@@ -286,8 +288,8 @@ void TestPosting::postFurtherColumnsAreChecked()
 
 void TestPosting::otherSideIsStoredWithoutAmount()
 {
-    const qint64 id = PostVoucher(header(), {line(14, QStringLiteral("A"), QStringLiteral("X"), 50)});
-    QCOMPARE(vfix::tranRows(id), QStringList{QStringLiteral("14|A|X|<null>||3|2024-25|2024-05-03|Payment")});
+    const qint64 id = PostVoucher(header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("X"), 50)});
+    QCOMPARE(vfix::tranRows(id), QStringList{QStringLiteral("14|Salesman Commission|X|<null>||3|2024-25|2024-05-03|Payment")});
 }
 
 void TestPosting::linesAreStoredInPaise_data()
@@ -314,7 +316,7 @@ void TestPosting::linesAreStoredInPaise()
     QFETCH(QList<double>, storedCredits);
     QList<PostingLine> lines;
     for (double d : debits)
-        lines << line(14, QStringLiteral("A"), QStringLiteral("D"), d);
+        lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), d);
     for (double c : credits)
         lines << line(1, QStringLiteral("Cash"), QStringLiteral("C"), c);
     // A new voucher and a rewrite store the same rounded lines.
@@ -341,7 +343,7 @@ void TestPosting::rewriteKeepsKeyAndStampsStoredSession()
     shared::CurrentSessionID = 1;
     shared::CurrentSessionName = QStringLiteral("2023-24");
     const qint64 id = PostVoucher(header(),
-        {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
+        {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseNo = 'kept' WHERE VoucherID = ?"), {id});
     // Signed in to another session by now: the rewrite keeps the stored one.
     shared::CurrentSessionID = 3;
@@ -387,9 +389,9 @@ void TestPosting::rewriteOfMissingVoucherTouchesNothing()
 void TestPosting::rewriteRefusesUnbalanced()
 {
     const qint64 id = PostVoucher(header(),
-        {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
+        {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
     QVERIFY_THROWS_EXCEPTION(UnbalancedVoucher,
-        RewriteVoucher(id, header(), {line(14, QStringLiteral("A"), QStringLiteral("D"), 100)}));
+        RewriteVoucher(id, header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100)}));
     QCOMPARE(vfix::tranRows(id).size(), 2);
 }
 
@@ -398,7 +400,7 @@ void TestPosting::deleteRemovesLinesAndRow()
     const qint64 keep = PostVoucher(header(), {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 0.01)},
         BalanceRule::NotChecked);
     const qint64 id = PostVoucher(header(),
-        {line(14, QStringLiteral("A"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
+        {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
     QVERIFY(DeleteVoucher(id));
     QCOMPARE(vfix::tranRows(id).size(), 0);
     QVERIFY(!vfix::value(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isValid());
@@ -409,8 +411,8 @@ void TestPosting::deleteRemovesLinesAndRow()
 void TestPosting::readGivesHeaderAndLinesInOrder()
 {
     const qint64 id = PostVoucher(header(QStringLiteral("Receipt"), 3),
-        {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 70), line(20, QStringLiteral("Z"), QStringLiteral("C"), 30, QStringLiteral("z")),
-            line(19, QStringLiteral("Y"), QStringLiteral("C"), 40)});
+        {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 70), line(20, QStringLiteral("Cheque Bounce Charges"), QStringLiteral("C"), 30, QStringLiteral("z")),
+            line(19, QStringLiteral("Penal Charges"), QStringLiteral("C"), 40)});
     const auto v = ReadVoucher(id);
     QVERIFY(v);
     QCOMPARE(v->transactionType, QStringLiteral("Receipt"));
@@ -453,6 +455,46 @@ void TestPosting::postRefusesALineForAMissingAccount()
     // A line naming no account at all is refused too.
     QVERIFY_THROWS_EXCEPTION(MissingAccount,
         PostVoucher(header(), {line(0, QString(), QStringLiteral("D"), 5), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 5)}));
+}
+
+// A line carries its account's own name: a line whose name is another
+// account's (a name typed over a chosen account), or differs in any letter,
+// refuses the voucher for a new voucher and a rewrite, and nothing is written.
+void TestPosting::postRefusesANameThatIsNotTheAccounts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("another account's name") << "Hirer Ram";
+    QTest::newRow("the name typed twice over") << "RepairsRepairs";
+    QTest::newRow("another case") << "repairs";
+    QTest::newRow("empty") << "";
+}
+
+void TestPosting::postRefusesANameThatIsNotTheAccounts()
+{
+    QFETCH(QString, name);
+    vfix::addAccount(70, QStringLiteral("Repairs"), 18);
+    vfix::addAccount(71, QStringLiteral("Hirer Ram"), 16);
+    const QList<PostingLine> good{line(70, QStringLiteral("Repairs"), QStringLiteral("D"), 1234.10),
+        line(1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10)};
+    const qint64 stored = PostVoucher(header(), good);
+    const QStringList before = vfix::tranRows(stored);
+    QList<PostingLine> lines = good;
+    lines[0].accountName = name;
+    for (const BalanceRule rule : {BalanceRule::DebitsEqualCredits, BalanceRule::NotChecked}) {
+        try {
+            PostVoucher(header(), lines, rule);
+            QFAIL("a line under another name was posted");
+        } catch (const NameNotOfAccount& e) {
+            QVERIFY2(e.description().contains(QStringLiteral("'Repairs'")), qPrintable(e.description()));
+        }
+        QVERIFY_THROWS_EXCEPTION(NameNotOfAccount, RewriteVoucher(stored, header(), lines, rule));
+    }
+    // A second line of the same account under another name is refused too.
+    QVERIFY_THROWS_EXCEPTION(NameNotOfAccount,
+        PostVoucher(header(), QList<PostingLine>(good) << line(70, name, QStringLiteral("D"), 1)
+                << line(1, QStringLiteral("Cash"), QStringLiteral("C"), 1)));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::tranRows(stored), before);
 }
 
 // No balance of an account may leave the book range: a save after which the
@@ -529,7 +571,7 @@ void TestPosting::postRefusesLinesThatAllComeToNothing()
     QFETCH(QList<double>, credits);
     QList<PostingLine> lines;
     for (double d : debits)
-        lines << line(14, QStringLiteral("A"), QStringLiteral("D"), d);
+        lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), d);
     for (double c : credits)
         lines << line(1, QStringLiteral("Cash"), QStringLiteral("C"), c);
     for (const BalanceRule rule : {BalanceRule::DebitsEqualCredits, BalanceRule::NotChecked}) {
@@ -549,7 +591,7 @@ void TestPosting::postRefusesLinesThatAllComeToNothing()
     PostVoucher(withRecord, lines);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
     // One line of a paisa is a voucher.
-    lines << line(14, QStringLiteral("A"), QStringLiteral("D"), 0.01);
+    lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 0.01);
     PostVoucher(header(), lines, BalanceRule::NotChecked);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 2);
 }
@@ -558,8 +600,8 @@ void TestPosting::postRefusesLinesThatAllComeToNothing()
 // says so, naming the side and its total.
 void TestPosting::sidesOfTheBoundAreRefusedForWhatTheyAre()
 {
-    const QList<PostingLine> lines{line(14, QStringLiteral("A"), QStringLiteral("D"), 5e12),
-        line(14, QStringLiteral("A"), QStringLiteral("D"), 5e12), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 5e12),
+    const QList<PostingLine> lines{line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 5e12),
+        line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 5e12), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 5e12),
         line(1, QStringLiteral("Cash"), QStringLiteral("C"), 5e12)};
     try {
         PostVoucher(header(), lines);

@@ -75,6 +75,14 @@ void CaseVoucherWindow::addAccountBox(const AccountBox& box)
         if (!m_quiet)
             runTypeAhead(owner);
     });
+    // A name typed over the chosen account drops it (and its balance).
+    picklists::DropChoiceOnTyping(box.name, this, [this, owner] {
+        if (AccountBox* b = boxOfOwner(owner)) {
+            b->id->clear();
+            if (b->balanceLabel)
+                b->balanceLabel->clear();
+        }
+    });
 }
 
 CaseVoucherWindow::AccountBox* CaseVoucherWindow::boxOf(const QWidget* control)
@@ -97,7 +105,7 @@ CaseVoucherWindow::AccountBox* CaseVoucherWindow::boxOfOwner(int owner)
 // Type-ahead list
 // ---------------------------------------------------------------------------
 
-void CaseVoucherWindow::runTypeAhead(int owner, bool mayJump)
+void CaseVoucherWindow::runTypeAhead(int owner)
 {
     AccountBox* box = boxOfOwner(owner);
     if (!box || !c.lvwTemp)
@@ -118,10 +126,7 @@ void CaseVoucherWindow::runTypeAhead(int owner, bool mayJump)
         item->setText(0, QString::number(r.accountId));
         item->setText(1, r.name);
     }
-    if (c.lvwTemp->topLevelItemCount() > 0)
-        c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
-    if (mayJump && idOf(box->id) == 0 && rows.size() == 1)
-        c.lvwTemp->setFocus();
+    picklists::HighlightMatch(box->name, c.lvwTemp);
     QApplication::restoreOverrideCursor();
 }
 
@@ -220,7 +225,7 @@ bool CaseVoucherWindow::eventFilter(QObject* watched, QEvent* event)
             // The text is selected by the box's key filter (KeyFilter::Focus::SelectAll).
             // Not into the list again: Backspace there comes back to the box.
             if (AccountBox* box = boxOf(qobject_cast<QWidget*>(watched)))
-                runTypeAhead(box->owner, false);
+                runTypeAhead(box->owner);
         }
     }
     return ChildWindow::eventFilter(watched, event);
@@ -287,9 +292,9 @@ bool CaseVoucherWindow::sharedKey(QWidget* control, QKeyEvent* key)
                 runTypeAhead(box->owner);
                 if (box->emptyEnterTarget)
                     box->emptyEnterTarget->setFocus();
-            } else if (m_listOwner == box->owner && picklists::SingleMatch(box->name, c.lvwTemp)) {
-                // The one account the text matches is taken; Enter moves on from the box.
-                c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
+            } else if (m_listOwner == box->owner && picklists::EnterMatch(box->name, c.lvwTemp)) {
+                // The account named exactly, else the highlighted one, is taken;
+                // Enter moves on from the box.
                 pick();
             }
             return false;

@@ -108,10 +108,9 @@ protected:
     // type-ahead (loading, clearing).
     void setQuiet(bool quiet) { m_quiet = quiet; }
 
-    // Fills the list with the accounts the box's text begins with. When the
-    // text changed (not when the box only got the focus back), a single match
-    // for a box with no account chosen takes the focus into the list.
-    void runTypeAhead(int owner, bool mayJump = true);
+    // Fills the list with the accounts the box's text begins with; the focus
+    // stays in the box.
+    void runTypeAhead(int owner);
     void hideList();
     // The leading number of a hidden id box.
     static qint64 idOf(const QLineEdit* box);

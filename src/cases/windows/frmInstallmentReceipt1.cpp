@@ -57,6 +57,10 @@ frmInstallmentReceipt1::frmInstallmentReceipt1(QWidget* parent)
     });
     connect(ui->txtAccountName, &QLineEdit::textChanged, this, [this] { nameChanged(AccountBox::Party); });
     connect(ui->txtAccountName1, &QLineEdit::textChanged, this, [this] { nameChanged(AccountBox::PaymentMode); });
+    picklists::DropChoiceOnTyping(ui->txtAccountName1, this, [this] {
+        m_accountId1 = 0;
+        ui->lblBalance1->clear();
+    });
     connect(ui->lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { PickAccount(); });
     for (QWidget* w : {static_cast<QWidget*>(ui->txtVchNo), static_cast<QWidget*>(ui->dtpDate),
              static_cast<QWidget*>(ui->txtAccountName), static_cast<QWidget*>(ui->txtAccountName1),
@@ -162,6 +166,12 @@ bool frmInstallmentReceipt1::controlKey(QWidget* control, QKeyEvent* key)
             }
             return false;
         }
+        // Enter in an account box takes the account named exactly, else the
+        // highlighted one, and moves on.
+        if (enter && (control == ui->txtAccountName || control == ui->txtAccountName1)
+            && m_pickListOwner == (control == ui->txtAccountName ? AccountBox::Party : AccountBox::PaymentMode)
+            && picklists::EnterMatch(static_cast<QLineEdit*>(control), ui->lvwTemp))
+            PickAccount();
         std::optional<EntryKeySource> source;
         if (control == ui->txtAccountName)
             source = EntryKeySource::Party;
@@ -226,11 +236,7 @@ void frmInstallmentReceipt1::SearchAccounts(AccountBox box)
         item->setText(0, QString::number(id));
         item->setText(1, name);
     }
-    const qint64 chosen = box == AccountBox::Party ? m_accountId : m_accountId1;
-    if (accounts.size() == 1 && chosen == 0) {
-        ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
-        ui->lvwTemp->setFocus();
-    }
+    picklists::HighlightMatch(box == AccountBox::Party ? ui->txtAccountName : ui->txtAccountName1, ui->lvwTemp);
 }
 
 void frmInstallmentReceipt1::PickAccount()

@@ -117,6 +117,9 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
     // Every change of a type-ahead box fills the pick list.
     for (int kind : {kParty, kPaymentMode, kArticle, kMake, kDealer, kInsurance, kAgent})
         connect(pickBox(kind), &QLineEdit::textChanged, this, [this, kind] { FillTypeAheadList(kind); });
+    // A name typed over a chosen party, account or article drops it.
+    for (int kind : {kParty, kPaymentMode, kArticle})
+        picklists::DropChoiceOnTyping(pickBox(kind), pickIdBox(kind));
     connect(ui->lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { pickRow(); });
 
     // The schedule list: a tick per row, the key column unseen.
@@ -878,10 +881,7 @@ void frmOldCase::FillTypeAheadList(int kind)
     for (int c = 0; c < 11; ++c)
         list->setColumnHidden(c, master ? c != 1 : c != 0);
     list->show();
-    if (master && pickIdBox(kind)->text().isEmpty() && list->topLevelItemCount() == 1) {
-        list->setCurrentItem(list->topLevelItem(0));
-        list->setFocus();
-    }
+    picklists::HighlightMatch(box, list);
 }
 
 void frmOldCase::HandleTypeAheadKey(int source, int key)
@@ -901,9 +901,8 @@ void frmOldCase::HandleTypeAheadKey(int source, int key)
                 FillTypeAheadList(kPaymentMode);
                 ui->txtParty->setFocus();
             } else if (key != Qt::Key_Right && source == m_pickListKind && pickIdBox(source)
-                && picklists::SingleMatch(pickBox(source), ui->lvwTemp)) {
-                // The one account or article the text matches is taken.
-                ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+                && picklists::EnterMatch(pickBox(source), ui->lvwTemp)) {
+                // The account or article named exactly, else the highlighted one, is taken.
                 pickRow();
             }
         } else if (key == Qt::Key_F3) {

@@ -109,11 +109,12 @@ bool frmRefund::ownKey(QWidget* control, QKeyEvent* key)
 
 bool frmRefund::eventFilter(QObject* watched, QEvent* event)
 {
-    // The amount box is not left empty.
-    if (watched == ui->txtAmount && event->type() == QEvent::FocusOut
-        && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason())
-        && ui->txtAmount->text().isEmpty() && ui->txtAmount->isVisible())
-        ui->txtAmount->setFocus();
+    // The keys do not leave the amount box empty; a click elsewhere does.
+    if (watched == ui->txtAmount && event->type() == QEvent::FocusOut) {
+        const int reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!voucherwindows::FromOtherWindow(reason))
+            voucherwindows::HoldEmptyAmount(ui->txtAmount, ui->txtAmount->isVisible(), reason);
+    }
     return CaseVoucherWindow::eventFilter(watched, event);
 }
 

@@ -267,9 +267,8 @@ bool frmAccounts::controlKey(QObject* watched, QKeyEvent* event)
             before->setFocus(Qt::OtherFocusReason);
             return false;
         }
-        if (enter && m_kind == kind && picklists::SingleMatch(box, ui->lvwTemp)) {
-            // The one entry the text matches is taken; the window's Tab moves on.
-            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+        if (enter && m_kind == kind && picklists::EnterMatch(box, ui->lvwTemp)) {
+            // The entry named exactly, else the highlighted one, is taken; the window's Tab moves on.
             chooseLookupRow();
             return false;
         }

@@ -120,9 +120,8 @@ bool frmAccountsGroup::controlKey(QObject* watched, QKeyEvent* event)
             underGroupLookup();
             ui->txtYN->setFocus(Qt::OtherFocusReason);
         } else if ((key == Qt::Key_Return || key == Qt::Key_Enter)
-            && picklists::SingleMatch(ui->txtUnderGroup, ui->lvwTemp)) {
-            // The one group the text matches is taken; the window's Tab moves on.
-            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+            && picklists::EnterMatch(ui->txtUnderGroup, ui->lvwTemp)) {
+            // The group named exactly, else the highlighted one, is taken; the window's Tab moves on.
             chooseUnderGroup();
         }
         return false;

@@ -131,9 +131,9 @@ bool PickListWindow::eventFilter(QObject* watched, QEvent* event)
         }
         if (onList)
             choose();
-        else if (inBox && !m_keys.enterAsTab && picklists::SingleMatch(static_cast<QLineEdit*>(watched), m_list)) {
+        else if (inBox && !m_keys.enterAsTab && m_list->topLevelItemCount() == 1
+            && picklists::EnterMatch(static_cast<QLineEdit*>(watched), m_list)) {
             // The one row the text matches is taken.
-            selectFirstRow();
             choose();
         }
         return m_keys.enterAsTab || onList || inBox;

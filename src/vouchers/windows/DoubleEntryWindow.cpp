@@ -86,6 +86,11 @@ void DoubleEntryWindow::setUpControls(const Controls& controls)
     connect(c.txtAmount, &QLineEdit::textChanged, this, [this] { UpdateAddItemButton(); });
     connect(c.txtAccountID, &QLineEdit::textChanged, this, [this] { UpdateAddItemButton(); });
     connect(c.txtAccountName, &QLineEdit::textChanged, this, [this] { accountNameChanged(); });
+    // A name typed over the chosen account drops it (and its balance).
+    picklists::DropChoiceOnTyping(c.txtAccountName, this, [this] {
+        c.txtAccountID->clear();
+        c.lblBalance->clear();
+    });
     connect(c.LVDr, &QTreeWidget::itemDoubleClicked, this, [this] { takeBackLine(); });
     for (QLineEdit* box : {c.txtVchNo, c.txtAccountName, c.txtAmount, c.txtShortNarration, c.txtLongNarration})
         connect(box, &QLineEdit::textEdited, this, [this] { m_changed = true; });
@@ -268,7 +273,11 @@ void DoubleEntryWindow::removeLine()
 void DoubleEntryWindow::amountEntered()
 {
     if (c.txtAccountID->text().isEmpty()) {
-        c.txtAccountName->setFocus();
+        // Without an account nothing is proposed. An empty account box takes
+        // the focus; a name typed there that chose nothing leaves it here, so
+        // what is typed next never lands in the account box.
+        if (c.txtAccountName->text().isEmpty())
+            c.txtAccountName->setFocus();
         return;
     }
     c.txtAmount->setText(m_lines.proposedAmount(sideText() == QLatin1String("D") ? QStringLiteral("D")
@@ -276,10 +285,9 @@ void DoubleEntryWindow::amountEntered()
     c.txtAmount->selectAll();
 }
 
-void DoubleEntryWindow::amountLeft()
+void DoubleEntryWindow::amountLeft(Qt::FocusReason reason)
 {
-    if (!c.txtAccountID->text().isEmpty() && NumericValue(c.txtAmount->text()) == 0)
-        c.txtAmount->setFocus();
+    voucherwindows::HoldEmptyAmount(c.txtAmount, !c.txtAccountID->text().isEmpty(), reason);
 }
 
 // ---------------------------------------------------------------------------
@@ -338,10 +346,7 @@ void DoubleEntryWindow::FillAccountList(const QList<AccountRow>& rows)
             item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         }
     }
-    if (c.lvwTemp->topLevelItemCount() > 0)
-        c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
-    if (m_flavour == Flavour::Entry && c.txtAccountID->text().isEmpty() && rows.size() == 1)
-        c.lvwTemp->setFocus();
+    picklists::HighlightMatch(c.txtAccountName, c.lvwTemp);
     QApplication::restoreOverrideCursor();
 }
 
@@ -375,9 +380,8 @@ bool DoubleEntryWindow::HandleEntryKey(int keySource, QKeyEvent* key)
         if (keySource == 1 && c.txtAccountName->text().isEmpty()) {
             lookup();
             c.cboDC->setFocus();
-        } else if (keySource == 1 && picklists::SingleMatch(c.txtAccountName, c.lvwTemp)) {
-            // The one account the text matches is taken.
-            c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
+        } else if (keySource == 1 && picklists::EnterMatch(c.txtAccountName, c.lvwTemp)) {
+            // The account named exactly, else the highlighted one, is taken.
             choose();
         }
         return true;
@@ -443,7 +447,7 @@ bool DoubleEntryWindow::eventFilter(QObject* watched, QEvent* event)
         if (!voucherwindows::FromOtherWindow(focus->reason())) {
             const bool in = event->type() == QEvent::FocusIn;
             if (watched == c.txtAmount)
-                in ? amountEntered() : amountLeft();
+                in ? amountEntered() : amountLeft(focus->reason());
             else if (watched == c.txtAccountName && in)
                 accountBoxEntered();
             else if (watched == c.txtVchNo)

@@ -56,7 +56,7 @@ protected:
     // (voucherwindows::LineLeftInBoxesRefused); true when the save stops.
     bool lineLeftInBoxesRefused();
     enum class Flavour {
-        Entry,  // new vouchers: lookup on entering the account box, one match takes the focus
+        Entry,  // new vouchers: lookup on entering the account box
         Modify, // stored vouchers: a balance column in the list, the caller code of the modification window
     };
 
@@ -163,7 +163,7 @@ private:
     void takeBackLine();
     void removeLine();
     void amountEntered();
-    void amountLeft();
+    void amountLeft(Qt::FocusReason reason);
     void accountNameChanged();
     void accountBoxEntered();
     void lookup();

@@ -192,6 +192,16 @@ bool FromOtherWindow(int focusReason)
     return focusReason == Qt::ActiveWindowFocusReason || focusReason == Qt::PopupFocusReason;
 }
 
+void HoldEmptyAmount(QLineEdit* amount, bool lineBegun, int focusReason)
+{
+    if (!lineBegun || vouchers::NumericValue(amount->text()) != 0)
+        return;
+    if (focusReason == Qt::MouseFocusReason)
+        amount->clear();
+    else
+        amount->setFocus();
+}
+
 QString ShowStoredHeader(const vouchers::StoredVoucher& v, QLineEdit* txtVoucherID, QLineEdit* txtTranType,
     QLineEdit* txtVchNo, QDateEdit* dtpDate, QLineEdit* txtLongNarration)
 {

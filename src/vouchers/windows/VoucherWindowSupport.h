@@ -100,4 +100,10 @@ bool LineLeftInBoxesRefused(
 // entry handlers leave alone.
 bool FromOtherWindow(int focusReason);
 
+// The amount box of a line whose account is chosen (lineBegun) keeps the
+// focus while it holds no amount, when the keys (Tab, Enter) would take it
+// on. A click elsewhere is let through: the box is left empty and the
+// clicked control has the focus.
+void HoldEmptyAmount(QLineEdit* amount, bool lineBegun, int focusReason);
+
 } // namespace voucherwindows

@@ -72,6 +72,15 @@ frmCombinedPayment::frmCombinedPayment(QWidget* parent) : ChildWindow(parent), u
     connect(ui->txtAccountID, &QLineEdit::textChanged, this, [this] { UpdateAddItemButton(); });
     connect(ui->txtAccountName, &QLineEdit::textChanged, this, [this] { lookup(1); });
     connect(ui->txtAccountName1, &QLineEdit::textChanged, this, [this] { lookup(2); });
+    // A name typed over a chosen account drops it (and its balance).
+    picklists::DropChoiceOnTyping(ui->txtAccountName, this, [this] {
+        ui->txtAccountID->clear();
+        ui->lblBalance->clear();
+    });
+    picklists::DropChoiceOnTyping(ui->txtAccountName1, this, [this] {
+        ui->txtAccountID1->clear();
+        ui->lblBalance1->clear();
+    });
     connect(ui->LVDr, &QTreeWidget::itemDoubleClicked, this, [this] { takeBackLine(); });
     for (QLineEdit* box : {ui->txtVchNo, ui->txtAccountName1, ui->txtAccountName, ui->txtAmount,
              ui->txtShortNarration, ui->txtLongNarration})
@@ -302,17 +311,19 @@ void frmCombinedPayment::removeLine()
 
 void frmCombinedPayment::amountEntered()
 {
-    if (ui->txtAccountID->text().isEmpty()) {
+    // Without an account an empty account box takes the focus; a name typed
+    // there that chose nothing leaves it here, so what is typed next never
+    // lands in the account box.
+    if (ui->txtAccountID->text().isEmpty() && ui->txtAccountName->text().isEmpty()) {
         ui->txtAccountName->setFocus();
         return;
     }
     ui->txtAmount->selectAll();
 }
 
-void frmCombinedPayment::amountLeft()
+void frmCombinedPayment::amountLeft(int focusReason)
 {
-    if (!ui->txtAccountID->text().isEmpty() && NumericValue(ui->txtAmount->text()) == 0)
-        ui->txtAmount->setFocus();
+    voucherwindows::HoldEmptyAmount(ui->txtAmount, !ui->txtAccountID->text().isEmpty(), focusReason);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,7 +334,7 @@ void frmCombinedPayment::numberBoxEntered()
 {
     if (m_entryMode != 1 && !numberingColumn().isEmpty()) {
         try {
-            if (const auto n = numbering::ProposeNumber(numberingColumn(), transactionType(), ui->dtpDate->date(), false))
+            if (const auto n = numbering::ProposeNumber(numberingColumn(), transactionType(), ui->dtpDate->date()))
                 ui->txtVchNo->setText(QString::number(*n));
         } catch (const std::exception& e) {
             msg::standardError(e, kTail);
@@ -409,11 +420,7 @@ void frmCombinedPayment::FillAccountList(const QList<AccountRow>& rows)
         item->setText(0, QString::number(r.accountId));
         item->setText(1, r.name);
     }
-    if (ui->lvwTemp->topLevelItemCount() > 0)
-        ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
-    const QString id = idBoxOf(m_lookupTarget)->text();
-    if ((id.isEmpty() || NumericValue(id) == 0) && rows.size() == 1)
-        ui->lvwTemp->setFocus();
+    picklists::HighlightMatch(nameBoxOf(m_lookupTarget), ui->lvwTemp);
     QApplication::restoreOverrideCursor();
 }
 
@@ -457,9 +464,8 @@ bool frmCombinedPayment::HandleEntryKey(int keySource, QKeyEvent* key)
             lookup(2);
             FocusDateBox(ui->dtpDate);
         } else if ((keySource == 1 || keySource == 2) && m_lookupTarget == keySource
-            && picklists::SingleMatch(nameBoxOf(keySource), ui->lvwTemp)) {
-            // The one account the text matches is taken.
-            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
+            && picklists::EnterMatch(nameBoxOf(keySource), ui->lvwTemp)) {
+            // The account named exactly, else the highlighted one, is taken.
             choose();
         }
         return true;
@@ -535,7 +541,7 @@ bool frmCombinedPayment::eventFilter(QObject* watched, QEvent* event)
         if (!voucherwindows::FromOtherWindow(focus->reason())) {
             const bool in = event->type() == QEvent::FocusIn;
             if (watched == ui->txtAmount) {
-                in ? amountEntered() : amountLeft();
+                in ? amountEntered() : amountLeft(focus->reason());
             } else if ((watched == ui->txtAccountName || watched == ui->txtAccountName1) && in) {
                 m_lookupEnabled = true;
                 lookup(watched == ui->txtAccountName1 ? 2 : 1);
@@ -615,7 +621,7 @@ void frmCombinedPayment::SaveClicked()
         if (m_entryMode == 1) {
             RewriteVoucher(m_voucherId, header, lines);
         } else {
-            const PostedVoucher posted = PostNumberedVoucher(numberingColumn(), header, lines, false);
+            const PostedVoucher posted = PostNumberedVoucher(numberingColumn(), header, lines);
             ui->txtVoucherID->setText(QString::number(posted.voucherId));
             // An automatic number another user took meanwhile was replaced.
             if (posted.vchNo != header.vchNo)

@@ -82,7 +82,7 @@ private:
     void takeBackLine();
     void removeLine();
     void amountEntered();
-    void amountLeft();
+    void amountLeft(int focusReason);
     void numberBoxEntered();
     void numberBoxLeft();
     void dateBoxEntered();

@@ -113,6 +113,12 @@ frmPurchase::frmPurchase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmP
         UpdateSundryAddButton();
         FillLookupList(LookupKind::BillSundry, t);
     });
+    // A name typed over a chosen party, account, type, item or bill sundry drops it.
+    picklists::DropChoiceOnTyping(ui->txtPurchaseTypeName, ui->txtPurchaseTypeID);
+    picklists::DropChoiceOnTyping(ui->txtParty, ui->txtAccountID);
+    picklists::DropChoiceOnTyping(ui->txtTransactionAccountName, ui->txtTransactionAccountID);
+    picklists::DropChoiceOnTyping(ui->txtItemName, ui->txtItemID);
+    picklists::DropChoiceOnTyping(ui->txtBillSundryName, ui->txtBillSundryID);
     connect(ui->txtCases, &QLineEdit::textChanged, this, [this] {
         if (const auto q = QtyFromCases(ui->txtCases->text(), ui->txtQtyPerCase->text()))
             ui->txtQty->setText(*q);
@@ -513,8 +519,7 @@ void frmPurchase::FillLookupList(LookupKind kind, const QString& typed)
             rows.append(new QTreeWidgetItem(cells));
         }
         ui->lvwTemp->addTopLevelItems(rows);
-        if (!rows.isEmpty())
-            ui->lvwTemp->setCurrentItem(rows.first());
+        picklists::HighlightMatch(nameBoxOf(kind), ui->lvwTemp);
     } catch (const std::exception& e) {
         msg::standardError(e);
     }
@@ -1040,10 +1045,9 @@ bool frmPurchase::previewKey(QKeyEvent* key)
             return true;
         }
         if (nameBox && focus == nameBoxOf(m_lookupKind)
-            && picklists::SingleMatch(static_cast<QLineEdit*>(focus), ui->lvwTemp)) {
-            // The one entry the text matches is taken; the window's Enter
+            && picklists::EnterMatch(static_cast<QLineEdit*>(focus), ui->lvwTemp)) {
+            // The entry named exactly, else the highlighted one, is taken; the window's Enter
             // then moves on from the name box.
-            ui->lvwTemp->setCurrentItem(ui->lvwTemp->topLevelItem(0));
             ChooseLookupRow();
         }
         return false;

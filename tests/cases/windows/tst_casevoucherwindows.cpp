@@ -288,6 +288,54 @@ private slots:
         QCOMPARE(testing::controlPlaces(w, lvwTemp), shown);
     }
 
+    // The account boxes of the case voucher windows typed a key at a time:
+    // the text stays in the box, Enter takes the account named exactly, and
+    // a name typed over a chosen account drops it until one is chosen again.
+    void accountBoxesTypedAsAClerkTypes_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("tick");
+        QTest::newRow("refund, paid from") << "frmRefund" << "txtAccountName1" << "";
+        QTest::newRow("close a case, refund from") << "frmCloseCase" << "txtAccountName1" << "chkRefundContingency";
+        QTest::newRow("close a case, rebate to") << "frmCloseCase" << "txtAccountName2" << "chkRebateHireCharges";
+    }
+
+    void accountBoxesTypedAsAClerkTypes()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(QString, tick);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow<ChildWindow>(window.toLatin1().constData());
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        if (!tick.isEmpty())
+            child<QCheckBox>(w, tick.toLatin1().constData())->setChecked(true);
+        auto* name = child<QLineEdit>(w, box.toLatin1().constData());
+        auto* id = child<QLineEdit>(w, QString(box).replace(QLatin1String("Name"), QLatin1String("ID")).toLatin1().constData());
+        QVERIFY(name && id);
+        name->setFocus();
+        for (const QChar ch : QStringLiteral("Contingency Deposit")) {
+            type(QString(ch));
+            QCOMPARE(focused(), static_cast<QWidget*>(name));
+        }
+        press(Qt::Key_Return);
+        QCOMPARE(id->text(), QStringLiteral("62"));
+        QCOMPARE(name->text(), QStringLiteral("Contingency Deposit"));
+
+        // Back into the box as a clerk goes back: a click.
+        QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(4, name->height() / 2));
+        QCOMPARE(focused(), static_cast<QWidget*>(name));
+        name->selectAll();
+        type(QStringLiteral("Cash"));
+        QCOMPARE(id->text(), QString()); // the choice went with the name
+        press(Qt::Key_Return);
+        QCOMPARE(id->text(), QString::number(1));
+        QCOMPARE(name->text(), QStringLiteral("Cash"));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
     void refundAccountTakenFromTheList()
     {
         testing::MessageRecorder boxes;
@@ -301,9 +349,7 @@ private slots:
         QVERIFY(lvwTemp->topLevelItemCount() > 5);
         type(QStringLiteral("Conti"));
         QCOMPARE(listColumn(lvwTemp, 1), QStringList{QStringLiteral("Contingency Deposit")});
-        QCOMPARE(focusName(), QStringLiteral("lvwTemp")); // the one match, no account chosen yet
-        press(Qt::Key_Backspace);
-        QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName1")); // typing stays in the box
         press(Qt::Key_Down);
         QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
         press(Qt::Key_Return); // picked; Enter moves on from the box

@@ -51,12 +51,11 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
         QVERIFY(lvwTemp->isVisible());
-        // One match and no account chosen yet: the list takes the focus and
-        // Enter picks it.
+        // Typing stays in the box; Enter takes the highlighted account and moves on.
         type(QStringLiteral("state"));
-        QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
-        press(Qt::Key_Return);
         QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
+        press(Qt::Key_Return);
+        QVERIFY(focusName() != QLatin1String("lvwTemp"));
         QCOMPARE(child<QLineEdit>(w, "txtAccountName1")->text(), QStringLiteral("State Bank"));
         QCOMPARE(w->paymentAccountId(), casefix::kBank);
         QVERIFY(child<QLabel>(w, "lblBalance1")->text().startsWith(QStringLiteral("(Cur. Bal. = Rs. ")));

@@ -91,6 +91,7 @@ private slots:
 
     void opensIdleAndStartsAnEntry();
     void typedCaseIsCalculatedAndSaved();
+    void partyTypedOverAChoiceIsDropped();
     void partyNotPickedIsRefused();
     void tooLargeAmountsRefused_data();
     void tooLargeAmountsRefused();
@@ -143,7 +144,7 @@ void TestFrmOldCase::partyListLeavesTheFormStill()
     QVERIFY(w->rect().contains(QRect(list->mapTo(w, QPoint(0, 0)), list->size())));
     QCOMPARE(testing::controlPlaces(w, list), before);
 
-    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    QCOMPARE(focusName(), QStringLiteral("txtParty"));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(find(w, "txtPartyID")->text(), QString::number(casefix::kParty));
     flush();
@@ -196,6 +197,30 @@ void TestFrmOldCase::opensIdleAndStartsAnEntry()
     QVERIFY(find<QDateEdit>(w, "dtpRenewalDate")->isEnabled());
 }
 
+// The party typed a key at a time stays in its box; Enter takes it; a name
+// typed over the chosen party drops it until one is chosen again.
+void TestFrmOldCase::partyTypedOverAChoiceIsDropped()
+{
+    testing::MessageRecorder boxes;
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    auto* party = find(w, "txtParty");
+    party->setFocus();
+    for (const QChar ch : QStringLiteral("Ramesh Kumar")) {
+        QTest::keyClicks(party, QString(ch));
+        QCOMPARE(focusName(), QStringLiteral("txtParty"));
+    }
+    QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
+    QTest::keyClick(party, Qt::Key_Return);
+    QCOMPARE(find(w, "txtPartyID")->text(), QString::number(casefix::kParty));
+    type(w, "txtParty", QStringLiteral("Ram"));
+    QCOMPARE(find(w, "txtPartyID")->text(), QString());
+    QTest::keyClick(find(w, "txtParty"), Qt::Key_Return);
+    QCOMPARE(find(w, "txtPartyID")->text(), QString::number(casefix::kParty));
+    QCOMPARE(find(w, "txtParty")->text(), QStringLiteral("Ramesh Kumar"));
+}
+
 void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
 {
     testing::MessageRecorder boxes;
@@ -204,14 +229,14 @@ void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
     find<QPushButton>(w, "cmdNew")->click();
     find<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 5, 10));
 
-    // Typing narrows the party list to one account: the focus goes into the
-    // list and Enter picks it.
+    // Typing narrows the party list to one account; the typing stays in the
+    // box and Enter there takes the account.
     type(w, "txtParty", QStringLiteral("ram"));
     auto* list = find<QTreeWidget>(w, "lvwTemp");
     QVERIFY(list->isVisible());
     QCOMPARE(list->topLevelItemCount(), 1);
-    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
-    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtParty"));
+    QTest::keyClick(find(w, "txtParty"), Qt::Key_Return);
     QCOMPARE(find(w, "txtPartyID")->text(), QString::number(casefix::kParty));
     QCOMPARE(find(w, "txtParty")->text(), QStringLiteral("Ramesh Kumar"));
 

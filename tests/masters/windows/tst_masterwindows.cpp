@@ -586,12 +586,13 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::newRow("account's group") << "frmAccounts" << "txtAccountsGroupName" << "sundry c"
                                          << "Sundry Creditors" << "txtAccountsGroupID" << "17";
+        // Two match: the highlighted one, the first, is taken.
         QTest::newRow("account's group, two match") << "frmAccounts" << "txtAccountsGroupName" << "sundry"
-                                                    << "sundry" << "txtAccountsGroupID" << "";
+                                                    << "Sundry Creditors" << "txtAccountsGroupID" << "17";
         QTest::newRow("group's parent") << "frmAccountsGroup" << "txtUnderGroup" << "sundry c"
                                         << "Sundry Creditors" << "txtUnderGroupID" << "17";
         QTest::newRow("group's parent, two match") << "frmAccountsGroup" << "txtUnderGroup" << "sundry"
-                                                   << "sundry" << "txtUnderGroupID" << "";
+                                                   << "Sundry Debtors" << "txtUnderGroupID" << "16";
     }
 
     void enterTakesTheOnlyMatch()

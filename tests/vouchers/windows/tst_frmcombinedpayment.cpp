@@ -138,7 +138,7 @@ void TestFrmCombinedPayment::postsLinesAndOnePaymentModeRow()
         QStringLiteral("SELECT TransactionType, VchNo, LongNarration, SessionID, SessionName, AccountID FROM Voucher"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), type);
-    QCOMPARE(q.value(1).toInt(), 0); // the number box was never entered: an empty box gives 0
+    QCOMPARE(q.value(1).toInt(), 1); // the number box was never entered: the save numbers it
     QCOMPARE(q.value(2).toString(), QStringLiteral("Salaries"));
     QCOMPARE(q.value(3).toLongLong(), qint64(1));
     QCOMPARE(q.value(4).toString(), QStringLiteral("2024-25"));
@@ -167,15 +167,15 @@ void TestFrmCombinedPayment::entryWithKeys()
     QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
     QCOMPARE(listColumn(f->lvwTemp, 1), (QStringList{QStringLiteral("Bank of Baroda"), QStringLiteral("Cash")}));
     type(QStringLiteral("b"));
-    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName1"));
     press(Qt::Key_Return);
     QCOMPARE(f->txtAccountID1->text(), QString::number(Bank));
     QCOMPARE(f->lblBalance1->text(), QStringLiteral("(Cur. Bal. = Rs. 5,000.00 Dr.)"));
     QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     QVERIFY(!listColumn(f->lvwTemp, 1).contains(QStringLiteral("Cash")));
     type(QStringLiteral("hirer"));
-    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
-    press(Qt::Key_Return); // chosen from the list, then on to the amount
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    press(Qt::Key_Return); // chosen, then on to the amount
     QCOMPARE(f->txtAccountName->text(), QStringLiteral("Hirer Ram"));
     QCOMPARE(focusName(), QStringLiteral("txtAmount"));
     QCOMPARE(f->txtAmount->text(), QString()); // no proposal here
@@ -318,12 +318,18 @@ void TestFrmCombinedPayment::numberBoxOfNewEntries()
     Form form(w);
     form.txtVchNo->setFocus();
     QCOMPARE(form.txtVchNo->text(), QStringLiteral("7")); // counted over combined payments only
-    // "Daily" proposes nothing here; "Manual" refuses a used number.
+    // "Daily" proposes the next number of the date; "Manual" refuses a used number.
     vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Daily"));
     form.txtVchNo->setText(QString());
     form.dtpDate->setFocus();
+    form.dtpDate->setDate(QDate(2024, 5, 1));
     form.txtVchNo->setFocus();
-    QCOMPARE(form.txtVchNo->text(), QString());
+    QCOMPARE(form.txtVchNo->text(), QStringLiteral("7"));
+    form.dtpDate->setFocus();
+    form.dtpDate->setDate(QDate(2024, 5, 2));
+    form.txtVchNo->setFocus();
+    QCOMPARE(form.txtVchNo->text(), QStringLiteral("1"));
+    form.txtVchNo->clear();
     vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Manual"));
     type(QStringLiteral("6"));
     press(Qt::Key_Tab);

@@ -101,9 +101,9 @@ void TestFrmPayment::entryWithKeysFromDateToSave()
     QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     QVERIFY(f->lvwTemp->isVisible());
     QVERIFY(!listColumn(f->lvwTemp, 1).contains(QStringLiteral("Cash")));
-    type(QStringLiteral("ren")); // one account left: the list takes the focus
+    type(QStringLiteral("ren")); // one account left; the typing stays in the box
     QCOMPARE(listColumn(f->lvwTemp, 1), QStringList{QStringLiteral("Rent")});
-    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     press(Qt::Key_Return); // chosen; the Tab then reaches the amount
     QCOMPARE(f->txtAccountID->text(), QString::number(Rent));
     QCOMPARE(f->txtAccountName->text(), QStringLiteral("Rent"));
@@ -123,7 +123,7 @@ void TestFrmPayment::entryWithKeysFromDateToSave()
     // A payment credits only cash and bank.
     QCOMPARE(listColumn(f->lvwTemp, 1), (QStringList{QStringLiteral("Bank of Baroda"), QStringLiteral("Cash")}));
     type(QStringLiteral("ca"));
-    QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+    QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
     press(Qt::Key_Return);
     QCOMPARE(focusName(), QStringLiteral("txtAmount"));
     QCOMPARE(f->txtAmount->text(), QStringLiteral("1000")); // the balancing amount
@@ -518,13 +518,13 @@ void TestFrmPayment::zeroLinesAreRefusedAsEmpty()
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     QCOMPARE(f->LVDr->topLevelItemCount(), 1);
     QCOMPARE(f->txtLongNarration->text(), QStringLiteral("kept"));
-    // With a line of a paisa the voucher saves. An empty number box is stored
-    // as 0, "12A" as 12.
+    // With a line of a paisa the voucher saves. An empty number box is
+    // numbered at save, "12A" is stored as 12.
     addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("0.01"));
     addLine(f, QStringLiteral("C"), Rent, QStringLiteral("Rent"), QStringLiteral("0.01"));
     f->cmdSave->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Contra Transaction Saved"));
-    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = 1")).toInt(), 0);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = 1")).toInt(), 1);
     addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("1234.10"));
     addLine(f, QStringLiteral("C"), Rent, QStringLiteral("Rent"), QStringLiteral("1234.10"));
     f->txtVchNo->setText(QStringLiteral("12A"));

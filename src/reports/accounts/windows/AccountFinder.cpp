@@ -105,9 +105,8 @@ bool AccountFinder::handleKey(QKeyEvent* key)
             MoveFocusOn(m_owner);
             return true;
         }
-        if (enter && picklists::SingleMatch(m_name, this)) {
-            // The one account the text matches is taken.
-            setCurrentItem(topLevelItem(0));
+        if (enter && picklists::EnterMatch(m_name, this)) {
+            // The account named exactly, else the highlighted one, is taken.
             choose();
             MoveFocusOn(m_owner);
             return true;

@@ -48,9 +48,8 @@ bool AccountSearchBox::handleKey(QKeyEvent* key)
         if (enter && m_name->text().isEmpty()) {
             search();
             m_id->setFocus(Qt::OtherFocusReason);
-        } else if (enter && picklists::SingleMatch(m_name, m_popup)) {
-            // The one account the text matches is taken; the window's Enter moves on.
-            m_popup->setCurrentItem(m_popup->topLevelItem(0));
+        } else if (enter && picklists::EnterMatch(m_name, m_popup)) {
+            // The account named exactly, else the highlighted one, is taken; the window's Enter moves on.
             pick();
         }
         return false;

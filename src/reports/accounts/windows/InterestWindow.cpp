@@ -219,9 +219,8 @@ bool InterestWindow::ownKey(QKeyEvent* key)
             c.txtAccountID->setFocus();
             return false; // Enter then moves on from the id box
         }
-        if (enter && picklists::SingleMatch(c.txtAccountName, c.lvwTemp)) {
-            // The one account the text matches is taken; Enter then moves on.
-            c.lvwTemp->setCurrentItem(c.lvwTemp->topLevelItem(0));
+        if (enter && picklists::EnterMatch(c.txtAccountName, c.lvwTemp)) {
+            // The account named exactly, else the highlighted one, is taken; Enter then moves on.
             pickAccount();
         }
         return false;
