@@ -177,6 +177,7 @@ private:
     void readLines();
     void numbers();
     void installments();
+    void bills();
     void cases();
     void masters();
     void totals();
@@ -658,6 +659,21 @@ void Auditor::installments()
                 it.key(), it->caseId);
 }
 
+void Auditor::bills()
+{
+    // The amounts of the bills' item and sundry lines.
+    for (const auto& [table, column] : {std::pair{"BillSundryTransaction", "Amount"}, std::pair{"[Transaction]", "Subtotal"}}) {
+        db::Cursor q(c, QStringLiteral("SELECT VoucherID, %1 FROM %2").arg(QLatin1String(column), QLatin1String(table)));
+        Column col[2];
+        while (q.next()) {
+            q.readRow(col, 2);
+            if (!wholePaise(col[1]))
+                add(Rule::WholePaise, QStringLiteral("voucher %1: %2 %3 %4").arg(idOf(col[0]))
+                        .arg(QLatin1String(table), QLatin1String(column)).arg(numberOf(col[1]), 0, 'g', 17), idOf(col[0]));
+        }
+    }
+}
+
 void Auditor::cases()
 {
     QHash<qint64, QString> basis;
@@ -812,6 +828,7 @@ Report Auditor::run()
     readLines();
     numbers();
     installments();
+    bills();
     cases();
     masters();
     totals();

@@ -18,7 +18,26 @@ const PendingWaiver kPending[] = {
 };
 // clang-format on
 
+struct UnauditedProgram {
+    const char* program;
+    const char* reason;
+};
+
+// clang-format off
+const UnauditedProgram kUnaudited[] = {
+    {"", ""}, // placeholder: no entry
+};
+// clang-format on
+
 } // namespace
+
+QString unauditedProgram(const QString& program)
+{
+    for (const UnauditedProgram& u : kUnaudited)
+        if (*u.program && program == QLatin1String(u.program))
+            return QString::fromLatin1(u.reason);
+    return {};
+}
 
 QList<booksaudit::Rule> pendingWaiversOf(const QString& test)
 {
