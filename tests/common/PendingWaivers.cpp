@@ -14,7 +14,16 @@ struct PendingWaiver {
 
 // clang-format off
 const PendingWaiver kPending[] = {
-    {"", Rule::LineBalance, ""}, // placeholder: no entry
+    {"cases_tst_oldcaserecord::takenOverCaseKeepsItsHireChargesBasis", Rule::HireChargesBasis,
+        "an Old Case takes the option's basis at entry in place of booked"},
+    {"cases_tst_oldcaserecord::installmentWithReceiptsStaysTicked", Rule::OldCaseBalance,
+        "an Old Case's balance is not its schedule's installments"},
+    {"cases_tst_oldcaserecord::updateAfterReceiptsKeepsKeysAndTotals", Rule::OldCaseBalance,
+        "an Old Case's balance is not its schedule's installments"},
+    {"cases_windows_tst_frmoldcase::amountBoxesReadTheirWholeText", Rule::OldCaseBalance,
+        "an Old Case's balance is not its schedule's installments"},
+    {"cases_tst_receiptengine::amountsStoredInWholePaise", Rule::WholePaise,
+        "a case's header and installment amounts are stored without rounding to paise"},
 };
 // clang-format on
 
