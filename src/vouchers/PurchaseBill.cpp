@@ -451,9 +451,11 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
         const QString text = bill.detail(col);
         header.columns.append({col, IsNumericDetail(col) ? QVariant(num(text)) : QVariant(text)});
     }
-    header.columns.append({QStringLiteral("ItemsAmount"), totals.items});
-    header.columns.append({QStringLiteral("BillSundryAmount"), totals.sundries});
-    header.columns.append({QStringLiteral("TotalAmount"), totals.total});
+    // The header's amounts as the books hold amounts: in whole paise, so that
+    // the total is the party's line.
+    header.columns.append({QStringLiteral("ItemsAmount"), amounts::Rounded(totals.items)});
+    header.columns.append({QStringLiteral("BillSundryAmount"), amounts::Rounded(totals.sundries)});
+    header.columns.append({QStringLiteral("TotalAmount"), amounts::Rounded(totals.total)});
 
     QList<vouchers::PostingLine> lines;
     for (const TranLine& t : PostingLines(bill, type ? type->taxationType : QString())) {

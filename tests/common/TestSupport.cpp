@@ -1,5 +1,8 @@
 #include "common/TestSupport.h"
 
+#include "common/BooksAuditFixture.h"
+#include "common/PendingWaivers.h"
+
 #include "data/DbModule.h"
 #include "data/Schema.h"
 #include "data/SignInThrottle.h"
@@ -8,9 +11,12 @@
 #include "platform/Paths.h"
 #include "platform/ReadTransaction.h"
 
+#include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -90,6 +96,22 @@ TempEnvironment::~TempEnvironment()
     shared::SignedIn = false;
 }
 
+namespace {
+
+// What each living company fixture was told: the test that built it and the
+// rules its books break on purpose.
+struct FixtureBooks {
+    QString builtIn;
+    QList<booksaudit::Rule> waived;
+};
+QHash<const TempCompany*, FixtureBooks>& fixtureBooks()
+{
+    static QHash<const TempCompany*, FixtureBooks> h;
+    return h;
+}
+
+} // namespace
+
 TempCompany::TempCompany()
 {
     const QString f = folder();
@@ -98,9 +120,114 @@ TempCompany::TempCompany()
     db::open(db::CompanyDatabase, companyDatabasePath(), true);
     schema::createTemplateCompany(db::CompanyDatabase);
     OpenCompaniesDatabase();
+    if (QTest::currentTestFunction())
+        fixtureBooks()[this].builtIn = QString::fromLatin1(QTest::currentTestFunction());
 }
 
-TempCompany::~TempCompany() = default;
+TempCompany::~TempCompany()
+{
+    const FixtureBooks books = fixtureBooks().take(this);
+    // A copy of the books for a test that looks at them from outside (the
+    // audit's command line).
+    const QString keep = qEnvironmentVariable("QUILLARY_TEST_KEEP_COMPANY");
+    if (!keep.isEmpty() && QFileInfo::exists(QDir(folder()).filePath(kCompanyDbName))) {
+        QFile::remove(keep);
+        db::open(QStringLiteral("KeepBooks"), QDir(folder()).filePath(kCompanyDbName));
+        db::exec(QStringLiteral("KeepBooks"), QStringLiteral("VACUUM INTO ?"), {keep});
+        db::close(QStringLiteral("KeepBooks"));
+    }
+    failOnBreaches(auditCompanyFolder(folder()), books.waived, books.builtIn);
+}
+
+void breaksOnPurpose(const TempCompany& company, const QList<booksaudit::Rule>& rules, const QString& why)
+{
+    Q_ASSERT(!why.isEmpty());
+    fixtureBooks()[&company].waived += rules;
+}
+
+booksaudit::Report auditBooks(const TempCompany& company)
+{
+    return auditCompanyFolder(company.folder());
+}
+
+booksaudit::Report auditCompanyFolder(const QString& folder)
+{
+    const QString file = QDir(folder).filePath(kCompanyDbName);
+    if (!QFileInfo::exists(file))
+        return {};
+    const QString c = QStringLiteral("BooksAuditOfTest");
+    const QString next = QStringLiteral("BooksAuditOfTestNext");
+    booksaudit::Report report;
+    try {
+        db::open(c, file);
+        if (db::hasTable(c, QStringLiteral("Tran")) && db::hasTable(c, QStringLiteral("Voucher"))) {
+            report = booksaudit::audit(c);
+            // The next year of the company, where the company list holds one.
+            if (db::isOpen(db::CompaniesDatabase)) {
+                const QVariant name = db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company LIMIT 1"));
+                const QDate end = QDate::fromString(
+                    db::scalar(c, QStringLiteral("SELECT substr(EndDate, 1, 10) FROM FinancialYear LIMIT 1")).toString(),
+                    Qt::ISODate);
+                if (name.isValid() && end.isValid()) {
+                    QSqlQuery q = db::exec(db::CompaniesDatabase,
+                        QStringLiteral("SELECT Path FROM Company WHERE CompanyName = ? AND StartDate = ?"),
+                        {name, end.addDays(1).toString(Qt::ISODate)});
+                    while (q.next()) {
+                        const QString nextFile = QDir(q.value(0).toString()).filePath(kCompanyDbName);
+                        if (!QFileInfo::exists(nextFile))
+                            continue;
+                        db::open(next, nextFile);
+                        const booksaudit::Report carried = booksaudit::auditCarried(c, next);
+                        db::close(next);
+                        report.breaches += carried.breaches;
+                        report.notes += carried.notes;
+                    }
+                }
+            }
+        }
+    } catch (const db::SqlError& e) {
+        db::close(next);
+        db::close(c);
+        report.breaches.append({booksaudit::Rule::LineAccount,
+            QStringLiteral("the books could not be read: %1 %2").arg(e.number()).arg(e.description())});
+        return report;
+    }
+    db::close(c);
+    return report;
+}
+
+void failOnBreaches(const booksaudit::Report& report, const QList<booksaudit::Rule>& waived, const QString& builtIn)
+{
+    const QString test = QCoreApplication::applicationName() + QStringLiteral("::")
+        + QString::fromLatin1(QTest::currentTestFunction() ? QTest::currentTestFunction() : "");
+    QList<booksaudit::Rule> rules = waived;
+    rules += pendingWaiversOf(test);
+    if (!builtIn.isEmpty())
+        rules += pendingWaiversOf(QCoreApplication::applicationName() + QStringLiteral("::") + builtIn);
+    if (!unauditedProgram(QCoreApplication::applicationName()).isEmpty())
+        return;
+    QStringList lines;
+    for (const booksaudit::Breach& b : report.breaches)
+        if (!rules.contains(b.rule))
+            lines << b.line();
+    if (lines.isEmpty())
+        return;
+    const QString text = QStringLiteral("The books audit of the company %1 found:\n%2")
+                             .arg(builtIn.isEmpty() ? QString() : QStringLiteral("built in %1 ").arg(builtIn),
+                                 lines.join(QLatin1Char('\n')));
+    // Until every fixture builds sound books a breach fails the test only
+    // where QUILLARY_BOOKS_AUDIT=fail; otherwise it is written out.
+    if (qEnvironmentVariable("QUILLARY_BOOKS_AUDIT") != QLatin1String("fail")) {
+        qWarning("%s", qPrintable(text));
+        return;
+    }
+    if (QTest::currentTestFunction()) {
+        if (!QTest::currentTestFailed())
+            QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+        return;
+    }
+    qFatal("%s", qPrintable(text));
+}
 
 QString TempCompany::folder() const
 {

@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "CompanyFixtures.h"
 
@@ -163,6 +164,12 @@ private slots:
 
         QVERIFY(OpenCompaniesDatabase());
         const QString folder = paths::join(books, QStringLiteral("Data 2"));
+        // The books after the kill: the source's, and the new company's when
+        // it was finished.
+        for (const QString& f : {company.folder(), folder}) {
+            const booksaudit::Report audit = testing::auditCompanyFolder(f);
+            QVERIFY2(audit.sound(), qPrintable(audit.text()));
+        }
         // The kill left a folder under its temporary name, and its record.
         if (point != int(Point::InPlace)) {
             QCOMPARE(entries(books), QStringList{QStringLiteral(".Data 2.partial")});
@@ -245,6 +252,8 @@ private slots:
             backup::backupCompany(testing::grantFor(company.folder()), company.folder(), file, [](int) { killHere(); });
         }));
 
+        const booksaudit::Report audit = testing::auditCompanyFolder(company.folder());
+        QVERIFY2(audit.sound(), qPrintable(audit.text()));
         QStringList left = entries(out);
         QCOMPARE(left.size(), 3);
         left.removeAll(QFileInfo(file).fileName());

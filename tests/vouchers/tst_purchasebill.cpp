@@ -9,6 +9,7 @@
 #include "reports/AmountInWords.h"
 #include "reports/ReportLibrary.h"
 #include "vouchers/PurchaseBill.h"
+#include "data/BooksAudit.h"
 #include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
@@ -273,6 +274,21 @@ private slots:
             2);
         QCOMPARE(rowsOf("BillSundryTransaction", 1), 2);
         QCOMPARE(rowsOf("Vat", 1), 1);
+    }
+
+    // Totals summed from amounts inexact in binary are stored in whole
+    // paise, as the party's line is.
+    void headerTotalsInWholePaise()
+    {
+        PurchaseBill b = pfix::bill();
+        b.sundries = {pfix::sundry(1, "+", "0.1"), pfix::sundry(2, "+", "0.2")};
+        const SavedBill saved = SavePurchaseBill(b);
+        QSqlQuery v = db::exec(C, "SELECT BillSundryAmount, TotalAmount, ItemsAmount FROM Voucher WHERE VoucherID = ?",
+            {saved.voucherId});
+        QVERIFY(v.next());
+        QCOMPARE(v.value(0).toDouble(), 0.3);
+        QCOMPARE(v.value(1).toDouble(), v.value(2).toDouble() + 0.3);
+        QVERIFY(!booksaudit::audit(C).has(booksaudit::Rule::WholePaise));
     }
 
     void vatRow_data()

@@ -24,6 +24,7 @@
 #include "cases/CaseRecord.h"
 #include "cases/FinanceCalculation.h"
 #include "cases/ReceiptEngine.h"
+#include "data/BooksAudit.h"
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"
@@ -789,6 +790,8 @@ void write(Generator& g)
         QStringLiteral("Voter Card")};
     for (int i = 0; i < paperNames.size(); ++i)
         paper.run({i + 1, paperNames.at(i)});
+    // The article every case names.
+    db::exec(kConn, QStringLiteral("INSERT INTO Article (ArticleID, ArticleName) VALUES (1, 'Tractor')"));
     Insert installment(QStringLiteral("Installments"),
         cols("InstallmentID VoucherID TransactionType CaseNo AccountID AccountName InstallmentNo InstallmentDate "
              "InstallmentAmt HireChargesAmt ContingencyAmt CapitalAmt CapitalBalance SessionID SessionName ON1 ON2 ON3"));
@@ -995,13 +998,16 @@ void write(Generator& g)
         }
     }
 
-    // Every tenth case closed half a year after it opened (within the year),
-    // without refund or rebate, as the closure window stores it; and a monthly
-    // commission bill for five salesmen, which carries no session.
+    // Every tenth case closed on the last day of the year (after its last
+    // receipt), without refund or rebate, as the closure window stores it and
+    // marks the case; and a monthly commission bill for five salesmen, which
+    // carries no session.
     const QString closeCase = QStringLiteral("Close Case");
     for (size_t i = 9; i < g.cases.size(); i += 10) {
         const Case& c = g.cases[i];
-        const QString date = iso(std::min(c.date.addDays(180), kYearEnd));
+        const QString date = iso(kYearEnd);
+        db::exec(kConn, QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = ? WHERE VoucherID = ?"),
+            {date, c.voucherId});
         closure.run({nextVoucher++, c.voucherId, closeCase, ++vchNo[closeCase], date, c.party, accountName(g, c.party),
             c.caseNo, QStringLiteral("N"), QString(), 0.0, QStringLiteral("N"), QString(), 0.0, kSessionID, kSessionName});
     }
@@ -1110,9 +1116,13 @@ bool generate(const Options& options, const QString& file)
             db::scalar(kConn, QStringLiteral("SELECT COUNT(*) FROM AccountsGroup")).toLongLong(),
             db::scalar(kConn, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'New Case'")).toLongLong(),
             unbalanced, opening);
+        // The company is only worth something when its books are sound.
+        const booksaudit::Report audit = booksaudit::audit(kConn);
+        std::printf("  books audit: %lld breach(es)\n", qint64(audit.breaches.size()));
         db::close(kConn);
-        if (unbalanced != 0) {
-            std::fprintf(stderr, "quillary-gencompany: unbalanced vouchers\n");
+        if (unbalanced != 0 || !audit.sound()) {
+            std::fprintf(stderr, "quillary-gencompany: %s\n",
+                unbalanced != 0 ? "unbalanced vouchers" : qPrintable(audit.text()));
             QFile::remove(partial);
             return false;
         }

@@ -1,0 +1,935 @@
+#include "data/BooksAudit.h"
+
+#include "platform/Amounts.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace booksaudit {
+
+namespace {
+
+struct RuleInfo {
+    Rule rule;
+    int number;
+    const char* name;
+};
+
+const RuleInfo kRules[] = {
+    {Rule::LineBalance, 1, "voucher balance"},
+    {Rule::LineAmount, 1, "line amount"},
+    {Rule::LineAccount, 1, "line account"},
+    {Rule::LineName, 1, "line name"},
+    {Rule::Date, 1, "date"},
+    {Rule::WholePaise, 1, "whole paise"},
+    {Rule::NumberMissing, 2, "number missing"},
+    {Rule::NumberTwice, 2, "number twice"},
+    {Rule::InstallmentOverTaken, 3, "installment over-taken"},
+    {Rule::InstallmentTotals, 3, "installment totals"},
+    {Rule::ReceiptRows, 3, "receipt rows"},
+    {Rule::HireChargesBooked, 4, "hire charges booked"},
+    {Rule::HireChargesBasis, 4, "hire-charges basis"},
+    {Rule::RefundOverDeposit, 4, "refund over deposit"},
+    {Rule::Closure, 4, "closure"},
+    {Rule::OldCaseBalance, 4, "old case balance"},
+    {Rule::GroupTree, 5, "group tree"},
+    {Rule::MasterNameTwice, 5, "master name twice"},
+    {Rule::MasterNamed, 5, "master named"},
+    {Rule::TrialBalance, 6, "trial balance"},
+    {Rule::BalanceSheet, 6, "balance sheet"},
+    {Rule::CarriedBalance, 7, "carried balance"},
+};
+
+const RuleInfo& infoOf(Rule rule)
+{
+    for (const RuleInfo& r : kRules)
+        if (r.rule == rule)
+            return r;
+    return kRules[0];
+}
+
+// A report's breaches of one rule stop at this many; the rest are counted.
+constexpr int kMostPerRule = 200;
+
+using Column = db::Cursor::Column;
+using Stored = db::Cursor::Stored;
+
+// The text of a paise figure: "1234.10".
+QString money(qint64 paise)
+{
+    const qint64 a = paise < 0 ? -paise : paise;
+    return QStringLiteral("%1%2.%3")
+        .arg(paise < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(int(a % 100), 2, 10, QLatin1Char('0'));
+}
+
+double numberOf(const Column& c)
+{
+    switch (c.stored) {
+    case Stored::Integer:
+    case Stored::Real: return c.real;
+    case Stored::Text: return QByteArray(c.text.data(), c.text.size()).toDouble();
+    default: return 0;
+    }
+}
+
+qint64 idOf(const Column& c)
+{
+    return c.stored == Stored::Null ? 0 : qint64(std::llround(numberOf(c)));
+}
+
+QString textOf(const Column& c)
+{
+    return c.stored == Stored::Text ? QString::fromUtf8(c.text.data(), c.text.size()) : QString();
+}
+
+qint64 paiseOf(const Column& c)
+{
+    return amounts::Paise(numberOf(c));
+}
+
+// True for a stored amount the books may hold: empty, or a book amount in
+// whole paise (what amounts::Rounded gives back unchanged).
+bool wholePaise(const Column& c)
+{
+    if (c.stored == Stored::Null)
+        return true;
+    if (c.stored == Stored::Integer)
+        return amounts::IsBookAmount(c.real);
+    const double v = numberOf(c);
+    return amounts::IsBookAmount(v) && amounts::Rounded(v) == v;
+}
+
+// A stored date text 'yyyy-MM-dd'.
+bool dateText(QByteArrayView t)
+{
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    return QDate::fromString(QString::fromLatin1(t.data(), t.size()), Qt::ISODate).isValid();
+}
+
+class Auditor {
+public:
+    explicit Auditor(const QString& connection) : c(connection) {}
+
+    Report run();
+    Report carried(const QString& nextYear);
+
+private:
+    struct Account {
+        QByteArray name;
+        qint64 group = 0;
+        qint64 opening = 0; // paise, debit positive
+    };
+    struct Group {
+        qint64 parent = 0;
+        bool primary = false;
+        QString name;
+    };
+    struct Voucher {
+        QString type;
+        QByteArray date;
+        qint64 caseId = 0;
+        double vchNo = 0;
+        bool noNumber = false;
+        qint64 purchaseType = 0;
+        qint64 total = 0; // TotalAmount in paise
+    };
+    struct Case {
+        bool old = false;
+        QByteArray date;
+        QString caseNo;
+        qint64 hireCharges = 0;
+        qint64 deposit = 0;
+        qint64 caseBalance = 0;
+        qint64 difference = 0; // signed: 'D' adds
+        bool closed = false;
+        qint64 refunded = 0;
+        qint64 hireAtEntry = 0;   // credited to Hire Charges by its own row's lines
+        qint64 hireAtReceipt = 0; // by its 'HP Charges' vouchers
+        qint64 hpVouchers = 0;
+        QList<std::pair<qint64, QByteArray>> closures;
+        QByteArray lastReceipt;
+        qint64 schedule = 0; // its installments' amounts
+    };
+    struct Installment {
+        qint64 caseId = 0;
+        qint64 amount = 0, hire = 0, received = 0, capitalPart = 0, hirePart = 0;
+        qint64 taken = 0, hireTaken = 0;
+    };
+
+    void add(Rule rule, const QString& text, qint64 voucher = 0, qint64 caseId = 0, qint64 installment = 0,
+        qint64 account = 0);
+    void bounds();
+    void readGroups();
+    void readAccounts();
+    void readVouchers();
+    void readLines();
+    void numbers();
+    void installments();
+    void bills();
+    void cases();
+    void masters();
+    void totals();
+    bool inBooks(QByteArrayView date) const;
+    bool reachesPrimary(qint64 group) const;
+    bool underGroup(qint64 group, qint64 top) const;
+    void namedAccount(const char* where, qint64 row, qint64 id, const Column& name, qint64 voucher = 0);
+
+    QString c;
+    Report r;
+    QHash<int, int> m_count;
+    QByteArray m_from, m_to;
+    QHash<qint64, Group> m_groups;
+    QHash<qint64, Account> m_accounts;
+    QHash<qint64, Voucher> m_vouchers;
+    QHash<qint64, Case> m_cases;
+    QHash<qint64, qint64> m_balances; // account: opening plus lines, paise
+    qint64 m_debits = 0, m_credits = 0;
+};
+
+void Auditor::add(Rule rule, const QString& text, qint64 voucher, qint64 caseId, qint64 installment, qint64 account)
+{
+    const int n = ++m_count[int(rule)];
+    if (n > kMostPerRule)
+        return;
+    Breach b{rule, text, voucher, caseId, installment, account};
+    if (n == kMostPerRule)
+        b.text += QStringLiteral(" (further breaches of this rule are not listed)");
+    r.breaches.append(b);
+}
+
+bool Auditor::inBooks(QByteArrayView date) const
+{
+    if (!dateText(date))
+        return false;
+    if (!m_from.isEmpty() && date < QByteArrayView(m_from))
+        return false;
+    if (!m_to.isEmpty() && date > QByteArrayView(m_to))
+        return false;
+    return true;
+}
+
+void Auditor::bounds()
+{
+    // The company's books: its financial year, and the sessions it holds
+    // (a file without a year row is bounded by its sessions alone).
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT MIN(s), MAX(e) FROM (SELECT substr(StartDate, 1, 10) AS s, "
+                                             "substr(EndDate, 1, 10) AS e FROM FinancialYear UNION ALL "
+                                             "SELECT substr(StartDate, 1, 10), substr(EndDate, 1, 10) FROM Session)"));
+    if (q.next()) {
+        m_from = q.value(0).toString().toLatin1();
+        m_to = q.value(1).toString().toLatin1();
+    }
+}
+
+void Auditor::readGroups()
+{
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT AccountsGroupID, UnderGroupID, PrimaryGroup, AccountsGroupName "
+                                             "FROM AccountsGroup"));
+    while (q.next())
+        m_groups.insert(q.value(0).toLongLong(),
+            {q.value(1).toLongLong(), q.value(2).toString() == QLatin1String("Y"), q.value(3).toString()});
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
+        if (!reachesPrimary(it.key()))
+            add(Rule::GroupTree,
+                QStringLiteral("group %1 \"%2\" does not reach a primary group").arg(it.key()).arg(it->name));
+}
+
+bool Auditor::reachesPrimary(qint64 group) const
+{
+    QSet<qint64> seen;
+    for (qint64 g = group;;) {
+        const auto it = m_groups.constFind(g);
+        if (it == m_groups.cend() || seen.contains(g))
+            return false;
+        seen.insert(g);
+        if (it->primary && it->parent == 0)
+            return true;
+        g = it->parent;
+    }
+}
+
+bool Auditor::underGroup(qint64 group, qint64 top) const
+{
+    QSet<qint64> seen;
+    for (qint64 g = group; g != 0 && !seen.contains(g);) {
+        if (g == top)
+            return true;
+        seen.insert(g);
+        const auto it = m_groups.constFind(g);
+        if (it == m_groups.cend())
+            return false;
+        g = it->parent;
+    }
+    return false;
+}
+
+void Auditor::readAccounts()
+{
+    db::Cursor q(c, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, OpBal, DC FROM Account"));
+    Column col[5];
+    while (q.next()) {
+        q.readRow(col, 5);
+        const qint64 id = idOf(col[0]);
+        Account a;
+        a.name = QByteArray(col[1].text.data(), col[1].text.size());
+        a.group = idOf(col[2]);
+        const qint64 op = paiseOf(col[3]);
+        a.opening = col[4].text == QByteArrayView("C") ? -op : op;
+        if (!wholePaise(col[3]))
+            add(Rule::WholePaise, QStringLiteral("account %1 opening balance %2").arg(id).arg(numberOf(col[3]), 0, 'g', 17),
+                0, 0, 0, id);
+        if (op != 0 && col[4].text != QByteArrayView("C") && col[4].text != QByteArrayView("D"))
+            add(Rule::LineAmount, QStringLiteral("account %1 opening balance %2 has no side").arg(id).arg(money(op)), 0,
+                0, 0, id);
+        if (!m_groups.contains(a.group))
+            add(Rule::GroupTree, QStringLiteral("account %1 names group %2, which does not exist").arg(id).arg(a.group),
+                0, 0, 0, id);
+        m_accounts.insert(id, a);
+        m_balances[id] += a.opening;
+    }
+}
+
+// The money columns of a voucher row, by position after the first fields.
+const char* const kVoucherMoney[] = {"CostOfVehicle", "InitialHire", "Disbursment", "HireCharges", "FileCharges",
+    "FOS", "InsurancePrepaid", "ContingencyDeposit", "AgreedValue", "InstallmentFirst", "InstallmentRest",
+    "HireChargesFirst", "HireChargesRest", "FOSFirst", "FOSRest", "AdvanceReceipt", "ActualBalance", "CaseBalance",
+    "DifferenceAmt", "TotalAmount", "ItemsAmount", "BillSundryAmount", "PenalCharges", "BounceCharges",
+    "CollectionCharges", "BIAInterest", "FormIssuableAmount", "FormReceivableAmount"};
+constexpr int kMoneyCount = int(sizeof(kVoucherMoney) / sizeof(kVoucherMoney[0]));
+
+void Auditor::namedAccount(const char* where, qint64 row, qint64 id, const Column& name, qint64 voucher)
+{
+    const auto it = m_accounts.constFind(id);
+    if (it == m_accounts.cend()) {
+        add(Rule::MasterNamed, QStringLiteral("%1 %2 names account %3, which does not exist").arg(QLatin1String(where))
+                .arg(row).arg(id), voucher, 0, 0, id);
+        return;
+    }
+    if (name.stored != Stored::Text || name.text != QByteArrayView(it->name))
+        add(Rule::MasterNamed, QStringLiteral("%1 %2 names account %3 \"%4\", whose name is \"%5\"")
+                .arg(QLatin1String(where)).arg(row).arg(id).arg(textOf(name), QString::fromUtf8(it->name)),
+            voucher, 0, 0, id);
+}
+
+void Auditor::readVouchers()
+{
+    QString sql = QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
+                                 "AccountName, AccountID1, AccountName1, PurchaseTypeID, Closed, ProcessName, ItemName, "
+                                 "DifferenceDC, ON1");
+    constexpr int kFirst = 16;
+    for (const char* m : kVoucherMoney)
+        sql += QStringLiteral(", ") + QLatin1String(m);
+    sql += QStringLiteral(" FROM Voucher");
+    db::Cursor q(c, sql);
+    Column col[kFirst + kMoneyCount];
+    auto money_ = [&](const char* name) -> const Column& {
+        for (int k = 0; k < kMoneyCount; ++k)
+            if (qstrcmp(kVoucherMoney[k], name) == 0)
+                return col[kFirst + k];
+        return col[0];
+    };
+    const Column& hireCharges = money_("HireCharges");
+    const Column& deposit = money_("ContingencyDeposit");
+    const Column& caseBalance = money_("CaseBalance");
+    const Column& difference = money_("DifferenceAmt");
+    const Column& totalAmount = money_("TotalAmount");
+    const Column& refunded = money_("FormIssuableAmount");
+    while (q.next()) {
+        q.readRow(col, kFirst + kMoneyCount);
+        const qint64 id = idOf(col[0]);
+        Voucher v;
+        v.type = textOf(col[1]);
+        v.vchNo = numberOf(col[2]);
+        v.noNumber = col[2].stored == Stored::Null || (col[2].stored == Stored::Text && col[2].text.trimmed().isEmpty());
+        v.date = QByteArray(col[3].text.data(), col[3].text.size());
+        v.caseId = idOf(col[4]);
+        v.purchaseType = idOf(col[10]);
+        v.total = paiseOf(totalAmount);
+        if (!inBooks(v.date))
+            add(Rule::Date, QStringLiteral("voucher %1 (%2) is dated \"%3\", outside the books %4 to %5")
+                    .arg(id).arg(v.type, QString::fromLatin1(v.date), QString::fromLatin1(m_from),
+                        QString::fromLatin1(m_to)), id);
+        for (int k = 0; k < kMoneyCount; ++k)
+            if (!wholePaise(col[kFirst + k]))
+                add(Rule::WholePaise, QStringLiteral("voucher %1 (%2) %3 %4").arg(id).arg(v.type)
+                        .arg(QLatin1String(kVoucherMoney[k])).arg(numberOf(col[kFirst + k]), 0, 'g', 17), id);
+        if (idOf(col[6]) > 0)
+            namedAccount("voucher", id, idOf(col[6]), col[7], id);
+        if (idOf(col[8]) > 0)
+            namedAccount("voucher", id, idOf(col[8]), col[9], id);
+        const bool isCase = v.type == QLatin1String("New Case") || v.type == QLatin1String("Old Case");
+        if (isCase) {
+            Case& k = m_cases[id];
+            k.old = v.type == QLatin1String("Old Case");
+            k.date = v.date;
+            k.caseNo = textOf(col[5]);
+            k.hireCharges = paiseOf(hireCharges);
+            k.deposit = paiseOf(deposit);
+            k.caseBalance = paiseOf(caseBalance);
+            const qint64 d = paiseOf(difference);
+            k.difference = col[14].text == QByteArrayView("D") ? d : col[14].text == QByteArrayView("C") ? -d : 0;
+            k.closed = col[11].text == QByteArrayView("Y");
+            if (idOf(col[15]) > 0 && !m_accounts.contains(idOf(col[15])))
+                add(Rule::MasterNamed, QStringLiteral("case %1 names salesman %2, who does not exist")
+                        .arg(id).arg(idOf(col[15])), id, id);
+        } else if (v.caseId != 0) {
+            Case& k = m_cases[v.caseId];
+            if (v.type == QLatin1String("Refund") && col[12].text == QByteArrayView("Contingency"))
+                k.refunded += v.total;
+            else if (v.type == QLatin1String("Close Case")) {
+                if (col[13].text == QByteArrayView("Y"))
+                    k.refunded += paiseOf(refunded);
+                k.closures.append({id, v.date});
+            } else if (v.type == QLatin1String("Installment Receipt")) {
+                if (v.date > k.lastReceipt)
+                    k.lastReceipt = v.date;
+            } else if (v.type == QLatin1String("HP Charges"))
+                ++k.hpVouchers;
+        }
+        m_vouchers.insert(id, v);
+    }
+}
+
+void Auditor::readLines()
+{
+    db::Cursor q(c, QStringLiteral("SELECT VoucherID, AccountID, DC, Amount, Date, AccountName FROM Tran"));
+    Column col[6];
+    QHash<qint64, qint64> sums;
+    qint64 row = 0;
+    const QByteArray hireChargesAccount = "Hire Charges";
+    while (q.next()) {
+        ++row;
+        q.readRow(col, 6);
+        const qint64 vid = idOf(col[0]);
+        const qint64 account = idOf(col[1]);
+        const qint64 p = paiseOf(col[3]);
+        const bool debit = col[2].text == QByteArrayView("D");
+        const bool credit = col[2].text == QByteArrayView("C");
+        const auto v = m_vouchers.constFind(vid);
+        if (v == m_vouchers.cend())
+            add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(row).arg(vid),
+                vid, 0, 0, account);
+        if ((!debit && !credit) || p <= 0)
+            add(Rule::LineAmount, QStringLiteral("voucher %1: line %2 of account %3 has amount %4 side \"%5\"")
+                    .arg(vid).arg(row).arg(account).arg(numberOf(col[3]), 0, 'g', 17).arg(textOf(col[2])),
+                vid, 0, 0, account);
+        if (!wholePaise(col[3]))
+            add(Rule::WholePaise, QStringLiteral("voucher %1: line %2 of account %3 amount %4").arg(vid).arg(row)
+                    .arg(account).arg(numberOf(col[3]), 0, 'g', 17), vid, 0, 0, account);
+        const auto a = m_accounts.constFind(account);
+        if (a == m_accounts.cend())
+            add(Rule::LineAccount, QStringLiteral("voucher %1: line %2 names account %3, which does not exist")
+                    .arg(vid).arg(row).arg(account), vid, 0, 0, account);
+        else if (col[5].stored != Stored::Text || col[5].text != QByteArrayView(a->name))
+            add(Rule::LineName, QStringLiteral("voucher %1: line %2 of account %3 carries the name \"%4\", "
+                                               "the account's name is \"%5\"")
+                    .arg(vid).arg(row).arg(account).arg(textOf(col[5]), QString::fromUtf8(a->name)),
+                vid, 0, 0, account);
+        if (!inBooks(col[4].text))
+            add(Rule::Date, QStringLiteral("voucher %1: line %2 is dated \"%3\", outside the books %4 to %5")
+                    .arg(vid).arg(row).arg(textOf(col[4]), QString::fromLatin1(m_from), QString::fromLatin1(m_to)),
+                vid, 0, 0, account);
+        const qint64 s = debit ? p : credit ? -p : 0;
+        sums[vid] += s;
+        m_balances[account] += s;
+        (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
+        // The hire charges a case has booked in the ledger.
+        if (account == 26 && v != m_vouchers.cend()) {
+            if (v->type == QLatin1String("New Case") || v->type == QLatin1String("Old Case"))
+                m_cases[vid].hireAtEntry -= s;
+            else if (v->type == QLatin1String("HP Charges") && v->caseId != 0)
+                m_cases[v->caseId].hireAtReceipt -= s;
+        }
+    }
+    Q_UNUSED(hireChargesAccount);
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        if (it.value() != 0)
+            add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
+                    .arg(it.key()).arg(m_vouchers.value(it.key()).type, money(it.value())), it.key());
+}
+
+// The series a voucher kind is numbered in: the VoucherNumbering column
+// whose scheme governs it, and whether "Daily" numbers it.
+struct Series {
+    const char* type;
+    const char* column; // nullptr: always numbered, one series
+    bool daily;
+};
+const Series kSeries[] = {
+    {"Payment", "Payment", true},
+    {"Receipt", "Receipt", true},
+    {"Journal", "Journal", true},
+    {"Contra", "Contra", true},
+    {"Debit Note", "DebitNote", true},
+    {"Credit Note", "CreditNote", true},
+    {"Combined Payment", "Payment", false},
+    {"Combined Receipt", "Receipt", false},
+    {"Purchase", "Purchase", true},
+    {"Purchase Return", "PurchaseReturn", true},
+    {"Sale", "Sale", true},
+    {"Sale Return", "SaleReturn", true},
+    {"TDS Deduction", "TDSDeduction", true},
+    {"TDS Submission", "TDSChallan", true},
+    {"Installment Receipt", "Receipt", false},
+    {"Close Case", "Receipt", false},
+    {"Refund", "Receipt", false},
+    {"Expense Voucher", "Receipt", false},
+    {"Salesman Bill", nullptr, false},
+    {"New Case", nullptr, false},
+    {"Old Case", nullptr, false},
+};
+
+void Auditor::numbers()
+{
+    QHash<QString, QString> schemes;
+    {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT * FROM VoucherNumbering LIMIT 1"));
+        if (q.next())
+            for (int k = 0; k < q.record().count(); ++k)
+                schemes.insert(q.record().fieldName(k), q.value(k).toString());
+    }
+    QHash<QString, const Series*> byType;
+    for (const Series& s : kSeries)
+        byType.insert(QLatin1String(s.type), &s);
+    QMap<QString, QList<qint64>> seen;
+    QMap<QString, QList<qint64>> caseNumbers;
+    for (auto it = m_vouchers.cbegin(); it != m_vouchers.cend(); ++it) {
+        const Series* s = byType.value(it->type);
+        if (!s)
+            continue;
+        QString scheme = QStringLiteral("Automatic");
+        if (s->column)
+            scheme = schemes.value(QLatin1String(s->column));
+        const bool daily = scheme == QLatin1String("Daily") && s->daily;
+        const bool typeWise = scheme == QLatin1String("TypeWise");
+        const bool numbered = scheme == QLatin1String("Automatic") || scheme == QLatin1String("Manual") || daily
+            || typeWise || scheme == QLatin1String("Separate");
+        if (!numbered)
+            continue;
+        const qint64 no = std::llround(it->vchNo);
+        if (it->noNumber || no == 0) {
+            add(Rule::NumberMissing, QStringLiteral("voucher %1 (%2, numbered \"%3\") has no number")
+                    .arg(it.key()).arg(it->type, scheme), it.key(), it->caseId);
+            continue;
+        }
+        if (scheme == QLatin1String("Separate"))
+            continue;
+        QString series = s->column ? it->type : QStringLiteral("case");
+        if (it->type == QLatin1String("Salesman Bill"))
+            series = it->type;
+        if (daily)
+            series += QLatin1Char('|') + QString::fromLatin1(it->date);
+        if (typeWise)
+            series += QLatin1Char('|') + QString::number(it->purchaseType);
+        seen[series + QLatin1Char('#') + QString::number(no)].append(it.key());
+        if (series == QLatin1String("case"))
+            caseNumbers[m_cases.value(it.key()).caseNo.trimmed().toCaseFolded()].append(it.key());
+    }
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        if (it->size() < 2 || it.key().startsWith(QLatin1String("case#")))
+            continue;
+        QList<qint64> ids = *it;
+        std::sort(ids.begin(), ids.end());
+        QStringList texts;
+        for (qint64 id : ids)
+            texts << QString::number(id);
+        add(Rule::NumberTwice, QStringLiteral("vouchers %1 (%2) carry one number %3")
+                .arg(texts.join(QStringLiteral(", ")), m_vouchers.value(ids.first()).type,
+                    it.key().section(QLatin1Char('#'), -1)), ids.first());
+    }
+    // Cases are numbered by their case numbers.
+    for (auto it = caseNumbers.cbegin(); it != caseNumbers.cend(); ++it) {
+        if (it->size() < 2)
+            continue;
+        QStringList texts;
+        for (qint64 id : *it)
+            texts << QString::number(id);
+        add(Rule::NumberTwice, QStringLiteral("cases %1 carry one case number \"%2\"")
+                .arg(texts.join(QStringLiteral(", ")), m_cases.value(it->first()).caseNo), it->first(), it->first());
+    }
+}
+
+void Auditor::installments()
+{
+    QHash<qint64, Installment> inst;
+    {
+        db::Cursor q(c, QStringLiteral("SELECT InstallmentID, VoucherID, InstallmentAmt, HireChargesAmt, ON1, ON2, ON3, "
+                                       "ContingencyAmt, CapitalAmt, CapitalBalance, AccountID, AccountName "
+                                       "FROM Installments"));
+        Column col[12];
+        while (q.next()) {
+            q.readRow(col, 12);
+            const qint64 id = idOf(col[0]);
+            Installment i;
+            i.caseId = idOf(col[1]);
+            i.amount = paiseOf(col[2]);
+            i.hire = paiseOf(col[3]);
+            i.received = paiseOf(col[4]);
+            i.capitalPart = paiseOf(col[5]);
+            i.hirePart = paiseOf(col[6]);
+            static const char* const names[] = {"InstallmentAmt", "HireChargesAmt", "ON1", "ON2", "ON3",
+                "ContingencyAmt", "CapitalAmt", "CapitalBalance"};
+            for (int k = 2; k < 10; ++k)
+                if (!wholePaise(col[k]))
+                    add(Rule::WholePaise, QStringLiteral("installment %1 of case %2: %3 %4").arg(id).arg(i.caseId)
+                            .arg(QLatin1String(names[k - 2])).arg(numberOf(col[k]), 0, 'g', 17), i.caseId, i.caseId, id);
+            const auto k = m_cases.find(i.caseId);
+            if (k == m_cases.end() || !m_vouchers.contains(i.caseId))
+                add(Rule::ReceiptRows, QStringLiteral("installment %1 is of case %2, which does not exist")
+                        .arg(id).arg(i.caseId), 0, i.caseId, id);
+            else
+                k->schedule += i.amount;
+            if (idOf(col[10]) > 0)
+                namedAccount("installment", id, idOf(col[10]), col[11], i.caseId);
+            inst.insert(id, i);
+        }
+    }
+    QHash<qint64, qint64> byVoucher;
+    {
+        db::Cursor q(c, QStringLiteral("SELECT VoucherID, CaseID, InstallmentID, ReceiptAmt, ON2, InstallmentAmt, "
+                                       "BalanceAmt, AccountID, AccountName FROM Receipt"));
+        Column col[9];
+        while (q.next()) {
+            q.readRow(col, 9);
+            const qint64 vid = idOf(col[0]);
+            const qint64 caseId = idOf(col[1]);
+            const qint64 iid = idOf(col[2]);
+            const qint64 taken = paiseOf(col[3]);
+            static const char* const names[] = {"ReceiptAmt", "ON2", "InstallmentAmt", "BalanceAmt"};
+            for (int k = 3; k < 7; ++k)
+                if (!wholePaise(col[k]))
+                    add(Rule::WholePaise, QStringLiteral("receipt %1 row of installment %2: %3 %4").arg(vid).arg(iid)
+                            .arg(QLatin1String(names[k - 3])).arg(numberOf(col[k]), 0, 'g', 17), vid, caseId, iid);
+            const auto v = m_vouchers.constFind(vid);
+            if (v == m_vouchers.cend() || v->type != QLatin1String("Installment Receipt"))
+                add(Rule::ReceiptRows, QStringLiteral("a receipt row of installment %1 names voucher %2, which is not "
+                                                      "an installment receipt").arg(iid).arg(vid), vid, caseId, iid);
+            else if (v->caseId != caseId)
+                add(Rule::ReceiptRows, QStringLiteral("receipt %1 credits case %2 but its row of installment %3 "
+                                                      "names case %4").arg(vid).arg(v->caseId).arg(iid).arg(caseId),
+                    vid, caseId, iid);
+            const auto i = inst.find(iid);
+            if (i == inst.end())
+                add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2, which does not exist")
+                        .arg(vid).arg(iid), vid, caseId, iid);
+            else {
+                if (i->caseId != caseId)
+                    add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2 of case %3 for case %4")
+                            .arg(vid).arg(iid).arg(i->caseId).arg(caseId), vid, caseId, iid);
+                i->taken += taken;
+                i->hireTaken += paiseOf(col[4]);
+            }
+            if (idOf(col[7]) > 0)
+                namedAccount("receipt", vid, idOf(col[7]), col[8], vid);
+            byVoucher[vid] += taken;
+        }
+    }
+    for (auto it = inst.cbegin(); it != inst.cend(); ++it) {
+        const Installment& i = *it;
+        if (i.taken > i.amount)
+            add(Rule::InstallmentOverTaken, QStringLiteral("installment %1 of case %2: its receipts took %3 of its %4")
+                    .arg(it.key()).arg(i.caseId).arg(money(i.taken), money(i.amount)), 0, i.caseId, it.key());
+        if (i.hireTaken > i.hire)
+            add(Rule::InstallmentOverTaken, QStringLiteral("installment %1 of case %2: its receipts took %3 of its "
+                                                           "hire charges %4")
+                    .arg(it.key()).arg(i.caseId).arg(money(i.hireTaken), money(i.hire)), 0, i.caseId, it.key());
+        if (i.received != i.taken || i.capitalPart + i.hirePart != i.received || i.hirePart > i.hire)
+            add(Rule::InstallmentTotals, QStringLiteral("installment %1 of case %2 holds %3 received (%4 capital, %5 "
+                                                        "hire charges of its %6), its receipts took %7")
+                    .arg(it.key()).arg(i.caseId)
+                    .arg(money(i.received), money(i.capitalPart), money(i.hirePart), money(i.hire), money(i.taken)),
+                0, i.caseId, it.key());
+    }
+    for (auto it = m_vouchers.cbegin(); it != m_vouchers.cend(); ++it)
+        if (it->type == QLatin1String("Installment Receipt") && byVoucher.value(it.key()) != it->total)
+            add(Rule::ReceiptRows, QStringLiteral("receipt %1 of case %2: installment part %3, its rows add up to %4")
+                    .arg(it.key()).arg(it->caseId).arg(money(it->total), money(byVoucher.value(it.key()))),
+                it.key(), it->caseId);
+}
+
+void Auditor::bills()
+{
+    // The amounts of the bills' item and sundry lines.
+    for (const auto& [table, column] : {std::pair{"BillSundryTransaction", "Amount"}, std::pair{"[Transaction]", "Subtotal"}}) {
+        db::Cursor q(c, QStringLiteral("SELECT VoucherID, %1 FROM %2").arg(QLatin1String(column), QLatin1String(table)));
+        Column col[2];
+        while (q.next()) {
+            q.readRow(col, 2);
+            if (!wholePaise(col[1]))
+                add(Rule::WholePaise, QStringLiteral("voucher %1: %2 %3 %4").arg(idOf(col[0]))
+                        .arg(QLatin1String(table), QLatin1String(column)).arg(numberOf(col[1]), 0, 'g', 17), idOf(col[0]));
+        }
+    }
+}
+
+void Auditor::cases()
+{
+    QHash<qint64, QString> basis;
+    const bool basisTable = db::hasTable(c, QStringLiteral("CaseHireChargesBasis"));
+    if (basisTable) {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, AtReceipt FROM CaseHireChargesBasis"));
+        while (q.next())
+            basis.insert(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    for (auto it = m_cases.cbegin(); it != m_cases.cend(); ++it) {
+        const qint64 id = it.key();
+        const Case& k = *it;
+        const auto v = m_vouchers.constFind(id);
+        const bool isCase = v != m_vouchers.cend()
+            && (v->type == QLatin1String("New Case") || v->type == QLatin1String("Old Case"));
+        if (!isCase) {
+            if (!k.closures.isEmpty() || k.refunded != 0 || k.hpVouchers != 0 || !k.lastReceipt.isEmpty())
+                add(Rule::ReceiptRows, QStringLiteral("vouchers name case %1, which does not exist").arg(id), 0, id);
+            continue;
+        }
+        const QString type = k.old ? QStringLiteral("Old Case") : QStringLiteral("New Case");
+        const QString b = basis.value(id);
+        if (b != QLatin1String("Y") && b != QLatin1String("N"))
+            add(Rule::HireChargesBasis, QStringLiteral("case %1 (%2 %3) has no hire-charges basis recorded")
+                    .arg(id).arg(type, k.caseNo), id, id);
+        else if (k.old && b != QLatin1String("N"))
+            add(Rule::HireChargesBasis, QStringLiteral("case %1 (Old Case %2) books its hire charges at receipt; "
+                                                       "an Old Case has them booked")
+                    .arg(id).arg(k.caseNo), id, id);
+        const bool atReceipt = b == QLatin1String("Y");
+        const qint64 booked = k.hireAtEntry + k.hireAtReceipt;
+        if (booked > k.hireCharges)
+            add(Rule::HireChargesBooked, QStringLiteral("case %1 (%2 %3) booked %4 hire charges of its %5")
+                    .arg(id).arg(type, k.caseNo, money(booked), money(k.hireCharges)), id, id);
+        else if (!atReceipt && !k.old && k.hireAtEntry != k.hireCharges)
+            add(Rule::HireChargesBooked, QStringLiteral("case %1 (New Case %2) books at entry but booked %3 of its "
+                                                        "hire charges %4")
+                    .arg(id).arg(k.caseNo, money(k.hireAtEntry), money(k.hireCharges)), id, id);
+        else if (!atReceipt && k.hpVouchers != 0)
+            add(Rule::HireChargesBooked, QStringLiteral("case %1 (%2 %3) has its hire charges booked, yet %4 "
+                                                        "'HP Charges' vouchers book more")
+                    .arg(id).arg(type, k.caseNo).arg(k.hpVouchers), id, id);
+        else if (atReceipt && k.hireAtEntry != 0)
+            add(Rule::HireChargesBooked, QStringLiteral("case %1 (%2 %3) books at receipt, yet its opening entries "
+                                                        "booked %4").arg(id).arg(type, k.caseNo, money(k.hireAtEntry)),
+                id, id);
+        if (k.refunded > k.deposit)
+            add(Rule::RefundOverDeposit, QStringLiteral("case %1 (%2): refunds %3 against a contingency deposit of %4")
+                    .arg(id).arg(k.caseNo, money(k.refunded), money(k.deposit)), id, id);
+        if (k.closures.size() > 1) {
+            QStringList ids;
+            for (const auto& cl : k.closures)
+                ids << QString::number(cl.first);
+            add(Rule::Closure, QStringLiteral("case %1 (%2) is closed by %3 vouchers: %4")
+                    .arg(id).arg(k.caseNo).arg(k.closures.size()).arg(ids.join(QStringLiteral(", "))), id, id);
+        } else if (k.closures.isEmpty() && k.closed)
+            add(Rule::Closure, QStringLiteral("case %1 (%2) is marked closed without a closing voucher")
+                    .arg(id).arg(k.caseNo), id, id);
+        else if (k.closures.size() == 1 && !k.closed)
+            add(Rule::Closure, QStringLiteral("case %1 (%2) has closing voucher %3 but is not marked closed")
+                    .arg(id).arg(k.caseNo).arg(k.closures.first().first), id, id);
+        if (k.closures.size() == 1 && !k.lastReceipt.isEmpty() && k.closures.first().second < k.lastReceipt)
+            add(Rule::Closure, QStringLiteral("case %1 (%2) is closed on %3 before its last receipt of %4")
+                    .arg(id).arg(k.caseNo, QString::fromLatin1(k.closures.first().second),
+                        QString::fromLatin1(k.lastReceipt)), k.closures.first().first, id);
+        if (k.old && k.caseBalance != k.schedule && k.caseBalance + k.difference != k.schedule)
+            add(Rule::OldCaseBalance, QStringLiteral("case %1 (Old Case %2): case balance %3 (difference %4), its "
+                                                     "schedule holds %5")
+                    .arg(id).arg(k.caseNo, money(k.caseBalance), money(k.difference), money(k.schedule)), id, id);
+    }
+}
+
+void Auditor::masters()
+{
+    struct Master {
+        const char* table;
+        const char* id;
+        const char* name;
+    };
+    static const Master kMasters[] = {
+        {"Account", "AccountID", "AccountName"},
+        {"AccountsGroup", "AccountsGroupID", "AccountsGroupName"},
+        {"Article", "ArticleID", "ArticleName"},
+        {"Paper", "PaperID", "PaperName"},
+        {"Payee", "PayeeID", "PayeeName"},
+        {"TDSCategory", "TDSCategoryID", "TDSCategoryName"},
+        {"Items", "ItemId", "ItemName"},
+        {"ItemGroup", "ItemGroupID", "ItemGroupName"},
+        {"Unit", "UnitID", "UnitName"},
+        {"BillSundry", "BillSundryID", "BillSundryName"},
+        {"PurchaseType", "PurchaseTypeID", "PurchaseTypeName"},
+        {"SaleType", "SaleTypeID", "SaleTypeName"},
+        {"STForm", "STFormID", "STFormName"},
+        {"Session", "SessionID", "SessionName"},
+    };
+    for (const Master& m : kMasters) {
+        if (!db::hasTable(c, QLatin1String(m.table)))
+            continue;
+        QSqlQuery q = db::exec(c,
+            QStringLiteral("SELECT trim(%2) COLLATE NOCASE AS k, group_concat(%1, ', '), COUNT(*) FROM %3 "
+                           "GROUP BY k HAVING COUNT(*) > 1")
+                .arg(QLatin1String(m.id), QLatin1String(m.name), QLatin1String(m.table)));
+        while (q.next())
+            add(Rule::MasterNameTwice, QStringLiteral("%1 rows %2 carry one name \"%3\"")
+                    .arg(QLatin1String(m.table), q.value(1).toString(), q.value(0).toString()));
+    }
+    // Articles and papers a case names.
+    QSqlQuery q = db::exec(c, QStringLiteral(
+        "SELECT v.VoucherID, v.ArticleName FROM Voucher v WHERE v.TransactionType IN ('New Case','Old Case') "
+        "AND IFNULL(v.ArticleName, '') <> '' AND NOT EXISTS (SELECT 1 FROM Article a "
+        "WHERE a.ArticleName = v.ArticleName COLLATE BINARY)"));
+    while (q.next())
+        add(Rule::MasterNamed, QStringLiteral("case %1 names article \"%2\", which does not exist")
+                .arg(q.value(0).toLongLong()).arg(q.value(1).toString()), q.value(0).toLongLong(),
+            q.value(0).toLongLong());
+    for (const char* t : {"PaperHirer", "PaperG1", "PaperG2"}) {
+        QSqlQuery p = db::exec(c, QStringLiteral(
+            "SELECT t.VoucherID, t.PaperID, t.PaperName, p.PaperName FROM %1 t LEFT JOIN Paper p "
+            "ON p.PaperID = t.PaperID WHERE p.PaperID IS NULL OR p.PaperName IS NOT t.PaperName COLLATE BINARY")
+                .arg(QLatin1String(t)));
+        while (p.next())
+            add(Rule::MasterNamed, QStringLiteral("case %1 (%2) names paper %3 \"%4\"%5")
+                    .arg(p.value(0).toLongLong()).arg(QLatin1String(t)).arg(p.value(1).toLongLong())
+                    .arg(p.value(2).toString(), p.value(3).isNull()
+                            ? QStringLiteral(", which does not exist")
+                            : QStringLiteral(", whose name is \"%1\"").arg(p.value(3).toString())),
+                p.value(0).toLongLong(), p.value(0).toLongLong());
+    }
+}
+
+void Auditor::totals()
+{
+    if (m_debits != m_credits)
+        add(Rule::TrialBalance, QStringLiteral("the lines' debits %1 and credits %2 differ by %3")
+                .arg(money(m_debits), money(m_credits), money(m_debits - m_credits)));
+    for (auto it = m_balances.cbegin(); it != m_balances.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
+        const auto a = m_accounts.constFind(it.key());
+        if (a != m_accounts.cend() && !reachesPrimary(a->group))
+            add(Rule::BalanceSheet, QStringLiteral("account %1 \"%2\" holds %3 outside every primary group")
+                    .arg(it.key()).arg(QString::fromUtf8(a->name), money(it.value())), 0, 0, 0, it.key());
+    }
+}
+
+Report Auditor::run()
+{
+    bounds();
+    readGroups();
+    readAccounts();
+    readVouchers();
+    readLines();
+    numbers();
+    installments();
+    bills();
+    cases();
+    masters();
+    totals();
+    return r;
+}
+
+Report Auditor::carried(const QString& nextYear)
+{
+    bounds();
+    readGroups();
+    readAccounts();
+    {
+        db::Cursor q(c, QStringLiteral("SELECT AccountID, DC, Amount FROM Tran"));
+        Column col[3];
+        while (q.next()) {
+            q.readRow(col, 3);
+            const qint64 p = paiseOf(col[2]);
+            m_balances[idOf(col[0])] += col[1].text == QByteArrayView("D") ? p : col[1].text == QByteArrayView("C") ? -p : 0;
+        }
+    }
+    QSet<qint64> takenOver;
+    {
+        QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT DISTINCT AccountID FROM Voucher "
+                                                        "WHERE TransactionType = 'Old Case'"));
+        while (q.next())
+            takenOver.insert(q.value(0).toLongLong());
+    }
+    QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT AccountID, AccountName, OpBal, DC FROM Account"));
+    QHash<qint64, qint64> next;
+    while (q.next()) {
+        const qint64 op = amounts::Paise(q.value(2).toDouble());
+        next.insert(q.value(0).toLongLong(), q.value(3).toString() == QLatin1String("C") ? -op : op);
+    }
+    for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it) {
+        const qint64 id = it.key();
+        // The year's result and its stock open the next year otherwise.
+        if (underGroup(it->group, 9) || underGroup(it->group, 15)
+            || QString::fromUtf8(it->name) == QLatin1String("Profit & Loss A/c"))
+            continue;
+        const qint64 closing = m_balances.value(id);
+        if (takenOver.contains(id)) {
+            r.notes << QStringLiteral("account %1 \"%2\": its opening balance was replaced by an Old Case take-over")
+                           .arg(id).arg(QString::fromUtf8(it->name));
+            continue;
+        }
+        if (!next.contains(id))
+            add(Rule::CarriedBalance, QStringLiteral("account %1 \"%2\" closing at %3 is missing from the next year")
+                    .arg(id).arg(QString::fromUtf8(it->name), money(closing)), 0, 0, 0, id);
+        else if (next.value(id) != closing)
+            add(Rule::CarriedBalance, QStringLiteral("account %1 \"%2\" closes at %3, the next year opens it at %4")
+                    .arg(id).arg(QString::fromUtf8(it->name), money(closing), money(next.value(id))), 0, 0, 0, id);
+    }
+    return r;
+}
+
+} // namespace
+
+int ruleNumber(Rule rule)
+{
+    return infoOf(rule).number;
+}
+
+QString ruleName(Rule rule)
+{
+    return QStringLiteral("%1 %2").arg(infoOf(rule).number).arg(QLatin1String(infoOf(rule).name));
+}
+
+QList<Rule> allRules()
+{
+    QList<Rule> out;
+    for (const RuleInfo& r : kRules)
+        out << r.rule;
+    return out;
+}
+
+QString Breach::line() const
+{
+    return QStringLiteral("rule %1: %2").arg(ruleName(rule), text);
+}
+
+QString Report::text() const
+{
+    QStringList lines;
+    for (const Breach& b : breaches)
+        lines << b.line();
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool Report::has(Rule rule) const
+{
+    return std::any_of(breaches.cbegin(), breaches.cend(), [rule](const Breach& b) { return b.rule == rule; });
+}
+
+Report audit(const QString& connection)
+{
+    return Auditor(connection).run();
+}
+
+Report auditCarried(const QString& thisYear, const QString& nextYear)
+{
+    return Auditor(thisYear).carried(nextYear);
+}
+
+} // namespace booksaudit

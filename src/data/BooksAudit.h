@@ -1,0 +1,108 @@
+#pragma once
+// The books audit: the invariants a company's books hold whichever window
+// wrote them, checked on a company database and reported breach by breach.
+// It only reads; a file written by an older version that breaks a rule is
+// reported all the same. Every decision on money is taken in whole paise
+// (amounts::Paise).
+//
+// The rules, each with its number:
+//  1 lines:        every voucher's lines balance; no line of 0 (or of no
+//                  side); every line names an existing account and carries
+//                  that account's own name; every date inside the company's
+//                  books; no stored amount with a fraction of a paisa.
+//  2 numbers:      no voucher number 0 where its kind is numbered; no two
+//                  vouchers of one numbered series with one number.
+//  3 installments: what the receipts took of an installment (and of its hire
+//                  charges) is at most that part; its received totals are
+//                  those of its receipts; a receipt's installment part is
+//                  the sum of its rows, and the rows are of its case.
+//  4 cases:        hire charges booked in the ledger as the case's basis
+//                  says, never more than its Hire Charges; the basis is
+//                  recorded ("booked" for an Old Case); refunds (Refund and
+//                  Close a Case) never exceed the deposit; a closed case has
+//                  exactly one closure, not before its last receipt; an Old
+//                  Case's balance equals its schedule (or with its difference).
+//  5 masters:      groups exist and reach a primary group without a cycle;
+//                  no two masters of a kind with one name (trimmed, case
+//                  ignored); every account, article, paper and salesman a
+//                  stored row names exists under that name.
+//  6 totals:       the trial balance as on the last date has equal sides, and
+//                  no balance falls outside the final accounts' group trees.
+//  7 carried:      the next year's opening balances are this year's closing
+//                  balances.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace booksaudit {
+
+enum class Rule {
+    // 1
+    LineBalance,
+    LineAmount,
+    LineAccount,
+    LineName,
+    Date,
+    WholePaise,
+    // 2
+    NumberMissing,
+    NumberTwice,
+    // 3
+    InstallmentOverTaken,
+    InstallmentTotals,
+    ReceiptRows,
+    // 4
+    HireChargesBooked,
+    HireChargesBasis,
+    RefundOverDeposit,
+    Closure,
+    OldCaseBalance,
+    // 5
+    GroupTree,
+    MasterNameTwice,
+    MasterNamed,
+    // 6
+    TrialBalance,
+    BalanceSheet,
+    // 7
+    CarriedBalance,
+};
+
+// The rule's number (1 to 7) and its name as the texts give it ("1 line name").
+int ruleNumber(Rule rule);
+QString ruleName(Rule rule);
+// Every rule, in order.
+QList<Rule> allRules();
+
+struct Breach {
+    Rule rule;
+    QString text; // the rows and the figures
+    qint64 voucherId = 0;
+    qint64 caseId = 0;
+    qint64 installmentId = 0;
+    qint64 accountId = 0;
+    // "rule 1 line name: voucher 12, account 5: ..."
+    QString line() const;
+};
+
+struct Report {
+    QList<Breach> breaches;
+    // What was set aside and why (accounts an Old Case take-over gave their
+    // opening balance, for the carried balances).
+    QStringList notes;
+    bool sound() const { return breaches.isEmpty(); }
+    // One breach a line.
+    QString text() const;
+    bool has(Rule rule) const;
+};
+
+// Audits the company database open under the connection (rules 1 to 6).
+// Throws db::SqlError when the file cannot be read.
+Report audit(const QString& connection);
+
+// Rule 7: the next year, open under its own connection, against this year.
+Report auditCarried(const QString& thisYear, const QString& nextYear);
+
+} // namespace booksaudit

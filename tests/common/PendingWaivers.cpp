@@ -1,0 +1,60 @@
+#include "common/PendingWaivers.h"
+
+namespace testing {
+
+namespace {
+
+using booksaudit::Rule;
+
+struct PendingWaiver {
+    const char* test; // "program::function"
+    Rule rule;
+    const char* fault;
+};
+
+// clang-format off
+const PendingWaiver kPending[] = {
+    {"cases_tst_oldcaserecord::takenOverCaseKeepsItsHireChargesBasis", Rule::HireChargesBasis,
+        "an Old Case takes the option's basis at entry in place of booked"},
+    {"cases_tst_oldcaserecord::installmentWithReceiptsStaysTicked", Rule::OldCaseBalance,
+        "an Old Case's balance is not its schedule's installments"},
+    {"cases_tst_oldcaserecord::updateAfterReceiptsKeepsKeysAndTotals", Rule::OldCaseBalance,
+        "an Old Case's balance is not its schedule's installments"},
+    {"cases_windows_tst_frmoldcase::amountBoxesReadTheirWholeText", Rule::OldCaseBalance,
+        "an Old Case's balance is not its schedule's installments"},
+    {"cases_tst_receiptengine::amountsStoredInWholePaise", Rule::WholePaise,
+        "a case's header and installment amounts are stored without rounding to paise"},
+};
+// clang-format on
+
+struct UnauditedProgram {
+    const char* program;
+    const char* reason;
+};
+
+// clang-format off
+const UnauditedProgram kUnaudited[] = {
+    {"", ""}, // placeholder: no entry
+};
+// clang-format on
+
+} // namespace
+
+QString unauditedProgram(const QString& program)
+{
+    for (const UnauditedProgram& u : kUnaudited)
+        if (*u.program && program == QLatin1String(u.program))
+            return QString::fromLatin1(u.reason);
+    return {};
+}
+
+QList<booksaudit::Rule> pendingWaiversOf(const QString& test)
+{
+    QList<booksaudit::Rule> rules;
+    for (const PendingWaiver& w : kPending)
+        if (*w.test && test == QLatin1String(w.test))
+            rules << w.rule;
+    return rules;
+}
+
+} // namespace testing

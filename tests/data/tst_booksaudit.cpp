@@ -1,0 +1,280 @@
+// The books audit: a small sound company passes it, and each rule, broken
+// in that company, is caught.
+
+#include "common/BooksAuditFixture.h"
+#include "data/BooksAudit.h"
+#include "data/DbModule.h"
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QTest>
+#include <functional>
+
+using booksaudit::Rule;
+
+namespace {
+
+const QString& conn()
+{
+    return db::CompanyDatabase;
+}
+
+void run(const QString& sql, const QVariantList& values = {})
+{
+    db::exec(conn(), sql, values);
+}
+
+void voucher(qint64 id, const QString& type, qint64 vchNo, const QString& date, const QString& more = {},
+    const QVariantList& values = {})
+{
+    QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, Date, SessionID");
+    QString marks = QStringLiteral("?, ?, ?, ?, 1");
+    if (!more.isEmpty()) {
+        columns += QStringLiteral(", ") + more;
+        for (int i = 0; i < values.size(); ++i)
+            marks += QStringLiteral(", ?");
+    }
+    run(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)").arg(columns, marks),
+        QVariantList{id, type, vchNo, date} + values);
+}
+
+void line(qint64 voucherId, const QString& date, qint64 account, const QString& dc, double amount)
+{
+    run(QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, AccountName, DC, Amount) "
+                       "VALUES (?, ?, ?, (SELECT AccountName FROM Account WHERE AccountID = ?), ?, ?)"),
+        {voucherId, date, account, account, dc, amount});
+}
+
+constexpr qint64 kParty = 5000;
+constexpr qint64 kBank = 5001;
+constexpr qint64 kOldParty = 5002;
+
+// A year's books that hold every rule: a payment, a new case booking its
+// hire charges at entry with a receipt and a deposit refund, and an old
+// case, closed. Amounts inexact in binary (1234.10 + 2345.20 = 3579.30).
+void soundBooks()
+{
+    run(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    run(QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                       "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
+    run(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Audited Finance')"));
+    const QString account = QStringLiteral(
+        "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, ?, ?, ?)");
+    run(account, {kParty, QStringLiteral("Ramesh Kumar"), 16, 0, QStringLiteral("D")});
+    run(account, {kBank, QStringLiteral("State Bank"), 12, 10000, QStringLiteral("D")});
+    run(account, {kOldParty, QStringLiteral("Mohan Lal"), 16, 500, QStringLiteral("D")});
+    run(QStringLiteral("INSERT INTO Article (ArticleID, ArticleName) VALUES (1, 'Tractor')"));
+
+    // A payment of two lines to one credit.
+    voucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-01"));
+    line(1, QStringLiteral("2024-05-01"), kParty, QStringLiteral("D"), 1234.10);
+    line(1, QStringLiteral("2024-05-01"), kParty, QStringLiteral("D"), 2345.20);
+    line(1, QStringLiteral("2024-05-01"), kBank, QStringLiteral("C"), 3579.30);
+
+    // A new case: loan 1200, hire charges 120, deposit 30; two installments.
+    voucher(2, QStringLiteral("New Case"), 1, QStringLiteral("2024-05-10"),
+        QStringLiteral("CaseNo, AccountID, AccountName, Disbursment, HireCharges, ContingencyDeposit, AgreedValue, "
+                       "ArticleName"),
+        {QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 1200, 120, 30, 1350, QStringLiteral("Tractor")});
+    line(2, QStringLiteral("2024-05-10"), kParty, QStringLiteral("D"), 1350);
+    line(2, QStringLiteral("2024-05-10"), kBank, QStringLiteral("C"), 1200);
+    line(2, QStringLiteral("2024-05-10"), 26, QStringLiteral("C"), 120);
+    line(2, QStringLiteral("2024-05-10"), 62, QStringLiteral("C"), 30);
+    run(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (2, 'N')"));
+    const QString installment = QStringLiteral(
+        "INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, CaseNo, AccountID, AccountName, "
+        "InstallmentNo, InstallmentDate, InstallmentAmt, HireChargesAmt, ContingencyAmt, CapitalAmt, CapitalBalance, "
+        "ON1, ON2, ON3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 15, ?, ?, ?, ?, ?)");
+    run(installment, {1, 2, QStringLiteral("New Case"), QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 1,
+                         QStringLiteral("2024-06-05"), 675, 60, 600, 600, 675, 615, 60});
+    run(installment, {2, 2, QStringLiteral("New Case"), QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 2,
+                         QStringLiteral("2024-07-05"), 675, 60, 600, 0, 0, 0, 0});
+    // Its first installment received in full.
+    voucher(3, QStringLiteral("Installment Receipt"), 1, QStringLiteral("2024-06-05"),
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount"),
+        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 675});
+    line(3, QStringLiteral("2024-06-05"), kParty, QStringLiteral("C"), 675);
+    line(3, QStringLiteral("2024-06-05"), kBank, QStringLiteral("D"), 675);
+    run(QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, AccountName, "
+                       "InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt, ON2) "
+                       "VALUES (3, 2, 'Installment Receipt', 1, '2024-06-05', ?, 'Ramesh Kumar', 1, 1, '2024-06-05', "
+                       "675, 675, 0, 60)"),
+        {kParty});
+    // Part of its deposit refunded.
+    voucher(4, QStringLiteral("Refund"), 1, QStringLiteral("2024-06-10"),
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
+    line(4, QStringLiteral("2024-06-10"), 62, QStringLiteral("D"), 10.10);
+    line(4, QStringLiteral("2024-06-10"), kBank, QStringLiteral("C"), 10.10);
+
+    // An old case taken over with one installment left, then closed.
+    voucher(5, QStringLiteral("Old Case"), 2, QStringLiteral("2024-04-15"),
+        QStringLiteral("CaseNo, AccountID, AccountName, HireCharges, CaseBalance, DifferenceAmt, DifferenceDC, Closed"),
+        {QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 50, 500, 0, QStringLiteral("D"),
+            QStringLiteral("Y")});
+    run(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (5, 'N')"));
+    run(installment, {3, 5, QStringLiteral("Old Case"), QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 1,
+                         QStringLiteral("2024-05-15"), 500, 50, 450, 0, 0, 0, 0});
+    voucher(6, QStringLiteral("Close Case"), 1, QStringLiteral("2024-07-01"),
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, ItemName, UnitName, FormIssuableAmount"),
+        {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), QStringLiteral("N"), QStringLiteral("N"), 0});
+}
+
+// The next year's company: a copy of this one whose accounts open at this
+// year's closing balances.
+QString carryToNextYear(const QString& folder)
+{
+    const QString next = folder + QStringLiteral("/next.db");
+    QFile::remove(next);
+    run(QStringLiteral("VACUUM INTO ?"), {next});
+    db::open(QStringLiteral("next"), next);
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT a.AccountID, (CASE a.DC WHEN 'C' THEN -a.OpBal ELSE a.OpBal END) + "
+                       "IFNULL((SELECT SUM(CASE t.DC WHEN 'D' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
+                       "WHERE t.AccountID = a.AccountID), 0) FROM Account a"));
+    while (q.next()) {
+        const double b = q.value(1).toDouble();
+        db::exec(QStringLiteral("next"), QStringLiteral("UPDATE Account SET OpBal = round(?, 2), DC = ? WHERE AccountID = ?"),
+            {std::abs(b), b < 0 ? QStringLiteral("C") : QStringLiteral("D"), q.value(0)});
+    }
+    db::exec(QStringLiteral("next"), QStringLiteral("DELETE FROM Tran"));
+    db::exec(QStringLiteral("next"), QStringLiteral("DELETE FROM Voucher"));
+    return next;
+}
+
+using Break = std::function<void()>;
+
+} // namespace
+
+class tst_BooksAudit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void soundBooksPass();
+    void eachRuleCaught_data();
+    void eachRuleCaught();
+    void carriedBalances();
+};
+
+void tst_BooksAudit::soundBooksPass()
+{
+    testing::TempCompany company;
+    soundBooks();
+    const booksaudit::Report report = booksaudit::audit(conn());
+    QVERIFY2(report.sound(), qPrintable(report.text()));
+}
+
+void tst_BooksAudit::eachRuleCaught_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<Break>("breakIt");
+    auto row = [](Rule rule, Break b) {
+        QTest::newRow(qPrintable(booksaudit::ruleName(rule))) << int(rule) << b;
+    };
+    row(Rule::LineBalance, [] { run(QStringLiteral("UPDATE Tran SET Amount = 2345.21 WHERE Amount = 2345.20")); });
+    row(Rule::LineAmount, [] {
+        line(1, QStringLiteral("2024-05-01"), kParty, QStringLiteral("D"), 0.004);
+    });
+    row(Rule::LineAccount, [] { run(QStringLiteral("UPDATE Tran SET AccountID = 9999 WHERE VoucherID = 1 AND DC = 'C'")); });
+    row(Rule::LineName, [] {
+        run(QStringLiteral("UPDATE Tran SET AccountName = 'State Bank Ltd' WHERE VoucherID = 3 AND AccountID = ?"), {kBank});
+    });
+    row(Rule::Date, [] {
+        run(QStringLiteral("UPDATE Voucher SET Date = '2025-04-01' WHERE VoucherID = 1"));
+        run(QStringLiteral("UPDATE Tran SET Date = '2025-04-01' WHERE VoucherID = 1"));
+    });
+    row(Rule::WholePaise, [] { run(QStringLiteral("UPDATE Installments SET InstallmentAmt = 675.004 WHERE InstallmentID = 2")); });
+    row(Rule::NumberMissing, [] { run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 5")); });
+    row(Rule::NumberTwice, [] {
+        voucher(7, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
+        line(7, QStringLiteral("2024-05-02"), kParty, QStringLiteral("D"), 1);
+        line(7, QStringLiteral("2024-05-02"), kBank, QStringLiteral("C"), 1);
+    });
+    row(Rule::InstallmentOverTaken, [] {
+        run(QStringLiteral("UPDATE Receipt SET ON2 = 60.01"));
+    });
+    row(Rule::InstallmentTotals, [] {
+        // Marked paid without a receipt.
+        run(QStringLiteral("UPDATE Installments SET ON1 = 675, ON2 = 615, ON3 = 60 WHERE InstallmentID = 2"));
+    });
+    row(Rule::ReceiptRows, [] { run(QStringLiteral("UPDATE Receipt SET CaseID = 5")); });
+    row(Rule::HireChargesBooked, [] { run(QStringLiteral("UPDATE Voucher SET HireCharges = 119.99 WHERE VoucherID = 2")); });
+    row(Rule::HireChargesBasis, [] {
+        run(QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'Y' WHERE VoucherID = 5"));
+    });
+    row(Rule::RefundOverDeposit, [] {
+        // Close a Case refunds the rest of the deposit and a paisa more.
+        run(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = 2"));
+        voucher(7, QStringLiteral("Close Case"), 2, QStringLiteral("2024-07-05"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, ItemName, UnitName, FormIssuableAmount"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), QStringLiteral("Y"), QStringLiteral("N"),
+                19.91});
+        line(7, QStringLiteral("2024-07-05"), kParty, QStringLiteral("C"), 19.91);
+        line(7, QStringLiteral("2024-07-05"), 62, QStringLiteral("D"), 19.91);
+    });
+    row(Rule::Closure, [] {
+        voucher(7, QStringLiteral("Close Case"), 2, QStringLiteral("2024-07-02"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, ItemName, UnitName"),
+            {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), QStringLiteral("N"), QStringLiteral("N")});
+    });
+    row(Rule::OldCaseBalance, [] { run(QStringLiteral("UPDATE Voucher SET CaseBalance = 499.99 WHERE VoucherID = 5")); });
+    row(Rule::GroupTree, [] {
+        // Two groups under each other.
+        run(QStringLiteral("UPDATE AccountsGroup SET UnderGroupID = 13 WHERE AccountsGroupID = 10"));
+        run(QStringLiteral("UPDATE AccountsGroup SET UnderGroupID = 10 WHERE AccountsGroupID = 13"));
+    });
+    row(Rule::MasterNameTwice, [] {
+        run(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                           "VALUES (5003, ' ramesh KUMAR ', 16, 0, 'D')"));
+    });
+    row(Rule::MasterNamed, [] { run(QStringLiteral("UPDATE Voucher SET AccountName = 'Ramesh' WHERE VoucherID = 2")); });
+    row(Rule::TrialBalance, [] {
+        // A line of no voucher.
+        line(99, QStringLiteral("2024-05-01"), kBank, QStringLiteral("D"), 1);
+    });
+    row(Rule::BalanceSheet, [] {
+        run(QStringLiteral("UPDATE AccountsGroup SET PrimaryGroup = 'N', UnderGroupID = 40 WHERE AccountsGroupID = 16"));
+    });
+}
+
+void tst_BooksAudit::eachRuleCaught()
+{
+    QFETCH(int, rule);
+    QFETCH(Break, breakIt);
+    testing::TempCompany company;
+    soundBooks();
+    breakIt();
+    const booksaudit::Report report = booksaudit::audit(conn());
+    QVERIFY2(report.has(Rule(rule)), qPrintable(report.text()));
+    QList<Rule> broken;
+    for (const booksaudit::Breach& b : report.breaches)
+        broken << b.rule;
+    testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks each rule"));
+}
+
+void tst_BooksAudit::carriedBalances()
+{
+    testing::TempCompany company;
+    soundBooks();
+    carryToNextYear(company.folder());
+    booksaudit::Report report = booksaudit::auditCarried(conn(), QStringLiteral("next"));
+    QVERIFY2(report.sound(), qPrintable(report.text()));
+
+    // One account opens a paisa off; the hirer an Old Case took over is set
+    // aside and listed.
+    db::exec(QStringLiteral("next"), QStringLiteral("UPDATE Account SET OpBal = OpBal + 0.01 WHERE AccountID = ?"), {kBank});
+    db::exec(QStringLiteral("next"), QStringLiteral("UPDATE Account SET OpBal = 1 WHERE AccountID = ?"), {kOldParty});
+    db::exec(QStringLiteral("next"), QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, AccountID) "
+                                                    "VALUES (1, 'Old Case', ?)"),
+        {kOldParty});
+    report = booksaudit::auditCarried(conn(), QStringLiteral("next"));
+    QCOMPARE(report.breaches.size(), 1);
+    QCOMPARE(report.breaches.first().rule, Rule::CarriedBalance);
+    QCOMPARE(report.breaches.first().accountId, kBank);
+    QCOMPARE(report.notes.size(), 1);
+    QVERIFY(report.notes.first().contains(QStringLiteral("Mohan Lal")));
+    db::close(QStringLiteral("next"));
+}
+
+QTEST_GUILESS_MAIN(tst_BooksAudit)
+#include "tst_booksaudit.moc"

@@ -1,0 +1,112 @@
+// quillary-audit on a generated company and on a company whose books a
+// window test saved through its window: nothing to report, exit 0; on books
+// broken afterwards it names the breach and exits 1.
+
+#include "common/TestSupport.h"
+#include "platform/Database.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& extra = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& k : extra.keys())
+        env.insert(k, extra.value(k));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(300000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+        QString::fromUtf8(p.readAllStandardError())};
+}
+
+Run audit(const QString& file, const QStringList& user = {})
+{
+    // The sign-in throttle's count goes to a data folder of the test's own.
+    const QString home = QFileInfo(file).absolutePath();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    return runProgram(QStringLiteral(QUILLARY_BIN_DIR "/quillary-audit"), user + QStringList{file}, env);
+}
+
+void breakALine(const QString& file)
+{
+    db::open(QStringLiteral("breaking"), file);
+    db::exec(QStringLiteral("breaking"),
+        QStringLiteral("UPDATE Tran SET Amount = Amount + 0.01 WHERE rowid = (SELECT MIN(rowid) FROM Tran)"));
+    db::close(QStringLiteral("breaking"));
+}
+
+} // namespace
+
+class tst_Audit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void generatedCompany()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("generated.db"));
+        const Run gen = runProgram(QStringLiteral(QUILLARY_BIN_DIR "/quillary-gencompany"),
+            {QStringLiteral("--cases"), QStringLiteral("300"), QStringLiteral("--tran"), QStringLiteral("20000"),
+                QStringLiteral("--no-register"), file});
+        QVERIFY2(gen.exitCode == 0, qPrintable(gen.err));
+        QVERIFY(gen.out.contains(QStringLiteral("books audit: 0 breach(es)")));
+        Run r = audit(file);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+        QVERIFY(r.out.contains(QStringLiteral(": 0 breach(es)")));
+
+        breakALine(file);
+        r = audit(file);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains(QStringLiteral("rule 1 voucher balance")), qPrintable(r.out));
+    }
+
+    void companyOfAWindowTest()
+    {
+        // The payment window test's entry, keyed from the date to Save; the
+        // fixture keeps the company it built.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Quillary12.db"));
+        QProcessEnvironment keep;
+        keep.insert(QStringLiteral("QUILLARY_TEST_KEEP_COMPANY"), file);
+        const Run t = runProgram(QStringLiteral(QUILLARY_BIN_DIR "/../tests/vouchers_windows_tst_frmpayment"),
+            {QStringLiteral("entryWithKeysFromDateToSave")}, keep);
+        QVERIFY2(t.exitCode == 0, qPrintable(t.out + t.err));
+        QVERIFY(QFileInfo::exists(file));
+        db::open(QStringLiteral("look"), file);
+        const qint64 lines = db::scalar(QStringLiteral("look"), QStringLiteral("SELECT COUNT(*) FROM Tran")).toLongLong();
+        db::close(QStringLiteral("look"));
+        QVERIFY(lines >= 2);
+        // The company has users: the audit opens it for one of them.
+        testing::addTestUser(dir.path());
+        const QStringList user{QStringLiteral("--user"), testing::testUser().userName, QStringLiteral("--password"),
+            testing::testUser().password};
+        Run r = audit(file, user);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+        QVERIFY(r.out.contains(QStringLiteral(": 0 breach(es)")));
+        QCOMPARE(audit(file).exitCode, 1);
+
+        breakALine(file);
+        r = audit(file, user);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains(QStringLiteral("rule 1 voucher balance")), qPrintable(r.out));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Audit)
+#include "tst_audit.moc"
