@@ -85,8 +85,11 @@ void emptyShown(const QString& connection, const QStringList& tables, int from)
 
 void closeCompany()
 {
+    // The GUI thread waits neither for work still on the checkpoint thread
+    // (a viewer's rows being emptied) nor for the log's copying into the
+    // file: the tidying queued after them does it, its connection the last.
     const QString path = db::filePath(db::CompanyDatabase);
-    db::close(db::CompanyDatabase);
+    db::closeLeavingWork(db::CompanyDatabase);
     tidyClosedCompany(path);
 }
 

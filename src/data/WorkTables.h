@@ -44,7 +44,9 @@ void emptyShown(const QString& connection, const QStringList& tables, int from);
 // connection anywhere holds the file). On the checkpoint thread.
 void tidyClosedCompany(const QString& path);
 
-// Closes the company database (db::CompanyDatabase) and tidies its file.
+// Closes the company database (db::CompanyDatabase) and tidies its file on
+// the checkpoint thread; the GUI thread does not wait for that thread
+// (db::closeLeavingWork).
 void closeCompany();
 
 // Before a connection opens the file: true when no connection anywhere

@@ -4,6 +4,10 @@
 
 #include <QAtomicInteger>
 #include <QByteArray>
+#include <QFile>
+#include <QHash>
+
+#include <mutex>
 
 #include <sqlite3.h>
 
@@ -29,6 +33,85 @@ void counted(void*, int, const char*, const char* table, sqlite3_int64)
     g_writes.fetchAndAddRelaxed(1);
 }
 
+// The commits on a file, seen through a connection of the watch's own that
+// only ever reads the engine's data version: that moves whenever any other
+// connection (of this program or not) has committed since its last look.
+// Every look goes through see(), so every move is seen and judged: one that
+// commitWorkRows vouches for is this program's work rows, any other counts.
+struct FileWatch {
+    QString owner; // the connection whose closing ends it
+    sqlite3* handle = nullptr;
+    qint64 version = -1;
+    quint64 others = 0;
+};
+
+std::mutex& watchGuard()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, FileWatch>& watches()
+{
+    static QHash<QString, FileWatch> w;
+    return w;
+}
+
+// The data version through the handle; -1 when it cannot be read.
+qint64 readVersion(sqlite3* h)
+{
+    sqlite3_stmt* s = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return version;
+}
+
+// Under the guard: the watch's look now; a move not vouched for counts. A
+// version that cannot be read counts as a move.
+quint64 see(FileWatch& w, bool vouched)
+{
+    const qint64 version = readVersion(w.handle);
+    if (version < 0 || version != w.version) {
+        if (!vouched || version < 0)
+            ++w.others;
+        w.version = version;
+    }
+    return w.others;
+}
+
+// Under the guard: the watch of the file, begun when there is none.
+FileWatch* watchOf(const QString& path, bool begin, const QString& owner = {})
+{
+    auto it = watches().find(path);
+    if (it != watches().end())
+        return &it.value();
+    if (!begin)
+        return nullptr;
+    // A watch begun anew (the file opened again) counts on from where no
+    // earlier watch has been.
+    static quint64 serial = 0;
+    FileWatch w;
+    w.others = ++serial << 32;
+    w.owner = owner;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &w.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(w.handle);
+        throw SqlError(3000, QStringLiteral("The changes of %1 cannot be watched.").arg(path));
+    }
+    sqlite3_busy_timeout(w.handle, 30000);
+    w.version = readVersion(w.handle);
+    return &watches().insert(path, w).value();
+}
+
+bool inTransaction(const QString& connection)
+{
+    sqlite3* h = engineHandle(database(connection));
+    return h && !sqlite3_get_autocommit(h);
+}
+
 } // namespace
 
 ChangeStamp changeStamp(const QString& connection)
@@ -42,9 +125,62 @@ ChangeStamp changeStamp(const QString& connection)
     if (sqlite3_update_hook(h, counted, &g_watched) != &g_watched)
         g_writes.fetchAndAddRelaxed(1);
     ChangeStamp stamp;
-    stamp.dataVersion = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong();
+    {
+        std::lock_guard lock(watchGuard());
+        stamp.otherCommits = see(*watchOf(d.databaseName(), true, d.connectionName()), false);
+    }
     stamp.ownWrites = g_writes.loadRelaxed();
     return stamp;
+}
+
+void commitWorkRows(const QString& connection, Transaction& transaction)
+{
+    const QString path = filePath(connection);
+    bool watched = false;
+    {
+        std::lock_guard lock(watchGuard());
+        watched = watchOf(path, false) != nullptr;
+    }
+    if (!watched) {
+        transaction.commit();
+        return;
+    }
+    // The write lock is held: no other connection commits until ours has.
+    // What the watch has not seen yet is another's.
+    const qint64 before = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong();
+    {
+        std::lock_guard lock(watchGuard());
+        if (FileWatch* w = watchOf(path, false))
+            see(*w, false);
+    }
+    transaction.commit();
+    if (inTransaction(connection))
+        return; // nested after all: the outer save commits
+    // The lock taken again: when no other connection has committed in
+    // between (this connection's data version has not moved), the move the
+    // watch sees now is our commit alone.
+    try {
+        Transaction again(connection);
+        const bool alone = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong() == before;
+        std::lock_guard lock(watchGuard());
+        if (FileWatch* w = watchOf(path, false))
+            see(*w, alone);
+    } catch (const std::exception&) {
+        // The lock is another's now: the next look counts the move.
+    }
+}
+
+void forgetWatch(const QString& connection)
+{
+    std::lock_guard lock(watchGuard());
+    for (auto it = watches().begin(); it != watches().end();) {
+        if (it->owner == connection) {
+            sqlite3_close_v2(it->handle);
+            it = watches().erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 } // namespace db

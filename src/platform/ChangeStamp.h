@@ -1,10 +1,13 @@
 #pragma once
 // Whether the books in a connection's file may have changed since an earlier
-// look, told without reading a table: a commit by any other connection (the
-// engine's data version) or a row written through a watched connection of
-// this program to any table but the print work tables. A window that shows
-// the books keeps the stamp of its last build and builds again only when the
-// stamp has moved.
+// look, told without reading a table: a commit by any other connection to the
+// file, or a row written through a watched connection of this program to any
+// table but the print work tables. The commits this program makes of work
+// rows alone (a printout filled over a connection of its own, a closed
+// viewer's rows emptied on the checkpoint thread) are no change of the books:
+// they commit through commitWorkRows, which tells them apart from the
+// commits of others. A window that shows the books keeps the stamp of its
+// last build and builds again only when the stamp has moved.
 
 #include <QString>
 #include <QtGlobal>
@@ -13,16 +16,28 @@
 
 namespace db {
 
+class Transaction;
+
 struct ChangeStamp {
-    qint64 dataVersion = -1;
+    // Commits seen on the file that were not this program's work rows.
+    quint64 otherCommits = 0;
     quint64 ownWrites = 0;
     friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
 };
 
 // The stamp of the named connection now; the first call on a connection
-// starts watching its writes (and gives a stamp unlike any earlier one).
-// Throws SqlError when the connection is not open.
+// starts watching its writes and the file's commits (and gives a stamp unlike
+// any earlier one). Throws SqlError when the connection is not open.
 ChangeStamp changeStamp(const QString& connection);
+
+// Commits the transaction of a write of work tables only (the printouts'
+// rows), on any thread: the commit is then no change for the stamps of the
+// file, unless another connection committed too meanwhile (it counts then, as
+// does a commit that cannot be told apart). Throws SqlError as the commit does.
+void commitWorkRows(const QString& connection, Transaction& transaction);
+
+// The watch begun by the connection's first stamp ends (it is closing).
+void forgetWatch(const QString& connection);
 
 } // namespace db
 

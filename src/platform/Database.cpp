@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/ChangeStamp.h"
+
 #include "platform/BackgroundRead.h"
 #include "platform/FileHold.h"
 #include "platform/ReadTransaction.h"
@@ -650,7 +652,7 @@ void emptyTablesSecurely(const QString& connection, const QStringList& tables)
         for (const QString& table : tables)
             if (hasTable(connection, table))
                 exec(connection, QStringLiteral("DELETE FROM \"%1\"").arg(table));
-        t.commit();
+        commitWorkRows(connection, t);
     } catch (...) {
         exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
         throw;
@@ -658,30 +660,52 @@ void emptyTablesSecurely(const QString& connection, const QStringList& tables)
     exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
     // 2: incremental. Outside a transaction, or it would only be noted.
     if (scalar(connection, QStringLiteral("PRAGMA auto_vacuum")).toInt() == 2 && !holdsRead(connection)) {
-        // Stepped on the engine to its end: each step gives one page back.
-        Cursor vacuum(connection, QStringLiteral("PRAGMA incremental_vacuum"));
-        vacuum.runAgain();
+        // A write of work rows too: committed as one.
+        Transaction t(connection);
+        {
+            // Stepped on the engine to its end: each step gives one page back.
+            Cursor vacuum(connection, QStringLiteral("PRAGMA incremental_vacuum"));
+            vacuum.runAgain();
+        }
+        commitWorkRows(connection, t);
     }
 }
 
-void close(const QString& connection)
+namespace {
+void closeConnection(const QString& connection, bool leavingWork)
 {
     if (!QSqlDatabase::contains(connection))
         return;
     // A checkpoint still to run would hold the file after its last
     // connection here has closed (a restore or deletion would find it held).
-    if (!isCheckpointConnection(connection) && !connection.contains(QLatin1Char('#')))
+    if (!leavingWork && !isCheckpointConnection(connection) && !connection.contains(QLatin1Char('#')))
         waitForCheckpoints();
+    forgetWatch(connection); // the watch of the file its stamps began
     {
         QSqlDatabase d = QSqlDatabase::database(connection, false);
-        if (d.isOpen())
+        if (d.isOpen()) {
+            if (leavingWork)
+                if (sqlite3* h = engineHandle(d))
+                    sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             d.close();
+        }
     }
     QSqlDatabase::removeDatabase(connection);
     depths().remove(connection);
     readDepths().remove(connection);
     // Only now: the hold's descriptor may be the file's last in the process.
     forgetHeldFile(connection);
+}
+} // namespace
+
+void close(const QString& connection)
+{
+    closeConnection(connection, false);
+}
+
+void closeLeavingWork(const QString& connection)
+{
+    closeConnection(connection, true);
 }
 
 void setReplacedHandler(std::function<void(const QString& path)> handler)

@@ -53,6 +53,12 @@ void open(const QString& connection, const QString& path, bool create = false);
 
 // Closes and forgets the named connection; harmless when it is not open.
 void close(const QString& connection);
+// The same without waiting for the checkpoint thread and without the
+// engine's copying of the log into the file at the close: for a file whose
+// work is queued on the checkpoint thread after it (a closed company's
+// tidying), whose own connection copies the log as it closes last. A later
+// open waits for that work (open).
+void closeLeavingWork(const QString& connection);
 
 // Under the write-ahead log (company files) every commit is followed by a
 // passive checkpoint on a thread of its own, so that the file alone, copied

@@ -1,5 +1,6 @@
 #include "platform/Spreadsheet.h"
 
+#include "platform/Amounts.h"
 #include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 
@@ -105,7 +106,9 @@ void writeWorkbook(const Sheet& sheet, const QString& path)
                 const QByteArray text = c.value.toString().toUtf8();
                 check(worksheet_write_string(ws, c.row, c.column, text.constData(), f), "text");
             } else {
-                check(worksheet_write_number(ws, c.row, c.column, c.value.toDouble(), f), "number");
+                // A number cell is an amount (or a whole number): the value
+                // in whole paise, without the binary leftovers of a sum.
+                check(worksheet_write_number(ws, c.row, c.column, amounts::Rounded(c.value.toDouble()), f), "number");
             }
             widths[c.column] = std::max(widths.value(c.column), shownWidth(c));
             lastColumn = std::max(lastColumn, c.column);

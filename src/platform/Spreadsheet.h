@@ -13,7 +13,7 @@ namespace spreadsheet {
 struct Cell {
     int row = 0;    // from 0 (row 1 of the sheet)
     int column = 0; // from 0 (column A)
-    QVariant value; // a QString is written as text, a double as a number
+    QVariant value; // a QString is written as text, a double as a number (in whole paise)
     bool bold = false;
 };
 

@@ -1,6 +1,7 @@
 #include "reports/PrintingTables.h"
 
 #include "platform/ProgramError.h"
+#include "platform/ChangeStamp.h"
 #include "platform/ReadTransaction.h"
 #include "platform/report/Format.h"
 
@@ -790,7 +791,7 @@ public:
             }
         }
         const FirstRowOnly noted = onceColumns.isEmpty() ? FirstRowOnly() : lying(connection, name, onceColumns);
-        transaction.commit();
+        db::commitWorkRows(connection, transaction);
         unsynced.restore();
         noteFirstRowOnly(connection, name, noted);
         return true;

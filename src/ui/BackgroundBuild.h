@@ -67,8 +67,10 @@ public:
 
     // Builds: build() gives the result (on a pool thread when large), then
     // done() fills the window with it on the GUI thread. after() runs once
-    // the build has ended, filled or failed. A failure shows the standard
-    // error box and leaves the window as it was.
+    // the build has ended, filled or failed, and the busy sign is gone: the
+    // place for a box that tells the work's outcome. A failure shows the
+    // standard error box (without the busy sign) and leaves the window as it
+    // was.
     template <class T>
     void run(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {})
     {
@@ -161,25 +163,31 @@ void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::fun
         if (serial != m_serial)
             return; // a later build has taken over
         // The controls come back; the busy cursor stays while the window
-        // fills (a large list takes a moment on the GUI thread too).
+        // fills (a large list takes a moment on the GUI thread too), and
+        // goes before any box: the work has ended.
         setBusy(false, /*keepCursor=*/true);
+        const auto signOff = [this] {
+            if (!m_building) {
+                m_window->unsetCursor();
+                showBusySign(false);
+            }
+        };
         QFuture<db::BackgroundResult<T>> ended = watcher->future();
         if (ended.resultCount() > 0) {
             db::BackgroundResult<T> result = ended.takeResult();
+            if (result.failed || !result.boxes.isEmpty())
+                signOff();
             step([&] {
                 msg::showHeld(result.boxes);
                 if (result.failed)
                     msg::standardError(result.errorNumber, result.errorDescription, tail);
                 else
                     done(result.value);
-                if (after)
-                    after();
             });
         }
-        if (!m_building) {
-            m_window->unsetCursor();
-            showBusySign(false);
-        }
+        signOff();
+        if (after)
+            step(after);
     });
     watcher->setFuture(future);
 }

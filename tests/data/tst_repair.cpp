@@ -1,10 +1,14 @@
 #include "common/TestSupport.h"
 #include "FigureFixtures.h"
 
+#include "common/BackgroundTesting.h"
 #include "data/Repair.h"
+#include "data/windows/frmRemoveNull.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 
+#include <QPointer>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -61,6 +65,35 @@ private slots:
         QCOMPARE(got.typeId() == QMetaType::QString, expected.typeId() == QMetaType::QString);
         // Nothing Null is left but in the first column.
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE Date IS NULL")).toInt(), 0);
+    }
+
+    // The button runs the repair on a worker: the window stays live and its
+    // buttons greyed until it has ended, and "OK" tells it then.
+    void removeNullRunsOnAWorker()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID) VALUES (7000)"));
+        auto* w = new frmRemoveNull;
+        w->show();
+        auto* button = w->findChild<QPushButton*>(QStringLiteral("cmdRemoveNull"));
+        BackgroundBuild* build = testing::backgroundBuild(w);
+        QVERIFY(button && build);
+        {
+            testing::ReadHold hold;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(build->isBuilding());
+            QVERIFY(!button->isEnabled());
+            QVERIFY(boxes.shown().isEmpty());
+            QVERIFY(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = 7000")).isNull());
+        }
+        QTRY_VERIFY(!build->isBuilding());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(boxes.lastText(), QStringLiteral("OK"));
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = 7000")).toString(),
+            QStringLiteral("1899-12-30"));
+        delete w;
     }
 
     void firstColumnUntouched()

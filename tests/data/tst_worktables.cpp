@@ -6,6 +6,7 @@
 
 #include "data/DbModule.h"
 #include "data/WorkTables.h"
+#include "platform/ChangeStamp.h"
 #include "platform/Database.h"
 #include "reports/PrintingTables.h"
 
@@ -61,6 +62,8 @@ private slots:
     void killedFillLeavesTheCompanySound_data();
     void killedFillLeavesTheCompanySound();
     void anotherCopysPrintoutStays();
+    void workRowsAreNoChangeOfTheBooks_data();
+    void workRowsAreNoChangeOfTheBooks();
 };
 
 void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables_data()
@@ -233,6 +236,62 @@ void tst_WorkTables::anotherCopysPrintoutStays()
     const QString other = QStringLiteral("other");
     db::open(other, path);
     QVERIFY(!worktables::leftByEarlierRun(path));
+    db::close(other);
+}
+
+void tst_WorkTables::workRowsAreNoChangeOfTheBooks_data()
+{
+    // The steps after the stamp: "fill" a printout written over a connection
+    // of its own, "empty" a closed viewer's rows emptied on the checkpoint
+    // thread, "books" a change of the books by another connection.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("printout filled elsewhere") << QStringList{"fill"} << false;
+    QTest::newRow("viewer's rows emptied") << QStringList{"empty"} << false;
+    QTest::newRow("filled and emptied") << QStringList{"fill", "empty"} << false;
+    QTest::newRow("books changed elsewhere") << QStringList{"books"} << true;
+    QTest::newRow("books changed, then rows emptied") << QStringList{"books", "empty"} << true;
+    QTest::newRow("rows emptied, then books changed") << QStringList{"empty", "books"} << true;
+    QTest::newRow("filled, books changed, emptied") << QStringList{"fill", "books", "empty"} << true;
+}
+
+// Only a change of the books moves the stamp that decides whether a window
+// shows the books as they are: the work rows of a printout, written or
+// emptied over the program's other connections, do not.
+void tst_WorkTables::workRowsAreNoChangeOfTheBooks()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, changed);
+    testing::TempCompany company;
+    printOut(30);
+    const QString path = db::filePath(db::CompanyDatabase);
+    const QString other = QStringLiteral("AnotherWindowsConnection");
+    db::open(other, path);
+    const db::ChangeStamp before = db::changeStamp(db::CompanyDatabase);
+    for (const QString& step : std::as_const(steps)) {
+        if (step == QLatin1String("fill")) {
+            printing::PrintJob job(other, printing::Table::Printing);
+            job.setHeading(QStringLiteral("DAY BOOK"));
+            job.addRow().set(QStringLiteral("T1"), kHirer).set(QStringLiteral("N2"), 1234.10);
+            QVERIFY(job.write());
+        } else if (step == QLatin1String("empty")) {
+            worktables::emptyLater(db::CompanyDatabase, worktables::companyTables());
+            db::waitForCheckpoints();
+            QCOMPARE(number(other, QStringLiteral("SELECT COUNT(*) FROM Printing")), 0);
+        } else {
+            // The company's own row, written as its details window saves it.
+            if (number(other, QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
+                db::exec(other, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES (?, ?)"),
+                    {QStringLiteral("Kulkarni Motor Finance"), QStringLiteral("Nashik")});
+            else
+                db::exec(other, QStringLiteral("UPDATE Company SET City = ?"), {QStringLiteral("Nashik")});
+            QVERIFY(number(other, QStringLiteral("SELECT COUNT(*) FROM Company WHERE City = 'Nashik'")) > 0);
+        }
+    }
+    QCOMPARE(db::changeStamp(db::CompanyDatabase) != before, changed);
+    // A second look at unchanged books sees them unchanged.
+    const db::ChangeStamp now = db::changeStamp(db::CompanyDatabase);
+    QCOMPARE(db::changeStamp(db::CompanyDatabase), now);
     db::close(other);
 }
 

@@ -10,7 +10,8 @@
 // the longest wait of a step is the longest time the program stood frozen in
 // it. One line per window and step: the longest block, the step's whole time
 // (and its ratio to the bare SQLite aggregate of the same run), the program's
-// resident size after it (once the lists let go of are freed); blocks over
+// resident size after it (once the lists let go of are freed) and its peak
+// above the size before; blocks over
 // 300 ms are flagged. A tool, not a test: run it with QT_QPA_PLATFORM=offscreen
 // (or on a display).
 #include "app/MdiMain.h"
@@ -92,6 +93,12 @@ const QStringList kWindows{
     QStringLiteral("frmCaseStatement"), QStringLiteral("frmCaseLedger2"), QStringLiteral("frmCaseEMIReport"),
     QStringLiteral("frmAuthorityLetter")};
 
+// The walks after the report windows, by the names --only takes.
+const QString kPdcSevenYears = QStringLiteral("frmPDCList-7y");
+const QString kRemoveNull = QStringLiteral("frmRemoveNull");
+const QString kClose = QStringLiteral("CompanyClose");
+const QStringList kAfterWindows{kPdcSevenYears, kRemoveNull, kClose};
+
 using Clock = std::chrono::steady_clock;
 
 qint64 nowNs()
@@ -117,8 +124,15 @@ public:
         m_thread.join();
     }
 
-    // A step begins: its longest wait starts from nothing (GUI thread).
-    void begin() { m_longest.store(0); }
+    // A step begins: its longest wait starts from nothing (GUI thread); a
+    // ping still waiting counts from now (the wait before is the last step's).
+    void begin()
+    {
+        m_longest.store(0);
+        qint64 posted = m_waitingSince.load();
+        if (posted > 0)
+            m_waitingSince.compare_exchange_strong(posted, nowNs());
+    }
     // The longest wait since begin(), the ping still waiting included, in ms.
     double longestMs() const
     {
@@ -139,8 +153,8 @@ private:
             m_answered = false;
             QMetaObject::invokeMethod(
                 qApp,
-                [this, posted] {
-                    const qint64 waited = nowNs() - posted;
+                [this] {
+                    const qint64 waited = nowNs() - m_waitingSince.load();
                     qint64 seen = m_longest.load();
                     while (waited > seen && !m_longest.compare_exchange_weak(seen, waited)) {
                     }
@@ -240,6 +254,8 @@ void step(Walk& w, const QString& window, const char* what, const std::function<
     const std::function<bool()>& done, const std::function<QString()>& noteAfter = {})
 {
     const long boxesBefore = *w.boxes;
+    const double residentBefore = bench::residentMb();
+    bench::resetPeak();
     QElapsedTimer t;
     w.probe->begin();
     t.start();
@@ -256,9 +272,10 @@ void step(Walk& w, const QString& window, const char* what, const std::function<
     w.over += flagged ? 1 : 0;
     // The lists let go of are freed on pool threads: the size once they are.
     QThreadPool::globalInstance()->waitForDone();
-    std::printf("  %-40s %-13s %9.1f ms %9.1f ms  (%6.2fx) %6.0f MB%s%s\n", qPrintable(window), what, blockMs,
-        std::max(0.0, totalMs), w.bareMs > 0 ? std::max(0.0, totalMs) / w.bareMs : 0.0, bench::residentMb(),
-        flagged ? "  OVER 300 ms" : "", qPrintable(note));
+    const double peak = bench::peakResidentMb();
+    std::printf("  %-40s %-13s %9.1f ms %9.1f ms  (%6.2fx) %6.0f MB (peak +%.0f)%s%s\n", qPrintable(window), what,
+        blockMs, std::max(0.0, totalMs), w.bareMs > 0 ? std::max(0.0, totalMs) / w.bareMs : 0.0, bench::residentMb(),
+        std::max(0.0, peak - residentBefore), flagged ? "  OVER 300 ms" : "", qPrintable(note));
     std::fflush(stdout);
 }
 
@@ -310,7 +327,8 @@ QAbstractButton* button(ChildWindow* window, const char* name)
     return window->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
-void walkWindow(Walk& w, const QString& name)
+void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWindow*)>& setUp = {},
+    const QString& shownName = {})
 {
     // The group windows open as the trial balance's drill-down opens them.
     OpenRequest request;
@@ -318,17 +336,20 @@ void walkWindow(Walk& w, const QString& name)
         request.recordId = name.startsWith(QLatin1String("frmPrimary")) ? w.primaryGroup : w.group;
         request.extra.insert(QStringLiteral("DC"), w.groupSide);
     }
+    const QString label = shownName.isEmpty() ? name : shownName;
     QPointer<ChildWindow> window;
     step(
-        w, name, "open", [&] { window = WindowRegistry::open(name, request); }, [] { return !busy(); });
+        w, label, "open", [&] { window = WindowRegistry::open(name, request); }, [] { return !busy(); });
     if (!window) {
-        std::printf("  %-40s did not open\n", qPrintable(name));
+        std::printf("  %-40s did not open\n", qPrintable(label));
         return;
     }
     prepare(w, window);
+    if (setUp)
+        setUp(window);
     if (QAbstractButton* ok = button(window, "cmdOK")) {
         step(
-            w, name, "build",
+            w, label, "build",
             [&] {
                 ok->setEnabled(true);
                 ok->click();
@@ -341,7 +362,7 @@ void walkWindow(Walk& w, const QString& name)
         QElapsedTimer waited;
         const qsizetype exported = QDir(w.exports).count();
         step(
-            w, name, "print",
+            w, label, "print",
             [&] {
                 waited.start();
                 print->setEnabled(true);
@@ -357,25 +378,70 @@ void walkWindow(Walk& w, const QString& name)
             [&] { return QDir(w.exports).count() > exported ? QStringLiteral(" exported") : QString(); });
         if (QPointer<frmCRViewer> viewer = shownViewer()) {
             step(
-                w, name, "close viewer",
+                w, label, "close viewer",
                 [&] {
                     viewer->close();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 },
                 [&] { return !viewer && !busy(); });
         } else if (QDir(w.exports).count() == exported) {
-            std::printf("  %-40s %-13s no viewer shown\n", qPrintable(name), "print");
+            std::printf("  %-40s %-13s no viewer shown\n", qPrintable(label), "print");
         }
     }
     if (window) {
         step(
-            w, name, "close",
+            w, label, "close",
             [&] {
                 closeChildWindow(window);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             },
             [&] { return !window && !busy(); });
     }
+}
+
+// The PDC list over the seven years up to the session's end, its fast
+// search off: every cheque listed at once.
+void walkPdcSevenYears(Walk& w)
+{
+    walkWindow(
+        w, QStringLiteral("frmPDCList"),
+        [&w](ChildWindow* window) {
+            if (auto* from = window->findChild<QDateEdit*>(QStringLiteral("dtpFromDate")))
+                from->setDate(w.period.to.addYears(-7).addDays(1));
+            if (auto* fast = window->findChild<QAbstractButton*>(QStringLiteral("chkFastSearch")))
+                fast->setChecked(false);
+        },
+        kPdcSevenYears);
+}
+
+// Help > Remove Null on the whole company, then the window closed.
+void walkRemoveNull(Walk& w)
+{
+    QPointer<ChildWindow> window;
+    step(
+        w, kRemoveNull, "open", [&] { window = WindowRegistry::open(kRemoveNull); }, [] { return !busy(); });
+    if (!window) {
+        std::printf("  %-40s did not open\n", qPrintable(kRemoveNull));
+        return;
+    }
+    if (QAbstractButton* run = button(window, "cmdRemoveNull"))
+        step(w, kRemoveNull, "remove null", [&] { run->click(); }, [] { return !busy(); });
+    if (window)
+        step(
+            w, kRemoveNull, "close",
+            [&] {
+                closeChildWindow(window);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            },
+            [&] { return !window && !busy(); });
+}
+
+// Company > Close, as the menu runs it.
+void walkClose(Walk& w, MdiMain& main)
+{
+    step(
+        w, kClose, "close", [&] { main.runMenuItem(QStringLiteral("mnuClose")); },
+        [&] { return !main.companyOpen() && !busy(); });
 }
 
 int usage()
@@ -396,7 +462,7 @@ int main(int argc, char* argv[])
         return usage();
     const QStringList only = bench::listValue(a, QStringLiteral("--only"));
     for (const QString& name : only)
-        if (!kWindows.contains(name)) {
+        if (!kWindows.contains(name) && !kAfterWindows.contains(name)) {
             std::fprintf(stderr, "%s: no report window '%s'\n", kProgram, qPrintable(name));
             return 2;
         }
@@ -500,6 +566,12 @@ int main(int argc, char* argv[])
             for (const QString& name : kWindows)
                 if (only.isEmpty() || only.contains(name))
                     walkWindow(w, name);
+            if (only.isEmpty() || only.contains(kPdcSevenYears))
+                walkPdcSevenYears(w);
+            if (only.isEmpty() || only.contains(kRemoveNull))
+                walkRemoveNull(w);
+            if (only.isEmpty() || only.contains(kClose))
+                walkClose(w, *main);
             QCoreApplication::exit(0);
         });
         app.exec();
@@ -508,7 +580,8 @@ int main(int argc, char* argv[])
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main.reset();
         db::waitForCheckpoints();
-        db::close(db::CompanyDatabase);
+        if (db::isOpen(db::CompanyDatabase))
+            db::close(db::CompanyDatabase);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         rc = 1;

@@ -7,6 +7,9 @@
 #include "data/Repair.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "ui/BackgroundBuild.h"
+
+#include <memory>
 
 REGISTER_WINDOW(frmRemoveNull);
 
@@ -15,6 +18,11 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : ChildWindow(parent), ui(new Ui::
     ui->setupUi(this);
     ui->Text1->hide();
     ui->dtpDate->setDate(QDate(2013, 11, 18));
+    // Remove Null rewrites every row of Voucher and Account: a worker does
+    // it behind the busy sign, the buttons greyed meanwhile.
+    m_build = new BackgroundBuild(this);
+    m_build->setControls({ui->cmdRemoveNull, ui->cmdUpdate, ui->Command1, ui->Command2, ui->Command3, ui->Command4,
+        ui->Command5, ui->cmdUpdatePDCDates});
     connect(ui->cmdRemoveNull, &QPushButton::clicked, this, [this] { cmdRemoveNull_Click(); });
     connect(ui->cmdUpdate, &QPushButton::clicked, this, [this] { upgrade(QStringLiteral("cmdUpdate")); });
     connect(ui->Command1, &QPushButton::clicked, this, [this] { upgrade(QStringLiteral("Command1")); });
@@ -29,15 +37,22 @@ frmRemoveNull::~frmRemoveNull() = default;
 
 void frmRemoveNull::cmdRemoveNull_Click()
 {
-    if (!OpenCompanyDatabase())
+    // The open company stays as it is: opening it again would close it first
+    // (its log copied into the file on the GUI thread).
+    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
         return;
-    try {
-        repair::RemoveNull(db::CompanyDatabase);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return;
-    }
-    msg::show(QStringLiteral("OK"));
+    auto done = std::make_shared<bool>(false);
+    m_build->runWriting<bool>(
+        /*large=*/true,
+        [] {
+            repair::RemoveNull(db::CompanyDatabase);
+            return true;
+        },
+        [done](bool&) { *done = true; },
+        [done] {
+            if (*done)
+                msg::show(QStringLiteral("OK"));
+        });
 }
 
 void frmRemoveNull::upgrade(const QString& button)

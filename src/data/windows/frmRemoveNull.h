@@ -1,11 +1,14 @@
 #pragma once
 // The maintenance window of the open company: fills empty values, adds the
 // Voucher columns of older databases and fills the post-dated cheques' date
-// values (repair::). Each button runs in one transaction.
+// values (repair::). Each button runs in one transaction; Remove Null on a
+// worker, the window live behind the busy sign.
 
 #include "ui/ChildWindow.h"
 
 #include <memory>
+
+class BackgroundBuild;
 
 namespace Ui {
 class frmRemoveNull;
@@ -24,4 +27,5 @@ public:
 
 private:
     std::unique_ptr<Ui::frmRemoveNull> ui;
+    BackgroundBuild* m_build = nullptr;
 };

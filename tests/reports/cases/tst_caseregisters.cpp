@@ -129,6 +129,7 @@ private slots:
     void printKeepsTheWrittenOrder();
     void newCaseExportReadBack();
     void billExportReadBack();
+    void amountCellsInWholePaise();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -432,6 +433,34 @@ void tst_CaseRegisters::billExportReadBack()
     QCOMPARE(s.values.value("F5"), QStringLiteral("n:1000"));
     QVERIFY(!s.values.contains("A6"));
     QVERIFY(!s.values.contains("G1"));
+}
+
+void tst_CaseRegisters::amountCellsInWholePaise()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is needed to read the workbook back");
+    // Sums inexact in binary: each cell holds the amount in whole paise (the
+    // number a spreadsheet reads back from the cell is the paise value's,
+    // exactly).
+    spreadsheet::Sheet sheet;
+    sheet.number(0, 0, 1234.10 + 2345.20);
+    sheet.number(0, 1, 9014.39 + 0.05);
+    sheet.number(0, 2, -0.1 - 0.2);
+    sheet.number(0, 3, 12.0);
+    sheet.number(0, 4, 0.004); // below half a paisa
+    const QString path = spreadsheet::writeTemporaryWorkbook(sheet, QStringLiteral("AmountCellsTest"));
+    const SheetCells s = readSheet(path);
+    QFile::remove(path);
+    const QStringList cells{"A1", "B1", "C1", "D1", "E1"};
+    const QList<double> paise{3579.30, 9014.44, -0.30, 12.0, 0.0};
+    for (int i = 0; i < cells.size(); ++i) {
+        const QString text = s.values.value(cells.at(i));
+        QVERIFY2(text.startsWith(QLatin1String("n:")), qPrintable(text));
+        bool ok = false;
+        const double read = text.mid(2).toDouble(&ok);
+        QVERIFY(ok);
+        QVERIFY2(read == paise.at(i), qPrintable(cells.at(i) + QLatin1Char(' ') + text));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CaseRegisters)

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace workbook {
 
 namespace {
@@ -71,13 +73,20 @@ QString exportSheetInBackground(QWidget* parent, std::function<spreadsheet::Shee
     const QString path = chosenPath(parent, reportName);
     if (path.isEmpty())
         return {};
+    // Opened (or the box telling where it lies) once the work and its busy
+    // sign have ended.
+    auto written = std::make_shared<bool>(false);
     worker.run<bool>(
         large,
         [makeSheet = std::move(makeSheet), path] {
             spreadsheet::writeWorkbook(makeSheet(), path);
             return true;
         },
-        [path](bool&) { opened(path); });
+        [written](bool&) { *written = true; },
+        [written, path] {
+            if (*written)
+                opened(path);
+        });
     return path;
 }
 

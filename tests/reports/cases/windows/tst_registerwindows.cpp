@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -442,12 +443,19 @@ void tst_RegisterWindows::longListExportedOffTheGuiThread()
     QTemporaryDir folder;
     workbook::setSaveAsker([&](QWidget*, const QString& p) { return folder.filePath(QFileInfo(p).fileName()); });
     QStringList opened;
+    QPointer<ChildWindow> w;
+    // The busy sign (the pointer's and the window's bar) has ended by the
+    // time the workbook opens, or its box tells where it was saved.
+    bool signAtOpen = false;
     cases::setFileOpener([&](const QUrl& url) {
         opened << url.toLocalFile();
+        auto* bar = w ? w->findChild<QWidget*>(QStringLiteral("prgBuilding")) : nullptr;
+        signAtOpen = QGuiApplication::overrideCursor() || (bar && bar->isVisible())
+            || (w && w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::BusyCursor);
         return true;
     });
     testing::MessageRecorder boxes;
-    auto* w = qobject_cast<ChildWindow*>(WindowRegistry::open(window));
+    w = qobject_cast<ChildWindow*>(WindowRegistry::open(window));
     QVERIFY(w);
     setPeriod(w);
     BackgroundBuild* build = testing::backgroundBuild(w);
@@ -467,6 +475,7 @@ void tst_RegisterWindows::longListExportedOffTheGuiThread()
     QTRY_VERIFY(!build->isBuilding());
     const QString path = folder.filePath(file);
     QCOMPARE(opened, QStringList{QFileInfo(path).absoluteFilePath()});
+    QVERIFY(!signAtOpen);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(2), QByteArray("PK"));
