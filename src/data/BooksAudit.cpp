@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace booksaudit {
 
@@ -115,7 +116,13 @@ bool dateText(QByteArrayView t)
 {
     if (t.size() != 10 || t[4] != '-' || t[7] != '-')
         return false;
-    return QDate::fromString(QString::fromLatin1(t.data(), t.size()), Qt::ISODate).isValid();
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    const int year = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    const int month = (t[5] - '0') * 10 + (t[6] - '0');
+    const int day = (t[8] - '0') * 10 + (t[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= QDate(year, month, 1).daysInMonth();
 }
 
 class Auditor {
@@ -407,8 +414,13 @@ void Auditor::readLines()
     db::Cursor q(c, QStringLiteral("SELECT VoucherID, AccountID, DC, Amount, Date, AccountName FROM Tran"));
     Column col[6];
     QHash<qint64, qint64> sums;
+    sums.reserve(m_vouchers.size());
     qint64 row = 0;
-    const QByteArray hireChargesAccount = "Hire Charges";
+    // A voucher's lines mostly lie together: its sum is kept apart until the
+    // next voucher's line comes.
+    qint64 lastVid = -1;
+    qint64 lastSum = 0;
+    auto v = m_vouchers.constEnd();
     while (q.next()) {
         ++row;
         q.readRow(col, 6);
@@ -417,7 +429,13 @@ void Auditor::readLines()
         const qint64 p = paiseOf(col[3]);
         const bool debit = col[2].text == QByteArrayView("D");
         const bool credit = col[2].text == QByteArrayView("C");
-        const auto v = m_vouchers.constFind(vid);
+        if (vid != lastVid) {
+            if (lastVid >= 0)
+                sums[lastVid] += lastSum;
+            lastVid = vid;
+            lastSum = 0;
+            v = m_vouchers.constFind(vid);
+        }
         if (v == m_vouchers.cend())
             add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(row).arg(vid),
                 vid, 0, 0, account);
@@ -442,7 +460,7 @@ void Auditor::readLines()
                     .arg(vid).arg(row).arg(textOf(col[4]), QString::fromLatin1(m_from), QString::fromLatin1(m_to)),
                 vid, 0, 0, account);
         const qint64 s = debit ? p : credit ? -p : 0;
-        sums[vid] += s;
+        lastSum += s;
         m_balances[account] += s;
         (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
         // The hire charges a case has booked in the ledger.
@@ -453,7 +471,8 @@ void Auditor::readLines()
                 m_cases[v->caseId].hireAtReceipt -= s;
         }
     }
-    Q_UNUSED(hireChargesAccount);
+    if (lastVid >= 0)
+        sums[lastVid] += lastSum;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         if (it.value() != 0)
             add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
@@ -503,8 +522,27 @@ void Auditor::numbers()
     QHash<QString, const Series*> byType;
     for (const Series& s : kSeries)
         byType.insert(QLatin1String(s.type), &s);
-    QMap<QString, QList<qint64>> seen;
-    QMap<QString, QList<qint64>> caseNumbers;
+    // A series and number as one key: the series' index, its date or
+    // purchase type where it has one, and the number.
+    struct Key {
+        int series;
+        QByteArray date;
+        qint64 purchaseType;
+        qint64 number;
+        bool operator==(const Key& o) const
+        {
+            return series == o.series && number == o.number && purchaseType == o.purchaseType && date == o.date;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return qHashMulti(0, k.series, k.date, k.purchaseType, k.number);
+        }
+    };
+    std::unordered_map<Key, QList<qint64>, KeyHash> seen;
+    seen.reserve(m_vouchers.size());
+    QHash<QString, QList<qint64>> caseNumbers;
     for (auto it = m_vouchers.cbegin(); it != m_vouchers.cend(); ++it) {
         const Series* s = byType.value(it->type);
         if (!s)
@@ -526,28 +564,26 @@ void Auditor::numbers()
         }
         if (scheme == QLatin1String("Separate"))
             continue;
-        QString series = s->column ? it->type : QStringLiteral("case");
-        if (it->type == QLatin1String("Salesman Bill"))
-            series = it->type;
-        if (daily)
-            series += QLatin1Char('|') + QString::fromLatin1(it->date);
-        if (typeWise)
-            series += QLatin1Char('|') + QString::number(it->purchaseType);
-        seen[series + QLatin1Char('#') + QString::number(no)].append(it.key());
-        if (series == QLatin1String("case"))
+        // New and old cases share one series, numbered by their case numbers.
+        const bool isCase = it->type == QLatin1String("New Case") || it->type == QLatin1String("Old Case");
+        if (isCase) {
             caseNumbers[m_cases.value(it.key()).caseNo.trimmed().toCaseFolded()].append(it.key());
+            continue;
+        }
+        const Key key{int(s - kSeries), daily ? it->date : QByteArray(), typeWise ? it->purchaseType : 0, no};
+        seen[key].append(it.key());
     }
     for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-        if (it->size() < 2 || it.key().startsWith(QLatin1String("case#")))
+        if (it->second.size() < 2)
             continue;
-        QList<qint64> ids = *it;
+        QList<qint64> ids = it->second;
         std::sort(ids.begin(), ids.end());
         QStringList texts;
         for (qint64 id : ids)
             texts << QString::number(id);
         add(Rule::NumberTwice, QStringLiteral("vouchers %1 (%2) carry one number %3")
-                .arg(texts.join(QStringLiteral(", ")), m_vouchers.value(ids.first()).type,
-                    it.key().section(QLatin1Char('#'), -1)), ids.first());
+                .arg(texts.join(QStringLiteral(", ")), m_vouchers.value(ids.first()).type)
+                .arg(it->first.number), ids.first());
     }
     // Cases are numbered by their case numbers.
     for (auto it = caseNumbers.cbegin(); it != caseNumbers.cend(); ++it) {
