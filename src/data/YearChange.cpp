@@ -13,6 +13,7 @@
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
@@ -535,7 +536,16 @@ void sayWhenNextYearCarried()
     if (!next)
         return;
     told = save;
-    msg::show(carriedYearNotice(*next), msg::Buttons::Ok, msg::Icon::Information);
+    const QString notice = carriedYearNotice(*next);
+    if (save == 0 || !QCoreApplication::instance()) {
+        msg::show(notice, msg::Buttons::Ok, msg::Icon::Information);
+        return;
+    }
+    // A save that holds the company's write lock already says it once the
+    // save is over, so no other user's save waits on the box.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [notice] { msg::show(notice, msg::Buttons::Ok, msg::Icon::Information); },
+        Qt::QueuedConnection);
 }
 
 int stepCount()

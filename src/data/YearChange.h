@@ -183,7 +183,9 @@ QString carriedYearNotice(const companies::CompanyRow& nextYear);
 // Says carriedYearNotice, once for each save (outer transaction on the
 // company database), when the company open now has its next year carried
 // already. Every posting of a voucher (PostVoucher, RewriteVoucher,
-// DeleteVoucher) asks it before writing. A failure to read the company list
+// DeleteVoucher) asks it before writing; a save that opened its transaction
+// before (a receipt, a case) has it said once the save is over, so the box
+// never holds the company's write lock. A failure to read the company list
 // says nothing and stops no save.
 void sayWhenNextYearCarried();
 

@@ -587,6 +587,19 @@ private slots:
             QCOMPARE(boxes.lastText(), yearchange::carriedYearNotice(*companies::find(made.companyId)));
             QVERIFY(boxes.lastText().startsWith(
                 QStringLiteral("The Financial Year 01-04-2011 to 31-03-2012 has been opened already")));
+            // A save that holds the write lock already (a receipt, a case)
+            // says it once the save is over, never with the lock held (this
+            // one is given up, so the books stay as they were).
+            {
+                db::Transaction tx(db::CompanyDatabase);
+                vouchers::PostVoucher(h,
+                    {{1, QStringLiteral("Cash"), QStringLiteral("D"), received, QString()},
+                        {500, QStringLiteral("Ramesh Kumar"), QStringLiteral("C"), received, QString()}});
+                QCOMPARE(boxes.shown().size(), 1);
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes.shown().size(), 2);
+            QCOMPARE(boxes.lastText(), yearchange::carriedYearNotice(*companies::find(made.companyId)));
         }
         db::close(db::CompanyDatabase);
 
