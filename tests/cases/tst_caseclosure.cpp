@@ -445,6 +445,20 @@ private slots:
             for (const char* wanted : {"Acme Finance", "Ramesh Kumar", "HP-1", "CH-77", "EN-55", "PB-10-1234",
                      "20-08-2024", "Mall Road"})
                 QVERIFY2(texts.contains(wanted), qPrintable(layout + QStringLiteral(": ") + wanted + " in " + texts));
+            const QString flowing = d.pageTexts(0).join(QLatin1Char(' ')).simplified();
+            QVERIFY2(flowing.contains(QStringLiteral("Ramesh Kumar, Mall Road, Near Bus Stand, Ludhiana,")),
+                qPrintable(flowing));
+        }
+        // A hirer without an address: the name alone, no empty commas.
+        exec(QStringLiteral("UPDATE Account SET Address = NULL, Address2 = '', City = '' WHERE AccountID = "
+                            "(SELECT AccountID FROM Voucher WHERE VoucherID = %1)").arg(kCase));
+        QVERIFY(FillClosurePrintRow(kCase, kCaseNo, QStringLiteral("4"), kClosing));
+        for (const QString& layout : {kNocLayout, kForm35Layout}) {
+            const QString texts
+                = printing::buildReport({0, layout, {}}).pageTexts(0).join(QLatin1Char(' ')).simplified();
+            QVERIFY2(texts.contains(QStringLiteral("Ramesh Kumar,")) && !texts.contains(QStringLiteral(", ,"))
+                    && !texts.contains(QStringLiteral("Kumar ,")),
+                qPrintable(layout + QStringLiteral(": ") + texts));
         }
     }
 

@@ -130,6 +130,9 @@ void TestReport::formats_data()
     QTest::newRow("not a date") << QVariant("later") << "dd-MM-yyyy" << "later";
     QTest::newRow("text as it is") << QVariant("A & B") << "" << "A & B";
     QTest::newRow("double as it is") << QVariant(12.5) << "" << "12.5";
+    QTest::newRow("prefixed text") << QVariant("Mall Road") << "prefix:, " << ", Mall Road";
+    QTest::newRow("prefixed empty text") << QVariant("") << "prefix:, " << "";
+    QTest::newRow("prefixed null") << QVariant() << "prefix:, " << "";
 }
 
 void TestReport::formats()

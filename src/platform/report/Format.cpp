@@ -63,9 +63,15 @@ bool isNumeric(const QVariant& v)
     }
 }
 
+namespace {
+// "prefix:TEXT": the value after TEXT, or nothing when the value is empty.
+constexpr QLatin1StringView kPrefix("prefix:");
+} // namespace
+
 bool isValidFormat(const QString& format)
 {
-    return format.isEmpty() || numberMask().match(format).hasMatch() || dateMask().match(format).hasMatch();
+    return format.isEmpty() || format.startsWith(kPrefix) || numberMask().match(format).hasMatch()
+        || dateMask().match(format).hasMatch();
 }
 
 double toNumber(const QVariant& value)
@@ -95,6 +101,8 @@ QString formatValue(const QVariant& value, const QString& format)
         return {};
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
         return {};
+    if (format.startsWith(kPrefix))
+        return format.mid(kPrefix.size()) + formatValue(value, QString());
     if (format.isEmpty()) {
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
             return QString::number(value.toDouble(), 'g', 15);

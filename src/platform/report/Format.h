@@ -9,7 +9,8 @@ namespace report {
 // True for the formats a layout may name: empty (the value as it is),
 // number masks made of "#,##0" or "0" with optional ".0..." decimals
 // ("#,##0.00", "0.00", "0", "0.000"), and date formats of d, M and y
-// ("dd-MM-yyyy", "dd/MM/yy", ...).
+// ("dd-MM-yyyy", "dd/MM/yy", ...), and "prefix:TEXT" (the value as it is
+// after TEXT, nothing at all when the value is empty: "{T7|prefix:, }").
 bool isValidFormat(const QString& format);
 
 // The value as the format shows it. A null or empty value shows as nothing;
