@@ -97,9 +97,10 @@ void tst_TrialBalanceRows::closingRows_data()
     QTest::addColumn<QList<double>>("amounts");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("totals");
-    QTest::newRow("two debits of 10.004: cells 10.00, total 20.01")
+    // Totals add the balances in whole paise: the sum of the cells shown.
+    QTest::newRow("two debits of 10.004: cells 10.00, total 20.00")
         << QList<double>{10.004, 10.004, 0} << QStringList{"1|A||10.00|", "2|B||10.00|"}
-        << QStringList{"20.01", "0.00"};
+        << QStringList{"20.00", "0.00"};
     QTest::newRow("0.004 and exact 0 are 0 in paise: not listed")
         << QList<double>{0.004, 0, -0.004} << QStringList{}
         << QStringList{"0.00", "0.00"};
