@@ -374,15 +374,15 @@ QList<vouchers::PostingLine> entries(const CaseRecord& r, bool receiptBased, Nam
     if (!receiptBased) {
         lines << line(r.accountId, r.accountName, "D", r.agreedValue + r.fileCharges + r.fos + r.insurancePrepaid);
         lines << line(r.accountId1, r.accountName1, "C", r.disbursment);
-        lines << line(26, QStringLiteral("Hire Charges"), "C", r.hireCharges);
+        lines << line(26, storedName(26), "C", r.hireCharges);
         if (!amounts::IsZero(r.contingencyDeposit))
-            lines << line(62, QStringLiteral("Contingency Deposit"), "C", r.contingencyDeposit);
+            lines << line(62, storedName(62), "C", r.contingencyDeposit);
         if (!amounts::IsZero(r.fileCharges))
-            lines << line(59, QStringLiteral("File Charges"), "C", r.fileCharges);
+            lines << line(59, storedName(59), "C", r.fileCharges);
         if (!amounts::IsZero(r.fos))
-            lines << line(60, QStringLiteral("FOS"), "C", r.fos);
+            lines << line(60, storedName(60), "C", r.fos);
         if (!amounts::IsZero(r.insurancePrepaid))
-            lines << line(61, QStringLiteral("Insurance Prepaid"), "C", r.insurancePrepaid);
+            lines << line(61, storedName(61), "C", r.insurancePrepaid);
         if (!amounts::IsZero(r.advanceReceipt)) {
             lines << line(1, storedName(1), "D", r.advanceReceipt);
             lines << line(r.accountId, r.accountName, "C", r.advanceReceipt);

@@ -236,7 +236,7 @@ void TestCaseRecord::openingEntries_data()
                                             << 3000.0
                                             << QStringLiteral("D %1 138000 Ramesh Kumar;C %2 100000 State Bank;"
                                                               "C 26 30000 Hire Charges;C 62 5000 Contingency Deposit;"
-                                                              "C 59 1000 File Charges;C 61 2000 Insurance Prepaid;"
+                                                              "C 59 1000 File Charges A/c;C 61 2000 Insurance Prepaid;"
                                                               "D 1 3000 Cash;C %1 3000 Ramesh Kumar")
                                                    .arg(party, bank);
     QTest::newRow("receipt based, worked example")
@@ -326,6 +326,9 @@ void TestCaseRecord::updateKeepsWhatOthersWrote()
     CaseRecord r = *LoadCase(id);
     const qint64 firstId = r.installments[0].installmentId;
     r.vehicleNo = QStringLiteral("PB-10-9999");
+    // The party's account was renamed meanwhile: the case shows its new name.
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET AccountName = 'Ramesh K.' WHERE AccountID = ?"),
+        {casefix::kParty});
     r.accountName = QStringLiteral("Ramesh K.");
     r.cheques = {{QStringLiteral("77"), QStringLiteral("01-01-2025")}};
     r.papersHirer[0].received = false;
