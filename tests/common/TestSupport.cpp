@@ -180,7 +180,6 @@ ThrottleHeld::ThrottleHeld(const QString& folder, const QString& userName)
 {
     signin::AttemptThrottle& t = signin::attemptThrottle();
     t.setClock([] { return qint64(1000000); });
-    t.forgetAll();
     const signin::Who who = signin::who(paths::join(folder, kCompanyDbName), userName);
     for (int i = 0; i <= signin::AttemptThrottle::kFreeFailures; ++i)
         t.recordFailure(who);

@@ -229,8 +229,11 @@ private slots:
         testing::addTestUser(b);
         const QByteArray kept = testing::readFile(paths::join(b, kCompanyDbName));
         std::optional<testing::ThrottleHeld> held;
-        if (throttled)
+        std::optional<testing::ThrottleHeld> heldAtB;
+        if (throttled) {
             held.emplace(a, name);
+            heldAtB.emplace(b, name);
+        }
 
         frmBackup w;
         w.show();
@@ -260,6 +263,7 @@ private slots:
         QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         // The user of the backup's own company is not one of the company replaced.
         held.reset();
+        heldAtB.reset();
         signin::attemptThrottle().forgetAll();
         const QString onlyInA = QStringLiteral("Clerk of A");
         {
