@@ -46,7 +46,8 @@ Answer check(const QString& companyFolder, const Credentials& credentials)
 {
     Answer answer;
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
-    if (const qint64 wait = throttle.remainingMs(); wait > 0) {
+    const signin::Who who = signin::who(paths::join(companyFolder, kCompanyDbName), credentials.userName);
+    if (const qint64 wait = throttle.remainingMs(who); wait > 0) {
         answer.verdict = Verdict::Waiting;
         answer.waitMs = wait;
         return answer;
@@ -59,11 +60,11 @@ Answer check(const QString& companyFolder, const Credentials& credentials)
             53);
     const std::optional<double> user = signin::checkCredentials(database, credentials.userName, credentials.password);
     if (!user) {
-        throttle.recordFailure();
+        throttle.recordFailure(who);
         answer.verdict = Verdict::Refused;
         return answer;
     }
-    throttle.recordSuccess();
+    throttle.recordSuccess(who);
     answer.verdict = Verdict::Granted;
     answer.grant = Grant(database, *user);
     return answer;
@@ -96,13 +97,14 @@ void proveWithBackup(const Grant& grant, const QString& unpackedDatabase, const 
     if (!grant.m_backupProof)
         return;
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
-    if (!throttle.mayTry())
-        throw ProgramError(source, signin::waitText(throttle.remainingMs()));
+    const signin::Who who = signin::who(grant.m_databaseFile, grant.m_backupProof->userName);
+    if (!throttle.mayTry(who))
+        throw ProgramError(source, signin::waitText(throttle.remainingMs(who)));
     if (!signin::checkCredentials(unpackedDatabase, grant.m_backupProof->userName, grant.m_backupProof->password)) {
-        throttle.recordFailure();
+        throttle.recordFailure(who);
         throw ProgramError(source, signin::kAccessDenied);
     }
-    throttle.recordSuccess();
+    throttle.recordSuccess(who);
 }
 
 QString refusalText(const Answer& answer)

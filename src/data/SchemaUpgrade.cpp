@@ -297,9 +297,16 @@ void EnsureSalesmanGroup(const QString& connection)
 
 void EnsureSignInTries(const QString& connection)
 {
-    if (db::hasTable(connection, QStringLiteral("SignInTries")))
-        return;
-    db::exec(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS SignInTries (Failures INTEGER, NotBefore INTEGER)"));
+    if (db::hasTable(connection, QStringLiteral("SignInTries"))) {
+        if (db::hasColumn(connection, QStringLiteral("SignInTries"), QStringLiteral("Company")))
+            return;
+        // The one count of every company that lists kept before: it belongs
+        // to no company, so it goes with its table.
+        db::exec(connection, QStringLiteral("DROP TABLE SignInTries"));
+    }
+    db::exec(connection,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS SignInTries (Company TEXT, UserName TEXT, Failures INTEGER, "
+                       "NotBefore INTEGER)"));
 }
 
 } // namespace schemaupgrade

@@ -97,8 +97,9 @@ QString HireChargesBasisOfEntriesSql();
 // stays. Writes nothing (and takes no lock) when every row agrees.
 void EnsureCaseHireChargesBasis(const QString& connection);
 
-// The company list's SignInTries table (the sign-in throttle's count), when
-// it is missing.
+// The company list's SignInTries table (the sign-in throttle's counts, one
+// per company and user name), when it is missing or of the shape that kept
+// one count for every company.
 void EnsureSignInTries(const QString& connection);
 
 } // namespace schemaupgrade

@@ -1,6 +1,7 @@
 #include "data/Sessions.h"
 
 #include "data/Companies.h"
+#include "data/MasterNames.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -43,9 +44,8 @@ std::optional<SessionRow> find(qint64 id)
 
 bool nameExists(const QString& name, qint64 exceptId)
 {
-    return db::scalar(db::CompanyDatabase,
-        QStringLiteral("SELECT 1 FROM Session WHERE SessionName = ? AND SessionID <> ? LIMIT 1"), {name, exceptId})
-        .isValid();
+    return masternames::taken(db::CompanyDatabase, QStringLiteral("Session"), QStringLiteral("SessionName"),
+        QStringLiteral("SessionID"), name, exceptId);
 }
 
 qint64 nextKey()
@@ -67,10 +67,50 @@ bool asksToMakeActive(const QString& typed)
     return typed.toUpper() == QLatin1String("Y");
 }
 
-std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive)
+std::optional<SessionRow> overlapping(const SessionRow& row)
+{
+    if (!row.startDate.isValid() || !row.endDate.isValid())
+        return std::nullopt;
+    const QList<SessionRow> rows = read(
+        QStringLiteral(" WHERE SessionID <> ? AND StartDate IS NOT NULL AND EndDate IS NOT NULL "
+                       "AND substr(StartDate, 1, 10) <= ? AND substr(EndDate, 1, 10) >= ? ORDER BY StartDate LIMIT 1"),
+        {row.id, companies::dateToStored(row.endDate), companies::dateToStored(row.startDate)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+QString overlapText(const SessionRow& other)
+{
+    return QStringLiteral("The period overlaps the session %1 (%2 to %3): sessions may not overlap.")
+        .arg(other.name, other.startDate.toString(QStringLiteral("dd-MM-yyyy")),
+            other.endDate.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+namespace {
+// The name and the period tested inside the save's transaction.
+bool refused(const SessionRow& row, Refusal* refusal)
+{
+    Refusal why;
+    why.badCharacter = masternames::hasForbiddenCharacter(row.name);
+    why.nameTaken = !why.badCharacter && nameExists(row.name, row.id);
+    if (!why.badCharacter && !why.nameTaken)
+        why.overlaps = overlapping(row);
+    if (!why.badCharacter && !why.nameTaken && !why.overlaps)
+        return false;
+    if (refusal)
+        *refusal = why;
+    return true;
+}
+} // namespace
+
+std::optional<qint64> add(const SessionRow& typed, bool makeOnlyActive, Refusal* refusal)
 {
     db::Transaction t(db::CompanyDatabase);
-    if (nameExists(row.name))
+    SessionRow row = typed;
+    row.id = 0;
+    row.name = masternames::normalForm(typed.name);
+    if (refused(row, refusal))
         return std::nullopt;
     const qint64 key = nextKey();
     if (makeOnlyActive)
@@ -83,10 +123,12 @@ std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive)
     return key;
 }
 
-bool update(const SessionRow& row, bool makeOnlyActive)
+bool update(const SessionRow& typed, bool makeOnlyActive, Refusal* refusal)
 {
     db::Transaction t(db::CompanyDatabase);
-    if (nameExists(row.name, row.id))
+    SessionRow row = typed;
+    row.name = masternames::normalForm(typed.name);
+    if (refused(row, refusal))
         return false;
     if (makeOnlyActive)
         markOthersInactive();

@@ -36,15 +36,34 @@ QString storedActive(const QString& typed);
 // text upper-cased is exactly "Y".
 bool asksToMakeActive(const QString& typed);
 
-// Adds the session in one transaction: the name is tested again inside it
-// (another user may have stored it since it was typed), then on makeOnlyActive
-// every other row is marked "N"; the key is taken inside. Returns the new key,
-// or nothing (and nothing written) when a session of that name exists.
-std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive);
+// Another session whose period shares a day with the row's (from its start
+// to its end, both days included); nothing when none does. Sessions whose
+// dates are not stored are passed over.
+std::optional<SessionRow> overlapping(const SessionRow& row);
+// What the window says when the period overlaps another session's.
+QString overlapText(const SessionRow& other);
+
+// Why a save wrote nothing: the name holds a control or invisible character,
+// another session carries the name, or its period shares days with the
+// row's. Names are stored and compared in masternames::normalForm.
+struct Refusal {
+    bool badCharacter = false;
+    bool nameTaken = false;
+    std::optional<SessionRow> overlaps;
+};
+
+// Adds the session in one transaction: the name and the period are tested
+// again inside it (another user may have stored a session since they were
+// typed), then on makeOnlyActive every other row is marked "N"; the key is
+// taken inside. Returns the new key, or nothing (and nothing written, the
+// reason in refusal) when a session of that name exists or the period
+// overlaps another session's.
+std::optional<qint64> add(const SessionRow& row, bool makeOnlyActive, Refusal* refusal = nullptr);
 // Writes the session back under its key, in one transaction with the
-// marking; the name is tested inside it against the other sessions. False
-// (and nothing written) when another session carries the name.
-bool update(const SessionRow& row, bool makeOnlyActive);
+// marking; the name and the period are tested inside it against the other
+// sessions. False (and nothing written, the reason in refusal) when another
+// session carries the name or shares days with the period.
+bool update(const SessionRow& row, bool makeOnlyActive, Refusal* refusal = nullptr);
 // True when a stored entry (voucher, line, case row or receipt) carries the
 // session's key.
 bool used(qint64 id);

@@ -6,9 +6,13 @@
 #include "platform/ProgramError.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace signin {
@@ -17,44 +21,82 @@ namespace {
 
 class MemoryTries : public TriesStore {
 public:
-    Tries read() override { return m_tries; }
-    void update(const std::function<void(Tries&)>& change) override { change(m_tries); }
+    Tries read(const Who& who) override { return m_tries.value(key(who)); }
+    void update(const Who& who, const std::function<void(Tries&)>& change) override
+    {
+        Tries& tries = m_tries[key(who)];
+        change(tries);
+    }
+    void clear() override { m_tries.clear(); }
 
 private:
-    Tries m_tries;
+    static QString key(const Who& who) { return who.company + QChar(0) + who.userName; }
+    QHash<QString, Tries> m_tries;
 };
 
+// The counts are read and written over a connection of the calling thread's
+// own on the company list, opened for the one step: a restore checks its
+// backup's user on a worker thread, which may not use the GUI thread's
+// connection to the list.
 class CompanyListTries : public TriesStore {
 public:
-    Tries read() override
+    Tries read(const Who& who) override
     {
-        openList();
-        return readRow();
+        const Own c;
+        return readRow(c.name, who);
     }
 
-    void update(const std::function<void(Tries&)>& change) override
+    void update(const Who& who, const std::function<void(Tries&)>& change) override
     {
-        openList();
-        db::Transaction t(db::CompaniesDatabase);
-        Tries tries = readRow();
+        const Own c;
+        db::Transaction t(c.name);
+        Tries tries = readRow(c.name, who);
         change(tries);
-        db::exec(db::CompaniesDatabase, QStringLiteral("DELETE FROM SignInTries"));
-        db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO SignInTries (Failures, NotBefore) VALUES (?, ?)"),
-            {tries.failures, tries.notBeforeMs});
+        db::exec(c.name, QStringLiteral("DELETE FROM SignInTries WHERE Company = ? AND UserName = ?"),
+            {who.company, who.userName});
+        // A count back at nothing needs no row.
+        if (tries.failures > 0)
+            db::exec(c.name,
+                QStringLiteral("INSERT INTO SignInTries (Company, UserName, Failures, NotBefore) VALUES (?, ?, ?, ?)"),
+                {who.company, who.userName, tries.failures, tries.notBeforeMs});
         t.commit();
     }
 
-private:
-    static void openList()
+    void clear() override
     {
-        if (!db::isOpen(db::CompaniesDatabase) && !OpenCompaniesDatabase())
-            throw ProgramError(QStringLiteral("SignInThrottle"), QStringLiteral("The company list could not be opened."));
-        schemaupgrade::EnsureSignInTries(db::CompaniesDatabase);
+        const Own c;
+        db::exec(c.name, QStringLiteral("DELETE FROM SignInTries"));
     }
 
-    static Tries readRow()
+private:
+    struct Own {
+        QString name;
+        Own()
+        {
+            static std::atomic<qint64> serial{0};
+            name = QStringLiteral("SignInTries#") + QString::number(++serial);
+            // A first start makes the list (on the GUI thread, before any
+            // sign-in).
+            if (!QFileInfo::exists(companiesDatabasePath()) && !OpenCompaniesDatabase())
+                throw ProgramError(QStringLiteral("SignInThrottle"), QStringLiteral("The company list could not be opened."));
+            db::open(name, companiesDatabasePath());
+            try {
+                schemaupgrade::EnsureSignInTries(name);
+            } catch (...) {
+                db::close(name);
+                throw;
+            }
+        }
+        ~Own() { db::close(name); }
+        Own(const Own&) = delete;
+        Own& operator=(const Own&) = delete;
+    };
+
+    static Tries readRow(const QString& connection, const Who& who)
     {
-        QSqlQuery q = db::exec(db::CompaniesDatabase, QStringLiteral("SELECT Failures, NotBefore FROM SignInTries"));
+        QSqlQuery q = db::exec(connection,
+            QStringLiteral("SELECT Failures, NotBefore FROM SignInTries WHERE Company = ? AND UserName = ?"),
+            {who.company, who.userName});
         Tries tries;
         if (q.next()) {
             tries.failures = std::max(0, q.value(0).toInt());
@@ -65,6 +107,15 @@ private:
 };
 
 } // namespace
+
+Who who(const QString& databasePath, const QString& userName)
+{
+    const QFileInfo file(databasePath);
+    QString company = file.canonicalFilePath();
+    if (company.isEmpty())
+        company = QDir::cleanPath(file.absoluteFilePath());
+    return {company, userName.toCaseFolded()};
+}
 
 std::shared_ptr<TriesStore> companyListTries()
 {
@@ -98,33 +149,38 @@ int AttemptThrottle::waitSeconds(int failures)
     return std::min(kLongestWaitSeconds, 1 << doublings);
 }
 
-qint64 AttemptThrottle::remainingMs() const
+qint64 AttemptThrottle::remainingMs(const Who& who) const
 {
-    const Tries tries = m_store->read();
+    const Tries tries = m_store->read(who);
     const qint64 wait = qint64(waitSeconds(tries.failures)) * 1000;
     if (wait == 0)
         return 0;
     return std::clamp<qint64>(tries.notBeforeMs - now(), 0, wait);
 }
 
-int AttemptThrottle::failuresInARow() const
+int AttemptThrottle::failuresInARow(const Who& who) const
 {
-    return m_store->read().failures;
+    return m_store->read(who).failures;
 }
 
-void AttemptThrottle::recordFailure()
+void AttemptThrottle::recordFailure(const Who& who)
 {
     const qint64 at = now();
-    m_store->update([at](Tries& tries) {
+    m_store->update(who, [at](Tries& tries) {
         if (tries.failures < std::numeric_limits<int>::max())
             ++tries.failures;
         tries.notBeforeMs = at + qint64(waitSeconds(tries.failures)) * 1000;
     });
 }
 
-void AttemptThrottle::recordSuccess()
+void AttemptThrottle::recordSuccess(const Who& who)
 {
-    m_store->update([](Tries& tries) { tries = Tries{}; });
+    m_store->update(who, [](Tries& tries) { tries = Tries{}; });
+}
+
+void AttemptThrottle::forgetAll()
+{
+    m_store->clear();
 }
 
 AttemptThrottle& attemptThrottle()

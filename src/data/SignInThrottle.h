@@ -1,13 +1,19 @@
 #pragma once
 // Failed sign-in tries in a row and the wait they impose: the first three
 // failures cost nothing, each one after them makes the next try wait 1, 2,
-// 4, 8, 16 and then 30 seconds. A success starts the count again. The clock
-// is put in from outside, so the waits are tested without waiting.
+// 4, 8, 16 and then 30 seconds. The clock is put in from outside, so the
+// waits are tested without waiting.
 //
-// The program's throttle keeps the count and the moment of the next allowed
-// try in the company list (its SignInTries row): they are read at every
-// check and written at every failure and success, so neither a restart of
-// the program nor a second copy of it starts the count again. The moment is
+// Tries are counted apart for each company and user name typed (the name
+// without regard to case): failures at one company never make the users of
+// another wait, and only the right password of that user at that company
+// starts its count again, so a grant of one's own company or name never
+// wipes the failures of guesses made at another.
+//
+// The program's throttle keeps the counts and the moments of the next
+// allowed try in the company list (its SignInTries rows): they are read at
+// every check and written at every failure and success, so neither a restart
+// of the program nor a second copy of it starts a count again. The moment is
 // on the machine's clock (milliseconds since 1970); a clock put back never
 // makes a wait longer than the count imposes.
 
@@ -25,14 +31,28 @@ struct Tries {
     qint64 notBeforeMs = 0;
 };
 
-// Where a throttle keeps its count.
+// Whose tries a count is: the company's database file and the user name
+// typed. Make it with who().
+struct Who {
+    QString company;
+    QString userName;
+    friend bool operator==(const Who&, const Who&) = default;
+};
+
+// The count's key for the company database at databasePath (the file it
+// leads to, when there is one) and the typed user name (case folded).
+Who who(const QString& databasePath, const QString& userName);
+
+// Where a throttle keeps its counts.
 class TriesStore {
 public:
     virtual ~TriesStore() = default;
-    virtual Tries read() = 0;
+    virtual Tries read(const Who& who) = 0;
     // Reads the count, changes it and writes it as one step: no other copy
     // of the program counts in between.
-    virtual void update(const std::function<void(Tries&)>& change) = 0;
+    virtual void update(const Who& who, const std::function<void(Tries&)>& change) = 0;
+    // Every count starts again.
+    virtual void clear() = 0;
 };
 
 // The count in the company list (CompaniesDatabase, opened when it is not
@@ -53,13 +73,18 @@ public:
     explicit AttemptThrottle(Clock clock = {}, std::shared_ptr<TriesStore> store = {});
     void setClock(Clock clock);
 
-    // Milliseconds before the next try is accepted; 0 when it is.
-    qint64 remainingMs() const;
-    bool mayTry() const { return remainingMs() == 0; }
+    // Milliseconds before the next try of that user at that company is
+    // accepted; 0 when it is.
+    qint64 remainingMs(const Who& who) const;
+    bool mayTry(const Who& who) const { return remainingMs(who) == 0; }
 
-    void recordFailure();
-    void recordSuccess();
-    int failuresInARow() const;
+    void recordFailure(const Who& who);
+    // The right password of that user at that company: its count only
+    // starts again.
+    void recordSuccess(const Who& who);
+    int failuresInARow(const Who& who) const;
+    // Every count starts again (a fresh company list).
+    void forgetAll();
 
     // The wait, in seconds, after the given number of failures in a row.
     static int waitSeconds(int failures);

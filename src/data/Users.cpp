@@ -249,6 +249,12 @@ Outcome deleteUser(const QString& userName)
         const std::optional<UserRow> user = findUser(userName);
         if (!user)
             throw noCurrentRecord();
+        // The user signed in here keeps his own name: the session would go on
+        // under a user the company no longer has.
+        if (shared::SignedIn && qint64(shared::CurrentUserID) == user->userId) {
+            info(kSignedInUser);
+            return Outcome::SignedInUser;
+        }
         const QString lastUser = QStringLiteral("The last user of the company cannot be deleted.");
         if (userCount() <= 1) {
             info(lastUser);

@@ -57,6 +57,7 @@ enum class Outcome {
     NameInUse,        // another user has the name
     NotFound,         // no user of that name
     LastUser,         // the company's only user
+    SignedInUser,     // the user signed in here
     Declined,         // the user answered No
     Failed,           // the database refused; the error box was shown
 };
@@ -77,8 +78,10 @@ Outcome addUser(const UserEntry& entry, qint64* newUserId = nullptr);
 // stored one.
 Outcome updateUser(qint64 userId, const QString& foundName, const UserEntry& entry);
 
-// Deletes the user whose name stands in the box, after asking.
+// Deletes the user whose name stands in the box, after asking. The user
+// signed in here and the company's last user are never deleted.
 Outcome deleteUser(const QString& userName);
+inline const QString kSignedInUser = QStringLiteral("You are signed in as this user: it cannot be deleted.");
 
 // How many users the open company has.
 qint64 userCount();

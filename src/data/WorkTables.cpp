@@ -95,7 +95,7 @@ void closeCompany()
 
 bool leftByEarlierRun(const QString& path)
 {
-    const fileholds::Exclusive alone(path);
+    const fileholds::Exclusive alone(path, fileholds::Exclusive::Purpose::Moment);
     return alone.result() == fileholds::Exclusive::Result::Taken;
 }
 
@@ -133,7 +133,7 @@ void tidyClosedCompany(const QString& path)
     db::runOnCheckpointThread([path] {
         // Taken only while no connection anywhere holds the file; the
         // connection this thread opens meanwhile is let in.
-        const fileholds::Exclusive alone(path);
+        const fileholds::Exclusive alone(path, fileholds::Exclusive::Purpose::Moment);
         if (alone.result() == fileholds::Exclusive::Result::NoFile)
             return;
         const bool switchable = alone.result() == fileholds::Exclusive::Result::Taken;

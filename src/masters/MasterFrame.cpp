@@ -1,6 +1,7 @@
 #include "masters/MasterFrame.h"
 
 #include "data/DbModule.h"
+#include "data/MasterNames.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "vouchers/NumberText.h"
@@ -231,15 +232,28 @@ Row MasterFrame::rowToUpdate() const
 
 bool MasterFrame::nameTaken(const QString& name, qint64 exceptKey) const
 {
-    return db::scalar(db::CompanyDatabase,
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 <> ? LIMIT 1").arg(m_table, m_nameColumn, m_keyColumn),
-        {name, exceptKey})
-        .isValid();
+    return masternames::taken(db::CompanyDatabase, m_table, m_nameColumn, m_keyColumn, name, exceptKey);
+}
+
+bool MasterFrame::settleName()
+{
+    const QString typed = m_boxes.value(m_nameColumn);
+    if (masternames::hasForbiddenCharacter(typed)) {
+        msg::info(masternames::kForbiddenCharacter);
+        requestFocus(m_nameColumn, true);
+        return false;
+    }
+    const QString stored = masternames::normalForm(typed);
+    if (stored != typed) {
+        m_boxes[m_nameColumn] = stored;
+        emit boxesChanged();
+    }
+    return true;
 }
 
 void MasterFrame::save()
 {
-    if (!validate(true))
+    if (!settleName() || !validate(true))
         return;
     qint64 key = 0;
     std::optional<Refusal> refusal;
@@ -319,7 +333,7 @@ void MasterFrame::updateClicked()
         msg::info(m_texts.noUpdate);
         return;
     }
-    if (!validate(false))
+    if (!settleName() || !validate(false))
         return;
     std::optional<Refusal> refusal;
     try {

@@ -184,11 +184,16 @@ protected:
 
     // --- helpers for the hooks
     // The unique-name test: true when a stored row other than the one under
-    // exceptKey carries the name, as the name column compares it (without
-    // regard to case). Leaving the name box during an addition runs it; the
+    // exceptKey carries the name, both in their stored form
+    // (masternames::normalForm) and without regard to case. Leaving the name box during an addition runs it; the
     // save and the update repeat it inside their transactions. Throws
     // db::SqlError.
     bool nameTaken(const QString& name, qint64 exceptKey = 0) const;
+    // Before a save or an update: a name with a control or invisible
+    // character is refused (shown, the focus asked for); otherwise the name
+    // box takes the name's stored form (masternames::normalForm), which the
+    // checks and the write then use.
+    bool settleName();
     QList<Row> selectRows(const QString& sql, const QVariantList& values = {}) const;
     QList<Row> rowByKey(qint64 key) const;
     void setState(FrameState state);

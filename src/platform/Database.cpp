@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -421,19 +422,19 @@ QString journalMode(const QSqlDatabase& d)
 // on a thread of its own over a connection of its own (waiting for nobody,
 // nobody waiting for it), so a save on the GUI thread never waits for the
 // copy into the file. Requests for a file already waiting are one request.
+//
+// A passive checkpoint stops at the first commit that a reader (of any copy
+// of the program) still sees the file without: those commits reach the file
+// when the next checkpoint runs after that reader has ended. So the end of
+// every read of several statements (ReadTransaction) asks for one too, in
+// whichever copy of the program the reader runs.
+//
+// The thread ends before the program's static objects go, however the
+// program ends (closing its databases or not): the first use of the thread
+// registers its end with the exit handlers, after every static object the
+// work uses has been made, so the handler runs before they are destroyed.
 
 constexpr auto kCheckpointPrefix = "Checkpoint#";
-
-QThreadPool& checkpointPool()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(2000);
-        return p;
-    }();
-    return *pool;
-}
 
 QMutex& checkpointMutex()
 {
@@ -445,6 +446,53 @@ QSet<QString>& waitingCheckpoints()
 {
     static QSet<QString> s;
     return s;
+}
+
+// Set once the exit handlers have ended the thread: later work runs at once
+// on the caller's thread. Plain values, valid to the process's very end.
+std::atomic<bool> checkpointThreadEnded{false};
+std::atomic<QThreadPool*> checkpointPoolInstance{nullptr};
+
+void endCheckpointThread()
+{
+    QThreadPool* pool = checkpointPoolInstance.exchange(nullptr);
+    checkpointThreadEnded = true;
+    if (!pool)
+        return;
+    pool->waitForDone();
+    // Its idle thread ends with it.
+    delete pool;
+}
+
+QThreadPool* checkpointPool()
+{
+    static const bool made = [] {
+        // Made before the exit handler is registered, so destroyed after it
+        // has run: what the work uses.
+        checkpointMutex();
+        waitingCheckpoints();
+        heldFilesGuard();
+        heldFiles();
+        replacedHandler();
+        QSqlDatabase::contains(QString());
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(2000);
+        checkpointPoolInstance = p;
+        std::atexit(endCheckpointThread);
+        return true;
+    }();
+    Q_UNUSED(made);
+    return checkpointPoolInstance.load();
+}
+
+// Runs the task on the checkpoint thread, or at once when it has ended.
+void startOnCheckpointThread(std::function<void()> task)
+{
+    if (QThreadPool* pool = checkpointThreadEnded ? nullptr : checkpointPool())
+        pool->start(std::move(task));
+    else
+        task();
 }
 
 void checkpointNow(const QString& path)
@@ -469,7 +517,7 @@ void requestCheckpoint(const QString& path)
             return;
         waitingCheckpoints().insert(path);
     }
-    checkpointPool().start([path] {
+    startOnCheckpointThread([path] {
         {
             // A commit from now on asks for one more.
             QMutexLocker lock(&checkpointMutex());
@@ -477,6 +525,21 @@ void requestCheckpoint(const QString& path)
         }
         checkpointNow(path);
     });
+}
+
+// After a read of the connection has ended: the commits it kept from the
+// file reach it now.
+void checkpointAfterRead(const QSqlDatabase& d)
+{
+    sqlite3* h = engineHandle(d);
+    if (!h)
+        return;
+    const char* file = sqlite3_db_filename(h, "main");
+    if (!file || !*file)
+        return;
+    const QString path = QString::fromUtf8(file);
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        requestCheckpoint(path);
 }
 
 int afterWalCommit(void*, sqlite3* handle, const char* schema, int)
@@ -621,14 +684,14 @@ bool holdsRead(const QString& connection)
 
 void waitForCheckpoints()
 {
-    checkpointPool().waitForDone();
+    if (QThreadPool* pool = checkpointThreadEnded ? nullptr : checkpointPool())
+        pool->waitForDone();
 }
-
 
 void runOnCheckpointThread(std::function<void()> work)
 {
     ++checkpointThreadWork();
-    checkpointPool().start([work = std::move(work)] {
+    startOnCheckpointThread([work = std::move(work)] {
         struct Done {
             ~Done() { --checkpointThreadWork(); }
         } done;
@@ -669,6 +732,22 @@ void emptyTablesSecurely(const QString& connection, const QStringList& tables)
         }
         commitWorkRows(connection, t);
     }
+    truncateLogWhenFree(connection);
+}
+
+void truncateLogWhenFree(const QString& connection)
+{
+    if (holdsRead(connection))
+        return;
+    const QSqlDatabase d = database(connection);
+    sqlite3* h = engineHandle(d);
+    if (!h || journalMode(d) != QLatin1String("wal"))
+        return;
+    // Without waiting: a reader or a writer anywhere makes it give up at once
+    // (the log stays as it is until a later emptying or the last close).
+    sqlite3_busy_timeout(h, 0);
+    sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
 }
 
 namespace {
@@ -1232,6 +1311,7 @@ ReadTransaction::~ReadTransaction()
         QSqlQuery r(database(m_connection));
         r.exec(QStringLiteral("ROLLBACK"));
     }
+    checkpointAfterRead(database(m_connection));
 }
 
 } // namespace db

@@ -61,8 +61,11 @@ void close(const QString& connection);
 void closeLeavingWork(const QString& connection);
 
 // Under the write-ahead log (company files) every commit is followed by a
-// passive checkpoint on a thread of its own, so that the file alone, copied
-// by hand while the program has it open, holds every acknowledged save.
+// passive checkpoint on a thread of its own, and so is the end of every
+// read transaction (a reader holds back the commits made while it read), so
+// that the file alone holds every acknowledged save once no copy of the
+// program reads it. The thread ends before the program's static objects go,
+// whether or not the program closed its databases.
 // Waits until those asked for so far have run; close waits for them too.
 void waitForCheckpoints();
 
@@ -80,6 +83,13 @@ bool checkpointThreadHasWork();
 // (auto_vacuum incremental). Throws SqlError; the connection's secure_delete
 // is as it was either way.
 void emptyTablesSecurely(const QString& connection, const QStringList& tables);
+
+// Under the write-ahead log: copies the whole log into the file and cuts
+// the log to nothing, when no reader or writer of any copy of the program
+// holds it at this moment (otherwise nothing happens, without waiting), so
+// that neither the disk nor the rows just emptied stay in it. emptyTables-
+// Securely ends with it.
+void truncateLogWhenFree(const QString& connection);
 
 // True when the named connection is open.
 bool isOpen(const QString& connection);

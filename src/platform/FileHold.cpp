@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -28,6 +29,8 @@ struct Held {
     bool exclusive = false;
     // The thread doing the replacing: only its own connections are let in.
     std::thread::id owner;
+    // Taken to replace the file (not for a moment's work).
+    bool replacing = false;
     // Descriptors of the same file opened by a race with a rename; closed
     // with the main one (closing them earlier would drop the process's locks).
     std::vector<int> extra;
@@ -55,6 +58,10 @@ std::map<Key, Held>& table()
     static std::map<Key, Held> t;
     return t;
 }
+
+// Made as the program starts, so that they outlive the work that the exit
+// handlers still let run (the database layer's checkpoint thread).
+[[maybe_unused]] const bool kMadeAtStart = (guard(), table(), true);
 
 Identity fromStat(const struct stat& st)
 {
@@ -107,12 +114,55 @@ bool attachRace(int fd, const Identity& id)
     return true;
 }
 
+// Another copy of the program (or another thread of this one) has the file
+// for itself: it is closing the company and tidying its file, restoring a
+// backup over it, or deleting the company. Which one, this copy cannot tell.
 db::SqlError beingReplaced(const QString& path)
 {
     return db::SqlError(kBeingReplaced,
-        QStringLiteral("Could not use '%1': the file is being replaced by a restore from a backup. "
-                       "Open it again when the restore has finished.")
+        QStringLiteral("Could not use '%1': the file is being replaced by a restore from a backup, or the company "
+                       "deleted, by another copy of the program. Open it again when that has finished.")
             .arg(path));
+}
+
+db::SqlError stillAlone(const QString& path)
+{
+    return db::SqlError(kBeingReplaced,
+        QStringLiteral("Could not use '%1': another copy of the program is still closing the company and tidying "
+                       "its file. Open it again in a moment.")
+            .arg(path));
+}
+
+constexpr int kLookAgainMs = 20;
+
+// Thrown inside the lock when the file is another's alone for a moment.
+struct HeldAlone {};
+
+// The byte a taking for a replacement locks (with an open-file-description
+// lock, which no other descriptor's close lets go): below the bytes SQLite
+// locks (from 1 GiB on), beyond the end of any company file it could be
+// confused with.
+constexpr off_t kReplacingByte = 0x3FFFFF00;
+
+bool markReplacing(int fd, short type)
+{
+    struct flock mark {};
+    mark.l_type = type;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = kReplacingByte;
+    mark.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &mark) == 0;
+}
+
+// True when another copy has taken the file to replace it.
+bool replacingElsewhere(int fd)
+{
+    struct flock look {};
+    look.l_type = F_WRLCK;
+    look.l_whence = SEEK_SET;
+    look.l_start = kReplacingByte;
+    look.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &look) == 0 && look.l_type != F_UNLCK;
 }
 
 // A rename may move another file under the name between two looks; a few
@@ -134,7 +184,27 @@ bool replaced(const QString& path, const Identity& held)
     return held.valid() && identityOf(path) != held;
 }
 
+namespace {
+Identity holdSharedOnce(const QString& path);
+} // namespace
+
 Identity holdShared(const QString& path)
+{
+    // Waited for outside the lock, so that the holds of other threads go on.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitForAloneMs);
+    for (;;) {
+        try {
+            return holdSharedOnce(path);
+        } catch (const HeldAlone&) {
+            if (std::chrono::steady_clock::now() >= until)
+                throw stillAlone(path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLookAgainMs));
+    }
+}
+
+namespace {
+Identity holdSharedOnce(const QString& path)
 {
     const QByteArray name = native(path);
     std::lock_guard lock(guard());
@@ -144,8 +214,11 @@ Identity holdShared(const QString& path)
             return {};
         auto it = table().find(keyOf(now));
         if (it != table().end()) {
-            if (it->second.exclusive && it->second.owner != std::this_thread::get_id())
-                throw beingReplaced(path);
+            if (it->second.exclusive && it->second.owner != std::this_thread::get_id()) {
+                if (it->second.replacing)
+                    throw beingReplaced(path);
+                throw HeldAlone();
+            }
             ++it->second.connections;
             return now;
         }
@@ -158,9 +231,12 @@ Identity holdShared(const QString& path)
         if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
             const int error = errno;
             if (!noLocks(error)) {
+                const bool replacing = error == EWOULDBLOCK && replacingElsewhere(fd);
                 ::close(fd);
-                if (error == EWOULDBLOCK)
+                if (replacing)
                     throw beingReplaced(path);
+                if (error == EWOULDBLOCK)
+                    throw HeldAlone();
                 throw db::SqlError(kBeingReplaced,
                     QStringLiteral("Could not use '%1': %2").arg(path, QString::fromLocal8Bit(strerror(error))));
             }
@@ -176,6 +252,7 @@ Identity holdShared(const QString& path)
     }
     throw db::SqlError(kBeingReplaced, QStringLiteral("Could not use '%1': the file keeps being replaced.").arg(path));
 }
+} // namespace
 
 void release(const Identity& held)
 {
@@ -194,7 +271,7 @@ void release(const Identity& held)
     }
 }
 
-Exclusive::Exclusive(const QString& path)
+Exclusive::Exclusive(const QString& path, Purpose purpose)
 {
     const QByteArray name = native(path);
     std::lock_guard lock(guard());
@@ -231,6 +308,9 @@ Exclusive::Exclusive(const QString& path)
         h.fd = fd;
         h.exclusive = true;
         h.owner = std::this_thread::get_id();
+        h.replacing = purpose == Purpose::Replace;
+        if (h.replacing)
+            markReplacing(fd, F_RDLCK);
         m_held = id;
         m_result = Result::Taken;
         return;
@@ -248,6 +328,9 @@ Exclusive::~Exclusive()
         return;
     Held& h = it->second;
     h.exclusive = false;
+    if (h.replacing && h.fd >= 0)
+        markReplacing(h.fd, F_UNLCK);
+    h.replacing = false;
     if (h.connections == 0) {
         closeAll(h);
         table().erase(it);

@@ -11,6 +11,15 @@
 // process on it has closed: closing any descriptor of a file drops every
 // lock the process holds on it, SQLite's own included.
 //
+// A file is taken alone for two ends: to replace or remove it (a restore, a
+// deletion), or for a moment's work that needs nobody else on it (a closed
+// company's file tidied, a look whether any copy still has it open). A
+// connection opening while the file is being replaced is refused at once; one
+// opening during a moment's work waits for its end (up to 30 s, as a
+// statement waits for a lock) and then opens. A taking for a replacement
+// shows itself to other copies by a lock of its own on a byte of the file
+// that SQLite never locks (an open-file-description lock).
+//
 // A connection can also tell afterwards whether its file was replaced under
 // it (its name now leads to another file), as by a copy of the program that
 // does not hold its files. Every connection the database layer opens (db::open)
@@ -41,6 +50,9 @@ Identity identityOf(const QString& path);
 // is held without one.
 Identity holdShared(const QString& path);
 
+// How long an opening waits for a moment's work alone on the file to end.
+inline constexpr int kWaitForAloneMs = 30000;
+
 // Ends one connection's hold.
 void release(const Identity& held);
 
@@ -52,16 +64,21 @@ inline constexpr long kBeingReplaced = 3045;
 
 // The file taken for this process alone, for as long as the object lives.
 // Connections the same thread opens on the file meanwhile (the replacing
-// work's own) are let in; any other is refused as being replaced.
+// work's own) are let in; any other is refused as being replaced, or (for a
+// moment's work) waits.
 class Exclusive {
 public:
+    enum class Purpose {
+        Replace, // a restore over it, a deletion
+        Moment,  // a short piece of work that needs the file alone
+    };
     enum class Result {
         Taken,          // no connection anywhere holds it
         NoFile,         // nothing to take: the path leads to no file
         InUseHere,      // a connection of this process holds it
         InUseElsewhere  // another process holds it
     };
-    explicit Exclusive(const QString& path);
+    explicit Exclusive(const QString& path, Purpose purpose = Purpose::Replace);
     ~Exclusive();
     Exclusive(const Exclusive&) = delete;
     Exclusive& operator=(const Exclusive&) = delete;

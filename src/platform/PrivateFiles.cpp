@@ -157,29 +157,64 @@ QString recordFolder()
 
 // --- records ------------------------------------------------------------------
 
+namespace {
+std::function<void()>& beforeRecordLocked()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void setBeforeRecordLocked(std::function<void()> hook)
+{
+    beforeRecordLocked() = std::move(hook);
+}
+
 Unfinished::Unfinished(const QString& path, const QString& note)
 {
     const QString folder = recordFolder();
     if (!makeFolder(folder))
         return;
-    const QString base = paths::join(folder, randomTail());
-    const QString fresh = base + kNewSuffix;
-    const int fd = ::open(encoded(fresh).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return;
     const QByteArray text = QByteArrayLiteral("1\n") + path.toUtf8().toPercentEncoding() + '\n'
         + note.toUtf8().toPercentEncoding() + '\n';
-    // Locked before it gets its final name: a record under that name is
-    // either held by its process or left by a process that is gone.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0
-        || ::rename(encoded(fresh).constData(), encoded(base + kRecordSuffix).constData()) != 0) {
-        ::unlink(encoded(fresh).constData());
-        ::close(fd);
+    // A sweep of another copy of the program (at its start) may find the new
+    // file before it is locked here, take it for one a killed process left
+    // and remove it. The lock is waited for (a sweep holds it only while it
+    // removes the file); a file removed meanwhile is made again under
+    // another name. Once locked and still there, no sweep touches it.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString base = paths::join(folder, randomTail());
+        const QString fresh = base + kNewSuffix;
+        const int fd = ::open(encoded(fresh).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return;
+        }
+        if (beforeRecordLocked())
+            beforeRecordLocked()();
+        int locked;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat st {};
+        if (locked == 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        // Locked before it gets its final name: a record under that name is
+        // either held by its process or left by a process that is gone.
+        if (locked != 0 || !writeAll(fd, text) || ::fsync(fd) != 0
+            || ::rename(encoded(fresh).constData(), encoded(base + kRecordSuffix).constData()) != 0) {
+            ::unlink(encoded(fresh).constData());
+            ::close(fd);
+            return;
+        }
+        syncFolder(folder);
+        m_fd = fd;
+        m_record = base + kRecordSuffix;
         return;
     }
-    syncFolder(folder);
-    m_fd = fd;
-    m_record = base + kRecordSuffix;
 }
 
 Unfinished::~Unfinished()

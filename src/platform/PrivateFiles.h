@@ -74,6 +74,10 @@ private:
     QString m_record;
 };
 
+// Runs in Unfinished's constructor between the making of a record's file and
+// its lock, when set: the tests run another copy's sweep there.
+void setBeforeRecordLocked(std::function<void()> hook);
+
 // What the sweep does with the path of a record whose process is gone.
 enum class Outcome {
     Remove, // remove it (the default)

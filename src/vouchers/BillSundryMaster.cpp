@@ -1,5 +1,6 @@
 #include "vouchers/BillSundryMaster.h"
 
+#include "data/MasterNames.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -86,11 +87,22 @@ std::optional<BillSundryRow> ReadSundry(qint64 id)
 
 bool NameExists(const QString& name, qint64 exceptId)
 {
-    return db::scalar(conn(),
-        QStringLiteral("SELECT 1 FROM BillSundry WHERE BillSundryName = ? AND BillSundryID <> ? LIMIT 1"),
-        {name, exceptId})
-        .isValid();
+    return masternames::taken(
+        conn(), QStringLiteral("BillSundry"), QStringLiteral("BillSundryName"), QStringLiteral("BillSundryID"), name, exceptId);
 }
+
+namespace {
+// The row with its name in the stored form; a name with a control or
+// invisible character is refused.
+BillSundryRow settled(const BillSundryRow& typed)
+{
+    if (masternames::hasForbiddenCharacter(typed.name))
+        throw ProgramError(QStringLiteral("BillSundry"), masternames::kForbiddenCharacter);
+    BillSundryRow row = typed;
+    row.name = masternames::normalForm(typed.name);
+    return row;
+}
+} // namespace
 
 bool SundryUsed(qint64 id)
 {
@@ -104,8 +116,9 @@ SundryNameTaken::SundryNameTaken()
 {
 }
 
-qint64 AddSundry(const BillSundryRow& row)
+qint64 AddSundry(const BillSundryRow& typed)
 {
+    const BillSundryRow row = settled(typed);
     db::Transaction tx(conn());
     if (NameExists(row.name))
         throw SundryNameTaken();
@@ -118,8 +131,9 @@ qint64 AddSundry(const BillSundryRow& row)
     return id;
 }
 
-void UpdateSundry(const BillSundryRow& row)
+void UpdateSundry(const BillSundryRow& typed)
 {
+    const BillSundryRow row = settled(typed);
     db::Transaction tx(conn());
     if (NameExists(row.name, row.id))
         throw SundryNameTaken();

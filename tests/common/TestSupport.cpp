@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -79,6 +80,9 @@ bool companyFree()
 
 TempEnvironment::TempEnvironment()
 {
+    // A connection used by a thread that did not open it is a fault of the
+    // program, whichever thread Qt tells it on.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to the calling thread")));
     paths::setUserDataFolder(m_dir.path());
     paths::setProgramFolder(QStringLiteral(QUILLARY_BIN_DIR));
 }
@@ -240,7 +244,10 @@ bool fileFree(const QString& path)
     // writer out; the program's own connections on the file are asked.
     const QString file = QFileInfo(path).absoluteFilePath();
     for (const QString& name : QSqlDatabase::connectionNames()) {
-        if (name == QLatin1String("probe") || !db::isOpen(name))
+        // A name with '#' is a connection another thread opened for itself
+        // (a checkpoint's, a background read's): only that thread may look
+        // at it.
+        if (name == QLatin1String("probe") || name.contains(QLatin1Char('#')) || !db::isOpen(name))
             continue;
         if (QFileInfo(db::filePath(name)).absoluteFilePath() == file && db::holdsRead(name))
             return false;
@@ -289,26 +296,26 @@ void addTestUser(const QString& folder)
 companyaccess::Grant grantFor(const QString& folder)
 {
     addTestUser(folder);
-    signin::attemptThrottle().recordSuccess();
+    signin::attemptThrottle().forgetAll();
     const companyaccess::Answer answer = companyaccess::check(folder, testUser());
     if (!answer.grant)
         throw std::runtime_error("the test user was not granted");
     return *answer.grant;
 }
 
-ThrottleHeld::ThrottleHeld()
+ThrottleHeld::ThrottleHeld(const QString& folder, const QString& userName)
 {
     signin::AttemptThrottle& t = signin::attemptThrottle();
     t.setClock([] { return qint64(1000000); });
-    t.recordSuccess();
+    const signin::Who who = signin::who(paths::join(folder, kCompanyDbName), userName);
     for (int i = 0; i <= signin::AttemptThrottle::kFreeFailures; ++i)
-        t.recordFailure();
+        t.recordFailure(who);
 }
 
 ThrottleHeld::~ThrottleHeld()
 {
     signin::AttemptThrottle& t = signin::attemptThrottle();
-    t.recordSuccess();
+    t.forgetAll();
     t.setClock({});
 }
 

@@ -51,6 +51,8 @@ bool companyFree();
 
 // A temporary user-data folder (company list, scratch database) and program
 // folder pointing at the build's bin folder. Restores the defaults on exit.
+// The test function that makes one fails on Qt's warning of a connection
+// used by a thread that did not open it.
 class TempEnvironment {
 public:
     TempEnvironment();
@@ -83,11 +85,12 @@ void addTestUser(const QString& folder);
 // first when it is missing (throws when the check does not grant it).
 companyaccess::Grant grantFor(const QString& folder);
 
-// Holds the password throttle in its wait while it lives (its clock stands
-// still after enough failed tries); the count starts again at the end.
+// Holds the password throttle in its wait for that user name at the company
+// in the folder while it lives (its clock stands still after enough failed
+// tries); the counts start again at the end.
 class ThrottleHeld {
 public:
-    ThrottleHeld();
+    ThrottleHeld(const QString& folder, const QString& userName);
     ~ThrottleHeld();
 };
 

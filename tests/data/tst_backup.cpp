@@ -623,7 +623,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(bool, restored);
-        signin::attemptThrottle().recordSuccess();
+        signin::attemptThrottle().forgetAll();
         testing::TempEnvironment env;
         const QString a = env.path(QStringLiteral("A"));
         const QString b = env.path(QStringLiteral("B"));
@@ -669,13 +669,13 @@ private slots:
         if (restored) {
             QCOMPARE(error, 0);
             QCOMPARE(contentOf(target), contentOf(paths::join(a, kCompanyDbName)));
-            QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+            QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(target, user)), 0);
         } else {
             QVERIFY(error != 0);
             QCOMPARE(testing::readFile(target), before);
             QCOMPARE(QFileInfo::exists(target), state != QLatin1String("missing"));
             // Counted as a failed try, as at the sign-in.
-            QCOMPARE(signin::attemptThrottle().failuresInARow(), 1);
+            QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(target, user)), 1);
         }
         QCOMPARE(entries(b), QStringList{kCompanyDbName}.mid(0, QFileInfo::exists(target) ? 1 : 0));
     }
@@ -683,7 +683,7 @@ private slots:
     // A company that can be read is restored by its own users only, as before.
     void readableCompanyNeedsItsOwnUser()
     {
-        signin::attemptThrottle().recordSuccess();
+        signin::attemptThrottle().forgetAll();
         testing::TempEnvironment env;
         const QString b = env.path(QStringLiteral("B"));
         makeCompany(b, QStringLiteral("Kept"));

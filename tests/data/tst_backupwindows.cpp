@@ -147,7 +147,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(QDir(b).entryList(QDir::Files | QDir::Hidden), QStringList());
 
-        signin::attemptThrottle().recordSuccess();
+        signin::attemptThrottle().forgetAll();
         boxes.clear();
         restoreAs(testing::testUser());
         QCOMPARE(boxes.shown().size(), 1); // the question before the restore only
@@ -229,8 +229,11 @@ private slots:
         testing::addTestUser(b);
         const QByteArray kept = testing::readFile(paths::join(b, kCompanyDbName));
         std::optional<testing::ThrottleHeld> held;
-        if (throttled)
-            held.emplace();
+        std::optional<testing::ThrottleHeld> heldAtB;
+        if (throttled) {
+            held.emplace(a, name);
+            heldAtB.emplace(b, name);
+        }
 
         frmBackup w;
         w.show();
@@ -260,7 +263,8 @@ private slots:
         QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         // The user of the backup's own company is not one of the company replaced.
         held.reset();
-        signin::attemptThrottle().recordSuccess();
+        heldAtB.reset();
+        signin::attemptThrottle().forgetAll();
         const QString onlyInA = QStringLiteral("Clerk of A");
         {
             const QString c = QStringLiteral("a");

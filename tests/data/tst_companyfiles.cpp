@@ -276,6 +276,34 @@ private slots:
         QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
     }
 
+    // Another copy of the program starting (its sweep of the records)
+    // while a backup makes its records never makes the backup fail, even
+    // when the sweep comes between the making of a record and its lock.
+    void aSweepAtAnotherStartFailsNoBackup()
+    {
+        testing::TempCompany company;
+        const QString out = company.path(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(out));
+        const QString file = backup::backupFileName(out, QStringLiteral("1"), QStringLiteral("Star"));
+        const companyaccess::Grant grant = testing::grantFor(company.folder());
+        int swept = 0;
+        privatefiles::setBeforeRecordLocked([&] {
+            if (swept++ > 0)
+                return;
+            // The other copy: a process of its own.
+            const pid_t pid = ::fork();
+            if (pid == 0)
+                ::_exit(privatefiles::sweepUnfinished() >= 0 ? 0 : 1);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        });
+        const auto unhook = qScopeGuard([] { privatefiles::setBeforeRecordLocked({}); });
+        backup::backupCompany(grant, company.folder(), file);
+        QVERIFY(swept >= 1);
+        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+    }
+
     // A recorded database goes with the journal, log and shared-memory files
     // SQLite keeps beside it, as a killed backup's copy or a killed
     // restore's unpacked file leaves them; files of another name stay.

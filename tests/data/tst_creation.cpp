@@ -823,7 +823,7 @@ private slots:
         testing::addTestUser(source);
         std::optional<testing::ThrottleHeld> held;
         if (throttled)
-            held.emplace();
+            held.emplace(source, name);
 
         QPointer<frmCreateCompany> w =
             qobject_cast<frmCreateCompany*>(WindowRegistry::open(QStringLiteral("frmCreateCompany")));

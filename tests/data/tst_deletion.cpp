@@ -428,7 +428,7 @@ private slots:
         QVERIFY(companies::find(1));
         QVERIFY(QFileInfo::exists(paths::join(folder, kCompanyDbName)));
         QVERIFY(!alive.isNull());
-        QCOMPARE(signin::attemptThrottle().failuresInARow(), 1);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(paths::join(folder, kCompanyDbName), QStringLiteral("owner"))), 1);
 
         // An unknown user: refused the same way.
         userName->clear();
@@ -443,7 +443,7 @@ private slots:
         userName->clear();
         QTest::keyClicks(userName, kOwner.userName);
         {
-            testing::ThrottleHeld held;
+            testing::ThrottleHeld held(folder, kOwner.userName);
             boxes.clear();
             w->cmdDelete_Click();
             QVERIFY(boxes.lastText().startsWith(QStringLiteral("Too many failed attempts.")));
@@ -456,7 +456,7 @@ private slots:
         QTest::keyClicks(password, kOwner.password);
         w->cmdDelete_Click();
         QCOMPARE(boxes.lastText(), QStringLiteral("Company has been deleted successfully"));
-        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(paths::join(folder, kCompanyDbName), kOwner.userName)), 0);
         QCOMPARE(boxes.shown().last().icon, msg::Icon::Information);
         QVERIFY(!companies::find(1));
         QVERIFY(!QFileInfo::exists(folder));

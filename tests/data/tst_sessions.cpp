@@ -6,6 +6,7 @@
 #include "data/windows/frmSession.h"
 #include "platform/Database.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -14,9 +15,12 @@
 using namespace fixture;
 
 namespace {
+// Each row made takes the year after the one before, so that no two overlap.
 sessions::SessionRow row(const QString& name, const QString& active)
 {
-    return {0, name, QDate(2012, 4, 1), QDate(2013, 3, 31), active};
+    static int year = 2012;
+    ++year;
+    return {0, name, QDate(year, 4, 1), QDate(year + 1, 3, 31), active};
 }
 
 QStringList marks()
@@ -248,6 +252,89 @@ private slots:
         QCOMPARE(back->name, QStringLiteral("renamed"));
         QCOMPARE(back->startDate, QDate(2020, 1, 31));
         QCOMPARE(back->active, QStringLiteral("N"));
+    }
+
+    // A period that shares a day with another session's is refused on add
+    // and on update (the window names the other session); periods that only
+    // touch end to start are not.
+    void periodsNeverOverlap_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("moved to start inside") << QDate(2025, 1, 1) << QDate(2026, 3, 31) << true;
+        QTest::newRow("ends on its first day") << QDate(2023, 4, 1) << QDate(2024, 4, 1) << true;
+        QTest::newRow("starts on its last day") << QDate(2025, 3, 31) << QDate(2026, 3, 31) << true;
+        QTest::newRow("around it") << QDate(2024, 1, 1) << QDate(2025, 12, 31) << true;
+        QTest::newRow("the day after") << QDate(2025, 4, 1) << QDate(2026, 3, 31) << false;
+        QTest::newRow("the day before") << QDate(2023, 4, 1) << QDate(2024, 3, 31) << false;
+    }
+    void periodsNeverOverlap()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(bool, refused);
+        testing::TempCompany company;
+        sessions::add({0, QStringLiteral("2024-2025"), QDate(2024, 4, 1), QDate(2025, 3, 31), QStringLiteral("Y")}, false);
+        const qint64 later = sessions::add({0, QStringLiteral("2030-2031"), QDate(2030, 4, 1), QDate(2031, 3, 31),
+                                               QStringLiteral("N")}, false)
+                                 .value();
+        sessions::Refusal refusal;
+        const auto added = sessions::add({0, QStringLiteral("new"), start, end, QStringLiteral("N")}, false, &refusal);
+        QCOMPARE(!added, refused);
+        QCOMPARE(refusal.overlaps.has_value(), refused);
+        if (refused) {
+            QCOMPARE(refusal.overlaps->name, QStringLiteral("2024-2025"));
+            QVERIFY(!refusal.nameTaken);
+            QCOMPARE(sessions::list().size(), 2);
+        }
+        // The same period given to a stored session by an update.
+        sessions::SessionRow moved = *sessions::find(later);
+        moved.startDate = start;
+        moved.endDate = end;
+        if (added)
+            QVERIFY(sessions::remove(*added));
+        QCOMPARE(sessions::update(moved, false), !refused);
+        QCOMPARE(sessions::find(later)->startDate, refused ? QDate(2030, 4, 1) : start);
+    }
+
+    // The window says which session the period overlaps and keeps the edit.
+    void windowRefusesAnOverlap()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        sessions::add({0, QStringLiteral("2024-2025"), QDate(2024, 4, 1), QDate(2025, 3, 31), QStringLiteral("Y")}, false);
+        sessions::add({0, QStringLiteral("2025-2026"), QDate(2025, 4, 1), QDate(2026, 3, 31), QStringLiteral("N")}, false);
+        frmSession w;
+        w.openWith({});
+        w.show();
+        auto* list = fixtures::control<QTreeWidget>(&w, "lv1");
+        list->setCurrentItem(list->findItems(QStringLiteral("2"), Qt::MatchExactly, 0).value(0));
+        QVERIFY(list->currentItem());
+        w.lv1_DblClick();
+        auto* start = fixtures::control<QDateEdit>(&w, "dtpStartDate");
+        start->setDate(QDate(2025, 1, 1));
+        QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(boxes.lastText(),
+            QStringLiteral("The period overlaps the session 2024-2025 (01-04-2024 to 31-03-2025): sessions may not overlap."));
+        QCOMPARE(sessions::find(2)->startDate, QDate(2025, 4, 1));
+        QCOMPARE(start->date(), QDate(2025, 1, 1));
+    }
+
+    // Session names are kept in the masters' one form: blanks around and
+    // inside do not make a second session, invisible characters are refused.
+    void namesInOneForm()
+    {
+        testing::TempCompany company;
+        const qint64 key = sessions::add(row(QStringLiteral("  2024-25\t"), QStringLiteral("Y")), false).value();
+        QCOMPARE(sessions::find(key)->name, QStringLiteral("2024-25"));
+        sessions::Refusal refusal;
+        QVERIFY(!sessions::add(row(QStringLiteral("2024-25 "), QStringLiteral("N")), false, &refusal));
+        QVERIFY(refusal.nameTaken);
+        refusal = {};
+        QVERIFY(!sessions::add(row(QStringLiteral("2025\u200b-26"), QStringLiteral("N")), false, &refusal));
+        QVERIFY(refusal.badCharacter);
+        QCOMPARE(sessions::list().size(), 1);
     }
 
     void searchFromStart_data()

@@ -278,30 +278,31 @@ private slots:
     {
         qint64 now = 0;
         signin::AttemptThrottle t([&] { return now; });
+        const signin::Who me{QStringLiteral("/data/Data 1/Quillary12.db"), QStringLiteral("admin")};
         const QList<int> waits{0, 0, 1, 2, 4, 8, 16, 30, 30, 30};
         for (int i = 0; i < waits.size(); ++i) {
-            QVERIFY(t.mayTry());
-            t.recordFailure();
-            QCOMPARE(t.failuresInARow(), i + 1);
+            QVERIFY(t.mayTry(me));
+            t.recordFailure(me);
+            QCOMPARE(t.failuresInARow(me), i + 1);
             QCOMPARE(signin::AttemptThrottle::waitSeconds(i + 1), waits[i]);
-            QCOMPARE(t.remainingMs(), qint64(waits[i]) * 1000);
+            QCOMPARE(t.remainingMs(me), qint64(waits[i]) * 1000);
             if (waits[i] == 0)
                 continue;
             now += waits[i] * 1000 - 1;
-            QVERIFY(!t.mayTry());
-            QCOMPARE(t.remainingMs(), 1);
+            QVERIFY(!t.mayTry(me));
+            QCOMPARE(t.remainingMs(me), 1);
             now += 1;
-            QVERIFY(t.mayTry());
+            QVERIFY(t.mayTry(me));
         }
         QCOMPARE(signin::AttemptThrottle::waitSeconds(1000), 30);
 
         // A success starts the count again.
-        t.recordSuccess();
-        t.recordFailure();
-        t.recordFailure();
-        QVERIFY(t.mayTry());
-        t.recordFailure();
-        QCOMPARE(t.remainingMs(), 1000);
+        t.recordSuccess(me);
+        t.recordFailure(me);
+        t.recordFailure(me);
+        QVERIFY(t.mayTry(me));
+        t.recordFailure(me);
+        QCOMPARE(t.remainingMs(me), 1000);
 
         QCOMPARE(signin::waitText(1000),
             QStringLiteral("Too many failed attempts. Please wait 1 second before trying again."));
@@ -356,7 +357,7 @@ private slots:
         ok->click();
         QCOMPARE(counter.hashes.size(), 5);
         QVERIFY(shared::SignedIn);
-        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(companyDatabasePath(), QStringLiteral("Admin"))), 0);
         QTRY_VERIFY(alive.isNull());
         db::close(C);
     }
@@ -406,11 +407,12 @@ private slots:
 
         // A clock put back makes no wait longer than the count imposes.
         clock.now -= 3600 * 1000;
-        QCOMPARE(signin::attemptThrottle().remainingMs(), 1000);
+        const signin::Who who = signin::who(paths::join(folder, kCompanyDbName), right.userName);
+        QCOMPARE(signin::attemptThrottle().remainingMs(who), 1000);
         clock.now += 3600 * 1000 + 1000;
         w->findChild<QPushButton*>("cmdOK")->click();
         QVERIFY(shared::SignedIn);
-        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(who), 0);
         QTRY_VERIFY(alive.isNull());
         db::close(C);
     }
@@ -440,7 +442,8 @@ private slots:
         QCOMPARE(counter.hashes.size(), 1);
         QCOMPARE(a.grant.has_value(), granted);
         QCOMPARE(a.verdict, granted ? companyaccess::Verdict::Granted : companyaccess::Verdict::Refused);
-        QCOMPARE(signin::attemptThrottle().failuresInARow(), granted ? 0 : 1);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(paths::join(company.folder(), kCompanyDbName), name)),
+            granted ? 0 : 1);
         if (!granted) {
             QCOMPARE(companyaccess::refusalText(a), signin::kAccessDenied);
             return;
@@ -493,7 +496,8 @@ private slots:
             QCOMPARE(companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("x")}).verdict,
                 companyaccess::Verdict::Refused);
         // The sign-in's tries and these are one count.
-        QVERIFY(!signin::attemptThrottle().mayTry());
+        const signin::Who admin = signin::who(paths::join(company.folder(), kCompanyDbName), QStringLiteral("Admin"));
+        QVERIFY(!signin::attemptThrottle().mayTry(admin));
         const companyaccess::Answer waiting
             = companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("Secret1")});
         QCOMPARE(waiting.verdict, companyaccess::Verdict::Waiting);
@@ -503,11 +507,71 @@ private slots:
         QCOMPARE(counter.hashes.size(), signin::AttemptThrottle::kFreeFailures);
         clock.now += 1000;
         QVERIFY(companyaccess::check(company.folder(), {QStringLiteral("Admin"), QStringLiteral("Secret1")}).grant);
-        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(admin), 0);
         // A company without its database: nothing to check against, no try counted.
         QVERIFY_THROWS_EXCEPTION(ProgramError,
             companyaccess::check(company.path(QStringLiteral("Gone")), {QStringLiteral("Admin"), QStringLiteral("Secret1")}));
-        QCOMPARE(signin::attemptThrottle().failuresInARow(), 0);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(
+                     signin::who(paths::join(company.path(QStringLiteral("Gone")), kCompanyDbName), QStringLiteral("Admin"))),
+            0);
+    }
+
+    // Tries are counted for each company and user name: guesses at another
+    // company are not wiped by one's own right password there in between,
+    // and they never make the users of one's own company (or another user of
+    // that company) wait.
+    void eachCompanyAndUserCountsApart()
+    {
+        Company own;
+        ManualClock clock;
+        const QString other = own.path(QStringLiteral("Data 2"));
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(QFile::copy(companyDatabasePath(), paths::join(other, kCompanyDbName)));
+        {
+            const QString c = QStringLiteral("other");
+            db::open(c, paths::join(other, kCompanyDbName));
+            db::exec(c, QStringLiteral("UPDATE Users SET Password = ? WHERE UserName = 'Admin'"),
+                {users::hashPassword(QStringLiteral("Hidden9"))});
+            db::exec(c, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (2, 'Clerk', ?)"),
+                {users::hashPassword(QStringLiteral("Clerk1"))});
+            db::close(c);
+        }
+        const companyaccess::Credentials mine{QStringLiteral("Admin"), QStringLiteral("Secret1")};
+        const companyaccess::Credentials guess{QStringLiteral("admin"), QStringLiteral("guess")};
+        // Two guesses at the other company, then one's own grant, again and again.
+        int checked = 0;
+        for (int round = 0; round < 4; ++round) {
+            for (int i = 0; i < 2; ++i)
+                checked += companyaccess::check(other, guess).verdict == companyaccess::Verdict::Refused;
+            QVERIFY(companyaccess::check(own.folder(), mine).grant);
+        }
+        QCOMPARE(checked, signin::AttemptThrottle::kFreeFailures);
+        const companyaccess::Answer waiting = companyaccess::check(other, {QStringLiteral("Admin"), QStringLiteral("Hidden9")});
+        QCOMPARE(waiting.verdict, companyaccess::Verdict::Waiting);
+        // Another user of that company and the users of one's own do not wait.
+        QVERIFY(companyaccess::check(other, {QStringLiteral("Clerk"), QStringLiteral("Clerk1")}).grant);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(paths::join(own.folder(), kCompanyDbName), mine.userName)), 0);
+        QCOMPARE(companyaccess::check(own.folder(), {mine.userName, QStringLiteral("typo")}).verdict,
+            companyaccess::Verdict::Refused);
+        QVERIFY(companyaccess::check(own.folder(), mine).grant);
+        // The sign-in window keeps the same counts.
+        testing::MessageRecorder boxes;
+        auto* w = new frmLogin;
+        QPointer<frmLogin> alive(w);
+        OpenRequest there;
+        there.extra.insert(QStringLiteral("CompanyFolder"), other);
+        w->openWith(there);
+        w->findChild<QLineEdit*>("txtUserName")->setText(mine.userName);
+        w->findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("Hidden9"));
+        w->findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY2(boxes.lastText().startsWith(QStringLiteral("Too many failed attempts.")), qPrintable(boxes.lastText()));
+        // The wait over, the right password there starts its count again.
+        clock.now += 30000;
+        w->findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY(shared::SignedIn);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(paths::join(other, kCompanyDbName), guess.userName)), 0);
+        QTRY_VERIFY(alive.isNull());
+        db::close(C);
     }
 
     void userNameMatchesWithoutCase_data()

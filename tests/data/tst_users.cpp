@@ -263,6 +263,27 @@ private slots:
         QCOMPARE(db::scalar(C, QStringLiteral("SELECT UserName FROM Users")).toString(), QStringLiteral("clerk"));
     }
 
+    // The user signed in here is never deleted, whatever the case of the
+    // name typed; another user is.
+    void signedInUserStays()
+    {
+        testing::TempCompany co;
+        insertUser(1, QStringLiteral("admin"), QStringLiteral("a"));
+        insertUser(2, QStringLiteral("clerk"), QStringLiteral("b"));
+        insertUser(3, QStringLiteral("cashier"), QStringLiteral("c"));
+        testing::MessageRecorder boxes;
+        shared::SignedIn = true;
+        shared::CurrentUserID = 2;
+        QCOMPARE(users::deleteUser(QStringLiteral("CLERK")), users::Outcome::SignedInUser);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.lastText(), users::kSignedInUser);
+        QCOMPARE(users::userCount(), 3);
+        QCOMPARE(users::deleteUser(QStringLiteral("admin")), users::Outcome::Done);
+        QCOMPARE(users::userCount(), 2);
+        shared::SignedIn = false;
+        shared::CurrentUserID = 0;
+    }
+
     void loginLog()
     {
         testing::TempCompany co;

@@ -8,6 +8,7 @@
 #include "data/WorkTables.h"
 #include "platform/ChangeStamp.h"
 #include "platform/Database.h"
+#include "platform/ReadTransaction.h"
 #include "reports/PrintingTables.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +66,7 @@ private slots:
     void anotherCopysPrintoutStays();
     void workRowsAreNoChangeOfTheBooks_data();
     void workRowsAreNoChangeOfTheBooks();
+    void theLogIsCutOnceAPrintoutIsEmptied();
 };
 
 void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables_data()
@@ -135,6 +138,38 @@ void tst_WorkTables::printingDoesNotMakeTheFileGrow()
     db::emptyTablesSecurely(db::CompanyDatabase, worktables::companyTables());
     QCOMPARE(number(db::CompanyDatabase, QStringLiteral("PRAGMA freelist_count")), 0);
     QVERIFY(number(db::CompanyDatabase, QStringLiteral("PRAGMA page_count")) <= first);
+}
+
+// A long printout's rows pass through the company file's log: once they are
+// emptied, the log is written back and cut to nothing, so neither the disk
+// nor the hirers' names stay in it while the company stays open. While
+// another user reads, it is left as it is (nothing waits) and cut at a later
+// emptying.
+void tst_WorkTables::theLogIsCutOnceAPrintoutIsEmptied()
+{
+    testing::TempCompany company;
+    const QString log = db::filePath(db::CompanyDatabase) + QStringLiteral("-wal");
+    const QString reader = QStringLiteral("other user");
+    db::open(reader, db::filePath(db::CompanyDatabase));
+    for (const bool reading : {true, false}) {
+        printOut(3000);
+        db::waitForCheckpoints();
+        QVERIFY(QFileInfo(log).size() > 1000000);
+        QVERIFY(fileHolds(log, kHirer.toUtf8()));
+        {
+            std::optional<db::ReadTransaction> read;
+            if (reading)
+                read.emplace(reader);
+            worktables::emptyShown(db::CompanyDatabase, worktables::companyTables(), 1000);
+            db::waitForCheckpoints();
+            QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")), 0);
+            if (reading)
+                QVERIFY(QFileInfo(log).size() > 0);
+        }
+    }
+    QCOMPARE(QFileInfo(log).size(), 0);
+    QVERIFY(!fileHolds(log, kHirer.toUtf8()));
+    db::close(reader);
 }
 
 void tst_WorkTables::killedPrintoutInTheListGoesAtTheNextStart()

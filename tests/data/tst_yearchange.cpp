@@ -870,7 +870,7 @@ private slots:
         testing::addTestUser(company.folder());
         std::optional<testing::ThrottleHeld> held;
         if (throttled)
-            held.emplace();
+            held.emplace(company.folder(), name);
 
         QPointer<frmChangeFinancialYear> w = new frmChangeFinancialYear;
         w->openWith({});

@@ -223,6 +223,30 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = 'o''brien'")).toInt(), 1);
     }
 
+    // "Cash " or " cash" beside "Cash" is the same account; the name is
+    // stored trimmed.
+    void blanksMakeNoSecondAccount()
+    {
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        AccountMaster f;
+        f.open();
+        for (const QString& typed : {QStringLiteral("Cash "), QStringLiteral(" cash"), QStringLiteral("Cash\u00a0")}) {
+            boxes.clear();
+            f.addClicked();
+            fillNew(f, typed);
+            f.addClicked();
+            QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+            f.closeClicked();
+        }
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Account WHERE trim(AccountName) = 'Cash'")).toInt(), 1);
+        boxes.clear();
+        f.addClicked();
+        fillNew(f, QStringLiteral(" Petty   Cash "));
+        f.addClicked();
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = 'Petty Cash' COLLATE BINARY")).toInt(), 1);
+    }
+
     void emptyAmountsAreStoredAsZero()
     {
         testing::TempCompany company;

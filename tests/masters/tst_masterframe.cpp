@@ -4,6 +4,7 @@
 // the account and group masters (or of the small ones) waits for the user.
 
 #include "common/TestSupport.h"
+#include "data/MasterNames.h"
 #include "masters/AccountMaster.h"
 #include "masters/AccountsGroupMaster.h"
 #include "masters/MasterFrame.h"
@@ -121,11 +122,13 @@ private slots:
         QCOMPARE(f.state(), FrameState::Adding);
         QCOMPARE(f.takeFocusRequest(), QStringLiteral("PayeeName"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 0);
-        // Blanks are a name.
+        // Blanks alone are no name: a name is stored trimmed.
         f.setBox(QStringLiteral("PayeeName"), QStringLiteral("   "));
+        boxes.clear();
         f.addClicked();
-        QCOMPARE(f.state(), FrameState::Idle);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee WHERE PayeeName = '   '")), 1);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Fill up Payee Name"));
+        QCOMPARE(f.state(), FrameState::Adding);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Payee")), 0);
     }
 
     void tdsSavesItsSectionAndCode()
@@ -248,6 +251,88 @@ private slots:
         f.addClicked();
         QCOMPARE(boxes.lastText(), f.texts().added);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 2);
+    }
+
+    // A name is stored trimmed with its inner blanks made one space, and is
+    // the same master as a stored name of that form (in any case); control
+    // and invisible characters are refused. Saves and updates alike.
+    void namesInOneForm_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("outcome"); // "exists", "refused", or the name stored
+        const QList<std::pair<const char*, QString>> cases{
+            {"trailing blank", u"Cash Book "_s},
+            {"leading blank, other case", u" cash book"_s},
+            {"tab inside", u"Cash\tBook"_s},
+            {"no-break space inside", u"Cash\u00a0Book"_s},
+            {"two blanks inside", u"Cash  Book"_s},
+            {"stored with blanks around", u"Old Name"_s},
+        };
+        for (const char* t : {"Payee", "TDSCategory", "Article", "Paper"}) {
+            for (const auto& [label, typed] : cases)
+                QTest::addRow("%s: %s", t, label) << QString::fromLatin1(t) << typed << "exists";
+            QTest::addRow("%s: zero-width space", t) << QString::fromLatin1(t) << u"Cash\u200bBook"_s << "refused";
+            QTest::addRow("%s: control character", t) << QString::fromLatin1(t) << u"Cash\u0001Book"_s << "refused";
+            QTest::addRow("%s: byte-order mark", t) << QString::fromLatin1(t) << u"\ufeffNew"_s << "refused";
+            QTest::addRow("%s: new name with blanks", t) << QString::fromLatin1(t) << u"\t New \u00a0 Name "_s
+                                                         << "New Name";
+        }
+    }
+    void namesInOneForm()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, typed);
+        QFETCH(QString, outcome);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SimpleMaster f(masterNamed(table));
+        f.open();
+        addThrough(f, QStringLiteral("Cash Book"));
+        // A name stored before names were kept in one form.
+        exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (2, ' Old  Name ')").arg(table, f.keyColumn(), f.nameColumn()));
+        addThrough(f, QStringLiteral("Third"));
+        const auto check = [&](bool adding) {
+            const QString stored = db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 3").arg(f.nameColumn(), table, f.keyColumn()))
+                                       .toString();
+            if (outcome == QLatin1String("exists") || outcome == QLatin1String("refused")) {
+                QCOMPARE(boxes.shown().size(), 1);
+                QCOMPARE(boxes.lastText(),
+                    outcome == QLatin1String("exists") ? QStringLiteral("Master Already Exists") : masternames::kForbiddenCharacter);
+                QCOMPARE(f.state(), adding ? FrameState::Adding : FrameState::Editing);
+                QCOMPARE(f.takeFocusRequest(), f.nameColumn());
+                QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 3);
+                QCOMPARE(stored, QStringLiteral("Third"));
+            } else {
+                QCOMPARE(f.state(), FrameState::Idle);
+                QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? COLLATE BINARY").arg(table, f.nameColumn()),
+                             {outcome}),
+                    1);
+            }
+        };
+        boxes.clear();
+        f.addClicked();
+        f.takeFocusRequest();
+        f.setBox(f.nameColumn(), typed);
+        f.addClicked();
+        check(true);
+        if (outcome != QLatin1String("exists") && outcome != QLatin1String("refused"))
+            exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 4").arg(table, f.keyColumn()));
+        else
+            f.closeClicked();
+        // The same name given to the third row by an update.
+        boxes.answer(msg::Answer::Yes);
+        f.open();
+        boxes.clear();
+        f.listActivated(QStringLiteral("3"));
+        f.takeFocusRequest();
+        f.setBox(f.nameColumn(), typed);
+        f.updateClicked();
+        if (outcome != QLatin1String("exists") && outcome != QLatin1String("refused"))
+            QCOMPARE(boxes.lastText(), f.texts().updated);
+        else
+            check(false);
     }
 
     void emptyNameKeepsTheFocusWhileAdding()

@@ -11,9 +11,106 @@
 #include <QThread>
 #include <QtTest>
 
+#include <QProcess>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The copies of the program these tests start: the test program itself,
+// run again with one of the arguments below.
+//
+// "--alone FILE moment|replace": takes the file alone as a close's tidying
+// (moment) or a restore (replace) does and says "taken"; the moment's work
+// lets it go a little later, the restore when told (a line on its standard
+// input).
+//
+// "--save-and-return FILE MARK": opens FILE as the company, saves, leaves
+// work on the checkpoint thread that goes on after main has returned, and
+// returns from main without closing anything; the work writes MARK when it
+// has run to its end.
+std::atomic<bool> mainReturned{false};
+
+int otherCopy(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--alone") == 0) {
+        QCoreApplication app(argc, argv);
+        const fileholds::Exclusive alone(QString::fromLocal8Bit(argv[2]),
+            qstrcmp(argv[3], "replace") == 0 ? fileholds::Exclusive::Purpose::Replace
+                                             : fileholds::Exclusive::Purpose::Moment);
+        if (alone.result() != fileholds::Exclusive::Result::Taken)
+            return 2;
+        std::fputs("taken\n", stdout);
+        std::fflush(stdout);
+        if (qstrcmp(argv[3], "moment") == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return 0;
+        }
+        char line[16];
+        return std::fgets(line, sizeof line, stdin) ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--save-and-return") == 0) {
+        QCoreApplication app(argc, argv);
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        const QString mark = QString::fromLocal8Bit(argv[3]);
+        db::open(db::CompanyDatabase, file);
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES (1234.10)"));
+        // Told once main has returned (the handler registered after the
+        // first checkpoint's, so it runs before it).
+        std::atexit([] { mainReturned = true; });
+        db::runOnCheckpointThread([file, mark] {
+            while (!mainReturned)
+                std::this_thread::yield();
+            QByteArray said;
+            try {
+                const QString own = QStringLiteral("late");
+                db::open(own, file);
+                said = QByteArray::number(db::scalar(own, QStringLiteral("SELECT count(*) FROM Tran")).toInt());
+                db::close(own);
+            } catch (const std::exception& e) {
+                said = e.what();
+            }
+            QFile f(mark);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(said);
+        });
+        return 0;
+    }
+    return -1;
+}
+
+// Another copy of the program taking the file alone.
+struct AloneElsewhere {
+    QProcess process;
+    bool take(const QString& file, const char* purpose)
+    {
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--alone"), file, QLatin1String(purpose)});
+        if (!process.waitForStarted())
+            return false;
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(30000))
+                return false;
+        return process.readLine().trimmed() == QByteArray("taken");
+    }
+    void letGo()
+    {
+        process.write("\n");
+        process.closeWriteChannel();
+    }
+    ~AloneElsewhere()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            letGo();
+            process.waitForFinished(30000);
+        }
+    }
+};
+} // namespace
 
 class tst_Database : public QObject {
     Q_OBJECT
@@ -518,6 +615,106 @@ private slots:
         db::close(db::CompanyDatabase);
     }
 
+    // A save made while another user reads is held back from the file by
+    // that reader; once the read ends, the file alone (copied by hand with
+    // the log left behind) holds it.
+    void aReaderHoldsBackTheFileOnlyWhileItReads()
+    {
+        testing::TempEnvironment env;
+        const QString company = env.path(QStringLiteral("company.db"));
+        const QString copy = env.path(QStringLiteral("copy.db"));
+        const QString reader = QStringLiteral("reader");
+        db::open(db::CompanyDatabase, company, true);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TABLE Tran (Amount REAL)"));
+        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES (1234.10)"));
+        db::open(reader, company);
+        const auto rowsInTheFileAlone = [&] {
+            db::waitForCheckpoints();
+            QFile::remove(copy);
+            if (!QFile::copy(company, copy))
+                return -1;
+            db::open(QStringLiteral("copy"), copy);
+            const int held = db::scalar(QStringLiteral("copy"), QStringLiteral("SELECT count(*) FROM Tran")).toInt();
+            db::close(QStringLiteral("copy"));
+            return held;
+        };
+        QCOMPARE(rowsInTheFileAlone(), 1);
+        {
+            db::ReadTransaction reading(reader);
+            QCOMPARE(db::scalar(reader, QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 1);
+            {
+                db::Transaction t(db::CompanyDatabase);
+                db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran VALUES (?)"), {2345.20});
+                t.commit();
+            }
+            QCOMPARE(rowsInTheFileAlone(), 1);
+        }
+        QCOMPARE(rowsInTheFileAlone(), 2);
+        db::close(reader);
+        db::close(db::CompanyDatabase);
+    }
+
+    // A copy of the program opening a company while another closes it (and
+    // tidies the file alone for a moment) waits for the close and opens; one
+    // opening while a restore replaces the file is told so at once.
+    void openingWaitsForAClose()
+    {
+        testing::TempEnvironment env;
+        const QString company = env.path(QStringLiteral("company.db"));
+        db::open(db::CompanyDatabase, company, true);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TABLE Tran (Amount REAL)"));
+        db::close(db::CompanyDatabase);
+        {
+            AloneElsewhere closing;
+            QVERIFY(closing.take(company, "moment"));
+            long error = 0;
+            try {
+                db::open(db::CompanyDatabase, company);
+            } catch (const db::SqlError& e) {
+                error = e.number();
+                qWarning("%s", qPrintable(e.description()));
+            }
+            QCOMPARE(error, 0L);
+            QVERIFY(db::isOpen(db::CompanyDatabase));
+            db::close(db::CompanyDatabase);
+        }
+        {
+            AloneElsewhere restoring;
+            QVERIFY(restoring.take(company, "replace"));
+            const auto before = std::chrono::steady_clock::now();
+            try {
+                db::open(db::CompanyDatabase, company);
+                QFAIL("opened while a restore replaced the file");
+            } catch (const db::SqlError& e) {
+                QCOMPARE(e.number(), fileholds::kBeingReplaced);
+                QVERIFY2(e.description().contains(QStringLiteral("being replaced by a restore")), qPrintable(e.description()));
+            }
+            QVERIFY(std::chrono::steady_clock::now() - before < std::chrono::milliseconds(fileholds::kWaitForAloneMs));
+        }
+    }
+
+    // A program that returns from main after a save, its company still open,
+    // ends cleanly: the work left on the checkpoint thread runs to its end
+    // before the program's static objects go.
+    void returningFromMainWithTheCompanyOpen()
+    {
+        testing::TempEnvironment env;
+        const QString company = env.path(QStringLiteral("company.db"));
+        const QString mark = env.path(QStringLiteral("mark"));
+        db::open(db::CompanyDatabase, company, true);
+        db::exec(db::CompanyDatabase, QStringLiteral("CREATE TABLE Tran (Amount REAL)"));
+        db::close(db::CompanyDatabase);
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-and-return"), company, mark});
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(testing::readFile(mark), QByteArray("1"));
+        db::open(db::CompanyDatabase, company);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 1);
+        db::close(db::CompanyDatabase);
+    }
+
     // A read of several statements sees one moment: another user's commit
     // between its statements neither waits for the read nor shows in it.
     void readSeesOneMoment()
@@ -717,5 +914,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Database)
+int main(int argc, char** argv)
+{
+    if (const int copy = otherCopy(argc, argv); copy >= 0)
+        return copy;
+    QTEST_MAIN_SETUP()
+    tst_Database test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_database.moc"

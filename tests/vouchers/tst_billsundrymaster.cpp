@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace billsundries;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -70,6 +71,9 @@ private slots:
         QTest::newRow("same") << "Freight" << true;
         QTest::newRow("other case") << "FREIGHT" << true;
         QTest::newRow("other case, beyond ASCII") << "ÉCOTAXE" << true;
+        QTest::newRow("blanks around") << " Freight\t" << true;
+        QTest::newRow("no-break space inside") << u"Freight\u00a0Inward"_s << true;
+        QTest::newRow("two blanks inside") << "freight  inward" << true;
         QTest::newRow("prefix only") << "Frei" << false;
     }
     void nameCheck()
@@ -78,7 +82,24 @@ private slots:
         QFETCH(bool, exists);
         AddSundry(sundry(QStringLiteral("Freight")));
         AddSundry(sundry(QStringLiteral("écotaxe")));
+        AddSundry(sundry(QStringLiteral("Freight Inward")));
         QCOMPARE(NameExists(typed), exists);
+    }
+
+    // A name is stored trimmed with its inner blanks made one; control and
+    // invisible characters are refused with nothing stored.
+    void namesInOneForm()
+    {
+        const qint64 id = AddSundry(sundry(QStringLiteral("  Octroi \t Paid ")));
+        QCOMPARE(ReadSundry(id)->name, QStringLiteral("Octroi Paid"));
+        QVERIFY_THROWS_EXCEPTION(SundryNameTaken, AddSundry(sundry(QStringLiteral("octroi paid "))));
+        for (const QString& bad : {u"Oct\u200broi"_s, u"Octroi\u0007"_s}) {
+            QVERIFY_THROWS_EXCEPTION(ProgramError, AddSundry(sundry(bad)));
+            BillSundryRow r = sundry(bad);
+            r.id = id;
+            QVERIFY_THROWS_EXCEPTION(ProgramError, UpdateSundry(r));
+        }
+        QCOMPARE(names(ReadSundries(AllByName())), QStringList{QStringLiteral("Octroi Paid")});
     }
 
     void storedAccountNameAndTakenName()

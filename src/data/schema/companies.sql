@@ -31,9 +31,12 @@ CREATE TABLE Path (
 
 INSERT INTO Path (DefaultPath) VALUES ('');
 
--- One row (or none): the failed sign-in tries in a row, of every company,
--- and the moment (milliseconds since 1970) before which no try is accepted.
+-- The failed sign-in tries in a row of each company (its database file) and
+-- user name (case folded), and the moment (milliseconds since 1970) before
+-- which no try of that user at that company is accepted. No row: no failure.
 CREATE TABLE SignInTries (
+  Company TEXT,
+  UserName TEXT,
   Failures INTEGER,
   NotBefore INTEGER
 );

@@ -7,6 +7,7 @@
 #include "data/SignInThrottle.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
@@ -140,8 +141,9 @@ void frmLogin::okClicked()
     // The count is kept in the company list: a try whose count cannot be
     // read or written is not made.
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
+    const signin::Who who = signin::who(paths::join(m_companyFolder, kCompanyDbName), ui->txtUserName->text());
     try {
-        if (const qint64 wait = throttle.remainingMs(); wait > 0) {
+        if (const qint64 wait = throttle.remainingMs(who); wait > 0) {
             msg::show(signin::waitText(wait), msg::Buttons::Ok, msg::Icon::Exclamation, signin::kTitle);
             return;
         }
@@ -154,7 +156,7 @@ void frmLogin::okClicked()
         ui->txtTime->text(), ui->txtDate->text()});
     if (outcome == signin::SignIn::Outcome::Refused) {
         try {
-            throttle.recordFailure();
+            throttle.recordFailure(who);
         } catch (const std::exception& e) {
             msg::standardError(e);
         }
@@ -163,7 +165,7 @@ void frmLogin::okClicked()
     }
     if (s.passwordAccepted()) {
         try {
-            throttle.recordSuccess();
+            throttle.recordSuccess(who);
         } catch (const std::exception& e) {
             msg::standardError(e);
         }

@@ -4,6 +4,7 @@
 
 #include "app/WindowRegistry.h"
 #include "data/DbModule.h"
+#include "data/MasterNames.h"
 #include "data/Sessions.h"
 #include "platform/MessageBox.h"
 #include "ui/KeyFilter.h"
@@ -127,11 +128,10 @@ void frmSession::cmdAdd_Click()
     sessions::SessionRow row{0, ui->txtSessionName->text(), ui->dtpStartDate->date(), ui->dtpEndDate->date(),
         ui->txtActive->text()};
     try {
-        if (!sessions::add(row, onlyActive)) {
-            // Stored meanwhile (by another user): the entry stays for a new name.
-            msg::show(QStringLiteral("Master Already Exists"), msg::Buttons::Ok, msg::Icon::Information,
-                QStringLiteral("Can Not Create Session"));
-            ui->txtSessionName->setFocus();
+        sessions::Refusal refusal;
+        if (!sessions::add(row, onlyActive, &refusal)) {
+            // The entry stays for a new name or period.
+            showRefusal(refusal);
             return;
         }
     } catch (const std::exception& e) {
@@ -142,6 +142,27 @@ void frmSession::cmdAdd_Click()
     msg::show(QStringLiteral("New Session has been Added."), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral(" "));
     backToBrowsing();
     FillSessionList();
+}
+
+// Another session carries the name (stored meanwhile, perhaps by another
+// user), or shares days with the period.
+void frmSession::showRefusal(const sessions::Refusal& refusal)
+{
+    if (refusal.badCharacter) {
+        msg::show(masternames::kForbiddenCharacter, msg::Buttons::Ok, msg::Icon::Information,
+            QStringLiteral("Can Not Create Session"));
+        ui->txtSessionName->setFocus();
+        return;
+    }
+    if (refusal.overlaps) {
+        msg::show(sessions::overlapText(*refusal.overlaps), msg::Buttons::Ok, msg::Icon::Information,
+            QStringLiteral("Can Not Create Session"));
+        ui->dtpStartDate->setFocus();
+        return;
+    }
+    msg::show(QStringLiteral("Master Already Exists"), msg::Buttons::Ok, msg::Icon::Information,
+        QStringLiteral("Can Not Create Session"));
+    ui->txtSessionName->setFocus();
 }
 
 // The name and the Active box must be filled, the start not after the end; a session saved as active asks
@@ -222,11 +243,10 @@ void frmSession::cmdUpdate_Click()
     sessions::SessionRow row{ui->txtSessionID->text().toLongLong(), ui->txtSessionName->text(),
         ui->dtpStartDate->date(), ui->dtpEndDate->date(), ui->txtActive->text()};
     try {
-        if (!sessions::update(row, onlyActive)) {
-            // Another session carries the name: the edit stays for a new one.
-            msg::show(QStringLiteral("Master Already Exists"), msg::Buttons::Ok, msg::Icon::Information,
-                QStringLiteral("Can Not Create Session"));
-            ui->txtSessionName->setFocus();
+        sessions::Refusal refusal;
+        if (!sessions::update(row, onlyActive, &refusal)) {
+            // The edit stays for a new name or period.
+            showRefusal(refusal);
             return;
         }
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // The session window: lists, searches, adds, changes and deletes the open
 // company's sessions and moves the active mark (sessions::).
 
+#include "data/Sessions.h"
 #include "ui/ChildWindow.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ private:
     void backToBrowsing();
     bool adding() const;
     bool checkSessionBoxes(bool& onlyActive);
+    void showRefusal(const sessions::Refusal& refusal);
 
     std::unique_ptr<Ui::frmSession> ui;
 };

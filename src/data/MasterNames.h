@@ -1,0 +1,94 @@
+#pragma once
+// The one form a master's name is stored and compared in. Blanks at either
+// end (spaces, tabs, no-break and other wide spaces, line breaks) are gone
+// and each run of blanks inside is one space; a name holding a control
+// character or an invisible one (a zero-width space or joiner, a byte-order
+// mark, a direction mark) is refused, since two names that look alike
+// could then be two masters. Two names are the same master when their forms
+// are equal without regard to case.
+
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+namespace masternames {
+
+inline const QString kForbiddenCharacter = QStringLiteral(
+    "The name holds a control character or an invisible one (such as a zero-width space). Type it without them.");
+
+// The name as it is stored: trimmed, inner blanks made one space.
+inline QString normalForm(const QString& typed)
+{
+    QString out;
+    out.reserve(typed.size());
+    bool blank = false;
+    for (const QChar c : typed) {
+        if (c.isSpace()) {
+            blank = !out.isEmpty();
+            continue;
+        }
+        if (blank)
+            out += QLatin1Char(' ');
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// True when the name holds a control or invisible character.
+inline bool hasForbiddenCharacter(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.isSpace())
+            continue;
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            return true;
+    }
+    return false;
+}
+
+namespace detail {
+inline QString escapedForLike(const QString& word)
+{
+    QString out;
+    for (const QChar c : word) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+} // namespace detail
+
+// True when a row of the table other than the one under exceptKey carries a
+// name whose stored form matches the name's normal form without regard to
+// case (names stored before this rule, with blanks at the ends or several
+// inside, included). Call it inside the save's transaction. Table and
+// columns are code constants. Throws db::SqlError.
+inline bool taken(const QString& connection, const QString& table, const QString& nameColumn, const QString& keyColumn,
+    const QString& name, qint64 exceptKey = 0)
+{
+    const QString wanted = normalForm(name);
+    // The rows whose name holds the words in order (the engine's LIKE folds
+    // case as the name columns compare); their normal forms decide.
+    QString pattern;
+    if (!wanted.isEmpty()) {
+        pattern = QStringLiteral("%");
+        for (const QString& word : wanted.split(QLatin1Char(' ')))
+            pattern += detail::escapedForLike(word) + QLatin1Char('%');
+    }
+    QSqlQuery q = db::exec(connection,
+        QStringLiteral("SELECT %1, %1 = ? FROM %2 WHERE %3 <> ? AND (%1 = ? OR %1 LIKE ? ESCAPE '\\')")
+            .arg(nameColumn, table, keyColumn),
+        {wanted, exceptKey, wanted, pattern});
+    const QString folded = wanted.toCaseFolded();
+    while (q.next())
+        if (q.value(1).toInt() == 1 || normalForm(q.value(0).toString()).toCaseFolded() == folded)
+            return true;
+    return false;
+}
+
+} // namespace masternames
