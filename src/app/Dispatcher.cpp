@@ -1,6 +1,6 @@
 #include "app/Dispatcher.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/VoucherWindows.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

@@ -1,6 +1,6 @@
 #include "app/DrillDown.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 

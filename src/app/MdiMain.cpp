@@ -3,7 +3,7 @@
 #include "app/Images.h"
 #include "app/MenuTree.h"
 #include "app/StoredPictures.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "app/menu/MenuEngine.h"
 #include "data/WorkTables.h"
 #include "data/Companies.h"

@@ -1,6 +1,6 @@
 #include "ui/PickLists.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/GroupTotals.h"

@@ -1,6 +1,6 @@
 #include "ui/ShowReport.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 namespace printing {
 

@@ -3,7 +3,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/DrillDown.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 
 #include <QMdiArea>

@@ -1,7 +1,7 @@
 #include "app/Images.h"
 #include "app/MdiMain.h"
 #include "app/MenuTree.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"

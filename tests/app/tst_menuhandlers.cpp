@@ -1,6 +1,6 @@
 #include "app/MdiMain.h"
 #include "app/MenuTree.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 

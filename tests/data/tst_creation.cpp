@@ -1,7 +1,7 @@
 #include "common/TestSupport.h"
 #include "CompanyFixtures.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Companies.h"
 #include "data/CompanyAccess.h"
 #include "data/CompanyCreation.h"

@@ -2,7 +2,7 @@
 #include "common/OtherCopy.h"
 #include "CompanyFixtures.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Companies.h"
 #include "data/CompanyAccess.h"
 #include "data/CompanyDeletion.h"

@@ -1,4 +1,4 @@
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "data/Users.h"

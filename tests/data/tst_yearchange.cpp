@@ -12,7 +12,7 @@
 #include "data/YearChange.h"
 #include "data/windows/frmChangeFinancialYear.h"
 #include "data/windows/frmSelectCompany.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"

@@ -15,7 +15,7 @@
 // 300 ms are flagged. A tool, not a test: run it with QT_QPA_PLATFORM=offscreen
 // (or on a display).
 #include "app/MdiMain.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/BenchAccess.h"
 #include "common/BenchAggregate.h"
 #include "common/BenchArgs.h"

@@ -21,7 +21,7 @@
 // the rows read, the pages counted, the first page laid out (the rows stay);
 // of the continuous ledger, or of the report number given (9: the day book)
 // over the rows Printing holds.
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/BenchAccess.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"

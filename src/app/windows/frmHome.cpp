@@ -2,7 +2,7 @@
 
 #include "app/DrillDown.h"
 #include "app/Dispatcher.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"

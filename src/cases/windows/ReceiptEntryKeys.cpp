@@ -1,6 +1,6 @@
 #include "cases/windows/ReceiptEntryKeys.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "ui/PickLists.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "cases/windows/frmCloseCase.h"
 #include "ui_frmCloseCase.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/CaseClosure.h"
 #include "data/DbModule.h"
 #include "data/Lists.h"

@@ -1,7 +1,7 @@
 #include "cases/windows/frmInstallmentPlan1.h"
 #include "ui_frmInstallmentPlan1.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/StoredInstallmentPlan.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"

@@ -1,7 +1,7 @@
 #include "cases/windows/frmInstallmentReceipt.h"
 #include "ui_frmInstallmentReceipt.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptAccountSearch.h"
 #include "cases/windows/InstallmentLineList.h"

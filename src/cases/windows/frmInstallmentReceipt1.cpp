@@ -1,7 +1,7 @@
 #include "cases/windows/frmInstallmentReceipt1.h"
 #include "ui_frmInstallmentReceipt1.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/windows/InstallmentLineList.h"
 #include "cases/windows/ReceiptWindowSteps.h"
 #include "data/Balances.h"

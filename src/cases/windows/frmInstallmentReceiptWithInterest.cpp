@@ -1,7 +1,7 @@
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
 #include "ui_frmInstallmentReceiptWithInterest.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/windows/InstallmentLineList.h"
 #include "cases/windows/ReceiptWindowSteps.h"

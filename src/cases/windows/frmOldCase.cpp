@@ -2,7 +2,7 @@
 #include "ui_frmOldCase.h"
 
 #include "app/Images.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/CaseDates.h"
 #include "cases/CaseFiles.h"
 #include "data/DbModule.h"

@@ -1,7 +1,7 @@
 #include "cases/windows/frmRefund.h"
 #include "ui_frmRefund.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
 #include "data/DbModule.h"

@@ -2,7 +2,7 @@
 
 #include "ui_frmChangeDatabasePath.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/windows/BrowseForFolder.h"

@@ -1,7 +1,7 @@
 #include "data/windows/frmCompany.h"
 #include "ui_frmCompany.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/CompanyInfo.h"
 #include "data/DbModule.h"
 #include "ui/WindowKeys.h"

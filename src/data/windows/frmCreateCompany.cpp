@@ -2,7 +2,7 @@
 
 #include "ui_frmCreateCompany.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
 #include "data/DataFolder.h"

@@ -2,7 +2,7 @@
 
 #include "ui_frmDeleteCompany.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Companies.h"
 #include "data/CompanyDeletion.h"
 #include "data/DbModule.h"

@@ -1,7 +1,7 @@
 #include "data/windows/frmLogin.h"
 #include "ui_frmLogin.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/SignInThrottle.h"

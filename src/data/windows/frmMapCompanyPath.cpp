@@ -2,7 +2,7 @@
 
 #include "ui_frmMapCompanyPath.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Companies.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"

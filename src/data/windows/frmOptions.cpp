@@ -1,7 +1,7 @@
 #include "data/windows/frmOptions.h"
 #include "ui_frmOptions.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"

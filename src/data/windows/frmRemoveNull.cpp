@@ -2,7 +2,7 @@
 
 #include "ui_frmRemoveNull.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "data/Repair.h"
 #include "platform/Database.h"

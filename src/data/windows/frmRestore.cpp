@@ -2,7 +2,7 @@
 
 #include "ui_frmRestore.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Backup.h"
 #include "data/Companies.h"
 #include "data/DbModule.h"

@@ -2,7 +2,7 @@
 
 #include "ui_frmSelectCompany.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Companies.h"
 #include "data/DbModule.h"
 #include "ui/WindowKeys.h"

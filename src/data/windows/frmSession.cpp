@@ -2,7 +2,7 @@
 
 #include "ui_frmSession.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "data/MasterNames.h"
 #include "data/Sessions.h"

@@ -1,7 +1,7 @@
 #include "data/windows/frmUserLog.h"
 #include "ui_frmUserLog.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Users.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"

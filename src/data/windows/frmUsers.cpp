@@ -1,7 +1,7 @@
 #include "data/windows/frmUsers.h"
 #include "ui_frmUsers.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "data/Users.h"
 #include "ui/WindowKeys.h"

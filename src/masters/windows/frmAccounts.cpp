@@ -1,7 +1,7 @@
 #include "masters/windows/frmAccounts.h"
 #include "ui_frmAccounts.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "platform/Rounding.h"

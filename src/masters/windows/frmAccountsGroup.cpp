@@ -1,7 +1,7 @@
 #include "masters/windows/frmAccountsGroup.h"
 #include "ui_frmAccountsGroup.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "ui/PickLists.h"

@@ -1,7 +1,7 @@
 #include "masters/windows/frmArticle.h"
 #include "ui_frmArticle.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmArticle);
 

@@ -1,7 +1,7 @@
 #include "masters/windows/frmPaper.h"
 #include "ui_frmPaper.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmPaper);
 

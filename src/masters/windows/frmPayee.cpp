@@ -1,7 +1,7 @@
 #include "masters/windows/frmPayee.h"
 #include "ui_frmPayee.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmPayee);
 

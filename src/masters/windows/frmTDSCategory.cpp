@@ -1,7 +1,7 @@
 #include "masters/windows/frmTDSCategory.h"
 #include "ui_frmTDSCategory.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmTDSCategory);
 

@@ -1,7 +1,7 @@
 #include "ui/windows/frmAccountViewer.h"
 #include "ui_frmAccountViewer.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "ui/PickLists.h"
 

@@ -1,6 +1,6 @@
 #include "ui/windows/frmCRViewer.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/WorkTables.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "ui/windows/frmCalendar.h"
 #include "ui_frmCalendar.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "ui/WindowKeys.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "ui/windows/frmConversions.h"
 #include "ui_frmConversions.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "ui/CurrencyProgram.h"
 #include "ui/WindowKeys.h"

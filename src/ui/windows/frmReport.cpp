@@ -4,7 +4,7 @@
 #include "ui/WindowKeys.h"
 #include "ui_frmReport.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "ui/windows/frmSearch.h"
 #include "ui_frmSearch.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "ui/PickLists.h"
 

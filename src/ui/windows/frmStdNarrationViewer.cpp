@@ -1,7 +1,7 @@
 #include "ui/windows/frmStdNarrationViewer.h"
 #include "ui_frmStdNarrationViewer.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "ui/PickLists.h"
 

@@ -1,6 +1,6 @@
 #include "vouchers/windows/DoubleEntryWindow.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"

@@ -1,7 +1,7 @@
 #include "vouchers/windows/frmBillSundry.h"
 #include "ui_frmBillSundry.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

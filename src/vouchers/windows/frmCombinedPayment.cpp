@@ -1,7 +1,7 @@
 #include "vouchers/windows/frmCombinedPayment.h"
 #include "ui_frmCombinedPayment.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"

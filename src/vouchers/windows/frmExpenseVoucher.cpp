@@ -1,7 +1,7 @@
 #include "vouchers/windows/frmExpenseVoucher.h"
 #include "ui_frmExpenseVoucher.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/ReceiptEngine.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"

@@ -1,7 +1,7 @@
 #include "vouchers/windows/frmPartyBill.h"
 #include "ui_frmPartyBill.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Balances.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "vouchers/windows/frmPayment.h"
 #include "ui_frmPayment.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
 #include "vouchers/NumberText.h"

@@ -1,7 +1,7 @@
 #include "vouchers/windows/frmPaymentModify.h"
 #include "ui_frmPaymentModify.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/PickerDefaults.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

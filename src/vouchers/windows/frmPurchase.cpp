@@ -2,7 +2,7 @@
 #include "ui_frmPurchase.h"
 
 #include "app/Images.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

@@ -4,7 +4,7 @@
 #include "ui_frmSalesTaxDetails.h"
 #include "ui_frmTransportDetails.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "ui/PickLists.h"
 #include "ui/WindowKeys.h"

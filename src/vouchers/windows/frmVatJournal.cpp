@@ -1,7 +1,7 @@
 #include "vouchers/windows/frmVatJournal.h"
 #include "ui_frmVatJournal.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/DateText.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "vouchers/windows/frmVoucherNumbering.h"
 #include "ui_frmVoucherNumbering.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "../HomeFixture.h"
 #include "common/BackgroundTesting.h"
 #include "app/MdiMain.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "app/windows/frmHome.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"

@@ -3,7 +3,7 @@
 // on a stored case through the dispatcher, shown and active before the keys.
 
 #include "app/Dispatcher.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 #include <QtTest>
 

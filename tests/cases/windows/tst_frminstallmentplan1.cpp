@@ -4,7 +4,7 @@
 // shown, and Print fills the work table and shows report 101.
 #include "../StoredPlanFixtures.h"
 #include "app/MdiMain.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/windows/frmInstallmentPlan1.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"

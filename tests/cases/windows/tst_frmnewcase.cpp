@@ -5,7 +5,7 @@
 
 #include "../CaseFixtures.h"
 #include "app/Dispatcher.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "CaseWindowOpening.h"
 #include "cases/CaseDates.h"
 #include "cases/CaseFiles.h"

@@ -5,7 +5,7 @@
 
 #include "../OldCaseFixtures.h"
 #include "app/Dispatcher.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "CaseWindowOpening.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/windows/frmOldCase.h"

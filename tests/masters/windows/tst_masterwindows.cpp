@@ -3,7 +3,7 @@
 // opening modes, its look-up and F3.
 
 #include "app/Dispatcher.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "masters/windows/MasterWindow.h"

@@ -1,5 +1,5 @@
 // The calendar and the conversions window driven as a user drives them.
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "ui/windows/frmCalendar.h"
 #include "ui/windows/frmConversions.h"

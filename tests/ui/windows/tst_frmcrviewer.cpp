@@ -2,7 +2,7 @@
 // (or the generic list), reloads when a print comes while it is open, pages,
 // saves PDF, prints, and reports faulty layouts in the standard error box.
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"

@@ -3,7 +3,7 @@
 // ck99.gif; a missing database, table, layout or picture shows the standard
 // error box and the window closes.
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"

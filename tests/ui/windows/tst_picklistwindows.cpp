@@ -5,7 +5,7 @@
 // filled write nothing.
 
 #include "../PickListFixtures.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "ui/PickLists.h"

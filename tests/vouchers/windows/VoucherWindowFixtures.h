@@ -4,7 +4,7 @@
 // Keys go to the control that has the focus, as a user's keys do.
 
 #include "../VoucherFixtures.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 

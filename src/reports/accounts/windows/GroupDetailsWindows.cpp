@@ -5,7 +5,7 @@
 #include "ui_frmAccountsGroupOpening.h"
 #include "ui_frmPrimaryGroupOpening.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 using trialbalance::Report;
 

@@ -2,7 +2,7 @@
 #include "ui_frmIntrestCalculation.h"
 #include "ui_frmIntrestCalculationOnBalance.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/InterestCalculations.h"
 #include "reports/accounts/windows/TextRowsModel.h"

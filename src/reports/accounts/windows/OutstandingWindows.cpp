@@ -8,7 +8,7 @@
 #include "ui_frmOutstandingRecievableRegisterClassic.h"
 
 #include "app/DrillDown.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

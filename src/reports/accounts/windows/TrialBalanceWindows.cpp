@@ -7,7 +7,7 @@
 #include "ui_frmTrialBalanceConsolidated.h"
 #include "ui_frmTrialBalanceConsolidatedGrouped.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 using trialbalance::Report;
 

@@ -2,7 +2,7 @@
 #include "ui_frmAccountMonthlySummary.h"
 
 #include "app/DrillDown.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramError.h"
 #include "reports/accounts/MonthlySummary.h"

@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmAccountStatement.h"
 #include "ui_frmAccountStatement.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Balances.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/CashBook.h"

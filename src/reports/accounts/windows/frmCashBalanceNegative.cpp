@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmCashBalanceNegative.h"
 #include "ui_frmCashBalanceNegative.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/DailyCashBalance.h"
 #include "ui/BackgroundBuild.h"

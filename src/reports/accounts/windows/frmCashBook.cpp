@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmCashBook.h"
 #include "ui_frmCashBook.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Balances.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/AccountSearch.h"

@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmClosingStock.h"
 #include "ui_frmClosingStock.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/ClosingStock.h"

@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmDailyCashBook.h"
 #include "ui_frmDailyCashBook.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/CashBook.h"
 #include "reports/accounts/DailyCashBook.h"

@@ -2,7 +2,7 @@
 #include "ui_frmDayBookStock.h"
 
 #include "app/Dispatcher.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/InventoryDayBook.h"
 #include "ui/DatePickers.h"

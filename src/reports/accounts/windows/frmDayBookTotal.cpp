@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmDayBookTotal.h"
 #include "ui_frmDayBookTotal.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/DayBook.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"

@@ -2,7 +2,7 @@
 #include "ui_frmDepriciationChart.h"
 
 #include "app/DrillDown.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

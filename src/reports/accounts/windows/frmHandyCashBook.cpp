@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmHandyCashBook.h"
 #include "ui_frmHandyCashBook.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/Balances.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/AccountSearch.h"

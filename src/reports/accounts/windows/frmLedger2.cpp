@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmLedger2.h"
 #include "ui_frmLedger2.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "reports/accounts/windows/LedgerTableModel.h"

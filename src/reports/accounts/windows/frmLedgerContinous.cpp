@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmLedgerContinous.h"
 #include "ui_frmLedgerContinous.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmLedgerModify2.h"
 #include "ui_frmLedgerModify2.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 #include "reports/accounts/windows/LedgerTableModel.h"
 

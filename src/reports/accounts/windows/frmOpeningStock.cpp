@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmOpeningStock.h"
 #include "ui_frmOpeningStock.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/OpeningStockList.h"
 #include "ui/ShowReport.h"

@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmPaymentRegister.h"
 #include "ui_frmPaymentRegister.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/VoucherRegister.h"
 #include "reports/accounts/windows/DayBookRowsModel.h"

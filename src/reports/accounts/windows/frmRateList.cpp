@@ -2,7 +2,7 @@
 #include "ui_frmRateList.h"
 
 #include "app/DrillDown.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/RateList.h"
 #include "ui/DatePickers.h"

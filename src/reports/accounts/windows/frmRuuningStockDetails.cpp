@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmRuuningStockDetails.h"
 #include "ui_frmRuuningStockDetails.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "reports/accounts/windows/frmServiceTaxReport.h"
 #include "ui_frmServiceTaxReport.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

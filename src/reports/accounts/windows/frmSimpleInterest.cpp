@@ -2,7 +2,7 @@
 #include "ui_frmSimpleInterest.h"
 
 #include "app/Dispatcher.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TextRowsModel.h"

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmAuthorityLetter.h"
 #include "ui_frmAuthorityLetter.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "reports/ReportLibrary.h"
 #include "ui/ShowReport.h"
 

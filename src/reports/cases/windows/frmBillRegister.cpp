@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmBillRegister.h"
 #include "ui_frmBillRegister.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "reports/cases/RegisterExports.h"

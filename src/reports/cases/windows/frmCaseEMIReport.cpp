@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmCaseEMIReport.h"
 #include "ui_frmCaseEMIReport.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TextRowsModel.h"
 #include "ui/ShowReport.h"

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmCaseLedger2.h"
 #include "ui_frmCaseLedger2.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/accounts/windows/TextRowsModel.h"
 #include "ui/ShowReport.h"

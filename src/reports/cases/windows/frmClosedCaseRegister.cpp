@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmClosedCaseRegister.h"
 #include "ui_frmClosedCaseRegister.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmClosedCaseRegister);
 

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmDefaultersList.h"
 #include "ui_frmDefaultersList.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "reports/ReportLibrary.h"
 #include "ui/ShowReport.h"
 

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmDuesList.h"
 #include "ui_frmDuesList.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmDuesList);
 

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmDuesListDetailed.h"
 #include "ui_frmDuesListDetailed.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmDuesListDetailed);
 

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmExpenseVoucherRegister.h"
 #include "ui_frmExpenseVoucherRegister.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmExpenseVoucherRegister);
 

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmHireMoneyDetail.h"
 #include "ui_frmHireMoneyDetail.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "reports/cases/PortfolioReports.h"
 
 REGISTER_WINDOW(frmHireMoneyDetail);

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmInstallmentDuesList.h"
 #include "ui_frmInstallmentDuesList.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/MessageBox.h"
 #include "reports/ReportLibrary.h"

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmInstallmentDuesListDetailed.h"
 #include "ui_frmInstallmentDuesListDetailed.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "reports/ReportLibrary.h"
 #include "ui/PageBar.h"
 #include "ui/ShowReport.h"

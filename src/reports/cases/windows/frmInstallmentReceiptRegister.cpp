@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmInstallmentReceiptRegister.h"
 #include "ui_frmInstallmentReceiptRegister.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "ui/PageBar.h"
 
 REGISTER_WINDOW(frmInstallmentReceiptRegister);

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmNewCaseRegister.h"
 #include "ui_frmNewCaseRegister.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "platform/MessageBox.h"
 #include "reports/cases/RegisterExports.h"
 #include "reports/cases/windows/WorkbookExport.h"

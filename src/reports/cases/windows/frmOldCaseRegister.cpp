@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmOldCaseRegister.h"
 #include "ui_frmOldCaseRegister.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 
 REGISTER_WINDOW(frmOldCaseRegister);
 

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmOtherBalanceReport.h"
 #include "ui_frmOtherBalanceReport.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "reports/cases/PortfolioReports.h"
 
 REGISTER_WINDOW(frmOtherBalanceReport);

@@ -5,7 +5,7 @@
 #include "reports/cases/windows/WorkbookExport.h"
 
 #include "app/Dispatcher.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmStatusReport.h"
 #include "ui_frmStatusReport.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "reports/ReportLibrary.h"
 #include "reports/cases/PortfolioReports.h"
 #include "ui/ShowReport.h"

@@ -1,7 +1,7 @@
 #include "reports/cases/windows/frmUnearnedCharges.h"
 #include "ui_frmUnearnedCharges.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "reports/cases/PortfolioReports.h"
 
 REGISTER_WINDOW(frmUnearnedCharges);

@@ -2,7 +2,7 @@
 // Helpers for the account report window tests: a named control, opening a
 // window active through the registry, and closing every open window.
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "ui/ChildWindow.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // a failed build leaves empty lists with OK enabled, and the drill-downs hand
 // on the date the lists were built for.
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"

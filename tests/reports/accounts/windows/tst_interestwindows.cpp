@@ -3,7 +3,7 @@
 // filling the list, input changes emptying it, the recompute on activation,
 // refusals, the printout and the drill-downs.
 #include "app/MdiMain.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"

@@ -2,7 +2,7 @@
 #include "common/TestSupport.h"
 #include "reports/accounts/CaseTaxStockFixtures.h"
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
 #include "ui/BackgroundBuild.h"
 #include "reports/accounts/windows/frmRuuningStockDetails.h"

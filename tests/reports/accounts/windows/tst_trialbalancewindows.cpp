@@ -3,7 +3,7 @@
 // on the built date, and the group windows building at activation.
 
 #include "app/DrillDown.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"

@@ -3,7 +3,7 @@
 // the registry as the menu does, finding its controls by name, reading a
 // column of its list, and closing what a test left open.
 
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // button, and the EMI report's lookup, print heading and closure window.
 #include "../CaseReportFixtures.h"
 #include "ListWindowDriving.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/windows/AccountFinder.h"
 #include "reports/accounts/windows/TextRowsModel.h"

@@ -5,7 +5,7 @@
 // list's printout filled off the GUI thread.
 #include "../DuesFixtures.h"
 #include "ListWindowDriving.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "reports/cases/windows/frmDuesList.h"
 #include "reports/cases/windows/frmDuesListDetailed.h"

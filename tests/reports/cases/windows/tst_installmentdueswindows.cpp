@@ -4,7 +4,7 @@
 // Print with the dates of the listing.
 #include "../InstallmentDuesFixtures.h"
 #include "ListWindowDriving.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "common/BackgroundTesting.h"
 #include "common/TestSupport.h"
 #include "reports/cases/InstallmentDuesLists.h"

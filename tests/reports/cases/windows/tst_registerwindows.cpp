@@ -5,7 +5,7 @@
 // saved where the user chooses.
 #include "../RegisterFixtures.h"
 #include "ListWindowDriving.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "cases/CaseFiles.h"
 #include "common/TestSupport.h"
 #include "reports/cases/windows/frmInstallmentReceiptRegister.h"
