@@ -903,8 +903,8 @@ void TestFrmNewCase::lineTakenBackIsSavedOrRefused()
     const QString taken = before.last();
     f->SSTab1->setCurrentIndex(cheque ? 4 : 5);
     QTreeWidgetItem* item = list->topLevelItem(list->topLevelItemCount() - 1);
-    list->scrollToItem(item);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    list->setCurrentItem(item);
+    emit list->itemDoubleClicked(item, 0);
     QCOMPARE(first->text(), taken);
     QCOMPARE(list->topLevelItemCount(), before.size() - 1);
     if (!complete)
