@@ -183,7 +183,7 @@ private slots:
         QVERIFY(QDir().mkpath(listFolder));
         {
             const QString c = QStringLiteral("list");
-            db::open(c, paths::join(listFolder, kCompaniesDbName));
+            db::open(c, paths::join(listFolder, kCompaniesDbName), true);
             schema::create(c, schema::Kind::Companies);
             db::exec(c, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Half Made', ?)"),
                 {folder + QStringLiteral("/")});

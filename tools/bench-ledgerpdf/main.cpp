@@ -51,7 +51,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf | view COMPANY.db\n"
                          "       | count COMPANY.db [REPORT]\n"
-                         "       each followed by [--user NAME]\n");
+                         "       each followed by [--user NAME]\n%s", bench::kPasswordHelp);
     return 2;
 }
 
