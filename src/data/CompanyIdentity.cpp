@@ -107,7 +107,8 @@ void settleAtSignIn(qint64 companyId, const QString& connection)
         listed = own.isEmpty() ? newIdentity() : own;
         stampListed(companyId, listed);
     }
-    if (own != listed)
+    // A database without its own Company row is not given one here.
+    if (own != listed && db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM Company")).toLongLong() > 0)
         stampDatabase(connection, listed);
 }
 
