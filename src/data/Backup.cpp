@@ -2,6 +2,7 @@
 
 #include "data/Companies.h"
 #include "data/CompanyFiles.h"
+#include "data/DataFolder.h"
 #include "data/DbModule.h"
 #include "data/Huffman.h"
 #include "platform/Database.h"
@@ -11,6 +12,7 @@
 #include "platform/ProgramError.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -63,40 +67,6 @@ quint32 bigEndian(const QByteArray& b, int at, int bytes)
     return v;
 }
 
-// A journal or write-ahead log left beside the company database belongs to
-// that file: SQLite would apply it to whatever file bears the name next. The
-// restore holds the file alone, so the old file takes back its journal (or
-// its log) now and the files beside it go, before the restored file takes its
-// name. An old file SQLite can no longer read is being replaced anyway: its
-// files go with it.
-void bringToRest(const QString& database)
-{
-    bool any = false;
-    for (const QString& suffix : privatefiles::sideFileSuffixes())
-        any = any || QFileInfo::exists(database + suffix);
-    if (!any || !QFileInfo::exists(database))
-        return;
-    const QString c = connectionName("RestoreJournal");
-    bool readable = true;
-    try {
-        db::open(c, database);
-        db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        db::scalar(c, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    } catch (...) {
-        readable = false;
-    }
-    db::close(c);
-    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
-        const QString side = database + suffix;
-        if (readable && QFileInfo::exists(side) && QFileInfo(side).size() > 0)
-            throw ProgramError(kRestoreSource,
-                QStringLiteral("The company database '%1' is in use and can not be replaced.").arg(database),
-                kCompanyInUse);
-    }
-    for (const QString& suffix : privatefiles::sideFileSuffixes())
-        QFile::remove(database + suffix);
-}
-
 QByteArray sha256Of(const QString& file, const QString& source)
 {
     QFile f(file);
@@ -125,6 +95,160 @@ const QByteArray kTrailerMark = QByteArrayLiteral("QLSHA256");
 [[noreturn]] void corruptBackup(const QString& why)
 {
     throw ProgramError(kRestoreSource, QStringLiteral("%1 (%2)").arg(companyfiles::kCorruptDatabase, why));
+}
+
+// The first bytes (at most want) the packed data at the start of the file
+// unpacks to; empty when they cannot be read. Reads only the start of the
+// file, so it works on a file cut short.
+QByteArray unpackedStart(const QString& file, int want)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray p = f.read(64 * 1024);
+    const qint64 size = p.size();
+    if (size < 4 || p.at(0) != 'H' || p.at(1) != 'E' || p.at(3) != '\r')
+        return {};
+    if (p.at(2) == '0')
+        return p.mid(4, want);
+    if (p.at(2) != '3' || size < 11)
+        return {};
+    const qint64 length = qint64(quint32(quint8(p.at(5)) | quint8(p.at(6)) << 8 | quint8(p.at(7)) << 16
+        | quint32(quint8(p.at(8))) << 24));
+    const int n = qint16(quint16(quint8(p.at(9)) | quint8(p.at(10)) << 8));
+    int lengths[256] = {};
+    qint64 pos = 11;
+    for (int i = 0; i < n; ++i, pos += 2) {
+        if (pos + 2 > size)
+            return {};
+        lengths[quint8(p.at(pos))] = quint8(p.at(pos + 1));
+    }
+    auto bit = [&](qint64 b) { return (quint8(p.at(b >> 3)) >> (b & 7)) & 1; };
+    struct Node {
+        int child[2] = {-1, -1};
+        int value = -1;
+    };
+    QList<Node> tree(1);
+    qint64 b = pos * 8;
+    for (int v = 0; v < 256; ++v) {
+        if (lengths[v] == 0)
+            continue;
+        int node = 0;
+        for (int k = 0; k < lengths[v]; ++k) {
+            if ((b >> 3) >= size || tree.size() > 512)
+                return {};
+            const int side = bit(b++);
+            if (tree[node].child[side] < 0) {
+                tree[node].child[side] = int(tree.size());
+                tree.append(Node{});
+            }
+            node = tree[node].child[side];
+        }
+        tree[node].value = v;
+    }
+    b = (b + 7) / 8 * 8;
+    QByteArray out;
+    int node = 0;
+    while (out.size() < want && out.size() < length && (b >> 3) < size) {
+        node = tree[node].child[bit(b++)];
+        if (node < 0)
+            return {};
+        if (tree[node].value >= 0) {
+            out.append(char(tree[node].value));
+            node = 0;
+        }
+    }
+    return out;
+}
+
+// True when what the file unpacks to starts as a database carrying the mark
+// of a backup that ends with its digest.
+bool carriesBackupMark(const QString& file)
+{
+    const QByteArray header = unpackedStart(file, 100);
+    return header.size() == 100 && header.startsWith(QByteArrayLiteral("SQLite format 3\0"))
+        && qint32(bigEndian(header, 68, 4)) == kBackupMark;
+}
+
+// Where a whole trailer stands before the file's end (bytes were appended
+// after it); -1 when there is none. The trailer vouches for itself: it
+// records its own position.
+qint64 displacedTrailer(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 chunk = 1 << 20;
+    QByteArray carried;
+    qint64 base = 0; // the file offset of carried's first byte
+    while (!f.atEnd()) {
+        const QByteArray more = f.read(chunk);
+        if (more.isEmpty())
+            break;
+        QByteArray window = carried + more;
+        for (qsizetype at = window.indexOf(kTrailerMark); at >= 0; at = window.indexOf(kTrailerMark, at + 1)) {
+            const qint64 mark = base + at;
+            const qint64 start = mark + kTrailerMark.size() - kTrailerSize;
+            if (start < 0 || at + kTrailerMark.size() - kTrailerSize < 0)
+                continue;
+            if (littleEndian(window, int(at + kTrailerMark.size() - kTrailerSize + 40)) == start)
+                return start;
+        }
+        const qsizetype keep = std::min<qsizetype>(window.size(), kTrailerSize);
+        base += window.size() - keep;
+        carried = window.right(keep);
+    }
+    return -1;
+}
+
+// The replaced database is kept in its folder under a name with the date,
+// the files SQLite keeps beside it (a journal or write-ahead log left by a
+// writer that stopped, which belong to that file and would be applied to
+// whatever file bears the name next) renamed with it, so that the kept file
+// and its own side files stay whole together: first a second name for the
+// file (so the company's own name is never without a database), then the
+// restored file takes the company's name.
+struct KeptAside {
+    QString file;
+    QStringList sideFiles; // suffixes moved with it
+};
+
+KeptAside keepAside(const QString& database)
+{
+    KeptAside kept;
+    if (!QFileInfo(database).isFile())
+        return kept;
+    const QString folder = QFileInfo(database).path();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString name = paths::join(folder, QStringLiteral("Quillary12 replaced %1.db").arg(stamp));
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = paths::join(folder, QStringLiteral("Quillary12 replaced %1 (%2).db").arg(stamp).arg(n));
+    if (::link(QFile::encodeName(database).constData(), QFile::encodeName(name).constData()) != 0)
+        fileError(kRestoreSource, name,
+            QStringLiteral("the database it replaces could not be kept: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    kept.file = name;
+    privatefiles::restrictFile(name);
+    for (const QString& suffix : privatefiles::sideFileSuffixes()) {
+        if (!QFileInfo::exists(database + suffix))
+            continue;
+        if (::rename(QFile::encodeName(database + suffix).constData(), QFile::encodeName(name + suffix).constData()) != 0)
+            fileError(kRestoreSource, database + suffix, QString::fromLocal8Bit(std::strerror(errno)));
+        privatefiles::restrictFile(name + suffix);
+        kept.sideFiles << suffix;
+    }
+    return kept;
+}
+
+// A restore that failed after keepAside: the files beside go back, the
+// second name goes.
+void putBack(const KeptAside& kept, const QString& database)
+{
+    if (kept.file.isEmpty())
+        return;
+    for (const QString& suffix : kept.sideFiles)
+        ::rename(QFile::encodeName(kept.file + suffix).constData(), QFile::encodeName(database + suffix).constData());
+    if (QFileInfo(database).isFile())
+        QFile::remove(kept.file);
 }
 
 // The packer's output passed on to the backup file, its length kept.
@@ -180,6 +304,9 @@ void takeSnapshot(const QString& database, const QString& snapshot)
                 kDamagedCompany);
         db::open(copy, snapshot, true);
         db::copyDatabase(c, copy);
+        // The mark of a backup that ends with its digest, read from the
+        // first bytes it unpacks to even when its end is gone.
+        db::exec(copy, QStringLiteral("PRAGMA application_id = %1").arg(kBackupMark));
         db::close(copy);
         db::exec(c, QStringLiteral("COMMIT"));
         db::close(c);
@@ -239,11 +366,20 @@ Trailer readTrailer(const QString& backupFile)
     const qint64 size = f.size();
     Trailer t;
     t.packedLength = size;
-    if (size < kTrailerSize || !f.seek(size - kTrailerSize))
+    QByteArray bytes;
+    if (size >= kTrailerSize && f.seek(size - kTrailerSize))
+        bytes = f.read(kTrailerSize);
+    if (bytes.size() != kTrailerSize || !bytes.endsWith(kTrailerMark)) {
+        // A backup of the new form whose end is not its trailer is damaged,
+        // not one of the old form.
+        f.close();
+        if (const qint64 at = displacedTrailer(backupFile); at >= 0)
+            corruptBackup(QStringLiteral("%1 bytes were appended after the digest it ends with")
+                              .arg(size - at - kTrailerSize));
+        if (carriesBackupMark(backupFile))
+            corruptBackup(QStringLiteral("it was cut short: the digest it ends with is missing"));
         return t;
-    const QByteArray bytes = f.read(kTrailerSize);
-    if (bytes.size() != kTrailerSize || !bytes.endsWith(kTrailerMark))
-        return t;
+    }
     const qint64 packed = littleEndian(bytes, 40);
     if (packed != size - kTrailerSize)
         corruptBackup(QStringLiteral("the backup file holds %1 bytes, its trailer records %2")
@@ -310,16 +446,34 @@ QString unverifiedQuestion(const QString& backupFile)
         .arg(backupFile);
 }
 
-void restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
+Restored restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
     Unverified unverified, const Progress& progress)
 {
     companyaccess::requireRestore(access, companyFolder, kRestoreSource);
+    if (!QFileInfo(backupFile).isFile())
+        throw ProgramError(kRestoreSource, QStringLiteral("Source file does not exist"));
+    // A company whose whole folder is gone gets it again (owner only); it
+    // goes again when the restore fails.
+    QString madeFolder;
+    if (!QFileInfo(companyFolder).isDir() && access.toBeProvenByBackup() && !QFileInfo::exists(companyFolder)) {
+        const QString folder = datafolder::canonicalFolder(companyFolder);
+        if (!privatefiles::makeFolder(folder))
+            throw ProgramError(kRestoreSource, QStringLiteral("The company folder '%1' could not be made.").arg(folder), 76);
+        madeFolder = folder;
+    }
+    struct RemoveMade {
+        QString folder;
+        bool keep = false;
+        ~RemoveMade()
+        {
+            if (!keep && !folder.isEmpty())
+                QDir().rmdir(folder);
+        }
+    } removeMade{madeFolder};
     if (!QFileInfo(companyFolder).isDir())
         throw ProgramError(kRestoreSource, QStringLiteral("The company folder '%1' does not exist.").arg(companyFolder), 76);
     const QString database = paths::join(companyFolder, kCompanyDbName);
     const QString unpacked = paths::join(companyFolder, kUnpackedName);
-    if (!QFileInfo(backupFile).isFile())
-        throw ProgramError(kRestoreSource, QStringLiteral("Source file does not exist"));
     // Nobody may have the company open while it is replaced, here or in
     // another copy of the program; nobody can open it until this ends.
     const fileholds::Exclusive alone(database);
@@ -368,14 +522,35 @@ void restoreCompany(const companyaccess::Grant& access, const QString& backupFil
         // The restorer of a company that could not be read is a user of the
         // data put back.
         companyaccess::proveWithBackup(access, unpacked, kRestoreSource);
-        bringToRest(database);
-        // The full database check and the company tables, then the rename.
-        companyfiles::installCompanyDatabase(unpacked, database);
+        // ... and it is a backup of that same company.
+        companyaccess::proveSameCompany(access, unpacked, backupFile, kRestoreSource);
+        // The full database check and the company tables before anything is
+        // moved; the old file is kept aside, then the checked file takes its
+        // name.
+        companyfiles::checkCompanyDatabase(unpacked);
+        const KeptAside kept = keepAside(database);
+        if (!privatefiles::restrictFile(unpacked)
+            || ::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(database).constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            putBack(kept, database);
+            fileError(kRestoreSource, database, why);
+        }
         syncFolder(companyFolder);
+        removeMade.keep = true;
+        return Restored{kept.file};
     } catch (...) {
         privatefiles::removeWithSideFiles(unpacked);
         throw;
     }
+}
+
+QString restoredText(const Restored& restored)
+{
+    QString text = QStringLiteral("The company has been restored from the backup.");
+    if (!restored.keptFile.isEmpty())
+        text += QStringLiteral("\r\rThe database it replaced is kept in the company's folder as %1.")
+                    .arg(QDir::toNativeSeparators(restored.keptFile));
+    return text;
 }
 
 } // namespace backup

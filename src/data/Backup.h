@@ -18,17 +18,22 @@
 // that are not a whole, valid trailer. A backup made before backups had a
 // trailer holds only the format's one-byte checksum: its content cannot be
 // verified, and it is restored only when the caller accepts that (the window
-// asks first).
+// asks first). The database a backup packs carries a mark in its SQLite
+// header (application_id kBackupMark), which the first bytes of the packed
+// data give even when the file's end is gone: a file with that mark, or with a
+// whole trailer followed by other bytes, is refused as damaged at once, never
+// taken for a backup of the old form.
 //
 // A restore never damages the company database and never touches one that a
 // connection of any copy of the program has open: it first takes the file
 // for itself (platform/FileHold.h) and is refused while anyone holds it. The
 // backup is unpacked to "Quillary12_bk.db" in the company folder, flushed,
 // checked (the packed format's checksum, the digest of the trailer, the
-// user of a grant still to be proven against its Users, the page count of the file's header against its size, the
-// full database check and the company tables) and only then renamed over
-// "Quillary12.db", after the journal or log left beside the old file has
-// been brought into it and removed. Any failure leaves the database as it
+// user of a grant still to be proven against its Users and its company's
+// identity, the page count of the file's header against its size, the full
+// database check and the company tables) and only then renamed over
+// "Quillary12.db", after the old file, with the journal or log left beside
+// it, was kept aside in the folder. Any failure leaves the database as it
 // was and removes the unpacked file.
 
 #include "data/CompanyAccess.h"
@@ -62,12 +67,26 @@ enum class Unverified {
     Accept, // restored after the checks it allows (the user said yes)
 };
 
+// What a restore did: where the database it replaced is kept (empty when
+// there was none).
+struct Restored {
+    QString keptFile;
+};
+
 // Unpacks backupFile over companyFolder/Quillary12.db as described above.
 // Throws on failure, with the database unchanged; before anything is done
 // when the grant is not for the company whose database is replaced (a grant
-// still to be proven by the backup is proven against the unpacked file).
-void restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
+// still to be proven by the backup is proven against the unpacked file: its
+// user, and the identity of the company). The database replaced is never
+// deleted: it stays in the company's folder as "Quillary12 replaced <date
+// time>.db" (0600), with the journal, log and shared-memory files SQLite kept
+// beside it. A company whose folder is gone gets it again when the grant is
+// still to be proven (the folder is removed again when the restore fails).
+Restored restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
     Unverified unverified = Unverified::Refuse, const Progress& progress = {});
+
+// The message shown after a restore: where the replaced database is kept.
+QString restoredText(const Restored& restored);
 
 // The question asked before a backup without a trailer is restored.
 QString unverifiedQuestion(const QString& backupFile);
@@ -76,6 +95,9 @@ QString unverifiedQuestion(const QString& backupFile);
 inline constexpr long kDamagedCompany = 3049; // the company database fails the database check
 inline constexpr long kCompanyInUse = 70;     // a connection holds the company database
 inline constexpr long kUnverifiedBackup = 3050; // a backup without a trailer, not accepted
+
+// The application_id of the database a backup packs ("QLB1").
+inline constexpr qint32 kBackupMark = 0x514C4231;
 
 // The trailer a backup ends with: the digest of the database it holds.
 struct Trailer {
@@ -86,9 +108,11 @@ struct Trailer {
 };
 inline constexpr int kTrailerSize = 56;
 QByteArray trailerBytes(const QByteArray& sha256, qint64 databaseLength, qint64 packedLength);
-// The backup file's trailer (present false for a backup without one). Throws
-// the corrupt-file error when the trailer's mark is there but the file's
-// length is not the one it records.
+// The backup file's trailer (present false for a backup of the old form).
+// Throws the corrupt-file error when the trailer's mark is there but the
+// file's length is not the one it records, when a whole trailer stands before
+// other bytes, and when the file has no trailer but carries the mark of the
+// new form (cut short).
 Trailer readTrailer(const QString& backupFile);
 
 // Throws unless the SQLite header's page count times its page size is the

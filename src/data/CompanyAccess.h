@@ -11,14 +11,18 @@
 // work on, so none of them runs for a company whose user was not shown. Only
 // check() and checkForRestore() make a Grant.
 //
-// A company whose database is missing or cannot be read has no Users to show
-// a user of. A restore over it is let in on a grant still to be proven: the
-// credentials are checked against the Users of the backup being restored
-// once it is unpacked and checked, before it takes the database's place, so
-// the restorer shows they are a user of the data they put back. No other
-// operation takes such a grant.
+// A company whose database (or whose whole folder) is missing or cannot be
+// read has no Users to show a user of. A restore over it is let in on a grant
+// still to be proven: once the backup is unpacked and checked, before it takes
+// the database's place, the credentials are checked against the Users of the
+// backup, so the restorer shows they are a user of the data they put back,
+// and the backup must be one of that same company: the identity it carries
+// (companyidentity) must be the one of every record of the company list that
+// names the folder, and the one the old database still shows when its own
+// Company row can be read. No other operation takes such a grant.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -50,11 +54,15 @@ private:
     friend Answer check(const QString&, const Credentials&);
     friend Answer checkForRestore(const QString&, const Credentials&);
     friend void proveWithBackup(const Grant&, const QString&, const QString&);
+    friend void proveSameCompany(const Grant&, const QString&, const QString&, const QString&);
     Grant(QString databaseFile, double userId) : m_databaseFile(std::move(databaseFile)), m_userId(userId) {}
 
     QString m_databaseFile;  // canonical path
     double m_userId = 0;
     std::optional<Credentials> m_backupProof;
+    // While to be proven: the identities the backup must carry (those of the
+    // company list's records of the folder and of the old database).
+    QStringList m_identities;
 };
 
 enum class Verdict {
@@ -91,6 +99,13 @@ Answer checkForRestore(const QString& companyFolder, const Credentials& credenti
 // Denied." or the throttle's wait unless they are a user's there. A grant
 // already proven passes as it is.
 void proveWithBackup(const Grant& grant, const QString& unpackedDatabase, const QString& source);
+
+// For a grant still to be proven: throws ProgramError (named after source,
+// the words saying why) unless the unpacked backup carries the identity of the
+// company it replaces (see above). A grant already proven passes as it is.
+inline constexpr long kNotThisCompany = 3051;
+void proveSameCompany(const Grant& grant, const QString& unpackedDatabase, const QString& backupFile,
+    const QString& source);
 
 // What a window shows for an answer that is no grant: "Access Denied." or the
 // throttle's wait.

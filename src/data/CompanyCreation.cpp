@@ -2,6 +2,7 @@
 
 #include "data/Companies.h"
 #include "data/CompanyFiles.h"
+#include "data/CompanyIdentity.h"
 #include "data/CopyMasters.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
@@ -99,6 +100,14 @@ qint64 firstFreeId(const QString& base, qint64 proposed)
     }
 }
 
+// The company made last, in place and listed, whose first user is still to
+// come: its record is held until then (settleFirstUser).
+std::unique_ptr<companyfiles::FolderBuild>& awaitingFirstUser()
+{
+    static std::unique_ptr<companyfiles::FolderBuild> b;
+    return b;
+}
+
 std::function<void(Point)>& pointHook()
 {
     static std::function<void(Point)> h;
@@ -180,6 +189,22 @@ void putInPlace(companyfiles::FolderBuild& build, qint64 companyId)
     reached(Point::InPlace);
 }
 } // namespace
+
+bool settleFirstUser()
+{
+    std::unique_ptr<companyfiles::FolderBuild>& pending = awaitingFirstUser();
+    if (!pending)
+        return true;
+    try {
+        if (pending->users() == 0)
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    pending->settle();
+    pending.reset();
+    return true;
+}
 
 void setTemplateExpander(TemplateExpander expander)
 {
@@ -299,6 +324,10 @@ Result create(const NewCompany& in)
             return fail(Status::Failed, &e, msg::Tail::Standard);
         }
         writeFirstRows(in);
+        // Its identity, in its database and its record of the list.
+        const QString identity = companyidentity::newIdentity();
+        companyidentity::stampDatabase(db::CompanyDatabase, identity);
+        companyidentity::stampListed(r.companyId, identity);
 
         if (in.copyMasters) {
             // From the source company (CompanyDatabase) into the new one
@@ -345,9 +374,17 @@ Result create(const NewCompany& in)
         closeIfInside(db::CompanyDatabase, r.folder);
         r.status = Status::Failed;
         r.cleanedUp = QDir(r.folder).removeRecursively();
+        if (r.cleanedUp)
+            build->settle();
         shared::CompanyFolder = previousFolder;
         return r;
     }
+    // Whole once it has a user (copied with the masters, or the first one the
+    // users window adds): until then a kill leaves it to the next start's
+    // sweep, which removes it.
+    settleFirstUser();
+    awaitingFirstUser() = std::move(build);
+    settleFirstUser();
     shared::CurrentSessionID = 1;
     shared::CurrentSessionName = in.sessionName;
     r.status = Status::Created;
@@ -375,14 +412,23 @@ Result createWith(const Plan& plan)
                     plan.writeFirstRows(db::TargetCompanyDatabase);
                 if (plan.copyMasters)
                     plan.copyMasters(db::TargetCompanyDatabase);
+                const QString identity = companyidentity::newIdentity();
+                companyidentity::stampDatabase(db::TargetCompanyDatabase, identity);
+                companyidentity::stampListed(r.companyId, identity);
                 t.commit();
             }
+            // A company enters the list only with a user.
+            if (db::scalar(db::TargetCompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Users")).toLongLong() == 0)
+                throw ProgramError(plan.errorSource,
+                    QStringLiteral("The company has no user, so no one could sign in to it: it was not added to "
+                                   "the company list."));
             db::close(db::TargetCompanyDatabase);
             reached(Point::Filled);
             listTx.commit();
         }
         reached(Point::ListCommitted);
         putInPlace(*build, r.companyId);
+        build->settle();
         r.status = Status::Created;
     } catch (const std::exception& e) {
         r.status = Status::Failed;

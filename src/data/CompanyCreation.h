@@ -4,10 +4,11 @@
 // first rows (Company, FinancialYear, Session 1) and, when asked, the masters
 // of an existing company. Either everything is made or nothing stays behind:
 // the company is built in a temporary folder beside its "Data N" folder,
-// which is renamed into place as the last step, after the list row was
-// committed; a failure removes the temporary folder and leaves no list row,
-// and a killed run is finished or removed by the next start's sweep
-// (companyfiles::FolderBuild). The folder is readable by its owner only, and
+// which is renamed into place after the list row was committed; a failure
+// removes the temporary folder and leaves no list row, and a killed run is
+// finished or removed by the next start's sweep (companyfiles::FolderBuild):
+// a company cut off before its first user is removed. Each new company gets
+// its identity (companyidentity), in its database and its list row. The folder is readable by its owner only, and
 // so is the database file.
 // N is the new CompanyID: the largest in the list plus 1, moved on past any
 // "Data N" folder already there, which is never reused.
@@ -116,6 +117,14 @@ Result createWith(const Plan& plan);
 // list's transaction (NameExists). On a failure the folder, with the file
 // moved into it, is removed and no list row stays.
 Result registerDatabase(const NewCompany& input, const QString& databaseFile);
+
+// A company enters the list only with its first user. The company create()
+// made last stays recorded for the next start's sweep (which removes it
+// when it has no user) until it has one: settleFirstUser() drops the record
+// once its database holds a user and returns true (true too when no company
+// waits); false while it has none. The users window calls it when it closes
+// after a creation; a new creation calls it for the one before.
+bool settleFirstUser();
 
 // The text the window shows after a failure (what failed, what was removed).
 QString failureText(const Result& result);

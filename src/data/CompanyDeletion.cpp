@@ -23,6 +23,48 @@ bool sameOrInside(const QString& a, const QString& b)
 
 const QString kDeletionSource = QStringLiteral("frmDeleteCompany.Delete");
 
+const QString kDeletionNote = QStringLiteral("deletion");
+
+std::function<void(Point)>& pointHook()
+{
+    static std::function<void(Point)> h;
+    return h;
+}
+
+void reached(Point point)
+{
+    if (pointHook())
+        pointHook()(point);
+}
+
+// Removes the database file and the journal files SQLite may leave beside it.
+void removeDatabaseFiles(const QString& folder)
+{
+    const QString dbFile = paths::join(folder, kCompanyDbName);
+    for (const QString& suffix : QStringList{QString()} + privatefiles::sideFileSuffixes()) {
+        QFile f(dbFile + suffix);
+        if (f.exists() && !f.remove())
+            throw ProgramError(QStringLiteral("CompanyDeletion.deleteCompany"),
+                QStringLiteral("The file '%1' could not be deleted: %2").arg(f.fileName(), f.errorString()), 75);
+    }
+}
+
+// True when another company of the list names the folder, one inside it or
+// one around it.
+bool sharedWithOthers(const QStringList& otherFolders, const QString& folder, bool* sameFolder = nullptr)
+{
+    bool shared = false;
+    for (const QString& other : otherFolders) {
+        const QString c = datafolder::canonicalFolder(other);
+        if (c.isEmpty())
+            continue;
+        if (c == folder && sameFolder)
+            *sameFolder = true;
+        shared = shared || sameOrInside(c, folder) || datafolder::isInside(folder, c);
+    }
+    return shared;
+}
+
 companies::CompanyRow listedCompany(qint64 companyId)
 {
     const std::optional<companies::CompanyRow> company = companies::find(companyId);
@@ -113,8 +155,6 @@ Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
     out.folder = datafolder::canonicalFolder(folder);
     out.verdict = decideFolder(facts);
 
-    companies::remove(companyId);
-
     // The database file and the journal files SQLite may leave beside it. A
     // company without a folder has no file here, and a file that another
     // company still names as its database stays.
@@ -122,15 +162,31 @@ Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
     for (const QString& other : facts.otherFolders)
         fileShared = fileShared || (!out.folder.isEmpty() && datafolder::canonicalFolder(other) == out.folder);
     out.databaseKept = fileShared;
-    if (!out.folder.isEmpty() && !fileShared) {
-        const QString dbFile = paths::join(out.folder, kCompanyDbName);
-        for (const QString& suffix : QStringList{QString()} + privatefiles::sideFileSuffixes()) {
-            QFile f(dbFile + suffix);
-            if (f.exists() && !f.remove())
-                throw ProgramError(QStringLiteral("CompanyDeletion.deleteCompany"),
-                    QStringLiteral("The file '%1' could not be deleted: %2").arg(f.fileName(), f.errorString()),
-                    75);
-        }
+
+    // Recorded before anything is removed: a deletion cut short is finished
+    // by the next start's sweep once the list row is gone, and leaves the
+    // company listed and whole before that.
+    privatefiles::Unfinished record(out.folder.isEmpty() ? database : out.folder,
+        QStringList{kDeletionNote, QString::number(companyId), out.folder,
+            QString::number(int(out.verdict == FolderVerdict::Remove)), QString::number(int(fileShared))}
+            .join(QLatin1Char('\n')));
+    if (!record.recorded())
+        throw ProgramError(kDeletionSource,
+            QStringLiteral("The deletion could not be recorded in %1, so the company was not deleted.")
+                .arg(privatefiles::recordFolder()),
+            75);
+    reached(Point::Recorded);
+
+    companies::remove(companyId);
+    reached(Point::RowRemoved);
+
+    try {
+        if (!out.folder.isEmpty() && !fileShared)
+            removeDatabaseFiles(out.folder);
+        reached(Point::DatabaseRemoved);
+    } catch (...) {
+        record.leaveToSweep();
+        throw;
     }
 
     if (out.verdict == FolderVerdict::Remove) {
@@ -140,6 +196,101 @@ Outcome deleteCompany(qint64 companyId, const companyaccess::Grant& access)
         else
             out.folderError = QStringLiteral("The folder could not be removed completely: ") + out.folder;
     }
+    if (out.folderError.isEmpty())
+        record.drop();
+    else
+        record.leaveToSweep();
+    return out;
+}
+
+bool isDeletionNote(const QString& note)
+{
+    return note.startsWith(kDeletionNote + QLatin1Char('\n'));
+}
+
+privatefiles::Outcome judgeUnfinished(const QString&, const QString& note)
+{
+    const QStringList parts = note.split(QLatin1Char('\n'));
+    if (parts.size() != 5 || parts.at(0) != kDeletionNote)
+        return privatefiles::Outcome::Kept;
+    if (!db::isOpen(db::CompaniesDatabase))
+        return privatefiles::Outcome::Later;
+    const qint64 id = parts.at(1).toLongLong();
+    const QString folder = parts.at(2);
+    try {
+        // Its row is still there: the deletion had not begun, and the
+        // company stays listed as it is.
+        if (companies::find(id))
+            return privatefiles::Outcome::Kept;
+        if (folder.isEmpty())
+            return privatefiles::Outcome::Kept;
+        bool sameFolder = false;
+        const bool shared = sharedWithOthers(companies::foldersOtherThan(id), folder, &sameFolder);
+        if (parts.at(4) != QLatin1String("1") && !sameFolder)
+            removeDatabaseFiles(folder);
+        if (parts.at(3) == QLatin1String("1") && !shared) {
+            QDir dir(folder);
+            if (dir.exists() && !dir.removeRecursively())
+                return privatefiles::Outcome::Later;
+        }
+    } catch (const std::exception&) {
+        return privatefiles::Outcome::Later;
+    }
+    return privatefiles::Outcome::Kept;
+}
+
+void setPointHook(std::function<void(Point)> hook)
+{
+    pointHook() = std::move(hook);
+}
+
+QString unreadableReason(const QString& folder)
+{
+    if (databaseMissing(folder))
+        return {};
+    const QString c = QStringLiteral("DeletionCheck");
+    try {
+        db::open(c, paths::join(folder, kCompanyDbName));
+        db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Users"));
+    } catch (const db::SqlError& e) {
+        db::close(c);
+        constexpr long kError = 1, kCorrupt = 11, kNotADatabase = 26;
+        if (e.number() == kNotADatabase)
+            return QStringLiteral("the file does not hold a database, or its first page is damaged");
+        if (e.number() == kCorrupt)
+            return QStringLiteral("the file is damaged");
+        if (e.number() == kError && e.description().contains(QStringLiteral("no such table"), Qt::CaseInsensitive))
+            return QStringLiteral("it holds no table of users");
+        if (e.number() == kError)
+            return QStringLiteral("it cannot be read as a company's database");
+        throw;
+    }
+    db::close(c);
+    return {};
+}
+
+QString unreadableDatabaseQuestion(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("The database of this company in its folder %1 cannot be read: %2. So no user of it can be "
+                          "asked for.\r\rDo you want to remove the company from the company list? Its folder, its "
+                          "database and what else is in the folder are left as they are.")
+        .arg(folder, reason);
+}
+
+Outcome removeUnreadableCompany(qint64 companyId)
+{
+    const QString folder = listedCompany(companyId).path;
+    const QString reason = unreadableReason(folder);
+    if (reason.isEmpty())
+        throw ProgramError(kDeletionSource,
+            QStringLiteral("The database of the company in its folder %1 can be read: give a user of the company "
+                           "to delete it.")
+                .arg(folder));
+    companies::remove(companyId);
+    Outcome out;
+    out.folder = datafolder::canonicalFolder(folder);
+    out.listRowOnly = true;
+    out.unreadable = reason;
     return out;
 }
 
@@ -177,6 +328,10 @@ Outcome removeMissingCompany(qint64 companyId)
 QString outcomeText(const Outcome& outcome)
 {
     QString text = QStringLiteral("Company has been deleted successfully");
+    if (outcome.listRowOnly && !outcome.unreadable.isEmpty())
+        return text + QStringLiteral("\r\rIts database could not be read (%1): only its row in the company list was "
+                                     "removed. Its folder %2 and the files in it are left as they are.")
+                          .arg(outcome.unreadable, outcome.folder);
     if (outcome.listRowOnly)
         return text + QStringLiteral("\r\rIts database was missing: only its row in the company list was removed.");
     if (!outcome.folderError.isEmpty())

@@ -1,6 +1,10 @@
 #pragma once
 // Deleting a company: its row in the company list, its database file and,
-// when that is safe, its folder. Like a restore, a deletion first takes the
+// when that is safe, its folder. The deletion is recorded before anything is
+// removed (privatefiles::Unfinished), so that one cut short is finished by the
+// next start (judgeUnfinished). A company whose database cannot be read (not a
+// database, damaged, no table of users) loses only its row, after a second
+// question, as one whose database is missing. Like a restore, a deletion first takes the
 // database file for itself (platform/FileHold.h) and is refused while a
 // connection of any copy of the program has the company open. A company
 // whose database is missing loses only its row in the list, after the
@@ -12,9 +16,11 @@
 // left on disk and the caller says which one.
 
 #include "data/CompanyAccess.h"
+#include "platform/PrivateFiles.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace deletion {
 
@@ -48,7 +54,8 @@ struct Outcome {
     FolderVerdict verdict = FolderVerdict::NoFolder;
     QString folderError;       // set when removing an allowed folder failed part-way
     bool databaseKept = false; // another company names the same folder, so its database stays
-    bool listRowOnly = false;  // the database was missing: only the list row went
+    bool listRowOnly = false;  // the database was missing or unreadable: only the list row went
+    QString unreadable;        // why the database could not be read (removeUnreadableCompany)
 };
 
 // Deletes the company (company list open as CompaniesDatabase) when the grant
@@ -80,6 +87,39 @@ QString missingDatabaseQuestion(const QString& folder);
 // Throws ProgramError when the list has no such company or its database is
 // there (nothing is removed), db::SqlError when the row cannot be removed.
 Outcome removeMissingCompany(qint64 companyId);
+
+// Why the company's database in the folder cannot be read, in words (not a
+// database or its first page damaged, damaged, no table of users); empty
+// when it can be read or is missing. Throws db::SqlError when it cannot be
+// read for a while (locked, busy).
+QString unreadableReason(const QString& folder);
+
+// The question asked before the row of a company whose database cannot be
+// read is removed.
+QString unreadableDatabaseQuestion(const QString& folder, const QString& reason);
+
+// Removes the row of a company whose database cannot be read (as the list
+// holds its folder now) and nothing else: its folder and every file in it
+// stay. Throws ProgramError when the list has no such company or its
+// database can be read or is missing (nothing is removed), db::SqlError
+// when the row cannot be removed.
+Outcome removeUnreadableCompany(qint64 companyId);
+
+// The points a deletion passes, in order. Tests stop a deletion at one of
+// them as a kill would (setPointHook); the program sets no hook.
+enum class Point {
+    Recorded,        // the deletion is recorded for the sweep; nothing removed
+    RowRemoved,      // the list row is gone
+    DatabaseRemoved, // the database file is gone; the folder not yet
+};
+void setPointHook(std::function<void(Point)> hook);
+
+// The start-up sweep's judgement of a deletion a killed run left: the row
+// still listed, the company stays as it is; the row gone, the database and
+// (when the deletion would have removed it and no company of the list uses
+// it) the folder are removed. Kept when done, Later when it could not be.
+bool isDeletionNote(const QString& note);
+privatefiles::Outcome judgeUnfinished(const QString& path, const QString& note);
 
 // The message shown after a deletion.
 QString outcomeText(const Outcome& outcome);

@@ -1,6 +1,7 @@
 #include "data/CompanyFiles.h"
 
 #include "data/Companies.h"
+#include "data/CompanyDeletion.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -161,9 +162,34 @@ void syncFolder(const QString& folder)
     }
 }
 
-// What the sweep does with a company folder left under its temporary name:
-// its list row was committed (the row's id and folder, and no folder there
-// yet), so it is renamed into place; otherwise it is removed.
+// The users of the company database in the file; throws db::SqlError when
+// it cannot be read (locked by another copy, damaged).
+qint64 usersIn(const QString& databaseFile)
+{
+    const QString c = QStringLiteral("SweepUsers");
+    qint64 n = 0;
+    try {
+        db::open(c, databaseFile);
+        n = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Users")).toLongLong();
+    } catch (...) {
+        db::close(c);
+        throw;
+    }
+    db::close(c);
+    return n;
+}
+
+bool isThere(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// What the sweep does with a company whose making a killed run left: a
+// company enters the list only with its first user. With its list row
+// committed and a user in its database, it is finished: its folder renamed
+// into place when it is still under its temporary name. Otherwise (no row,
+// or no user yet) it is removed: its row, its folder under either name.
+// A database that cannot be read now is left for a later sweep.
 privatefiles::Outcome judgeBuild(const QString& path, const QString& note)
 {
     const QStringList parts = note.split(QLatin1Char('\n'));
@@ -179,13 +205,39 @@ privatefiles::Outcome judgeBuild(const QString& path, const QString& note)
     } catch (const std::exception&) {
         return privatefiles::Outcome::Later;
     }
-    if (!row || row->path != folder || QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()
-        || !QFileInfo(path).isDir())
+    const bool listed = row && row->path == folder;
+    if (!listed) {
+        // Its row was never committed, so its folder never went into place.
         return privatefiles::Outcome::Remove;
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(folder).constData()) != 0)
+    }
+    const bool inPlace = QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink();
+    const QString place = inPlace ? folder : (QFileInfo(path).isDir() ? path : QString());
+    qint64 users = 0;
+    if (!place.isEmpty()) {
+        try {
+            users = usersIn(paths::join(place, kCompanyDbName));
+        } catch (const std::exception&) {
+            return privatefiles::Outcome::Later;
+        }
+    }
+    if (users > 0) {
+        if (!inPlace) {
+            if (isThere(folder)
+                || ::rename(QFile::encodeName(path).constData(), QFile::encodeName(folder).constData()) != 0)
+                return privatefiles::Outcome::Later;
+            syncFolder(QFileInfo(folder).path());
+        }
+        return privatefiles::Outcome::Kept;
+    }
+    // Half made: not a company anyone can sign in to.
+    try {
+        companies::remove(id);
+    } catch (const std::exception&) {
         return privatefiles::Outcome::Later;
-    syncFolder(QFileInfo(folder).path());
-    return privatefiles::Outcome::Kept;
+    }
+    if (inPlace && !QDir(folder).removeRecursively())
+        return privatefiles::Outcome::Later;
+    return privatefiles::Outcome::Remove;
 }
 } // namespace
 
@@ -214,9 +266,14 @@ FolderBuild::~FolderBuild()
         remove();
 }
 
+qint64 FolderBuild::users() const
+{
+    return usersIn(paths::join(m_inPlace ? m_folder : m_path, kCompanyDbName));
+}
+
 void FolderBuild::finish()
 {
-    if (m_done)
+    if (m_done || m_inPlace)
         return;
     if (QFileInfo::exists(m_folder) || QFileInfo(m_folder).isSymLink())
         throw ProgramError(QStringLiteral("CompanyFiles.FolderBuild"),
@@ -225,6 +282,13 @@ void FolderBuild::finish()
         throw ProgramError(QStringLiteral("CompanyFiles.FolderBuild"),
             QStringLiteral("%1: %2").arg(m_folder, QString::fromLocal8Bit(std::strerror(errno))), 75);
     syncFolder(QFileInfo(m_folder).path());
+    m_inPlace = true;
+}
+
+void FolderBuild::settle()
+{
+    if (m_done)
+        return;
     m_record.drop();
     m_done = true;
 }
@@ -233,6 +297,12 @@ bool FolderBuild::remove()
 {
     if (m_done)
         return true;
+    if (m_inPlace) {
+        // In place: what the record names is the company, left to the sweep's judgement.
+        m_done = true;
+        m_record.leaveToSweep();
+        return false;
+    }
     m_done = true;
     if (!QFileInfo::exists(m_path) || QDir(m_path).removeRecursively()) {
         m_record.drop();
@@ -247,6 +317,8 @@ int sweepUnfinished()
     return privatefiles::sweepUnfinished([](const QString& path, const QString& note) {
         if (note.startsWith(kBuildNote + QLatin1Char('\n')))
             return judgeBuild(path, note);
+        if (deletion::isDeletionNote(note))
+            return deletion::judgeUnfinished(path, note);
         return privatefiles::Outcome::Remove;
     });
 }

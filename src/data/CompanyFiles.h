@@ -50,11 +50,14 @@ void installCompanyDatabase(const QString& unpackedFile, const QString& destinat
 bool createCompanyFolder(const QString& parent, const QString& name);
 
 // A new company folder is built under a temporary name beside the folder it
-// becomes (".Data 7.partial" for "Data 7") and renamed into place as the last
-// step, after the company's row in the list was committed. A run killed
-// before that commit leaves the old state: the next start removes the
-// temporary folder. One killed after it leaves the new company: the next
-// start renames the folder into place.
+// becomes (".Data 7.partial" for "Data 7") and renamed into place after the
+// company's row in the list was committed. Its record stays until the
+// company has its first user (settle()): a company enters the list only with
+// one. A run killed before the list's commit leaves the old state: the next
+// start removes the temporary folder. One killed after it is judged by the
+// users of the new database: with a user, the next start renames the folder
+// into place (when it is not yet); without one, the company is half made, and
+// its row and its folder are removed.
 QString buildingFolderFor(const QString& folder);
 
 class FolderBuild {
@@ -70,22 +73,31 @@ public:
     QString path() const { return m_path; }
     // Renames the temporary folder into place; throws ProgramError when the
     // folder is already there or the rename fails. Nothing may stay open on
-    // a file inside.
+    // a file inside. The record stays until settle().
     void finish();
+    // The company is whole (it has its first user): the record goes.
+    void settle();
+    // The users of the company's database, wherever the folder is now;
+    // throws db::SqlError when it cannot be read.
+    qint64 users() const;
     // Removes the temporary folder; false when it could not be removed (the
-    // next start's sweep removes it then).
+    // next start's sweep removes it then). Once the folder is in place,
+    // nothing is removed here: the record is left to the next start's sweep,
+    // which judges the company by its users.
     bool remove();
 
 private:
     QString m_folder;
     QString m_path;
     privatefiles::Unfinished m_record;
+    bool m_inPlace = false;
     bool m_done = false;
 };
 
 // At start-up, with the company list open: finishes or removes the company
 // folders, and removes the temporary files, that a killed run left (a year
-// change, a company creation, a backup). Returns the number dealt with.
+// change, a company creation cut off before its first user, a backup), and
+// finishes a company deletion it cut short. Returns the number dealt with.
 int sweepUnfinished();
 
 } // namespace companyfiles

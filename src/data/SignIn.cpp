@@ -1,6 +1,7 @@
 #include "data/SignIn.h"
 
 #include "data/DbModule.h"
+#include "data/CompanyIdentity.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Users.h"
 #include "data/WorkTables.h"
@@ -157,6 +158,14 @@ SignIn::Outcome SignIn::signIn(const Attempt& a)
     }
 
     schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
+    // The company's identity, in its database and its record of the list (a
+    // company made before identities gets one now); a failure leaves it to
+    // the next sign-in.
+    try {
+        if (r.companyId > 0 && db::isOpen(db::CompaniesDatabase))
+            companyidentity::settleAtSignIn(r.companyId, db::CompanyDatabase);
+    } catch (const std::exception&) {
+    }
 
     // Everything is read first; the sign-in is recorded only when all of it is there.
     try {

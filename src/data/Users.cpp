@@ -1,3 +1,4 @@
+#include "data/CompanyCreation.h"
 #include "data/Users.h"
 
 #include "data/Companies.h"
@@ -335,6 +336,8 @@ void closedAfterCreation()
     }
     if (closedHook())
         closedHook()();
+    // The new company is whole once it has its first user.
+    companycreation::settleFirstUser();
 }
 
 } // namespace users

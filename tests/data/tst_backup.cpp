@@ -4,6 +4,8 @@
 
 #include "data/Backup.h"
 #include "data/CompanyFiles.h"
+#include "data/CompanyIdentity.h"
+#include "data/DbModule.h"
 #include "data/Huffman.h"
 #include "data/SignIn.h"
 #include "data/SignInThrottle.h"
@@ -117,6 +119,41 @@ long errorNumber(const std::function<void()>& step)
     return 0;
 }
 
+// The files a successful restore leaves in the company folder: the
+// database, and the one it replaced kept beside it under its dated name.
+QStringList afterRestore(const backup::Restored& r)
+{
+    QStringList names{kCompanyDbName};
+    if (!r.keptFile.isEmpty())
+        names << QFileInfo(r.keptFile).fileName();
+    names.sort();
+    return names;
+}
+
+// A database's bytes without the header fields a copy or a backup changes
+// (its counters, and the mark a backup gives the database it packs).
+QByteArray withoutCopyFields(const QByteArray& bytes)
+{
+    QByteArray b = fixtures::withoutHeaderCounters(bytes);
+    for (int i = 68; i < 72 && i < b.size(); ++i)
+        b[i] = 0;
+    return b;
+}
+
+// Lists the company in the company list with the identity, and stamps it into
+// its database.
+void listCompany(qint64 id, const QString& folder, const QString& identity)
+{
+    QVERIFY(OpenCompaniesDatabase());
+    db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (?, ?, ?)"),
+        {id, QStringLiteral("Company %1").arg(id), folder});
+    companyidentity::stampListed(id, identity);
+    const QString c = QStringLiteral("stamp");
+    db::open(c, paths::join(folder, kCompanyDbName));
+    companyidentity::stampDatabase(c, identity);
+    db::close(c);
+}
+
 // A backup of the old form: the packed database with nothing after it.
 void writeOldFormBackup(const QString& file, const QByteArray& database)
 {
@@ -175,9 +212,16 @@ private slots:
         QVERIFY(!seen.isEmpty());
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
         QCOMPARE(entries(a), QStringList{kCompanyDbName});
-        backup::restoreCompany(testing::grantFor(b), bk, b);
-        QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(paths::join(b, kCompanyDbName))), fixtures::withoutHeaderCounters(original));
-        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        const QByteArray replaced = testing::readFile(paths::join(b, kCompanyDbName));
+        const backup::Restored r = backup::restoreCompany(testing::grantFor(b), bk, b);
+        QCOMPARE(withoutCopyFields(testing::readFile(paths::join(b, kCompanyDbName))), withoutCopyFields(original));
+        QCOMPARE(entries(b), afterRestore(r));
+        // The database it replaced is kept beside it, its owner's only.
+        QVERIFY(r.keptFile.startsWith(paths::join(b, QStringLiteral("Quillary12 replaced "))));
+        QCOMPARE(testing::readFile(r.keptFile), replaced);
+        QCOMPARE(QFile::permissions(r.keptFile) & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther),
+            QFile::Permissions());
+        QVERIFY(backup::restoredText(r).contains(QDir::toNativeSeparators(r.keptFile)));
         QCOMPARE(QFile::permissions(paths::join(b, kCompanyDbName)) & (QFile::ReadOther | QFile::ReadGroup),
             QFile::Permissions());
     }
@@ -225,9 +269,10 @@ private slots:
             backup::kUnverifiedBackup);
         QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
         QCOMPARE(entries(b), QStringList{kCompanyDbName});
-        backup::restoreCompany(testing::grantFor(b), bk, b, backup::Unverified::Accept);
+        const backup::Restored r = backup::restoreCompany(testing::grantFor(b), bk, b, backup::Unverified::Accept);
         QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), original);
-        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        QCOMPARE(entries(b), afterRestore(r));
+        QCOMPARE(testing::readFile(r.keptFile), kept);
     }
 
     // Every backup ends with the digest trailer; the stored form's data ends
@@ -248,9 +293,9 @@ private slots:
         const backup::Trailer trailer = backup::readTrailer(bk);
         QVERIFY(trailer.present);
         QCOMPARE(trailer.packedLength, qint64(packed.size()));
-        backup::restoreCompany(testing::grantFor(b), bk, b);
+        const backup::Restored r = backup::restoreCompany(testing::grantFor(b), bk, b);
         QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), original);
-        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        QCOMPARE(entries(b), afterRestore(r));
 
         // A new backup (packed form here) ends with the trailer of what it holds.
         const QString made = env.path(QStringLiteral("made.bk"));
@@ -305,6 +350,79 @@ private slots:
             QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
             QCOMPARE(entries(b), QStringList{kCompanyDbName});
         }
+    }
+
+    // A backup of the new form cut short or with bytes appended is refused
+    // as damaged at once: it is never taken for a backup of the old form,
+    // whose restore would only be asked about. One of the old form cut short
+    // is still one of the old form.
+    void newBackupCutOrPaddedRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("cut by one byte") << "cut1" << true;
+        QTest::newRow("cut inside the digest") << "cut30" << true;
+        QTest::newRow("cut to its first half") << "half" << true;
+        QTest::newRow("ten bytes appended") << "pad10" << true;
+        QTest::newRow("a copy of itself appended") << "twice" << true;
+        QTest::newRow("stored form, cut short") << "storedcut" << true;
+        QTest::newRow("old form, cut short") << "oldcut" << false;
+    }
+    void newBackupCutOrPaddedRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, damaged);
+        testing::TempEnvironment env;
+        const QString a = env.path(QStringLiteral("A"));
+        const QString b = env.path(QStringLiteral("B"));
+        const QByteArray original = makeCompany(a, QStringLiteral("Source"));
+        const QByteArray kept = makeCompany(b, QStringLiteral("Kept"));
+        const QString bk = env.path(QStringLiteral("x.bk"));
+        backup::backupCompany(testing::grantFor(a), a, bk);
+        QByteArray bytes = testing::readFile(bk);
+        if (kind == QLatin1String("cut1")) {
+            bytes.chop(1);
+        } else if (kind == QLatin1String("cut30")) {
+            bytes.chop(30);
+        } else if (kind == QLatin1String("half")) {
+            bytes.truncate(bytes.size() / 2);
+        } else if (kind == QLatin1String("pad10")) {
+            bytes += QByteArray(10, 'z');
+        } else if (kind == QLatin1String("twice")) {
+            bytes += bytes;
+        } else if (kind == QLatin1String("storedcut")) {
+            // The stored form of the database a backup packs.
+            clsHuffman coder;
+            const QByteArray database = coder.DecodeByte(bytes);
+            const QByteArray packed = QByteArrayLiteral("HE0\r") + database;
+            bytes = packed
+                + backup::trailerBytes(QCryptographicHash::hash(database, QCryptographicHash::Sha256),
+                    database.size(), packed.size());
+            bytes.chop(100);
+        } else if (kind == QLatin1String("oldcut")) {
+            bytes = pack(original);
+            bytes.chop(5);
+        }
+        testing::writeFile(bk, bytes);
+        long readError = 0;
+        QString text;
+        try {
+            backup::readTrailer(bk);
+        } catch (const ProgramError& e) {
+            readError = e.number();
+            text = QString::fromUtf8(e.what());
+        }
+        if (!damaged) {
+            QCOMPARE(readError, 0L);
+            QCOMPARE(errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); }), backup::kUnverifiedBackup);
+        } else {
+            QVERIFY(readError != 0);
+            QVERIFY2(text.startsWith(companyfiles::kCorruptDatabase), qPrintable(text));
+            const long error = errorNumber([&] { backup::restoreCompany(testing::grantFor(b), bk, b); });
+            QVERIFY(error != 0 && error != backup::kUnverifiedBackup);
+        }
+        QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), kept);
+        QCOMPARE(entries(b), QStringList{kCompanyDbName});
     }
 
     // A damaged company (an index lacking entries: only the full check sees
@@ -422,8 +540,16 @@ private slots:
             QVERIFY(QFile::copy(env.path(QStringLiteral("saved") + side), target + side));
         }
 
-        backup::restoreCompany(testing::grantFor(b), bk, b);
-        QCOMPARE(entries(b), QStringList{kCompanyDbName});
+        const backup::Restored r = backup::restoreCompany(testing::grantFor(b), bk, b);
+        // None beside the restored file; the old file kept aside holds what
+        // its log held.
+        QCOMPARE(entries(b), afterRestore(r));
+        {
+            const QString c = QStringLiteral("kept");
+            db::open(c, r.keptFile);
+            QVERIFY(fixtures::count(c, QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName = 'Changed in the log'")) > 0);
+            db::close(c);
+        }
         QCOMPARE(contentOf(target), contentOf(source));
         QCOMPARE(rowCount(target, QStringLiteral("Account")), rowCount(source, QStringLiteral("Account")));
         companyfiles::checkCompanyDatabase(target);
@@ -575,10 +701,12 @@ private slots:
         QFile::remove(file);
         QVERIFY(QFile::rename(file + QStringLiteral(".saved"), file));
         QVERIFY(QFile::rename(journal + QStringLiteral(".saved"), journal));
-        backup::restoreCompany(testing::grantFor(b), bk, b);
+        const backup::Restored r = backup::restoreCompany(testing::grantFor(b), bk, b);
         QVERIFY(!QFileInfo::exists(journal));
-        QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(file)), fixtures::withoutHeaderCounters(source));
+        QCOMPARE(withoutCopyFields(testing::readFile(file)), withoutCopyFields(source));
         companyfiles::checkCompanyDatabase(file);
+        // The old file, rolled back, is kept aside sound.
+        companyfiles::checkCompanyDatabase(r.keptFile);
     }
 
     void missingBackupRefused()
@@ -599,36 +727,60 @@ private slots:
         QVERIFY(!QFileInfo::exists(env.path(QStringLiteral("n.bk"))));
     }
 
-    // A company whose database is missing or cannot be read is restored by a
-    // user of the backup put in its place, and by nobody else; the grant
-    // still to be proven opens nothing else.
+    // A company whose database (or whole folder) is missing or cannot be
+    // read is restored by a user of the backup put in its place, and only
+    // from a backup of that same company: one carrying the identity its
+    // records in the company list hold. The file it replaces is kept aside
+    // with the files beside it, never deleted; the grant still to be proven
+    // opens nothing else.
     void restoreOverACompanyThatCannotBeRead_data()
     {
         QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("backup"); // own, other, unmarked (made before identities)
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<bool>("restored");
+        QTest::addColumn<QString>("refusal"); // empty: restored; "user" or "company"
         const QString pass = testing::testUser().password;
-        QTest::newRow("missing, user of the backup") << "missing" << "Tester" << pass << true;
-        QTest::newRow("missing, name in another case") << "missing" << "tESTER" << pass << true;
-        QTest::newRow("missing, wrong password") << "missing" << "Tester" << "guess" << false;
-        QTest::newRow("missing, user of the old company only") << "missing" << "Clerk of B" << "pw" << false;
-        QTest::newRow("first page damaged, user of the backup") << "damaged" << "Tester" << pass << true;
-        QTest::newRow("first page damaged, unknown user") << "damaged" << "Nobody" << pass << false;
-        QTest::newRow("empty file, user of the backup") << "empty" << "Tester" << pass << true;
+        QTest::newRow("missing, own backup") << "missing" << "own" << "Tester" << pass << "";
+        QTest::newRow("missing, name in another case") << "missing" << "own" << "tESTER" << pass << "";
+        QTest::newRow("missing, wrong password") << "missing" << "own" << "Tester" << "guess" << "user";
+        QTest::newRow("missing, user of the old company only") << "missing" << "own" << "Clerk of B" << "pw" << "user";
+        QTest::newRow("missing, another company's backup") << "missing" << "other" << "Tester" << pass << "company";
+        QTest::newRow("missing, a backup without identity") << "missing" << "unmarked" << "Tester" << pass << "company";
+        QTest::newRow("first page damaged, own backup") << "damaged" << "own" << "Tester" << pass << "";
+        QTest::newRow("first page damaged, unknown user") << "damaged" << "own" << "Nobody" << pass << "user";
+        QTest::newRow("first page damaged, another company's backup")
+            << "damaged" << "other" << "Tester" << pass << "company";
+        QTest::newRow("users table gone, own backup") << "nousers" << "own" << "Tester" << pass << "";
+        QTest::newRow("users table gone, another company's backup")
+            << "nousers" << "other" << "Tester" << pass << "company";
+        QTest::newRow("empty file, own backup") << "empty" << "own" << "Tester" << pass << "";
+        QTest::newRow("folder gone, own backup") << "nofolder" << "own" << "Tester" << pass << "";
+        QTest::newRow("folder gone, another company's backup") << "nofolder" << "other" << "Tester" << pass << "company";
     }
     void restoreOverACompanyThatCannotBeRead()
     {
         QFETCH(QString, state);
+        QFETCH(QString, backup);
         QFETCH(QString, user);
         QFETCH(QString, password);
-        QFETCH(bool, restored);
+        QFETCH(QString, refusal);
         signin::attemptThrottle().forgetAll();
         testing::TempEnvironment env;
         const QString a = env.path(QStringLiteral("A"));
         const QString b = env.path(QStringLiteral("B"));
         makeCompany(a, QStringLiteral("Source"));
         makeCompany(b, QStringLiteral("Lost"));
+        const QString unmarked = env.path(QStringLiteral("unmarked.bk"));
+        backup::backupCompany(testing::grantFor(b), b, unmarked);
+        listCompany(1, a, QStringLiteral("identity-of-a"));
+        listCompany(2, b, QStringLiteral("identity-of-b"));
+        const QString own = env.path(QStringLiteral("b.bk"));
+        backup::backupCompany(testing::grantFor(b), b, own);
+        const QString other = env.path(QStringLiteral("a.bk"));
+        backup::backupCompany(testing::grantFor(a), a, other);
+        const QString bk = backup == QLatin1String("own") ? own : backup == QLatin1String("other") ? other : unmarked;
+        const QStringList lostContent = contentOf(paths::join(b, kCompanyDbName));
         {
             const QString c = QStringLiteral("b");
             db::open(c, paths::join(b, kCompanyDbName));
@@ -636,8 +788,6 @@ private slots:
                 {users::hashPassword(QStringLiteral("pw"))});
             db::close(c);
         }
-        const QString bk = env.path(QStringLiteral("a.bk"));
-        backup::backupCompany(testing::grantFor(a), a, bk);
         const QString target = paths::join(b, kCompanyDbName);
         if (state == QLatin1String("missing")) {
             QVERIFY(QFile::remove(target));
@@ -645,12 +795,25 @@ private slots:
             QByteArray bytes = testing::readFile(target);
             bytes.replace(0, 100, QByteArray(100, 'x'));
             testing::writeFile(target, bytes);
+        } else if (state == QLatin1String("nousers")) {
+            const QString c = QStringLiteral("b");
+            db::open(c, target);
+            db::exec(c, QStringLiteral("DROP TABLE Users"));
+            db::close(c);
+        } else if (state == QLatin1String("nofolder")) {
+            QVERIFY(QDir(b).removeRecursively());
         } else {
             testing::writeFile(target, QByteArray());
         }
-        const QByteArray before = testing::readFile(target);
         // The sign-in's own check cannot read it.
         QVERIFY(errorNumber([&] { companyaccess::check(b, {user, password}); }) != 0);
+        if (state == QLatin1String("damaged")) {
+            // What SQLite kept beside it stays with it.
+            testing::writeFile(target + QStringLiteral("-wal"), "log of the damaged file");
+            testing::writeFile(target + QStringLiteral("-shm"), "shared memory");
+        }
+        const QByteArray before = testing::readFile(target);
+        const QStringList filesBefore = entries(b);
 
         const companyaccess::Answer answer = companyaccess::checkForRestore(b, {user, password});
         QVERIFY(answer.grant);
@@ -665,19 +828,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(env.path(QStringLiteral("n.bk"))));
         QVERIFY_THROWS_EXCEPTION(ProgramError, backup::restoreCompany(grant, bk, a));
 
-        const long error = errorNumber([&] { backup::restoreCompany(grant, bk, b); });
-        if (restored) {
+        backup::Restored restored;
+        const long error = errorNumber([&] { restored = backup::restoreCompany(grant, bk, b); });
+        if (refusal.isEmpty()) {
             QCOMPARE(error, 0);
-            QCOMPARE(contentOf(target), contentOf(paths::join(a, kCompanyDbName)));
+            QCOMPARE(contentOf(target), lostContent);
             QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(target, user)), 0);
+            // The file replaced is kept aside with what was beside it.
+            QCOMPARE(restored.keptFile.isEmpty(), state == QLatin1String("missing") || state == QLatin1String("nofolder"));
+            if (!restored.keptFile.isEmpty()) {
+                QCOMPARE(testing::readFile(restored.keptFile), before);
+                QCOMPARE(QFile::permissions(restored.keptFile) & (QFile::ReadOther | QFile::ReadGroup),
+                    QFile::Permissions());
+            }
+            if (state == QLatin1String("damaged")) {
+                QCOMPARE(testing::readFile(restored.keptFile + QStringLiteral("-wal")), QByteArray("log of the damaged file"));
+                // The shared-memory index SQLite rewrites in place; it goes with it.
+                QVERIFY(QFileInfo::exists(restored.keptFile + QStringLiteral("-shm")));
+                QVERIFY(!QFileInfo::exists(target + QStringLiteral("-wal")));
+            }
         } else {
             QVERIFY(error != 0);
+            if (refusal == QLatin1String("company"))
+                QCOMPARE(error, companyaccess::kNotThisCompany);
             QCOMPARE(testing::readFile(target), before);
-            QCOMPARE(QFileInfo::exists(target), state != QLatin1String("missing"));
-            // Counted as a failed try, as at the sign-in.
-            QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(target, user)), 1);
+            QCOMPARE(entries(b), filesBefore);
+            QCOMPARE(QFileInfo::exists(b), state != QLatin1String("nofolder"));
+            // A wrong user counts as a failed try, as at the sign-in.
+            QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(target, user)), refusal == QLatin1String("user") ? 1 : 0);
         }
-        QCOMPARE(entries(b), QStringList{kCompanyDbName}.mid(0, QFileInfo::exists(target) ? 1 : 0));
     }
 
     // A company that can be read is restored by its own users only, as before.

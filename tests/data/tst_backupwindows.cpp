@@ -2,6 +2,8 @@
 #include "CompanyFixtures.h"
 
 #include "data/Backup.h"
+#include "data/CompanyIdentity.h"
+#include "data/DbModule.h"
 #include "data/Huffman.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
@@ -21,6 +23,18 @@
 #include <optional>
 
 using fixtures::control;
+
+namespace {
+// A database's bytes without the header fields a copy or a backup changes
+// (its counters, and the mark a backup gives the database it packs).
+QByteArray withoutCopyFields(const QByteArray& bytes)
+{
+    QByteArray b = fixtures::withoutHeaderCounters(bytes);
+    for (int i = 68; i < 72 && i < b.size(); ++i)
+        b[i] = 0;
+    return b;
+}
+} // namespace
 
 namespace {
 // Types a user name and password into the window's prompt.
@@ -109,8 +123,9 @@ private slots:
         QVERIFY(r.running());
         QVERIFY(restored.wait(20000));
         QTRY_VERIFY(rw.isNull());
-        QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(paths::join(b, kCompanyDbName))),
-            fixtures::withoutHeaderCounters(original));
+        QCOMPARE(withoutCopyFields(testing::readFile(paths::join(b, kCompanyDbName))), withoutCopyFields(original));
+        // The last message says where the replaced database is kept.
+        QVERIFY2(boxes.lastText().contains(QStringLiteral("Quillary12 replaced ")), qPrintable(boxes.lastText()));
     }
 
     // A company whose database is gone is restored through the window by a
@@ -124,8 +139,19 @@ private slots:
         const QString b = env.path(QStringLiteral("B"));
         fixtures::makeCompanyDb(a);
         fixtures::makeCompanyDb(b);
-        const QString bk = env.path(QStringLiteral("a.bk"));
-        backup::backupCompany(testing::grantFor(a), a, bk);
+        // B in the company list with its identity; its own backup.
+        QVERIFY(OpenCompaniesDatabase());
+        db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (2, 'B', ?)"), {b});
+        companyidentity::stampListed(2, QStringLiteral("identity-of-b"));
+        {
+            const QString c = QStringLiteral("stamp");
+            db::open(c, paths::join(b, kCompanyDbName));
+            companyidentity::stampDatabase(c, QStringLiteral("identity-of-b"));
+            db::close(c);
+        }
+        const QString bk = env.path(QStringLiteral("b.bk"));
+        backup::backupCompany(testing::grantFor(b), b, bk);
+        const QByteArray lost = testing::readFile(paths::join(b, kCompanyDbName));
         const QString target = paths::join(b, kCompanyDbName);
         QVERIFY(QFile::remove(target));
 
@@ -150,9 +176,10 @@ private slots:
         signin::attemptThrottle().forgetAll();
         boxes.clear();
         restoreAs(testing::testUser());
-        QCOMPARE(boxes.shown().size(), 1); // the question before the restore only
-        QCOMPARE(fixtures::withoutHeaderCounters(testing::readFile(target)),
-            fixtures::withoutHeaderCounters(testing::readFile(paths::join(a, kCompanyDbName))));
+        // The question before the restore, and the message after it.
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.lastText(), backup::restoredText({}));
+        QCOMPARE(withoutCopyFields(testing::readFile(target)), withoutCopyFields(lost));
     }
 
     // A backup made before backups had a digest: the window says its content
@@ -194,7 +221,9 @@ private slots:
         QCOMPARE(boxes.shown().size(), 2);
         QVERIFY(done.wait(20000));
         QTRY_VERIFY(rw.isNull());
-        QCOMPARE(boxes.shown().size(), 2);
+        // And the message after it, naming the file kept aside.
+        QCOMPARE(boxes.shown().size(), 3);
+        QVERIFY(boxes.lastText().contains(QStringLiteral("Quillary12 replaced ")));
         QCOMPARE(testing::readFile(paths::join(b, kCompanyDbName)), original);
     }
 

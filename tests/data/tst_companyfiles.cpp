@@ -5,7 +5,9 @@
 #include "data/Backup.h"
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
+#include "data/CompanyDeletion.h"
 #include "data/CompanyFiles.h"
+#include "data/CompanyIdentity.h"
 #include "data/DataFolder.h"
 #include "data/YearChange.h"
 #include "platform/Database.h"
@@ -96,6 +98,12 @@ void sourceCompanyRow(const QString& folder)
         {QStringLiteral("Star Finance"), folder, QStringLiteral("2010-04-01"), QStringLiteral("2011-03-31")});
 }
 
+// Points of a creation after it returned: the users window still to add the
+// first user, the user added, the users window closed.
+constexpr int kBeforeFirstUser = 100;
+constexpr int kFirstUserAdded = 101;
+constexpr int kUsersClosed = 102;
+
 companycreation::NewCompany newCompany()
 {
     companycreation::NewCompany n;
@@ -118,6 +126,9 @@ private slots:
     // A year change or a company creation killed at each of its points
     // leaves either nothing of the new company or the whole of it, once the
     // next start's sweep has run; the source company is never touched.
+    // A company enters the list only with its first user: a creation cut off
+    // before it is removed, whatever point it reached; one killed once its
+    // first user is there is kept.
     void killedCreationLeavesOldOrNew_data()
     {
         QTest::addColumn<QString>("what");
@@ -129,9 +140,12 @@ private slots:
         for (const char* what : {"year change", "creation"}) {
             for (const auto& [name, point] : points)
                 QTest::addRow("%s, %s", what, name) << QString::fromLatin1(what) << int(point)
-                                                    << (point >= Point::ListCommitted);
+                                                    << (point >= Point::ListCommitted && what[0] == 'y');
         }
         QTest::newRow("year change, copying the masters") << QStringLiteral("year change") << -1 << false;
+        QTest::newRow("creation, before the first user") << QStringLiteral("creation") << int(kBeforeFirstUser) << false;
+        QTest::newRow("creation, first user added") << QStringLiteral("creation") << int(kFirstUserAdded) << true;
+        QTest::newRow("creation, users window closed") << QStringLiteral("creation") << int(kUsersClosed) << true;
     }
     void killedCreationLeavesOldOrNew()
     {
@@ -153,13 +167,25 @@ private slots:
                 if (int(p) == point)
                     killHere();
             });
-            if (yearChange)
+            if (yearChange) {
                 yearchange::changeYear(access, company.folder(), kStart, kEnd, [point](int step, int) {
                     if (point < 0 && step == 3)
                         killHere();
                 });
-            else
-                companycreation::create(newCompany());
+                return;
+            }
+            const companycreation::Result made = companycreation::create(newCompany());
+            if (!made.created())
+                return;
+            // The users window of the new company: its first user, then its close.
+            if (point == kFirstUserAdded || point == kUsersClosed)
+                testing::addTestUser(made.folder);
+            if (point == kUsersClosed) {
+                db::close(db::CompanyDatabase);
+                if (!companycreation::settleFirstUser())
+                    return;
+            }
+            killHere();
         }));
 
         QVERIFY(OpenCompaniesDatabase());
@@ -170,12 +196,13 @@ private slots:
             const booksaudit::Report audit = testing::auditCompanyFolder(f);
             QVERIFY2(audit.sound(), qPrintable(audit.text()));
         }
+        const bool inPlace = point == int(Point::InPlace) || point >= kBeforeFirstUser;
         // The kill left a folder under its temporary name, and its record.
-        if (point != int(Point::InPlace)) {
+        if (!inPlace)
             QCOMPARE(entries(books), QStringList{QStringLiteral(".Data 2.partial")});
-            QCOMPARE(entries(privatefiles::recordFolder()).size(), 1);
-        }
-        QCOMPARE(companyfiles::sweepUnfinished(), point == int(Point::InPlace) ? 0 : 1);
+        const int recorded = point == kUsersClosed ? 0 : 1;
+        QCOMPARE(entries(privatefiles::recordFolder()).size(), recorded);
+        QCOMPARE(companyfiles::sweepUnfinished(), recorded);
         QCOMPARE(companyfiles::sweepUnfinished(), 0);
 
         QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
@@ -189,6 +216,12 @@ private slots:
             QCOMPARE(db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company")).toString(),
                 yearChange ? QStringLiteral("Star Finance") : QStringLiteral("Shree Finance"));
             QCOMPARE(fixtures::count(c, QStringLiteral("SELECT COUNT(*) FROM Session")), 1);
+            QVERIFY(fixtures::count(c, QStringLiteral("SELECT COUNT(*) FROM Users")) > 0);
+            // Its identity, the same in its database and its list row, its own.
+            const QString identity = companyidentity::ofDatabase(c);
+            QVERIFY(!identity.isEmpty());
+            QCOMPARE(companyidentity::ofListed(2), identity);
+            QVERIFY(identity != companyidentity::ofFile(companyDatabasePath()));
             db::close(c);
         }
         QCOMPARE(fixtures::fileDigest(paths::join(company.folder(), kCompanyDbName)), source);
@@ -209,6 +242,68 @@ private slots:
         QCOMPARE(next.companyId, finished ? 3 : 2);
     }
 
+    // Delete Company killed at each of its points: before its list row goes
+    // the company stays listed and whole; after, the next start's sweep
+    // finishes the deletion. The other company is never touched.
+    void killedDeletionLeavesCompanyOrNothing_data()
+    {
+        QTest::addColumn<int>("point");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("recorded") << int(deletion::Point::Recorded) << false;
+        QTest::newRow("list row removed") << int(deletion::Point::RowRemoved) << true;
+        QTest::newRow("database removed") << int(deletion::Point::DatabaseRemoved) << true;
+    }
+    void killedDeletionLeavesCompanyOrNothing()
+    {
+        QFETCH(int, point);
+        QFETCH(bool, deleted);
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        const QString folder = paths::join(books, QStringLiteral("Data 1"));
+        const QString other = paths::join(books, QStringLiteral("Data 2"));
+        fixtures::makeCompanyDb(folder);
+        fixtures::makeCompanyDb(other);
+        testing::writeFile(paths::join(folder, QStringLiteral("notes.txt")), "kept with the company");
+        for (const auto& [id, f] : {std::pair{1, folder}, std::pair{2, other}})
+            db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (?, ?, ?)"),
+                {id, QStringLiteral("Company %1").arg(id), f});
+        const companyaccess::Grant access = testing::grantFor(folder);
+        testing::grantFor(other);
+        const QByteArray before = fixtures::fileDigest(paths::join(folder, kCompanyDbName));
+        const QByteArray otherBefore = fixtures::fileDigest(paths::join(other, kCompanyDbName));
+
+        QVERIFY(runKilled([&] {
+            if (!OpenCompaniesDatabase())
+                return;
+            deletion::setPointHook([point](deletion::Point p) {
+                if (int(p) == point)
+                    killHere();
+            });
+            deletion::deleteCompany(1, access);
+        }));
+
+        QVERIFY(OpenCompaniesDatabase());
+        QCOMPARE(entries(privatefiles::recordFolder()).size(), 1);
+        QCOMPARE(companyfiles::sweepUnfinished(), 1);
+        QCOMPARE(companyfiles::sweepUnfinished(), 0);
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        if (deleted) {
+            QVERIFY(!companies::find(1));
+            QVERIFY(!QFileInfo::exists(folder));
+        } else {
+            QVERIFY(companies::find(1));
+            QCOMPARE(fixtures::fileDigest(paths::join(folder, kCompanyDbName)), before);
+            QCOMPARE(testing::readFile(paths::join(folder, QStringLiteral("notes.txt"))), QByteArray("kept with the company"));
+            // And it can be deleted again.
+            QVERIFY(!deletion::deleteCompany(1, testing::grantFor(folder)).refused);
+            QVERIFY(!QFileInfo::exists(folder));
+        }
+        QVERIFY(companies::find(2));
+        QCOMPARE(fixtures::fileDigest(paths::join(other, kCompanyDbName)), otherBefore);
+        QCOMPARE(entries(books), QStringList{QStringLiteral("Data 2")});
+    }
+
     // A finished database whose last commits are still in its log beside it
     // (its maker was killed) is registered with them, and no log stays.
     void aFinishedDatabaseComesWithItsLog()
@@ -221,6 +316,8 @@ private slots:
             db::open(c, file);
             db::scalar(c, QStringLiteral("PRAGMA journal_mode = WAL"));
             db::exec(c, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Made Elsewhere')"));
+            // A company enters the list with a user.
+            db::exec(c, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (1, 'Maker', 'x')"));
             killHere();
         }));
         QVERIFY(QFileInfo(file + QStringLiteral("-wal")).size() > 0);

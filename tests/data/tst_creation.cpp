@@ -357,6 +357,7 @@ private slots:
         QTest::newRow("company database") << "company" << Status::Created;
         QTest::newRow("name in the list, other case") << "listed" << Status::NameExists;
         QTest::newRow("not a company database") << "garbage" << Status::Failed;
+        QTest::newRow("a company database without users") << "nousers" << Status::Failed;
     }
     void registersAFinishedDatabase()
     {
@@ -380,6 +381,9 @@ private slots:
             const QString c = QStringLiteral("maker");
             db::open(c, file);
             db::exec(c, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Made Elsewhere')"));
+            // A company enters the list only with a user.
+            if (kind != QLatin1String("nousers"))
+                db::exec(c, QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (1, 'Maker', 'x')"));
             db::close(c);
         }
         NewCompany n = sample();

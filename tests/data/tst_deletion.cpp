@@ -387,6 +387,83 @@ private slots:
         QVERIFY(alive.isNull());
     }
 
+    // A company whose database cannot be read: the window says why in words
+    // (never SQLite's own text), asks a second time, and removes only the
+    // list row; the folder and every file in it stay as they were.
+    void windowRemovesTheRowOfAnUnreadableDatabase_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("first page damaged") << "page" << "the file does not hold a database, or its first page is damaged";
+        QTest::newRow("no table of users") << "users" << "it holds no table of users";
+        QTest::newRow("a text file") << "text" << "the file does not hold a database, or its first page is damaged";
+    }
+    void windowRemovesTheRowOfAnUnreadableDatabase()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, reason);
+        testing::TempEnvironment env;
+        testing::MessageRecorder boxes;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 1"));
+        const QString database = fixtures::makeCompanyDb(folder);
+        addCompany(1, folder);
+        addUser(folder, 1, kOwner.userName, kOwner.password);
+        if (state == QLatin1String("users")) {
+            const QString c = QStringLiteral("damage");
+            db::open(c, database);
+            db::exec(c, QStringLiteral("DROP TABLE Users"));
+            db::close(c);
+        } else if (state == QLatin1String("page")) {
+            QFile f(database);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'x'));
+        } else {
+            QFile f(database);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("notes, not a company\n").repeated(300));
+        }
+        const QByteArray bytes = fixtures::fileDigest(database);
+        QCOMPARE(deletion::unreadableReason(folder), reason);
+
+        auto* w = qobject_cast<frmDeleteCompany*>(WindowRegistry::open(QStringLiteral("frmDeleteCompany")));
+        QVERIFY(w);
+        QPointer<frmDeleteCompany> alive(w);
+        fixtures::control<QLineEdit>(w, "txtCompany")->setText(folder);
+        fixtures::control<QLineEdit>(w, "txtCompanyID")->setText(QStringLiteral("1"));
+        boxes.answer(msg::Answer::Yes);
+        boxes.answer(msg::Answer::No);
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.lastText(), deletion::unreadableDatabaseQuestion(folder, reason));
+        QVERIFY(boxes.lastText().contains(reason));
+        QCOMPARE(boxes.shown().last().title, QStringLiteral("Confirm Delete"));
+        QVERIFY(companies::find(1));
+
+        boxes.clear();
+        boxes.answer(msg::Answer::Yes);
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(fixtures::control<QPushButton>(w, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 3);
+        QVERIFY(boxes.lastText().startsWith(QStringLiteral("Company has been deleted successfully")));
+        QVERIFY(boxes.lastText().contains(reason));
+        for (const msg::Shown& shown : boxes.shown())
+            for (const char* raw : {"file is not a database", "no such table", "malformed"})
+                QVERIFY2(!shown.text.contains(QString::fromLatin1(raw)), qPrintable(shown.text));
+        QVERIFY(!companies::find(1));
+        QCOMPARE(fixtures::fileDigest(database), bytes);
+        QCOMPARE(entries(folder), QStringList{kCompanyDbName});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
+        // One that can be read is not removed that way.
+        const QString readable = paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 2"));
+        fixtures::makeCompanyDb(readable);
+        addCompany(2, readable);
+        QCOMPARE(deletion::unreadableReason(readable), QString());
+        QVERIFY_THROWS_EXCEPTION(ProgramError, deletion::removeUnreadableCompany(2));
+        QVERIFY(companies::find(2));
+    }
+
     void windowAsksFirst()
     {
         testing::TempEnvironment env;

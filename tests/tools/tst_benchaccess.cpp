@@ -1,11 +1,15 @@
 // The benchmarks open a company only for one of its users, as the program's
-// company operations do; a file without users (what the generator writes with
-// --no-register) opens without one. The PDF a printout writes is its owner's
-// alone (0600).
+// company operations do, the password read from the environment or the
+// standard input and never from the command line; a file without users (what
+// the generator writes with --no-register) opens without one, a company of the
+// company list without users does not open. The PDF a printout writes is its
+// owner's alone (0600).
 
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
+#include "data/Schema.h"
 #include "platform/Database.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,18 +26,30 @@ struct Run {
     QString out;
 };
 
+// How a run is given the user's password.
+struct Password {
+    enum class Way { None, Environment, StandardInput } way = Way::None;
+    QString text;
+};
+
 // A benchmark's command line, with its user's data folder (the program's
 // company list, where the sign-in throttle keeps its count) under home.
-Run runTool(const QString& tool, const QStringList& args, const QString& home)
+Run runTool(const QString& tool, const QStringList& args, const QString& home, const Password& password = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUILLARY_PASSWORD"));
+    if (password.way == Password::Way::Environment)
+        env.insert(QStringLiteral("QUILLARY_PASSWORD"), password.text);
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
     p.start(QStringLiteral(QUILLARY_BIN_DIR "/") + tool, args);
+    if (password.way == Password::Way::StandardInput)
+        p.write(password.text.toUtf8() + '\n');
+    p.closeWriteChannel();
     if (!p.waitForFinished(120000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
@@ -66,21 +82,33 @@ private slots:
     void companyWithUsersOpensOnlyForOne_data()
     {
         QTest::addColumn<QStringList>("user");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("refusal"); // empty: opened
         const companyaccess::Credentials u = testing::testUser();
-        QTest::newRow("no user") << QStringList{} << "give one of them with --user NAME --password PASSWORD";
-        QTest::newRow("wrong password") << QStringList{QStringLiteral("--user"), u.userName, QStringLiteral("--password"),
-            QStringLiteral("wrong")} << "Access Denied.";
-        QTest::newRow("unknown user") << QStringList{QStringLiteral("--user"), QStringLiteral("nobody"),
-            QStringLiteral("--password"), u.password} << "Access Denied.";
-        QTest::newRow("a user of the company") << QStringList{QStringLiteral("--user"), u.userName,
-            QStringLiteral("--password"), u.password} << "";
+        const QStringList named{QStringLiteral("--user"), u.userName};
+        const int env = int(Password::Way::Environment);
+        const int input = int(Password::Way::StandardInput);
+        QTest::newRow("no user") << QStringList{} << env << u.password
+                                 << "give one of them with --user NAME, its password in QUILLARY_PASSWORD";
+        QTest::newRow("wrong password") << named << env << "wrong" << "Access Denied.";
+        QTest::newRow("unknown user") << QStringList{QStringLiteral("--user"), QStringLiteral("nobody")} << env
+                                      << u.password << "Access Denied.";
+        QTest::newRow("wrong password on the standard input") << named << input << "wrong" << "Access Denied.";
+        QTest::newRow("no password at all") << named << int(Password::Way::None) << "" << "Access Denied.";
+        QTest::newRow("password on the command line, not taken")
+            << named + QStringList{QStringLiteral("--password"), u.password} << env << u.password << "usage:";
+        QTest::newRow("a user of the company, password in the environment") << named << env << u.password << "";
+        QTest::newRow("a user of the company, password on the standard input") << named << input << u.password << "";
     }
 
     void companyWithUsersOpensOnlyForOne()
     {
         QFETCH(QStringList, user);
+        QFETCH(int, way);
+        QFETCH(QString, password);
         QFETCH(QString, refusal);
+        const Password given{Password::Way(way), password};
         QTemporaryDir home;
         QString file;
         {
@@ -92,11 +120,11 @@ private slots:
         }
         const QString pdf = home.filePath(QStringLiteral("ledger.pdf"));
         const Run fill = runTool(QStringLiteral("quillary-bench-ledgerpdf"), QStringList{QStringLiteral("fill"), file} + user,
-            home.path());
+            home.path(), given);
         const Run printed = runTool(QStringLiteral("quillary-bench-ledgerpdf"),
-            QStringList{QStringLiteral("pdf"), file, pdf} + user, home.path());
+            QStringList{QStringLiteral("pdf"), file, pdf} + user, home.path(), given);
         const Run figures = runTool(QStringLiteral("quillary-bench-figures"),
-            user + QStringList{QStringLiteral("--repeat"), QStringLiteral("1"), file}, home.path());
+            user + QStringList{QStringLiteral("--repeat"), QStringLiteral("1"), file}, home.path(), given);
         if (refusal.isEmpty()) {
             QVERIFY2(fill.exitCode == 0, qPrintable(fill.err));
             QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
@@ -107,7 +135,7 @@ private slots:
             return;
         }
         for (const Run& r : {fill, printed, figures}) {
-            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(r.exitCode, refusal == QLatin1String("usage:") ? 2 : 1);
             QVERIFY2(r.err.contains(refusal), qPrintable(r.err));
         }
         QVERIFY(!QFileInfo::exists(pdf));
@@ -124,6 +152,50 @@ private slots:
         const Run figures = runTool(QStringLiteral("quillary-bench-figures"),
             {QStringLiteral("--repeat"), QStringLiteral("1"), file}, home.path());
         QVERIFY2(figures.exitCode == 0, qPrintable(figures.err));
+    }
+
+    // The help of every benchmark that opens a company says where the
+    // password is read from.
+    void helpSaysWhereThePasswordComesFrom()
+    {
+        QTemporaryDir home;
+        for (const char* tool : {"quillary-bench-ledgerpdf", "quillary-bench-figures", "quillary-bench-guistall"}) {
+            const Run help = runTool(QString::fromLatin1(tool), {QStringLiteral("--help")}, home.path());
+            QCOMPARE(help.exitCode, 2);
+            QVERIFY2(help.err.contains(QStringLiteral("QUILLARY_PASSWORD")) && help.err.contains(QStringLiteral("standard input"))
+                    && !help.err.contains(QStringLiteral("--password")),
+                qPrintable(help.err));
+        }
+    }
+
+    // A company of the company list that has no users is one whose creation
+    // was cut short: the benchmarks refuse it, while the same file outside the
+    // list opens.
+    void listedCompanyWithoutUsersRefused()
+    {
+        QTemporaryDir home;
+        const QString file = companyWithoutUsers(home);
+        QVERIFY(!file.isEmpty());
+        const QString folder = home.filePath(QStringLiteral("Data 1"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(file, paths::join(folder, kCompanyDbName)));
+        const QString listFolder = home.filePath(QStringLiteral(".local/share/Quillary"));
+        QVERIFY(QDir().mkpath(listFolder));
+        {
+            const QString c = QStringLiteral("list");
+            db::open(c, paths::join(listFolder, kCompaniesDbName), true);
+            schema::create(c, schema::Kind::Companies);
+            db::exec(c, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Half Made', ?)"),
+                {folder + QStringLiteral("/")});
+            db::close(c);
+        }
+        const Run listed = runTool(QStringLiteral("quillary-bench-figures"),
+            {QStringLiteral("--repeat"), QStringLiteral("1"), paths::join(folder, kCompanyDbName)}, home.path());
+        QCOMPARE(listed.exitCode, 1);
+        QVERIFY2(listed.err.contains(QStringLiteral("without users")), qPrintable(listed.err));
+        const Run outside = runTool(QStringLiteral("quillary-bench-figures"),
+            {QStringLiteral("--repeat"), QStringLiteral("1"), file}, home.path());
+        QVERIFY2(outside.exitCode == 0, qPrintable(outside.err));
     }
 
     // The GUI-stall probe walks report windows through the main window on a

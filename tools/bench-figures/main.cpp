@@ -43,7 +43,8 @@ using bench::best;
 int usage()
 {
     std::fprintf(stderr,
-        "usage: quillary-bench-figures [--user NAME --password PASSWORD] [--date yyyy-MM-dd] [--repeat N] COMPANY.db\n");
+        "usage: quillary-bench-figures [--user NAME] [--date yyyy-MM-dd] [--repeat N] COMPANY.db\n%s",
+        bench::kPasswordHelp);
     return 2;
 }
 

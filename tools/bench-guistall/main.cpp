@@ -1,4 +1,4 @@
-// quillary-bench-guistall [--user NAME --password PASSWORD] [--only WINDOW[,WINDOW...]] COMPANY.db
+// quillary-bench-guistall [--user NAME] [--only WINDOW[,WINDOW...]] COMPANY.db
 //
 // Walks the report windows of the accounts and the cases through the real
 // main window, on a copy of the company: each window is opened, built over
@@ -447,7 +447,7 @@ void walkClose(Walk& w, MdiMain& main)
 int usage()
 {
     std::fprintf(stderr,
-        "usage: %s [--user NAME --password PASSWORD] [--only WINDOW[,WINDOW...]] COMPANY.db\n", kProgram);
+        "usage: %s [--user NAME] [--only WINDOW[,WINDOW...]] COMPANY.db\n%s", kProgram, bench::kPasswordHelp);
     return 2;
 }
 

@@ -1,7 +1,7 @@
-// quillary-bench-ledgerpdf fill COMPANY.db [--user NAME --password PASSWORD]
-// quillary-bench-ledgerpdf pdf COMPANY.db OUT.pdf [--user NAME --password PASSWORD]
-// quillary-bench-ledgerpdf view COMPANY.db [--user NAME --password PASSWORD]
-// quillary-bench-ledgerpdf count COMPANY.db [REPORT] [--user NAME --password PASSWORD]
+// quillary-bench-ledgerpdf fill COMPANY.db [--user NAME]
+// quillary-bench-ledgerpdf pdf COMPANY.db OUT.pdf [--user NAME]
+// quillary-bench-ledgerpdf view COMPANY.db [--user NAME]
+// quillary-bench-ledgerpdf count COMPANY.db [REPORT] [--user NAME]
 //
 // A company with users opens only for one of them (common/BenchAccess.h); a
 // file written by quillary-gencompany --no-register needs none. The PDF is
@@ -51,7 +51,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: quillary-bench-ledgerpdf fill COMPANY.db | pdf COMPANY.db OUT.pdf | view COMPANY.db\n"
                          "       | count COMPANY.db [REPORT]\n"
-                         "       each followed by [--user NAME --password PASSWORD]\n");
+                         "       each followed by [--user NAME]\n%s", bench::kPasswordHelp);
     return 2;
 }
 
@@ -174,14 +174,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringList args = app.arguments().mid(1);
-    QString userName, password;
-    if (!bench::takeUserOptions(args, userName, password))
+    QString userName;
+    if (!bench::takeUserOptions(args, userName))
         return usage();
     if (args.size() < 2 || (args[0] == QLatin1String("pdf") && args.size() < 3)
         || (args[0] != QLatin1String("fill") && args[0] != QLatin1String("pdf") && args[0] != QLatin1String("view")
             && args[0] != QLatin1String("count")))
         return usage();
-    if (bench::admit(args[1], userName, password, "quillary-bench-ledgerpdf") != 0)
+    if (bench::admit(args[1], userName, "quillary-bench-ledgerpdf") != 0)
         return 1;
     paths::setProgramFolder(QCoreApplication::applicationDirPath());
     try {

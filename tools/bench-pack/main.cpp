@@ -1,4 +1,4 @@
-// quillary-bench-pack [--company COMPANY.db --user NAME --password PASSWORD] [--no-load] [MEGABYTES]
+// quillary-bench-pack [--company COMPANY.db --user NAME] [--no-load] [MEGABYTES]
 // Builds a mixed file (text-like, binary records, runs and random parts, from
 // a fixed seed; 64 MB unless told otherwise), then times in one run, on it and
 // on the company file when one is given:
@@ -377,7 +377,8 @@ void backupAndRestore(const QString& company, const QString& work, const company
         }
         const companyaccess::Grant& grant = *answer.grant;
         const double tBackup = best([&] { backup::backupCompany(grant, folder, backupFile); });
-        const double tRestore = best([&] { backup::restoreCompany(grant, backupFile, folder); });
+        // The work copy's replaced database is not kept from one round to the next.
+        const double tRestore = best([&] { QFile::remove(backup::restoreCompany(grant, backupFile, folder).keptFile); });
         const double tCheck = best([&] {
             db::open(QStringLiteral("BenchCheck"), database);
             db::scalar(QStringLiteral("BenchCheck"), QStringLiteral("PRAGMA quick_check"));
@@ -409,10 +410,14 @@ int main(int argc, char* argv[])
         args.remove(at, 2);
     }
     companyaccess::Credentials user;
-    bench::takeUserOptions(args, user.userName, user.password);
+    if (!bench::takeUserOptions(args, user.userName)) {
+        std::fprintf(stderr, "usage: quillary-bench-pack [--company COMPANY.db --user NAME] [--no-load] [MEGABYTES]\n%s",
+            bench::kPasswordHelp);
+        return 2;
+    }
     // The user is checked before the company is read at all, its tries
     // counted with the program's.
-    if (!company.isEmpty() && bench::admit(company, user.userName, user.password, "quillary-bench-pack") != 0)
+    if (!company.isEmpty() && bench::admit(company, user.userName, "quillary-bench-pack", &user.password) != 0)
         return 1;
     const qsizetype megabytes = args.isEmpty() ? 64 : args.first().toInt();
     const qsizetype size = megabytes * 1024 * 1024;

@@ -57,8 +57,8 @@ qint64 busiestAccount(const Context& c)
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: quillary-bench-reports [--user NAME --password PASSWORD] [--only SECTION[,SECTION...]] "
-                         "[--repeat N] COMPANY.db\n");
+    std::fprintf(stderr, "usage: quillary-bench-reports [--user NAME] [--only SECTION[,SECTION...]] "
+                         "[--repeat N] COMPANY.db\n%s", bench::kPasswordHelp);
     return 2;
 }
 } // namespace

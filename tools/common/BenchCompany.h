@@ -23,7 +23,7 @@ struct CompanyCopy {
     QString copy; // the copy worked on
 };
 
-// Reads "[--user NAME --password PASSWORD] [--repeat N] COMPANY.db", admits
+// Reads "[--user NAME] [--repeat N] COMPANY.db", admits
 // the user (admit), answers every message box and copies the company. 0 when
 // the copy is ready; otherwise the exit code: 2 after the usage line, 1 when
 // the user is refused or the copy fails.
@@ -31,7 +31,7 @@ inline int startOnCopy(const QStringList& args, const char* program, CompanyCopy
 {
     Args a;
     if (!readArgs(args, a, kUserOptions)) {
-        std::fprintf(stderr, "usage: %s [--user NAME --password PASSWORD] [--repeat N] COMPANY.db\n", program);
+        std::fprintf(stderr, "usage: %s [--user NAME] [--repeat N] COMPANY.db\n%s", program, kPasswordHelp);
         return 2;
     }
     c.repeats = a.repeats;

@@ -22,10 +22,10 @@ REGISTER_WINDOW_TRAITS(frmCreateCompany, (WindowTraits{false, false}));
 using companycreation::Status;
 
 namespace {
-const QString kAdd = QStringLiteral("&Add");
-const QString kSave = QStringLiteral("&Save");
-const QString kClose = QStringLiteral("&Close");
-const QString kCancel = QStringLiteral("&Cancel");
+const QString kCreationAdd = QStringLiteral("&Add");
+const QString kCreationSave = QStringLiteral("&Save");
+const QString kCreationClose = QStringLiteral("&Close");
+const QString kCreationCancel = QStringLiteral("&Cancel");
 const QString kCaption = QStringLiteral("Create Company");
 
 void refuse(const QString& text, const QString& title = kCaption)
@@ -80,9 +80,9 @@ void frmCreateCompany::showEvent(QShowEvent* event)
 void frmCreateCompany::setIdle()
 {
     m_entry = false;
-    ui->cmdAdd->setText(kAdd);
+    ui->cmdAdd->setText(kCreationAdd);
     ui->cmdAdd->setEnabled(true);
-    ui->cmdClose->setText(kClose);
+    ui->cmdClose->setText(kCreationClose);
 }
 
 void frmCreateCompany::EnableEntryFrames()
@@ -121,8 +121,8 @@ void frmCreateCompany::cmdAdd_Click()
         EnableEntryFrames();
         ClearTextBoxes();
         m_entry = true;
-        ui->cmdAdd->setText(kSave);
-        ui->cmdClose->setText(kCancel);
+        ui->cmdAdd->setText(kCreationSave);
+        ui->cmdClose->setText(kCreationCancel);
         ui->txtCompanyName->setFocus();
         const QString defaultFolder = datafolder::defaultDataFolder();
         ui->txtCompanyID->setText(QString::number(companycreation::proposedCompanyId(defaultFolder)));

@@ -70,6 +70,17 @@ void frmDeleteCompany::cmdDelete_Click()
             closeChildWindow(this);
             return;
         }
+        // One whose database cannot be read has none either: the window says
+        // why, and its row goes after one more question.
+        if (const QString reason = deletion::unreadableReason(ui->txtCompany->text()); !reason.isEmpty()) {
+            if (!msg::askYesNo(deletion::unreadableDatabaseQuestion(ui->txtCompany->text(), reason),
+                    QStringLiteral("Confirm Delete"), msg::Icon::Critical))
+                return;
+            msg::show(deletion::outcomeText(deletion::removeUnreadableCompany(companyId)), msg::Buttons::Ok,
+                msg::Icon::Information);
+            closeChildWindow(this);
+            return;
+        }
         const std::optional<companyaccess::Grant> access = ui->fraUser->ask(ui->txtCompany->text());
         if (!access)
             return;

@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <memory>
+
 REGISTER_WINDOW_TRAITS(frmRestore, (WindowTraits{false, false}));
 
 frmRestore::frmRestore(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmRestore)
@@ -118,13 +120,14 @@ void frmRestore::cmdRestore_Click()
     ui->Label3->show();
     ui->ProgressBar1->show();
     setRunning(true);
+    auto restored = std::make_shared<backup::Restored>();
     workerrun::start(
         this,
-        [grant = *access, file, folder, unverified](const auto& progress) {
-            backup::restoreCompany(grant, file, folder, unverified, progress);
+        [grant = *access, file, folder, unverified, restored](const auto& progress) {
+            *restored = backup::restoreCompany(grant, file, folder, unverified, progress);
         },
         [this](int p) { Huffman_Progress(p); },
-        [this](const std::exception* error) {
+        [this, restored](const std::exception* error) {
             setRunning(false);
             if (error) {
                 msg::standardError(*error);
@@ -132,6 +135,8 @@ void frmRestore::cmdRestore_Click()
                 return;
             }
             ui->ProgressBar1->setValue(100);
+            // Where the database it replaced is kept.
+            msg::show(backup::restoredText(*restored), msg::Buttons::Ok, msg::Icon::Information);
             emit finished();
             closeChildWindow(this);
         });
