@@ -27,19 +27,22 @@ Run runProgram(const QString& program, const QStringList& args, const QProcessEn
         env.insert(k, extra.value(k));
     p.setProcessEnvironment(env);
     p.start(program, args);
+    p.closeWriteChannel();
     if (!p.waitForFinished(300000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
         QString::fromUtf8(p.readAllStandardError())};
 }
 
-Run audit(const QString& file, const QStringList& user = {})
+Run audit(const QString& file, const QStringList& user = {}, const QString& password = {})
 {
     // The sign-in throttle's count goes to a data folder of the test's own.
     const QString home = QFileInfo(file).absolutePath();
     QProcessEnvironment env;
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("QUILLARY_PASSWORD"), password);
     return runProgram(QStringLiteral(QUILLARY_BIN_DIR "/quillary-audit"), user + QStringList{file}, env);
 }
 
@@ -94,15 +97,18 @@ private slots:
         QVERIFY(lines >= 2);
         // The company has users: the audit opens it for one of them.
         testing::addTestUser(dir.path());
-        const QStringList user{QStringLiteral("--user"), testing::testUser().userName, QStringLiteral("--password"),
-            testing::testUser().password};
-        Run r = audit(file, user);
+        const QStringList user{QStringLiteral("--user"), testing::testUser().userName};
+        const QString password = testing::testUser().password;
+        Run r = audit(file, user, password);
         QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
         QVERIFY(r.out.contains(QStringLiteral(": 0 breach(es)")));
         QCOMPARE(audit(file).exitCode, 1);
 
+        // A password on the command line is refused.
+        QCOMPARE(audit(file, user + QStringList{QStringLiteral("--password"), password}).exitCode, 2);
+
         breakALine(file);
-        r = audit(file, user);
+        r = audit(file, user, password);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.contains(QStringLiteral("rule 1 voucher balance")), qPrintable(r.out));
     }

@@ -1,10 +1,11 @@
-// quillary-audit [--user NAME --password PASSWORD] [--next NEXT.db] COMPANY.db
+// quillary-audit [--user NAME] [--next NEXT.db] COMPANY.db
 //
 // Audits the books of the company file and prints every breach, one a line.
 // With --next, also checks that the next year's company opens at this
 // year's closing balances. Exit status: 0 sound, 1 breaches found (or the
 // file could not be read or opened), 2 a wrong command line. The file is only
-// read.
+// read. The user's password comes as every benchmark takes it (never on the
+// command line).
 
 #include "common/BenchAccess.h"
 #include "common/BenchArgs.h"
@@ -20,8 +21,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr,
-        "usage: quillary-audit [--user NAME --password PASSWORD] [--next NEXT.db] COMPANY.db\n");
+    std::fprintf(stderr, "usage: quillary-audit [--user NAME] [--next NEXT.db] COMPANY.db\n%s", bench::kPasswordHelp);
     return 2;
 }
 
@@ -38,17 +38,19 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "quillary-audit: %s does not exist\n", qPrintable(a.path));
         return 1;
     }
-    if (bench::admit(a, "quillary-audit") != 0)
+    QString password;
+    if (bench::admit(a.path, a.values.value(QStringLiteral("--user")), "quillary-audit", &password) != 0)
         return 1;
+    // The next year is opened for the same user with the password read once.
+    if (!password.isEmpty())
+        qputenv(bench::kPasswordVariable, password.toUtf8());
     const QString next = a.values.value(QStringLiteral("--next"));
     try {
         const QString c = QStringLiteral("Audited");
         db::open(c, QFileInfo(a.path).absoluteFilePath());
         booksaudit::Report report = booksaudit::audit(c);
         if (!next.isEmpty()) {
-            if (bench::admit(next, a.values.value(QStringLiteral("--user")),
-                    a.values.value(QStringLiteral("--password")), "quillary-audit")
-                != 0)
+            if (bench::admit(next, a.values.value(QStringLiteral("--user")), "quillary-audit") != 0)
                 return 1;
             const QString n = QStringLiteral("AuditedNext");
             db::open(n, QFileInfo(next).absoluteFilePath());
