@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <cmath>
 #include <optional>
@@ -523,6 +524,10 @@ QString carriedYearNotice(const companies::CompanyRow& next)
 
 void sayWhenNextYearCarried()
 {
+    // A clerk's save runs on the GUI thread, which alone holds the company
+    // list's connection and shows boxes.
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
     thread_local quint64 told = 0;
     const quint64 save = db::transactionNumber(db::CompanyDatabase);
     if (save != 0 && save == told)
@@ -537,7 +542,7 @@ void sayWhenNextYearCarried()
         return;
     told = save;
     const QString notice = carriedYearNotice(*next);
-    if (save == 0 || !QCoreApplication::instance()) {
+    if (save == 0) {
         msg::show(notice, msg::Buttons::Ok, msg::Icon::Information);
         return;
     }

@@ -170,6 +170,33 @@ void commitWorkRows(const QString& connection, Transaction& transaction)
     }
 }
 
+void withoutChangeOfTheBooks(const QString& connection, const std::function<void()>& work)
+{
+    const QString path = filePath(connection);
+    bool watched = false;
+    {
+        std::lock_guard lock(watchGuard());
+        watched = watchOf(path, false) != nullptr;
+    }
+    if (!watched) {
+        work();
+        return;
+    }
+    // This connection's data version moves only with the commits of others:
+    // unmoved across the work, the watch's move is the work's alone.
+    const qint64 before = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong();
+    {
+        std::lock_guard lock(watchGuard());
+        if (FileWatch* w = watchOf(path, false))
+            see(*w, false);
+    }
+    work();
+    const bool alone = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong() == before;
+    std::lock_guard lock(watchGuard());
+    if (FileWatch* w = watchOf(path, false))
+        see(*w, alone);
+}
+
 void forgetWatch(const QString& connection)
 {
     std::lock_guard lock(watchGuard());

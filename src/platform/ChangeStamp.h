@@ -10,6 +10,8 @@
 // last build and builds again only when the stamp has moved.
 
 #include <QString>
+
+#include <functional>
 #include <QtGlobal>
 
 #include <exception>
@@ -35,6 +37,11 @@ ChangeStamp changeStamp(const QString& connection);
 // file, unless another connection committed too meanwhile (it counts then, as
 // does a commit that cannot be told apart). Throws SqlError as the commit does.
 void commitWorkRows(const QString& connection, Transaction& transaction);
+
+// Runs work that changes no row (the log written back and cut after the work
+// rows went): the move it makes in the file's data version is no change of the
+// books, unless another connection committed meanwhile.
+void withoutChangeOfTheBooks(const QString& connection, const std::function<void()>& work);
 
 // The watch begun by the connection's first stamp ends (it is closing).
 void forgetWatch(const QString& connection);

@@ -746,7 +746,9 @@ void truncateLogWhenFree(const QString& connection)
     // Without waiting: a reader or a writer anywhere makes it give up at once
     // (the log stays as it is until a later emptying or the last close).
     sqlite3_busy_timeout(h, 0);
-    sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // The log begun anew moves the file's data version: no change of the books.
+    withoutChangeOfTheBooks(connection,
+        [h] { sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); });
     sqlite3_busy_timeout(h, kBusyTimeoutMs);
 }
 

@@ -400,12 +400,15 @@ QList<Segment> parseText(const QString& text, const QString& name)
         const int close = text.indexOf(QLatin1Char('}'), i + 1);
         if (close < 0)
             fail(name, QStringLiteral("the text \"%1\" has an unclosed brace").arg(text));
-        const QString inner = text.mid(i + 1, close - i - 1).trimmed();
+        const QString inner = text.mid(i + 1, close - i - 1);
         i = close;
         flush();
         const int bar = inner.indexOf(QLatin1Char('|'));
-        QString ref = bar < 0 ? inner : inner.left(bar).trimmed();
-        const QString fmt = bar < 0 ? QString() : inner.mid(bar + 1).trimmed();
+        QString ref = (bar < 0 ? inner : inner.left(bar)).trimmed();
+        QString fmt = bar < 0 ? QString() : inner.mid(bar + 1).trimmed();
+        // A prefix keeps its blanks: "{T7|prefix:, }".
+        if (fmt.startsWith(QLatin1String("prefix:")))
+            fmt = inner.mid(inner.indexOf(QLatin1String("prefix:"), bar));
         if (!isValidFormat(fmt))
             fail(name, QStringLiteral("the format \"%1\" is not known").arg(fmt));
         Segment s;

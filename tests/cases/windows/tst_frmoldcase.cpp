@@ -403,7 +403,7 @@ void TestFrmOldCase::documentTakenBackIsSavedOrRefused()
         type(w, "txtParty", QStringLiteral("ram"));
         QTest::keyClick(find<QTreeWidget>(w, "lvwTemp"), Qt::Key_Return);
         type(w, "txtActualBalance", QStringLiteral("52000"));
-        type(w, "txtCaseBalance", QStringLiteral("49666.65"));
+        type(w, "txtCaseBalance", QStringLiteral("49166.65"));
         type(w, "txtNoOfInstallments", QStringLiteral("12"));
         type(w, "txtBalanceInstallments", QStringLiteral("5"));
         type(w, "txtDisbursment", QStringLiteral("100000"));
