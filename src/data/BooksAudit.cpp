@@ -96,28 +96,20 @@ QString textOf(const Column& c)
     return c.stored == Stored::Text ? QString::fromUtf8(c.text.data(), c.text.size()) : QString();
 }
 
-qint64 paiseOf(const Column& c)
+// rounding::roundHalfEven(v, 2), quicker where v times a hundred is whole
+// (the many amounts stored in whole paise): the product then lies within a
+// small part of a unit of that whole number, which is what it rounds to.
+double roundedToPaise(double v)
 {
-    return amounts::Paise(numberOf(c));
+    const double s = v * 100.0;
+    if (std::fabs(v) < amounts::kAmountLimit && std::floor(s) == s)
+        return s / 100.0;
+    return rounding::roundHalfEven(v, 2);
 }
 
-// True for a stored amount the books may hold: empty, or a book amount in
-// whole paise (what amounts::Rounded gives back unchanged).
-bool wholePaise(const Column& c)
-{
-    if (c.stored == Stored::Null)
-        return true;
-    // A whole number below the bound, and nought, round to themselves.
-    if (c.stored == Stored::Integer)
-        return std::fabs(c.real) < amounts::kAmountLimit || amounts::IsBookAmount(c.real);
-    if (c.stored == Stored::Real && c.real == 0)
-        return true;
-    const double v = numberOf(c);
-    return amounts::IsBookAmount(v) && amounts::Rounded(v) == v;
-}
-
-// A stored amount in paise (as paiseOf) and whether it is one the books may
-// hold (as wholePaise), rounded once.
+// A stored amount in paise (as amounts::Paise) and whether it is one the
+// books may hold: empty, or a book amount in whole paise (what
+// amounts::Rounded gives back unchanged); rounded once.
 struct Amount {
     qint64 paise = 0;
     bool whole = true;
@@ -130,10 +122,20 @@ Amount amountOf(const Column& c)
     const double v = numberOf(c);
     if (!std::isfinite(v) || std::fabs(v) >= amounts::kAmountLimit)
         return {0, false};
-    const double r = rounding::roundHalfEven(v, 2);
+    const double r = roundedToPaise(v);
     if (std::fabs(r) >= amounts::kAmountLimit)
         return {0, false};
     return {std::llround(r * 100.0), c.stored == Stored::Integer || r == v};
+}
+
+qint64 paiseOf(const Column& c)
+{
+    return amountOf(c).paise;
+}
+
+bool wholePaise(const Column& c)
+{
+    return amountOf(c).whole;
 }
 
 // Rows kept by their ids, read in the order of the ids: found by position
