@@ -2,6 +2,7 @@
 
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/Rounding.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,7 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
+#include <tuple>
+#include <vector>
 
 namespace booksaudit {
 
@@ -94,22 +96,117 @@ QString textOf(const Column& c)
     return c.stored == Stored::Text ? QString::fromUtf8(c.text.data(), c.text.size()) : QString();
 }
 
-qint64 paiseOf(const Column& c)
+// rounding::roundHalfEven(v, 2), quicker where v times a hundred is whole
+// (the many amounts stored in whole paise): the product then lies within a
+// small part of a unit of that whole number, which is what it rounds to.
+double roundedToPaise(double v)
 {
-    return amounts::Paise(numberOf(c));
+    const double s = v * 100.0;
+    if (std::fabs(v) < amounts::kAmountLimit && std::floor(s) == s)
+        return s / 100.0;
+    return rounding::roundHalfEven(v, 2);
 }
 
-// True for a stored amount the books may hold: empty, or a book amount in
-// whole paise (what amounts::Rounded gives back unchanged).
+// A stored amount in paise (as amounts::Paise) and whether it is one the
+// books may hold: empty, or a book amount in whole paise (what
+// amounts::Rounded gives back unchanged); rounded once.
+struct Amount {
+    qint64 paise = 0;
+    bool whole = true;
+};
+
+Amount amountOf(const Column& c)
+{
+    if (c.stored == Stored::Null || (c.stored == Stored::Real && c.real == 0))
+        return {};
+    const double v = numberOf(c);
+    if (!std::isfinite(v) || std::fabs(v) >= amounts::kAmountLimit)
+        return {0, false};
+    const double r = roundedToPaise(v);
+    if (std::fabs(r) >= amounts::kAmountLimit)
+        return {0, false};
+    return {std::llround(r * 100.0), c.stored == Stored::Integer || r == v};
+}
+
+qint64 paiseOf(const Column& c)
+{
+    return amountOf(c).paise;
+}
+
 bool wholePaise(const Column& c)
 {
-    if (c.stored == Stored::Null)
-        return true;
-    if (c.stored == Stored::Integer)
-        return amounts::IsBookAmount(c.real);
-    const double v = numberOf(c);
-    return amounts::IsBookAmount(v) && amounts::Rounded(v) == v;
+    return amountOf(c).whole;
 }
+
+// Rows kept by their ids, read in the order of the ids: found by position
+// where the ids run without gaps, else by halving.
+template <typename T>
+class ById {
+public:
+    void reserve(qsizetype n)
+    {
+        m_ids.reserve(size_t(n));
+        m_rows.reserve(size_t(n));
+    }
+    T& append(qint64 id)
+    {
+        if (!m_ids.empty() && id <= m_ids.back())
+            m_sorted = false;
+        m_ids.push_back(id);
+        m_rows.emplace_back();
+        return m_rows.back();
+    }
+    // After the last append.
+    void seal()
+    {
+        if (m_sorted)
+            return;
+        std::vector<size_t> order(m_ids.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            order[k] = k;
+        // A later row of one id replaces the earlier, as an insert would.
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_ids[a] < m_ids[b]; });
+        std::vector<qint64> ids;
+        std::vector<T> rows;
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (!ids.empty() && ids.back() == m_ids[order[k]]) {
+                rows.back() = std::move(m_rows[order[k]]);
+                continue;
+            }
+            ids.push_back(m_ids[order[k]]);
+            rows.push_back(std::move(m_rows[order[k]]));
+        }
+        m_ids.swap(ids);
+        m_rows.swap(rows);
+        m_sorted = true;
+    }
+    T* find(qint64 id)
+    {
+        const qsizetype k = indexOf(id);
+        return k < 0 ? nullptr : &m_rows[size_t(k)];
+    }
+    const T* find(qint64 id) const { return const_cast<ById*>(this)->find(id); }
+    bool contains(qint64 id) const { return indexOf(id) >= 0; }
+    qsizetype indexOf(qint64 id) const
+    {
+        if (m_ids.empty())
+            return -1;
+        const qint64 guess = id - m_ids.front();
+        if (guess >= 0 && guess < qint64(m_ids.size()) && m_ids[size_t(guess)] == id)
+            return qsizetype(guess);
+        const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+        return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
+    }
+    qsizetype size() const { return qsizetype(m_ids.size()); }
+    qint64 idAt(qsizetype k) const { return m_ids[size_t(k)]; }
+    T& at(qsizetype k) { return m_rows[size_t(k)]; }
+    const T& at(qsizetype k) const { return m_rows[size_t(k)]; }
+
+private:
+    std::vector<qint64> m_ids;
+    std::vector<T> m_rows;
+    bool m_sorted = true;
+};
 
 // A stored date text 'yyyy-MM-dd'.
 bool dateText(QByteArrayView t)
@@ -137,18 +234,24 @@ private:
         QByteArray name;
         qint64 group = 0;
         qint64 opening = 0; // paise, debit positive
+        qint64 balance = 0; // opening plus lines, paise
     };
     struct Group {
         qint64 parent = 0;
         bool primary = false;
         QString name;
     };
+    // The kinds of voucher the rules tell apart.
+    enum class Kind : quint8 { Other, NewCase, OldCase, Refund, CloseCase, InstallmentReceipt, HPCharges };
     struct Voucher {
-        QString type;
+        int typeIndex = 0; // its type's text in m_types
+        Kind kind = Kind::Other;
+        bool noNumber = false;
+        qint64 lineSum = 0; // its lines, debit over credit, paise
+        qint64 receiptRows = 0; // what its Receipt rows take, paise
         QByteArray date;
         qint64 caseId = 0;
         double vchNo = 0;
-        bool noNumber = false;
         qint64 purchaseType = 0;
         qint64 total = 0; // TotalAmount in paise
     };
@@ -189,6 +292,9 @@ private:
     void masters();
     void totals();
     bool inBooks(QByteArrayView date) const;
+    // inBooks, remembering the last date asked (a voucher's lines share one).
+    bool inBooksCached(QByteArrayView date);
+    int typeIndex(QByteArrayView type);
     bool reachesPrimary(qint64 group) const;
     bool underGroup(qint64 group, qint64 top) const;
     void namedAccount(const char* where, qint64 row, qint64 id, const Column& name, qint64 voucher = 0);
@@ -198,10 +304,17 @@ private:
     QHash<int, int> m_count;
     QByteArray m_from, m_to;
     QHash<qint64, Group> m_groups;
-    QHash<qint64, Account> m_accounts;
-    QHash<qint64, Voucher> m_vouchers;
+    ById<Account> m_accounts;
+    ById<Voucher> m_vouchers;
+    // The voucher types met, each text once: the vouchers share it.
+    QList<QByteArray> m_typeBytes;
+    QList<QString> m_types;
+    QList<Kind> m_kinds;
+    int m_lastType = -1;
+    QByteArray m_lastDate;
+    bool m_lastDateIn = false;
+    bool m_lastDateKnown = false;
     QHash<qint64, Case> m_cases;
-    QHash<qint64, qint64> m_balances; // account: opening plus lines, paise
     qint64 m_debits = 0, m_credits = 0;
 };
 
@@ -225,6 +338,43 @@ bool Auditor::inBooks(QByteArrayView date) const
     if (!m_to.isEmpty() && date > QByteArrayView(m_to))
         return false;
     return true;
+}
+
+bool Auditor::inBooksCached(QByteArrayView date)
+{
+    if (!m_lastDateKnown || date != QByteArrayView(m_lastDate)) {
+        m_lastDate = date.toByteArray();
+        m_lastDateIn = inBooks(date);
+        m_lastDateKnown = true;
+    }
+    return m_lastDateIn;
+}
+
+int Auditor::typeIndex(QByteArrayView type)
+{
+    if (m_lastType >= 0 && QByteArrayView(m_typeBytes[m_lastType]) == type)
+        return m_lastType;
+    for (int k = 0; k < m_typeBytes.size(); ++k)
+        if (QByteArrayView(m_typeBytes[k]) == type)
+            return m_lastType = k;
+    const QString text = QString::fromUtf8(type.data(), type.size());
+    Kind kind = Kind::Other;
+    if (text == QLatin1String("New Case"))
+        kind = Kind::NewCase;
+    else if (text == QLatin1String("Old Case"))
+        kind = Kind::OldCase;
+    else if (text == QLatin1String("Refund"))
+        kind = Kind::Refund;
+    else if (text == QLatin1String("Close Case"))
+        kind = Kind::CloseCase;
+    else if (text == QLatin1String("Installment Receipt"))
+        kind = Kind::InstallmentReceipt;
+    else if (text == QLatin1String("HP Charges"))
+        kind = Kind::HPCharges;
+    m_typeBytes.append(type.toByteArray());
+    m_types.append(text);
+    m_kinds.append(kind);
+    return m_lastType = int(m_types.size() - 1);
 }
 
 void Auditor::bounds()
@@ -284,12 +434,13 @@ bool Auditor::underGroup(qint64 group, qint64 top) const
 
 void Auditor::readAccounts()
 {
-    db::Cursor q(c, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, OpBal, DC FROM Account"));
+    db::Cursor q(c, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, OpBal, DC FROM Account "
+                                   "ORDER BY AccountID"));
     Column col[5];
     while (q.next()) {
         q.readRow(col, 5);
         const qint64 id = idOf(col[0]);
-        Account a;
+        Account& a = m_accounts.append(id);
         a.name = QByteArray(col[1].text.data(), col[1].text.size());
         a.group = idOf(col[2]);
         const qint64 op = paiseOf(col[3]);
@@ -303,9 +454,9 @@ void Auditor::readAccounts()
         if (!m_groups.contains(a.group))
             add(Rule::GroupTree, QStringLiteral("account %1 names group %2, which does not exist").arg(id).arg(a.group),
                 0, 0, 0, id);
-        m_accounts.insert(id, a);
-        m_balances[id] += a.opening;
+        a.balance = a.opening;
     }
+    m_accounts.seal();
 }
 
 // The money columns of a voucher row, by position after the first fields.
@@ -318,8 +469,8 @@ constexpr int kMoneyCount = int(sizeof(kVoucherMoney) / sizeof(kVoucherMoney[0])
 
 void Auditor::namedAccount(const char* where, qint64 row, qint64 id, const Column& name, qint64 voucher)
 {
-    const auto it = m_accounts.constFind(id);
-    if (it == m_accounts.cend()) {
+    const Account* it = m_accounts.find(id);
+    if (!it) {
         add(Rule::MasterNamed, QStringLiteral("%1 %2 names account %3, which does not exist").arg(QLatin1String(where))
                 .arg(row).arg(id), voucher, 0, 0, id);
         return;
@@ -338,8 +489,14 @@ void Auditor::readVouchers()
     constexpr int kFirst = 16;
     for (const char* m : kVoucherMoney)
         sql += QStringLiteral(", ") + QLatin1String(m);
-    sql += QStringLiteral(" FROM Voucher");
+    sql += QStringLiteral(" FROM Voucher ORDER BY VoucherID");
     db::Cursor q(c, sql);
+    {
+        QSqlQuery n = db::exec(c, QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+        if (n.next())
+            m_vouchers.reserve(n.value(0).toLongLong());
+    }
+    QByteArray lastDate;
     Column col[kFirst + kMoneyCount];
     auto money_ = [&](const char* name) -> const Column& {
         for (int k = 0; k < kMoneyCount; ++k)
@@ -356,30 +513,34 @@ void Auditor::readVouchers()
     while (q.next()) {
         q.readRow(col, kFirst + kMoneyCount);
         const qint64 id = idOf(col[0]);
-        Voucher v;
-        v.type = textOf(col[1]);
+        Voucher& v = m_vouchers.append(id);
+        v.typeIndex = typeIndex(col[1].text);
+        v.kind = m_kinds[v.typeIndex];
         v.vchNo = numberOf(col[2]);
         v.noNumber = col[2].stored == Stored::Null || (col[2].stored == Stored::Text && col[2].text.trimmed().isEmpty());
-        v.date = QByteArray(col[3].text.data(), col[3].text.size());
+        // Vouchers in a row mostly share a date: they share its text too.
+        if (col[3].text != QByteArrayView(lastDate))
+            lastDate = col[3].text.toByteArray();
+        v.date = lastDate;
         v.caseId = idOf(col[4]);
         v.purchaseType = idOf(col[10]);
         v.total = paiseOf(totalAmount);
-        if (!inBooks(v.date))
+        if (!inBooksCached(v.date))
             add(Rule::Date, QStringLiteral("voucher %1 (%2) is dated \"%3\", outside the books %4 to %5")
-                    .arg(id).arg(v.type, QString::fromLatin1(v.date), QString::fromLatin1(m_from),
+                    .arg(id).arg(m_types[v.typeIndex], QString::fromLatin1(v.date), QString::fromLatin1(m_from),
                         QString::fromLatin1(m_to)), id);
         for (int k = 0; k < kMoneyCount; ++k)
             if (!wholePaise(col[kFirst + k]))
-                add(Rule::WholePaise, QStringLiteral("voucher %1 (%2) %3 %4").arg(id).arg(v.type)
+                add(Rule::WholePaise, QStringLiteral("voucher %1 (%2) %3 %4").arg(id).arg(m_types[v.typeIndex])
                         .arg(QLatin1String(kVoucherMoney[k])).arg(numberOf(col[kFirst + k]), 0, 'g', 17), id);
         if (idOf(col[6]) > 0)
             namedAccount("voucher", id, idOf(col[6]), col[7], id);
         if (idOf(col[8]) > 0)
             namedAccount("voucher", id, idOf(col[8]), col[9], id);
-        const bool isCase = v.type == QLatin1String("New Case") || v.type == QLatin1String("Old Case");
+        const bool isCase = v.kind == Kind::NewCase || v.kind == Kind::OldCase;
         if (isCase) {
             Case& k = m_cases[id];
-            k.old = v.type == QLatin1String("Old Case");
+            k.old = v.kind == Kind::OldCase;
             k.date = v.date;
             k.caseNo = textOf(col[5]);
             k.hireCharges = paiseOf(hireCharges);
@@ -393,61 +554,63 @@ void Auditor::readVouchers()
                         .arg(id).arg(idOf(col[15])), id, id);
         } else if (v.caseId != 0) {
             Case& k = m_cases[v.caseId];
-            if (v.type == QLatin1String("Refund") && col[12].text == QByteArrayView("Contingency"))
+            if (v.kind == Kind::Refund && col[12].text == QByteArrayView("Contingency"))
                 k.refunded += v.total;
-            else if (v.type == QLatin1String("Close Case")) {
+            else if (v.kind == Kind::CloseCase) {
                 if (col[13].text == QByteArrayView("Y"))
                     k.refunded += paiseOf(refunded);
                 k.closures.append({id, v.date});
-            } else if (v.type == QLatin1String("Installment Receipt")) {
+            } else if (v.kind == Kind::InstallmentReceipt) {
                 if (v.date > k.lastReceipt)
                     k.lastReceipt = v.date;
-            } else if (v.type == QLatin1String("HP Charges"))
+            } else if (v.kind == Kind::HPCharges)
                 ++k.hpVouchers;
         }
-        m_vouchers.insert(id, v);
     }
+    m_vouchers.seal();
 }
 
 void Auditor::readLines()
 {
     db::Cursor q(c, QStringLiteral("SELECT VoucherID, AccountID, DC, Amount, Date, AccountName FROM Tran"));
     Column col[6];
-    QHash<qint64, qint64> sums;
-    sums.reserve(m_vouchers.size());
+    // The sums of the lines whose voucher does not exist (the others are kept
+    // on their vouchers).
+    QHash<qint64, qint64> strays;
     qint64 row = 0;
-    // A voucher's lines mostly lie together: its sum is kept apart until the
-    // next voucher's line comes.
+    // A voucher's lines mostly lie together, and so do an account's.
     qint64 lastVid = -1;
-    qint64 lastSum = 0;
-    auto v = m_vouchers.constEnd();
+    Voucher* v = nullptr;
+    qint64 lastAccount = -1;
+    Account* a = nullptr;
     while (q.next()) {
         ++row;
         q.readRow(col, 6);
         const qint64 vid = idOf(col[0]);
         const qint64 account = idOf(col[1]);
-        const qint64 p = paiseOf(col[3]);
+        const Amount amount = amountOf(col[3]);
+        const qint64 p = amount.paise;
         const bool debit = col[2].text == QByteArrayView("D");
         const bool credit = col[2].text == QByteArrayView("C");
         if (vid != lastVid) {
-            if (lastVid >= 0)
-                sums[lastVid] += lastSum;
             lastVid = vid;
-            lastSum = 0;
-            v = m_vouchers.constFind(vid);
+            v = m_vouchers.find(vid);
         }
-        if (v == m_vouchers.cend())
+        if (!v)
             add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(row).arg(vid),
                 vid, 0, 0, account);
         if ((!debit && !credit) || p <= 0)
             add(Rule::LineAmount, QStringLiteral("voucher %1: line %2 of account %3 has amount %4 side \"%5\"")
                     .arg(vid).arg(row).arg(account).arg(numberOf(col[3]), 0, 'g', 17).arg(textOf(col[2])),
                 vid, 0, 0, account);
-        if (!wholePaise(col[3]))
+        if (!amount.whole)
             add(Rule::WholePaise, QStringLiteral("voucher %1: line %2 of account %3 amount %4").arg(vid).arg(row)
                     .arg(account).arg(numberOf(col[3]), 0, 'g', 17), vid, 0, 0, account);
-        const auto a = m_accounts.constFind(account);
-        if (a == m_accounts.cend())
+        if (account != lastAccount) {
+            lastAccount = account;
+            a = m_accounts.find(account);
+        }
+        if (!a)
             add(Rule::LineAccount, QStringLiteral("voucher %1: line %2 names account %3, which does not exist")
                     .arg(vid).arg(row).arg(account), vid, 0, 0, account);
         else if (col[5].stored != Stored::Text || col[5].text != QByteArrayView(a->name))
@@ -455,28 +618,35 @@ void Auditor::readLines()
                                                "the account's name is \"%5\"")
                     .arg(vid).arg(row).arg(account).arg(textOf(col[5]), QString::fromUtf8(a->name)),
                 vid, 0, 0, account);
-        if (!inBooks(col[4].text))
+        if (!inBooksCached(col[4].text))
             add(Rule::Date, QStringLiteral("voucher %1: line %2 is dated \"%3\", outside the books %4 to %5")
                     .arg(vid).arg(row).arg(textOf(col[4]), QString::fromLatin1(m_from), QString::fromLatin1(m_to)),
                 vid, 0, 0, account);
         const qint64 s = debit ? p : credit ? -p : 0;
-        lastSum += s;
-        m_balances[account] += s;
+        if (v)
+            v->lineSum += s;
+        else
+            strays[vid] += s;
+        if (a)
+            a->balance += s;
         (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
         // The hire charges a case has booked in the ledger.
-        if (account == 26 && v != m_vouchers.cend()) {
-            if (v->type == QLatin1String("New Case") || v->type == QLatin1String("Old Case"))
+        if (account == 26 && v) {
+            if (v->kind == Kind::NewCase || v->kind == Kind::OldCase)
                 m_cases[vid].hireAtEntry -= s;
-            else if (v->type == QLatin1String("HP Charges") && v->caseId != 0)
+            else if (v->kind == Kind::HPCharges && v->caseId != 0)
                 m_cases[v->caseId].hireAtReceipt -= s;
         }
     }
-    if (lastVid >= 0)
-        sums[lastVid] += lastSum;
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+    for (qsizetype k = 0; k < m_vouchers.size(); ++k)
+        if (m_vouchers.at(k).lineSum != 0)
+            add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
+                    .arg(m_vouchers.idAt(k)).arg(m_types[m_vouchers.at(k).typeIndex], money(m_vouchers.at(k).lineSum)),
+                m_vouchers.idAt(k));
+    for (auto it = strays.cbegin(); it != strays.cend(); ++it)
         if (it.value() != 0)
             add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
-                    .arg(it.key()).arg(m_vouchers.value(it.key()).type, money(it.value())), it.key());
+                    .arg(it.key()).arg(QString(), money(it.value())), it.key());
 }
 
 // The series a voucher kind is numbered in: the VoucherNumbering column
@@ -519,71 +689,96 @@ void Auditor::numbers()
             for (int k = 0; k < q.record().count(); ++k)
                 schemes.insert(q.record().fieldName(k), q.value(k).toString());
     }
-    QHash<QString, const Series*> byType;
-    for (const Series& s : kSeries)
-        byType.insert(QLatin1String(s.type), &s);
-    // A series and number as one key: the series' index, its date or
-    // purchase type where it has one, and the number.
-    struct Key {
+    // How each voucher type met is numbered, worked out once a type.
+    struct Numbering {
+        const Series* series = nullptr;
+        QString scheme;
+        bool daily = false, typeWise = false, numbered = false;
+    };
+    std::vector<Numbering> byType(size_t(m_types.size()));
+    for (qsizetype t = 0; t < m_types.size(); ++t) {
+        Numbering& n = byType[size_t(t)];
+        for (const Series& s : kSeries)
+            if (m_types[t] == QLatin1String(s.type))
+                n.series = &s;
+        if (!n.series)
+            continue;
+        n.scheme = QStringLiteral("Automatic");
+        if (n.series->column)
+            n.scheme = schemes.value(QLatin1String(n.series->column));
+        n.daily = n.scheme == QLatin1String("Daily") && n.series->daily;
+        n.typeWise = n.scheme == QLatin1String("TypeWise");
+        n.numbered = n.scheme == QLatin1String("Automatic") || n.scheme == QLatin1String("Manual") || n.daily
+            || n.typeWise || n.scheme == QLatin1String("Separate");
+    }
+    // A series and number as one key: the series' index, its date (by the
+    // date texts met, each a number) or purchase type where it has one, and
+    // the number; the keys sorted bring one number's vouchers together.
+    struct Keyed {
         int series;
-        QByteArray date;
+        qint64 date;
         qint64 purchaseType;
         qint64 number;
-        bool operator==(const Key& o) const
+        qint64 voucher;
+        bool sameKey(const Keyed& o) const
         {
-            return series == o.series && number == o.number && purchaseType == o.purchaseType && date == o.date;
+            return series == o.series && date == o.date && purchaseType == o.purchaseType && number == o.number;
+        }
+        bool operator<(const Keyed& o) const
+        {
+            return std::tie(series, date, purchaseType, number, voucher)
+                < std::tie(o.series, o.date, o.purchaseType, o.number, o.voucher);
         }
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const
-        {
-            return qHashMulti(0, k.series, k.date, k.purchaseType, k.number);
-        }
-    };
-    std::unordered_map<Key, QList<qint64>, KeyHash> seen;
-    seen.reserve(m_vouchers.size());
+    std::vector<Keyed> keys;
+    keys.reserve(size_t(m_vouchers.size()));
+    QHash<QByteArray, qint64> dates;
+    QByteArray lastDate;
+    qint64 lastDateKey = -1;
     QHash<QString, QList<qint64>> caseNumbers;
-    for (auto it = m_vouchers.cbegin(); it != m_vouchers.cend(); ++it) {
-        const Series* s = byType.value(it->type);
-        if (!s)
+    for (qsizetype k = 0; k < m_vouchers.size(); ++k) {
+        const Voucher& v = m_vouchers.at(k);
+        const qint64 id = m_vouchers.idAt(k);
+        const Numbering& n = byType[size_t(v.typeIndex)];
+        if (!n.series || !n.numbered)
             continue;
-        QString scheme = QStringLiteral("Automatic");
-        if (s->column)
-            scheme = schemes.value(QLatin1String(s->column));
-        const bool daily = scheme == QLatin1String("Daily") && s->daily;
-        const bool typeWise = scheme == QLatin1String("TypeWise");
-        const bool numbered = scheme == QLatin1String("Automatic") || scheme == QLatin1String("Manual") || daily
-            || typeWise || scheme == QLatin1String("Separate");
-        if (!numbered)
-            continue;
-        const qint64 no = std::llround(it->vchNo);
-        if (it->noNumber || no == 0) {
+        const qint64 no = std::llround(v.vchNo);
+        if (v.noNumber || no == 0) {
             add(Rule::NumberMissing, QStringLiteral("voucher %1 (%2, numbered \"%3\") has no number")
-                    .arg(it.key()).arg(it->type, scheme), it.key(), it->caseId);
+                    .arg(id).arg(m_types[v.typeIndex], n.scheme), id, v.caseId);
             continue;
         }
-        if (scheme == QLatin1String("Separate"))
+        if (n.scheme == QLatin1String("Separate"))
             continue;
         // New and old cases share one series, numbered by their case numbers.
-        const bool isCase = it->type == QLatin1String("New Case") || it->type == QLatin1String("Old Case");
-        if (isCase) {
-            caseNumbers[m_cases.value(it.key()).caseNo.trimmed().toCaseFolded()].append(it.key());
+        if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
+            caseNumbers[m_cases.value(id).caseNo.trimmed().toCaseFolded()].append(id);
             continue;
         }
-        const Key key{int(s - kSeries), daily ? it->date : QByteArray(), typeWise ? it->purchaseType : 0, no};
-        seen[key].append(it.key());
+        qint64 dateKey = 0;
+        if (n.daily) {
+            if (lastDateKey < 0 || v.date != lastDate) {
+                lastDate = v.date;
+                lastDateKey = *dates.insert(v.date, dates.value(v.date, dates.size() + 1));
+            }
+            dateKey = lastDateKey;
+        }
+        keys.push_back({int(n.series - kSeries), dateKey, n.typeWise ? v.purchaseType : 0, no, id});
     }
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-        if (it->second.size() < 2)
-            continue;
-        QList<qint64> ids = it->second;
-        std::sort(ids.begin(), ids.end());
-        QStringList texts;
-        for (qint64 id : ids)
-            texts << QString::number(id);
-        add(Rule::NumberTwice, QStringLiteral("vouchers %1 (%2) carry one number %3")
-                .arg(texts.join(QStringLiteral(", ")), m_vouchers.value(ids.first()).type)
-                .arg(it->first.number), ids.first());
+    std::sort(keys.begin(), keys.end());
+    for (size_t k = 0; k < keys.size();) {
+        size_t e = k + 1;
+        while (e < keys.size() && keys[e].sameKey(keys[k]))
+            ++e;
+        if (e - k >= 2) {
+            QStringList texts;
+            for (size_t j = k; j < e; ++j)
+                texts << QString::number(keys[j].voucher);
+            add(Rule::NumberTwice, QStringLiteral("vouchers %1 (%2) carry one number %3")
+                    .arg(texts.join(QStringLiteral(", ")), m_types[m_vouchers.find(keys[k].voucher)->typeIndex])
+                    .arg(keys[k].number), keys[k].voucher);
+        }
+        k = e;
     }
     // Cases are numbered by their case numbers.
     for (auto it = caseNumbers.cbegin(); it != caseNumbers.cend(); ++it) {
@@ -599,40 +794,18 @@ void Auditor::numbers()
 
 void Auditor::installments()
 {
-    QHash<qint64, Installment> inst;
-    {
-        db::Cursor q(c, QStringLiteral("SELECT InstallmentID, VoucherID, InstallmentAmt, HireChargesAmt, ON1, ON2, ON3, "
-                                       "ContingencyAmt, CapitalAmt, CapitalBalance, AccountID, AccountName "
-                                       "FROM Installments"));
-        Column col[12];
-        while (q.next()) {
-            q.readRow(col, 12);
-            const qint64 id = idOf(col[0]);
-            Installment i;
-            i.caseId = idOf(col[1]);
-            i.amount = paiseOf(col[2]);
-            i.hire = paiseOf(col[3]);
-            i.received = paiseOf(col[4]);
-            i.capitalPart = paiseOf(col[5]);
-            i.hirePart = paiseOf(col[6]);
-            static const char* const names[] = {"InstallmentAmt", "HireChargesAmt", "ON1", "ON2", "ON3",
-                "ContingencyAmt", "CapitalAmt", "CapitalBalance"};
-            for (int k = 2; k < 10; ++k)
-                if (!wholePaise(col[k]))
-                    add(Rule::WholePaise, QStringLiteral("installment %1 of case %2: %3 %4").arg(id).arg(i.caseId)
-                            .arg(QLatin1String(names[k - 2])).arg(numberOf(col[k]), 0, 'g', 17), i.caseId, i.caseId, id);
-            const auto k = m_cases.find(i.caseId);
-            if (k == m_cases.end() || !m_vouchers.contains(i.caseId))
-                add(Rule::ReceiptRows, QStringLiteral("installment %1 is of case %2, which does not exist")
-                        .arg(id).arg(i.caseId), 0, i.caseId, id);
-            else
-                k->schedule += i.amount;
-            if (idOf(col[10]) > 0)
-                namedAccount("installment", id, idOf(col[10]), col[11], i.caseId);
-            inst.insert(id, i);
-        }
-    }
-    QHash<qint64, qint64> byVoucher;
+    // What the receipt rows take of each installment, read first (they are
+    // few beside the installments, which are then checked as they come).
+    struct Taken {
+        qint64 taken = 0, hireTaken = 0;
+        bool exists = false;
+        qint64 caseId = 0; // the installment's own
+    };
+    struct Row {
+        qint64 voucher, caseId, installment;
+    };
+    QHash<qint64, Taken> takenOf;
+    std::vector<Row> rows;
     {
         db::Cursor q(c, QStringLiteral("SELECT VoucherID, CaseID, InstallmentID, ReceiptAmt, ON2, InstallmentAmt, "
                                        "BalanceAmt, AccountID, AccountName FROM Receipt"));
@@ -648,51 +821,99 @@ void Auditor::installments()
                 if (!wholePaise(col[k]))
                     add(Rule::WholePaise, QStringLiteral("receipt %1 row of installment %2: %3 %4").arg(vid).arg(iid)
                             .arg(QLatin1String(names[k - 3])).arg(numberOf(col[k]), 0, 'g', 17), vid, caseId, iid);
-            const auto v = m_vouchers.constFind(vid);
-            if (v == m_vouchers.cend() || v->type != QLatin1String("Installment Receipt"))
+            Voucher* v = m_vouchers.find(vid);
+            if (!v || v->kind != Kind::InstallmentReceipt)
                 add(Rule::ReceiptRows, QStringLiteral("a receipt row of installment %1 names voucher %2, which is not "
                                                       "an installment receipt").arg(iid).arg(vid), vid, caseId, iid);
             else if (v->caseId != caseId)
                 add(Rule::ReceiptRows, QStringLiteral("receipt %1 credits case %2 but its row of installment %3 "
                                                       "names case %4").arg(vid).arg(v->caseId).arg(iid).arg(caseId),
                     vid, caseId, iid);
-            const auto i = inst.find(iid);
-            if (i == inst.end())
-                add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2, which does not exist")
-                        .arg(vid).arg(iid), vid, caseId, iid);
-            else {
-                if (i->caseId != caseId)
-                    add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2 of case %3 for case %4")
-                            .arg(vid).arg(iid).arg(i->caseId).arg(caseId), vid, caseId, iid);
-                i->taken += taken;
-                i->hireTaken += paiseOf(col[4]);
-            }
+            Taken& t = takenOf[iid];
+            t.taken += taken;
+            t.hireTaken += paiseOf(col[4]);
+            rows.push_back({vid, caseId, iid});
             if (idOf(col[7]) > 0)
                 namedAccount("receipt", vid, idOf(col[7]), col[8], vid);
-            byVoucher[vid] += taken;
+            if (v)
+                v->receiptRows += taken;
         }
     }
-    for (auto it = inst.cbegin(); it != inst.cend(); ++it) {
-        const Installment& i = *it;
-        if (i.taken > i.amount)
-            add(Rule::InstallmentOverTaken, QStringLiteral("installment %1 of case %2: its receipts took %3 of its %4")
-                    .arg(it.key()).arg(i.caseId).arg(money(i.taken), money(i.amount)), 0, i.caseId, it.key());
-        if (i.hireTaken > i.hire)
-            add(Rule::InstallmentOverTaken, QStringLiteral("installment %1 of case %2: its receipts took %3 of its "
-                                                           "hire charges %4")
-                    .arg(it.key()).arg(i.caseId).arg(money(i.hireTaken), money(i.hire)), 0, i.caseId, it.key());
-        if (i.received != i.taken || i.capitalPart + i.hirePart != i.received || i.hirePart > i.hire)
-            add(Rule::InstallmentTotals, QStringLiteral("installment %1 of case %2 holds %3 received (%4 capital, %5 "
-                                                        "hire charges of its %6), its receipts took %7")
-                    .arg(it.key()).arg(i.caseId)
-                    .arg(money(i.received), money(i.capitalPart), money(i.hirePart), money(i.hire), money(i.taken)),
-                0, i.caseId, it.key());
+    {
+        db::Cursor q(c, QStringLiteral("SELECT InstallmentID, VoucherID, InstallmentAmt, HireChargesAmt, ON1, ON2, ON3, "
+                                       "ContingencyAmt, CapitalAmt, CapitalBalance, AccountID, AccountName "
+                                       "FROM Installments"));
+        Column col[12];
+        // A case's installments lie together.
+        qint64 lastCase = -1;
+        Case* k = nullptr;
+        while (q.next()) {
+            q.readRow(col, 12);
+            const qint64 id = idOf(col[0]);
+            Installment i;
+            i.caseId = idOf(col[1]);
+            i.amount = paiseOf(col[2]);
+            i.hire = paiseOf(col[3]);
+            i.received = paiseOf(col[4]);
+            i.capitalPart = paiseOf(col[5]);
+            i.hirePart = paiseOf(col[6]);
+            static const char* const names[] = {"InstallmentAmt", "HireChargesAmt", "ON1", "ON2", "ON3",
+                "ContingencyAmt", "CapitalAmt", "CapitalBalance"};
+            for (int n = 2; n < 10; ++n)
+                if (!wholePaise(col[n]))
+                    add(Rule::WholePaise, QStringLiteral("installment %1 of case %2: %3 %4").arg(id).arg(i.caseId)
+                            .arg(QLatin1String(names[n - 2])).arg(numberOf(col[n]), 0, 'g', 17), i.caseId, i.caseId, id);
+            if (i.caseId != lastCase) {
+                lastCase = i.caseId;
+                const auto found = m_cases.find(i.caseId);
+                k = found == m_cases.end() || !m_vouchers.contains(i.caseId) ? nullptr : &*found;
+            }
+            if (!k)
+                add(Rule::ReceiptRows, QStringLiteral("installment %1 is of case %2, which does not exist")
+                        .arg(id).arg(i.caseId), 0, i.caseId, id);
+            else
+                k->schedule += i.amount;
+            if (idOf(col[10]) > 0)
+                namedAccount("installment", id, idOf(col[10]), col[11], i.caseId);
+            const auto t = takenOf.find(id);
+            if (t != takenOf.end()) {
+                t->exists = true;
+                t->caseId = i.caseId;
+                i.taken = t->taken;
+                i.hireTaken = t->hireTaken;
+            }
+            if (i.taken > i.amount)
+                add(Rule::InstallmentOverTaken, QStringLiteral("installment %1 of case %2: its receipts took %3 of its %4")
+                        .arg(id).arg(i.caseId).arg(money(i.taken), money(i.amount)), 0, i.caseId, id);
+            if (i.hireTaken > i.hire)
+                add(Rule::InstallmentOverTaken, QStringLiteral("installment %1 of case %2: its receipts took %3 of its "
+                                                               "hire charges %4")
+                        .arg(id).arg(i.caseId).arg(money(i.hireTaken), money(i.hire)), 0, i.caseId, id);
+            if (i.received != i.taken || i.capitalPart + i.hirePart != i.received || i.hirePart > i.hire)
+                add(Rule::InstallmentTotals, QStringLiteral("installment %1 of case %2 holds %3 received (%4 capital, "
+                                                            "%5 hire charges of its %6), its receipts took %7")
+                        .arg(id).arg(i.caseId)
+                        .arg(money(i.received), money(i.capitalPart), money(i.hirePart), money(i.hire), money(i.taken)),
+                    0, i.caseId, id);
+        }
     }
-    for (auto it = m_vouchers.cbegin(); it != m_vouchers.cend(); ++it)
-        if (it->type == QLatin1String("Installment Receipt") && byVoucher.value(it.key()) != it->total)
+    for (const Row& row : rows) {
+        const Taken t = takenOf.value(row.installment);
+        if (!t.exists)
+            add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2, which does not exist")
+                    .arg(row.voucher).arg(row.installment), row.voucher, row.caseId, row.installment);
+        else if (t.caseId != row.caseId)
+            add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2 of case %3 for case %4")
+                    .arg(row.voucher).arg(row.installment).arg(t.caseId).arg(row.caseId), row.voucher, row.caseId,
+                row.installment);
+    }
+    for (qsizetype n = 0; n < m_vouchers.size(); ++n) {
+        const Voucher& v = m_vouchers.at(n);
+        const qint64 id = m_vouchers.idAt(n);
+        if (v.kind == Kind::InstallmentReceipt && v.receiptRows != v.total)
             add(Rule::ReceiptRows, QStringLiteral("receipt %1 of case %2: installment part %3, its rows add up to %4")
-                    .arg(it.key()).arg(it->caseId).arg(money(it->total), money(byVoucher.value(it.key()))),
-                it.key(), it->caseId);
+                    .arg(id).arg(v.caseId).arg(money(v.total), money(v.receiptRows)), id, v.caseId);
+    }
 }
 
 void Auditor::bills()
@@ -722,9 +943,8 @@ void Auditor::cases()
     for (auto it = m_cases.cbegin(); it != m_cases.cend(); ++it) {
         const qint64 id = it.key();
         const Case& k = *it;
-        const auto v = m_vouchers.constFind(id);
-        const bool isCase = v != m_vouchers.cend()
-            && (v->type == QLatin1String("New Case") || v->type == QLatin1String("Old Case"));
+        const Voucher* v = m_vouchers.find(id);
+        const bool isCase = v && (v->kind == Kind::NewCase || v->kind == Kind::OldCase);
         if (!isCase) {
             if (!k.closures.isEmpty() || k.refunded != 0 || k.hpVouchers != 0 || !k.lastReceipt.isEmpty())
                 add(Rule::ReceiptRows, QStringLiteral("vouchers name case %1, which does not exist").arg(id), 0, id);
@@ -845,13 +1065,14 @@ void Auditor::totals()
     if (m_debits != m_credits)
         add(Rule::TrialBalance, QStringLiteral("the lines' debits %1 and credits %2 differ by %3")
                 .arg(money(m_debits), money(m_credits), money(m_debits - m_credits)));
-    for (auto it = m_balances.cbegin(); it != m_balances.cend(); ++it) {
-        if (it.value() == 0)
+    for (qsizetype n = 0; n < m_accounts.size(); ++n) {
+        const Account* a = &m_accounts.at(n);
+        const qint64 id = m_accounts.idAt(n);
+        if (a->balance == 0)
             continue;
-        const auto a = m_accounts.constFind(it.key());
-        if (a != m_accounts.cend() && !reachesPrimary(a->group))
+        if (!reachesPrimary(a->group))
             add(Rule::BalanceSheet, QStringLiteral("account %1 \"%2\" holds %3 outside every primary group")
-                    .arg(it.key()).arg(QString::fromUtf8(a->name), money(it.value())), 0, 0, 0, it.key());
+                    .arg(id).arg(QString::fromUtf8(a->name), money(a->balance)), 0, 0, 0, id);
     }
 }
 
@@ -882,7 +1103,8 @@ Report Auditor::carried(const QString& nextYear)
         while (q.next()) {
             q.readRow(col, 3);
             const qint64 p = paiseOf(col[2]);
-            m_balances[idOf(col[0])] += col[1].text == QByteArrayView("D") ? p : col[1].text == QByteArrayView("C") ? -p : 0;
+            if (Account* a = m_accounts.find(idOf(col[0])))
+                a->balance += col[1].text == QByteArrayView("D") ? p : col[1].text == QByteArrayView("C") ? -p : 0;
         }
     }
     QSet<qint64> takenOver;
@@ -898,13 +1120,14 @@ Report Auditor::carried(const QString& nextYear)
         const qint64 op = amounts::Paise(q.value(2).toDouble());
         next.insert(q.value(0).toLongLong(), q.value(3).toString() == QLatin1String("C") ? -op : op);
     }
-    for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it) {
-        const qint64 id = it.key();
+    for (qsizetype n = 0; n < m_accounts.size(); ++n) {
+        const Account* it = &m_accounts.at(n);
+        const qint64 id = m_accounts.idAt(n);
         // The year's result and its stock open the next year otherwise.
         if (underGroup(it->group, 9) || underGroup(it->group, 15)
             || QString::fromUtf8(it->name) == QLatin1String("Profit & Loss A/c"))
             continue;
-        const qint64 closing = m_balances.value(id);
+        const qint64 closing = it->balance;
         if (takenOver.contains(id)) {
             r.notes << QStringLiteral("account %1 \"%2\": its opening balance was replaced by an Old Case take-over")
                            .arg(id).arg(QString::fromUtf8(it->name));

@@ -86,6 +86,9 @@ inline void voucher(qint64 id, const QString& type, const char* isoDate, QVarian
 {
     more.insert(QStringLiteral("VoucherID"), id);
     more.insert(QStringLiteral("TransactionType"), type);
+    // Numbered as the program numbers it, unless the test gives a number.
+    if (!more.contains(QStringLiteral("VchNo")))
+        more.insert(QStringLiteral("VchNo"), id);
     if (isoDate)
         more.insert(QStringLiteral("Date"), d(isoDate));
     insert(QStringLiteral("Voucher"), more);
