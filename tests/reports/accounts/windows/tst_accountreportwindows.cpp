@@ -255,7 +255,10 @@ void TestAccountReportWindows::dayBookRebuiltOnlyWhenSomethingChanged()
 
     const QString changeAmount = QStringLiteral("UPDATE Tran SET Amount = 1234.10 WHERE VoucherID = 2");
     if (change == QLatin1String("printout")) {
+        // As a printout's fill commits its work rows.
+        db::Transaction fill(db::CompanyDatabase);
         db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('Day Book')"));
+        db::commitWorkRows(db::CompanyDatabase, fill);
     } else if (change == QLatin1String("saved here")) {
         store(4, QStringLiteral("Payment"), QStringLiteral("2024-05-11"), Rent, QStringLiteral("Rent"), Cash,
             QStringLiteral("Cash"), 50);
