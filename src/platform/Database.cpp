@@ -474,6 +474,7 @@ QThreadPool* checkpointPool()
         heldFilesGuard();
         heldFiles();
         replacedHandler();
+        forgetWatch(QString()); // the change stamps' watches, which a close ends
         QSqlDatabase::contains(QString());
         auto* p = new QThreadPool;
         p->setMaxThreadCount(1);
