@@ -4,6 +4,7 @@
 // days, interest and totals; the Printing rows of each print; and the
 // reports of many cases built together against each case built alone.
 #include "CaseReportFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/CaseFigures.h"
 #include "data/InstallmentFigures.h"
@@ -391,6 +392,8 @@ void reportCase()
 void tst_CaseReports::caseReportFiguresEqualSingleFigures()
 {
     reportCase();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     // An earlier charge with a payment in the receipt voucher's own ledger part.
     fixture::exec(QStringLiteral("UPDATE Voucher SET InstallmentID = 11, ItemsAmount = 15 WHERE VoucherID = 201"));
     const auto totals = ReadInstallmentTotals(kCase);
@@ -410,6 +413,8 @@ void tst_CaseReports::caseReportFiguresEqualSingleFigures()
 void tst_CaseReports::caseReportRows()
 {
     reportCase();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     const CaseReport r = BuildCaseReport(kCase, date("2025-02-05"), date("2025-03-05"));
     const QList<QStringList> want{
         // Payable: 1000 + arrears (1000 + 42 charges, BIAInterest among them, - 600).
@@ -442,6 +447,8 @@ void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod()
     installment(11, kCase, 1, "2025-01-05", 100.0);
     receiptVoucher(201, kCase, "2025-01-05", 1, 250.0, QStringLiteral("R-1"));
     allocation(201, kCase, 11, "2025-01-05", 250.0);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentOverTaken},
+        QStringLiteral("a receipt above the installment gives the credit balance"));
     const CaseReport r = BuildCaseReport(kCase, from, from.addDays(27));
     QCOMPARE(r.rows.size(), rows);
     QCOMPARE((QStringList{r.totalDr, r.totalCr, r.balance}), totals);
@@ -450,6 +457,8 @@ void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod()
 void tst_CaseReports::caseReportPrintAndLetter()
 {
     reportCase();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     fixture::exec(QStringLiteral("UPDATE Voucher SET GName1 = 'Gurdev', GAddress1 = 'Model Town', GPhone1 = '98140', "
                                  "VehicleNo = 'PB-10', ChasisNo = 'CH-2', EngineNo = 'EN-3', Model = '575 DI', "
                                  "Make = 'Mahindra' WHERE VoucherID = ?"),
