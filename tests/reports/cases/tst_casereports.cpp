@@ -251,6 +251,8 @@ void tst_CaseReports::ledgerOrderOnOneDate()
     receiptVoucher(202, kCase, "2025-01-05", 12, 300.0);
     receiptVoucher(203, kCase, "2025-01-05", 3, 200.0);
     installment(1, kCase, 1, "2025-01-05", 1000.0);
+    allocation(202, kCase, 1, "2025-01-05", 300.0, 700.0);
+    allocation(203, kCase, 1, "2025-01-05", 200.0, 500.0);
     const CaseLedger l = BuildCaseLedger(kCase, date("2025-01-01"), date("2025-01-31"));
     QStringList kinds;
     for (const auto& r : l.rows)
