@@ -235,8 +235,14 @@ void tst_CaseReports::groupedInexactAmounts()
         {{"CaseID", kCase}, {"VchNo", 4}, {"PenalCharges", sum}, {"BounceCharges", 1234.10},
             {"CollectionCharges", 2345.20}, {"BIAInterest", 0.0}});
     fixture::insert(QStringLiteral("Tran"),
-        {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", kParty}, {"DC", "D"}, {"Amount", sum},
-            {"TranType", "Expense Voucher"}});
+        {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", kParty}, {"AccountName", "Ramesh Kumar"},
+            {"DC", "D"}, {"Amount", sum}, {"TranType", "Expense Voucher"}});
+    fixture::account(5100, 16, 0.0, QStringLiteral("D"), QStringLiteral("Charges Earned"));
+    fixture::insert(QStringLiteral("Tran"),
+        {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", 5100}, {"AccountName", "Charges Earned"},
+            {"DC", "C"}, {"Amount", sum}, {"TranType", "Expense Voucher"}});
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        QStringLiteral("the charges are stored as the inexact sum 1234.10 + 2345.20"));
     const CaseStatement s = BuildCaseStatement(kParty, date("2025-01-01"), date("2025-01-31"));
     QCOMPARE(s.lines.size(), 2);
     QCOMPARE(s.lines.at(1).mid(7, 4), (QStringList{"3,579.30", "1,234.10", "2,345.20", "0.00"}));
