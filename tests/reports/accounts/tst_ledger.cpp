@@ -3,6 +3,7 @@
 // monthly summary.
 #include "LedgerFixtures.h"
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/Balances.h"
 #include "platform/Rounding.h"
@@ -132,6 +133,8 @@ private slots:
     }
     void halfCent()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+            QStringLiteral("half-paisa amounts are what the ledger rounds"));
         QFETCH(int, variant);
         QFETCH(QString, posted);
         QFETCH(QString, asOpening);
@@ -242,6 +245,8 @@ private slots:
     // its voucher row, shows empty cells and the build goes on.
     void missingContraOrVoucher()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+            QStringLiteral("a posting without a contra or without its voucher row"));
         fixture::voucher(1, QStringLiteral("Journal"), "2024-05-01", {{"LongNarration", "self"}});
         line(1, "2024-05-01", A, "D", 40.0);
         line(1, "2024-05-01", A, "C", 10.0);
@@ -263,6 +268,8 @@ private slots:
     // many accounts (all lines read at once) finds the same ones.
     void contraInStoredOrder()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+            QStringLiteral("a line of no account and a line dated after the period"));
         fixture::voucher(1, QStringLiteral("Journal"), "2024-05-01");
         line(1, "2024-05-01", A, "D", 10.0);
         line(1, "2024-05-01", A, "C", 5.0); // same account: never its own contra
@@ -301,6 +308,8 @@ private slots:
     // missing voucher row included, and the ledgers built from them match.
     void manyAccountsSameVoucherDetails()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount},
+            QStringLiteral("a posting without its voucher row"));
         posting(1, "2024-05-01", A, "C", 25.0, B, QStringLiteral("Installment Receipt"),
             {{"PurchaseBillNo", "445566"}, {"PurchaseBillDate", "2024-05-03"}, {"DescriptionOfItems", "State Bank"},
                 {"LongNarration", "by cheque"}, {"GRRRNo", "R-9"}});
@@ -381,6 +390,8 @@ private slots:
     }
     void storedOrderEqualsIndexes()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount, booksaudit::Rule::LineAmount, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+            QStringLiteral("odd stored lines read in stored order"));
         QFETCH(int, variant);
         QFETCH(bool, byDate);
         constexpr qint64 D = 1004;
@@ -507,6 +518,8 @@ private slots:
     }
     void storedOrderReadsOddValues()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date, booksaudit::Rule::LineAccount, booksaudit::Rule::LineAmount, booksaudit::Rule::LineName, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+            QStringLiteral("odd stored values the reader must take"));
         QFETCH(QString, lines);
         posting(1, "2024-05-01", A, "D", 1234.10, B, QStringLiteral("Sale"), {{"VchNo", 11}});
         posting(2, "2024-05-03", A, "C", 2345.20, C, QStringLiteral("Purchase"),
@@ -568,6 +581,8 @@ private slots:
     // A Null amount: empty cell, the balance and the totals after it empty.
     void nullAmount()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+            QStringLiteral("a line of Null amount"));
         posting(1, "2024-05-01", A, "D", 10.0, B);
         posting(2, "2024-05-02", A, "C", QVariant(), B);
         posting(3, "2024-05-03", A, "D", 3.0, B);
@@ -675,7 +690,7 @@ private slots:
                     {{"LongNarration", narration(v)}});
                 line(v, date, A, "D", 700.10 + v);
                 line(v, date, B, "D", 300.20);
-                line(v, date, C, "C", 1000.30 + v);
+                line(v, date, C, "C", 700.10 + v);
                 line(v, date, D, "C", 300.20);
             }
             t.commit();
@@ -759,6 +774,8 @@ private slots:
     }
     void caseLookup()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::HireChargesBasis, booksaudit::Rule::MasterNamed},
+            QStringLiteral("the case rows carry only what the lookup reads, one with an empty party name"));
         QFETCH(QString, typed);
         QFETCH(qint64, account);
         fixture::voucher(50, QStringLiteral("New Case"), "2024-05-01",
@@ -812,6 +829,8 @@ private slots:
     // the closing equal to the account's balance.
     void monthlySummaryAprilToMarch()
     {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+            QStringLiteral("a half-paisa amount is what the summary rounds"));
         fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 100, DC = 'C' WHERE AccountID = ?"), {A});
         posting(1, "2024-04-10", A, "D", 300.0, B);
         posting(2, "2024-04-20", A, "C", 50.125, B);

@@ -4,6 +4,7 @@
 // expense vouchers, written straight into the company database.
 
 #include "../../data/FigureFixtures.h"
+#include "cases/CaseRecord.h"
 #include "data/DbModule.h"
 
 #include <QSqlQuery>
@@ -33,6 +34,7 @@ inline void caseRow(qint64 id, const QString& caseNo, const char* isoDate, QVari
     more.insert(QStringLiteral("AccountID"), kParty);
     more.insert(QStringLiteral("AccountName"), QStringLiteral("Ramesh Kumar"));
     fixture::voucher(id, type, isoDate, more);
+    cases::RecordHireChargesBasis(id, false);
 }
 
 inline void installment(qint64 id, qint64 caseId, int no, const char* due, const QVariant& amount,
@@ -63,6 +65,10 @@ inline void allocation(qint64 receiptId, qint64 caseId, qint64 installmentId, co
             {QStringLiteral("InstallmentID"), installmentId}, {QStringLiteral("Date"), fixture::d(isoDate)},
             {QStringLiteral("ReceiptAmt"), amount}, {QStringLiteral("BalanceAmt"), balance},
             {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")}});
+    // The installment holds what its receipts took (as capital).
+    fixture::exec(QStringLiteral("UPDATE Installments SET ON1 = COALESCE(ON1, 0) + ?, ON2 = COALESCE(ON2, 0) + ?, "
+                                 "ON3 = COALESCE(ON3, 0) WHERE InstallmentID = ?"),
+        {amount, amount, installmentId});
 }
 
 inline void expense(qint64 id, qint64 caseId, qint64 installmentId, const QVariant& penal, const QVariant& bounce,

@@ -55,6 +55,12 @@ inline void receipt(qint64 voucherId, const char* grNo, qint64 caseId, qint64 in
         {{"VoucherID", voucherId}, {"CaseID", caseId}, {"InstallmentID", installmentId},
             {"Date", QString::fromLatin1(date)}, {"ReceiptAmt", amount}, {"SessionID", session},
             {"TransactionType", "Installment Receipt"}});
+    // The installment holds what its receipts took (all of it capital), and
+    // the voucher's installment part is its row.
+    fixture::exec("UPDATE Installments SET ON1 = COALESCE(ON1, 0) + ?, ON2 = COALESCE(ON2, 0) + ?, "
+                  "ON3 = COALESCE(ON3, 0) WHERE InstallmentID = ?",
+        {amount, amount, installmentId});
+    fixture::exec("UPDATE Voucher SET TotalAmount = ? WHERE VoucherID = ?", {amount, voucherId});
 }
 
 inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal, double bounce, double collection,
@@ -104,6 +110,10 @@ inline void write()
     expense(60, 1, 14, 50, 100, 0, 0);
     expense(61, 1, 14, 25, 0, 10, 5);
     fixture::voucher(70, "Close Case", "2024-07-15", {{"CaseID", 3}, {"SessionID", 1}});
+    fixture::exec("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = 3");
+    fixture::exec("UPDATE Voucher SET CaseBalance = 1500 WHERE VoucherID = 2");
+    for (qint64 caseId : {1, 2, 3, 4})
+        cases::RecordHireChargesBasis(caseId, false);
 }
 
 } // namespace instdues

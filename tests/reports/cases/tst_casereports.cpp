@@ -4,6 +4,7 @@
 // days, interest and totals; the Printing rows of each print; and the
 // reports of many cases built together against each case built alone.
 #include "CaseReportFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/CaseFigures.h"
 #include "data/InstallmentFigures.h"
@@ -234,8 +235,14 @@ void tst_CaseReports::groupedInexactAmounts()
         {{"CaseID", kCase}, {"VchNo", 4}, {"PenalCharges", sum}, {"BounceCharges", 1234.10},
             {"CollectionCharges", 2345.20}, {"BIAInterest", 0.0}});
     fixture::insert(QStringLiteral("Tran"),
-        {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", kParty}, {"DC", "D"}, {"Amount", sum},
-            {"TranType", "Expense Voucher"}});
+        {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", kParty}, {"AccountName", "Ramesh Kumar"},
+            {"DC", "D"}, {"Amount", sum}, {"TranType", "Expense Voucher"}});
+    fixture::account(5100, 16, 0.0, QStringLiteral("D"), QStringLiteral("Charges Earned"));
+    fixture::insert(QStringLiteral("Tran"),
+        {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", 5100}, {"AccountName", "Charges Earned"},
+            {"DC", "C"}, {"Amount", sum}, {"TranType", "Expense Voucher"}});
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        QStringLiteral("the charges are stored as the inexact sum 1234.10 + 2345.20"));
     const CaseStatement s = BuildCaseStatement(kParty, date("2025-01-01"), date("2025-01-31"));
     QCOMPARE(s.lines.size(), 2);
     QCOMPARE(s.lines.at(1).mid(7, 4), (QStringList{"3,579.30", "1,234.10", "2,345.20", "0.00"}));
@@ -250,6 +257,8 @@ void tst_CaseReports::ledgerOrderOnOneDate()
     receiptVoucher(202, kCase, "2025-01-05", 12, 300.0);
     receiptVoucher(203, kCase, "2025-01-05", 3, 200.0);
     installment(1, kCase, 1, "2025-01-05", 1000.0);
+    allocation(202, kCase, 1, "2025-01-05", 300.0, 700.0);
+    allocation(203, kCase, 1, "2025-01-05", 200.0, 500.0);
     const CaseLedger l = BuildCaseLedger(kCase, date("2025-01-01"), date("2025-01-31"));
     QStringList kinds;
     for (const auto& r : l.rows)
@@ -391,6 +400,8 @@ void reportCase()
 void tst_CaseReports::caseReportFiguresEqualSingleFigures()
 {
     reportCase();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     // An earlier charge with a payment in the receipt voucher's own ledger part.
     fixture::exec(QStringLiteral("UPDATE Voucher SET InstallmentID = 11, ItemsAmount = 15 WHERE VoucherID = 201"));
     const auto totals = ReadInstallmentTotals(kCase);
@@ -410,6 +421,8 @@ void tst_CaseReports::caseReportFiguresEqualSingleFigures()
 void tst_CaseReports::caseReportRows()
 {
     reportCase();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     const CaseReport r = BuildCaseReport(kCase, date("2025-02-05"), date("2025-03-05"));
     const QList<QStringList> want{
         // Payable: 1000 + arrears (1000 + 42 charges, BIAInterest among them, - 600).
@@ -442,6 +455,8 @@ void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod()
     installment(11, kCase, 1, "2025-01-05", 100.0);
     receiptVoucher(201, kCase, "2025-01-05", 1, 250.0, QStringLiteral("R-1"));
     allocation(201, kCase, 11, "2025-01-05", 250.0);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentOverTaken},
+        QStringLiteral("a receipt above the installment gives the credit balance"));
     const CaseReport r = BuildCaseReport(kCase, from, from.addDays(27));
     QCOMPARE(r.rows.size(), rows);
     QCOMPARE((QStringList{r.totalDr, r.totalCr, r.balance}), totals);
@@ -450,6 +465,8 @@ void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod()
 void tst_CaseReports::caseReportPrintAndLetter()
 {
     reportCase();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+        QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     fixture::exec(QStringLiteral("UPDATE Voucher SET GName1 = 'Gurdev', GAddress1 = 'Model Town', GPhone1 = '98140', "
                                  "VehicleNo = 'PB-10', ChasisNo = 'CH-2', EngineNo = 'EN-3', Model = '575 DI', "
                                  "Make = 'Mahindra' WHERE VoucherID = ?"),

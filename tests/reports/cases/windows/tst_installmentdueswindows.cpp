@@ -6,6 +6,7 @@
 #include "ListWindowDriving.h"
 #include "ui/WindowRegistry.h"
 #include "common/BackgroundTesting.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/cases/InstallmentDuesLists.h"
 #include "reports/cases/windows/frmAuthorityLetter.h"
@@ -39,13 +40,29 @@ void clickOk(QWidget* w)
 void writeInstallments(int live)
 {
     casefix::prepareCompany();
+    fixture::account(100, 16, 0.0, QStringLiteral("D"), QStringLiteral("Closed Party"));
+    fixture::account(101, 16, 0.0, QStringLiteral("D"), QStringLiteral("Live Party"));
     instdues::caseRow(1, "New Case", "1", 100, "Closed Party", "Dealer", QVariant());
-    instdues::caseRow(2, "New Case", "5", 100, "Live Party", "Dealer", QVariant());
+    instdues::caseRow(2, "New Case", "5", 101, "Live Party", "Dealer", QVariant());
+    cases::RecordHireChargesBasis(1, false);
+    cases::RecordHireChargesBasis(2, false);
     fixture::voucher(3, "Close Case", "2024-06-01", {{"CaseID", 1}});
+    fixture::exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = 1"));
     for (int i = 1; i <= 5; ++i)
         instdues::inst(100 + i, 1, i, "2024-04-10", 100.0);
     for (int i = 1; i <= live; ++i)
         instdues::inst(1000 + i, 2, i, qPrintable(QDate(2024, 4, 1).addDays(i % 300).toString(Qt::ISODate)), 10.0);
+}
+
+// The shared dues company: its odd rows (a receipt dated in the next year, an
+// installment of 1000.004, an installment paid over and a case whose party
+// has no account) are what the lists are tested against.
+void writeDues(const testing::TempCompany& company)
+{
+    using booksaudit::Rule;
+    instdues::write();
+    testing::breaksOnPurpose(company, {Rule::Date, Rule::WholePaise, Rule::InstallmentOverTaken, Rule::MasterNamed},
+        QStringLiteral("the dues lists are tested against odd rows"));
 }
 
 } // namespace
@@ -147,7 +164,7 @@ void tst_InstallmentDuesWindows::pagesRunOverListedRows()
 
 void tst_InstallmentDuesWindows::maxBelowMinStopsOkAndKeepsTheList()
 {
-    instdues::write();
+    writeDues(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmInstallmentDuesList>("frmInstallmentDuesList");
     QVERIFY(w);
@@ -184,7 +201,7 @@ void tst_InstallmentDuesWindows::maxBelowMinStopsOkAndKeepsTheList()
 
 void tst_InstallmentDuesWindows::detailedListShowsReceiptReferences()
 {
-    instdues::write();
+    writeDues(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmInstallmentDuesListDetailed>("frmInstallmentDuesListDetailed");
     QVERIFY(w);
@@ -202,7 +219,7 @@ void tst_InstallmentDuesWindows::detailedListShowsReceiptReferences()
 
 void tst_InstallmentDuesWindows::defaultersFollowEachKeystroke()
 {
-    instdues::write();
+    writeDues(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmDefaultersList>("frmDefaultersList");
     QVERIFY(w);
@@ -226,7 +243,7 @@ void tst_InstallmentDuesWindows::defaultersFollowEachKeystroke()
 
 void tst_InstallmentDuesWindows::printsCarryTheDatesOfTheListing()
 {
-    instdues::write();
+    writeDues(*m_company);
     testing::MessageRecorder boxes;
     auto* d = openWindow<frmDefaultersList>("frmDefaultersList");
     QVERIFY(d);
@@ -267,7 +284,7 @@ void tst_InstallmentDuesWindows::companyListPrintoutFilledOffTheGuiThread_data()
 void tst_InstallmentDuesWindows::companyListPrintoutFilledOffTheGuiThread()
 {
     QFETCH(QString, window);
-    instdues::write();
+    writeDues(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<RegisterWindow>(window.toLatin1().constData());
     QVERIFY(w);
