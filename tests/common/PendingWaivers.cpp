@@ -14,16 +14,8 @@ struct PendingWaiver {
 
 // clang-format off
 const PendingWaiver kPending[] = {
-    {"cases_tst_oldcaserecord::takenOverCaseKeepsItsHireChargesBasis", Rule::HireChargesBasis,
-        "an Old Case takes the option's basis at entry in place of booked"},
-    {"cases_tst_oldcaserecord::installmentWithReceiptsStaysTicked", Rule::OldCaseBalance,
-        "an Old Case's balance is not its schedule's installments"},
-    {"cases_tst_oldcaserecord::updateAfterReceiptsKeepsKeysAndTotals", Rule::OldCaseBalance,
-        "an Old Case's balance is not its schedule's installments"},
-    {"cases_windows_tst_frmoldcase::amountBoxesReadTheirWholeText", Rule::OldCaseBalance,
-        "an Old Case's balance is not its schedule's installments"},
     {"cases_tst_receiptengine::amountsStoredInWholePaise", Rule::WholePaise,
-        "a case's header and installment amounts are stored without rounding to paise"},
+        "its case row is written by hand with unrounded figures, to show that a receipt stores whole paise"},
 };
 // clang-format on
 
