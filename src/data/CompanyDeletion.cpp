@@ -277,6 +277,18 @@ QString unreadableDatabaseQuestion(const QString& folder, const QString& reason)
         .arg(folder, reason);
 }
 
+namespace {
+// The company's row leaves the list; its folder and files stay as they are.
+Outcome removeListRowOnly(qint64 companyId, const QString& folder)
+{
+    companies::remove(companyId);
+    Outcome out;
+    out.folder = datafolder::canonicalFolder(folder);
+    out.listRowOnly = true;
+    return out;
+}
+} // namespace
+
 Outcome removeUnreadableCompany(qint64 companyId)
 {
     const QString folder = listedCompany(companyId).path;
@@ -286,10 +298,7 @@ Outcome removeUnreadableCompany(qint64 companyId)
             QStringLiteral("The database of the company in its folder %1 can be read: give a user of the company "
                            "to delete it.")
                 .arg(folder));
-    companies::remove(companyId);
-    Outcome out;
-    out.folder = datafolder::canonicalFolder(folder);
-    out.listRowOnly = true;
+    Outcome out = removeListRowOnly(companyId, folder);
     out.unreadable = reason;
     return out;
 }
@@ -318,11 +327,7 @@ Outcome removeMissingCompany(qint64 companyId)
             QStringLiteral("The database of the company is in its folder %1: give a user of the company to "
                            "delete it.")
                 .arg(folder));
-    companies::remove(companyId);
-    Outcome out;
-    out.folder = datafolder::canonicalFolder(folder);
-    out.listRowOnly = true;
-    return out;
+    return removeListRowOnly(companyId, folder);
 }
 
 QString outcomeText(const Outcome& outcome)
