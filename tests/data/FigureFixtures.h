@@ -65,12 +65,17 @@ inline void account(qint64 id, qint64 groupId, const QVariant& opBal = 0.0, cons
             {QStringLiteral("OpBal"), opBal}, {QStringLiteral("DC"), dc}});
 }
 
+// A line carries its account's name as the program stores it (the account
+// is made first).
 inline void tran(qint64 voucherId, const char* isoDate, qint64 accountId, const char* dc, const QVariant& amount)
 {
+    const QVariant name = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
     insert(QStringLiteral("Tran"),
         {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("Date"), d(isoDate)},
             {QStringLiteral("AccountID"), accountId}, {QStringLiteral("DC"), QString::fromLatin1(dc)},
-            {QStringLiteral("Amount"), amount}, {QStringLiteral("TranType"), QStringLiteral("Journal")}});
+            {QStringLiteral("Amount"), amount}, {QStringLiteral("TranType"), QStringLiteral("Journal")},
+            {QStringLiteral("AccountName"), name.isValid() ? name : QVariant(QString())}});
 }
 
 // A bill line of an item, its subtotal quantity times price.
