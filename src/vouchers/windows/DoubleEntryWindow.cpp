@@ -236,6 +236,12 @@ void DoubleEntryWindow::AddLine()
     }
 }
 
+bool DoubleEntryWindow::holdsEntry() const
+{
+    return voucherwindows::HoldsEntry(
+        !m_lines.isEmpty(), {c.txtAccountName, c.txtAmount, c.txtShortNarration, c.txtLongNarration});
+}
+
 bool DoubleEntryWindow::lineLeftInBoxesRefused()
 {
     return voucherwindows::LineLeftInBoxesRefused(c.txtAccountID, c.txtAccountName, c.txtAmount, [this] {

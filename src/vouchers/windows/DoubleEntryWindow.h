@@ -42,9 +42,11 @@ class DoubleEntryWindow : public ChildWindow {
 public:
     // Enter was pressed since the window opened or last saved, or its voucher
     // was changed (a line added, taken back or removed, a box edited, the date
-    // changed): what every way of closing asks about (Close, Esc, the title
-    // bar, the dispatcher, closing the company).
-    bool hasEntryInProgress() const override { return m_entryInProgress || m_changed; }
+    // changed) where closing would lose what was entered (a line, or an
+    // account, amount or narration in the boxes; a new voucher's date alone is
+    // proposed again): what every way of closing asks about (Close, Esc, the
+    // title bar, the dispatcher, closing the company).
+    bool hasEntryInProgress() const override { return m_entryInProgress || (m_changed && holdsEntry()); }
 
     const vouchers::VoucherLines& voucherLines() const { return m_lines; }
     bool lookupEnabled() const { return m_lookupEnabled; }
@@ -156,6 +158,8 @@ protected:
     bool m_loading = false;
 
 private:
+    // Lines in the list, or an account, amount or narration in the boxes.
+    bool holdsEntry() const;
     void showLines();
     void AddItemClicked();
     void AddLine();

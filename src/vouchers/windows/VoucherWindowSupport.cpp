@@ -226,6 +226,16 @@ bool LinesRefused(const QList<vouchers::PostingLine>& lines)
     return false;
 }
 
+bool HoldsEntry(bool hasLines, std::initializer_list<const QLineEdit*> boxes)
+{
+    if (hasLines)
+        return true;
+    for (const QLineEdit* box : boxes)
+        if (!box->text().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 bool LineLeftInBoxesRefused(
     QLineEdit* accountId, QLineEdit* accountName, QLineEdit* amount, const std::function<void()>& addLine)
 {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 #include <QList>
 
@@ -95,6 +96,11 @@ inline const QString kLineLeftInBoxes =
     QStringLiteral("The line in the entry boxes is not complete: choose its account and amount, or clear it, before saving.");
 bool LineLeftInBoxesRefused(
     QLineEdit* accountId, QLineEdit* accountName, QLineEdit* amount, const std::function<void()>& addLine);
+
+// Closing would lose what was entered: lines in the list, or text in one of
+// the entry boxes (account, amount, narrations). A date or voucher number
+// alone is proposed again and is no entry.
+bool HoldsEntry(bool hasLines, std::initializer_list<const QLineEdit*> boxes);
 
 // True for a focus change caused by another window or a popup, which the
 // entry handlers leave alone.

@@ -137,6 +137,12 @@ void frmCombinedPayment::openVoucher(const OpenRequest& request)
         ui->cmdDelete->setEnabled(false);
 }
 
+bool frmCombinedPayment::holdsEntry() const
+{
+    return voucherwindows::HoldsEntry(
+        !m_lines.isEmpty(), {ui->txtAccountName, ui->txtAmount, ui->txtShortNarration, ui->txtLongNarration});
+}
+
 void frmCombinedPayment::reopenWith(const OpenRequest& request)
 {
     if (request.entryMode == 1 && request.recordId != 0) {

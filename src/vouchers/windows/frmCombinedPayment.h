@@ -47,9 +47,11 @@ public:
     void reopenWith(const OpenRequest& request) override;
     // Enter was pressed since the window opened or last saved, or its voucher
     // was changed (a line added, taken back or removed, a box edited, the date
-    // changed): what every way of closing asks about (Close, Esc, the title
-    // bar, the dispatcher, closing the company).
-    bool hasEntryInProgress() const override { return m_entryInProgress || m_changed; }
+    // changed) where closing would lose what was entered (a line, or an
+    // account, amount or narration in the boxes; a new voucher's date alone is
+    // proposed again): what every way of closing asks about (Close, Esc, the
+    // title bar, the dispatcher, closing the company).
+    bool hasEntryInProgress() const override { return m_entryInProgress || (m_changed && holdsEntry()); }
 
     Ui::frmCombinedPayment* form() const { return ui; }
     int entryMode() const { return m_entryMode; }
@@ -66,6 +68,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Lines in the list, or an account, amount or narration in the boxes.
+    bool holdsEntry() const;
     // The type being entered (new mode: by the header) or the stored one.
     QString transactionType() const;
     QString lineSide() const;

@@ -416,6 +416,9 @@ void TestFrmCombinedPayment::functionKeys()
     form.txtAccountName1->setFocus();
     press(Qt::Key_F2);
     QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    // A new voucher's date alone is no entry to lose.
+    form.dtpDate->setDate(form.dtpDate->date().addDays(-1));
+    QVERIFY(!w->hasEntryInProgress());
     // Enter in the empty line box lists it, jumps to the payment mode, and the Tab comes back.
     form.txtAccountName->setFocus();
     press(Qt::Key_Return);

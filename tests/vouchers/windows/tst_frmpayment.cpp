@@ -899,6 +899,17 @@ void TestFrmPayment::closeAsksWhileAnEntryIsUnsaved()
     QVERIFY(!w);
     QVERIFY(boxes.shown().isEmpty());
 
+    // Only the date changed: nothing to lose, no question.
+    w = openPayment();
+    form = Form(w);
+    const QDate proposed = f->dtpDate->date();
+    f->dtpDate->setFocus();
+    f->dtpDate->setDate(proposed == QDate(2024, 5, 3) ? QDate(2024, 5, 4) : QDate(2024, 5, 3));
+    QVERIFY(!w->hasEntryInProgress());
+    closeIt();
+    QVERIFY(!w);
+    QVERIFY(boxes.shown().isEmpty());
+
     w = openPayment();
     form = Form(w);
     addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("5"));
