@@ -1,6 +1,6 @@
 #pragma once
-// A company for the case tests: a session, a party, a bank, a salesman and
-// three papers, and a full case record whose every field holds a value of
+// A company for the case tests: a session, a party, a bank, a salesman, an
+// article and three papers, and a full case record whose every field holds a value of
 // its own, so that a field stored in the wrong column shows.
 
 #include "cases/CaseRecord.h"
@@ -16,6 +16,8 @@ namespace casefix {
 inline constexpr qint64 kParty = 5000;
 inline constexpr qint64 kBank = 5001;
 inline constexpr qint64 kSalesman = 5002;
+// The article of fullCase, in the master.
+inline constexpr qint64 kArticle = 7;
 
 inline QVariant value(const QString& sql, const QVariantList& values = {})
 {
@@ -38,6 +40,8 @@ inline void prepareCompany()
     db::exec(db::CompanyDatabase, account, {kParty, QStringLiteral("Ramesh Kumar"), 16});
     db::exec(db::CompanyDatabase, account, {kBank, QStringLiteral("State Bank"), 12});
     db::exec(db::CompanyDatabase, account, {kSalesman, QStringLiteral("Suresh"), 17});
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Article (ArticleID, ArticleName) VALUES (?, ?)"),
+        {kArticle, QStringLiteral("Tractor")});
     for (int i = 1; i <= 3; ++i)
         db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (?, ?)"),
             {i, QStringList{QStringLiteral("Ration Card"), QStringLiteral("Photo"), QStringLiteral("Affidavit")}.at(i - 1)});
