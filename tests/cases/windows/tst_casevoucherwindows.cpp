@@ -100,9 +100,8 @@ private slots:
     {
         setReceiptNumbering(QStringLiteral("Automatic"));
         // A closing of another case, closed before.
-        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, Closed, ClosedOn) "
-                            "VALUES (999, 'New Case', 2, '2024-04-01', 'HP-0', 'Y', '2024-04-10')"));
-        cases::RecordHireChargesBasis(999, false);
+        casefix::addBareCase(999, QStringLiteral("2"));
+        exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-04-10' WHERE VoucherID = 999"));
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) "
                             "VALUES (700, 'Close Case', 7, '2024-04-10', 999)"));
         testing::MessageRecorder boxes;
