@@ -253,9 +253,10 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
         party.dc = QStringLiteral("C");
         party.amount = vouchers::LineAmount(credited);
         lines << party;
-        if (e.refund)
+        // A part of 0 (the other one credits the party) writes no line.
+        if (e.refund && amounts::Paise(refund) != 0)
             debit(e.contingencyAccountId, contingencyName, refund);
-        if (e.rebate)
+        if (e.rebate && amounts::Paise(rebate) != 0)
             debit(e.rebateAccountId, rebateName, rebate);
     }
 

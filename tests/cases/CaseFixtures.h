@@ -1,6 +1,6 @@
 #pragma once
-// A company for the case tests: a session, a party, a bank, a salesman and
-// three papers, and a full case record whose every field holds a value of
+// A company for the case tests: a session, a party, a bank, a salesman, an
+// article and three papers, and a full case record whose every field holds a value of
 // its own, so that a field stored in the wrong column shows.
 
 #include "cases/CaseRecord.h"
@@ -16,6 +16,8 @@ namespace casefix {
 inline constexpr qint64 kParty = 5000;
 inline constexpr qint64 kBank = 5001;
 inline constexpr qint64 kSalesman = 5002;
+// The article of fullCase, in the master.
+inline constexpr qint64 kArticle = 7;
 
 inline QVariant value(const QString& sql, const QVariantList& values = {})
 {
@@ -38,6 +40,8 @@ inline void prepareCompany()
     db::exec(db::CompanyDatabase, account, {kParty, QStringLiteral("Ramesh Kumar"), 16});
     db::exec(db::CompanyDatabase, account, {kBank, QStringLiteral("State Bank"), 12});
     db::exec(db::CompanyDatabase, account, {kSalesman, QStringLiteral("Suresh"), 17});
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Article (ArticleID, ArticleName) VALUES (?, ?)"),
+        {kArticle, QStringLiteral("Tractor")});
     for (int i = 1; i <= 3; ++i)
         db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (?, ?)"),
             {i, QStringList{QStringLiteral("Ration Card"), QStringLiteral("Photo"), QStringLiteral("Affidavit")}.at(i - 1)});
@@ -50,22 +54,38 @@ inline void setReceiptBased(const QVariant& v)
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET PrintCompanyName = ?"), {v});
 }
 
-// The option set as given and the stored case made to follow it: its
-// receipts book its hire charges when it is "Y" (its opening entries stay as
-// they were written).
+// The option set as given and the stored case made to follow it, as if it
+// had been entered so: its receipts book its hire charges when it is "Y",
+// and its opening entries are written again for that basis.
 inline void setCaseReceiptBased(qint64 caseId, const QString& v)
 {
     setReceiptBased(v);
     cases::RecordHireChargesBasis(caseId, v == QLatin1String("Y"));
+    cases::UpdateCase(*cases::LoadCase(caseId));
 }
 
-// A voucher of another type that names the case.
+// A voucher of another type that names the case (a closing marks the case
+// closed, as its save does).
 inline void addCaseVoucher(qint64 id, const QString& type, qint64 caseId)
 {
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) VALUES (?, ?, 1, "
                        "'2024-09-01', ?)"),
         {id, type, caseId});
+    if (type == QLatin1String("Close Case"))
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-09-01' WHERE VoucherID = ?"), {caseId});
+}
+
+// A case row with no figures: its number, date and the hire-charges basis
+// its save records.
+inline void addBareCase(qint64 id, const QString& caseNo, const QString& type = QStringLiteral("New Case"))
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES (?, ?, ?, ?, "
+                       "'2024-05-01')"),
+        {id, type, caseNo.toDouble(), caseNo});
+    cases::RecordHireChargesBasis(id, false);
 }
 
 // A schedule of n rows: loan 1200 over n months with hire 120 in all, so the

@@ -8,7 +8,10 @@
 //   1002 in part; receipt 201 (Vch 2) on 01-08-2024 of 100 on installment
 //   1004 ahead of its date;
 //   the party's ledger: the case 12000 debit, the receipts credited, a charge
-//   of 250 on 01-08-2024 and one of 500 on 01-12-2024.
+//   of 250 on 01-08-2024 and one of 500 on 01-12-2024 (journals 300, 301).
+// Every voucher balances: the case credits the bank 8500, Hire Charges 2000
+// and Contingency Deposit 1500; a receipt debits the bank, a charge credits
+// Penal Charges. The installments hold what their receipts took.
 // Closed on 20-08-2024: case balance 8900, ledger beyond the case 250, the
 // rebate proposed 600 (installments 1005 and 1006; 1004 has a receipt).
 
@@ -17,6 +20,9 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace closurefix {
 
@@ -28,23 +34,80 @@ inline void exec(const QString& sql, const QVariantList& values = {})
     db::exec(db::CompanyDatabase, sql, values);
 }
 
+// A line of the account, carrying its name.
 inline void tranLine(qint64 voucherId, const QString& date, qint64 account, const QString& dc, double amount)
 {
-    exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, DC, Amount) VALUES (?, ?, 'x', ?, ?, ?)"),
-        {voucherId, date, account, dc, amount});
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                        "VALUES (?, ?, 'x', ?, (SELECT AccountName FROM Account WHERE AccountID = ?), ?, ?)"),
+        {voucherId, date, account, account, dc, amount});
+}
+
+// What the receipts took of each installment of the case, hire charges
+// first, as the receipt engine keeps it.
+inline void updateInstallmentTotals()
+{
+    exec(QStringLiteral("UPDATE Installments SET ON1 = (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
+                        "WHERE r.InstallmentID = Installments.InstallmentID) WHERE VoucherID = ?"),
+        {kCase});
+    exec(QStringLiteral("UPDATE Installments SET ON3 = MIN(ON1, IFNULL(HireChargesAmt, 0)) WHERE VoucherID = ?"), {kCase});
+    exec(QStringLiteral("UPDATE Installments SET ON2 = ROUND(ON1 - ON3, 2) WHERE VoucherID = ?"), {kCase});
+}
+
+// A voucher of the party with its line on the party and the contra line.
+inline void addPartyVoucher(qint64 voucherId, const QString& type, double vchNo, const QString& date,
+    const QString& partyDC, double amount, qint64 contra)
+{
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, AccountName, "
+                        "TotalAmount) VALUES (?, ?, ?, ?, ?, 'Ramesh Kumar', ?)"),
+        {voucherId, type, vchNo, date, casefix::kParty, amount});
+    tranLine(voucherId, date, casefix::kParty, partyDC, amount);
+    tranLine(voucherId, date, contra, partyDC == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"), amount);
+}
+
+// A charge to the party (a journal debiting the party).
+inline void addCharge(qint64 voucherId, double vchNo, const QString& date, double amount)
+{
+    addPartyVoucher(voucherId, QStringLiteral("Journal"), vchNo, date, QStringLiteral("D"), amount, 19);
+}
+
+// Money the party paid on the ledger, not on the case.
+inline void addLedgerReceipt(qint64 voucherId, double vchNo, const QString& date, double amount)
+{
+    addPartyVoucher(voucherId, QStringLiteral("Receipt"), vchNo, date, QStringLiteral("C"), amount, casefix::kBank);
 }
 
 inline void addReceipt(qint64 voucherId, double vchNo, const QString& date, double amount,
     const QList<std::pair<qint64, double>>& paid)
 {
-    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, TotalAmount) "
-                        "VALUES (?, 'Installment Receipt', ?, ?, ?, ?, ?)"),
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, AccountName, "
+                        "TotalAmount) VALUES (?, 'Installment Receipt', ?, ?, ?, ?, 'Ramesh Kumar', ?)"),
         {voucherId, vchNo, date, kCase, casefix::kParty, amount});
     for (const auto& [installmentId, part] : paid)
         exec(QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, Date, InstallmentID, ReceiptAmt) "
                             "VALUES (?, ?, 'Installment Receipt', ?, ?, ?)"),
             {voucherId, kCase, date, installmentId, part});
     tranLine(voucherId, date, casefix::kParty, QStringLiteral("C"), amount);
+    tranLine(voucherId, date, casefix::kBank, QStringLiteral("D"), amount);
+    updateInstallmentTotals();
+}
+
+// A receipt of the amount over the installments still due, in their order
+// (the last one taking what is left).
+inline void addReceiptInOrder(qint64 voucherId, double vchNo, const QString& date, double amount)
+{
+    QList<std::pair<qint64, double>> paid;
+    qint64 left = qRound64(amount * 100);
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID, InstallmentAmt - IFNULL(ON1, 0) FROM Installments WHERE VoucherID = ? "
+                       "ORDER BY InstallmentNo"),
+        {kCase});
+    while (left > 0 && q.next()) {
+        const qint64 part = std::min(left, qRound64(q.value(1).toDouble() * 100));
+        if (part > 0)
+            paid.append({q.value(0).toLongLong(), part / 100.0});
+        left -= part;
+    }
+    addReceipt(voucherId, vchNo, date, amount, paid);
 }
 
 // The company of casefix::prepareCompany with the case above.
@@ -64,12 +127,15 @@ inline void addCase()
                             "InstallmentAmt, HireChargesAmt) VALUES (?, ?, ?, ?, 2000, 300)"),
             {1001 + i, kCase, i + 1, QDate(2024, 6, 5).addMonths(i).toString(Qt::ISODate)});
     tranLine(kCase, QStringLiteral("2024-05-01"), casefix::kParty, QStringLiteral("D"), 12000);
+    tranLine(kCase, QStringLiteral("2024-05-01"), casefix::kBank, QStringLiteral("C"), 8500);
+    tranLine(kCase, QStringLiteral("2024-05-01"), 26, QStringLiteral("C"), 2000);
+    tranLine(kCase, QStringLiteral("2024-05-01"), 62, QStringLiteral("C"), 1500);
     // Entered in the normal way: its opening entries carried the hire charges.
     cases::RecordHireChargesBasis(kCase, false);
     addReceipt(200, 1, QStringLiteral("2024-07-10"), 3000, {{1001, 2000}, {1002, 1000}});
     addReceipt(201, 2, QStringLiteral("2024-08-01"), 100, {{1004, 100}});
-    tranLine(300, QStringLiteral("2024-08-01"), casefix::kParty, QStringLiteral("D"), 250);
-    tranLine(301, QStringLiteral("2024-12-01"), casefix::kParty, QStringLiteral("D"), 500);
+    addCharge(300, 1, QStringLiteral("2024-08-01"), 250);
+    addCharge(301, 2, QStringLiteral("2024-12-01"), 500);
 }
 
 inline void setReceiptNumbering(const QString& scheme)

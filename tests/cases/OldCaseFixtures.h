@@ -9,13 +9,11 @@
 
 namespace oldfix {
 
-inline constexpr qint64 kArticle = 7;
+inline constexpr qint64 kArticle = casefix::kArticle;
 
 inline void prepareCompany()
 {
     casefix::prepareCompany();
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Article (ArticleID, ArticleName) VALUES (?, ?)"),
-        {kArticle, QStringLiteral("Tractor")});
 }
 
 inline cases::OldCaseBoxes boxes(const QString& balanceInstallments = QStringLiteral("5"))

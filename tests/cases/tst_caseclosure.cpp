@@ -3,6 +3,7 @@
 // (asked about, and barring the NOC), and its two printouts.
 
 #include "cases/ClosureFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "cases/CaseClosure.h"
 #include "cases/Refunds.h"
 #include "data/CaseFigures.h"
@@ -95,8 +96,8 @@ private slots:
     void lookupGivesTheClosingFigures()
     {
         // A contingency refund made earlier does not lower the deposit shown.
-        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID, TotalAmount, ProcessName) "
-                            "VALUES (400, 'Refund', '2024-07-01', ?, 500, 'Contingency')"),
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, TotalAmount, "
+                            "ProcessName) VALUES (400, 'Refund', 8, '2024-07-01', ?, 500, 'Contingency')"),
             {kCase});
         const ClosingLookup l = LookUpClosingCase(kCaseNo, kClosing);
         QCOMPARE(l.result, ClosingLookup::Result::Found);
@@ -158,8 +159,11 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("marks");
         QTest::newRow("neither") << false << "" << false << "900" << QStringList{} << "N N";
+        // A part of 0 writes no line of 0.
         QTest::newRow("both, refund 0")
-            << true << "0" << true << "250" << QStringList{"5000:C:250", "62:D:0", "42:D:250"} << "Y Y";
+            << true << "0" << true << "250" << QStringList{"5000:C:250", "42:D:250"} << "Y Y";
+        QTest::newRow("both, rebate 0")
+            << true << "500" << true << "0" << QStringList{"5000:C:500", "62:D:500"} << "Y Y";
         QTest::newRow("both 0") << true << "0" << true << "0" << QStringList{} << "Y Y";
         QTest::newRow("both") << true << "1500" << true << "600"
                               << QStringList{"5000:C:2100", "62:D:1500", "42:D:600"} << "Y Y";
@@ -200,7 +204,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("field");
         QTest::newRow("no case") << "no case" << kNoCaseEntered << int(CaseNo);
-        QTest::newRow("closed already") << "closed" << QStringLiteral("Case has been already closed on : 01-07-2024")
+        QTest::newRow("closed already") << "closed" << QStringLiteral("Case has been already closed on : 05-08-2024")
                                         << int(CaseNo);
         QTest::newRow("contingency account emptied") << "no contingency account" << kChooseContingencyAccount
                                                      << int(ContingencyAccount);
@@ -226,10 +230,12 @@ private slots:
         CloseCaseEntry e = entry();
         if (change == QLatin1String("no case"))
             e.caseId = 0;
-        if (change == QLatin1String("closed"))
-            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID) "
-                                "VALUES (500, 'Close Case', '2024-07-01', ?)"),
+        if (change == QLatin1String("closed")) {
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) "
+                                "VALUES (500, 'Close Case', 9, '2024-08-05', ?)"),
                 {kCase});
+            exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-05' WHERE VoucherID = ?"), {kCase});
+        }
         if (change == QLatin1String("no contingency account"))
             tickRefund(e, QStringLiteral("100")), e.contingencyAccountName.clear();
         if (change == QLatin1String("unknown rebate account"))
@@ -245,6 +251,7 @@ private slots:
         if (change.startsWith(QLatin1String("typed:")))
             tickRefund(e, change.mid(6));
         const int before = voucherRows();
+        const QString closedBefore = column(kCase, QStringLiteral("Closed")).toString();
         try {
             SaveCloseCase(e);
             QFAIL("saved");
@@ -253,7 +260,9 @@ private slots:
             QCOMPARE(r.field(), field);
         }
         QCOMPARE(voucherRows(), before);
-        QVERIFY(column(kCase, QStringLiteral("Closed")).toString().isEmpty());
+        QCOMPARE(column(kCase, QStringLiteral("Closed")).toString(), closedBefore);
+        if (change != QLatin1String("closed"))
+            QVERIFY(closedBefore.isEmpty());
     }
 
     void accountsAreWrittenWithTheirStoredNames()
@@ -369,15 +378,16 @@ private slots:
         QFETCH(QString, rebateAmount);
         QFETCH(double, balance);
         if (!received.isEmpty())
-            addReceipt(210, 5, QStringLiteral("2024-08-10"), received.toDouble(), {{1002, received.toDouble()}});
+            addReceiptInOrder(210, 5, QStringLiteral("2024-08-10"), received.toDouble());
         if (!refunded.isEmpty()) {
-            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID, TotalAmount, "
-                                "ProcessName) VALUES (400, 'Refund', '2024-07-01', ?, ?, 'Rebate')"),
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, TotalAmount, "
+                                "ProcessName) VALUES (400, 'Refund', 8, '2024-07-01', ?, ?, 'Rebate')"),
                 {kCase, refunded.toDouble()});
             tranLine(400, QStringLiteral("2024-07-01"), casefix::kParty, QStringLiteral("C"), refunded.toDouble());
+            tranLine(400, QStringLiteral("2024-07-01"), kRebateAccount, QStringLiteral("D"), refunded.toDouble());
         }
         if (!taken.isEmpty())
-            tranLine(950, QStringLiteral("2024-08-12"), casefix::kParty, QStringLiteral("C"), taken.toDouble());
+            addLedgerReceipt(950, 1, QStringLiteral("2024-08-12"), taken.toDouble());
         CloseCaseEntry e = entryWith(refund, refundAmount, rebate, rebateAmount);
         const double left = BalanceAfterClosing(e);
         QVERIFY2(amounts::Equal(left, balance), qPrintable(QString::number(left, 'f', 6)));
@@ -467,6 +477,8 @@ private slots:
         QVERIFY(FillClosurePrintRow(kCase, kCaseNo, QStringLiteral("4"), kClosing));
         QVERIFY_THROWS_EXCEPTION(db::SqlError, FillClosurePrintRow(0, kCaseNo, QString(), kClosing));
         exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {casefix::kParty});
+        testing::breaksOnPurpose(*company, {booksaudit::Rule::MasterNamed, booksaudit::Rule::LineAccount},
+            QStringLiteral("the hirer's account is removed under its case, a file the program never writes"));
         QVERIFY_THROWS_EXCEPTION(db::SqlError, FillClosurePrintRow(kCase, kCaseNo, QString(), kClosing));
         // The last row filled stays.
         QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT T11 FROM Printing")).toString(), kCaseNo);
@@ -557,10 +569,12 @@ private slots:
         QCOMPARE(wasRefused, refused);
         const refunds::DepositLeft left = refunds::ReadDepositLeft(kCase, 0);
         QCOMPARE(left.refundedPaise, amounts::Paise(refunded));
-        // The deposit account is debited with no more than was deposited.
+        // The deposit account is debited with no more than was deposited
+        // (the case's own line credits the deposit).
         const qint64 debited = amounts::Paise(db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT TOTAL(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?"),
-            {kContingencyAccount}).toDouble());
+            QStringLiteral("SELECT TOTAL(CASE DC WHEN 'D' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ? "
+                           "AND VoucherID <> ?"),
+            {kContingencyAccount, kCase}).toDouble());
         QCOMPARE(debited, amounts::Paise(refunded));
         QVERIFY(debited <= left.depositPaise);
     }

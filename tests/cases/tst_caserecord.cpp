@@ -7,6 +7,7 @@
 #include "CaseFixtures.h"
 #include "cases/CaseRecord.h"
 #include "cases/CaseSuggestions.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
@@ -182,6 +183,7 @@ void TestCaseRecord::storedFormOfTheSideTables()
 
 void TestCaseRecord::newInstallmentsContinueTheKeys()
 {
+    casefix::addBareCase(999, QStringLiteral("999"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo) VALUES (340, 999, 1)"));
     CaseRecord r = casefix::fullCase();
@@ -199,6 +201,8 @@ void TestCaseRecord::loadOfMissingAndBareRows()
 {
     QVERIFY(!LoadCase(77));
     // A row with nothing but its key and type loads with empty values.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date, booksaudit::Rule::NumberMissing,
+        booksaudit::Rule::HireChargesBasis}, QStringLiteral("a case row with nothing but its key and type"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CalculationMethod) VALUES (77, 'New Case', "
                        "'flat')"));
@@ -311,9 +315,15 @@ void TestCaseRecord::updateKeepsWhatOthersWrote()
 {
     const qint64 id = saveFull();
     // Closing, the receipts and another session's work on the stored rows.
+    casefix::addCaseVoucher(900, QStringLiteral("Close Case"), id);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = '2025-01-31' WHERE VoucherID = 900"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2025-01-31', ActualBalance = 12.5 WHERE VoucherID = ?"),
         {id});
+    // Received totals with no receipt voucher beside them (a receipt would
+    // lock the schedule that this update rewrites).
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentTotals},
+        QStringLiteral("an installment's received totals are written without their receipt"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("UPDATE Installments SET ON1 = 110, ON2 = 100, ON3 = 10 WHERE VoucherID = ? AND InstallmentNo = 1"),
         {id});
@@ -591,8 +601,11 @@ void TestCaseRecord::proposeCaseNumber()
 {
     QCOMPARE(ProposeCaseNumber(), qint64(1));
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (1, 'Old Case', 40, '40'), "
-                       "(2, 'New Case', 35, '35'), (3, 'Payment', 90, NULL)"));
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES "
+                       "(1, 'Old Case', 40, '40', '2024-05-01'), (2, 'New Case', 35, '35', '2024-05-01'), "
+                       "(3, 'Payment', 90, NULL, '2024-05-01')"));
+    cases::RecordHireChargesBasis(1, false);
+    cases::RecordHireChargesBasis(2, false);
     QCOMPARE(ProposeCaseNumber(), qint64(41));
     QVERIFY(CaseNumberTaken(QStringLiteral("40")));
     QVERIFY(!CaseNumberTaken(QStringLiteral("40"), 1));
@@ -604,9 +617,11 @@ void TestCaseRecord::proposeCaseNumber()
     // A number stored beyond twelve digits (by an earlier version) never
     // drives the proposal.
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES "
-                       "(5, 'New Case', 9999999999999999, '9999999999999999'), "
-                       "(6, 'Old Case', 1e20, '99999999999999999999')"));
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES "
+                       "(5, 'New Case', 9999999999999999, '9999999999999999', '2024-05-01'), "
+                       "(6, 'Old Case', 1e20, '99999999999999999999', '2024-05-01')"));
+    cases::RecordHireChargesBasis(5, false);
+    cases::RecordHireChargesBasis(6, false);
     QCOMPARE(ProposeCaseNumber(), qint64(42));
 }
 
@@ -648,8 +663,11 @@ void TestCaseRecord::deleteRefusal()
     const qint64 id = saveFull();
     if (!type.isEmpty())
         casefix::addCaseVoucher(900, type, id);
-    if (receiptRow)
+    if (receiptRow) {
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows},
+            QStringLiteral("a receipt row of the case stands without its receipt voucher"));
         db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID) VALUES (901, ?)"), {id});
+    }
     const auto refusal = DeleteRefusal(id);
     QVERIFY(refusal);
     QCOMPARE(refusal->text, text);
@@ -716,14 +734,22 @@ void TestCaseRecord::suggestionListsAreTheColumnsValues()
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     for (int row = 0; row < values.size(); ++row) {
-        QVariantList bound = {700 + row, row % 3 == 2 ? QStringLiteral("Old Case") : QStringLiteral("New Case")};
+        const qint64 id = 700 + row;
+        QVariantList bound = {id, row % 3 == 2 ? QStringLiteral("Old Case") : QStringLiteral("New Case"), row + 1,
+            QString::number(row + 1)};
         for (int c = 0; c < columns.size(); ++c)
             bound << values.at((row + c) % values.size());
         db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, %1) VALUES (?, ?, %2)")
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date, %1) VALUES "
+                           "(?, ?, ?, ?, '2024-05-01', %2)")
                 .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
             bound);
+        RecordHireChargesBasis(id, false);
     }
+    // Names that differ only in case ("tractor", "ÄGRA") can be no masters
+    // beside their twins.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::MasterNamed},
+        QStringLiteral("the cases name articles that differ only in case, which no master list holds"));
     casefix::addCaseVoucher(720, QStringLiteral("Payment"), 0);
 
     const CaseSuggestions lists = CaseSuggestionLists();

@@ -5,6 +5,7 @@
 #include "cases/CaseFixtures.h"
 #include "cases/FinanceCalculation.h"
 #include "cases/ReceiptEngine.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
@@ -122,13 +123,19 @@ private:
             .toDouble();
     }
 
-    // Installment 1 of 1000 with hire charges 300 (the rest stay 110 / 10).
+    // Installment 1 of 1000 with hire charges 300 (the rest stay 110 / 10),
+    // the case saved again with its hire charges and agreed value following.
     void bigFirstInstallment()
     {
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("UPDATE Installments SET InstallmentAmt = 1000, HireChargesAmt = 300 WHERE InstallmentID = ?"),
-            {installmentIds.first()});
-        hireChargesBoxFollowsRows();
+        cases::CaseRecord r = *cases::LoadCase(caseId);
+        r.installments[0].installmentAmt = 1000;
+        r.installments[0].hireChargesAmt = 300;
+        r.hireCharges += 290;
+        r.agreedValue += 290;
+        cases::UpdateCase(r);
+        QCOMPARE(value(QStringLiteral("SELECT InstallmentAmt FROM Installments WHERE InstallmentID = ?"),
+                     {installmentIds.first()}).toDouble(),
+            1000.0);
     }
     // The case's "Hire Charges" (what its receipts book at most) made the
     // total of its installments' hire charges, as the case window saves them.
@@ -302,8 +309,12 @@ private slots:
         // The party owes the case's opening entries plus a charge of 75 on
         // its ledger: the dues beyond the case are that charge.
         db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, DC, Amount) "
-                           "VALUES (900, '2024-08-01', 'Journal', ?, 'D', 75)"),
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                           "VALUES (900, 'Journal', 1, '2024-08-01')"));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                           "VALUES (900, '2024-08-01', 'Journal', ?, 'Ramesh Kumar', 'D', 75), "
+                           "(900, '2024-08-01', 'Journal', 19, 'Penal Charges', 'C', 75)"),
             {casefix::kParty});
         const double before = DuesBeyondCase(caseId, casefix::kParty, QDate(2024, 7, 31));
         const double after = DuesBeyondCase(caseId, casefix::kParty, QDate(2024, 8, 1));
@@ -507,10 +518,13 @@ private slots:
 
         // A second case under the same number: the first is found and the
         // lookup tells that the number is stored twice.
+        testing::breaksOnPurpose(*company, {booksaudit::Rule::NumberTwice},
+            QStringLiteral("two cases carry one case number"));
         db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                           "VALUES (?, 'Old Case', '12A', 1)"),
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, AccountName) "
+                           "VALUES (?, 'Old Case', 12, '2024-05-01', '12A', 1, 'Cash')"),
             {caseId + 100});
+        cases::RecordHireChargesBasis(caseId + 100, false);
         const auto twice = LookUpCase(QStringLiteral("12A"));
         QCOMPARE(twice->caseId, caseId);
         QCOMPARE(twice->casesWithNumber, 2);
@@ -582,10 +596,7 @@ private slots:
         QVERIFY(lines[0].allocated.isEmpty() && !lines[0].ticked);
 
         // Paid off, part paid, and two on the same date (lower number first).
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET ON1 = 110, ON3 = 10, ON2 = 100 "
-                                                     "WHERE InstallmentID = ?"), {installmentIds[0]});
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET ON1 = 4, ON3 = 4 WHERE InstallmentID = ?"),
-            {installmentIds[1]});
+        SaveReceipt(entry(114));
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET InstallmentDate = '2024-08-05', "
                                                      "InstallmentNo = 2 WHERE InstallmentID = ?"), {installmentIds[3]});
         lines = ListOutstandingInstallments(caseId);
@@ -969,6 +980,9 @@ private slots:
     void amountsStoredInWholePaise()
     {
         casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
+        testing::breaksOnPurpose(*company, {booksaudit::Rule::WholePaise},
+            QStringLiteral("its case row is written by hand with unrounded figures, to show that a receipt stores "
+                           "whole paise"));
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Installments SET InstallmentAmt = 3579.30, HireChargesAmt = 2345.204 "
                            "WHERE InstallmentID = ?"),
@@ -1142,6 +1156,11 @@ private slots:
     {
         QFETCH(int, group);
         QFETCH(bool, shown);
+        // A group of the company's own (under Current Assets) for 100.
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT OR IGNORE INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, "
+                           "UnderGroupID) VALUES (?, 'Deposits with Banks', 'N', 2)"),
+            {group});
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET AccountsGroupID = ? WHERE AccountID = ?"),
             {group, casefix::kBank});
         QCOMPARE(ShowsChequeDetails(casefix::kBank), shown);
@@ -1302,8 +1321,8 @@ private slots:
         const qint64 other = casefix::addOtherHirerCase();
         const qint64 old = 9100;
         db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID) "
-                           "VALUES (?, 'Old Case', 77, '2024-05-01', '77', ?)"),
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, AccountName) "
+                           "VALUES (?, 'Old Case', 77, '2024-05-01', '77', ?, 'Ramesh Kumar')"),
             {old, casefix::kParty});
         casefix::setReceiptBased(optionAtUpgrade);
         const bool optionY = optionAtUpgrade == QLatin1String("Y");
@@ -1370,7 +1389,7 @@ private slots:
             id = 9100;
             db::exec(db::CompanyDatabase,
                 QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "
-                               "HireCharges) VALUES (?, ?, 77, '2024-05-01', '77', ?, ?)"),
+                               "AccountName, HireCharges) VALUES (?, ?, 77, '2024-05-01', '77', ?, 'Ramesh Kumar', ?)"),
                 {id, kind == QLatin1String("old") ? QStringLiteral("Old Case") : QStringLiteral("New Case"),
                     casefix::kParty, kind == QLatin1String("old") ? 18000 : 0});
         }

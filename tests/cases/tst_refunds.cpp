@@ -204,10 +204,14 @@ private slots:
             first.amount = earlier;
             earlierId = SaveRefund(first).voucherId;
         }
-        if (closed != 0)
+        if (closed != 0) {
             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, ItemName, "
                                 "FormIssuableAmount) VALUES (900, 'Close Case', 1, '2024-08-01', ?, 'Y', ?)"),
                 {kCase, closed});
+            tranLine(900, QStringLiteral("2024-08-01"), casefix::kParty, QStringLiteral("C"), closed);
+            tranLine(900, QStringLiteral("2024-08-01"), closure::kContingencyAccount, QStringLiteral("D"), closed);
+            exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-01' WHERE VoucherID = ?"), {kCase});
+        }
         RefundEntry e = entry(kind);
         e.vchNo = QStringLiteral("7");
         e.amount = amount;

@@ -14,8 +14,9 @@ struct PendingWaiver {
 
 // clang-format off
 const PendingWaiver kPending[] = {
-    {"cases_tst_receiptengine::amountsStoredInWholePaise", Rule::WholePaise,
-        "its case row is written by hand with unrounded figures, to show that a receipt stores whole paise"},
+    {"cases_tst_caserecord::storedFormOfTheCaseRow", Rule::NumberMissing,
+        "audit rule: a case is numbered by its case number; one numbered \"A12\" stores VchNo 0, as the case "
+        "window writes it, and is numbered all the same"},
 };
 // clang-format on
 

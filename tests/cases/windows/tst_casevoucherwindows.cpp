@@ -74,7 +74,7 @@ class TestCaseVoucherWindows : public QObject {
     // owes 250.00 beyond it. Null when the window did not come up.
     frmCloseCase* enterSettledClosing()
     {
-        addReceipt(210, 5, QStringLiteral("2024-08-10"), 7562.70, {{1002, 1000}});
+        addReceiptInOrder(210, 5, QStringLiteral("2024-08-10"), 7562.70);
         auto* w = openWindow<frmCloseCase>("frmCloseCase");
         if (!w || !activate(w))
             return nullptr;
@@ -99,6 +99,9 @@ private slots:
     void closingWithKeysFromDateToSave()
     {
         setReceiptNumbering(QStringLiteral("Automatic"));
+        // A closing of another case, closed before.
+        casefix::addBareCase(999, QStringLiteral("2"));
+        exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-04-10' WHERE VoucherID = 999"));
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) "
                             "VALUES (700, 'Close Case', 7, '2024-04-10', 999)"));
         testing::MessageRecorder boxes;
@@ -355,7 +358,8 @@ private slots:
         press(Qt::Key_Return); // picked; Enter moves on from the box
         QCOMPARE(child<QLineEdit>(w, "txtAccountID1")->text(), QStringLiteral("62"));
         QCOMPARE(txtAccountName1->text(), QStringLiteral("Contingency Deposit"));
-        QCOMPARE(child<QLabel>(w, "lblBalance1")->text(), QStringLiteral("(Cur. Bal. = Rs. 0.00 Dr.)"));
+        // The deposit the case credited.
+        QCOMPARE(child<QLabel>(w, "lblBalance1")->text(), QStringLiteral("(Cur. Bal. = Rs. 1,500.00 Cr.)"));
         QCOMPARE(focusName(), QStringLiteral("txtAmount"));
 
         // Saving without a case looked up is refused.
@@ -476,8 +480,8 @@ private slots:
         // the ledger: with the deposit refunded the case stands at 0 and the
         // hirer holds 3,800.00 beyond it. The save names the credit; No
         // leaves the closing unsaved.
-        addReceipt(210, 5, QStringLiteral("2024-08-10"), 7400, {{1002, 1000}, {1003, 2000}, {1004, 1900}, {1005, 2000}});
-        tranLine(950, QStringLiteral("2024-08-12"), casefix::kParty, QStringLiteral("C"), 4050);
+        addReceiptInOrder(210, 5, QStringLiteral("2024-08-10"), 7400);
+        addLedgerReceipt(950, 1, QStringLiteral("2024-08-12"), 4050);
         testing::MessageRecorder boxes;
         QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
         QVERIFY(activate(w));
@@ -504,7 +508,9 @@ private slots:
 
     void storedClosingOutsideTheSessionKeepsItsDate()
     {
-        // The case opened in the year before.
+        // The case opened in the year before, which the company holds.
+        exec(QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate) "
+                            "VALUES (2, '2023-2024', '2023-04-01', '2024-03-31')"));
         exec(QStringLiteral("UPDATE Voucher SET Date = '2024-03-01' WHERE VoucherID = ?"), {kCase});
         exec(QStringLiteral("UPDATE Tran SET Date = '2024-03-01' WHERE VoucherID = ?"), {kCase});
         closure::CloseCaseEntry e;
