@@ -17,12 +17,23 @@ inline void line(qint64 voucherId, const char* isoDate, const QString& type, qin
             {QStringLiteral("Amount"), amount}});
 }
 
-// A two-line voucher: Voucher row with its narration, credit line first.
+// The hire-charges basis a case records when it is saved: "N" books its hire
+// charges at entry (an Old Case always), "Y" at receipt.
+inline void hireChargesBasis(qint64 caseId, const char* atReceipt = "N")
+{
+    insert(QStringLiteral("CaseHireChargesBasis"),
+        {{QStringLiteral("VoucherID"), caseId}, {QStringLiteral("AtReceipt"), QString::fromLatin1(atReceipt)}});
+}
+
+// A two-line voucher: Voucher row with its narration, credit line first. A
+// case records its basis (at entry) as a saved case does.
 inline void simpleVoucher(qint64 id, const char* isoDate, const QString& type, qint64 debitId,
     const QString& debitName, qint64 creditId, const QString& creditName, double amount,
     const QString& narration = {})
 {
     voucher(id, type, isoDate, {{QStringLiteral("LongNarration"), narration}});
+    if (type == QLatin1String("New Case") || type == QLatin1String("Old Case"))
+        hireChargesBasis(id);
     line(id, isoDate, type, debitId, debitName, "D", amount);
     line(id, isoDate, type, creditId, creditName, "C", amount);
 }

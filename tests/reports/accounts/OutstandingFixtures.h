@@ -3,6 +3,7 @@
 // levels deep under 16 (16 > 30 > 31 > 32), a salesman group under 17 and a
 // group outside the parties, on an empty chart.
 
+#include "platform/Amounts.h"
 #include "reports/accounts/AccountReportFixtures.h"
 
 #include <QSqlQuery>
@@ -31,6 +32,22 @@ inline void party(qint64 id, qint64 groupId, const QString& name, double signedO
 {
     account(id, groupId, std::fabs(signedOpening), signedOpening < 0 ? QStringLiteral("C") : QStringLiteral("D"), name);
     exec(QStringLiteral("UPDATE Account SET City = ? WHERE AccountID = ?"), {city, id});
+}
+
+// A voucher of the party's line, in whole paise, against an expense account
+// outside the parties (made when first needed); a line of 0 is not written.
+inline constexpr qint64 kContraAccount = 9999;
+inline void posted(qint64 voucherId, const char* isoDate, qint64 accountId, const char* dc, double amount)
+{
+    const double a = amounts::Rounded(amount);
+    if (amounts::IsZero(a))
+        return;
+    if (db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = ?"),
+            {kContraAccount}).toInt() == 0)
+        account(kContraAccount, 50, 0.0, QStringLiteral("D"), QStringLiteral("Office Expenses"));
+    voucher(voucherId, QStringLiteral("Journal"), isoDate);
+    tran(voucherId, isoDate, accountId, dc, a);
+    tran(voucherId, isoDate, kContraAccount, QByteArray(dc) == "D" ? "C" : "D", a);
 }
 
 // The column values of the Printing rows, in the order written.

@@ -4,6 +4,7 @@
 // store them.
 
 #include "data/FigureFixtures.h"
+#include "platform/Amounts.h"
 
 namespace stockfix {
 
@@ -17,7 +18,8 @@ inline void item(qint64 id, const QString& name, const QVariantMap& more = {})
     fixture::insert(QStringLiteral("Items"), m);
 }
 
-// One item line of a purchase (or return) bill.
+// One item line of a purchase (or return) bill; its subtotal stored in whole
+// paise, as a bill stores it.
 struct Line {
     qint64 voucherId;
     const char* date;
@@ -39,7 +41,8 @@ inline void line(const Line& l)
         {QStringLiteral("Qty"), l.qty}, {QStringLiteral("UnitName"), QStringLiteral("Pcs")},
         {QStringLiteral("Price"), l.price},
         {QStringLiteral("Subtotal"),
-            l.qty.isNull() || l.price.isNull() ? QVariant() : QVariant(l.qty.toDouble() * l.price.toDouble())}};
+            l.qty.isNull() || l.price.isNull() ? QVariant()
+                                               : QVariant(amounts::Rounded(l.qty.toDouble() * l.price.toDouble()))}};
     fixture::insert(QStringLiteral("[Transaction]"), m);
 }
 

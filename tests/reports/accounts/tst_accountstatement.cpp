@@ -1,4 +1,5 @@
 // The account statement, its printout and the account search.
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/AccountReportFixtures.h"
 
@@ -159,6 +160,7 @@ void TestAccountStatement::journalOnOneAccountBothSides()
     line(13, "2024-04-08", QStringLiteral("Journal"), kRaviId, kRavi, "D", 100.0);
     line(13, "2024-04-08", QStringLiteral("Journal"), kRaviId, kRavi, "C", 100.0);
     // A payment whose Voucher row is missing: empty narration, the list goes on.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount}, QStringLiteral("a voucher row gone"));
     line(14, "2024-04-09", QStringLiteral("Payment"), kRaviId, kRavi, "D", 10.0);
     line(14, "2024-04-09", QStringLiteral("Payment"), 1, kCash, "C", 10.0);
     const Statement s = ravi();
@@ -221,6 +223,7 @@ void TestAccountStatement::itemTexts()
     item(21, QStringLiteral("Tyre"), 1, QStringLiteral("Pcs"), 1250, 1250);
     item(21, QStringLiteral("Nut"), 5, QStringLiteral("Nos"), 2.5, 12.5);
     // A purchase without a Voucher row: no bill reference, the list goes on.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount}, QStringLiteral("a voucher row gone"));
     line(22, "2024-04-04", QStringLiteral("Purchase"), 103, kPurchase, "D", 5.0);
     line(22, "2024-04-04", QStringLiteral("Purchase"), kRaviId, kRavi, "C", 5.0);
     const Statement s = ravi();

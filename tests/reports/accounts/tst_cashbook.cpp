@@ -1,5 +1,6 @@
 // The cash and bank book: rows, split vouchers, running and day balances,
 // totals, its printout, and the account search of the cash and bank books.
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/CashBookFixtures.h"
 
@@ -156,6 +157,8 @@ void TestCashBook::dayBalancesAndTotalsAgreeWithTheFigures()
 void TestCashBook::voucherWithoutOtherLinesAndMissingVoucher()
 {
     // A contra with only the cash line, and a voucher line whose Voucher row is gone.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount, booksaudit::Rule::LineBalance,
+        booksaudit::Rule::TrialBalance}, QStringLiteral("a one-sided voucher and lines whose voucher is gone"));
     line(20, "2024-04-10", QStringLiteral("Contra"), Cash, kCash, "D", 40.0);
     line(21, "2024-04-10", QStringLiteral("Debit Note"), Cash, kCash, "D", 60.0);
     line(21, "2024-04-10", QStringLiteral("Debit Note"), Asha, kAsha, "C", 60.0);
@@ -168,6 +171,7 @@ void TestCashBook::voucherWithoutOtherLinesAndMissingVoucher()
 
 void TestCashBook::nullAmountEmptiesTheBalance()
 {
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("lines of no amount"));
     voucher(30, QStringLiteral("Debit Note"), "2024-04-10");
     line(30, "2024-04-10", QStringLiteral("Debit Note"), Cash, kCash, "D", QVariant());
     line(30, "2024-04-10", QStringLiteral("Debit Note"), Asha, kAsha, "C", QVariant());

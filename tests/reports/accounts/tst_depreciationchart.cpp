@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -78,11 +79,24 @@ void tst_DepreciationChart::rows()
     QFETCH(QString, lines);
     QFETCH(QStringList, expected);
     asset(700, 4, opBal, dc, rate, QStringLiteral("A"));
+    // Rows the chart must leave out: an opening of no side, lines outside the year.
+    QList<booksaudit::Rule> broken;
+    if (dc != QLatin1String("D") && dc != QLatin1String("C"))
+        broken << booksaudit::Rule::LineAmount;
+    // Each line a journal against cash, which the chart does not read.
     qint64 v = 1;
     for (const QString& l : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList p = l.split(QLatin1Char(':'));
-        tran(v++, p[0].toLatin1().constData(), 700, p[1].toLatin1().constData(), p[2].toDouble());
+        const QByteArray day = p[0].toLatin1();
+        if ((p[0] < QLatin1String("2013-04-01") || p[0] > QLatin1String("2014-03-31")) && !broken.contains(booksaudit::Rule::Date))
+            broken << booksaudit::Rule::Date;
+        voucher(v, QStringLiteral("Journal"), day.constData());
+        tran(v, day.constData(), 700, p[1].toLatin1().constData(), p[2].toDouble());
+        tran(v, day.constData(), 1, p[1] == QLatin1String("D") ? "C" : "D", p[2].toDouble());
+        ++v;
     }
+    if (!broken.isEmpty())
+        testing::breaksOnPurpose(*m_company, broken, QStringLiteral("rows the chart leaves out"));
     const QList<ChartRow> chart = FillDepreciationList();
     QCOMPARE(chart.size(), 1);
     QCOMPARE(chart[0].accountId, 700);
@@ -99,6 +113,8 @@ void tst_DepreciationChart::groupTreeAtAnyDepthInNameOrder()
     asset(711, 4, 100.0, QStringLiteral("D"), 10.0, QStringLiteral("Building"));
     asset(712, 400, 100.0, QStringLiteral("D"), 10.0, QStringLiteral("Car"));
     asset(713, 500, 100.0, QStringLiteral("D"), 10.0, QStringLiteral("Outside"));
+    // Two accounts of one name, to show the account number orders them.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::MasterNameTwice}, QStringLiteral("two assets of one name"));
     asset(714, 401, 100.0, QStringLiteral("D"), 10.0, QStringLiteral("Car"));
     QStringList got;
     for (const ChartRow& r : FillDepreciationList())

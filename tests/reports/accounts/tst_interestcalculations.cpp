@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -15,9 +16,24 @@ namespace {
 const qint64 kAccount = 900;
 const qint64 kContra = 901;
 
+// The company of the running test.
+testing::TempCompany* g_company = nullptr;
+
+// The journal's voucher row, once.
+void journal(qint64 voucherId, const char* isoDate)
+{
+    if (db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucherId})
+            .toInt() == 0)
+        voucher(voucherId, QStringLiteral("Journal"), isoDate);
+}
+
 // A voucher of two lines: the account on its side, the contra on the other.
+// A line of 0 marks a date only; the program never stores one.
 void entry(qint64 voucherId, const char* isoDate, const char* dc, double amount)
 {
+    if (amount == 0)
+        testing::breaksOnPurpose(*g_company, {booksaudit::Rule::LineAmount}, QStringLiteral("a line of 0"));
+    journal(voucherId, isoDate);
     tran(voucherId, isoDate, kAccount, dc, amount);
     tran(voucherId, isoDate, kContra, QByteArray(dc) == "D" ? "C" : "D", amount);
 }
@@ -38,7 +54,11 @@ void nameContraLines()
 class tst_InterestCalculations : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_company = std::make_unique<testing::TempCompany>(); }
+    void init()
+    {
+        m_company = std::make_unique<testing::TempCompany>();
+        g_company = m_company.get();
+    }
     void cleanup() { m_company.reset(); }
 
     void zeroShowsNoDigitBeforeThePoint_data();
@@ -166,6 +186,8 @@ void tst_InterestCalculations::simpleInterest()
 void tst_InterestCalculations::simpleInterestTotalsAndContraNames()
 {
     accounts(1000.0, "D");
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        QStringLiteral("lines of a fraction of a paisa, whose totals are rounded"));
     entry(2, "2013-04-10", "C", 1234.565);
     entry(1, "2013-04-10", "D", 500.0);
     entry(3, "2013-04-20", "D", 0.125);
@@ -193,6 +215,9 @@ void tst_InterestCalculations::simpleInterestTotalsAndContraNames()
 void tst_InterestCalculations::voucherWithoutContraLineHasAnEmptyName()
 {
     accounts();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        QStringLiteral("a voucher of one line"));
+    journal(7, "2013-04-10");
     tran(7, "2013-04-10", kAccount, "D", 300.0); // alone in its voucher
     entry(8, "2013-04-11", "D", 200.0);
     nameContraLines();
@@ -400,6 +425,8 @@ void tst_InterestCalculations::runningBalancesEqualTheBalanceAsOn()
     accounts(750.25, "C");
     addEntries(QStringLiteral("2013-03-15:D:400;2013-04-01:D:10000;2013-04-01:C:2500.5;2013-04-09:C:9000;"
                               "2013-04-20:D:123.45;2013-05-02:C:1"));
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("a line of neither side"));
+    journal(99, "2013-04-09");
     tran(99, "2013-04-09", kAccount, "X", 77.0); // neither side: counts nowhere
     const EntryDates e = ReadEntryDates(kAccount, QDate(2013, 4, 1), QDate(2013, 4, 30));
     QCOMPARE(e.dates.size(), 3);

@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/CaseTaxStockFixtures.h"
 
@@ -33,15 +34,18 @@ void writeCompany()
     newCase(1, "2014-04-01", 1000.0, QStringLiteral("C2"), QStringLiteral("Zeta"));
     newCase(2, "2014-04-01", 1000.0, QStringLiteral("C1"), QStringLiteral("Alpha"));
     newCase(3, "2014-04-01", 1000.0, QStringLiteral("C3"), QStringLiteral("Idle"));
-    receipt(101, 1, "2014-04-10", 100.50, 1, 1000);
-    receipt(102, 1, "2015-03-05", 200.0, 1, 1000);
-    receipt(103, 1, "2014-03-20", 999.0, 1, 1000); // March of the start year: nowhere
-    receipt(104, 2, "2014-05-01", 50.25, 1, 1001);
-    receipt(105, 2, "2014-05-20", 10.0, 1, 1001);
-    receipt(106, 2, "2014-12-31", 70.0, 1, 1002);
-    receipt(107, 2, "2015-01-15", 30.0, 1, 1003);
-    receipt(108, 2, "2014-06-01", 5.0, 1, 1);
-    receipt(109, 2, "2016-01-15", 1.0, 1, 1003); // another year: nowhere
+    // The installments the receipts take.
+    installment(11, 1, 1, "2014-04-10", 1339.5, QStringLiteral("C2"), QStringLiteral("Zeta"));
+    installment(21, 2, 1, "2014-05-01", 166.25, QStringLiteral("C1"), QStringLiteral("Alpha"));
+    receipt(101, 1, "2014-04-10", 100.50, 1, 1000, 11);
+    receipt(102, 1, "2015-03-05", 200.0, 1, 1000, 11);
+    receipt(103, 1, "2014-03-20", 999.0, 1, 1000, 11); // March of the start year: nowhere
+    receipt(104, 2, "2014-05-01", 50.25, 1, 1001, 21);
+    receipt(105, 2, "2014-05-20", 10.0, 1, 1001, 21);
+    receipt(106, 2, "2014-12-31", 70.0, 1, 1002, 21);
+    receipt(107, 2, "2015-01-15", 30.0, 1, 1003, 21);
+    receipt(108, 2, "2014-06-01", 5.0, 1, 1, 21);
+    receipt(109, 2, "2016-01-15", 1.0, 1, 1003, 21); // another year: nowhere
 }
 
 QStringList column(const Rows& rows, int cell)
@@ -75,6 +79,8 @@ private slots:
     void init()
     {
         m_company = std::make_unique<testing::TempCompany>();
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date},
+            QStringLiteral("receipts outside the year, which the collection leaves out"));
         writeCompany();
     }
     void cleanup() { m_company.reset(); }
@@ -117,7 +123,7 @@ void tst_MonthlyCollection::captions()
     QFETCH(QDate, end);
     QFETCH(QStringList, months);
     QFETCH(QString, januaryCell);
-    receipt(120, 1, "2014-01-20", 40.0, 1, 1000);
+    receipt(120, 1, "2014-01-20", 40.0, 1, 1000, 11);
     fixture::exec(QStringLiteral("UPDATE FinancialYear SET StartDate = ?, EndDate = ?"),
         {start.toString(Qt::ISODate), end.toString(Qt::ISODate)});
     const CollectionYear year = ReadCollectionYear();

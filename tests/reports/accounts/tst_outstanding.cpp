@@ -2,6 +2,7 @@
 // balance, the running total, the date boundary, trees of any depth, the
 // name and group searches, the printout and the row keys.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/OutstandingFixtures.h"
 
@@ -100,8 +101,12 @@ void tst_Outstanding::sideAndTotal()
     QFETCH(QList<double>, openings);
     QFETCH(OutstandingSide, side);
     const qint64 groups[] = {16, 30, 32, 17};
-    for (int i = 0; i < openings.size(); ++i)
+    for (int i = 0; i < openings.size(); ++i) {
+        if (std::fabs(openings[i] * 100 - std::round(openings[i] * 100)) > 1e-6)
+            testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+                QStringLiteral("an opening balance of a fraction of a paisa"));
         party(100 + i, groups[i % 4], QStringLiteral("Party %1").arg(i), openings[i]);
+    }
 
     const OutstandingList plain = ListOutstanding(side, QString(), kOn);
     QTEST(column(plain.rows, 3), "cells");
@@ -123,9 +128,9 @@ void tst_Outstanding::sideAndTotal()
 void tst_Outstanding::dateBoundary()
 {
     party(101, 30, QStringLiteral("Anil"), 0);
-    tran(1, "2024-05-31", 101, "D", 100.0);
-    tran(2, "2024-06-01", 101, "D", 50.0);
-    tran(3, "2024-05-30", 101, "C", 30.0);
+    posted(1, "2024-05-31", 101, "D", 100.0);
+    posted(2, "2024-06-01", 101, "D", 50.0);
+    posted(3, "2024-05-30", 101, "C", 30.0);
     const OutstandingList list = ListOutstanding(OutstandingSide::Receivable, QString(), kOn);
     QCOMPARE(list.rows, (Rows{{"101", "Anil", "", "70.00"}}));
     QCOMPARE(list.date, kOn);
@@ -143,9 +148,9 @@ void tst_Outstanding::settledPartiesInNeither()
     party(106, 17, QStringLiteral("Owed"), -0.01);
     int v = 1;
     auto settle = [&](qint64 id, const char* first, const char* second, double a, double b, double sum) {
-        tran(v++, "2024-05-01", id, first, a);
-        tran(v++, "2024-05-02", id, first, b);
-        tran(v++, "2024-05-03", id, second, sum);
+        posted(v++, "2024-05-01", id, first, a);
+        posted(v++, "2024-05-02", id, first, b);
+        posted(v++, "2024-05-03", id, second, sum);
     };
     settle(101, "D", "C", 1234.10, 2345.20, 3579.30);
     settle(102, "D", "C", 309.12, 1028.18, 1337.30);
@@ -216,9 +221,9 @@ void tst_Outstanding::equalsSharedBalances()
     const qint64 groups[] = {16, 30, 31, 32, 17, 98};
     for (int i = 0; i < 24; ++i) {
         party(200 + i, groups[i % 6], QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), (i % 5 - 2) * 37.33);
-        tran(i, "2024-05-10", 200 + i, i % 2 ? "D" : "C", 11.11 * i);
-        tran(100 + i, "2024-05-31", 200 + i, i % 3 ? "C" : "D", 7.07 * i);
-        tran(200 + i, "2024-06-02", 200 + i, "D", 1000.0);
+        posted(1000 + i, "2024-05-10", 200 + i, i % 2 ? "D" : "C", 11.11 * i);
+        posted(1100 + i, "2024-05-31", 200 + i, i % 3 ? "C" : "D", 7.07 * i);
+        posted(1200 + i, "2024-06-02", 200 + i, "D", 1000.0);
     }
     for (const auto side : {OutstandingSide::Receivable, OutstandingSide::Payable}) {
         const OutstandingList list = ListOutstanding(side, QString(), kOn);

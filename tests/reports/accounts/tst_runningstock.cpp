@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/CaseTaxStockFixtures.h"
 
@@ -21,42 +22,51 @@ void writeCases()
 {
     // Opened in the period; a receipt and a due of another session left out.
     newCase(1, "2014-05-01", 1200.0, QStringLiteral("C01"));
-    receipt(101, 1, "2014-05-15", 300.0);
-    receipt(102, 1, "2014-06-15", 100.0, 2);
     installment(1001, 1, 1, "2014-05-30", 400.0);
     installment(1002, 1, 2, "2014-06-30", 400.0, {}, {}, 2);
+    receipt(101, 1, "2014-05-15", 300.0, 1, 0, 1001);
+    receipt(102, 1, "2014-06-15", 100.0, 2, 0, 1002);
     // Old cases opened in the period: the difference opens them.
+    // Their schedules fall due after the period.
     oldCase(2, "2014-05-01", 800.0, "D", 50.0, QStringLiteral("C02"));
+    installment(1021, 2, 1, "2014-08-01", 800.0);
     oldCase(3, "2014-05-01", 800.0, "C", 50.0, QStringLiteral("C03"));
+    installment(1031, 3, 1, "2014-08-01", 800.0);
     // ... unless receipts before the period make the balance before it other than 0.
     oldCase(4, "2014-05-01", 800.0, "D", 50.0, QStringLiteral("C04"));
-    receipt(104, 4, "2014-03-20", 100.0);
+    installment(1041, 4, 1, "2014-08-01", 800.0);
+    receipt(104, 4, "2014-03-20", 100.0, 1, 0, 1041);
     // An older case paid off before the period opens at 0.
     newCase(5, "2014-01-01", 1000.0, QStringLiteral("C05"));
-    receipt(105, 5, "2014-02-01", 600.0);
-    receipt(106, 5, "2014-03-01", 400.0);
+    installment(1051, 5, 1, "2014-02-01", 1000.0);
+    receipt(105, 5, "2014-02-01", 600.0, 1, 0, 1051);
+    receipt(106, 5, "2014-03-01", 400.0, 1, 0, 1051);
     // Closed before the period: the From date alone.
     newCase(6, "2014-01-01", 1000.0, QStringLiteral("C06"));
+    // (Its receipts, and those of case 7, fall after its closing on purpose.)
     closeCase(107, 6, "2014-03-15");
-    receipt(108, 6, "2014-04-01", 200.0);
-    receipt(109, 6, "2014-04-02", 50.0);
-    installment(1061, 6, 1, "2014-04-01", 100.0);
-    installment(1062, 6, 2, "2014-04-02", 100.0);
+    installment(1060, 6, 1, "2014-03-01", 200.0);
+    installment(1061, 6, 2, "2014-04-01", 100.0);
+    installment(1062, 6, 3, "2014-04-02", 100.0);
+    receipt(108, 6, "2014-04-01", 200.0, 1, 0, 1060);
+    receipt(109, 6, "2014-04-02", 50.0, 1, 0, 1061);
     // Closed in the period: up to and including the closing day.
     newCase(7, "2014-01-01", 1000.0, QStringLiteral("C07"));
     closeCase(110, 7, "2014-05-10");
-    receipt(111, 7, "2014-05-10", 100.0);
-    receipt(112, 7, "2014-05-11", 100.0);
     installment(1071, 7, 1, "2014-05-10", 100.0);
     installment(1072, 7, 2, "2014-05-11", 100.0);
+    receipt(111, 7, "2014-05-10", 100.0, 1, 0, 1071);
+    receipt(112, 7, "2014-05-11", 100.0, 1, 0, 1072);
     // Opened after the period.
     newCase(8, "2014-07-05", 500.0, QStringLiteral("C08"));
     oldCase(9, "2014-07-05", 500.0, "D", 20.0, QStringLiteral("C09"), QStringLiteral("Alpha"));
+    installment(1091, 9, 1, "2014-08-05", 500.0);
     // Same number as case 8: the party decides.
     fixture::exec(QStringLiteral("UPDATE Voucher SET VchNo = 8 WHERE VoucherID = 9"));
     // A receipt of another session before the period counts in the opening.
     newCase(10, "2014-01-01", 1000.0, QStringLiteral("C10"));
-    receipt(113, 10, "2014-03-01", 100.0, 2);
+    installment(1101, 10, 1, "2014-03-01", 100.0, {}, {}, 2);
+    receipt(113, 10, "2014-03-01", 100.0, 2, 0, 1101);
     // Dues alone do not move the closing.
     newCase(11, "2014-01-01", 1000.0, QStringLiteral("C11"));
     installment(1111, 11, 1, "2014-05-01", 250.0);
@@ -89,6 +99,8 @@ private slots:
     void initTestCase()
     {
         m_company = std::make_unique<testing::TempCompany>();
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Closure},
+            QStringLiteral("receipts after a case's closing, to show the closing day ends its figures"));
         writeCases();
     }
     void cleanupTestCase() { m_company.reset(); }

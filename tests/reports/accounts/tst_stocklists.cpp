@@ -126,7 +126,9 @@ void TestStockLists::autoFillEqualsTheSingleFigure()
 {
     exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2015-04-01', '2016-03-31')"));
     exec(QStringLiteral("UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 2"));
+    voucher(1, QStringLiteral("Journal"), "2015-06-10");
     tran(1, "2015-06-10", 2, "C", 100.0);
+    tran(1, "2015-06-10", 1, "D", 100.0);
     item(1, QStringLiteral("Bolt"), {{QStringLiteral("OpStock"), 2.0}, {QStringLiteral("SelfVal"), 40.0}});
     item(2, QStringLiteral("Nut"), {{QStringLiteral("OpStock"), 1.0}, {QStringLiteral("SelfVal"), 7.5}});
     item(3, QStringLiteral("Washer"), {{QStringLiteral("SelfVal"), 1.25}});

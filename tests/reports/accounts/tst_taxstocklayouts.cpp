@@ -34,7 +34,7 @@ private slots:
         fixture::exec(QStringLiteral("UPDATE Options SET BillFooter2 = '12.36'"));
         newCase(1, "2014-04-05", 1000.0, QStringLiteral("C1"), QStringLiteral("Ramesh"), 10.0);
         installment(11, 1, 1, "2014-05-10", 1000.0, QStringLiteral("C1"), QStringLiteral("Ramesh"));
-        receipt(101, 1, "2014-05-10", 400.0, 1, 0);
+        receipt(101, 1, "2014-05-10", 400.0, 1, 0, 11);
     }
     void cleanup() { m_company.reset(); }
 

@@ -126,6 +126,7 @@ void tst_InterestWindows::init()
     account(kParty, 1, 25000.0, QStringLiteral("C"), QStringLiteral("Zulu Party"));
     account(kCash, 1, 0.0, QStringLiteral("D"), QStringLiteral("Zulu Cash"));
     account(kStock, 15, 0.0, QStringLiteral("D"), QStringLiteral("Zulu Stock"));
+    voucher(1, QStringLiteral("Journal"), "2013-04-15");
     tran(1, "2013-04-15", kParty, "D", 10000.0);
     tran(1, "2013-04-15", kCash, "C", 10000.0);
     exec(QStringLiteral("UPDATE Tran SET AccountName = 'Zulu Cash' WHERE AccountID = ?"), {kCash});
@@ -269,7 +270,9 @@ void tst_InterestWindows::activationWorksTheListOutAgain()
     w->Form_Activate();
     QCOMPARE(w->resultModel()->rowCount(), 2);
     // A new line posted meanwhile shows at the next activation.
+    voucher(2, QStringLiteral("Receipt"), "2013-04-20");
     tran(2, "2013-04-20", kParty, "C", 5.0);
+    tran(2, "2013-04-20", kCash, "D", 5.0);
     w->Form_Activate();
     QCOMPARE(w->resultModel()->rowCount(), 3);
     // A message box during the computation does not start it again.

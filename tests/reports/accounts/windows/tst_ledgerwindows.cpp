@@ -204,6 +204,9 @@ private slots:
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Voucher SET CaseNo = 'K-1', AccountID = ?, AccountName = 'Hirer Ram' WHERE VoucherID = 60"),
             {Hirer});
+        // Booking its hire charges at entry, as a saved case records it.
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (60, 'N')"));
         auto* w = qobject_cast<frmLedger2*>(WindowRegistry::open(QStringLiteral("frmLedger2")));
         w->show();
         QApplication::setActiveWindow(w);

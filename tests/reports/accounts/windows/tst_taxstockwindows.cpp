@@ -170,6 +170,7 @@ void tst_TaxStockWindows::runningStockRefusesReversedPeriod()
     QCOMPARE(control<QTreeWidget>(&w, "lv1")->topLevelItem(0)->text(3), QStringLiteral("1000.00"));
 
     fixture::exec(QStringLiteral("DELETE FROM Voucher"));
+    fixture::exec(QStringLiteral("DELETE FROM Installments"));
     control<QDateEdit>(&w, "dtpToDate")->setDate(date("2014-03-31"));
     QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(boxes.lastText(), QStringLiteral("Start Date Can not be greater than end Date"));
@@ -258,7 +259,8 @@ void tst_TaxStockWindows::collectionFollowsModeAndSearch()
     fixture::insert(QStringLiteral("FinancialYear"),
         {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
     fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
-    receipt(101, 1, "2014-04-10", 250.0, 1, 1000);
+    fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
+    receipt(101, 1, "2014-04-10", 250.0, 1, 1000, 11);
     testing::MessageRecorder boxes;
     frmSaleGroupWise w;
     w.openWith({});
@@ -303,8 +305,11 @@ void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
     fixture::insert(QStringLiteral("FinancialYear"),
         {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
     fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
-    receipt(101, 1, "2014-04-10", 1234.10, 1, 1000);
-    receipt(102, 1, "2014-05-10", 2345.20, 1, 1000);
+    fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
+    installment(12, 1, 2, "2014-06-10", 1234.10, QStringLiteral("C1"), QStringLiteral("Ramesh"));
+    installment(13, 1, 3, "2014-07-10", 2345.20, QStringLiteral("C1"), QStringLiteral("Ramesh"));
+    receipt(101, 1, "2014-04-10", 1234.10, 1, 1000, 12);
+    receipt(102, 1, "2014-05-10", 2345.20, 1, 1000, 13);
     testing::MessageRecorder boxes;
     shared::SignedIn = true; // the printout's viewer opens
     frmSaleGroupWise w;
