@@ -532,6 +532,8 @@ void TestFrmCombinedPayment::storedVoucherDeleted()
 void TestFrmCombinedPayment::storedVoucherOutsideTheSession()
 {
     testing::MessageRecorder boxes;
+    // The voucher lies in the next session of the books, not the signed-in one.
+    vfix::addSession(2, QStringLiteral("2025-26"), QStringLiteral("2025-04-01"), QStringLiteral("2026-03-31"), false);
     const qint64 id = storeCombined(QStringLiteral("Combined Payment"), QStringLiteral("2025-04-02"));
     QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED PAYMENT"), 1, id);
     QVERIFY(w);
