@@ -506,6 +506,7 @@ void TestFrmCombinedPayment::storedVoucherWithoutLinesIsKept()
     QCOMPARE(vfix::tranRows(id),
         (QStringList{QStringLiteral("303|Hirer Ram|C|75||<null>|<null>|2024-05-10|Combined Receipt"),
             QStringLiteral("301|Bank of Baroda|D|75|<null>|<null>|<null>|2024-05-10|Combined Receipt")}));
+    QCOMPARE(vfix::numbers(QStringLiteral("Combined Receipt")), QStringList{QStringLiteral("%1:3").arg(id)});
 }
 
 void TestFrmCombinedPayment::storedVoucherDeleted()
