@@ -86,6 +86,9 @@ inline void build()
                             "VALUES (?, ?, ?, '2024-04-01', 100, 'Asha Motors', ?, ?, ?, ?, ?, 'Safe Co', NULL, "
                             "1500, 120.5, 'MH12', 'P-1')"),
             {id, type, caseNo, renewal, endorsed, permit, roadTax, fitness});
+        // Numbered as the program numbers a case, its hire charges booked at entry.
+        exec(QStringLiteral("UPDATE Voucher SET VchNo = VoucherID WHERE VoucherID = ?"), {id});
+        exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"), {id});
     };
     newCase(20, QStringLiteral("New Case"), QStringLiteral("A-2"), QStringLiteral("2024-05-01"), QVariant(),
         QStringLiteral("2024-05-03"), QStringLiteral("2024-05-10"), QStringLiteral("2024-06-01"));

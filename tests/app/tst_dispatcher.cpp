@@ -117,6 +117,9 @@ void tst_Dispatcher::opensInItsWindow()
     QFETCH(QString, window);
     QFETCH(QString, header);
     voucher(5000000123LL, type, "2024-04-01");
+    if (type == QLatin1String("Old Case")) // an Old Case has its hire charges booked
+        insert(QStringLiteral("CaseHireChargesBasis"),
+            {{QStringLiteral("VoucherID"), 5000000123LL}, {QStringLiteral("AtReceipt"), QStringLiteral("N")}});
     testing::MessageRecorder boxes;
     QVERIFY(OpenVoucherForModify(5000000123LL));
     FakeWindow* w = ::window(window);
@@ -216,8 +219,12 @@ void tst_Dispatcher::hireChargesOpenTheirReceipt()
 
 void tst_Dispatcher::everyCaseGetsItsWindow()
 {
-    voucher(30, QStringLiteral("New Case"), "2024-04-01");
-    voucher(31, QStringLiteral("New Case"), "2024-04-02");
+    for (const qint64 id : {30, 31}) {
+        voucher(id, QStringLiteral("New Case"), id == 30 ? "2024-04-01" : "2024-04-02",
+            {{QStringLiteral("CaseNo"), QString::number(id)}});
+        insert(QStringLiteral("CaseHireChargesBasis"),
+            {{QStringLiteral("VoucherID"), id}, {QStringLiteral("AtReceipt"), QStringLiteral("N")}});
+    }
     // The menu's case window, with an entry in progress, is left alone.
     auto* menuWindow = static_cast<FakeWindow*>(WindowRegistry::open(QStringLiteral("frmNewCase")));
     menuWindow->busy = true;

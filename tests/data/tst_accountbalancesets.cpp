@@ -1,6 +1,7 @@
 // The set forms of the account balances: the same figure as the single
 // balance for every account, in one read, over all accounts or a group tree.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -46,10 +47,19 @@ void tst_AccountBalanceSets::sameAsTheSingleBalance()
     account(503, 100, QVariant(), QStringLiteral("D")); // Null opening balance
     account(504, 100, 10.0, QVariant());                // Null side: fails
     account(505, 100, 7.0, QStringLiteral("x"));
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+        QStringLiteral("opening balances of no side or another side, which the figures refuse or read as debit"));
+    account(506, 100, 0.0, QStringLiteral("D")); // the other side of every voucher
+    voucher(1, QStringLiteral("Journal"), "2024-05-10");
     tran(1, "2024-05-10", 501, "C", 200.0);
     tran(1, "2024-05-10", 502, "D", 20.0);
+    tran(1, "2024-05-10", 506, "D", 180.0);
+    voucher(2, QStringLiteral("Journal"), "2024-05-09");
     tran(2, "2024-05-09", 505, "D", 3.0);
+    tran(2, "2024-05-09", 506, "C", 3.0);
+    voucher(3, QStringLiteral("Journal"), "2024-05-11");
     tran(3, "2024-05-11", 501, "D", 1000.0);
+    tran(3, "2024-05-11", 506, "C", 1000.0);
     const QDate date = QDate::fromString(on, Qt::ISODate);
     testing::MessageRecorder boxes;
     const QHash<qint64, Figure> set = before ? GetAccountBalancesBefore(date) : GetAccountBalancesAsOn(date);

@@ -2,6 +2,7 @@
 // every installment of a company with partial, full, excess, late and
 // other-session receipts, a Null amount, a closed case and charges.
 #include "../reports/cases/InstallmentDuesFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/CaseFigures.h"
 #include "data/InstallmentFigures.h"
@@ -21,6 +22,13 @@ private slots:
         instdues::write();
         instdues::inst(17, 1, 7, "2024-11-01", QVariant()); // a Null amount
         instdues::receipt(56, "206", 2, 23, "2024-07-01", 0.004);
+        // The set figures must equal the single ones on every row they may
+        // meet, those the program never writes included.
+        testing::breaksOnPurpose(*m_company,
+            {booksaudit::Rule::MasterNamed, booksaudit::Rule::Date, booksaudit::Rule::WholePaise,
+                booksaudit::Rule::InstallmentOverTaken},
+            QStringLiteral("a party without its account row, a receipt after the books, amounts below a paisa and "
+                           "an installment received beyond its amount, each met by the set figures"));
     }
     void cleanup() { m_company.reset(); }
 

@@ -152,9 +152,13 @@ private slots:
         setColumn("PrintCompanyName", stored);
         db::exec(C, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo) "
                                    "VALUES (1, 'New Case', 1, '2024-05-01', '1')"));
-        if (closed)
+        // The case books its hire charges as the option stood when it was entered.
+        db::exec(C, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (1, ?)"), {stored});
+        if (closed) {
             db::exec(C, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) "
                                        "VALUES (2, 'Close Case', 1, '2024-06-01', 1)"));
+            db::exec(C, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = 1"));
+        }
         testing::MessageRecorder boxes;
         if (answer >= 0)
             boxes.answer(msg::Answer(answer));

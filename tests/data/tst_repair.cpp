@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "FigureFixtures.h"
 
@@ -53,6 +54,8 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QVariant, expected);
         testing::TempCompany company;
+        testing::breaksOnPurpose(company, {booksaudit::Rule::GroupTree},
+            QStringLiteral("damaged rows with empty cells are what the repair fills; an account's group among them"));
         const QString key = table == QLatin1String("Voucher") ? QStringLiteral("VoucherID")
             : table == QLatin1String("Account")               ? QStringLiteral("AccountID")
                                                               : QStringLiteral("SaleTypeID");
@@ -99,6 +102,8 @@ private slots:
     void firstColumnUntouched()
     {
         testing::TempCompany company;
+        testing::breaksOnPurpose(company, {booksaudit::Rule::LineAccount},
+            QStringLiteral("a damaged table whose columns the repair must leave alone; the books cannot be read through it"));
         exec(QStringLiteral("CREATE TABLE Scratch (a)"));
         // The key of a rowid table is never Null; a table whose first column
         // is no key keeps its Null there.
@@ -117,6 +122,8 @@ private slots:
     void failureChangesNothing()
     {
         testing::TempCompany company;
+        testing::breaksOnPurpose(company, {booksaudit::Rule::Date},
+            QStringLiteral("a damaged voucher with empty cells, its date among them, that a failed repair leaves as it was"));
         voucher(1, QStringLiteral("Journal"), nullptr);
         account(500, 1, QVariant(), QStringLiteral("D"));
         exec(QStringLiteral("ALTER TABLE SaleType DROP COLUMN Region"));
@@ -139,6 +146,8 @@ private slots:
     void onlyRowsWithEmptyCellsWritten()
     {
         testing::TempCompany company;
+        testing::breaksOnPurpose(company, {booksaudit::Rule::MasterNamed},
+            QStringLiteral("vouchers holding a value in every column by its kind, account keys among them, that the repair reads"));
         // Vouchers 1 and 3 hold a value in every column, by the column's kind;
         // then voucher 3 loses one in a column no index holds. Voucher 2 is
         // empty in indexed columns and in others.

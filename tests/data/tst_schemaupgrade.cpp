@@ -168,6 +168,10 @@ private slots:
         };
         db::exec(C, QStringLiteral("DROP INDEX idxTranVoucherAccount"));
         db::exec(C, QStringLiteral("CREATE INDEX idxTranVoucher ON Tran (VoucherID)"));
+        db::exec(C, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES "
+                                   "(12, 'Zeta', 17, 0, 'C'), (3, 'Alpha', 16, 0, 'D')"));
+        db::exec(C, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                                   "VALUES (7, 'Journal', 1, '2024-05-01')"));
         db::exec(C, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, AccountName, DC, Amount) VALUES "
                                    "(7, '2024-05-01', 12, 'Zeta', 'D', 3579.30), "
                                    "(7, '2024-05-01', 3, 'Alpha', 'C', 1234.10), "

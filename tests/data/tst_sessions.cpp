@@ -45,6 +45,7 @@ private slots:
         QCOMPARE(second, 2);
         voucher(10, QStringLiteral("Journal"), "2013-05-01", {{QStringLiteral("SessionID"), 2}});
         tran(10, "2013-05-01", 1, "D", 5.0);
+        tran(10, "2013-05-01", 14, "C", 5.0);
         exec(QStringLiteral("UPDATE Tran SET SessionID = 3"));
         // A session that vouchers carry stays.
         QVERIFY(!sessions::remove(second));
@@ -68,8 +69,40 @@ private slots:
         testing::MessageRecorder boxes;
         sessions::add(row(QStringLiteral("2012-13"), QStringLiteral("Y")), false);
         sessions::add(row(QStringLiteral("2013-14"), QStringLiteral("N")), false);
-        if (!table.isEmpty())
-            exec(QStringLiteral("INSERT INTO %1 (VoucherID, SessionID) VALUES (10, 2)").arg(table));
+        if (!table.isEmpty()) {
+            // The row stands in books that are sound otherwise: its voucher,
+            // case, installment or paper is there (carrying no session).
+            const QByteArray dayText = sessions::find(2)->startDate.toString(Qt::ISODate).toLatin1();
+            const char* day = dayText.constData();
+            const auto newCase = [day](qint64 id) {
+                voucher(id, QStringLiteral("New Case"), day, {{QStringLiteral("CaseNo"), QString::number(id)}});
+                exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"), {id});
+            };
+            if (table == QLatin1String("Tran")) {
+                voucher(10, QStringLiteral("Journal"), day);
+                tran(10, day, 1, "D", 5.0);
+                tran(10, day, 14, "C", 5.0);
+                exec(QStringLiteral("UPDATE Tran SET SessionID = 2 WHERE AccountID = 1"));
+            } else if (table == QLatin1String("Installments")) {
+                newCase(10);
+                installment(1, 10, day, 0.0);
+                exec(QStringLiteral("UPDATE Installments SET SessionID = 2"));
+            } else if (table == QLatin1String("Receipt")) {
+                newCase(11);
+                installment(1, 11, day, 0.0);
+                voucher(10, QStringLiteral("Installment Receipt"), day, {{QStringLiteral("CaseID"), 11}});
+                receiptRow(10, 11, 1, day, 0.0);
+                exec(QStringLiteral("UPDATE Receipt SET SessionID = 2"));
+            } else if (table.startsWith(QLatin1String("Paper"))) {
+                exec(QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (1, 'Ration Card')"));
+                exec(QStringLiteral("INSERT INTO %1 (VoucherID, SessionID, PaperID, PaperName) "
+                                    "VALUES (10, 2, 1, 'Ration Card')").arg(table));
+            } else if (table == QLatin1String("Voucher")) {
+                voucher(10, QStringLiteral("Journal"), day, {{QStringLiteral("SessionID"), 2}});
+            } else {
+                exec(QStringLiteral("INSERT INTO %1 (VoucherID, SessionID) VALUES (10, 2)").arg(table));
+            }
+        }
         // Through the window: the second session loaded, Delete, Yes.
         frmSession w;
         w.openWith({});
@@ -104,7 +137,9 @@ private slots:
         emit lv->itemDoubleClicked(lv->topLevelItem(0), 1);
         boxes.onShown([](const msg::Shown& shown) {
             if (shown.buttons == msg::Buttons::YesNo)
-                exec(QStringLiteral("INSERT INTO Voucher (VoucherID, SessionID) VALUES (10, 1)"));
+                exec(QStringLiteral("INSERT INTO Voucher (VoucherID, SessionID, TransactionType, VchNo, Date) "
+                                    "VALUES (10, 1, 'Journal', 1, ?)"),
+                    {sessions::find(1)->startDate.toString(Qt::ISODate)});
         });
         QTest::mouseClick(fixtures::control<QPushButton>(&w, "cmdDelete"), Qt::LeftButton);
         QCOMPARE(boxes.shown().size(), 2);

@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -123,7 +124,7 @@ void tst_Stock::valuationPrice_data()
     QTest::newRow("average of the rates, every line counted") << "Average" << average << true << Figure(92.5);
     QTest::newRow("average without a date") << "Average" << average << false << Figure(92.5);
     QTest::newRow("average, rounded half to even")
-        << "Average" << "Purchase:1:0.125:2024-04-01" << true << Figure(0.12);
+        << "Average" << "Purchase:1:0.12:2024-04-01:0.125" << true << Figure(0.12);
     QTest::newRow("average of rate-0 lines is 0") << "Average" << "Purchase:3:0:2024-04-01:0" << true << Figure(0);
     // Stock 12: purchases 8 (oldest), 5, 10 (newest) and a sale of 11.
     const QString fifo = QStringLiteral(
@@ -200,6 +201,8 @@ void tst_Stock::openingStockValue()
     group(150, 15); // a sub-group of stock-in-hand counts too
     account(301, 150, 1000.0, QStringLiteral("C"));
     account(302, 15, 777.0, QStringLiteral("d")); // neither side
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+        QStringLiteral("an opening balance of neither side, which the opening stock value leaves out"));
     options(QStringLiteral("Average"), QStringLiteral("Automatic"), setting);
     QCOMPARE(GetOpeningStockValue(), expected);
 }
@@ -207,7 +210,9 @@ void tst_Stock::openingStockValue()
 void tst_Stock::closingStockAtCost()
 {
     exec(QStringLiteral("UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 2"));
+    voucher(1, QStringLiteral("Journal"), "2024-06-01");
     tran(1, "2024-06-01", 2, "C", 100.0);
+    tran(1, "2024-06-01", 14, "D", 100.0);
     item(1, {{QStringLiteral("OpStock"), 2.0}, {QStringLiteral("SelfVal"), 40.0}});
     item(2, {{QStringLiteral("OpStock"), 1.0}, {QStringLiteral("SelfVal"), 7.5}});
     lines(QStringLiteral("Purchase:3:0:2024-07-01"), 2);

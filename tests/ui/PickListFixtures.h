@@ -33,24 +33,33 @@ inline void addAccount(qint64 id, const QString& name, qint64 group, const QVari
 }
 
 // A 'New Case' (or 'Old Case') row; salesman null when salesmanId is 0.
+// Numbered as the program numbers it, its hire charges booked at entry.
 inline void addCase(qint64 id, qint64 accountId, const QString& name, const QString& caseNo, const QString& date,
     double agreed = 0, qint64 salesmanId = 0, const QString& salesman = {},
     const QString& type = QStringLiteral("New Case"))
 {
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, AccountID, AccountName, CaseNo, "
-                       "AgreedValue, ON1, OT1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, type, date, accountId, name, caseNo, agreed, salesmanId ? QVariant(double(salesmanId)) : QVariant(),
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, AccountName, CaseNo, "
+                       "AgreedValue, ON1, OT1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, type, id, date, accountId, name, caseNo, agreed, salesmanId ? QVariant(double(salesmanId)) : QVariant(),
             salesmanId ? QVariant(salesman) : QVariant()});
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"), {id});
 }
 
 inline void addVoucher(qint64 id, const QString& type, const QVariant& narration, const QString& date = QStringLiteral("2024-05-01"),
     double total = 0, qint64 caseId = 0)
 {
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, LongNarration, TotalAmount, CaseID) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        {id, type, date, narration, total, caseId ? QVariant(caseId) : QVariant()});
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, LongNarration, TotalAmount, "
+                       "CaseID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {id, type, id, date, narration, total, caseId ? QVariant(caseId) : QVariant()});
+    if (type == QLatin1String("New Case") || type == QLatin1String("Old Case")) {
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseNo = ? WHERE VoucherID = ?"),
+            {QString::number(id), id});
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"), {id});
+    }
 }
 
 // Stands in for an asking window: the controls the pick lists write (by the

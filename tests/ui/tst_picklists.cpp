@@ -4,6 +4,7 @@
 // hand-back into the asking window.
 
 #include "PickListFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "ui/PickLists.h"
 
@@ -54,6 +55,14 @@ void addCases()
     addCase(209, 107, QStringLiteral("50% Finance"), QStringLiteral("6"), QStringLiteral("2024-04-01"));
     addCase(210, 101, QStringLiteral("Old Name Traders"), QStringLiteral("7"), QStringLiteral("2024-04-01"));
     addCase(211, 108, QStringLiteral("50 Motors"), QStringLiteral("8"), QStringLiteral("2024-04-01"));
+}
+
+// Case 210 keeps a name its account no longer has, for the search by the
+// name stored on the case.
+void staleCaseName(const testing::TempCompany& company)
+{
+    testing::breaksOnPurpose(company, {booksaudit::Rule::MasterNamed},
+        QStringLiteral("a case row that keeps its party's earlier name, which the case search still finds"));
 }
 
 void addNarrations()
@@ -148,12 +157,14 @@ void TestPickLists::caseSearch()
     QFETCH(QString, caseNo);
     QFETCH(QList<qint64>, ids);
     addCases();
+    staleCaseName(*m_company);
     QCOMPARE(caseIds(searchCases(name, city, caseNo)), ids);
 }
 
 void TestPickLists::caseRowShowsTheAccountsCityAndPhone()
 {
     addCases();
+    staleCaseName(*m_company);
     const QList<CaseRow> rows = searchCases(QStringLiteral("Ram T"), {}, QStringLiteral("10"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].accountName, QStringLiteral("Ram Traders"));
@@ -289,17 +300,33 @@ void TestPickLists::caseChoiceWritesTheCaseAndItsFigures()
     addAccount(101, QStringLiteral("Ram Traders"), 16, QStringLiteral("Agra"), {}, 500, QStringLiteral("D"));
     addCase(201, 101, QStringLiteral("Ram Traders"), QStringLiteral("1"), QStringLiteral("2024-04-10"), 12000, 9,
         QStringLiteral("Mohan"));
-    for (const auto& [date, dc, amount] : {std::tuple{"2024-04-10", "D", 10000.0}, std::tuple{"2024-05-10", "C", 2500.0},
-             std::tuple{"2024-07-01", "C", 1000.0}})
-        db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES (1, ?, 101, ?, ?)"),
-            {QString::fromLatin1(date), QString::fromLatin1(dc), amount});
-    for (const auto& [id, date] : {std::pair{1, "2024-05-10"}, std::pair{2, "2024-06-10"}, std::pair{3, "2024-07-10"}})
+    addAccount(9, QStringLiteral("Mohan"), 24); // the salesman, among the direct expenses
+    // The case's opening entry and its two receipts, each against Cash.
+    for (const auto& [voucher, date, dc, amount] : {std::tuple{201, "2024-04-10", "D", 10000.0},
+             std::tuple{301, "2024-05-10", "C", 2500.0}, std::tuple{302, "2024-07-01", "C", 1000.0}}) {
+        const QString other = QString::fromLatin1(dc) == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D");
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, AccountName, DC, Amount) "
+                           "VALUES (?, ?, 101, 'Ram Traders', ?, ?), (?, ?, 1, 'Cash', ?, ?)"),
+            {voucher, QString::fromLatin1(date), QString::fromLatin1(dc), amount, voucher, QString::fromLatin1(date),
+                other, amount});
+    }
+    // What each receipt took: the first of the first installment, the second
+    // of the third.
+    for (const auto& [id, date, received] : {std::tuple{1, "2024-05-10", 2500.0}, std::tuple{2, "2024-06-10", 0.0},
+             std::tuple{3, "2024-07-10", 1000.0}})
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, InstallmentDate, "
-                           "InstallmentAmt) VALUES (?, 201, 'New Case', ?, 3000)"),
-            {id, QString::fromLatin1(date)});
+                           "InstallmentAmt, ON1, ON2) VALUES (?, 201, 'New Case', ?, 3000, ?, ?)"),
+            {id, QString::fromLatin1(date), received, received});
     addVoucher(301, QStringLiteral("Installment Receipt"), {}, QStringLiteral("2024-05-10"), 2500, 201);
     addVoucher(302, QStringLiteral("Installment Receipt"), {}, QStringLiteral("2024-07-01"), 1000, 201);
+    for (const auto& [voucher, installment, date, amount] :
+        {std::tuple{301, 1, "2024-05-10", 2500.0}, std::tuple{302, 3, "2024-07-01", 1000.0}})
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, Date, ReceiptAmt, TransactionType) "
+                           "VALUES (?, 201, ?, ?, ?, 'Installment Receipt')"),
+            {voucher, installment, QString::fromLatin1(date), amount});
 
     const auto writes = caseChoice(201, QDate(2024, 6, 15));
     QVERIFY(writes);
@@ -356,6 +383,9 @@ void TestPickLists::caseChoiceFiguresFailedOrNull()
     testing::MessageRecorder boxes;
     addAccount(101, QStringLiteral("Ram Traders"), 16, QStringLiteral("Agra"), {}, 500, QStringLiteral("D"));
     addCase(201, 101, QStringLiteral("Ram Traders"), QStringLiteral("1"), QStringLiteral("2024-04-10"), 12000);
+    if (change.startsWith(QLatin1String("DELETE FROM Account")))
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::MasterNamed},
+            QStringLiteral("the party's account deleted under its case, for the figures' failure"));
     db::exec(db::CompanyDatabase, change);
     const auto writes = caseChoice(201, QDate(2024, 6, 15));
     QVERIFY(writes);

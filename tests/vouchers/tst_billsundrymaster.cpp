@@ -147,12 +147,12 @@ private slots:
                 {s, name});
             db::exec(db::CompanyDatabase,
                 QStringLiteral("INSERT INTO PurchaseType (PurchaseTypeID, PurchaseTypeName, BillSundryID, "
-                               "BillSundryName) VALUES (?, 'P', ?, ?)"),
-                {900 + s, s, name});
+                               "BillSundryName) VALUES (?, ?, ?, ?)"),
+                {900 + s, QStringLiteral("P%1").arg(s), s, name});
             db::exec(db::CompanyDatabase,
                 QStringLiteral("INSERT INTO SaleType (SaleTypeID, SaleTypeName, BillSundryID, BillSundryName) "
-                               "VALUES (?, 'S', ?, ?)"),
-                {900 + s, s, name});
+                               "VALUES (?, ?, ?, ?)"),
+                {900 + s, QStringLiteral("S%1").arg(s), s, name});
         }
         BillSundryRow r = *ReadSundry(id);
         r.name = QStringLiteral("Freight Inward");

@@ -587,9 +587,14 @@ void frmCombinedPayment::SaveClicked()
     if (m_lines.isEmpty()) {
         msg::show(QStringLiteral("No Entry to Save"), msg::Buttons::Ok, msg::Icon::Information,
             QStringLiteral("Entry Not Saved"));
+        const QString vchNo = ui->txtVchNo->text();
         ClearEntryBoxes();
-        if (m_entryMode == 1)
-            return; // the stored voucher is not touched; the window stays open
+        if (m_entryMode == 1) {
+            // The stored voucher is not touched; the window stays open and
+            // keeps its number for the lines entered again.
+            ui->txtVchNo->setText(vchNo);
+            return;
+        }
         ui->lvwTemp->hide();
         showLines();
         ui->txtTotalDrAmount->clear();

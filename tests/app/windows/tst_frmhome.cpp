@@ -360,7 +360,10 @@ private slots:
         auto* home = qobject_cast<frmHome*>(WindowRegistry::find(QStringLiteral("frmHome")));
         auto* lv2 = home->findChild<QTreeWidget*>(QStringLiteral("lv2"));
         QCOMPARE(lv2->topLevelItemCount(), 4);
+        homefixture::voucher(9, QStringLiteral("Journal"), QStringLiteral("2024-04-12"), QVariant(), QVariant(), 10);
         homefixture::tran(9, 104, QStringLiteral("Esha"), QStringLiteral("D"), 10, QStringLiteral("2024-04-12"));
+        homefixture::tran(9, 14, QStringLiteral("Salesman Commission"), QStringLiteral("C"), 10,
+            QStringLiteral("2024-04-12"));
         WindowRegistry::open(QStringLiteral("frmOther"));
         QCOMPARE(lv2->topLevelItemCount(), 4);
         m_main->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(home->parentWidget()));
@@ -368,6 +371,8 @@ private slots:
 
         // Hidden and shown again: filled again.
         homefixture::tran(9, 101, QStringLiteral("Bina Traders"), QStringLiteral("D"), 1234.5,
+            QStringLiteral("2024-04-12"));
+        homefixture::tran(9, 14, QStringLiteral("Salesman Commission"), QStringLiteral("C"), 1234.5,
             QStringLiteral("2024-04-12"));
         m_main->runMenuItem(QStringLiteral("mnuShowHomeScreen")); // hide
         QVERIFY(!home->isVisible());
@@ -391,7 +396,10 @@ private slots:
         QCOMPARE(builds.size(), 2);
         for (BackgroundBuild* b : builds)
             b->setFrom(1);
+        homefixture::voucher(9, QStringLiteral("Journal"), QStringLiteral("2024-04-12"), QVariant(), QVariant(), 10);
         homefixture::tran(9, 104, QStringLiteral("Esha"), QStringLiteral("D"), 10, QStringLiteral("2024-04-12"));
+        homefixture::tran(9, 14, QStringLiteral("Salesman Commission"), QStringLiteral("C"), 10,
+            QStringLiteral("2024-04-12"));
         WindowRegistry::open(QStringLiteral("frmOther"));
         {
             testing::ReadHold hold;

@@ -61,6 +61,7 @@ void addCases()
     addAccount(101, QStringLiteral("Ram Traders"), 16, QStringLiteral("Agra"), QStringLiteral("111"));
     addAccount(102, QStringLiteral("Ramesh"), 16, QStringLiteral("Aligarh"), QStringLiteral("222"));
     addAccount(103, QStringLiteral("Sri Ram"), 16, QStringLiteral("Agra"));
+    addAccount(9, QStringLiteral("Mohan"), 24); // the salesman, among the direct expenses
     addCase(201, 101, QStringLiteral("Ram Traders"), QStringLiteral("1"), QStringLiteral("2024-04-10"), 12000, 9,
         QStringLiteral("Mohan"));
     addCase(202, 102, QStringLiteral("Ramesh"), QStringLiteral("2"), QStringLiteral("2024-04-11"), 5000);

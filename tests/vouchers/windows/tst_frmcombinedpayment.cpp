@@ -509,6 +509,7 @@ void TestFrmCombinedPayment::storedVoucherWithoutLinesIsKept()
     QCOMPARE(vfix::tranRows(id),
         (QStringList{QStringLiteral("303|Hirer Ram|C|75||<null>|<null>|2024-05-10|Combined Receipt"),
             QStringLiteral("301|Bank of Baroda|D|75|<null>|<null>|<null>|2024-05-10|Combined Receipt")}));
+    QCOMPARE(vfix::numbers(QStringLiteral("Combined Receipt")), QStringList{QStringLiteral("%1:3").arg(id)});
 }
 
 void TestFrmCombinedPayment::storedVoucherDeleted()
@@ -535,6 +536,8 @@ void TestFrmCombinedPayment::storedVoucherDeleted()
 void TestFrmCombinedPayment::storedVoucherOutsideTheSession()
 {
     testing::MessageRecorder boxes;
+    // The voucher lies in the next session of the books, not the signed-in one.
+    vfix::addSession(2, QStringLiteral("2025-26"), QStringLiteral("2025-04-01"), QStringLiteral("2026-03-31"), false);
     const qint64 id = storeCombined(QStringLiteral("Combined Payment"), QStringLiteral("2025-04-02"));
     QPointer<frmCombinedPayment> w = openCombined(QStringLiteral("COMBINED PAYMENT"), 1, id);
     QVERIFY(w);

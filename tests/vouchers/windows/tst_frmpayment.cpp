@@ -525,6 +525,8 @@ void TestFrmPayment::zeroLinesAreRefusedAsEmpty()
     f->cmdSave->click();
     QCOMPARE(boxes.lastText(), QStringLiteral("Contra Transaction Saved"));
     QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = 1")).toInt(), 1);
+    // The line of 0.00 beside them enters no book.
+    QCOMPARE(vfix::tranRows(1).size(), 2);
     addLine(f, QStringLiteral("D"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("1234.10"));
     addLine(f, QStringLiteral("C"), Rent, QStringLiteral("Rent"), QStringLiteral("1234.10"));
     f->txtVchNo->setText(QStringLiteral("12A"));

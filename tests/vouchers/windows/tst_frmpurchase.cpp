@@ -271,6 +271,8 @@ private slots:
 
     void storedDateOutsideTheSession()
     {
+        // The bill lies in an earlier session of the books, not the signed-in one.
+        vfix::addSession(2, QStringLiteral("2013-14"), QStringLiteral("2013-04-01"), QStringLiteral("2014-03-31"), false);
         const qint64 id = purchasebills::SavePurchaseBill(pfix::bill()).voucherId; // dated 2014
         testing::MessageRecorder boxes;
         frmPurchase* w = openPurchase(QStringLiteral("PURCHASE"), id);

@@ -159,9 +159,9 @@ void TestFrmVoucherNumbering::manualIsStoredWithoutWarning()
 void TestFrmVoucherNumbering::warningYesRenumbers()
 {
     testing::MessageRecorder boxes;
-    vfix::addVoucher(7, QStringLiteral("Payment"), 0, QStringLiteral("2024-03-03"));
-    vfix::addVoucher(8, QStringLiteral("Payment"), 0, QStringLiteral("2024-03-01"));
-    vfix::addVoucher(5, QStringLiteral("Payment"), 0, QStringLiteral("2024-03-03"));
+    vfix::addVoucher(7, QStringLiteral("Payment"), 0, QStringLiteral("2024-04-03"));
+    vfix::addVoucher(8, QStringLiteral("Payment"), 0, QStringLiteral("2024-04-01"));
+    vfix::addVoucher(5, QStringLiteral("Payment"), 0, QStringLiteral("2024-04-03"));
     vfix::setScheme(QStringLiteral("Payment"), QStringLiteral("Not Required"));
     QPointer<frmVoucherNumbering> w = openNumbering();
     QVERIFY(activate(w));
@@ -185,8 +185,8 @@ void TestFrmVoucherNumbering::warningYesRenumbers()
 void TestFrmVoucherNumbering::warningNoStillStores()
 {
     testing::MessageRecorder boxes;
-    vfix::addVoucher(1, QStringLiteral("Receipt"), 4, QStringLiteral("2024-03-01"));
-    vfix::addVoucher(2, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(1, QStringLiteral("Receipt"), 4, QStringLiteral("2024-04-01"));
+    vfix::addVoucher(2, QStringLiteral("Receipt"), 9, QStringLiteral("2024-04-01"));
     QPointer<frmVoucherNumbering> w = openNumbering();
     QVERIFY(activate(w));
     NumberingForm f(w);
@@ -203,7 +203,7 @@ void TestFrmVoucherNumbering::warningNoStillStores()
 void TestFrmVoucherNumbering::notRequiredWarningNamesTheType()
 {
     testing::MessageRecorder boxes;
-    vfix::addVoucher(1, QStringLiteral("Credit Note"), 4, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(1, QStringLiteral("Credit Note"), 4, QStringLiteral("2024-04-01"));
     QPointer<frmVoucherNumbering> w = openNumbering();
     QVERIFY(activate(w));
     NumberingForm f(w);
@@ -246,8 +246,8 @@ void TestFrmVoucherNumbering::refusals()
 void TestFrmVoucherNumbering::failureReportsNoSuccess()
 {
     testing::MessageRecorder boxes;
-    vfix::addVoucher(1, QStringLiteral("Contra"), 4, QStringLiteral("2024-03-02"));
-    vfix::addVoucher(2, QStringLiteral("Contra"), 9, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(1, QStringLiteral("Contra"), 4, QStringLiteral("2024-04-02"));
+    vfix::addVoucher(2, QStringLiteral("Contra"), 9, QStringLiteral("2024-04-01"));
     QPointer<frmVoucherNumbering> w = openNumbering();
     QVERIFY(activate(w));
     NumberingForm f(w);
@@ -269,8 +269,8 @@ void TestFrmVoucherNumbering::failureReportsNoSuccess()
 void TestFrmVoucherNumbering::switchedBackAndForth()
 {
     testing::MessageRecorder boxes;
-    vfix::addVoucher(1, QStringLiteral("Payment"), 4, QStringLiteral("2024-03-02"));
-    vfix::addVoucher(2, QStringLiteral("Payment"), 9, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(1, QStringLiteral("Payment"), 4, QStringLiteral("2024-04-02"));
+    vfix::addVoucher(2, QStringLiteral("Payment"), 9, QStringLiteral("2024-04-01"));
     QPointer<frmVoucherNumbering> w = openNumbering();
     QVERIFY(activate(w));
     NumberingForm f(w);
@@ -337,7 +337,7 @@ void TestFrmVoucherNumbering::choosingTheSameTypeReadsAgain()
 void TestFrmVoucherNumbering::okWeighsTheStoredScheme()
 {
     testing::MessageRecorder boxes;
-    vfix::addVoucher(1, QStringLiteral("Receipt"), 0, QStringLiteral("2024-03-01"));
+    vfix::addVoucher(1, QStringLiteral("Receipt"), 0, QStringLiteral("2024-04-01"));
     QPointer<frmVoucherNumbering> w = openNumbering();
     QVERIFY(activate(w));
     NumberingForm f(w);
