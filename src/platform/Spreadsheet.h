@@ -17,6 +17,13 @@ struct Cell {
     bool bold = false;
 };
 
+} // namespace spreadsheet
+
+// A sheet of a few hundred thousand cells grows by moving their bytes.
+Q_DECLARE_TYPEINFO(spreadsheet::Cell, Q_RELOCATABLE_TYPE);
+
+namespace spreadsheet {
+
 class Sheet {
 public:
     void text(int row, int column, const QString& value, bool bold = false);

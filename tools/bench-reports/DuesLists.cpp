@@ -1,11 +1,15 @@
 // The dues lists and the post-dated cheque list on the large company: the
 // case query, the dues list and the detailed dues list (with the overdue
-// charges) of every case for the session, one page of 20 of each, and the
-// session's cheques with their total.
+// charges) of every case for the session, one page of 20 of each, the
+// session's cheques with their total, and the cheques of seven years with
+// their total and their workbook.
 #include "BenchReports.h"
 
 #include "reports/cases/DuesLists.h"
 #include "reports/cases/PdcList.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -56,6 +60,23 @@ void timeDuesLists(const benchreports::Context& c)
     });
     benchreports::line(c, QStringLiteral("post-dated cheques of the session, every row"), pdcList,
         QStringLiteral("%1 cheques, total %2").arg(cheques).arg(total));
+
+    // The window's longest list: seven years up to the session's end, as the
+    // GUI probe asks for it, and its workbook.
+    const QDate sevenFrom = c.to.addYears(-7).addDays(1);
+    QList<pdc::PdcLine> seven;
+    const double pdcSeven = bench::best(c.repeats, [&] {
+        seven = pdc::LoadPdcList({sevenFrom, c.to, {}, {}, {}});
+        total = pdc::PdcTotalText(pdc::PdcTotal(seven));
+    });
+    benchreports::line(c, QStringLiteral("post-dated cheques of seven years, every row"), pdcSeven,
+        QStringLiteral("%1 cheques, total %2").arg(seven.size()).arg(total));
+    QTemporaryDir folder;
+    const QString book = folder.filePath(QStringLiteral("PDCList.xlsx"));
+    const double pdcExport = bench::best(c.repeats,
+        [&] { spreadsheet::writeWorkbook(pdc::PdcSheet(seven, sevenFrom, c.to), book); });
+    benchreports::line(c, QStringLiteral("their workbook"), pdcExport,
+        QStringLiteral("%1 KB").arg(QFileInfo(book).size() / 1024));
 }
 
 BENCH_REPORT_SECTION(duesLists, timeDuesLists);

@@ -5,15 +5,44 @@
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
 
-#include <QSqlQuery>
+#include <cstring>
 
 namespace pdc {
 
 namespace {
 
-QString textOf(const QVariant& v)
+// A column's text as the generic read gives it (empty for Null). Lines come
+// in case order, so the case's columns (number, party, city, phone) repeat
+// from the line before: a repeat is handed over without a new copy.
+class ColumnText {
+public:
+    QString read(const db::Cursor::Column& c, const db::Cursor& q, int column)
+    {
+        if (c.stored != db::Cursor::Stored::Text) {
+            m_valid = false;
+            return q.toString(column);
+        }
+        if (!m_valid || m_bytes != c.text) {
+            m_bytes = c.text.toByteArray();
+            m_text = QString::fromUtf8(c.text);
+            m_valid = true;
+        }
+        return m_text;
+    }
+
+private:
+    bool m_valid = false;
+    QByteArray m_bytes;
+    QString m_text;
+};
+
+// The same amount to the bit (a -0 is not a 0: its text may differ).
+bool sameAmount(const Figure& a, const Figure& b)
 {
-    return v.isNull() ? QString() : v.toString();
+    if (!a.isAmount() || !b.isAmount())
+        return false;
+    const double x = a.value(), y = b.value();
+    return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
 } // namespace
@@ -27,23 +56,48 @@ const QStringList& PdcHeadings()
 
 QList<PdcLine> LoadPdcList(const PdcSearch& search)
 {
-    QSqlQuery q = db::exec(db::CompanyDatabase,
+    // Read on the engine itself (a span of years holds tens of thousands of
+    // cheques): no QVariant per value. The cheques of the period are found
+    // through the date index, then read in the order they are stored: read in
+    // date order, a long period would visit the table's pages out of order,
+    // each many times.
+    db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT p.VoucherID, p.PDCDate, p.CaseNo, p.AccountName, a.City, a.Phone, p.PDCNo, "
                        "v.InstallmentRest FROM PDC p LEFT JOIN Account a ON a.AccountID = p.AccountID "
                        "LEFT JOIN Voucher v ON v.VoucherID = p.VoucherID "
-                       "WHERE p.OD1 BETWEEN ? AND ? AND p.TransactionType IN ('New Case','Old Case') "
+                       "WHERE p.rowid IN (SELECT rowid FROM PDC WHERE OD1 BETWEEN ? AND ?) "
+                       "AND p.TransactionType IN ('New Case','Old Case') "
                        "AND p.AccountName LIKE ? ESCAPE '\\' AND p.CaseNo LIKE ? ESCAPE '\\' "
                        "AND p.PDCNo LIKE ? ESCAPE '\\' ORDER BY p.CaseNo, p.OD1"),
         {figures::sqlDate(search.from), figures::sqlDate(search.to), db::likeFromStart(search.party),
             db::likeFromStart(search.caseNo), db::likeFromStart(search.chequeNo)});
+    constexpr int kColumns = 8;
+    db::Cursor::Column row[kColumns];
+    ColumnText texts[kColumns];
+    // The case's amount and its text, kept while the amount repeats.
+    Figure shownAmount = Figure::empty();
+    QString amountText;
     QList<PdcLine> lines;
     while (q.next()) {
+        q.readRow(row, kColumns);
         PdcLine l;
-        l.voucherId = q.value(0).toLongLong();
-        l.amount = Figure::fromVariant(q.value(7));
-        l.cells = QStringList{textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3)), textOf(q.value(4)),
-            textOf(q.value(5)), textOf(q.value(6)), l.amount.isNull() ? QString() : rounding::formatGrouped(l.amount.value())};
-        lines << l;
+        l.voucherId = row[0].stored == db::Cursor::Stored::Integer ? row[0].integer : q.toLongLong(0);
+        const db::Cursor::Stored kind = row[7].stored;
+        if (kind == db::Cursor::Stored::Null)
+            l.amount = Figure::null();
+        else
+            l.amount = kind == db::Cursor::Stored::Integer || kind == db::Cursor::Stored::Real ? row[7].real
+                                                                                                 : q.toDouble(7);
+        if (l.amount.isNull())
+            amountText = QString();
+        else if (!sameAmount(shownAmount, l.amount))
+            amountText = rounding::formatGrouped(l.amount.value());
+        shownAmount = l.amount;
+        l.cells.reserve(kColumns - 1);
+        for (int c = 1; c < kColumns - 1; ++c)
+            l.cells << texts[c].read(row[c], q, c);
+        l.cells << amountText;
+        lines << std::move(l);
     }
     return lines;
 }

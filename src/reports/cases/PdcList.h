@@ -54,3 +54,6 @@ QString PdcTotalText(const Figure& total);
 spreadsheet::Sheet PdcSheet(const QList<PdcLine>& lines, const QDate& from, const QDate& to);
 
 } // namespace pdc
+
+// A list of years' cheques grows by moving its lines' bytes.
+Q_DECLARE_TYPEINFO(pdc::PdcLine, Q_RELOCATABLE_TYPE);

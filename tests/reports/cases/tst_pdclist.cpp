@@ -6,7 +6,9 @@
 #include "common/TestSupport.h"
 
 #include "reports/cases/PdcList.h"
+#include "platform/Rounding.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace pdc;
@@ -41,6 +43,67 @@ void fillBook()
     cheque(102, QStringLiteral("B2"), kObrien, QStringLiteral("O'Brien"), QStringLiteral("304"), "2024-05-09", "Receipt");
 }
 
+// Cheques over seven years, stored out of case and date order: case numbers
+// equal but for their letters' case ("c3", "C3"), in other alphabets, two
+// cheques of one case on one day (stored "T2" before "T1"), an amount stored
+// as text, a party without city or phone.
+void fillYears()
+{
+    using namespace duesfix;
+    account(7003, QStringLiteral("Ārya Devi"), QVariant(), QVariant(), QVariant());
+    const struct {
+        qint64 id;
+        const char* caseNo;
+        qint64 party;
+        const char* partyName;
+        QVariant rest;
+    } cases[] = {{201, "c3", kRam, "Ram Lal", 1234.10}, {202, "C3", kRam, "Ram Lal", 700},
+        {203, "ārya-1", 7003, "Ārya Devi", QStringLiteral("1,500")}, {204, "ĀRYA-2", 7003, "Ārya Devi", 2345.20}};
+    for (const auto& c : cases) {
+        Case k{c.id, QStringLiteral("New Case"), QStringLiteral("2024-04-01"), QString::fromUtf8(c.caseNo), c.party,
+            QString::fromUtf8(c.partyName)};
+        k.installmentRest = c.rest;
+        addCase(k);
+    }
+    int n = 0, month = 0;
+    for (QDate d(2019, 4, 10); d < QDate(2026, 4, 1); d = d.addMonths(5), ++month)
+        for (int i = 3; i >= 0; --i) {
+            const auto& c = cases[(i + month) % 4];
+            const QByteArray date = d.addDays(i).toString(Qt::ISODate).toLatin1();
+            cheque(c.id, QString::fromUtf8(c.caseNo), c.party, QString::fromUtf8(c.partyName),
+                QStringLiteral("Y%1").arg(++n), date.constData());
+        }
+    cheque(202, QStringLiteral("C3"), kRam, QStringLiteral("Ram Lal"), QStringLiteral("T2"), "2022-02-02");
+    cheque(202, QStringLiteral("C3"), kRam, QStringLiteral("Ram Lal"), QStringLiteral("T1"), "2022-02-02");
+}
+
+// The list as a plain statement gives it, value by value: the cheques found
+// through their dates' index, sorted by case and date.
+QList<PdcLine> plainRead(const PdcSearch& search)
+{
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT p.VoucherID, p.PDCDate, p.CaseNo, p.AccountName, a.City, a.Phone, p.PDCNo, "
+                       "v.InstallmentRest FROM PDC p INDEXED BY idxPDCDate "
+                       "LEFT JOIN Account a ON a.AccountID = p.AccountID "
+                       "LEFT JOIN Voucher v ON v.VoucherID = p.VoucherID "
+                       "WHERE p.OD1 BETWEEN ? AND ? AND p.TransactionType IN ('New Case','Old Case') "
+                       "AND p.AccountName LIKE ? ESCAPE '\\' AND p.CaseNo LIKE ? ESCAPE '\\' "
+                       "AND p.PDCNo LIKE ? ESCAPE '\\' ORDER BY p.CaseNo, p.OD1"),
+        {search.from.toString(Qt::ISODate), search.to.toString(Qt::ISODate), db::likeFromStart(search.party),
+            db::likeFromStart(search.caseNo), db::likeFromStart(search.chequeNo)});
+    QList<PdcLine> lines;
+    while (q.next()) {
+        PdcLine l;
+        l.voucherId = q.value(0).toLongLong();
+        l.amount = Figure::fromVariant(q.value(7));
+        for (int c = 1; c < 7; ++c)
+            l.cells << (q.value(c).isNull() ? QString() : q.value(c).toString());
+        l.cells << (l.amount.isNull() ? QString() : rounding::formatGrouped(l.amount.value()));
+        lines << l;
+    }
+    return lines;
+}
+
 QStringList chequeNumbers(const QList<PdcLine>& lines)
 {
     QStringList out;
@@ -61,6 +124,8 @@ private slots:
     void linesAndTotal();
     void inexactAmountsGrouped();
     void exportCells();
+    void yearsOfCheques_data();
+    void yearsOfCheques();
 
 private:
     testing::TempCompany* m_company = nullptr;
@@ -156,6 +221,45 @@ void tst_PdcList::exportCells()
     QCOMPARE(sheet.value(5, 5), QVariant(QStringLiteral("2'1")));
     QCOMPARE(sheet.value(5, 6), QVariant(999.5));
     QVERIFY(!sheet.value(6, 0).isValid());
+}
+
+void tst_PdcList::yearsOfCheques_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("party");
+    QTest::addColumn<QString>("caseNo");
+    QTest::addColumn<int>("count");
+    const QDate f(2019, 4, 1), t(2026, 3, 31);
+    QTest::newRow("seven years") << f << t << "" << "" << 75;
+    QTest::newRow("one year") << QDate(2024, 4, 1) << QDate(2025, 3, 31) << "" << "" << 16;
+    QTest::newRow("one day, two cheques") << QDate(2022, 2, 2) << QDate(2022, 2, 2) << "" << "" << 2;
+    QTest::newRow("seven years of a party in another alphabet") << f << t << "āRYA" << "" << 34;
+    QTest::newRow("seven years of a case number in two cases") << f << t << "" << "c" << 36;
+}
+
+// Over years of cheques the list holds the lines of the plain statement, in
+// its order, each cell as it reads it.
+void tst_PdcList::yearsOfCheques()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, party);
+    QFETCH(QString, caseNo);
+    QFETCH(int, count);
+    fillYears();
+    const PdcSearch search{from, to, party, caseNo, {}};
+    const QList<PdcLine> lines = LoadPdcList(search);
+    const QList<PdcLine> plain = plainRead(search);
+    QCOMPARE(lines.size(), count);
+    QCOMPARE(lines.size(), plain.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines.at(i).voucherId, plain.at(i).voucherId);
+        QCOMPARE(lines.at(i).cells, plain.at(i).cells);
+        QCOMPARE(lines.at(i).amount.isNull(), plain.at(i).amount.isNull());
+        QCOMPARE(lines.at(i).amount.value(), plain.at(i).amount.value());
+    }
+    QCOMPARE(PdcTotalText(PdcTotal(lines)), PdcTotalText(PdcTotal(plain)));
 }
 
 QTEST_GUILESS_MAIN(tst_PdcList)

@@ -27,14 +27,37 @@ REGISTER_WINDOW(frmPDCList);
 
 namespace {
 
-QTreeWidgetItem* itemOf(const pdc::PdcLine& l)
-{
-    auto* item = new QTreeWidgetItem(QStringList{QString::number(l.voucherId)} + l.cells);
-    item->setTextAlignment(1, Qt::AlignHCenter);
-    item->setTextAlignment(6, Qt::AlignHCenter);
-    item->setTextAlignment(7, Qt::AlignRight);
-    return item;
-}
+// Makes the rows of a fill. Every row starts as a copy of one look (its
+// centred and right-aligned columns), which it shares; the case's key,
+// repeated on each of its cheques, is one text.
+class RowMaker {
+public:
+    RowMaker()
+        : m_look(QStringList(8, QString()))
+    {
+        m_look.setTextAlignment(1, Qt::AlignHCenter);
+        m_look.setTextAlignment(6, Qt::AlignHCenter);
+        m_look.setTextAlignment(7, Qt::AlignRight);
+    }
+
+    QTreeWidgetItem* make(const pdc::PdcLine& l)
+    {
+        auto* item = new QTreeWidgetItem(m_look);
+        if (m_key.isNull() || l.voucherId != m_voucherId) {
+            m_voucherId = l.voucherId;
+            m_key = QString::number(l.voucherId);
+        }
+        item->setText(0, m_key);
+        for (int c = 0; c < l.cells.size(); ++c)
+            item->setText(c + 1, l.cells.at(c));
+        return item;
+    }
+
+private:
+    QTreeWidgetItem m_look;
+    qint64 m_voucherId = 0;
+    QString m_key;
+};
 
 // The rows of a whole list, made with its lines (off the GUI thread for a
 // large one: making a few hundred thousand rows takes seconds); deleted
@@ -139,9 +162,10 @@ void frmPDCList::LoadPdcList()
             [search, paged] {
                 Loaded loaded{pdc::LoadPdcList(search), std::make_shared<MadeItems>()};
                 if (!paged) {
+                    RowMaker rows;
                     loaded.rows->items.reserve(loaded.lines.size());
                     for (const pdc::PdcLine& l : std::as_const(loaded.lines))
-                        loaded.rows->items.append(itemOf(l));
+                        loaded.rows->items.append(rows.make(l));
                 }
                 return loaded;
             },
@@ -179,9 +203,10 @@ void frmPDCList::fill(int first, int count, QList<QTreeWidgetItem*> made)
 {
     QList<QTreeWidgetItem*> items = std::move(made);
     if (items.isEmpty()) {
+        RowMaker rows;
         items.reserve(count);
         for (int i = first; i < first + count; ++i)
-            items << itemOf(m_lines.at(i));
+            items << rows.make(m_lines.at(i));
     }
     keyedlist::fill(ui->lv1, items);
     m_shownFirst = first;

@@ -10,6 +10,7 @@
 #include "reports/cases/windows/frmDuesList.h"
 #include "reports/cases/windows/frmDuesListDetailed.h"
 #include "reports/cases/windows/frmPDCList.h"
+#include "reports/cases/PdcList.h"
 #include "common/BackgroundTesting.h"
 #include "ui/PageBar.h"
 #include "ui/windows/frmCRViewer.h"
@@ -96,6 +97,7 @@ private slots:
     void emptyListPrintsNothing();
     void spaceOpensTheCase();
     void chequeListPagesAndTotal();
+    void chequeListOverYearsWholeAndPaged();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -350,6 +352,77 @@ void tst_DuesListWindows::chequeListPagesAndTotal()
     QCOMPARE(lv1->topLevelItemCount(), 25);
     QVERIFY(!bar->isVisible());
     QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), QStringLiteral("2,500.00"));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// Years of cheques, stored year by year across the cases: the whole list
+// shows every line of the cheque list in its order, each cell and its
+// alignment; the pages of 20 show the same rows, and so does the list built
+// again whole.
+void tst_DuesListWindows::chequeListOverYearsWholeAndPaged()
+{
+    writeCases();
+    for (int year = 2019; year <= 2023; year += 2)
+        for (int i = 25; i >= 1; --i) {
+            const QByteArray date = QDate(year, 1 + i % 12, 1 + i).toString(Qt::ISODate).toLatin1();
+            duesfix::cheque(500 + i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), 7001,
+                QStringLiteral("Ram Lal"), QStringLiteral("Y%1-%2").arg(year).arg(i), date.constData());
+        }
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmPDCList>("frmPDCList");
+    QVERIFY(w);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    auto* bar = child<PageBar>(w, "fraWindow");
+    const QDate from(2019, 1, 1), to(2025, 12, 31);
+    const QList<pdc::PdcLine> lines = pdc::LoadPdcList({from, to, {}, {}, {}});
+    QCOMPARE(lines.size(), 100);
+    QStringList expected;
+    for (const pdc::PdcLine& l : lines)
+        expected << (QStringList{QString::number(l.voucherId)} + l.cells).join(QLatin1Char('|'));
+    const auto shown = [lv1] {
+        QStringList rows;
+        for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = lv1->topLevelItem(i);
+            QStringList cells;
+            for (int c = 0; c < 8; ++c)
+                cells << item->text(c);
+            rows << cells.join(QLatin1Char('|'));
+            const Qt::Alignment aligns[] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight};
+            const int columns[] = {1, 6, 7};
+            for (int k = 0; k < 3; ++k)
+                if (item->textAlignment(columns[k]) != int(aligns[k]))
+                    rows << QStringLiteral("row %1 column %2 misaligned").arg(i).arg(columns[k]);
+        }
+        return rows;
+    };
+    setPeriod(w, from, to);
+
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    flush();
+    QCOMPARE(shown(), expected);
+    const QString total = child<QLineEdit>(w, "txtTotal")->text();
+    QCOMPARE(total, pdc::PdcTotalText(pdc::PdcTotal(lines)));
+
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    flush();
+    QCOMPARE(bar->results(), QStringLiteral("100"));
+    QStringList paged = shown();
+    for (int page = 2; page <= 5; ++page) {
+        QLabel* label = bar->pageLabel(QString::number(page));
+        QVERIFY2(label, qPrintable(bar->pageCaptions().join(QLatin1Char(' '))));
+        QTest::mouseClick(label, Qt::LeftButton);
+        flush();
+        paged << shown();
+    }
+    QCOMPARE(paged, expected);
+
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    flush();
+    QCOMPARE(shown(), expected);
+    QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), total);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
