@@ -243,7 +243,7 @@ void FocusReceiptField(const ReceiptFormBoxes& b, ReceiptField field, QWidget* p
     }
 }
 
-void ClearReceiptForm(const ReceiptFormBoxes& b, std::initializer_list<QLabel*> labels)
+void ClearReceiptForm(const ReceiptFormBoxes& b, const QList<QLabel*>& labels)
 {
     for (QLineEdit* box : b.window->findChildren<QLineEdit*>())
         if (box->objectName().startsWith(QLatin1String("txt")))

@@ -13,11 +13,11 @@
 #include "cases/ReceiptEngine.h"
 #include "ui/PickTarget.h"
 
+#include <QList>
 #include <QPushButton>
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 class QCalendarWidget;
@@ -159,7 +159,7 @@ void FocusReceiptField(const ReceiptFormBoxes& boxes, ReceiptField field, QWidge
 // Clears every "txt" box, unlocks the amount box, clears the labels, the
 // installment list and the pick list (hidden). The caller guards its tick
 // and search handlers while this runs.
-void ClearReceiptForm(const ReceiptFormBoxes& boxes, std::initializer_list<QLabel*> labels);
+void ClearReceiptForm(const ReceiptFormBoxes& boxes, const QList<QLabel*>& labels);
 
 // Saves the entry (SaveReceiptShown), then fills the printed row under the
 // number the receipt was stored with and reports the save. Empty when
