@@ -457,9 +457,9 @@ void ChargesReceiptWindow::afterDelete()
     m_boxes.del->setEnabled(false);
 }
 
-void ChargesReceiptWindow::ShowCaseBalances()
+double ChargesReceiptWindow::ShowCaseBalances()
 {
-    ShowCaseBalanceFigures(m_caseId, m_accountId, m_boxes.date->date(), m_charges.figures[0], m_charges.balance,
+    return ShowCaseBalanceFigures(m_caseId, m_accountId, m_boxes.date->date(), m_charges.figures[0], m_charges.balance,
         m_charges.figures[1], m_charges.figures[2]);
 }
 
@@ -527,9 +527,9 @@ void ChargesReceiptWindow::showFurtherGrid(
 void ChargesReceiptWindow::UpdateChargesTotals()
 {
     try {
-        ShowCaseBalances();
-        ShowChargesTotals(*m_grid, NumericValue(m_charges.balance->text()), m_charges.totals[0], m_charges.totals[1],
-            m_charges.totals[2], m_charges.totals[3]);
+        const double balance = ShowCaseBalances();
+        ShowChargesTotals(*m_grid, balance, m_charges.totals[0], m_charges.totals[1], m_charges.totals[2],
+            m_charges.totals[3]);
     } catch (const std::exception& e) {
         msg::standardError(e);
     }

@@ -194,7 +194,8 @@ public:
     qint64 paymentAccountId() const override;
     RudoDura* grid() const { return m_grid; }
 
-    void ShowCaseBalances();
+    // The case's figures; returns the ledger balance shown.
+    double ShowCaseBalances();
     bool SplitReceivedAmount();
     bool AllocateToAllInstallments();
     void UpdateChargesTotals();

@@ -208,8 +208,9 @@ bool AskCancelTransaction();
 bool AllocateAmountOverLines(QLineEdit* amountBox, bool tickedOnly, const QList<InstallmentLine>& shown,
     const std::function<void(const QList<InstallmentLine>&)>& showLines);
 
-// The case's balance figures in the window's labels and balance box.
-void ShowCaseBalanceFigures(qint64 caseId, qint64 accountId, const QDate& date, QLabel* caseBalance,
+// The case's balance figures in the window's labels and balance box, every
+// amount grouped. Returns the ledger balance shown.
+double ShowCaseBalanceFigures(qint64 caseId, qint64 accountId, const QDate& date, QLabel* caseBalance,
     QLineEdit* ledgerBalance, QLabel* installmentDue, QLabel* ledgerDues);
 
 // The amount box read-only and greyed while the amount is split.
@@ -232,7 +233,8 @@ void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId);
 
 // --- The overdue-charges grid of the windows that show one -------------------
 
-// The grid's totals against the case's balance in the four total boxes.
+// The grid's totals against the case's balance in the four total boxes,
+// grouped as every amount of the window.
 void ShowChargesTotals(const RudoDura& grid, double balance, QLineEdit* installments, QLineEdit* expenses,
     QLineEdit* total, QLineEdit* net);
 
