@@ -210,11 +210,6 @@ QString BalanceLine(const QString& label, const Figure& figure)
         + (amounts::SignOf(v) >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
-QString SignedAmountText(const Figure& figure)
-{
-    return roundedText(figure.value());
-}
-
 // ---------------------------------------------------------------------------
 // Split
 // ---------------------------------------------------------------------------

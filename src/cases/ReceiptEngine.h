@@ -133,8 +133,6 @@ CaseBalances ReadCaseBalances(qint64 caseId, qint64 accountId, const QDate& date
 // "label" + absolute amount rounded to 2 decimals (halves to even) "#,##0.00" +
 // " Dr." for 0 and more, " Cr." below 0 (on the unrounded figure).
 QString BalanceLine(const QString& label, const Figure& figure);
-// The text of txtBalance: the figure rounded, with its sign, "0.00".
-QString SignedAmountText(const Figure& figure);
 
 // What the lookup shows after the balances (the installment list or one of
 // the overdue-charge grids) is chosen by cases::LoadOverdueGridChoice

@@ -243,7 +243,7 @@ void FocusReceiptField(const ReceiptFormBoxes& b, ReceiptField field, QWidget* p
     }
 }
 
-void ClearReceiptForm(const ReceiptFormBoxes& b, std::initializer_list<QLabel*> labels)
+void ClearReceiptForm(const ReceiptFormBoxes& b, const QList<QLabel*>& labels)
 {
     for (QLineEdit* box : b.window->findChildren<QLineEdit*>())
         if (box->objectName().startsWith(QLatin1String("txt")))
@@ -363,14 +363,16 @@ bool AllocateAmountOverLines(QLineEdit* amountBox, bool tickedOnly, const QList<
     return true;
 }
 
-void ShowCaseBalanceFigures(qint64 caseId, qint64 accountId, const QDate& date, QLabel* caseBalance,
+double ShowCaseBalanceFigures(qint64 caseId, qint64 accountId, const QDate& date, QLabel* caseBalance,
     QLineEdit* ledgerBalance, QLabel* installmentDue, QLabel* ledgerDues)
 {
     const CaseBalances b = ReadCaseBalances(caseId, accountId, date);
+    const double ledger = rounding::roundHalfEven(b.ledgerBalance.value(), 2);
     caseBalance->setText(BalanceLine(QStringLiteral("Case Balance: "), b.caseBalance));
-    ledgerBalance->setText(SignedAmountText(b.ledgerBalance));
+    ledgerBalance->setText(rounding::formatGrouped(ledger));
     installmentDue->setText(BalanceLine(QStringLiteral("Inst. Due: "), b.installmentDue));
     ledgerDues->setText(BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues));
+    return ledger;
 }
 
 void LockAmountBox(QLineEdit* box, bool locked)
@@ -458,10 +460,10 @@ void ShowChargesTotals(const RudoDura& grid, double balance, QLineEdit* installm
     QLineEdit* total, QLineEdit* net)
 {
     const cases::OverdueGridTotals t = cases::UpdateOverdueGridTotals(cases::ReadOverdueGridRows(grid), balance);
-    installments->setText(rounding::formatPlain(t.installmentAmt, 2));
-    expenses->setText(rounding::formatPlain(t.totalExpenses, 2));
-    total->setText(rounding::formatPlain(t.total, 2));
-    net->setText(rounding::formatPlain(t.netReceivable, 2));
+    installments->setText(rounding::formatGrouped(t.installmentAmt));
+    expenses->setText(rounding::formatGrouped(t.totalExpenses));
+    total->setText(rounding::formatGrouped(t.total));
+    net->setText(rounding::formatGrouped(t.netReceivable));
 }
 
 bool RechainOnCollectionEnter(RudoDura& grid, int keyCode)

@@ -13,11 +13,11 @@
 #include "cases/ReceiptEngine.h"
 #include "ui/PickTarget.h"
 
+#include <QList>
 #include <QPushButton>
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 class QCalendarWidget;
@@ -159,7 +159,7 @@ void FocusReceiptField(const ReceiptFormBoxes& boxes, ReceiptField field, QWidge
 // Clears every "txt" box, unlocks the amount box, clears the labels, the
 // installment list and the pick list (hidden). The caller guards its tick
 // and search handlers while this runs.
-void ClearReceiptForm(const ReceiptFormBoxes& boxes, std::initializer_list<QLabel*> labels);
+void ClearReceiptForm(const ReceiptFormBoxes& boxes, const QList<QLabel*>& labels);
 
 // Saves the entry (SaveReceiptShown), then fills the printed row under the
 // number the receipt was stored with and reports the save. Empty when
@@ -208,8 +208,9 @@ bool AskCancelTransaction();
 bool AllocateAmountOverLines(QLineEdit* amountBox, bool tickedOnly, const QList<InstallmentLine>& shown,
     const std::function<void(const QList<InstallmentLine>&)>& showLines);
 
-// The case's balance figures in the window's labels and balance box.
-void ShowCaseBalanceFigures(qint64 caseId, qint64 accountId, const QDate& date, QLabel* caseBalance,
+// The case's balance figures in the window's labels and balance box, every
+// amount grouped. Returns the ledger balance shown.
+double ShowCaseBalanceFigures(qint64 caseId, qint64 accountId, const QDate& date, QLabel* caseBalance,
     QLineEdit* ledgerBalance, QLabel* installmentDue, QLabel* ledgerDues);
 
 // The amount box read-only and greyed while the amount is split.
@@ -232,7 +233,8 @@ void ShowChequeDetailsFor(QWidget* frame, qint64 paymentAccountId);
 
 // --- The overdue-charges grid of the windows that show one -------------------
 
-// The grid's totals against the case's balance in the four total boxes.
+// The grid's totals against the case's balance in the four total boxes,
+// grouped as every amount of the window.
 void ShowChargesTotals(const RudoDura& grid, double balance, QLineEdit* installments, QLineEdit* expenses,
     QLineEdit* total, QLineEdit* net);
 
