@@ -165,6 +165,12 @@ int countRowsUpTo(const QString& connection, const QString& table, int limit)
 
 report::DataSet readRows(const QString& connection, const QString& table, const QStringList& wanted)
 {
+    return readRows(connection, table, wanted, {});
+}
+
+report::DataSet readRows(
+    const QString& connection, const QString& table, const QStringList& wanted, const EarlyRows& early)
+{
     const QString name = readableTable(table);
     // Only names the table has enter the statement, as the table writes them.
     const QSqlRecord all = db::database(connection).record(name);
@@ -202,6 +208,7 @@ report::DataSet readRows(const QString& connection, const QString& table, const 
         return {};
     };
     QVariantList first;
+    size_t earlyAt = early ? 0 : std::size(kEarlyRows); // the next count of rows handed over
     const int count = static_cast<int>(columns.size());
     bool firstRow = true;
     while (q.next()) {
@@ -227,6 +234,8 @@ report::DataSet readRows(const QString& connection, const QString& table, const 
         }
         data.endRow();
         firstRow = false;
+        if (earlyAt < std::size(kEarlyRows) && data.rowCount() == kEarlyRows[earlyAt])
+            earlyAt = early(data) ? std::size(kEarlyRows) : earlyAt + 1;
     }
     return data;
 }
@@ -251,6 +260,15 @@ report::Document layOut(const report::Layout& layout, const report::DataSet& row
     report::Document document = report::paginate(layout, rows, context);
     document.title = reportTitle(layout, rows);
     return document;
+}
+
+std::optional<report::Page> firstPageEarly(
+    const report::Layout& layout, const report::DataSet& rowsSoFar, const ReportRequest& request)
+{
+    report::RenderContext context;
+    context.params = request.params;
+    context.pictureFolder = paths::programFolder();
+    return report::firstPageEarly(layout, rowsSoFar, QStringLiteral("..."), context);
 }
 
 std::shared_ptr<report::PagedReport> layOutPaged(

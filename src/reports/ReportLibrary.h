@@ -13,7 +13,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace printing {
 
@@ -55,6 +57,14 @@ bool ensureOpen(const QString& connection);
 // of them that the table has are read.
 report::DataSet readRows(const QString& connection, const QString& table, const QStringList& columns = {});
 
+// The same, handing the rows read so far to `early` while the rest are still
+// to read: once kEarlyRows[0] rows are read, then at each later count of the
+// list until it returns true. Not called for a table of fewer rows.
+inline constexpr int kEarlyRows[] = {256, 4096};
+using EarlyRows = std::function<bool(const report::DataSet& rowsSoFar)>;
+report::DataSet readRows(
+    const QString& connection, const QString& table, const QStringList& columns, const EarlyRows& early);
+
 // The rows of the table, counted no further than limit (the size check of
 // the viewer). Throws as readRows does.
 int countRowsUpTo(const QString& connection, const QString& table, int limit);
@@ -75,6 +85,12 @@ report::Document layOut(const report::Layout& layout, const report::DataSet& row
 // counted by PagedReport::count.
 std::shared_ptr<report::PagedReport> layOutPaged(
     const report::Layout& layout, const report::DataSet& rows, const ReportRequest& request);
+
+// The report's first page laid out from the rows read so far
+// (report::firstPageEarly), its page total still to count shown as "...";
+// nothing when those rows cannot tell it.
+std::optional<report::Page> firstPageEarly(
+    const report::Layout& layout, const report::DataSet& rowsSoFar, const ReportRequest& request);
 
 // Loads the layout, reads its rows and lays the report out.
 report::Document buildReport(const ReportRequest& request);

@@ -84,6 +84,7 @@ void ReportViewerPanel::showZoom(int percent)
 
 void ReportViewerPanel::setDocument(std::shared_ptr<const report::PageSource> document)
 {
+    m_firstPageOnly = false;
     ui->CRViewer1->setDocument(std::move(document));
     showZoom(m_startZoom);
     showPageState();
@@ -95,9 +96,17 @@ void ReportViewerPanel::showLayingOut()
     ui->lblPage->setText(QStringLiteral("Laying out pages..."));
 }
 
+void ReportViewerPanel::showFirstPage(std::shared_ptr<const report::PageSource> firstPage)
+{
+    m_firstPageOnly = true;
+    ui->CRViewer1->setDocument(std::move(firstPage));
+    showZoom(m_startZoom);
+    showPageState();
+}
+
 std::shared_ptr<const report::PageSource> ReportViewerPanel::document() const
 {
-    return ui->CRViewer1->document();
+    return m_firstPageOnly ? nullptr : ui->CRViewer1->document();
 }
 
 ReportPageView* ReportViewerPanel::view() const
@@ -169,6 +178,14 @@ bool ReportViewerPanel::turnPageFor(QKeyEvent* event)
 
 void ReportViewerPanel::showPageState()
 {
+    if (m_firstPageOnly) {
+        ui->lblPage->setText(QStringLiteral("Laying out pages..."));
+        for (QWidget* w : {static_cast<QWidget*>(ui->cmdFirst), static_cast<QWidget*>(ui->cmdPrevious),
+                 static_cast<QWidget*>(ui->cmdNext), static_cast<QWidget*>(ui->cmdLast),
+                 static_cast<QWidget*>(ui->cmdPrint), static_cast<QWidget*>(ui->cmdPdf)})
+            w->setEnabled(false);
+        return;
+    }
     const int count = ui->CRViewer1->pageCount();
     const int page = ui->CRViewer1->currentPage();
     ui->lblPage->setText(count > 0 ? QStringLiteral("Page %1 of %2").arg(page + 1).arg(count) : QString());

@@ -49,6 +49,10 @@ public:
     // While a document is being laid out elsewhere: no document, the buttons
     // disabled, and the page label says so.
     void showLayingOut();
+    // While the rest is still laid out: the view shows the printout's first
+    // page (a source of that page alone); no document yet, the buttons
+    // disabled, and the page label says the pages are being laid out.
+    void showFirstPage(std::shared_ptr<const report::PageSource> firstPage);
     ReportPageView* view() const;
 
     // The zoom at which a whole page width shows in a view of the given width:
@@ -107,6 +111,7 @@ private:
 
     std::unique_ptr<Ui::ReportViewerPanel> ui;
     bool m_zoomList = false;
+    bool m_firstPageOnly = false; // the view shows the first page of a printout still laid out
     int m_startZoom = 100;
     QString m_pdfName = QStringLiteral("Report");
     QFutureWatcher<JobOutcome> m_job;

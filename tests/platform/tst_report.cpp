@@ -107,6 +107,9 @@ private slots:
     void pageByPageLaysOutAsAWhole_data();
     void pageByPageLaysOutAsAWhole();
     void pagesHeldDoNotGrowWithThePages();
+    void firstPageFromTheRowsReadSoFar_data();
+    void firstPageFromTheRowsReadSoFar();
+    void reorderUnpacksEachBlockOnceAStretch();
 };
 
 void TestReport::formats_data()
@@ -1041,6 +1044,89 @@ void TestReport::pagesHeldDoNotGrowWithThePages()
     QCOMPARE(many.peak, ten.peak);
     QVERIFY2(many.peak <= 4, qPrintable(QString::number(many.peak)));
     QVERIFY2(many.bookmarkBytes / 10000 <= 200, qPrintable(QString::number(many.bookmarkBytes)));
+}
+
+void TestReport::firstPageFromTheRowsReadSoFar_data()
+{
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<int>("rowsRead");
+    QTest::addColumn<bool>("told");
+    // Six rows a page: the first page ends in the turn of row 6.
+    QTest::newRow("list, a row past the page") << QByteArray() << 7 << true;
+    QTest::newRow("list, the page's rows only") << QByteArray() << 6 << false;
+    QTest::newRow("list, fewer") << QByteArray() << 3 << false;
+    const QByteArray footers = R"(,
+      "groups": [{"field": "T2",
+        "header": {"height": 5, "elements": [{"type": "text", "text": "Party {T2}", "rect": [0, 0, 100, 5]}]},
+        "footer": {"height": 5, "elements": [
+          {"type": "text", "text": "Total {T2}: {sum:N2|#,##0.00} in {count} lines", "rect": [0, 0, 100, 5]}]}}],
+      "reportFooter": {"height": 25, "elements": [{"type": "sum", "field": "N2", "format": "#,##0.00", "rect": [0, 0, 100, 5]}]},
+      "pageFooter": {"height": 10, "elements": [
+        {"type": "text", "text": "Page {PAGE} of {PAGES}, page total {sum:N2|0.00} of {count}", "rect": [0, 0, 100, 10]}]})";
+    QTest::newRow("group footers, page sums") << footers << 20 << true;
+    QTest::newRow("groups on new pages") << QByteArray(R"(,
+      "groups": [{"field": "N1", "newPage": true,
+        "header": {"height": 5, "elements": [{"type": "text", "text": "Account {N1}", "rect": [0, 0, 100, 5]}]}}])")
+                                         << 50 << true;
+    QTest::newRow("growing texts") << QByteArray(R"({
+      "page": {"size": [120, 100], "margins": [10, 10, 10, 10]},
+      "detail": {"height": 10, "elements": [
+        {"type": "field", "field": "M1", "rect": [0, 0, 100, 5], "grow": true},
+        {"type": "text", "text": "{PAGE}/{PAGES}", "rect": [50, 5, 50, 5]}]}})") << 12 << true;
+    // What only every row tells.
+    QTest::newRow("a group's header sums its group") << QByteArray(R"(,
+      "groups": [{"field": "T2",
+        "header": {"height": 5, "elements": [{"type": "text", "text": "{sum:N2|0.00}", "rect": [0, 0, 100, 5]}]}}])")
+                                                     << 60 << false;
+    QTest::newRow("the report's header counts") << QByteArray(R"(,
+      "reportHeader": {"height": 5, "elements": [{"type": "text", "text": "{count} lines", "rect": [0, 0, 100, 5]}]})")
+                                                << 60 << false;
+    QTest::newRow("rows put in order") << QByteArray(R"(, "source": {"table": "Printing", "orderBy": ["N2"]})") << 60
+                                       << false;
+}
+
+// The first page laid out from the first rows of a report, read before the
+// rest, is the report's first page, or nothing when those rows cannot tell it.
+void TestReport::firstPageFromTheRowsReadSoFar()
+{
+    QFETCH(QByteArray, extra);
+    QFETCH(int, rowsRead);
+    QFETCH(bool, told);
+    const Layout l = parseLayout(extra.startsWith('{') ? extra : smallList(extra), QStringLiteral("Early"));
+    const QString words = QStringLiteral("the hirer pays every installment on the day it falls due ");
+    const auto make = [&](int i) {
+        return QVariantList{"ACME FINANCE", "DAY BOOK", QStringLiteral("Line %1").arg(i), QStringLiteral("P%1").arg(i / 4),
+            i / 9, 1234.10 + (i % 11) * 309.12, QVariant(), words.repeated(i % 5)};
+    };
+    const Document whole = paginate(l, rows(300, make));
+    QVERIFY(whole.pages.size() > 2);
+    const std::optional<Page> first
+        = firstPageEarly(l, rows(rowsRead, make), QString::number(whole.pages.size()));
+    QCOMPARE(first.has_value(), told);
+    if (!first)
+        return;
+    QCOMPARE(pageTexts(*first), whole.pageTexts(0));
+    QCOMPARE(first->bands.size(), whole.pages.at(0).bands.size());
+    for (int b = 0; b < first->bands.size(); ++b)
+        QCOMPARE(first->bands.at(b).row, whole.pages.at(0).bands.at(b).row);
+}
+
+// Put in another order, the rows are read a stretch at a time in the order
+// they are kept: each block is unpacked once, however far apart the rows of
+// the new order lie.
+void TestReport::reorderUnpacksEachBlockOnceAStretch()
+{
+    const int blocks = 12;
+    DataSet set = rows(blocks * DataSet::kBlockRows, [](int i) { return row(QStringLiteral("Line %1").arg(i), i); });
+    QList<int> order;
+    for (int i = 0; i < set.rowCount(); ++i)
+        order.append((i % blocks) * DataSet::kBlockRows + i / blocks); // a row from each block in turn
+    const qint64 before = DataSet::blocksUnpacked();
+    set.reorder(order);
+    QVERIFY2(DataSet::blocksUnpacked() - before <= blocks, qPrintable(QString::number(DataSet::blocksUnpacked() - before)));
+    QCOMPARE(set.rowCount(), blocks * DataSet::kBlockRows);
+    for (int i : {0, 1, blocks, set.rowCount() - 1})
+        QCOMPARE(set.value(i, QStringLiteral("T1")).toString(), QStringLiteral("Line %1").arg(order.at(i)));
 }
 
 QTEST_MAIN(TestReport)

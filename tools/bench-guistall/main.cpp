@@ -11,9 +11,12 @@
 // it. One line per window and step: the longest block, the step's whole time
 // (and its ratio to the bare SQLite aggregate of the same run), the program's
 // resident size after it (once the lists let go of are freed) and its peak
-// above the size before; blocks over
-// 300 ms are flagged. A tool, not a test: run it with QT_QPA_PLATFORM=offscreen
-// (or on a display).
+// above the size before; blocks over 300 ms are flagged. A print shown in
+// the viewer adds a line of its moments from the click: the fill done (the
+// viewer opens) and the first page image shown, each beside the bare
+// aggregate (the print step's own total runs until every page is counted).
+// A tool, not a test: run it with QT_QPA_PLATFORM=offscreen (or on a
+// display).
 #include "app/MdiMain.h"
 #include "ui/WindowRegistry.h"
 #include "common/BenchAccess.h"
@@ -29,6 +32,7 @@
 #include "ui/BackgroundBuild.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui/WindowKeys.h"
+#include "platform/report/ReportPageView.h"
 #include "ui/windows/frmCRViewer.h"
 
 #include <QAbstractButton>
@@ -227,6 +231,18 @@ bool busy()
     return false;
 }
 
+frmCRViewer* openViewer()
+{
+    return qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+}
+
+// The viewer shows a page image (the first, while the rest is still laid out).
+bool pageShown()
+{
+    const frmCRViewer* v = openViewer();
+    return v && v->isVisible() && v->panel() && v->panel()->view()->currentPage() >= 0;
+}
+
 frmCRViewer* shownViewer()
 {
     auto* v = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
@@ -361,6 +377,10 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
     if (print) {
         QElapsedTimer waited;
         const qsizetype exported = QDir(w.exports).count();
+        // The moments of a printout shown in the viewer, from the click: the
+        // fill done (the viewer opened), its first page image shown, every
+        // page counted (the document whole).
+        double filledMs = -1, firstPageMs = -1;
         step(
             w, label, "print",
             [&] {
@@ -369,13 +389,25 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
                 print->click();
             },
             [&] {
-                // The viewer shows the first page, or the workbook is
+                const double now = double(waited.nsecsElapsed()) / 1e6;
+                if (filledMs < 0 && !BackgroundBuild::printsRunning() && openViewer())
+                    filledMs = now;
+                if (firstPageMs < 0 && pageShown())
+                    firstPageMs = now;
+                // The viewer shows the whole printout, or the workbook is
                 // written; or nothing is printed: no print runs and nothing
                 // showed within a second.
                 return shownViewer()
                     || (!busy() && (QDir(w.exports).count() > exported || waited.elapsed() > 1000));
             },
             [&] { return QDir(w.exports).count() > exported ? QStringLiteral(" exported") : QString(); });
+        if (shownViewer() && filledMs >= 0 && firstPageMs >= 0) {
+            const auto ratio = [&](double ms) { return w.bareMs > 0 ? ms / w.bareMs : 0.0; };
+            std::printf("  %-40s %-13s fill %.1f ms (%.2fx), first page %.1f ms (%.2fx), bare aggregate %.1f ms\n",
+                qPrintable(label), "first page", filledMs, ratio(filledMs), firstPageMs, ratio(firstPageMs),
+                w.bareMs);
+            std::fflush(stdout);
+        }
         if (QPointer<frmCRViewer> viewer = shownViewer()) {
             step(
                 w, label, "close viewer",

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -390,11 +391,30 @@ QVariant DataSet::value(int row, const QString& name) const
 
 void DataSet::reorder(const QList<int>& order)
 {
+    // The rows of a stretch of the new order are read in their stored
+    // order, so that a block is unpacked once for the stretch however the
+    // order runs through the blocks (read in the new order, a row each from
+    // blocks far apart would unpack a whole block for every row).
+    constexpr qsizetype kStretch = 1 << 16;
     DataSet sorted(m_columns);
     {
         Reader reader(*this);
-        for (int i : order)
-            sorted.addRow(*reader.row(i));
+        QList<int> byStored;
+        QList<QVariantList> rows;
+        for (qsizetype from = 0; from < order.size(); from += kStretch) {
+            const qsizetype n = std::min(kStretch, order.size() - from);
+            byStored.resize(n);
+            for (qsizetype i = 0; i < n; ++i)
+                byStored[i] = int(i);
+            std::sort(byStored.begin(), byStored.end(),
+                [&](int a, int b) { return order.at(from + a) < order.at(from + b); });
+            rows.resize(n);
+            for (int i : std::as_const(byStored))
+                rows[i] = *reader.row(order.at(from + i));
+            for (const QVariantList& row : std::as_const(rows))
+                sorted.addRow(row);
+            rows.clear();
+        }
     }
     *this = std::move(sorted);
 }

@@ -152,6 +152,9 @@ public:
     }
 
     int pagesBegun() const { return m_pages; }
+    // The row whose turn runs now (the row count once every row has had
+    // its turn).
+    int turnRow() const { return m_top.row; }
 
 private:
     const Prepared& P;
@@ -894,12 +897,16 @@ Prepared prepare(const Layout& input, DataSet data, const RenderContext& context
     return p;
 }
 
-void fillPageCount(Page& page, int pages)
+void fillPageCount(Page& page, const QString& count)
 {
-    const QString count = QString::number(pages);
     for (DrawItem& item : page.items)
         if (item.kind == DrawItem::Kind::Text)
             item.text.replace(kPagesMark, count);
+}
+
+void fillPageCount(Page& page, int pages)
+{
+    fillPageCount(page, QString::number(pages));
 }
 
 } // namespace
@@ -919,6 +926,49 @@ Document paginate(const Layout& input, DataSet data, const RenderContext& contex
     for (Page& p : doc.pages)
         fillPageCount(p, pages);
     return doc;
+}
+
+namespace {
+
+// A band that sums or counts rows beyond the row it shows (the report's
+// header over the whole report, a group's header over its group).
+bool sumsAhead(const Band& band)
+{
+    for (const Element& e : band.elements)
+        for (const Segment& s : e.segments)
+            if (s.kind == Segment::Kind::Sum || s.kind == Segment::Kind::Count)
+                return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<Page> firstPageEarly(
+    const Layout& layout, const DataSet& rowsSoFar, const QString& pagesText, const RenderContext& context)
+{
+    // Rows put in order, columns sized over every row, or sums over rows
+    // not yet read: only the whole report tells the first page.
+    if (!layout.source.orderBy.isEmpty() || layout.autoColumns.enabled || sumsAhead(layout.reportHeader))
+        return std::nullopt;
+    for (const Group& g : layout.groups)
+        if (sumsAhead(g.header))
+            return std::nullopt;
+    const Prepared prepared = prepare(layout, rowsSoFar, context);
+    const int n = prepared.data.rowCount();
+    std::optional<Page> first;
+    Paginator run(prepared, true, 0);
+    const PageVisitor take = [&](int index, const Page& page) {
+        // A page that ends in the turn of a row read ends there whatever
+        // follows: the rows after it only ever begin the next page. One that
+        // ends once the rows read have run out may hold more of the report.
+        if (index == 0 && run.turnRow() < n) {
+            first = page;
+            fillPageCount(*first, pagesText);
+        }
+        return false;
+    };
+    run.run(nullptr, take, nullptr);
+    return first;
 }
 
 bool PageSource::forEachPage(int first, int last, const PageVisitor& visit) const

@@ -16,6 +16,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace report {
 
@@ -130,6 +131,15 @@ struct TextFit {
     bool fits = true;
 };
 TextFit fitText(const FontSpec& font, const QString& text, const QSizeF& cellMm, bool wrap, bool grow);
+
+// The first page of a report whose rows are still being read, laid out from
+// the rows read so far (in the table's order): exactly the report's first
+// page, its page total ({PAGES}) shown as pagesText. Nothing when the rows
+// read do not yet reach past the first page, or when no rows short of all
+// can tell it (the layout puts its rows in order, sizes its columns over
+// every row, or sums or counts in the report's header or a group's header).
+std::optional<Page> firstPageEarly(const Layout& layout, const DataSet& rowsSoFar, const QString& pagesText,
+    const RenderContext& context = {});
 
 // Lays the data out. The rows are first put in the layout's order (stable),
 // then grouped on the group fields as they come. A column that the layout

@@ -11,11 +11,13 @@
 #include "ui/WindowKeys.h"
 #include "ui_frmCRViewer.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 
@@ -99,10 +101,37 @@ void frmCRViewer::load(const printing::ReportRequest& request)
         const int bound = m_build->from();
         if (printing::countRowsUpTo(connection, layout.source.table, bound) >= bound) {
             ui->panel->showLayingOut();
+            // The first page shows as soon as the rows read tell it, while
+            // the rest are read and the pages counted.
+            const quint64 serial = ++m_loads;
+            auto buildAhead = [layout, connection, request, serial, viewer = QPointer<frmCRViewer>(this)] {
+                const auto early = [&](const report::DataSet& rowsSoFar) {
+                    std::optional<report::Page> first = printing::firstPageEarly(layout, rowsSoFar, request);
+                    if (!first)
+                        return false;
+                    report::Document page;
+                    page.title = printing::reportTitle(layout, rowsSoFar);
+                    page.page = layout.page;
+                    page.pages.append(std::move(*first));
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [viewer, serial, shown = report::pagesOf(std::move(page))] {
+                            if (viewer && viewer->m_loads == serial && viewer->m_build->isBuilding())
+                                viewer->ui->panel->showFirstPage(shown);
+                        },
+                        Qt::QueuedConnection);
+                    return true;
+                };
+                std::shared_ptr<report::PagedReport> document = printing::layOutPaged(layout,
+                    printing::readRows(connection, layout.source.table, printing::columnsRead(layout), early),
+                    request);
+                document->count();
+                return document;
+            };
             m_build->setConnection(connection);
             auto filled = std::make_shared<bool>(false);
             m_build->run<std::shared_ptr<report::PagedReport>>(
-                true, build,
+                true, buildAhead,
                 [this, filled](std::shared_ptr<report::PagedReport>& document) {
                     *filled = true;
                     ui->panel->setDocument(document);

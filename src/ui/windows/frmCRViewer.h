@@ -7,7 +7,8 @@
 // 115 %), printed and saved as PDF in its ReportViewerPanel. A long report
 // (the size check of BackgroundBuild, on the rows printed) is read and its
 // pages counted on a worker: the window stays live meanwhile and Close
-// works; a later load, or closing, drops that build. Closing the viewer
+// works; a later load, or closing, drops that build. Its first page shows
+// as soon as the rows read tell it (the buttons wait for the whole report). Closing the viewer
 // empties the work tables it read (worktables::emptyShown), unless a
 // printout is being filled meanwhile (its rows are the next viewer's).
 
@@ -61,5 +62,6 @@ private:
     BackgroundBuild* m_build;
     printing::ReportRequest m_report;
     QString m_connection; // the connection of the rows read, once read
+    quint64 m_loads = 0;  // the loads laid out on a worker, the last one's first page alone shown
     bool m_fitted = false;
 };

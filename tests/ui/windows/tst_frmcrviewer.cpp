@@ -92,6 +92,7 @@ private slots:
     void faultyLayoutShowsTheErrorBox();
     void longReportLaidOutOffTheGuiThread();
     void laterPrintOrCloseDropsTheBuild();
+    void firstPageShowsBeforeTheRest();
     void pdfAndPrint();
     void cancelStopsALongSave();
     void opensAtAWholePageWidth_data();
@@ -398,6 +399,60 @@ void TestFrmCRViewer::laterPrintOrCloseDropsTheBuild()
     late.waitForFinished();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// A long report shows its first page as soon as the rows read tell it, the
+// rest still being read and counted: the page alone, no document yet and the
+// buttons waiting; then the whole report from that same first page.
+void TestFrmCRViewer::firstPageShowsBeforeTheRest()
+{
+    testing::MessageRecorder boxes;
+    print(1, QStringLiteral("Cash"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
+    QVERIFY(viewer);
+    BackgroundBuild* build = testing::backgroundBuild(viewer);
+    QVERIFY(build);
+    build->setFrom(100);
+    print(600, QStringLiteral("Line"));
+    struct Shown {
+        int pages;
+        bool document;
+        bool printable;
+        QString label;
+        QStringList texts;
+    };
+    QList<Shown> shown;
+    ReportPageView* view = viewer->panel()->view();
+    connect(view, &ReportPageView::pageChanged, viewer, [&](int page, int pages) {
+        if (pages == 0)
+            return; // nothing shown while the rows are read
+        QStringList texts;
+        if (page == 0 && view->document())
+            texts = view->document()->pageTexts(0);
+        shown.append({pages, bool(viewer->panel()->document()),
+            viewer->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled(),
+            viewer->findChild<QLabel*>(QStringLiteral("lblPage"))->text(), texts});
+    });
+    QCOMPARE(showReport(9), viewer);
+    QVERIFY(build->isBuilding());
+    QVERIFY(laidOut(viewer));
+    QCOMPARE(shown.size(), 2);
+    const Shown& first = shown.at(0);
+    const Shown& whole = shown.at(1);
+    QCOMPARE(first.pages, 1);
+    QVERIFY(!first.document);
+    QVERIFY(!first.printable);
+    QCOMPARE(first.label, QStringLiteral("Laying out pages..."));
+    QVERIFY(whole.pages > 10);
+    QVERIFY(whole.document);
+    QVERIFY(whole.printable);
+    QCOMPARE(whole.label, QStringLiteral("Page 1 of %1").arg(whole.pages));
+    // The same page, its page total still to count.
+    QVERIFY2(first.texts.contains(QStringLiteral("Line 1")), qPrintable(first.texts.join('|')));
+    QStringList expected = whole.texts;
+    expected.replaceInStrings(QStringLiteral("Page 1 of %1").arg(whole.pages), QStringLiteral("Page 1 of ..."));
+    QCOMPARE(first.texts, expected);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
