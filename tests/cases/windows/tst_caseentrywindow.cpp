@@ -1,0 +1,72 @@
+// What the case windows share, seen through the running case window: a
+// stored case that was closed, left by Cancel or by Delete, leaves nothing of
+// itself in the Idle window or in the next new entry.
+
+#include "../OldCaseFixtures.h"
+#include "CaseWindowOpening.h"
+#include "cases/windows/frmOldCase.h"
+#include "common/TestSupport.h"
+#include "platform/Database.h"
+#include "ui/WindowRegistry.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace cases;
+
+class TestCaseEntryWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void closedCaseLeftShowsNothingOfIt_data();
+    void closedCaseLeftShowsNothingOfIt();
+};
+
+void TestCaseEntryWindow::closedCaseLeftShowsNothingOfIt_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("cancel") << QStringLiteral("cmdClose") << QStringLiteral("Do you want to Cancel Transaction?");
+    QTest::newRow("delete") << QStringLiteral("cmdDelete") << QStringLiteral("Voucher Deleted.");
+}
+
+void TestCaseEntryWindow::closedCaseLeftShowsNothingOfIt()
+{
+    QFETCH(QString, leave);
+    QFETCH(QString, question);
+    testing::TempCompany company;
+    oldfix::prepareCompany();
+    shared::SignedIn = true;
+    shared::CurrentUserID = 1;
+    testing::MessageRecorder boxes;
+    boxes.answer(msg::Answer::Yes);
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    // A closing voucher dated after the case; the delete refuses while it stands.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID) VALUES (9, 'Close Case', "
+                       "'2024-12-01', ?)"),
+        {id});
+    auto* w = casewindows::openStored<frmOldCase>("frmOldCase", id);
+    QVERIFY(w);
+    auto* closed = w->findChild<QLabel*>(QStringLiteral("lblClosed"));
+    QCOMPARE(closed->text(), QStringLiteral("Closed On : 01-12-2024"));
+    if (leave == QLatin1String("cmdDelete"))
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 9"));
+
+    w->findChild<QPushButton*>(leave)->click();
+    QVERIFY(boxes.any(question));
+    QCOMPARE(w->state(), frmOldCase::State::Idle);
+    QCOMPARE(closed->text(), QString());
+    w->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
+    QCOMPARE(w->state(), frmOldCase::State::NewEntry);
+    QCOMPARE(closed->text(), QString());
+
+    for (ChildWindow* open : WindowRegistry::openWindows())
+        if (open)
+            open->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shared::SignedIn = false;
+}
+
+QTEST_MAIN(TestCaseEntryWindow)
+#include "tst_caseentrywindow.moc"
