@@ -18,9 +18,33 @@ using namespace cases;
 class TestCaseEntryWindow : public QObject {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void closedCaseLeftShowsNothingOfIt_data();
     void closedCaseLeftShowsNothingOfIt();
+
+private:
+    std::unique_ptr<testing::TempCompany> m_company;
 };
+
+void TestCaseEntryWindow::init()
+{
+    m_company = std::make_unique<testing::TempCompany>();
+    oldfix::prepareCompany();
+    shared::SignedIn = true;
+    shared::CurrentUserID = 1;
+}
+
+void TestCaseEntryWindow::cleanup()
+{
+    testing::MessageRecorder boxes;
+    for (ChildWindow* open : WindowRegistry::openWindows())
+        if (open)
+            open->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shared::SignedIn = false;
+    m_company.reset();
+}
 
 void TestCaseEntryWindow::closedCaseLeftShowsNothingOfIt_data()
 {
@@ -34,24 +58,24 @@ void TestCaseEntryWindow::closedCaseLeftShowsNothingOfIt()
 {
     QFETCH(QString, leave);
     QFETCH(QString, question);
-    testing::TempCompany company;
-    oldfix::prepareCompany();
-    shared::SignedIn = true;
-    shared::CurrentUserID = 1;
     testing::MessageRecorder boxes;
     boxes.answer(msg::Answer::Yes);
     const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
-    // A closing voucher dated after the case; the delete refuses while it stands.
+    // A closing voucher dated after the case, the case marked closed; the
+    // delete refuses while they stand.
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseID) VALUES (9, 'Close Case', "
-                       "'2024-12-01', ?)"),
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) VALUES (9, 'Close Case', "
+                       "1, '2024-12-01', ?)"),
         {id});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {id});
     auto* w = casewindows::openStored<frmOldCase>("frmOldCase", id);
     QVERIFY(w);
     auto* closed = w->findChild<QLabel*>(QStringLiteral("lblClosed"));
     QCOMPARE(closed->text(), QStringLiteral("Closed On : 01-12-2024"));
-    if (leave == QLatin1String("cmdDelete"))
+    if (leave == QLatin1String("cmdDelete")) {
         db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 9"));
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'N' WHERE VoucherID = ?"), {id});
+    }
 
     w->findChild<QPushButton*>(leave)->click();
     QVERIFY(boxes.any(question));
@@ -60,12 +84,6 @@ void TestCaseEntryWindow::closedCaseLeftShowsNothingOfIt()
     w->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
     QCOMPARE(w->state(), frmOldCase::State::NewEntry);
     QCOMPARE(closed->text(), QString());
-
-    for (ChildWindow* open : WindowRegistry::openWindows())
-        if (open)
-            open->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    shared::SignedIn = false;
 }
 
 QTEST_MAIN(TestCaseEntryWindow)
