@@ -1,15 +1,18 @@
-// What the case windows share, seen through the running case window: a
-// stored case that was closed, left by Cancel or by Delete, leaves nothing of
-// itself in the Idle window or in the next new entry.
+// What the case windows share: a stored case that was closed, left by Cancel
+// or by Delete, leaves nothing of itself in the Idle window or in the next new
+// entry; a document previewed in an entry is gone once the entry is cancelled.
 
 #include "../OldCaseFixtures.h"
 #include "CaseWindowOpening.h"
+#include "cases/windows/frmNewCase.h"
 #include "cases/windows/frmOldCase.h"
 #include "common/TestSupport.h"
 #include "platform/Database.h"
 #include "ui/WindowRegistry.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -22,6 +25,8 @@ private slots:
     void cleanup();
     void closedCaseLeftShowsNothingOfIt_data();
     void closedCaseLeftShowsNothingOfIt();
+    void cancelledEntryLeavesNoPreview_data();
+    void cancelledEntryLeavesNoPreview();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -84,6 +89,36 @@ void TestCaseEntryWindow::closedCaseLeftShowsNothingOfIt()
     w->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
     QCOMPARE(w->state(), frmOldCase::State::NewEntry);
     QCOMPARE(closed->text(), QString());
+}
+
+void TestCaseEntryWindow::cancelledEntryLeavesNoPreview_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("new case") << QStringLiteral("frmNewCase");
+    QTest::newRow("running case") << QStringLiteral("frmOldCase");
+}
+
+void TestCaseEntryWindow::cancelledEntryLeavesNoPreview()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    boxes.answer(msg::Answer::Yes);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("deed.png"));
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(picture));
+    auto* w = casewindows::activated(qobject_cast<CaseEntryWindow*>(WindowRegistry::open(window, OpenRequest{})));
+    QVERIFY(w);
+    w->setFileChooser([&](const QString&) { return picture; });
+    auto* preview = w->findChild<QLabel*>(QStringLiteral("imgDocument"));
+    w->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
+    w->findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
+    QVERIFY(!preview->pixmap().isNull());
+
+    w->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    QCOMPARE(w->state(), CaseEntryWindow::State::Idle);
+    QVERIFY(preview->pixmap().isNull());
 }
 
 QTEST_MAIN(TestCaseEntryWindow)
