@@ -5,7 +5,36 @@
 #include "ui/DatePickers.h"
 #include "vouchers/NumberText.h"
 
+#include <QComboBox>
+
 namespace cases {
+
+namespace {
+
+QString nameBoxText(const QWidget* box)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    return static_cast<const QLineEdit*>(box)->text();
+}
+
+void showInNameBox(QWidget* box, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->setEditText(text);
+    else
+        static_cast<QLineEdit*>(box)->setText(text);
+}
+
+} // namespace
+
+QList<CaseBoxes::Name> CaseNameBoxes(QWidget* article, QWidget* make, QWidget* model, QWidget* dealer,
+    QWidget* insurance, QWidget* agent, QWidget* city1, QWidget* city2)
+{
+    using R = CaseRecord;
+    return {{city1, &R::gCity1}, {city2, &R::gCity2}, {article, &R::articleName}, {make, &R::make},
+        {model, &R::model}, {dealer, &R::dealerName}, {insurance, &R::insuranceCompany}, {agent, &R::agentName}};
+}
 
 void ShowCaseBoxes(const CaseBoxes& boxes, const CaseRecord& r)
 {
@@ -15,6 +44,8 @@ void ShowCaseBoxes(const CaseBoxes& boxes, const CaseRecord& r)
         t.box->setText(r.*(t.field));
     for (const CaseBoxes::Flag& f : boxes.flags)
         f.box->setChecked(r.*(f.field));
+    for (const CaseBoxes::Name& n : boxes.names)
+        showInNameBox(n.box, r.*(n.field));
 }
 
 void ReadCaseBoxes(const CaseBoxes& boxes, CaseRecord& r)
@@ -25,6 +56,8 @@ void ReadCaseBoxes(const CaseBoxes& boxes, CaseRecord& r)
         r.*(t.field) = t.box->text();
     for (const CaseBoxes::Flag& f : boxes.flags)
         r.*(f.field) = f.box->isChecked();
+    for (const CaseBoxes::Name& n : boxes.names)
+        r.*(n.field) = nameBoxText(n.box);
 }
 
 void ShowPickerDate(QDateEdit* picker, const QDate& date)

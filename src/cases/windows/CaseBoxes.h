@@ -31,14 +31,26 @@ struct CaseBoxes {
         QDateEdit* picker;
         ReminderDate CaseRecord::*field;
     };
+    // A name box: a list with typed text in one window, a type-ahead box in
+    // the other.
+    struct Name {
+        QWidget* box;
+        QString CaseRecord::*field;
+    };
     QList<Number> numbers;
     QList<Text> texts;
     QList<Flag> flags;
     QList<Reminder> reminders;
+    QList<Name> names;
 };
 
-// Numbers as plain numbers, texts as they stand, flags as ticks; the
-// reminders are left to the window.
+// The name boxes of the article, its make and model, the dealer, the
+// insurance company and agent, and the guarantors' cities.
+QList<CaseBoxes::Name> CaseNameBoxes(QWidget* article, QWidget* make, QWidget* model, QWidget* dealer,
+    QWidget* insurance, QWidget* agent, QWidget* city1, QWidget* city2);
+
+// Numbers as plain numbers, texts and names as they stand, flags as ticks;
+// the reminders are left to the window.
 void ShowCaseBoxes(const CaseBoxes& boxes, const CaseRecord& r);
 void ReadCaseBoxes(const CaseBoxes& boxes, CaseRecord& r);
 
@@ -116,6 +128,7 @@ CaseBoxes CommonCaseBoxes(Form* ui)
             {ui->chkFitnessPassedUpto, ui->dtpFitnessPassedUpto, &R::fitnessPassedUpto},
             {ui->chkRemindRoadTaxPaidUpto, ui->dtpRoadTaxPaidUpto, &R::roadTaxPaidUpto},
         },
+        {}, // the names: each window's own boxes (CaseNameBoxes)
     };
 }
 
@@ -134,12 +147,5 @@ void ShowCaseDateInReminders(const CaseBoxes& boxes, const QDate& date);
 // the other pickers at the last transaction's. A failure to read them shows
 // the standard error box and leaves the pickers as they are.
 void SetDefaultCaseDates(QDateEdit* caseDate, const QList<QDateEdit*>& others);
-template <class Ui>
-void SetDefaultCaseDates(const Ui* ui)
-{
-    SetDefaultCaseDates(ui->dtpDate, {ui->dtpExpiryDate, ui->dtpClearanceDate, ui->dtpDueDate,
-        ui->dtpFitnessPassedUpto, ui->dtpReleaseDate, ui->dtpRenewalDate, ui->dtpRepossessionDate,
-        ui->dtpRoadTaxPaidUpto, ui->dtpEndorsedDate, ui->dtpValidUpto});
-}
 
 } // namespace cases

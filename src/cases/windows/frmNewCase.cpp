@@ -43,12 +43,6 @@ using vouchers::PlainNumber;
 
 namespace {
 
-const QString kNew = QStringLiteral("&New");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
-const QString kClose = QStringLiteral("&Close");
-const QString kCancel = QStringLiteral("&Cancel");
-
 // The lists of the window: the accounts of these groups and of every group
 // below them, at any depth.
 const QList<qint64> kPartyGroups{16, 17};
@@ -88,13 +82,6 @@ QString dmy(const QDate& d)
     return d.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-void setBoxColour(QLineEdit* box, const QColor& colour)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, colour.isValid() ? colour : QApplication::palette().color(QPalette::Base));
-    box->setPalette(p);
-}
-
 // Chooses the row holding the key. A key no row holds (an account moved out
 // of the listed groups since the case was stored) is added back at the end
 // under its stored name, marked, so that the case keeps its account.
@@ -115,33 +102,42 @@ void chooseKey(QComboBox* combo, qint64 key, const QString& storedName)
 
 } // namespace
 
-frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNewCase)
+frmNewCase::frmNewCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::frmNewCase)
 {
     ui->setupUi(this);
-    m_caseBoxes = CommonCaseBoxes(ui);
-    setWindowTitle(QString());
+    // The scheme's boxes turn white and select their text; every amount box selects it.
+    const QStringList scheme{QStringLiteral("txtProductValue"), QStringLiteral("txtLoanAmount"),
+        QStringLiteral("txtTempNo"), QStringLiteral("txtInsurance"), QStringLiteral("txtProcessingFees"),
+        QStringLiteral("txtSteepniFees"), QStringLiteral("txtRC"), QStringLiteral("txtCoating"),
+        QStringLiteral("txtAlloyWheels"), QStringLiteral("txtExtendedWarranty"), QStringLiteral("txtAdvanceEMI"),
+        QStringLiteral("txtSecurityDeposits")};
+    setUpEntry(CommonControls(ui),
+        {.transactionType = kNewCase, .caseNoBox = kAgreementNoBox, .deleteRefusal = DeleteRefusal,
+            .deleteCase = DeleteCase, .attachmentList = ui->LV2,
+            .names = CaseNameBoxes(ui->cboArticleName, ui->cboMake, ui->cboModel, ui->cboDealerName,
+                ui->cboInsuranceCompany, ui->cboAgentName, ui->cboGCity1, ui->cboGCity2),
+            .frames = {ui->fraAttachments, ui->fraScheme, ui->fraInstallmentPlan},
+            .financeFrames = {ui->fraInstallmentPlan}, .firstBox = ui->txtCaseNo,
+            // The plan's tab (3) chooses its focus itself.
+            .nextFocus = {nullptr, ui->cboArticleName, ui->txtGName1, nullptr, ui->txtProductValue,
+                ui->txtDocumentName},
+            .refusalBoxes = {{CaseField::Party, ui->cboAccountName}, {CaseField::PaymentMode, ui->cboAccountName1},
+                {CaseField::Date, ui->dtpDate}, {CaseField::Installments, ui->Grid},
+                {CaseField::Finance, ui->txtAgreedValue}, {CaseField::DueDate, ui->dtpDueDate}},
+            // The lists with typed text and the document boxes take no quote either.
+            .quoteFreeBoxes = {ui->cboAccountName, ui->cboAccountName1, ui->cboMake, ui->cboModel,
+                ui->cboInsuranceCompany, ui->cboAgentName, ui->cboGCity1, ui->cboGCity2, ui->txtDocumentName,
+                ui->txtDescription, ui->txtPath},
+            .amountBoxes = numericBoxes(), .selectingBoxes = scheme, .selectOnFocus = numericBoxes(),
+            .keepsOwnTicks = ui->Grid, .deleteRefusalTitle = QStringLiteral("Can Not Delete...!"),
+            .focusPathAfterBrowse = true});
+
     ui->Frame2->hide();
-    ui->txtX1->hide();
-    ui->txtX2->hide();
-    ui->txtX3->hide();
-    ui->txtX4->hide();
     m_placeholder = style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48);
     ui->Image1->setPixmap(m_placeholder);
     // A photo whose file cannot be shown leaves the box as it opened.
     for (QLabel* photo : {ui->imgPhoto1, ui->imgPhoto2, ui->imgPhoto3})
         photo->setPixmap(m_placeholder);
-
-    // Key filters.
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->txtCaseNo, ui->cboAccountName, ui->cboAccountName1,
-             ui->cboMake, ui->cboModel, ui->txtEngineNo, ui->txtChasisNo, ui->txtKeyNo, ui->txtRCPosition,
-             ui->txtDistt, ui->txtParked, ui->cboInsuranceCompany, ui->cboAgentName, ui->txtInsuranceCoverNote,
-             ui->txtPolicyNo, ui->txtPermitNo, ui->txtNature, ui->txtRoute, ui->txtAccidentDate,
-             ui->txtClaimReceivedOn, ui->txtGName1, ui->txtGAddress1, ui->cboGCity1, ui->txtGPhone1, ui->txtGMobile1,
-             ui->txtGOccupation1, ui->txtGname2, ui->txtGAddress2, ui->cboGCity2, ui->txtGPhone2, ui->txtGMobile2,
-             ui->txtGOccupation2, ui->txtDocumentName, ui->txtDescription, ui->txtPath})
-        KeyFilter::install(w, FilterQuoteKey);
-    for (QLineEdit* w : numericBoxes())
-        KeyFilter::install(w, FilterNumericKey);
 
     // Scheme totals follow every change of the twelve scheme boxes.
     for (QLineEdit* w : {ui->txtProductValue, ui->txtLoanAmount, ui->txtTempNo, ui->txtInsurance,
@@ -149,41 +145,19 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
              ui->txtExtendedWarranty, ui->txtAdvanceEMI, ui->txtSecurityDeposits})
         connect(w, &QLineEdit::textChanged, this, [this] { UpdateSchemeTotals(); });
 
-    // Each reminder picker is usable only while its box is ticked.
-    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders) {
-        QDateEdit* p = b.picker;
-        connect(b.box, &QCheckBox::toggled, p, [p](bool on) { p->setEnabled(on); });
-    }
-    cases::RemindersFollowCaseDate(m_caseBoxes, ui->dtpDate);
-
     // While a new case is entered, its first installment and expiry dates
     // follow the commence date, the advance tick and the number of installments.
     connect(ui->dtpDate, &QDateEdit::dateChanged, this, [this] { numberOfInstallmentsEntered(); });
     connect(ui->chkAdvance, &QCheckBox::toggled, this, [this] { numberOfInstallmentsEntered(); });
     connect(ui->txtNoOfInstallments, &QLineEdit::textChanged, this, [this] { numberOfInstallmentsEntered(); });
 
-    connect(ui->cmdNew, &QPushButton::clicked, this, [this] { cmdNewClick(); });
-    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
-    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDeleteClick(); });
     connect(ui->cmdAddItem2, &QPushButton::clicked, this, [this] { cmdAddItem2Click(); });
-    connect(ui->cmdAddItem, &QPushButton::clicked, this, [this] { m_attachmentPanel->addFromBoxes(); });
-    connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { browseClicked(); });
     connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { CalculateInstallmentPlan(); });
     connect(ui->LV3, &QTreeWidget::itemDoubleClicked, this, [this] { editCheque(); });
-    m_attachmentPanel = std::make_unique<CaseAttachmentPanel>(
-        this, CaseAttachmentPanel::Boxes{ui->LV2, ui->txtDocumentName, ui->txtDescription, ui->txtPath, ui->imgDocument},
-        m_attachments);
     connect(ui->LV2, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             m_attachmentPanel->showPicture(item->text(2));
     });
-    // "Next>>" leads from tab to tab.
-    const std::pair<QPushButton*, int> nexts[] = {
-        {ui->cmdNext1, 1}, {ui->cmdNext2, 2}, {ui->cmdNext3, 3}, {ui->cmdNext4, 4}, {ui->cmdNext5, 5}};
-    for (const auto& [next, tab] : nexts) {
-        const int t = tab;
-        connect(next, &QPushButton::clicked, this, [this, t] { nextClicked(t); });
-    }
 
     // The schedule grid: Enter commits a cell and updates the totals.
     connect(ui->Grid, &RudoDura::KeyDown, this, [this](int& keyCode, int&) { gridKeyDown(keyCode); });
@@ -222,18 +196,12 @@ frmNewCase::frmNewCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmNew
         papers->setColumnHidden(1, true);
     ui->imgDocument->setScaledContents(false);
 
-    // Focus and mouse handling of single controls.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w)
-            || qobject_cast<QDateEdit*>(w))
-            w->installEventFilter(this);
-    for (QLabel* photo : {ui->imgPhoto1, ui->imgPhoto2, ui->imgPhoto3, ui->lblOpenFile})
+    // The lists and the photos are watched too.
+    for (QComboBox* w : findChildren<QComboBox*>())
+        w->installEventFilter(this);
+    for (QLabel* photo : {ui->imgPhoto1, ui->imgPhoto2, ui->imgPhoto3})
         photo->installEventFilter(this);
 
-    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) {
-        QObject* watched = QApplication::focusWidget();
-        return previewKey(watched ? watched : this, key);
-    });
     const QList<KeyPreview*> previews = findChildren<KeyPreview*>(Qt::FindDirectChildrenOnly);
     m_keyPreview = previews.isEmpty() ? nullptr : previews.last();
     voucherwindows::OnActivation(this, [this] { windowActivated(); });
@@ -268,22 +236,8 @@ QList<QLineEdit*> frmNewCase::numericBoxes() const
 // Opening
 // ---------------------------------------------------------------------------
 
-void frmNewCase::openWith(const OpenRequest& request)
+void frmNewCase::openedEmpty()
 {
-    ChildWindow::openWith(request);
-    m_entryMode = request.entryMode;
-    EnterTransactionForm();
-    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
-        return;
-    PaintTextBoxesIdle();
-    setDefaultDates();
-    DisableCaseFrames();
-    ui->cmdDelete->setEnabled(false);
-    if (m_entryMode == 1 && request.recordId != 0) {
-        LoadStoredCase(request.recordId);
-        return;
-    }
-    m_entryMode = 0;
     for (int n = 1; n <= 3; ++n)
         ShowPhoto(n, QString());
 }
@@ -307,189 +261,42 @@ void frmNewCase::reopenWith(const OpenRequest& request)
         Qt::QueuedConnection);
 }
 
-void frmNewCase::setPickerDate(QDateEdit* picker, const QDate& date)
-{
-    cases::ShowPickerDate(picker, date);
-}
-
-void frmNewCase::showEvent(QShowEvent* event)
-{
-    ChildWindow::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        placeChildWindow(this, QPoint(0, 1));
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Entry state
 // ---------------------------------------------------------------------------
 
-void frmNewCase::setState(State state)
+void frmNewCase::clearOwnEntry()
 {
-    m_state = state;
-    switch (state) {
-    case State::Idle:
-        ui->cmdNew->setText(kNew);
-        ui->cmdClose->setText(kClose);
-        ui->cmdDelete->setEnabled(false);
-        break;
-    case State::NewCase:
-        ui->cmdNew->setText(kSave);
-        ui->cmdClose->setText(kCancel);
-        ui->cmdDelete->setEnabled(false);
-        break;
-    case State::StoredCase:
-        ui->cmdNew->setText(kUpdate);
-        ui->cmdClose->setText(kCancel);
-        ui->cmdDelete->setEnabled(true);
-        break;
-    }
-}
-
-void frmNewCase::PaintTextBoxesIdle()
-{
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            setBoxColour(box, shared::IdleBackColor);
-}
-
-void frmNewCase::ClearCaseWindow()
-{
-    PaintTextBoxesIdle();
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            box->clear();
     ui->Grid->Clear();
-    m_attachments.clear();
     m_cheques.clear();
-    m_attachmentPanel->showRows();
     showCheques();
-    ui->lblDay->clear();
-    ui->lblClosed->clear();
     ui->cboAccountName->clear();
     ui->cboAccountName1->clear();
     ui->cboArticleName->clear();
-    // Nothing of the last case is carried into the next one: every list loses
-    // its choice and its typed text, every tick is cleared and every date goes
-    // back to the date it had when the window opened.
-    for (QComboBox* combo : findChildren<QComboBox*>()) {
-        if (ui->Grid->isAncestorOf(combo))
-            continue;
-        combo->setCurrentIndex(-1);
-        if (combo->isEditable())
-            combo->clearEditText();
-    }
-    for (QCheckBox* box : findChildren<QCheckBox*>())
-        if (!ui->Grid->isAncestorOf(box))
-            box->setChecked(false);
-    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
-        b.picker->setEnabled(false);
-    setDefaultDates();
     for (QTreeWidget* papers : {ui->LV4, ui->lv5, ui->lv6})
         papers->clear();
-    m_proposedCaseNo.clear();
     for (int n = 1; n <= 3; ++n)
         ShowPhoto(n, QString());
-}
-
-void frmNewCase::setDefaultDates()
-{
-    cases::SetDefaultCaseDates(ui);
-    cases::ShowCaseDateInReminders(m_caseBoxes, ui->dtpDate->date());
-}
-
-void frmNewCase::DisableCaseFrames()
-{
-    ui->SSTab1->setEnabled(false);
-    for (QWidget* frame : std::initializer_list<QWidget*>{ui->fraParty, ui->fraInstallmentDetails, ui->fraFinance,
-             ui->fraOverdue, ui->fraInstallments, ui->fraArticleInformation, ui->fraArticleDetails,
-             ui->fraEndorsement, ui->fraReporsession, ui->fraInsuranceDetails, ui->fraPermitDetails, ui->fraRoadTax,
-             ui->fraAccident, ui->fraGuarantor1, ui->fraGuarantor2, ui->fraAttachments, ui->fraScheme,
-             ui->fraInstallmentPlan})
-        frame->setEnabled(false);
-}
-
-void frmNewCase::EnableCaseFrames()
-{
-    for (QWidget* frame : std::initializer_list<QWidget*>{ui->fraParty, ui->fraInstallmentDetails, ui->fraFinance,
-             ui->fraOverdue, ui->fraInstallments, ui->fraArticleInformation, ui->fraArticleDetails,
-             ui->fraEndorsement, ui->fraReporsession, ui->fraInsuranceDetails, ui->fraPermitDetails, ui->fraRoadTax,
-             ui->fraAccident, ui->fraGuarantor1, ui->fraGuarantor2, ui->fraAttachments, ui->fraScheme})
-        frame->setEnabled(true);
-    ui->SSTab1->setEnabled(true);
-    ui->SSTab1->setCurrentIndex(0);
-    for (QDateEdit* picker : {ui->dtpClearanceDate, ui->dtpEndorsedDate, ui->dtpRepossessionDate, ui->dtpReleaseDate,
-             ui->dtpRenewalDate, ui->dtpValidUpto, ui->dtpFitnessPassedUpto, ui->dtpRoadTaxPaidUpto})
-        picker->setEnabled(false);
-    ui->fraInstallmentPlan->setEnabled(true);
-}
-
-void frmNewCase::cmdCloseClick()
-{
-    PaintTextBoxesIdle();
-    if (ui->cmdClose->text() != kCancel) {
-        unload();
-        return;
-    }
-    if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
-        return;
-    ClearCaseWindow();
-    DisableCaseFrames();
-    setState(State::Idle);
-}
-
-void frmNewCase::unload()
-{
-    m_closeConfirmed = true;
-    closeChildWindow(this);
-}
-
-void frmNewCase::closeEvent(QCloseEvent* event)
-{
-    ChildWindow::closeEvent(event);
-    if (event->isAccepted())
-        LeaveTransactionForm();
 }
 
 // ---------------------------------------------------------------------------
 // New, save, load, delete
 // ---------------------------------------------------------------------------
 
-void frmNewCase::cmdNewClick()
+void frmNewCase::beginOwnEntry()
 {
-    if (ui->cmdNew->text() == kNew)
-        StartEntry();
-    else
-        SaveCase();
-}
-
-void frmNewCase::StartEntry()
-{
-    EnableCaseFrames();
-    try {
-        setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
-        setState(State::NewCase);
-        ui->txtTransactionType->setText(kNewCase);
-        if (NumericValue(ui->txtVoucherID->text()) == 0) {
-            m_proposedCaseNo = QString::number(ProposeCaseNumber(kAgreementNoBox));
-            ui->txtCaseNo->setText(m_proposedCaseNo);
-        }
-        ui->cboCalculationMethod->setCurrentIndex(1);
-        fillAccountList(ui->cboAccountName, kPartyGroups, false, 0, {});
-        fillAccountList(ui->cboAccountName1, kPaymentModeGroups, false, 0, {});
-        fillAccountList(ui->cboSalesmanName, kSalesmanGroups, true, -1, {});
-        const CaseSuggestions suggestions = readSuggestions();
-        FillComboTexts(ui->cboArticleName, suggestions.articleNames);
-        fillSuggestionLists(suggestions);
-        const QList<PaperRow> papers = PaperList();
-        showPapers(ui->LV4, papers);
-        showPapers(ui->lv5, papers);
-        showPapers(ui->lv6, papers);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-    ui->txtCaseNo->setFocus();
+    ProposeEntryNumber();
+    ui->cboCalculationMethod->setCurrentIndex(1);
+    fillAccountList(ui->cboAccountName, kPartyGroups, false, 0, {});
+    fillAccountList(ui->cboAccountName1, kPaymentModeGroups, false, 0, {});
+    fillAccountList(ui->cboSalesmanName, kSalesmanGroups, true, -1, {});
+    const CaseSuggestions suggestions = readSuggestions();
+    FillComboTexts(ui->cboArticleName, suggestions.articleNames);
+    fillSuggestionLists(suggestions);
+    const QList<PaperRow> papers = PaperList();
+    showPapers(ui->LV4, papers);
+    showPapers(ui->lv5, papers);
+    showPapers(ui->lv6, papers);
 }
 
 void frmNewCase::fillAccountList(QComboBox* combo, const QList<qint64>& groups, bool notApplicable, qint64 keep,
@@ -557,36 +364,7 @@ QList<PaperRow> frmNewCase::readPapers(const QTreeWidget* list) const
     return out;
 }
 
-void frmNewCase::showRefusal(const CaseRefusal& refusal, const QString& title)
-{
-    msg::show(refusal.text, msg::Buttons::Ok, refusal.icon, refusal.title.isEmpty() ? title : refusal.title);
-    switch (refusal.field) {
-    case CaseField::Party: ui->cboAccountName->setFocus(); break;
-    case CaseField::PaymentMode: ui->cboAccountName1->setFocus(); break;
-    case CaseField::Date: ui->dtpDate->setFocus(); break;
-    case CaseField::CaseNo:
-        ui->SSTab1->setCurrentIndex(0);
-        ui->txtCaseNo->setFocus();
-        break;
-    case CaseField::Installments:
-        ui->SSTab1->setCurrentIndex(3);
-        if (refusal.row >= 0)
-            ui->Grid->setRow(refusal.row);
-        ui->Grid->setFocus();
-        break;
-    case CaseField::Finance:
-        ui->SSTab1->setCurrentIndex(0);
-        ui->txtAgreedValue->setFocus();
-        break;
-    case CaseField::DueDate:
-        ui->SSTab1->setCurrentIndex(0);
-        FocusDateBox(ui->dtpDueDate);
-        break;
-    case CaseField::None: break;
-    }
-}
-
-void frmNewCase::SaveCase()
+void frmNewCase::SaveEntry()
 {
     // A cheque or document taken back into its boxes, or typed and not
     // added, is saved with the case, never dropped.
@@ -595,112 +373,68 @@ void frmNewCase::SaveCase()
     const CaseRecord record = readRecord();
     // The plan check compares the grid's column sums as the cells read.
     const PlanTotals totals = PlanTotalsOf(record.installments);
-    const bool isNew = m_state == State::NewCase;
-    try {
-        if (const std::optional<CaseRefusal> refusal = CheckCase(record, totals)) {
-            showRefusal(*refusal);
-            return;
-        }
-    } catch (const std::exception& e) {
-        msg::standardError(e);
+    const bool isNew = m_state == State::NewEntry;
+    if (!passesCheck([&] { return CheckCase(record, totals); }))
         return;
-    }
     // While the save runs the window takes no second press.
-    DisableCaseFrames();
+    lockFrames();
     ui->cmdNew->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveResult result;
-    try {
-        result = isNew ? SaveNewCase(record) : UpdateCase(record);
-    } catch (const CaseRefused& refused) {
+    // A failure leaves the entry as it was: frames open, a new case with no key.
+    const auto reopen = [this] {
         QApplication::restoreOverrideCursor();
         ui->cmdNew->setEnabled(true);
-        EnableCaseFrames();
-        showRecordLocks(record);
+        unlockFrames();
+        showRecordLocks();
+    };
+    try {
+        if (isNew)
+            SaveNewCase(record);
+        else
+            UpdateCase(record);
+    } catch (const CaseRefused& refused) {
+        reopen();
         showRefusal(refused.refusal());
         return;
     } catch (const std::exception& e) {
-        // Nothing was written: the entry stays as it was, a new case with no key.
-        QApplication::restoreOverrideCursor();
-        ui->cmdNew->setEnabled(true);
-        EnableCaseFrames();
-        showRecordLocks(record);
+        reopen();
         if (isNew)
             ui->txtVoucherID->clear();
         msg::standardError(e);
         return;
     }
-    QApplication::restoreOverrideCursor();
-    ui->cmdNew->setEnabled(true);
-    setState(State::Idle);
-    msg::show(ui->txtTransactionType->text() + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok,
-        msg::Icon::Information, windowTitle());
-    if (m_entryMode == 1) {
-        unload();
-        return;
-    }
-    ClearCaseWindow();
-    ui->cmdNew->setFocus();
+    entrySaved();
 }
 
-void frmNewCase::showRecordLocks(const CaseRecord& record)
+void frmNewCase::showRecordLocks()
 {
-    // EnableCaseFrames opens every frame and shows the first tab; the reminder
+    // Unlocking opens every frame and shows the first tab; the reminder
     // pickers follow their boxes and a locked case keeps its finance locked.
     for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
         b.picker->setEnabled(b.box->isChecked());
     if (m_state == State::StoredCase && m_financeLocked)
         lockFinance();
-    Q_UNUSED(record);
 }
 
-void frmNewCase::lockFinance()
+bool frmNewCase::showStoredCase(qint64 voucherId)
 {
-    for (QWidget* frame : std::initializer_list<QWidget*>{
-             ui->fraInstallmentDetails, ui->fraFinance, ui->fraInstallments, ui->fraInstallmentPlan})
-        frame->setEnabled(false);
-}
-
-void frmNewCase::LoadStoredCase(qint64 voucherId)
-{
-    std::optional<CaseRecord> record;
-    try {
-        record = LoadCase(voucherId);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-    if (!record) {
-        // Nothing to show, so nothing to update or delete: the window is Idle.
-        m_entryMode = 0;
-        ClearCaseWindow();
-        DisableCaseFrames();
-        setState(State::Idle);
-        return;
-    }
-    EnableCaseFrames();
-    setState(State::StoredCase);
-    try {
+    if (const std::optional<CaseRecord> record = LoadCase(voucherId)) {
         showRecord(*record);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        m_entryMode = 0;
-        ClearCaseWindow();
-        DisableCaseFrames();
-        setState(State::Idle);
-        return;
+        return true;
     }
-    m_financeLocked = record->financeLocked;
-    if (m_financeLocked)
-        lockFinance();
+    return false;
+}
+
+void frmNewCase::showRefusedRow(int row)
+{
+    ui->Grid->setRow(row);
 }
 
 void frmNewCase::showRecord(const CaseRecord& r)
 {
     const auto num = [](QLineEdit* box, double value) { box->setText(PlainNumber(value)); };
-    ui->txtVoucherID->setText(QString::number(r.voucherId));
     ui->txtTransactionType->setText(r.transactionType);
-    setPickerDate(ui->dtpDate, r.date);
-
+    // The lists are filled before the record chooses in them.
     fillAccountList(ui->cboAccountName1, kPaymentModeGroups, false, r.accountId1, r.accountName1);
     const CaseSuggestions suggestions = readSuggestions();
     FillComboTexts(ui->cboArticleName, suggestions.articleNames);
@@ -711,34 +445,11 @@ void frmNewCase::showRecord(const CaseRecord& r)
     showPapers(ui->lv5, r.papersG1);
     showPapers(ui->lv6, r.papersG2);
 
-    ui->txtCaseNo->setText(r.caseNo);
-    ui->cboArticleName->setEditText(r.articleName);
-    ShowCaseBoxes(m_caseBoxes, r);
+    showCommonRecord(r);
     num(ui->txtAdvanceReceipt, r.advanceReceipt);
-    setPickerDate(ui->dtpDueDate, r.installmentDueDate);
-    setPickerDate(ui->dtpExpiryDate, r.expiryDate);
-    ui->cboGCity1->setEditText(r.gCity1);
-    ui->cboGCity2->setEditText(r.gCity2);
-    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders) {
-        const ReminderDate& d = r.*(b.field);
-        if (!d.remind)
-            continue;
-        b.box->setChecked(true);
-        b.picker->setEnabled(true);
-        setPickerDate(b.picker, d.date);
-    }
-    ui->cboMake->setEditText(r.make);
-    ui->cboModel->setEditText(r.model);
-    ui->cboDealerName->setEditText(r.dealerName);
-    ui->cboInsuranceCompany->setEditText(r.insuranceCompany);
-    ui->cboAgentName->setEditText(r.agentName);
-
     showInstallments(r.installments);
     m_cheques.load(r.cheques);
     showCheques();
-    m_attachments.load(r.attachments);
-    m_attachmentPanel->showRows();
-    ui->lblClosed->setText(r.closedOn.isValid() ? QStringLiteral("Closed On : ") + dmy(r.closedOn) : QString());
 
     ui->cboCalculationMethod->setCurrentIndex(r.calculationMethod == QLatin1String("IRR") ? 0 : 1);
     ui->txtChequeNo->setText(r.chequeNo);
@@ -795,37 +506,21 @@ CaseRecord frmNewCase::readRecord() const
     const auto num = [](const QLineEdit* box) { return NumericValue(box->text()); };
     const auto chosen = [](const QComboBox* combo) { return combo->currentIndex() < 0 ? QString() : combo->currentText(); };
     CaseRecord r;
-    r.voucherId = qint64(NumericValue(ui->txtVoucherID->text()));
+    readCommonRecord(r);
     r.transactionType = ui->txtTransactionType->text().isEmpty() ? kNewCase : ui->txtTransactionType->text();
-    r.caseNo = ui->txtCaseNo->text();
-    r.proposedCaseNo = m_proposedCaseNo;
-    r.date = ui->dtpDate->date();
     r.accountId = GetComboItemData(ui->cboAccountName);
     r.accountName = chosen(ui->cboAccountName);
     r.accountId1 = GetComboItemData(ui->cboAccountName1);
     r.accountName1 = chosen(ui->cboAccountName1);
     r.chequeNo = ui->txtChequeNo->text();
-    ReadCaseBoxes(m_caseBoxes, r);
-    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
-        r.*(b.field) = ReminderDate{b.box->isChecked(), b.box->isChecked() ? b.picker->date() : QDate()};
     r.salesmanId = GetComboItemData(ui->cboSalesmanName);
     r.salesmanName = chosen(ui->cboSalesmanName);
     r.commissionPercentage = num(ui->txtCommissionPercentage);
     r.advanceReceipt = num(ui->txtAdvanceReceipt);
     r.calculationMethod = ui->cboCalculationMethod->currentText();
-    r.installmentDueDate = ui->dtpDueDate->date();
-    r.expiryDate = ui->dtpExpiryDate->date();
-    r.articleName = ui->cboArticleName->currentText();
-    r.make = ui->cboMake->currentText();
-    r.model = ui->cboModel->currentText();
-    r.dealerName = ui->cboDealerName->currentText();
     r.dealerAddress = ui->cboDealerAddress->currentText();
     r.billNo = ui->txtBillNo->text();
     r.billDate = ui->txtBillDate->text();
-    r.insuranceCompany = ui->cboInsuranceCompany->currentText();
-    r.agentName = ui->cboAgentName->currentText();
-    r.gCity1 = ui->cboGCity1->currentText();
-    r.gCity2 = ui->cboGCity2->currentText();
     r.fullName = ui->txtFullName->text();
     r.fatherName = ui->txtFatherName->text();
     r.resiAddress = ui->txtResiAddress->text();
@@ -866,43 +561,11 @@ CaseRecord frmNewCase::readRecord() const
     r.photo3 = ui->txtPhoto3->text();
     r.installments = readInstallments();
     r.cheques = m_cheques.rows();
-    r.attachments = m_attachments.rows();
     r.papersHirer = readPapers(ui->LV4);
     r.papersG1 = readPapers(ui->lv5);
     r.papersG2 = readPapers(ui->lv6);
     r.financeLocked = m_financeLocked;
     return r;
-}
-
-void frmNewCase::cmdDeleteClick()
-{
-    const qint64 id = qint64(NumericValue(ui->txtVoucherID->text()));
-    if (id == 0)
-        return;
-    try {
-        if (const std::optional<CaseRefusal> refusal = DeleteRefusal(id)) {
-            showRefusal(*refusal, QStringLiteral("Can Not Delete...!"));
-            return;
-        }
-        const QString question = QStringLiteral("Date: ")
-            + QLocale::system().toString(ui->dtpDate->date(), QLocale::ShortFormat) + QStringLiteral("\rType: ")
-            + ui->txtTransactionType->text() + QStringLiteral("\rAre you sure you want to delete this voucher?");
-        if (!msg::askYesNo(question, windowTitle()))
-            return;
-        DeleteCase(id);
-    } catch (const CaseRefused& refused) {
-        showRefusal(refused.refusal(), QStringLiteral("Can Not Delete...!"));
-        return;
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return;
-    }
-    ClearCaseWindow();
-    setState(State::Idle);
-    DisableCaseFrames();
-    m_financeLocked = false;
-    msg::show(QStringLiteral("Voucher Deleted."), msg::Buttons::Ok, msg::Icon::Information,
-        QStringLiteral("Deleted"));
 }
 
 // ---------------------------------------------------------------------------
@@ -1004,13 +667,12 @@ PlanBoxes frmNewCase::readPlanBoxes() const
 {
     PlanBoxes b = PlanBoxesOf(readRecord());
     b.interestRateEmpty = ui->txtInterestRate->text().isEmpty();
-    b.newCase = ui->cmdNew->text() == kSave;
+    b.newCase = m_state == State::NewEntry;
     return b;
 }
 
 void frmNewCase::showPlanRefusal(const PlanRefusal& refusal)
 {
-    msg::show(refusal.message, msg::Buttons::Ok, msg::Icon::Information, refusal.title);
     QLineEdit* box = nullptr;
     switch (refusal.focus) {
     case PlanField::LoanAmount: box = ui->txtDisbursment; break;
@@ -1019,8 +681,7 @@ void frmNewCase::showPlanRefusal(const PlanRefusal& refusal)
     case PlanField::HireCharges: box = ui->txtHireCharges; break;
     case PlanField::FirstInstallment: box = ui->txtInstallmentFirst; break;
     }
-    ui->SSTab1->setCurrentIndex(0);
-    box->setFocus();
+    showFigureRefusal(refusal.message, refusal.title, box);
 }
 
 void frmNewCase::CalculateInstallmentPlan()
@@ -1035,19 +696,15 @@ void frmNewCase::CalculateInstallmentPlan()
     ui->txtProductValue->setText(PlainNumber(NumericValue(ui->txtCostOfVehicle->text())));
     ui->txtLoanAmount->setText(PlainNumber(NumericValue(ui->txtDisbursment->text())));
     UpdateSchemeTotals();
-    const auto write = [](QLineEdit* box, const QString& text) {
-        if (!text.isEmpty())
-            box->setText(text);
-    };
-    write(ui->txtInterestRate, c.interestRate);
-    write(ui->txtHireCharges, c.hireCharges);
-    write(ui->txtContingencyRate, c.contingencyRate);
-    write(ui->txtAgreedValue, c.agreedValue);
-    write(ui->txtIRR, c.effectiveRate);
-    write(ui->txtInstallmentFirst, c.firstInstallment);
-    write(ui->txtInstallmentRest, c.restInstallment);
-    write(ui->txtHireChargesFirst, c.hireChargesPerInstallment);
-    write(ui->txtHireChargesRest, c.hireChargesPerInstallment);
+    // A figure the calculation leaves empty keeps the box's text.
+    const std::pair<QLineEdit*, const QString*> figures[] = {{ui->txtInterestRate, &c.interestRate},
+        {ui->txtHireCharges, &c.hireCharges}, {ui->txtContingencyRate, &c.contingencyRate},
+        {ui->txtAgreedValue, &c.agreedValue}, {ui->txtIRR, &c.effectiveRate},
+        {ui->txtInstallmentFirst, &c.firstInstallment}, {ui->txtInstallmentRest, &c.restInstallment},
+        {ui->txtHireChargesFirst, &c.hireChargesPerInstallment}, {ui->txtHireChargesRest, &c.hireChargesPerInstallment}};
+    for (const auto& [box, text] : figures)
+        if (!text->isEmpty())
+            box->setText(*text);
     if (c.scheduleBuilt)
         showSchedule(c.schedule);
     if (c.expiryDate.isValid())
@@ -1140,25 +797,19 @@ void frmNewCase::gridKeyDown(int keyCode)
     }
 }
 
-void frmNewCase::nextClicked(int tab)
+bool frmNewCase::focusOwnTab(int tab)
 {
-    ui->SSTab1->setCurrentIndex(tab);
-    switch (tab) {
-    case 1: ui->cboArticleName->setFocus(); break;
-    case 2: ui->txtGName1->setFocus(); break;
-    case 3:
-        if (ui->Grid->Rows() > 0) {
-            ui->Grid->setRow(0);
-            ui->Grid->setCol(ColDueDate);
-            ui->Grid->setFocus();
-        } else {
-            ui->cmdNext4->setFocus();
-        }
-        break;
-    case 4: ui->txtProductValue->setFocus(); break;
-    case 5: ui->txtDocumentName->setFocus(); break;
-    default: break;
+    if (tab != 3)
+        return false;
+    // The plan: its first due date, or the next tab's button while it is empty.
+    if (ui->Grid->Rows() > 0) {
+        ui->Grid->setRow(0);
+        ui->Grid->setCol(ColDueDate);
+        ui->Grid->setFocus();
+    } else {
+        ui->cmdNext4->setFocus();
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -1313,7 +964,7 @@ void frmNewCase::UpdateSchemeTotals()
 
 void frmNewCase::numberOfInstallmentsEntered()
 {
-    if (ui->cmdNew->text() != kSave)
+    if (m_state != State::NewEntry)
         return;
     const QDate first = FirstInstallmentDate(ui->dtpDate->date(), ui->chkAdvance->isChecked());
     setPickerDate(ui->dtpDueDate, first);
@@ -1331,7 +982,7 @@ bool frmNewCase::dueDateEntered()
         FocusDateBox(ui->dtpDueDate);
         return false;
     }
-    if (ui->cmdNew->text() == kSave)
+    if (m_state == State::NewEntry)
         setPickerDate(
             ui->dtpExpiryDate, ExpiryDate(ui->dtpDueDate->date(), NumericValue(ui->txtNoOfInstallments->text())));
     CalculateInstallmentPlan();
@@ -1354,7 +1005,10 @@ bool frmNewCase::previewKey(QObject* watched, QKeyEvent* key)
                                                                    qobject_cast<QWidget*>(watched)))) {
             m_lastKeyedList = code;
             if (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F3) {
-                HandleCaseFunctionKey(key->key());
+                const bool account = code == kPartyList || code == kPaymentModeList || code == kSalesmanList;
+                caseFunctionKey(key->key(),
+                    account ? Master::Account : code == kArticleList ? Master::Article : Master::None,
+                    code == kNewButton);
                 return true;
             }
             break;
@@ -1399,28 +1053,6 @@ bool frmNewCase::previewKey(QObject* watched, QKeyEvent* key)
     return true;
 }
 
-void frmNewCase::HandleCaseFunctionKey(int key)
-{
-    try {
-        if (key == Qt::Key_F3) {
-            // The master opens for a new entry: nothing of this window is handed over.
-            OpenRequest request;
-            request.entryMode = 0;
-            request.recordId = 0;
-            request.caller = this;
-            if (m_lastKeyedList == kPartyList || m_lastKeyedList == kPaymentModeList
-                || m_lastKeyedList == kSalesmanList)
-                WindowRegistry::open(QStringLiteral("frmAccounts"), request);
-            else if (m_lastKeyedList == kArticleList)
-                WindowRegistry::open(QStringLiteral("frmArticle"), request);
-        } else if (key == Qt::Key_F2 && m_lastKeyedList == kNewButton) {
-            cmdNewClick();
-        }
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-}
-
 void frmNewCase::windowActivated()
 {
     QComboBox* combo = nullptr;
@@ -1442,52 +1074,9 @@ void frmNewCase::windowActivated()
         chooseKey(combo, key, name);
 }
 
-void frmNewCase::focusEntered(QObject* watched)
-{
-    // Boxes that turn white and select their text.
-    static const char* const selecting[] = {"txtProductValue", "txtLoanAmount", "txtTempNo", "txtInsurance",
-        "txtProcessingFees", "txtSteepniFees", "txtRC", "txtCoating", "txtAlloyWheels", "txtExtendedWarranty",
-        "txtAdvanceEMI", "txtSecurityDeposits", "txtHireCharges", "txtNoOfInstallments", "txtDisbursment",
-        "txtGName1", "txtGAddress1", "txtGPhone1", "txtGMobile1", "txtGOccupation1", "txtGname2", "txtGAddress2",
-        "txtGPhone2", "txtGMobile2", "txtGOccupation2"};
-    if (watched == ui->cmdNew || watched == ui->cmdClose) {
-        PaintTextBoxesIdle();
-        return;
-    }
-    if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-        const QString name = box->objectName();
-        bool white = name == QLatin1String("txtCaseNo");
-        bool select = false;
-        for (const char* n : selecting)
-            if (name == QLatin1String(n))
-                white = select = true;
-        if (white) {
-            PaintTextBoxesIdle();
-            setBoxColour(box, shared::FocusBackColor);
-        }
-        // An amount box selects its text too.
-        if (select || numericBoxes().contains(box))
-            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return;
-    }
-}
-
 bool frmNewCase::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::FocusIn: {
-        const auto* focus = static_cast<QFocusEvent*>(event);
-        if (!voucherwindows::FromOtherWindow(focus->reason()))
-            focusEntered(watched);
-        break;
-    }
-    case QEvent::FocusOut:
-        if (watched == ui->dtpDate) {
-            const auto* focus = static_cast<QFocusEvent*>(event);
-            if (!voucherwindows::FromOtherWindow(focus->reason()))
-                ui->lblDay->setText(WeekdayLabel(ui->dtpDate->date()));
-        }
-        break;
     case QEvent::KeyRelease:
         if (watched == ui->txtInstallmentFirst && !static_cast<QKeyEvent*>(event)->isAutoRepeat()
             && !ui->txtInterestRate->text().isEmpty())
@@ -1506,12 +1095,10 @@ bool frmNewCase::eventFilter(QObject* watched, QEvent* event)
                 photoPressed(n);
                 break;
             }
-        if (watched == ui->lblOpenFile)
-            m_attachmentPanel->openFile();
         break;
     default: break;
     }
-    return ChildWindow::eventFilter(watched, event);
+    return CaseEntryWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------
@@ -1576,24 +1163,6 @@ void frmNewCase::deleteCheque()
         return;
     m_cheques.remove(ui->LV3->indexOfTopLevelItem(item));
     showCheques();
-}
-
-// ---------------------------------------------------------------------------
-// Attachments
-// ---------------------------------------------------------------------------
-
-QString frmNewCase::chooseFile(const QString& start)
-{
-    const QString chosen = m_chooseFile ? m_chooseFile(start) : QFileDialog::getOpenFileName(this, QString(), start);
-    if (!chosen.isEmpty())
-        m_lastFile = chosen;
-    return chosen;
-}
-
-void frmNewCase::browseClicked()
-{
-    if (m_attachmentPanel->takeChosenFile(chooseFile(m_lastFile)))
-        ui->txtPath->setFocus();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include "app/Images.h"
 #include "ui/WindowRegistry.h"
 #include "cases/CaseDates.h"
-#include "cases/CaseFiles.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
@@ -18,13 +17,9 @@
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDateEdit>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QSqlQuery>
 
 REGISTER_WINDOW(frmOldCase);
@@ -35,11 +30,6 @@ using vouchers::PlainNumber;
 
 namespace {
 
-const QString kNew = QStringLiteral("&New");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
-const QString kClose = QStringLiteral("&Close");
-const QString kCancel = QStringLiteral("&Cancel");
 const QString kAmountMessage = QStringLiteral("Please enter a valid amount");
 
 // The schedule list's columns.
@@ -50,28 +40,34 @@ bool isEnter(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-void setBoxColour(QLineEdit* box, const QColor& colour)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, colour.isValid() ? colour : QApplication::palette().color(QPalette::Base));
-    box->setPalette(p);
-}
-
-QString dmy(const QDate& d)
-{
-    return d.toString(QStringLiteral("dd-MM-yyyy"));
-}
-
 } // namespace
 
-frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOldCase)
+frmOldCase::frmOldCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::frmOldCase)
 {
     ui->setupUi(this);
-    m_caseBoxes = CommonCaseBoxes(ui);
-    setWindowTitle(QString());
+    QStringList selecting{QStringLiteral("txtGCity1"), QStringLiteral("txtGCity2")};
+    for (int kind : {kParty, kPaymentMode, kArticle, kMake, kDealer, kInsurance, kAgent})
+        selecting << pickBox(kind)->objectName();
+    // The capitals C and D go into the side boxes.
+    for (QLineEdit* w : {ui->txtCaseDC, ui->txtActualDC, ui->txtDifferenceDC})
+        KeyFilter::install(w, FilterDebitCreditKey);
+    setUpEntry(CommonControls(ui),
+        {.transactionType = kOldCase, .caseNoBox = kCaseNoBox, .deleteRefusal = OldCaseDeleteRefusal,
+            .deleteCase = DeleteOldCase, .attachmentList = ui->lv2,
+            .names = CaseNameBoxes(ui->txtArticleName, ui->txtMake, ui->txtModel, ui->txtDealerName,
+                ui->txtInsuranceCompany, ui->txtAgentName, ui->txtGCity1, ui->txtGCity2),
+            .firstBox = ui->dtpDate,
+            .nextFocus = {nullptr, ui->txtArticleName, ui->txtGName1, ui->cmdNext4, ui->txtDocumentName},
+            .refusalBoxes = {{CaseField::Party, ui->txtParty}, {CaseField::Date, ui->dtpDate},
+                {CaseField::Installments, ui->lv1}, {CaseField::Finance, ui->txtActualBalance},
+                {CaseField::CaseBalance, ui->txtCaseBalance}},
+            // The type-ahead boxes and the cities take no quote either.
+            .quoteFreeBoxes = {ui->txtParty, ui->txtArticleName, ui->txtMake, ui->txtModel, ui->txtInsuranceCompany,
+                ui->txtAgentName, ui->txtGCity1, ui->txtGCity2, ui->txtAccountName1},
+            .amountBoxes = amountBoxes(), .selectingBoxes = selecting,
+            .selectOnFocus = {ui->txtDifferenceAmt, ui->txtDifferenceDC}});
+
     ui->fraHidden->hide();
-    for (QLineEdit* x : {ui->txtX1, ui->txtX2, ui->txtX3, ui->txtX4})
-        x->hide();
     ui->lvwTemp->hide();
     ui->lvwTemp->setFixedWidth(260);
     // The form has no room to spare: the list floats over the calendar at the
@@ -81,39 +77,7 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
     ui->lblOpenFile->setCursor(Qt::PointingHandCursor);
     ui->imgDocument->setMinimumSize(200, 150);
 
-    // Key filters: quote-free text, numbers, and the capitals C and D.
-    for (QLineEdit* w : {ui->txtCaseNo, ui->txtParty, ui->txtArticleName, ui->txtMake, ui->txtModel, ui->txtEngineNo,
-             ui->txtChasisNo, ui->txtKeyNo, ui->txtRCPosition, ui->txtDistt, ui->txtParked, ui->txtInsuranceCompany,
-             ui->txtAgentName, ui->txtPolicyNo, ui->txtInsuranceCoverNote, ui->txtPermitNo, ui->txtNature,
-             ui->txtRoute, ui->txtAccidentDate, ui->txtClaimReceivedOn, ui->txtGName1, ui->txtGAddress1,
-             ui->txtGCity1, ui->txtGPhone1, ui->txtGMobile1, ui->txtGOccupation1, ui->txtGname2, ui->txtGAddress2,
-             ui->txtGCity2, ui->txtGPhone2, ui->txtGMobile2, ui->txtGOccupation2, ui->txtAccountName1})
-        KeyFilter::install(w, FilterQuoteKey);
-    for (QLineEdit* w : amountBoxes())
-        KeyFilter::install(w, FilterNumericKey);
-    for (QLineEdit* w : {ui->txtCaseDC, ui->txtActualDC, ui->txtDifferenceDC})
-        KeyFilter::install(w, FilterDebitCreditKey);
-
-    // Each optional date picker is usable only while its box is ticked.
-    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders) {
-        QDateEdit* p = b.picker;
-        connect(b.box, &QCheckBox::stateChanged, p, [p](int state) { p->setEnabled(state == Qt::Checked); });
-    }
-    cases::RemindersFollowCaseDate(m_caseBoxes, ui->dtpDate);
-
-    connect(ui->cmdNew, &QPushButton::clicked, this, [this] { cmdNewClick(); });
-    connect(ui->cmdClose, &QPushButton::clicked, this, [this] { cmdCloseClick(); });
-    connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { cmdDeleteClick(); });
     connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { cmdCalculateClick(); });
-    connect(ui->cmdAddItem, &QPushButton::clicked, this, [this] { m_attachmentPanel->addFromBoxes(); });
-    connect(ui->cmdBrowse, &QPushButton::clicked, this, [this] { browseClicked(); });
-    const std::pair<QPushButton*, int> nexts[] = {{ui->cmdNext1, 1}, {ui->cmdNext2, 2}, {ui->cmdNext3, 3},
-        {ui->cmdNext4, 4}};
-    for (const auto& [next, tab] : nexts) {
-        const int t = tab;
-        connect(next, &QPushButton::clicked, this, [this, t] { nextClicked(t); });
-    }
-
     // Every change of a type-ahead box fills the pick list.
     for (int kind : {kParty, kPaymentMode, kArticle, kMake, kDealer, kInsurance, kAgent})
         connect(pickBox(kind), &QLineEdit::textChanged, this, [this, kind] { FillTypeAheadList(kind); });
@@ -132,9 +96,7 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
     ui->lv2->setColumnWidth(0, 150);
     ui->lv2->setColumnWidth(1, 200);
     ui->lv2->setColumnHidden(2, true);
-    m_attachmentPanel = std::make_unique<CaseAttachmentPanel>(
-        this, CaseAttachmentPanel::Boxes{ui->lv2, ui->txtDocumentName, ui->txtDescription, ui->txtPath, ui->imgDocument},
-        m_attachments);
+    ui->lv2->installEventFilter(this);
 
     // The tab order of the window.
     const QList<QWidget*> order{ui->dtpDate, ui->txtCaseNo, ui->txtParty, ui->chkAdvance, ui->txtActualBalance,
@@ -160,17 +122,6 @@ frmOldCase::frmOldCase(QWidget* parent) : ChildWindow(parent), ui(new Ui::frmOld
         setTabOrder(order.at(i - 1), order.at(i));
     ui->MonthView1->setFocusPolicy(Qt::NoFocus);
     ui->SSTab1->setFocusPolicy(Qt::NoFocus);
-
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QDateEdit*>(w))
-            w->installEventFilter(this);
-    ui->lblOpenFile->installEventFilter(this);
-    ui->lv2->installEventFilter(this);
-
-    KeyPreview::install(this, nullptr, [this](QKeyEvent* key) {
-        QObject* watched = QApplication::focusWidget();
-        return previewKey(watched ? watched : this, key);
-    });
 }
 
 frmOldCase::~frmOldCase()
@@ -179,217 +130,27 @@ frmOldCase::~frmOldCase()
 }
 
 // ---------------------------------------------------------------------------
-// Opening and states
+// Opening, new entry, refusals
 // ---------------------------------------------------------------------------
 
-void frmOldCase::openWith(const OpenRequest& request)
+void frmOldCase::opened()
 {
-    ChildWindow::openWith(request);
-    m_entryMode = request.entryMode;
-    EnterTransactionForm();
-    if (!db::isOpen(db::CompanyDatabase) && !OpenCompanyDatabase())
-        return;
     ui->MonthView1->setSelectedDate(QDate::currentDate());
-    PaintTextBoxesIdle();
     voucherwindows::ShowCurrentUser(ui->lblUserFullName, ui->lblPosition);
-    setDefaultDates();
-    LockOldCaseFrames();
-    ui->cmdDelete->setEnabled(false);
-    if (m_entryMode == 1 && request.recordId != 0) {
-        LoadStoredOldCase(request.recordId);
-        return;
-    }
-    m_entryMode = 0;
 }
 
-void frmOldCase::setDefaultDates()
+void frmOldCase::clearOwnEntry()
 {
-    cases::SetDefaultCaseDates(ui);
-    cases::ShowCaseDateInReminders(m_caseBoxes, ui->dtpDate->date());
-}
-
-void frmOldCase::setPickerDate(QDateEdit* picker, const QDate& date)
-{
-    cases::ShowPickerDate(picker, date);
-}
-
-void frmOldCase::showEvent(QShowEvent* event)
-{
-    ChildWindow::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        placeChildWindow(this, QPoint(0, 1));
-    }
-}
-
-void frmOldCase::setState(State state)
-{
-    m_state = state;
-    ui->cmdNew->setText(state == State::Idle ? kNew : state == State::NewEntry ? kSave : kUpdate);
-    ui->cmdClose->setText(state == State::Idle ? kClose : kCancel);
-    ui->cmdDelete->setEnabled(state == State::StoredCase);
-}
-
-void frmOldCase::PaintTextBoxesIdle()
-{
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            setBoxColour(box, shared::IdleBackColor);
-}
-
-void frmOldCase::ClearOldCaseEntry()
-{
-    PaintTextBoxesIdle();
-    for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->objectName().startsWith(QLatin1String("txt")))
-            box->clear();
     ui->lv1->clear();
-    m_attachments.clear();
-    m_attachmentPanel->showRows();
-    ui->lblDay->clear();
     ui->lvwTemp->clear();
     ui->lvwTemp->hide();
-    m_attachmentPanel->showPicture(QString());
-    // Nothing of the last case is carried into the next one: every tick is
-    // cleared and every date goes back to the date it had when the window opened.
-    for (QCheckBox* box : findChildren<QCheckBox*>())
-        box->setChecked(false);
-    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
-        b.picker->setEnabled(false);
-    setDefaultDates();
-    m_proposedCaseNo.clear();
 }
 
-void frmOldCase::LockOldCaseFrames()
+void frmOldCase::beginOwnEntry()
 {
-    ui->SSTab1->setEnabled(false);
-    for (QWidget* frame : std::initializer_list<QWidget*>{ui->fraParty, ui->fraInstallmentDetails, ui->fraFinance,
-             ui->fraOverdue, ui->fraInstallments, ui->fraArticleInformation, ui->fraArticleDetails,
-             ui->fraEndorsement, ui->fraReporsession, ui->fraInsuranceDetails, ui->fraPermitDetails, ui->fraRoadTax,
-             ui->fraAccident, ui->fraGuarantor1, ui->fraGuarantor2})
-        frame->setEnabled(false);
-}
-
-void frmOldCase::UnlockOldCaseFrames()
-{
-    for (QWidget* frame : std::initializer_list<QWidget*>{ui->fraParty, ui->fraInstallmentDetails, ui->fraFinance,
-             ui->fraOverdue, ui->fraInstallments, ui->fraArticleInformation, ui->fraArticleDetails,
-             ui->fraEndorsement, ui->fraReporsession, ui->fraInsuranceDetails, ui->fraPermitDetails, ui->fraRoadTax,
-             ui->fraAccident, ui->fraGuarantor1, ui->fraGuarantor2})
-        frame->setEnabled(true);
-    ui->SSTab1->setEnabled(true);
-    ui->SSTab1->setCurrentIndex(0);
-    for (QDateEdit* picker : {ui->dtpClearanceDate, ui->dtpEndorsedDate, ui->dtpRepossessionDate, ui->dtpReleaseDate,
-             ui->dtpRenewalDate, ui->dtpValidUpto, ui->dtpFitnessPassedUpto, ui->dtpRoadTaxPaidUpto})
-        picker->setEnabled(false);
-}
-
-void frmOldCase::ProposeOldCaseNumber()
-{
-    if (NumericValue(ui->txtVoucherID->text()) != 0)
-        return;
-    m_proposedCaseNo = QString::number(ProposeCaseNumber(kCaseNoBox));
-    ui->txtCaseNo->setText(m_proposedCaseNo);
-}
-
-void frmOldCase::lockFinance()
-{
-    for (QWidget* frame : std::initializer_list<QWidget*>{ui->fraInstallmentDetails, ui->fraFinance,
-             ui->fraInstallments})
-        frame->setEnabled(false);
-}
-
-void frmOldCase::returnToIdle()
-{
-    ClearOldCaseEntry();
-    LockOldCaseFrames();
-    setState(State::Idle);
-    m_financeLocked = false;
-}
-
-void frmOldCase::cmdCloseClick()
-{
-    PaintTextBoxesIdle();
-    if (ui->cmdClose->text() != kCancel) {
-        unload();
-        return;
-    }
-    if (!msg::askYesNo(QStringLiteral("Do you want to Cancel Transaction?")))
-        return;
-    returnToIdle();
-}
-
-void frmOldCase::unload()
-{
-    m_closeConfirmed = true;
-    closeChildWindow(this);
-}
-
-void frmOldCase::closeEvent(QCloseEvent* event)
-{
-    ChildWindow::closeEvent(event);
-    if (event->isAccepted())
-        LeaveTransactionForm();
-}
-
-// ---------------------------------------------------------------------------
-// New, save, load, delete
-// ---------------------------------------------------------------------------
-
-void frmOldCase::cmdNewClick()
-{
-    if (ui->cmdNew->text() == kNew)
-        StartEntry();
-    else
-        SaveOldCaseEntry();
-}
-
-void frmOldCase::StartEntry()
-{
-    UnlockOldCaseFrames();
-    try {
-        setPickerDate(ui->dtpDate, SetPickerToLastVoucherDate(ui->dtpDate));
-        FocusDateBox(ui->dtpDate);
-        setState(State::NewEntry);
-        for (QLineEdit* side : {ui->txtActualDC, ui->txtCaseDC, ui->txtDifferenceDC})
-            side->setText(QStringLiteral("D"));
-        ui->txtTransactionType->setText(kOldCase);
-        ProposeOldCaseNumber();
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-}
-
-void frmOldCase::showRefusal(const CaseRefusal& refusal, const QString& title)
-{
-    msg::show(refusal.text, msg::Buttons::Ok, refusal.icon, refusal.title.isEmpty() ? title : refusal.title);
-    switch (refusal.field) {
-    case CaseField::Party:
-        ui->SSTab1->setCurrentIndex(0);
-        ui->txtParty->setFocus();
-        break;
-    case CaseField::Date:
-        ui->SSTab1->setCurrentIndex(0);
-        FocusDateBox(ui->dtpDate);
-        break;
-    case CaseField::CaseNo:
-        ui->SSTab1->setCurrentIndex(0);
-        ui->txtCaseNo->setFocus();
-        break;
-    case CaseField::Installments:
-        ui->SSTab1->setCurrentIndex(3);
-        ui->lv1->setFocus();
-        break;
-    case CaseField::Finance:
-        ui->SSTab1->setCurrentIndex(0);
-        ui->txtActualBalance->setFocus();
-        break;
-    case CaseField::CaseBalance:
-        ui->SSTab1->setCurrentIndex(0);
-        ui->txtCaseBalance->setFocus();
-        break;
-    default: break;
-    }
+    for (QLineEdit* side : {ui->txtActualDC, ui->txtCaseDC, ui->txtDifferenceDC})
+        side->setText(QStringLiteral("D"));
+    ProposeEntryNumber();
 }
 
 QList<QLineEdit*> frmOldCase::amountBoxes() const
@@ -410,18 +171,18 @@ QLineEdit* frmOldCase::unreadableAmountBox() const
     return nullptr;
 }
 
-void frmOldCase::SaveOldCaseEntry()
+// ---------------------------------------------------------------------------
+// Save, load, delete
+// ---------------------------------------------------------------------------
+
+void frmOldCase::SaveEntry()
 {
     if (QLineEdit* box = unreadableAmountBox()) {
         if (amounts::IsTooLarge(NumericValue(box->text())))
             msg::show(amounts::TooLargeMessage(), msg::Buttons::Ok, msg::Icon::Information, amounts::TooLargeTitle());
         else
             msg::show(kAmountMessage, msg::Buttons::Ok, msg::Icon::Information);
-        for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
-            if (const int tab = ui->SSTab1->indexOf(w); tab >= 0) {
-                ui->SSTab1->setCurrentIndex(tab);
-                break;
-            }
+        ShowTabOf(box);
         box->setFocus();
         box->selectAll();
         return;
@@ -431,15 +192,8 @@ void frmOldCase::SaveOldCaseEntry()
     if (m_attachmentPanel->documentLeftInBoxesRefused())
         return;
     const OldCaseRecord record = readRecord();
-    try {
-        if (const std::optional<CaseRefusal> refusal = CheckOldCase(record)) {
-            showRefusal(*refusal);
-            return;
-        }
-    } catch (const std::exception& e) {
-        msg::standardError(e);
+    if (!passesCheck([&record] { return CheckOldCase(record); }))
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool confirmed = false;
     for (;;) {
@@ -463,162 +217,65 @@ void frmOldCase::SaveOldCaseEntry()
             return;
         }
     }
-    QApplication::restoreOverrideCursor();
-    LockOldCaseFrames();
-    setState(State::Idle);
-    msg::show(ui->txtTransactionType->text() + QStringLiteral(" Transaction Saved"), msg::Buttons::Ok,
-        msg::Icon::Information, windowTitle());
-    if (m_entryMode == 1) {
-        unload();
-        return;
-    }
-    ClearOldCaseEntry();
-    m_financeLocked = false;
-    ui->cmdNew->setFocus();
+    entrySaved();
 }
 
-void frmOldCase::LoadStoredOldCase(qint64 voucherId)
+bool frmOldCase::showStoredCase(qint64 voucherId)
 {
-    std::optional<OldCaseRecord> record;
-    try {
-        record = LoadOldCase(voucherId);
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-    }
-    if (!record) {
-        m_entryMode = 0;
-        returnToIdle();
-        return;
-    }
-    UnlockOldCaseFrames();
-    try {
-        showRecord(*record);
-    } catch (const std::exception& e) {
-        // A partly shown case must not be saved over the stored one.
-        msg::standardError(e);
-        m_entryMode = 0;
-        returnToIdle();
-        return;
-    }
-    setState(State::StoredCase);
-    m_financeLocked = record->c.financeLocked;
-    if (m_financeLocked)
-        lockFinance();
+    const std::optional<OldCaseRecord> stored = LoadOldCase(voucherId);
+    if (stored)
+        showRecord(*stored);
+    return stored.has_value();
 }
 
 void frmOldCase::showRecord(const OldCaseRecord& o)
 {
     const CaseRecord& r = o.c;
     const auto num = [](QLineEdit* box, double value) { box->setText(PlainNumber(value)); };
-    ui->txtVoucherID->setText(QString::number(r.voucherId));
     ui->txtTransactionType->setText(kOldCase);
-    setPickerDate(ui->dtpDate, r.date);
-    ui->txtCaseNo->setText(r.caseNo);
     ui->txtPartyID->setText(QString::number(r.accountId));
     ui->txtParty->setText(r.accountName);
-    ShowCaseBoxes(m_caseBoxes, r);
-    num(ui->txtBalanceInstallments, o.balanceInstallments);
-    num(ui->txtActualBalance, o.actualBalance);
-    ui->txtActualDC->setText(o.actualDC);
-    num(ui->txtCaseBalance, o.caseBalance);
-    ui->txtCaseDC->setText(o.caseDC);
-    num(ui->txtDifferenceAmt, o.differenceAmt);
-    ui->txtDifferenceDC->setText(o.differenceDC);
-    setPickerDate(ui->dtpDueDate, r.installmentDueDate);
-    setPickerDate(ui->dtpExpiryDate, r.expiryDate);
-    ui->txtGCity1->setText(r.gCity1);
-    ui->txtGCity2->setText(r.gCity2);
     ui->txtArticleID->setText(QString::number(o.articleId));
-    ui->txtArticleName->setText(r.articleName);
-    ui->txtMake->setText(r.make);
-    ui->txtModel->setText(r.model);
-    ui->txtDealerName->setText(r.dealerName);
-    ui->txtInsuranceCompany->setText(r.insuranceCompany);
-    ui->txtAgentName->setText(r.agentName);
-    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders) {
-        const ReminderDate& reminder = r.*(b.field);
-        b.box->setChecked(reminder.remind);
-        b.picker->setEnabled(reminder.remind);
-        if (reminder.remind)
-            setPickerDate(b.picker, reminder.date);
+    showCommonRecord(r);
+    num(ui->txtBalanceInstallments, o.balanceInstallments);
+    for (const TakeOverFigure& f : takeOverFigures()) {
+        num(f.amountBox, o.*(f.amount));
+        f.sideBox->setText(o.*(f.side));
     }
-
-    m_attachments.clear();
-    for (const AttachmentRow& a : r.attachments)
-        m_attachments.add(a.documentName, a.description, a.path);
-    m_attachmentPanel->showRows();
     showSchedule(LoadedSchedule(readBoxes(), r.installments));
-    ui->lblClosed->setText(r.closedOn.isValid() ? QStringLiteral("Closed On : ") + dmy(r.closedOn) : QString());
+}
+
+QList<frmOldCase::TakeOverFigure> frmOldCase::takeOverFigures() const
+{
+    using O = OldCaseRecord;
+    return {{ui->txtActualBalance, &O::actualBalance, ui->txtActualDC, &O::actualDC, false},
+        {ui->txtCaseBalance, &O::caseBalance, ui->txtCaseDC, &O::caseDC, true},
+        {ui->txtDifferenceAmt, &O::differenceAmt, ui->txtDifferenceDC, &O::differenceDC, false}};
 }
 
 OldCaseRecord frmOldCase::readRecord() const
 {
     OldCaseRecord o;
     CaseRecord& r = o.c;
+    readCommonRecord(r);
     const auto num = [](const QLineEdit* box) { return NumericValue(box->text()); };
-    r.voucherId = qint64(num(ui->txtVoucherID));
-    r.transactionType = kOldCase;
-    r.caseNo = ui->txtCaseNo->text();
-    r.proposedCaseNo = m_proposedCaseNo;
-    r.date = ui->dtpDate->date();
-    r.accountId = qint64(num(ui->txtPartyID));
-    r.accountName = ui->txtParty->text();
-    ReadCaseBoxes(m_caseBoxes, r);
-    r.installmentDueDate = ui->dtpDueDate->date();
-    r.expiryDate = ui->dtpExpiryDate->date();
-    r.gCity1 = ui->txtGCity1->text();
-    r.gCity2 = ui->txtGCity2->text();
-    o.articleId = qint64(num(ui->txtArticleID));
-    r.articleName = ui->txtArticleName->text();
-    r.make = ui->txtMake->text();
-    r.model = ui->txtModel->text();
-    r.dealerName = ui->txtDealerName->text();
-    r.insuranceCompany = ui->txtInsuranceCompany->text();
-    r.agentName = ui->txtAgentName->text();
-    for (const CaseBoxes::Reminder& b : m_caseBoxes.reminders)
-        r.*(b.field) = ReminderDate{b.box->isChecked(), b.picker->date()};
     // These boxes hold what was typed in full: the amount of the whole text.
     const auto amount = [](const QLineEdit* box) { return amounts::ReadAmount(box->text()).value_or(0); };
-    r.irr = amount(ui->txtIRR);
-    r.graceDays = amount(ui->txtGraceDays);
-    r.installmentFirst = amount(ui->txtInstallmentFirst);
-    o.actualBalance = num(ui->txtActualBalance);
-    o.actualDC = ui->txtActualDC->text();
-    o.caseBalance = amount(ui->txtCaseBalance);
-    o.caseDC = ui->txtCaseDC->text();
+    for (const auto& [box, field] : {std::pair{ui->txtIRR, &CaseRecord::irr},
+             std::pair{ui->txtGraceDays, &CaseRecord::graceDays},
+             std::pair{ui->txtInstallmentFirst, &CaseRecord::installmentFirst}})
+        r.*field = amount(box);
+    r.transactionType = kOldCase;
+    r.accountId = qint64(num(ui->txtPartyID));
+    r.accountName = ui->txtParty->text();
+    o.articleId = qint64(num(ui->txtArticleID));
     o.balanceInstallments = num(ui->txtBalanceInstallments);
-    o.differenceAmt = num(ui->txtDifferenceAmt);
-    o.differenceDC = ui->txtDifferenceDC->text();
-    r.installments = TickedInstallments(readSchedule());
-    r.attachments = m_attachments.rows();
-    return o;
-}
-
-void frmOldCase::cmdDeleteClick()
-{
-    const qint64 id = qint64(NumericValue(ui->txtVoucherID->text()));
-    if (id == 0)
-        return;
-    try {
-        if (const std::optional<CaseRefusal> refusal = OldCaseDeleteRefusal(id)) {
-            showRefusal(*refusal);
-            return;
-        }
-        const QString question = QStringLiteral("Date: ")
-            + QLocale::system().toString(ui->dtpDate->date(), QLocale::ShortFormat) + QStringLiteral("\rType: ")
-            + ui->txtTransactionType->text() + QStringLiteral("\rAre you sure you want to delete this voucher?");
-        if (!msg::askYesNo(question, windowTitle()))
-            return;
-        DeleteOldCase(id);
-    } catch (const CaseRefused& refused) {
-        showRefusal(refused.refusal());
-        return;
-    } catch (const std::exception& e) {
-        msg::standardError(e);
-        return;
+    for (const TakeOverFigure& f : takeOverFigures()) {
+        o.*(f.amount) = f.wholeText ? amount(f.amountBox) : num(f.amountBox);
+        o.*(f.side) = f.sideBox->text();
     }
-    returnToIdle();
-    msg::show(QStringLiteral("Voucher Deleted."), msg::Buttons::Ok, msg::Icon::Information, QStringLiteral("Deleted"));
+    r.installments = TickedInstallments(readSchedule());
+    return o;
 }
 
 // ---------------------------------------------------------------------------
@@ -716,17 +373,15 @@ void frmOldCase::showTotals()
 
 void frmOldCase::showPlanRefusal(const OldCaseRefusal& r)
 {
-    msg::show(r.text, msg::Buttons::Ok, msg::Icon::Information, r.title);
+    const std::pair<OldCaseBox, QLineEdit*> boxes[] = {{OldCaseBox::NoOfInstallments, ui->txtNoOfInstallments},
+        {OldCaseBox::HireCharges, ui->txtHireCharges}, {OldCaseBox::Disbursment, ui->txtDisbursment},
+        {OldCaseBox::BalanceInstallments, ui->txtBalanceInstallments},
+        {OldCaseBox::InstallmentFirst, ui->txtInstallmentFirst}};
     QLineEdit* box = ui->txtNoOfInstallments;
-    switch (r.box) {
-    case OldCaseBox::NoOfInstallments: box = ui->txtNoOfInstallments; break;
-    case OldCaseBox::HireCharges: box = ui->txtHireCharges; break;
-    case OldCaseBox::Disbursment: box = ui->txtDisbursment; break;
-    case OldCaseBox::BalanceInstallments: box = ui->txtBalanceInstallments; break;
-    case OldCaseBox::InstallmentFirst: box = ui->txtInstallmentFirst; break;
-    }
-    ui->SSTab1->setCurrentIndex(0);
-    box->setFocus();
+    for (const auto& [named, control] : boxes)
+        if (named == r.box)
+            box = control;
+    showFigureRefusal(r.text, r.title, box);
 }
 
 void frmOldCase::showCalculated(const OldCaseBoxes& b, const OldCaseSchedule& s)
@@ -767,18 +422,6 @@ void frmOldCase::dueDateLeft()
 {
     if (const auto expiry = OldCaseExpiryDate(ui->dtpDueDate->date(), ui->txtNoOfInstallments->text()))
         setPickerDate(ui->dtpExpiryDate, *expiry);
-}
-
-void frmOldCase::nextClicked(int tab)
-{
-    ui->SSTab1->setCurrentIndex(tab);
-    switch (tab) {
-    case 1: ui->txtArticleName->setFocus(); break;
-    case 2: ui->txtGName1->setFocus(); break;
-    case 3: ui->cmdNext4->setFocus(); break;
-    case 4: ui->txtDocumentName->setFocus(); break;
-    default: break;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -905,17 +548,12 @@ void frmOldCase::HandleTypeAheadKey(int source, int key)
                 // The account or article named exactly, else the highlighted one, is taken.
                 pickRow();
             }
-        } else if (key == Qt::Key_F3) {
-            // The master opens for a new entry; nothing of this window is handed over.
-            OpenRequest request;
-            request.entryMode = 0;
-            request.caller = this;
-            if (source == kParty || source == kPaymentMode)
-                WindowRegistry::open(QStringLiteral("frmAccounts"), request);
-            else if (source == kArticle)
-                WindowRegistry::open(QStringLiteral("frmArticle"), request);
-        } else if (key == Qt::Key_F2 && source == kNewButton) {
-            cmdNewClick();
+        } else {
+            caseFunctionKey(key,
+                source == kParty || source == kPaymentMode ? Master::Account
+                    : source == kArticle                   ? Master::Article
+                                                           : Master::None,
+                source == kNewButton);
         }
     } catch (const std::exception& e) {
         msg::standardError(e);
@@ -1013,59 +651,20 @@ bool frmOldCase::previewKey(QObject* watched, QKeyEvent* key)
     return false;
 }
 
-void frmOldCase::focusEntered(QObject* watched)
+void frmOldCase::boxFocused(QLineEdit* box)
 {
-    if (watched == ui->cmdNew || watched == ui->cmdClose) {
-        PaintTextBoxesIdle();
-        return;
-    }
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box)
-        return;
-    static const char* const selecting[] = {"txtNoOfInstallments", "txtDisbursment", "txtHireCharges", "txtGName1",
-        "txtGAddress1", "txtGCity1", "txtGPhone1", "txtGMobile1", "txtGOccupation1", "txtGname2", "txtGAddress2",
-        "txtGCity2", "txtGPhone2", "txtGMobile2", "txtGOccupation2"};
-    const QString name = box->objectName();
-    int kind = kNone;
-    for (int k : {kParty, kPaymentMode, kArticle, kMake, kDealer, kInsurance, kAgent})
-        if (box == pickBox(k))
-            kind = k;
-    bool select = kind != kNone;
-    bool white = kind != kNone || name == QLatin1String("txtCaseNo");
-    for (const char* n : selecting)
-        if (name == QLatin1String(n))
-            white = select = true;
-    if (name == QLatin1String("txtDifferenceAmt") || name == QLatin1String("txtDifferenceDC"))
-        select = true;
-    if (white) {
-        PaintTextBoxesIdle();
-        setBoxColour(box, shared::FocusBackColor);
-    }
-    if (kind != kNone)
-        FillTypeAheadList(kind);
-    if (select)
-        QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+    for (int kind : {kParty, kPaymentMode, kArticle, kMake, kDealer, kInsurance, kAgent})
+        if (box == pickBox(kind))
+            FillTypeAheadList(kind);
 }
 
 bool frmOldCase::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::FocusIn: {
-        const auto* focus = static_cast<QFocusEvent*>(event);
-        if (!voucherwindows::FromOtherWindow(focus->reason()))
-            focusEntered(watched);
-        break;
-    }
-    case QEvent::FocusOut: {
-        const auto* focus = static_cast<QFocusEvent*>(event);
-        if (voucherwindows::FromOtherWindow(focus->reason()))
-            break;
-        if (watched == ui->dtpDate)
-            ui->lblDay->setText(WeekdayLabel(ui->dtpDate->date()));
-        else if (watched == ui->dtpDueDate)
+    case QEvent::FocusOut:
+        if (watched == ui->dtpDueDate && !voucherwindows::FromOtherWindow(static_cast<QFocusEvent*>(event)->reason()))
             dueDateLeft();
         break;
-    }
     case QEvent::KeyRelease:
         if (watched == ui->txtInstallmentFirst && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
             installmentFirstReleased();
@@ -1075,23 +674,7 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event)
                 m_attachmentPanel->showPicture(ui->lv2->currentItem()->text(2));
         }
         break;
-    case QEvent::MouseButtonPress:
-        if (watched == ui->lblOpenFile)
-            m_attachmentPanel->openFile();
-        break;
     default: break;
     }
-    return ChildWindow::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------------------
-// Attachments
-// ---------------------------------------------------------------------------
-
-void frmOldCase::browseClicked()
-{
-    const QString file =
-        m_chooseFile ? m_chooseFile(m_lastFile) : QFileDialog::getOpenFileName(this, QString(), m_lastFile);
-    if (m_attachmentPanel->takeChosenFile(file))
-        m_lastFile = file;
+    return CaseEntryWindow::eventFilter(watched, event);
 }
