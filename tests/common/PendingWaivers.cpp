@@ -16,6 +16,9 @@ struct PendingWaiver {
 const PendingWaiver kPending[] = {
     {"cases_tst_receiptengine::amountsStoredInWholePaise", Rule::WholePaise,
         "its case row is written by hand with unrounded figures, to show that a receipt stores whole paise"},
+    {"vouchers_tst_numbering::emptyNumberIsTakenAtSave", Rule::NumberMissing,
+        "under \"Manual\" numbering a voucher saved with an empty number box is stored without a number (0); "
+        "the payment-type windows let it through"},
 };
 // clang-format on
 

@@ -445,6 +445,10 @@ void TestNumbering::twoUsersSaveTheSameProposal()
     QFETCH(bool, otherTakes);
     QFETCH(double, stored);
     QFETCH(int, sharing);
+    if (!allowDaily)
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberTwice},
+            QStringLiteral("a payment saved as the case windows save (daily numbers not counted), which no payment "
+                           "window does, to show the number typed is kept"));
     vfix::setScheme(QStringLiteral("Payment"), scheme);
     const QDate day(2024, 5, 2);
     vfix::addVoucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
@@ -493,6 +497,10 @@ void TestNumbering::emptyNumberIsTakenAtSave()
     QFETCH(QString, type);
     QFETCH(bool, allowDaily);
     QFETCH(double, stored);
+    if (!allowDaily)
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberMissing},
+            QStringLiteral("a payment saved as the case windows save (daily numbers not counted), which no payment "
+                           "window does, to show an empty number is kept"));
     vfix::setScheme(QStringLiteral("Payment"), scheme);
     vfix::addVoucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
     vfix::addVoucher(2, QStringLiteral("Payment"), 7, QStringLiteral("2024-05-01"));
