@@ -17,6 +17,9 @@ const PendingWaiver kPending[] = {
     {"cases_tst_caserecord::storedFormOfTheCaseRow", Rule::NumberMissing,
         "audit rule: a case is numbered by its case number; one numbered \"A12\" stores VchNo 0, as the case "
         "window writes it, and is numbered all the same"},
+    {"vouchers_tst_numbering::emptyNumberIsTakenAtSave", Rule::NumberMissing,
+        "under \"Manual\" numbering a voucher saved with an empty number box is stored without a number (0); "
+        "the payment-type windows let it through"},
 };
 // clang-format on
 

@@ -99,6 +99,27 @@ inline void voucher(qint64 id, const QString& type, const char* isoDate, QVarian
     insert(QStringLiteral("Voucher"), more);
 }
 
+// The account that takes the other side of the lines bookedLine() writes, in the
+// capital account group; no figure of the tests reads it.
+inline constexpr qint64 kSuspenseAccount = 999999;
+
+// A line in sound books: its voucher row (a journal numbered by its key)
+// where the voucher has none yet, the line, and the same amount on the other
+// side of the suspense account (made when missing). A line of no amount has
+// no other side.
+inline void bookedLine(qint64 voucherId, const char* isoDate, qint64 accountId, const char* dc, const QVariant& amount)
+{
+    if (!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"),
+            {kSuspenseAccount}).isValid())
+        account(kSuspenseAccount, 1, 0.0, QStringLiteral("D"), QStringLiteral("Suspense"));
+    if (!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {voucherId})
+             .isValid())
+        voucher(voucherId, QStringLiteral("Journal"), isoDate);
+    tran(voucherId, isoDate, accountId, dc, amount);
+    if (!amount.isNull())
+        tran(voucherId, isoDate, kSuspenseAccount, qstrcmp(dc, "D") == 0 ? "C" : "D", amount);
+}
+
 inline void installment(qint64 id, qint64 caseId, const char* due, const QVariant& amount,
     const QVariant& hireCharges = 0.0, const QString& type = QStringLiteral("New Case"), const QString& caseNo = {})
 {

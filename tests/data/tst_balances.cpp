@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -19,7 +20,7 @@ void addLines(const QString& spec)
     for (const QString& line : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList p = line.split(QLatin1Char(':'));
         const QVariant amount = p[1] == QLatin1String("null") ? QVariant() : QVariant(p[1].toDouble());
-        tran(voucher++, p[2].toLatin1().constData(), kAccount, p[0].toLatin1().constData(), amount);
+        bookedLine(voucher++, p[2].toLatin1().constData(), kAccount, p[0].toLatin1().constData(), amount);
     }
 }
 
@@ -89,6 +90,10 @@ void tst_Balances::balance()
     QFETCH(bool, errorBox);
 
     account(kAccount, 16, opBal == QLatin1String("null") ? QVariant() : QVariant(opBal.toDouble()), opt(dc));
+    if ((dc != QLatin1String("D") && dc != QLatin1String("C")) || lines.contains(QLatin1String(":null:")))
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+            QStringLiteral("an opening balance of no side or a line of no amount, as an older file may hold, "
+                           "for the balance's error or its sum"));
     addLines(lines);
     testing::MessageRecorder boxes;
     const Figure b = routine == QLatin1String("all") ? GetAccountBalance(kAccount)
@@ -159,7 +164,9 @@ void tst_Balances::lookups()
 {
     account(kAccount, 16);
     exec(QStringLiteral("UPDATE Account SET City = 'Jaipur', Phone = NULL WHERE AccountID = ?"), {kAccount});
-    voucher(7, QStringLiteral("New Case"), "2024-04-01", {{QStringLiteral("InstallmentRest"), 1250.5}});
+    voucher(7, QStringLiteral("New Case"), "2024-04-01",
+        {{QStringLiteral("InstallmentRest"), 1250.5}, {QStringLiteral("CaseNo"), QStringLiteral("7")}});
+    insert(QStringLiteral("CaseHireChargesBasis"), {{QStringLiteral("VoucherID"), 7}, {QStringLiteral("AtReceipt"), QStringLiteral("N")}});
 
     QCOMPARE(GetAccountField(kAccount, QStringLiteral("City")).toString(), QStringLiteral("Jaipur"));
     QCOMPARE(GetAccountField(kAccount, QStringLiteral("Phone")), QVariant(QString()));

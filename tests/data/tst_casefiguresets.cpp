@@ -3,6 +3,7 @@
 // refunds, rebates, closures with and without a date, a hirer without an
 // account row), on several dates and periods, including reversed ones.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -21,7 +22,14 @@ void caseRow(qint64 id, const char* type, const char* isoDate, qint64 account, c
 {
     QVariantMap m = more;
     m.insert(QStringLiteral("AccountID"), account);
+    m.insert(QStringLiteral("CaseNo"), QString::number(id));
+    m.insert(QStringLiteral("AccountName"), db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {account}));
     voucher(id, QString::fromLatin1(type), isoDate, m);
+    // A new case here books its hire charges at receipt; an old case has them booked.
+    insert(QStringLiteral("CaseHireChargesBasis"),
+        {{QStringLiteral("VoucherID"), id},
+            {QStringLiteral("AtReceipt"), qstrcmp(type, "New Case") == 0 ? QStringLiteral("Y") : QStringLiteral("N")}});
 }
 
 void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* isoDate, const QVariantMap& more)
@@ -31,14 +39,21 @@ void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* isoDate
     voucher(id, QString::fromLatin1(type), isoDate, m);
 }
 
-void fillBook()
+void fillBook(const testing::TempCompany& company)
 {
+    // The set figures must equal the single ones on every row they may meet,
+    // those the program never writes included.
+    testing::breaksOnPurpose(company,
+        {booksaudit::Rule::MasterNamed, booksaudit::Rule::ReceiptRows, booksaudit::Rule::Closure,
+            booksaudit::Rule::Date, booksaudit::Rule::OldCaseBalance},
+        QStringLiteral("a hirer without an account row, receipts by their totals alone, closures without a date, "
+                       "unmarked or twice, and old cases whose schedules differ from their balances"));
     account(501, 16, 1000.0, QStringLiteral("D"));
     account(502, 16, 250.0, QStringLiteral("C"));
-    tran(900, "2024-03-31", 501, "D", 12000.0);
-    tran(901, "2024-04-10", 501, "C", 3000.0);
-    tran(902, "2024-05-20", 502, "D", 700.0);
-    tran(903, "2024-06-30", 501, "C", 500.0);
+    bookedLine(900, "2024-03-31", 501, "D", 12000.0);
+    bookedLine(901, "2024-04-10", 501, "C", 3000.0);
+    bookedLine(902, "2024-05-20", 502, "D", 700.0);
+    bookedLine(903, "2024-06-30", 501, "C", 500.0);
 
     // 1: a new case with receipts, a rebate refund and a closure with rebate
     // and contingency refunded.
@@ -90,7 +105,7 @@ private slots:
     void init()
     {
         m_company = std::make_unique<testing::TempCompany>();
-        fillBook();
+        fillBook(*m_company);
         m_cases = figures::EveryCase();
     }
     void cleanup() { m_company.reset(); }

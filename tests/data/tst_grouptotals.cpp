@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -60,9 +61,9 @@ void tst_GroupTotals::treeSides()
     group(100, 2);
     account(501, 100, 500.0, QStringLiteral("D"));
     account(502, 100, 0.0, QStringLiteral("D"));
-    tran(1, "2024-04-05", 502, "C", 200.0);
+    bookedLine(1, "2024-04-05", 502, "C", 200.0);
     account(503, 100, 0.0, QStringLiteral("C"));
-    tran(2, "2024-04-06", 501, "D", 999.0); // after the date
+    bookedLine(2, "2024-04-06", 501, "D", 999.0); // after the date
     const QDate on = date("2024-04-05");
     const Figure f = routine == QLatin1String("tree") ? GetGroupTreeBalance(100, on, side)
         : routine == QLatin1String("debit")           ? GetGroupTreeDebitBalances(100, on, side)
@@ -120,11 +121,11 @@ void tst_GroupTotals::netProfit()
     account(703, 24);
     group(240, 24); // a sub-group of direct expenses
     account(704, 240);
-    tran(1, "2024-05-01", 701, "C", 10000.0);
-    tran(2, "2024-05-02", 702, "D", 6000.0);
-    tran(3, "2024-05-03", 703, "D", 1000.0);
-    tran(4, "2024-05-03", 704, "D", 500.0);
-    tran(5, "2025-04-01", 701, "C", 50000.0); // after the date
+    bookedLine(1, "2024-05-01", 701, "C", 10000.0);
+    bookedLine(2, "2024-05-02", 702, "D", 6000.0);
+    bookedLine(3, "2024-05-03", 703, "D", 1000.0);
+    bookedLine(4, "2024-05-03", 704, "D", 500.0);
+    bookedLine(5, "2025-04-01", 701, "C", 50000.0); // after the date
     QCOMPARE(GetNetProfitAsOn(date("2025-03-31")), Figure(3500));
 }
 
@@ -143,8 +144,8 @@ void tst_GroupTotals::group9WithProfit()
     exec(QStringLiteral("UPDATE Options SET BillFooter1 = '', ClosingStockValuation = ''"));
     account(701, 23);
     account(702, 22);
-    tran(1, "2024-05-01", 701, "C", sales);
-    tran(2, "2024-05-01", 702, "D", 1000.0);
+    bookedLine(1, "2024-05-01", 701, "C", sales);
+    bookedLine(2, "2024-05-01", 702, "D", 1000.0);
     group(30, 9);
     account(800, 30, 5000.0, QStringLiteral("C"));
     QCOMPARE(GetGroup9BalanceWithProfitAsOn(date("2025-03-31")), expected);
@@ -193,6 +194,9 @@ void tst_GroupTotals::openingBalanceDifference()
     QFETCH(Figure, expected);
     for (int i = 0; i < balances.size(); i += 2)
         account(1000 + i, 16, balances[i], balances[i + 1]);
+    if (QTest::currentDataTag() == QByteArray("other sides enter neither total"))
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+            QStringLiteral("opening balances of neither side, which enter neither total"));
     if (expected.isEmpty())
         exec(QStringLiteral("UPDATE Account SET OpBal = NULL WHERE DC = 'C'"));
     testing::MessageRecorder boxes;
@@ -202,15 +206,17 @@ void tst_GroupTotals::openingBalanceDifference()
 
 void tst_GroupTotals::failingAccountAddsNothing()
 {
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+        QStringLiteral("an opening balance of no side and lines of no amount, whose balances fail"));
     group(100, 2);
     account(501, 100, 500.0, QStringLiteral("D"));
     account(502, 100, 80.0, QVariant()); // its balance fails: no side
     group(101, 100);
     account(503, 101, 0.0, QStringLiteral("D"));
-    tran(1, "2024-05-01", 503, "C", QVariant()); // its balance fails: credits without amounts
+    bookedLine(1, "2024-05-01", 503, "C", QVariant()); // its balance fails: credits without amounts
     account(504, 101, 0.0, QStringLiteral("D"));
-    tran(2, "2024-05-01", 504, "C", QVariant()); // a Null amount beside another is skipped by the sum
-    tran(3, "2024-05-01", 504, "C", 40.0);
+    bookedLine(2, "2024-05-01", 504, "C", QVariant()); // a Null amount beside another is skipped by the sum
+    bookedLine(3, "2024-05-01", 504, "C", 40.0);
     testing::MessageRecorder boxes;
     QCOMPARE(GetGroupTreeBalance(100, date("2025-03-31"), QStringLiteral("A")), Figure(460));
     QCOMPARE(boxes.shown().size(), 2);
@@ -226,6 +232,8 @@ void tst_GroupTotals::failingAccountAddsNothing()
 // read of the file stays open while the box waits for the user.
 void tst_GroupTotals::noReadHeldWhileABoxShows()
 {
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+        QStringLiteral("an opening balance of no side, whose balance fails"));
     group(100, 2);
     account(501, 100, 500.0, QStringLiteral("D"));
     account(502, 100, 80.0, QVariant()); // its balance fails

@@ -2,6 +2,7 @@
 // used-in protections, the search by column, the opening on one account,
 // the look-ups and the panel rule.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "masters/AccountMaster.h"
@@ -42,6 +43,56 @@ qint64 addAccount(AccountMaster& f, const QString& name, qint64 groupId = 16)
     fillNew(f, name, groupId);
     f.addClicked();
     return value(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {name}).toLongLong();
+}
+
+// The row a test writes by hand to name an account, completed as the
+// program writes its books around it: a line in a journal voucher, dated and
+// balanced against a suspense account (after every other account); a voucher dated and numbered; every
+// account a row names by key carrying that account's name; a case (for the
+// rows a case owns) numbered with its hire-charges basis; a paper row naming
+// a paper of the master.
+void completeRows()
+{
+    exec(QStringLiteral("UPDATE Tran SET Date = '2024-05-01' WHERE IFNULL(Date, '') = ''"));
+    exec(QStringLiteral("INSERT OR IGNORE INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                        "VALUES (999999, 'Suspense', 1, 0, 'D')"));
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) SELECT DISTINCT t.VoucherID, "
+                        "'Journal', t.VoucherID, t.Date FROM Tran t WHERE NOT EXISTS "
+                        "(SELECT 1 FROM Voucher v WHERE v.VoucherID = t.VoucherID)"));
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) SELECT DISTINCT r.VoucherID, "
+                        "'New Case', r.VoucherID, '2024-05-01' FROM (SELECT VoucherID FROM Installments UNION "
+                        "SELECT VoucherID FROM PDC UNION SELECT VoucherID FROM PaperHirer UNION SELECT VoucherID FROM "
+                        "PaperG1 UNION SELECT VoucherID FROM PaperG2 UNION SELECT VoucherID FROM Attachments) r "
+                        "WHERE NOT EXISTS (SELECT 1 FROM Voucher v WHERE v.VoucherID = r.VoucherID)"));
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, AccountName, DC, Amount) SELECT VoucherID, "
+                        "MIN(Date), 999999, 'Suspense', CASE WHEN SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount "
+                        "END) > 0 THEN 'C' ELSE 'D' END, ABS(SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END)) "
+                        "FROM Tran GROUP BY VoucherID HAVING ROUND(SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END), 2) <> 0"));
+    exec(QStringLiteral("UPDATE Voucher SET Date = '2024-05-01' WHERE IFNULL(Date, '') = ''"));
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = VoucherID WHERE IFNULL(VchNo, 0) = 0"));
+    exec(QStringLiteral("UPDATE Voucher SET CaseNo = VoucherID WHERE TransactionType IN ('New Case', 'Old Case') "
+                        "AND IFNULL(CaseNo, '') = ''"));
+    exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) SELECT VoucherID, 'N' FROM Voucher v "
+                        "WHERE TransactionType IN ('New Case', 'Old Case') AND NOT EXISTS "
+                        "(SELECT 1 FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID)"));
+    for (const auto& [table, id, name] : {std::tuple{"Tran", "AccountID", "AccountName"},
+             std::tuple{"Voucher", "AccountID", "AccountName"}, std::tuple{"Voucher", "AccountID1", "AccountName1"},
+             std::tuple{"Receipt", "AccountID", "AccountName"}, std::tuple{"Installments", "AccountID", "AccountName"}})
+        exec(QStringLiteral("UPDATE %1 SET %3 = (SELECT a.AccountName FROM Account a WHERE a.AccountID = %1.%2) "
+                            "WHERE IFNULL(%2, 0) > 0 AND IFNULL(%3, '') = ''")
+                .arg(QLatin1String(table), QLatin1String(id), QLatin1String(name)));
+    exec(QStringLiteral("INSERT OR IGNORE INTO Paper (PaperID, PaperName) VALUES (1, 'Ration Card')"));
+    for (const char* t : {"PaperHirer", "PaperG1", "PaperG2"})
+        exec(QStringLiteral("UPDATE %1 SET PaperID = 1, PaperName = 'Ration Card' WHERE IFNULL(PaperID, 0) = 0")
+                .arg(QLatin1String(t)));
+}
+
+// A receipt row written alone, to name an account, takes no installment.
+void loneReceiptRow(const testing::TempCompany& company, const QString& sql)
+{
+    if (sql.startsWith(QLatin1String("INSERT INTO Receipt")))
+        testing::breaksOnPurpose(company, {booksaudit::Rule::ReceiptRows},
+            QStringLiteral("a receipt row standing alone for the account it names, without its installment"));
 }
 
 } // namespace
@@ -395,6 +446,8 @@ private slots:
         f.open();
         const qint64 id = addAccount(f, QStringLiteral("Ram Lal"));
         exec(QString(write).replace(QStringLiteral(":id"), QString::number(id)));
+        completeRows();
+        loneReceiptRow(company, write);
         const QString before = value(read).toString();
         QVERIFY(before.contains(QStringLiteral("Ram Lal")));
         f.listActivated(QString::number(id));
@@ -423,6 +476,7 @@ private slots:
         const qint64 id = addAccount(f, QStringLiteral("Ram Lal"));
         exec(QStringLiteral("INSERT INTO Tran (VoucherID, AccountID, AccountName, DC, Amount) VALUES (7, ?, 'Ram Lal', 'D', 5)"),
             {id});
+        completeRows();
         exec(QStringLiteral("CREATE TRIGGER noVat BEFORE UPDATE ON Vat BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         exec(QStringLiteral("INSERT INTO Vat (VoucherID, PartyID, PartyName) VALUES (7, ?, 'Ram Lal')"), {id});
         f.listActivated(QString::number(id));
@@ -512,6 +566,8 @@ private slots:
         const qint64 id = addAccount(f, QStringLiteral("Ram Lal"));
         if (!use.isEmpty())
             exec(QString(use).replace(QStringLiteral(":id"), QString::number(id)));
+        completeRows();
+        loneReceiptRow(company, use);
         f.listActivated(QString::number(id));
         boxes.clear();
         f.deleteClicked();
@@ -535,6 +591,7 @@ private slots:
         testing::TempCompany company;
         testing::MessageRecorder boxes;
         exec(QStringLiteral("INSERT INTO Tran (VoucherID, AccountID, DC, Amount) VALUES (1, 1, 'D', 5)"));
+        completeRows();
         AccountMaster f;
         f.open();
         f.listActivated(QStringLiteral("1"));
@@ -581,6 +638,7 @@ private slots:
         testing::MessageRecorder boxes;
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Phone, AccountsGroupName) VALUES "
                             "(100, 'Zed', '9811', 'G'), (101, 'Amar', '9822', 'G'), (102, 'Bina', '8800', 'G')"));
+        exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 16 WHERE AccountID IN (100, 101, 102)"));
         AccountMaster f;
         f.open();
         // All accounts by name.
@@ -705,6 +763,8 @@ private slots:
         testing::MessageRecorder boxes;
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, DC) "
                             "VALUES (300, 'Orphan', 555, 'Gone', 'D')"));
+        testing::breaksOnPurpose(company, {booksaudit::Rule::GroupTree},
+            QStringLiteral("an account whose group is gone, as a damaged file may hold"));
         AccountMaster f;
         f.openWith(1, 300);
         QVERIFY(boxes.shown().isEmpty());

@@ -3,6 +3,7 @@
 // what the list shows after each event; no lock is held while a refusal of
 // the account and group masters (or of the small ones) waits for the user.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/MasterNames.h"
 #include "masters/AccountMaster.h"
@@ -55,6 +56,24 @@ void otherUserWrites(const QString& sql, const QVariantList& values = {})
     db::open(other, db::filePath(db::CompanyDatabase));
     db::exec(other, sql, values);
     db::close(other);
+}
+
+// The rows a test writes by hand, completed as the program writes them: an
+// account in a group, a voucher dated and numbered, a case with its case
+// number and hire-charges basis, a case's paper row with its paper's name.
+void completeRows()
+{
+    exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 16 WHERE IFNULL(AccountsGroupID, 0) = 0"));
+    exec(QStringLiteral("UPDATE Voucher SET Date = '2024-05-01' WHERE IFNULL(Date, '') = ''"));
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = VoucherID WHERE IFNULL(VchNo, 0) = 0"));
+    exec(QStringLiteral("UPDATE Voucher SET CaseNo = VoucherID WHERE TransactionType IN ('New Case', 'Old Case') "
+                        "AND IFNULL(CaseNo, '') = ''"));
+    exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) SELECT VoucherID, 'N' FROM Voucher v "
+                        "WHERE TransactionType IN ('New Case', 'Old Case') AND NOT EXISTS "
+                        "(SELECT 1 FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID)"));
+    for (const char* t : {"PaperHirer", "PaperG1", "PaperG2"})
+        exec(QStringLiteral("UPDATE %1 SET PaperName = (SELECT p.PaperName FROM Paper p WHERE p.PaperID = %1.PaperID) "
+                            "WHERE PaperName IS NULL").arg(QLatin1String(t)));
 }
 
 void insertPayees(const QStringList& names)
@@ -445,6 +464,7 @@ private slots:
         addThrough(f, QStringLiteral("Gamma"));
         exec(user);
         exec(other);
+        completeRows();
         f.listActivated(QStringLiteral("1"));
         f.setBox(f.nameColumn(), QStringLiteral("Delta"));
         f.updateClicked();
@@ -725,6 +745,14 @@ private slots:
         f.open();
         addThrough(f, QStringLiteral("First"));
         exec(user);
+        completeRows();
+        // Rows that name a master only nearly (another spelling, a case of
+        // letters, a key without its row): what the check must tell apart.
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "article named by a new case's name" || tag == "another article named by a case"
+            || tag == "another paper recorded by a case")
+            testing::breaksOnPurpose(company, {booksaudit::Rule::MasterNamed},
+                QStringLiteral("a case naming a master by another spelling or a key without its row"));
         f.listActivated(QStringLiteral("1"));
         boxes.clear();
         f.deleteClicked();
@@ -890,7 +918,11 @@ private slots:
             // Another user posts to the account while the delete's question
             // is open.
             if (s.buttons == msg::Buttons::YesNo && write == QLatin1String("delete")) {
-                otherUserWrites(QStringLiteral("INSERT INTO Tran (VoucherID, AccountID, DC, Amount) VALUES (1, 100, 'D', 5)"));
+                otherUserWrites(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                                               "VALUES (1, 'Journal', 1, '2024-05-01')"));
+                otherUserWrites(QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, AccountName, DC, Amount) "
+                                               "VALUES (1, '2024-05-01', 100, 'Ram Lal', 'D', 5), "
+                                               "(1, '2024-05-01', 1, 'Cash', 'C', 5)"));
                 questionAnswered = true;
             }
         });

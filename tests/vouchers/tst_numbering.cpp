@@ -5,6 +5,7 @@
 // same file) saves too.
 
 #include "VoucherFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "platform/ProgramError.h"
 #include "vouchers/NumberText.h"
@@ -12,6 +13,8 @@
 #include "vouchers/VoucherPosting.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace numbering;
 
@@ -29,6 +32,13 @@ public:
         const qint64 id = db::nextKey(kName, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
         db::exec(kName, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) VALUES (?, ?, ?, ?)"),
             {id, type, vchNo, date});
+        // A case carries its number as its case number, and its basis.
+        if (type == QLatin1String("New Case") || type == QLatin1String("Old Case")) {
+            db::exec(kName, QStringLiteral("UPDATE Voucher SET CaseNo = ? WHERE VoucherID = ?"),
+                {QString::number(vchNo), id});
+            db::exec(kName, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"),
+                {id});
+        }
         t.commit();
         return id;
     }
@@ -187,6 +197,9 @@ void TestNumbering::proposal()
     qint64 id = 1;
     for (const QVariant& n : stored)
         vfix::addVoucher(id++, QStringLiteral("Payment"), n, QStringLiteral("2024-05-01"));
+    if (std::any_of(stored.cbegin(), stored.cend(), [](const QVariant& n) { return n.toDouble() == 0; }))
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberMissing},
+            QStringLiteral("vouchers stored without a number, which the proposal passes over"));
     // Vouchers of another type under the same column do not count.
     vfix::addVoucher(100, QStringLiteral("Combined Payment"), 50, QStringLiteral("2024-05-01"));
     const auto p = ProposeNumber(QStringLiteral("Payment"), QStringLiteral("Payment"), QDate(2024, 5, 1));
@@ -231,6 +244,8 @@ void TestNumbering::duplicateCheck()
     vfix::setScheme(QStringLiteral("Contra"), scheme);
     vfix::addVoucher(1, QStringLiteral("Contra"), 12, QStringLiteral("2024-05-01"));
     vfix::addVoucher(2, QStringLiteral("Contra"), 0, QStringLiteral("2024-05-01"));
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberMissing},
+        QStringLiteral("a voucher stored without a number, which a typed number that reads 0 must not match"));
     vfix::addVoucher(3, QStringLiteral("Journal"), 77, QStringLiteral("2024-05-01"));
     QCOMPARE(IsDuplicateNumber(QStringLiteral("Contra"), QStringLiteral("Contra"), typed), duplicate);
 }
@@ -288,6 +303,7 @@ void TestNumbering::renumberDaily()
     vfix::addVoucher(3, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-02"));
     vfix::addVoucher(1, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-01"));
     vfix::addVoucher(6, QStringLiteral("Receipt"), 9, QStringLiteral("2024-03-02"));
+    vfix::setScheme(QStringLiteral("Receipt"), kDaily); // as the window stores it
     Renumber(QStringLiteral("Receipt"), kDaily);
     QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), (QStringList{"1:1", "2:2", "3:1", "4:2", "6:3"}));
 }
@@ -327,6 +343,7 @@ void TestNumbering::renumberSeparate()
     vfix::addVoucher(4, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-03"), 2);
     vfix::addVoucher(5, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-01"), 3);  // no series
     vfix::addVoucher(6, QStringLiteral("Sale"), 9, QStringLiteral("2024-03-01"), {}); // no type
+    vfix::setScheme(QStringLiteral("Sale"), kSeparate); // as the window stores it
     Renumber(QStringLiteral("Sale"), kSeparate);
     QCOMPARE(vfix::numbers(QStringLiteral("Sale")), (QStringList{"1:2", "2:1", "3:1", "4:2", "5:9", "6:9"}));
 }
@@ -341,6 +358,7 @@ void TestNumbering::renumberTypeWise()
     vfix::addVoucher(4, QStringLiteral("Purchase Return"), 9, QStringLiteral("2024-03-05"), {}, 2);
     vfix::addVoucher(5, QStringLiteral("Purchase Return"), 9, QStringLiteral("2024-03-05"), {}, 7); // missing type
     vfix::addVoucher(6, QStringLiteral("Purchase"), 9, QStringLiteral("2024-03-05"), {}, 1);       // other type
+    vfix::setScheme(QStringLiteral("PurchaseReturn"), kTypeWise); // as the window stores it
     Renumber(QStringLiteral("PurchaseReturn"), kTypeWise);
     QCOMPARE(vfix::numbers(QStringLiteral("Purchase Return")), (QStringList{"1:2", "2:1", "3:1", "4:2", "5:9"}));
     QCOMPARE(vfix::numbers(QStringLiteral("Purchase")), QStringList{"6:9"});
@@ -363,6 +381,7 @@ void TestNumbering::renumberTradingItemLines()
         return out;
     };
     QCOMPARE(lineNumbers(), (QStringList{"1:2", "1:2", "2:1"}));
+    vfix::setScheme(QStringLiteral("Purchase"), kNotRequired); // as the window stores it
     Renumber(QStringLiteral("Purchase"), kNotRequired);
     QCOMPARE(lineNumbers(), (QStringList{"1:0", "1:0", "2:0"}));
     // A type without vouchers leaves its stray item lines alone.
@@ -426,6 +445,10 @@ void TestNumbering::twoUsersSaveTheSameProposal()
     QFETCH(bool, otherTakes);
     QFETCH(double, stored);
     QFETCH(int, sharing);
+    if (!allowDaily)
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberTwice},
+            QStringLiteral("a payment saved as the case windows save (daily numbers not counted), which no payment "
+                           "window does, to show the number typed is kept"));
     vfix::setScheme(QStringLiteral("Payment"), scheme);
     const QDate day(2024, 5, 2);
     vfix::addVoucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
@@ -474,6 +497,10 @@ void TestNumbering::emptyNumberIsTakenAtSave()
     QFETCH(QString, type);
     QFETCH(bool, allowDaily);
     QFETCH(double, stored);
+    if (!allowDaily)
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberMissing},
+            QStringLiteral("a payment saved as the case windows save (daily numbers not counted), which no payment "
+                           "window does, to show an empty number is kept"));
     vfix::setScheme(QStringLiteral("Payment"), scheme);
     vfix::addVoucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
     vfix::addVoucher(2, QStringLiteral("Payment"), 7, QStringLiteral("2024-05-01"));

@@ -4,6 +4,7 @@
 // the rewrite under the same key with the stored session, and the delete.
 
 #include "VoucherFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
@@ -14,6 +15,7 @@
 #include <limits>
 
 using namespace vouchers;
+using booksaudit::Rule;
 
 namespace {
 
@@ -170,6 +172,8 @@ void TestPosting::postWritesVoucherAndLines()
 void TestPosting::postTakesNextKeyOverAllTypes()
 {
     vfix::addVoucher(41, QStringLiteral("New Case"), 1, QStringLiteral("2024-04-02"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseNo = '1' WHERE VoucherID = 41"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (41, 'N')"));
     const qint64 id = PostVoucher(header(QStringLiteral("Journal")), {});
     QCOMPARE(id, qint64(42));
     QCOMPARE(PostVoucher(header(QStringLiteral("Contra")), {}), qint64(43));
@@ -196,6 +200,8 @@ void TestPosting::postRefusesUnbalancedAndWritesNothing()
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     // Without the rule the same lines are written.
+    testing::breaksOnPurpose(*m_company, {Rule::LineBalance, Rule::TrialBalance},
+        QStringLiteral("a one-sided voucher posted without the balance rule, to show the rule is the caller's"));
     PostVoucher(header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100)}, BalanceRule::NotChecked);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 1);
 }
@@ -262,7 +268,7 @@ void TestPosting::postJoinsTheCallersTransaction()
     {
         db::Transaction outer(db::CompanyDatabase);
         PostVoucher(header(), {});
-        const qint64 second = PostVoucher(header(), {});
+        const qint64 second = PostVoucher(header(QStringLiteral("Payment"), 8), {});
         QCOMPARE(second, qint64(2)); // keys taken inside the same transaction follow on
         outer.commit();
     }
@@ -272,12 +278,12 @@ void TestPosting::postJoinsTheCallersTransaction()
 void TestPosting::postFurtherColumnsAreChecked()
 {
     VoucherHeader h = header(QStringLiteral("Refund"));
-    h.columns = {{QStringLiteral("AccountID"), 14}, {QStringLiteral("accountname"), QStringLiteral("A")},
+    h.columns = {{QStringLiteral("AccountID"), 14}, {QStringLiteral("accountname"), QStringLiteral("Salesman Commission")},
         {QStringLiteral("CaseNo"), QStringLiteral("C-1")}};
     const qint64 id = PostVoucher(h, {});
     QCOMPARE(vfix::value(QStringLiteral("SELECT AccountName || '/' || CaseNo FROM Voucher WHERE VoucherID = ?"), {id})
                  .toString(),
-        QStringLiteral("A/C-1"));
+        QStringLiteral("Salesman Commission/C-1"));
 
     h.columns = {{QStringLiteral("CaseNo\" = 1; --"), 1}};
     QVERIFY_THROWS_EXCEPTION(ProgramError, PostVoucher(h, {}));
@@ -288,6 +294,8 @@ void TestPosting::postFurtherColumnsAreChecked()
 
 void TestPosting::otherSideIsStoredWithoutAmount()
 {
+    testing::breaksOnPurpose(*m_company, {Rule::LineAmount},
+        QStringLiteral("a line of neither side, which the posting stores without an amount"));
     const qint64 id = PostVoucher(header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("X"), 50)});
     QCOMPARE(vfix::tranRows(id), QStringList{QStringLiteral("14|Salesman Commission|X|<null>||3|2024-25|2024-05-03|Payment")});
 }
@@ -314,6 +322,9 @@ void TestPosting::linesAreStoredInPaise()
     QFETCH(QList<double>, credits);
     QFETCH(QList<double>, storedDebits);
     QFETCH(QList<double>, storedCredits);
+    if (storedDebits.contains(0.0))
+        testing::breaksOnPurpose(*m_company, {Rule::LineAmount},
+            QStringLiteral("a line of half a paisa, stored as it rounds, to 0.00"));
     QList<PostingLine> lines;
     for (double d : debits)
         lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), d);
@@ -375,6 +386,8 @@ void TestPosting::rewriteKeepsKeyAndStampsStoredSession()
 
 void TestPosting::rewriteOfMissingVoucherTouchesNothing()
 {
+    testing::breaksOnPurpose(*m_company, {Rule::LineAccount, Rule::LineBalance, Rule::TrialBalance},
+        QStringLiteral("a line whose voucher row is gone, which a rewrite must not take for a voucher"));
     vfix::addTran(9, QStringLiteral("Payment"), QStringLiteral("2024-05-01"), 1, QStringLiteral("Cash"),
         QStringLiteral("C"), 5);
     try {
@@ -397,14 +410,14 @@ void TestPosting::rewriteRefusesUnbalanced()
 
 void TestPosting::deleteRemovesLinesAndRow()
 {
-    const qint64 keep = PostVoucher(header(), {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 0.01)},
-        BalanceRule::NotChecked);
-    const qint64 id = PostVoucher(header(),
+    const qint64 keep = PostVoucher(header(),
+        {line(1, QStringLiteral("Cash"), QStringLiteral("D"), 0.01), line(14, QStringLiteral("Salesman Commission"), QStringLiteral("C"), 0.01)});
+    const qint64 id = PostVoucher(header(QStringLiteral("Payment"), 8),
         {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100), line(1, QStringLiteral("Cash"), QStringLiteral("C"), 100)});
     QVERIFY(DeleteVoucher(id));
     QCOMPARE(vfix::tranRows(id).size(), 0);
     QVERIFY(!vfix::value(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isValid());
-    QCOMPARE(vfix::tranRows(keep).size(), 1);
+    QCOMPARE(vfix::tranRows(keep).size(), 2);
     QVERIFY(!DeleteVoucher(id));
 }
 
@@ -437,6 +450,8 @@ void TestPosting::postRefusesALineForAMissingAccount()
     const QList<PostingLine> lines{line(70, QStringLiteral("Repairs"), QStringLiteral("D"), 1234.10),
         line(1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10)};
     const qint64 stored = PostVoucher(header(), lines);
+    testing::breaksOnPurpose(*m_company, {Rule::LineBalance, Rule::TrialBalance},
+        QStringLiteral("another user deletes an account and its line under a stored voucher"));
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Tran WHERE AccountID = 70"));
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = 70"));
     const int vouchers = vfix::count(QStringLiteral("Voucher"));
@@ -531,7 +546,7 @@ void TestPosting::postRefusesABalanceBeyondTheBooks()
         const QList<PostingLine> lines{line(80, QStringLiteral("Bank of Baroda"), bankSide, std::abs(amount)),
             line(1, QStringLiteral("Cash"), cashSide, std::abs(amount))};
         try {
-            PostVoucher(header(QStringLiteral("Contra")), lines);
+            PostVoucher(header(QStringLiteral("Contra"), 7 + done), lines);
             ++done;
         } catch (const BalanceBeyondBooks& e) {
             QVERIFY2(e.description().contains(QStringLiteral("'Bank of Baroda'")), qPrintable(e.description()));
@@ -544,7 +559,7 @@ void TestPosting::postRefusesABalanceBeyondTheBooks()
     // A rewrite is held to the same range.
     vfix::addAccount(81, QStringLiteral("Bank of India"), 12, 5e12, QStringLiteral("D"));
     vfix::addAccount(82, QStringLiteral("Petty Cash"), 11);
-    const qint64 id = PostVoucher(header(QStringLiteral("Contra")),
+    const qint64 id = PostVoucher(header(QStringLiteral("Contra"), 100),
         {line(81, QStringLiteral("Bank of India"), QStringLiteral("D"), 1), line(82, QStringLiteral("Petty Cash"), QStringLiteral("C"), 1)});
     const QStringList before = vfix::tranRows(id);
     QVERIFY_THROWS_EXCEPTION(BalanceBeyondBooks,
@@ -586,13 +601,16 @@ void TestPosting::postRefusesLinesThatAllComeToNothing()
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     // A voucher that carries a record in its further columns (a case of no
     // amount) keeps its lines of 0.00.
+    testing::breaksOnPurpose(*m_company, {Rule::LineAmount, Rule::LineBalance, Rule::TrialBalance},
+        QStringLiteral("lines of 0.00 kept on a voucher with a record, and a one-sided paisa posted without the "
+                       "balance rule"));
     VoucherHeader withRecord = header();
     withRecord.columns = {{QStringLiteral("CaseNo"), QStringLiteral("41")}};
     PostVoucher(withRecord, lines);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
     // One line of a paisa is a voucher.
     lines << line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 0.01);
-    PostVoucher(header(), lines, BalanceRule::NotChecked);
+    PostVoucher(header(QStringLiteral("Payment"), 8), lines, BalanceRule::NotChecked);
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 2);
 }
 
