@@ -38,6 +38,15 @@ inline void simpleVoucher(qint64 id, const char* isoDate, const QString& type, q
     line(id, isoDate, type, creditId, creditName, "C", amount);
 }
 
+// A line of a journal, its voucher row written with its first line.
+inline void voucherLine(qint64 voucherId, const char* isoDate, qint64 accountId, const char* dc, const QVariant& amount)
+{
+    if (db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucherId})
+            .toInt() == 0)
+        voucher(voucherId, QStringLiteral("Journal"), isoDate);
+    tran(voucherId, isoDate, accountId, dc, amount);
+}
+
 inline void company(const QString& name = QStringLiteral("Acme Finance"))
 {
     exec(QStringLiteral("DELETE FROM Company"));

@@ -1,4 +1,5 @@
 // The day book and the voucher registers over a small book of five vouchers.
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/AccountReportFixtures.h"
 
@@ -75,6 +76,9 @@ private slots:
     void init()
     {
         m_company = std::make_unique<testing::TempCompany>();
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::LineBalance,
+            booksaudit::Rule::TrialBalance},
+            QStringLiteral("the receipt's lines of half a paisa, whose totals are taken on the rounded amounts"));
         books();
     }
     void cleanup() { m_company.reset(); }
@@ -185,6 +189,7 @@ void TestDayBook::totalsOfRoundedAmounts()
 
 void TestDayBook::nullAmountLeavesItsTotalEmpty()
 {
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("a line without an amount"));
     voucher(9, QStringLiteral("Journal"), "2024-05-02");
     line(9, "2024-05-02", QStringLiteral("Journal"), 101, kRent, "D", QVariant());
     line(9, "2024-05-02", QStringLiteral("Journal"), 103, kSales, "C", 5.0);
@@ -264,6 +269,8 @@ void TestDayBook::orderAsTheLinesTableSorts()
 {
     QFETCH(bool, longBooks);
     QFETCH(QString, text);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount, booksaudit::Rule::LineAccount,
+        booksaudit::Rule::LineName}, QStringLiteral("damaged lines, each read in its order"));
     if (longBooks)
         simpleVoucher(6, "2020-01-01", QStringLiteral("Payment"), 101, kRent, 1, kCash, 5.0);
     voucher(20, QStringLiteral("Journal"), "2024-05-02", {{QStringLiteral("LongNarration"), QStringLiteral("twenty")}});

@@ -3,6 +3,7 @@
 // loss accounts against the shared figures, the drill-down targets and the
 // pairing of the prints.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/AccountReportFixtures.h"
 
@@ -260,16 +261,16 @@ void tst_FinalAccounts::sidesAgreeWithItemStock()
                                         {QStringLiteral("OpStock"), 10.0}, {QStringLiteral("OPStockValue"), itemsValue},
                                         {QStringLiteral("PurchasePrice"), 123.41}});
     itemLine(1, 1, "Purchase", "2026-01-10", 3, 123.41);
-    tran(1, "2026-01-10", 201, "D", 370.23);
-    tran(1, "2026-01-10", 102, "C", 370.23);
+    voucherLine(1, "2026-01-10", 201, "D", 370.23);
+    voucherLine(1, "2026-01-10", 102, "C", 370.23);
     itemLine(2, 1, "Sale", "2026-01-20", 5, 150.0);
-    tran(2, "2026-01-20", 102, "D", 750.0);
-    tran(2, "2026-01-20", 202, "C", 750.0);
-    tran(3, "2026-01-12", 203, "D", 309.12);
-    tran(3, "2026-01-12", 102, "C", 309.12);
+    voucherLine(2, "2026-01-20", 102, "D", 750.0);
+    voucherLine(2, "2026-01-20", 202, "C", 750.0);
+    voucherLine(3, "2026-01-12", 203, "D", 309.12);
+    voucherLine(3, "2026-01-12", 102, "C", 309.12);
     if (stockMovement != 0) {
-        tran(4, "2026-01-15", 2, "D", stockMovement);
-        tran(4, "2026-01-15", 102, "C", stockMovement);
+        voucherLine(4, "2026-01-15", 2, "D", stockMovement);
+        voucherLine(4, "2026-01-15", 102, "C", stockMovement);
     }
     testing::MessageRecorder boxes;
     for (const QDate& on : {QDate(2026, 1, 11), QDate(2026, 1, 16), kOn})
@@ -313,6 +314,9 @@ void tst_FinalAccounts::openingDifferenceSide()
     QFETCH(double, credit);
     QFETCH(QString, assetsRow);
     QFETCH(QString, liabilitiesRow);
+    // Accounts of a group that is gone: the difference counts them all the same.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet},
+        QStringLiteral("accounts of a group that does not exist"));
     named(1, 70, QStringLiteral("D"), debit, "D");
     named(3, 70, QStringLiteral("C"), credit, "C");
     const BalanceSheet sheet = BuildBalanceSheet(kOn, {});
@@ -355,10 +359,10 @@ void tst_FinalAccounts::closingStockInPaise()
     named(2, 15, QStringLiteral("Stock"), 0.0, "D");
     named(201, 22, QStringLiteral("Purchase"), 0.0, "D");
     named(202, 23, QStringLiteral("Sales"), 0.0, "C");
-    tran(1, "2026-01-10", 201, "D", 4000200.0);
-    tran(1, "2026-01-10", 102, "C", 4000200.0);
-    tran(2, "2026-01-20", 102, "D", 49.63);
-    tran(2, "2026-01-20", 202, "C", 49.63);
+    voucherLine(1, "2026-01-10", 201, "D", 4000200.0);
+    voucherLine(1, "2026-01-10", 102, "C", 4000200.0);
+    voucherLine(2, "2026-01-20", 102, "D", 49.63);
+    voucherLine(2, "2026-01-20", 202, "C", 49.63);
     if (fromItems) {
         // 10 at 400,000 and 1.5 at 111.37.
         exec(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Automatic', ItemValuationMethod = 'PurchasePrice'"));
@@ -368,6 +372,7 @@ void tst_FinalAccounts::closingStockInPaise()
         itemLine(1, 1, "Purchase", "2026-01-10", 10, 400000.0);
         itemLine(1, 2, "Purchase", "2026-01-10", 2.5, 111.37);
         itemLine(2, 2, "Sale", "2026-01-10", 1, 111.37);
+        exec(QStringLiteral("UPDATE [Transaction] SET Subtotal = 278.43 WHERE Subtotal > 278.42 AND Subtotal < 278.43")); // as a bill stores it
     } else {
         closingStock(4000167.055);
     }
@@ -411,15 +416,15 @@ void tst_FinalAccounts::largeAmountsAddUpInPaise()
     named(102, 2, QStringLiteral("Cash"), 1000000000016.68, "D");
     named(202, 23, QStringLiteral("Sales"), 0.0, "C");
     named(201, 22, QStringLiteral("Purchase"), 0.0, "D");
-    tran(1, "2026-01-10", 102, "D", 8800000000000.00);
-    tran(1, "2026-01-10", 202, "C", 8800000000000.00);
-    tran(2, "2026-01-11", 201, "D", 8799999999984.23);
-    tran(2, "2026-01-11", 102, "C", 8799999999984.23);
+    voucherLine(1, "2026-01-10", 102, "D", 8800000000000.00);
+    voucherLine(1, "2026-01-10", 202, "C", 8800000000000.00);
+    voucherLine(2, "2026-01-11", 201, "D", 8799999999984.23);
+    voucherLine(2, "2026-01-11", 102, "C", 8799999999984.23);
     for (int k = 1; k <= 7; ++k) {
         named(210 + k, 23, QStringLiteral("Commission %1").arg(k), 0.0, "C");
         named(300 + k, 2, QStringLiteral("Bank %1").arg(k), 0.0, "D");
-        tran(2 + k, "2026-01-12", 300 + k, "D", 0.13);
-        tran(2 + k, "2026-01-12", 210 + k, "C", 0.13);
+        voucherLine(2 + k, "2026-01-12", 300 + k, "D", 0.13);
+        voucherLine(2 + k, "2026-01-12", 210 + k, "C", 0.13);
     }
 
     // The ledger balances of the income and purchase accounts, in whole paise.

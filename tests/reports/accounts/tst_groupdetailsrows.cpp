@@ -2,8 +2,9 @@
 // flat list, the opening balances by their side, the groups of a tree by
 // name, trees of any depth and a group that is gone.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
-#include "data/FigureFixtures.h"
+#include "reports/accounts/AccountReportFixtures.h"
 
 #include "reports/accounts/GroupDetailsRows.h"
 
@@ -114,10 +115,15 @@ void tst_GroupDetailsRows::sides()
     named(4, 11, QStringLiteral("Dee"));
     named(5, 10, QStringLiteral("Eve"), QVariant(), "D");
     named(6, 1, QStringLiteral("Abe"), 99.0, "D"); // in the parent: not listed
-    tran(1, "2024-05-31", 1, "D", 300.0);
-    tran(1, "2024-05-31", 2, "C", 750.0);
-    tran(2, "2024-05-10", 4, "D", 0.004);
-    tran(3, "2024-06-01", 3, "D", 5.0); // after the date
+    // Abe, outside the list, takes the other side of each voucher.
+    voucherLine(1, "2024-05-31", 1, "D", 300.0);
+    voucherLine(1, "2024-05-31", 2, "C", 750.0);
+    voucherLine(1, "2024-05-31", 6, "D", 450.0);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount, booksaudit::Rule::WholePaise},
+        QStringLiteral("a line of a fraction of a paisa, which shows as 0"));
+    voucherLine(2, "2024-05-10", 4, "D", 0.004);
+    voucherLine(3, "2024-06-01", 3, "D", 5.0); // after the date
+    voucherLine(3, "2024-06-01", 6, "C", 5.0);
     const Rows r = ListGroupAccounts(10, Amounts::BalanceAsOn, kOn, side, showZero);
     QVERIFY(r.groupFound);
     QCOMPARE(r.groupName, QStringLiteral("Debtors"));
@@ -130,6 +136,8 @@ void tst_GroupDetailsRows::sides()
 void tst_GroupDetailsRows::displayFormatTotals()
 {
     group(1, 0, QStringLiteral("Top"));
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        QStringLiteral("opening balances of a fraction of a paisa, whose totals are rounded"));
     named(1, 1, QStringLiteral("A"), 10.004, "D");
     named(2, 1, QStringLiteral("B"), 10.004, "D");
     named(3, 1, QStringLiteral("C"), 0.125, "C");
@@ -167,8 +175,13 @@ void tst_GroupDetailsRows::openingBalances()
     QFETCH(QString, flat);
     QFETCH(QString, byGroups);
     group(5, 0, QStringLiteral("Top"));
+    if (dc != QVariant("D") && dc != QVariant("C"))
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("an opening of no side"));
     named(7, 5, QStringLiteral("Ann"), opBal, dc, QStringLiteral("Agra"));
-    tran(1, "2024-05-01", 7, "D", 1000.0); // lines are not read
+    group(6, 0, QStringLiteral("Elsewhere"));
+    named(8, 6, QStringLiteral("Cash"));
+    voucherLine(1, "2024-05-01", 7, "D", 1000.0); // lines are not read
+    voucherLine(1, "2024-05-01", 8, "C", 1000.0);
     const Rows f = ListGroupAccounts(5, Amounts::OpeningBalance, kOn, QStringLiteral("C"), true);
     QCOMPARE(lines(f), flat.isEmpty() ? QStringList() : QStringList{flat});
     const Rows g = ListPrimaryGroup(5, Amounts::OpeningBalance, kOn);
@@ -253,6 +266,8 @@ void tst_GroupDetailsRows::groupGone()
 {
     QFETCH(int, amounts);
     QFETCH(bool, byGroups);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet},
+        QStringLiteral("an account of a group that does not exist"));
     named(1, 40, QStringLiteral("Orphan"), 10.0, "D"); // its group 40 has no row
     testing::MessageRecorder boxes;
     const Rows r = byGroups ? ListPrimaryGroup(40, Amounts(amounts), kOn)

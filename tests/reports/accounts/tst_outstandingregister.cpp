@@ -3,6 +3,7 @@
 // identity, the classical opening side, the accounts left out, Null
 // amounts, and the positional printout.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/accounts/OutstandingFixtures.h"
 
@@ -38,15 +39,15 @@ void movements()
     party(2, 32, QStringLiteral("Deep"), -200);
     party(3, 30, QStringLiteral("Cid"), 100);
     party(4, 17, QStringLiteral("Zed"), 0);
-    tran(1, "2024-05-01", 1, "D", 300.0);   // before the span
-    tran(2, "2024-05-28", 1, "D", 125.25);  // in it
-    tran(3, "2024-05-28", 1, "D", 10.0);
-    tran(4, "2024-05-30", 1, "C", 400.0);
-    tran(5, "2024-05-31", 1, "D", 0.5);     // on D
-    tran(6, "2024-06-01", 1, "D", 999.0);   // after D
-    tran(7, "2024-05-27", 2, "D", 1000.0);  // first day of a 4-day span
-    tran(8, "2024-05-29", 2, "C", 50.0);
-    tran(9, "2024-05-29", 3, "C", 150.0);   // Cid ends in credit
+    posted(1, "2024-05-01", 1, "D", 300.0);   // before the span
+    posted(2, "2024-05-28", 1, "D", 125.25);  // in it
+    posted(3, "2024-05-28", 1, "D", 10.0);
+    posted(4, "2024-05-30", 1, "C", 400.0);
+    posted(5, "2024-05-31", 1, "D", 0.5);     // on D
+    posted(6, "2024-06-01", 1, "D", 999.0);   // after D
+    posted(7, "2024-05-27", 2, "D", 1000.0);  // first day of a 4-day span
+    posted(8, "2024-05-29", 2, "C", 50.0);
+    posted(9, "2024-05-29", 3, "C", 150.0);   // Cid ends in credit
 }
 
 } // namespace
@@ -181,7 +182,7 @@ void tst_OutstandingRegister::figuresAreTheSharedOnes()
 void tst_OutstandingRegister::classicalCreditOpening()
 {
     party(1, 31, QStringLiteral("Anil"), -500);
-    tran(1, "2024-05-30", 1, "D", 800.0);
+    posted(1, "2024-05-30", 1, "D", 800.0);
     const ReceivableRegister reg = BuildReceivableRegister(RegisterStyle::Classical, QStringLiteral("hirers f"), kOn, 3);
     QCOMPARE(reg.rows.size(), 3);
     const QStringList expected = {"1", "     Anil", "500.00 Cr.", "Dr.", "0.00", "0.00", "800.00", "0.00", "300.00",
@@ -227,8 +228,10 @@ void tst_OutstandingRegister::groupRowsAndLeftOut()
 void tst_OutstandingRegister::nullAmount()
 {
     party(1, 16, QStringLiteral("Anil"), 100);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("a line without an amount"));
+    voucher(1, QStringLiteral("Journal"), "2024-05-31");
     tran(1, "2024-05-31", 1, "D", QVariant());
-    tran(2, "2024-05-30", 1, "D", 20.0);
+    posted(2, "2024-05-30", 1, "D", 20.0);
     const ReceivableRegister reg = BuildReceivableRegister(RegisterStyle::Standard, QStringLiteral("sundry d"), kOn, 1);
     QCOMPARE(reg.rows.size(), 2);
     QCOMPARE(reg.rows[1][3], QStringLiteral("20.00"));
@@ -250,7 +253,7 @@ void tst_OutstandingRegister::printout()
 {
     QFETCH(RegisterStyle, style);
     party(1, 16, QStringLiteral("Anil"), 50);
-    tran(1, "2024-05-31", 1, "D", 25.0);
+    posted(1, "2024-05-31", 1, "D", 25.0);
     exec(QStringLiteral("INSERT INTO Printing (T1) VALUES ('old')"));
     QVERIFY(!WriteRegisterPrint(BuildReceivableRegister(style, QStringLiteral("zz"), kOn, 1)));
     QCOMPARE(printedRows().size(), 1);
@@ -318,10 +321,10 @@ void tst_OutstandingRegister::printoutEndsWithTotals()
     QFETCH(QStringList, debitTotals);
     QFETCH(QStringList, creditTotals);
     party(1, 16, QStringLiteral("Anil"), 1234.10);
-    tran(1, "2024-05-31", 1, "D", 2345.20);
+    posted(1, "2024-05-31", 1, "D", 2345.20);
     party(2, 16, QStringLiteral("Bina"), 0.10);
-    tran(2, "2024-05-30", 2, "D", 0.20);
-    tran(3, "2024-05-31", 2, "C", 0.05);
+    posted(2, "2024-05-30", 2, "D", 0.20);
+    posted(3, "2024-05-31", 2, "C", 0.05);
     const ReceivableRegister reg = BuildReceivableRegister(style, QStringLiteral("sundry d"), kOn, 1);
     QVERIFY(WriteRegisterPrint(reg));
     const QList<QVariantMap> rows = printedRows();

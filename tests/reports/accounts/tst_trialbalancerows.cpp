@@ -2,12 +2,14 @@
 // difference row, the consolidated pairs, the grouped lists and the opening
 // balances before the report date.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
-#include "data/FigureFixtures.h"
+#include "reports/accounts/AccountReportFixtures.h"
 
 #include "reports/accounts/TrialBalanceRows.h"
 
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 using namespace fixture;
@@ -22,9 +24,16 @@ void emptyBooks()
     exec(QStringLiteral("DELETE FROM AccountsGroup"));
 }
 
+// An account; of group 0, of a primary group "Ledger" (90) that no test reads.
 void named(qint64 id, qint64 groupId, const QString& name, const QVariant& opBal = 0.0, const char* dc = "D",
     const QString& city = {})
 {
+    if (groupId == 0) {
+        groupId = 90;
+        if (db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = 90"))
+                .toInt() == 0)
+            group(90, 0, QStringLiteral("Ledger"));
+    }
     account(id, groupId, opBal, QString::fromLatin1(dc), name);
     if (!city.isEmpty())
         exec(QStringLiteral("UPDATE Account SET City = ? WHERE AccountID = ?"), {city, id});
@@ -116,14 +125,23 @@ void tst_TrialBalanceRows::closingRows()
     QFETCH(QList<double>, amounts);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, totals);
+    // Lines of no other side, some of a fraction of a paisa: the rows' own arithmetic.
+    QList<booksaudit::Rule> broken{booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance};
+    for (double a : amounts) {
+        if (std::fabs(a * 100 - std::round(a * 100)) > 1e-6 && !broken.contains(booksaudit::Rule::WholePaise))
+            broken << booksaudit::Rule::WholePaise;
+        if (a != 0 && std::fabs(a) < 0.005 && !broken.contains(booksaudit::Rule::LineAmount))
+            broken << booksaudit::Rule::LineAmount;
+    }
+    testing::breaksOnPurpose(*m_company, broken, QStringLiteral("lines of no other side"));
     // Inserted in reverse name order: the list follows the names.
     for (int i = static_cast<int>(amounts.size()) - 1; i >= 0; --i) {
         const qint64 id = i + 1;
         named(id, 0, QString(QChar(u'A' + i)));
         if (amounts[i] != 0)
-            tran(id, "2024-05-01", id, amounts[i] > 0 ? "D" : "C", std::abs(amounts[i]));
+            voucherLine(id, "2024-05-01", id, amounts[i] > 0 ? "D" : "C", std::abs(amounts[i]));
     }
-    tran(99, "2024-05-02", 1, "D", 1000.0); // after the date
+    voucherLine(99, "2024-05-02", 1, "D", 1000.0); // after the date
     const Rows r = ListTrialBalance(closing("2024-05-01"));
     QCOMPARE(lines(r), expected);
     QCOMPARE(::totals(r), totals);
@@ -161,9 +179,11 @@ void tst_TrialBalanceRows::differenceRow()
 
 void tst_TrialBalanceRows::nullBalanceListedWithoutAmounts()
 {
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        QStringLiteral("a line of no other side"));
     named(1, 0, QStringLiteral("A"), QVariant(), "D");
     named(2, 0, QStringLiteral("B"), 0.0, "D");
-    tran(1, "2024-05-01", 2, "D", 40.0);
+    voucherLine(1, "2024-05-01", 2, "D", 40.0);
     Options o = closing("2024-05-01");
     o.dates << date("2024-05-01");
     const Rows r = ListTrialBalance(o);
@@ -203,13 +223,15 @@ void tst_TrialBalanceRows::consolidatedRows()
     QFETCH(QString, to);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, totals);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        QStringLiteral("lines of no other side"));
     named(1, 0, QStringLiteral("A"));
     named(2, 0, QStringLiteral("B"));
     named(3, 0, QStringLiteral("C"));
-    tran(1, "2024-05-01", 1, "D", 100.0);
-    tran(1, "2024-05-01", 2, "C", 50.0);
-    tran(2, "2024-05-10", 1, "C", 40.0);
-    tran(3, "2024-05-20", 2, "D", 50.0);
+    voucherLine(1, "2024-05-01", 1, "D", 100.0);
+    voucherLine(1, "2024-05-01", 2, "C", 50.0);
+    voucherLine(2, "2024-05-10", 1, "C", 40.0);
+    voucherLine(3, "2024-05-20", 2, "D", 50.0);
     Options o;
     o.dates = {QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate)};
     const Rows r = ListTrialBalance(o);
@@ -252,10 +274,12 @@ void tst_TrialBalanceRows::groupedRows()
     named(2, 10, QStringLiteral("Loan"), 100.0, "C");
     named(3, 11, QStringLiteral("Bank"), 0.0, "D", QStringLiteral("Town"));
     named(4, 12, QStringLiteral("Idle"));
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet},
+        QStringLiteral("an account of a group that has no row"));
     named(9, 77, QStringLiteral("Lost"), 0.0, "D");
-    tran(1, "2024-05-01", 3, "D", 25.0);
-    tran(1, "2024-05-01", 9, "D", 75.0);
-    tran(1, "2024-05-01", 2, "C", 100.0);
+    voucherLine(1, "2024-05-01", 3, "D", 25.0);
+    voucherLine(1, "2024-05-01", 9, "D", 75.0);
+    voucherLine(1, "2024-05-01", 2, "C", 100.0);
     Options o;
     for (int i = 0; i < dates; ++i)
         o.dates << date("2024-05-01");
@@ -274,12 +298,15 @@ void tst_TrialBalanceRows::groupedTotalsEqualAlphabetical_data()
 void tst_TrialBalanceRows::groupedTotalsEqualAlphabetical()
 {
     QFETCH(int, dates);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet,
+        booksaudit::Rule::WholePaise, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        QStringLiteral("an account of a group that has no row, an opening of a fraction of a paisa, lines of no other side"));
     group(10, 0, QStringLiteral("G"));
     named(1, 10, QStringLiteral("A"), 10.004, "D");
     named(2, 55, QStringLiteral("B"), 20.0, "C"); // its group row is missing
     named(3, 10, QStringLiteral("C"), QVariant(), "D");
-    tran(1, "2024-05-01", 1, "C", 3.5);
-    tran(1, "2024-05-31", 2, "D", 7.25);
+    voucherLine(1, "2024-05-01", 1, "C", 3.5);
+    voucherLine(1, "2024-05-31", 2, "D", 7.25);
     Options o;
     o.dates = {date("2024-05-01")};
     if (dates == 2)
@@ -309,8 +336,11 @@ void tst_TrialBalanceRows::noGroupsNoAccounts()
 void tst_TrialBalanceRows::reportDateCountedAsOnNotBefore()
 {
     group(1, 0, QStringLiteral("Assets"));
+    group(2, 0, QStringLiteral("Liabilities"));
     named(1, 1, QStringLiteral("A"), 100.0, "D");
-    tran(1, "2024-05-01", 1, "D", 50.0);
+    named(2, 2, QStringLiteral("L"), 100.0, "C");
+    voucherLine(1, "2024-05-01", 1, "D", 50.0);
+    voucherLine(1, "2024-05-01", 2, "C", 50.0);
     Options o = closing("2024-05-01");
     QCOMPARE(lines(ListTrialBalance(o)).first(), QStringLiteral("1|A||150.00|"));
     o.range = figures::Range::Before;
@@ -328,9 +358,10 @@ void tst_TrialBalanceRows::openingTrialBalancesAgree()
     named(1, 1, QStringLiteral("Cash"), 500.0, "D");
     named(2, 2, QStringLiteral("Capital"), 700.0, "C");
     named(3, 1, QStringLiteral("Debtor"), 50.0, "D");
-    tran(1, "2024-04-10", 3, "C", 80.0); // crosses to credit
-    tran(1, "2024-04-10", 1, "D", 80.0);
-    tran(2, "2024-05-01", 1, "D", 999.0); // on the report date: not counted
+    voucherLine(1, "2024-04-10", 3, "C", 80.0); // crosses to credit
+    voucherLine(1, "2024-04-10", 1, "D", 80.0);
+    voucherLine(2, "2024-05-01", 1, "D", 999.0); // on the report date: not counted
+    voucherLine(2, "2024-05-01", 2, "C", 999.0);
     Options o = closing("2024-05-01");
     o.range = figures::Range::Before;
     const Rows alphabetical = ListTrialBalance(o);
@@ -346,9 +377,11 @@ void tst_TrialBalanceRows::openingTrialBalancesAgree()
 
 void tst_TrialBalanceRows::openingPlacesBalanceBySign()
 {
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount, booksaudit::Rule::LineBalance,
+        booksaudit::Rule::TrialBalance}, QStringLiteral("an opening of no side, a line of no other side"));
     named(1, 0, QStringLiteral("A"), 50.0, "D");
     named(2, 0, QStringLiteral("B"), 30.0, "d");
-    tran(1, "2024-04-10", 1, "C", 80.0);
+    voucherLine(1, "2024-04-10", 1, "C", 80.0);
     Options o = closing("2024-05-01");
     o.range = figures::Range::Before;
     const Rows r = ListTrialBalance(o);
@@ -365,7 +398,8 @@ void tst_TrialBalanceRows::openingBalancesByGroup()
     named(1, 1, QStringLiteral("Z1"), 10.0, "D");
     named(2, 2, QStringLiteral("A1"), 20.0, "C");
     named(3, 3, QStringLiteral("B1"), 30.0, "D"); // a sub-group's own account: not read
-    tran(1, "2024-05-01", 1, "D", 5.0);           // on the date: not counted
+    voucherLine(1, "2024-05-01", 1, "D", 5.0);           // on the date: not counted
+    voucherLine(1, "2024-05-01", 2, "C", 5.0);
     const QString i15(15, QLatin1Char(' '));
     const Rows r = ListOpeningBalancesByGroup(date("2024-05-01"));
     QCOMPARE(lines(r), (QStringList{"G 2|Alpha|||", "2|" + i15 + "A1|||20.00", "G 1|Zeta|||",
@@ -378,8 +412,10 @@ void tst_TrialBalanceRows::groupedOpeningCountsEveryDepth()
     group(1, 0, QStringLiteral("Top"));
     for (qint64 g = 2; g <= 4; ++g)
         group(g, g - 1);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        QStringLiteral("a line of no other side"));
     named(1, 4, QStringLiteral("Deep"), 0.0, "D"); // four levels down
-    tran(1, "2024-04-10", 1, "D", 12.5);
+    voucherLine(1, "2024-04-10", 1, "D", 12.5);
     const Rows r = ListGroupedOpeningTrialBalance(date("2024-05-01"));
     QCOMPARE(lines(r), (QStringList{"1|Top||12.50|"}));
 }

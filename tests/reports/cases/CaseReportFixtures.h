@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <tuple>
 
 namespace caserepfix {
 
@@ -79,6 +80,21 @@ inline void expense(qint64 id, qint64 caseId, qint64 installmentId, const QVaria
             {QStringLiteral("VchNo"), int(id)}, {QStringLiteral("PenalCharges"), penal},
             {QStringLiteral("BounceCharges"), bounce}, {QStringLiteral("CollectionCharges"), collection},
             {QStringLiteral("BIAInterest"), bia}});
+}
+
+// A posting of the party, named, with its contra line on cash (which the
+// case reports do not read).
+inline void partyLine(qint64 voucherId, const char* isoDate, const char* dc, const QVariant& amount,
+    const QString& type)
+{
+    const QString cash = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1"))
+                             .toString();
+    for (const auto& [account, name, side] : {std::tuple{kParty, QStringLiteral("Ramesh Kumar"), QString::fromLatin1(dc)},
+             std::tuple{qint64(1), cash, QString::fromLatin1(QByteArray(dc) == "D" ? "C" : "D")}})
+        fixture::insert(QStringLiteral("Tran"),
+            {{QStringLiteral("VoucherID"), voucherId}, {QStringLiteral("Date"), fixture::d(isoDate)},
+                {QStringLiteral("AccountID"), account}, {QStringLiteral("AccountName"), name},
+                {QStringLiteral("DC"), side}, {QStringLiteral("Amount"), amount}, {QStringLiteral("TranType"), type}});
 }
 
 // The rows of a Printing table in written order, each column by name.

@@ -18,6 +18,16 @@ inline void account(qint64 id, const QVariant& name, const QVariant& phone, cons
         {id, name, phone, cst, city});
 }
 
+// The company's books run over the sessions before and after the one in use
+// (the cases and receipts of the lists fall in them).
+inline void sessionsAround()
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT OR IGNORE INTO Session (SessionID, SessionName, StartDate, EndDate, Active) VALUES "
+                       "(3, '2023-2024', '2023-04-01', '2024-03-31', 'N'), (4, '2025-2026', '2025-04-01', '2026-03-31', 'N'), "
+                       "(5, '2013-2014', '2013-04-01', '2014-03-31', 'N')"));
+}
+
 struct Case {
     qint64 id = 0;
     QString type = QStringLiteral("New Case");
@@ -42,7 +52,11 @@ inline void addCase(const Case& c)
         {"DifferenceAmt", c.differenceAmt}, {"DifferenceDC", c.differenceDC}, {"GraceDays", c.grace},
         {"OverdueHireMoney", c.rate}, {"GName1", c.gName1}, {"GMobile1", QStringLiteral("98%1").arg(c.id)},
         {"GName2", QStringLiteral("G Two %1").arg(c.id)}, {"GMobile2", QStringLiteral("97%1").arg(c.id)},
-        {"InstallmentRest", c.installmentRest}});
+        {"InstallmentRest", c.installmentRest}, {"VchNo", c.id}});
+    // Its hire charges booked at entry, as a saved case records it.
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"),
+        {c.id});
+    sessionsAround();
 }
 
 inline void installment(qint64 id, qint64 caseId, const QVariant& caseNo, int no, const char* date,
@@ -66,22 +80,29 @@ inline void receipt(qint64 id, qint64 caseId, const QVariant& caseNo, const char
             QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, Date, CaseNo, InstallmentID, "
                            "ReceiptAmt) VALUES (?, ?, 'Installment Receipt', ?, ?, ?, ?)"),
             {id, caseId, QString::fromLatin1(date), caseNo, p.first, p.second});
+        // The installment holds what its receipts took (as capital).
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Installments SET ON1 = round(IFNULL(ON1, 0) + ?, 2), ON2 = round(IFNULL(ON2, 0) + ?, 2) "
+                           "WHERE InstallmentID = ?"),
+            {p.second, p.second, p.first});
     }
     voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Installment Receipt")},
         {"Date", QString::fromLatin1(date)}, {"CaseID", caseId}, {"CaseNo", caseNo}, {"TotalAmount", total},
-        {"ItemsAmount", 0}});
+        {"ItemsAmount", 0}, {"VchNo", id}});
 }
 
+// The closing voucher, and the case marked closed.
 inline void closeCase(qint64 id, qint64 caseId, const char* date)
 {
     voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Close Case")}, {"Date", QString::fromLatin1(date)},
-        {"CaseID", caseId}});
+        {"CaseID", caseId}, {"VchNo", id}});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
 }
 
 inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal)
 {
     voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Expense Voucher")}, {"Date", QStringLiteral("2024-01-01")},
-        {"CaseID", caseId}, {"InstallmentID", installmentId}, {"PenalCharges", penal}, {"BounceCharges", 0},
+        {"CaseID", caseId}, {"InstallmentID", installmentId}, {"VchNo", id}, {"PenalCharges", penal}, {"BounceCharges", 0},
         {"CollectionCharges", 0}, {"BIAInterest", 0}});
 }
 

@@ -13,6 +13,7 @@
 //          installment of 700 due 20 June.
 
 #include "../../cases/CaseFixtures.h"
+#include "data/BooksAudit.h"
 #include "data/FigureFixtures.h"
 
 namespace instdues {
@@ -57,7 +58,7 @@ inline void receipt(qint64 voucherId, const char* grNo, qint64 caseId, qint64 in
             {"TransactionType", "Installment Receipt"}});
     // The installment holds what its receipts took (all of it capital), and
     // the voucher's installment part is its row.
-    fixture::exec("UPDATE Installments SET ON1 = COALESCE(ON1, 0) + ?, ON2 = COALESCE(ON2, 0) + ?, "
+    fixture::exec("UPDATE Installments SET ON1 = round(COALESCE(ON1, 0) + ?, 2), ON2 = round(COALESCE(ON2, 0) + ?, 2), "
                   "ON3 = COALESCE(ON3, 0) WHERE InstallmentID = ?",
         {amount, amount, installmentId});
     fixture::exec("UPDATE Voucher SET TotalAmount = ? WHERE VoucherID = ?", {amount, voucherId});
@@ -71,9 +72,20 @@ inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal
             {"CollectionCharges", collection}, {"BIAInterest", bia}, {"SessionID", 1}});
 }
 
+// The rules the book breaks on purpose: a case whose party has no Account
+// row, an installment of a fraction of a paisa, an installment paid beyond
+// its amount.
+inline QList<booksaudit::Rule> brokenRules()
+{
+    return {booksaudit::Rule::MasterNamed, booksaudit::Rule::WholePaise, booksaudit::Rule::InstallmentOverTaken};
+}
+
 inline void write()
 {
     casefix::prepareCompany();
+    // The next session, which one receipt is of.
+    fixture::exec("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                  "VALUES (2, '2025-2026', '2025-04-01', '2026-03-31', 'N')");
     fixture::exec("DELETE FROM Company");
     fixture::insert("Company", {{"CompanyName", "Acme Finance"}, {"City", "Pune"}});
     fixture::insert("Account",

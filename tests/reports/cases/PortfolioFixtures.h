@@ -3,7 +3,10 @@
 // session with their hire-charge parts and receipts) and the summary book
 // (five cases around the period 01-04-2024 to 30-06-2024).
 
+#include "common/BooksAuditFixture.h"
 #include "data/FigureFixtures.h"
+
+#include <tuple>
 
 namespace portfoliofix {
 
@@ -23,6 +26,12 @@ inline void caseRow(qint64 id, const char* type, const char* date, const QVarian
     if (!m.contains(QStringLiteral("SessionID")))
         m.insert(QStringLiteral("SessionID"), 1);
     insert(QStringLiteral("Voucher"), m);
+    // Its hire-charges basis as a saved case records it: a new case books
+    // them at receipt (none of these books an entry), an old case has them
+    // booked.
+    insert(QStringLiteral("CaseHireChargesBasis"),
+        {{QStringLiteral("VoucherID"), id},
+            {QStringLiteral("AtReceipt"), qstrcmp(type, "Old Case") == 0 ? QStringLiteral("N") : QStringLiteral("Y")}});
 }
 
 inline void installment(qint64 id, qint64 caseId, int no, const char* due, const QVariant& amount,
@@ -42,9 +51,14 @@ inline void receipt(qint64 id, qint64 caseId, const char* date, const QList<QPai
     for (const auto& p : paid) {
         total += p.second;
         fixture::receiptRow(id, caseId, p.first, date, p.second);
+        // The installment holds what its receipts took (as capital).
+        fixture::exec(QStringLiteral("UPDATE Installments SET ON1 = round(IFNULL(ON1, 0) + ?, 2), "
+                                     "ON2 = round(IFNULL(ON2, 0) + ?, 2) WHERE InstallmentID = ?"),
+            {p.second, p.second, p.first});
     }
     insert(QStringLiteral("Voucher"),
-        {{QStringLiteral("VoucherID"), id}, {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")},
+        {{QStringLiteral("VoucherID"), id}, {QStringLiteral("VchNo"), id},
+            {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")},
             {QStringLiteral("Date"), QString::fromLatin1(date)}, {QStringLiteral("CaseID"), caseId},
             {QStringLiteral("TotalAmount"), total}, {QStringLiteral("ItemsAmount"), 0}});
 }
@@ -56,12 +70,19 @@ inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* 
     m.insert(QStringLiteral("TransactionType"), QString::fromLatin1(type));
     m.insert(QStringLiteral("CaseID"), caseId);
     m.insert(QStringLiteral("Date"), QString::fromLatin1(date));
+    m.insert(QStringLiteral("VchNo"), id);
     insert(QStringLiteral("Voucher"), m);
+    if (qstrcmp(type, "Close Case") == 0)
+        fixture::exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
 }
 
-// The status book, session 1 (see each case's comment).
-inline void statusBook()
+// The status book, session 1 (see each case's comment). It breaks on
+// purpose: an installment of amount 0 that a receipt paid, and a receipt
+// whose installment is gone.
+inline void statusBook(const testing::TempCompany& company)
 {
+    testing::breaksOnPurpose(company, {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptRows},
+        QStringLiteral("an installment of 0 that a receipt paid, a receipt whose installment is gone"));
     // 1 (A1): equal parts, 12x850; groups per installment and amount, one
     // installment left without receipts; a rebate at closure.
     caseRow(1, "New Case", "2024-01-10",
@@ -120,10 +141,13 @@ inline void summaryBook()
     receipt(1111, 11, "2024-03-10", {{1101, 1000.0}});
     receipt(1112, 11, "2024-04-20", {{1102, 1000.0}, {1103, 1000.0}, {1104, 500.0}});
     caseVoucher(1113, "Refund", 11, "2024-05-05", {{"ProcessName", "Contingency"}, {"TotalAmount", 100.0}});
-    fixture::tran(11, "2024-01-15", 601, "D", 6000.0);
-    fixture::tran(1111, "2024-03-10", 601, "C", 1000.0);
-    fixture::tran(1112, "2024-04-20", 601, "C", 2500.0);
-    fixture::tran(1114, "2024-05-01", 601, "D", 50.0);
+    // The party's postings, each against cash.
+    fixture::voucher(1114, QStringLiteral("Journal"), "2024-05-01");
+    for (const auto& [v, d, dc, amount] : {std::tuple{11, "2024-01-15", "D", 6000.0}, std::tuple{1111, "2024-03-10", "C", 1000.0},
+             std::tuple{1112, "2024-04-20", "C", 2500.0}, std::tuple{1114, "2024-05-01", "D", 50.0}}) {
+        fixture::tran(v, d, 601, dc, amount);
+        fixture::tran(v, d, 1, qstrcmp(dc, "D") == 0 ? "C" : "D", amount);
+    }
     // 12: an old case added in the period with a debit difference.
     caseRow(12, "Old Case", "2024-05-01",
         {{"CaseNo", "B2"}, {"AccountID", 602}, {"AccountName", "Hirer Two"}, {"CaseBalance", 3000.0},

@@ -54,7 +54,8 @@ QList<qint64> manyCases()
         ids << id(k);
         if (k % 5 == 4)
             caseRow(id(k), QStringLiteral("OC-%1").arg(k), "2024-10-01",
-                {{QStringLiteral("DifferenceAmt"), 250.5}, {QStringLiteral("DifferenceDC"), k % 2 ? "D" : "C"}},
+                {{QStringLiteral("DifferenceAmt"), 250.5}, {QStringLiteral("DifferenceDC"), k % 2 ? "D" : "C"},
+                    {QStringLiteral("CaseBalance"), 4 * (1000.0 + k)}},
                 QStringLiteral("Old Case"));
         else
             caseRow(id(k), QStringLiteral("HP-%1").arg(k), "2024-11-01");
@@ -71,7 +72,7 @@ QList<qint64> manyCases()
             switch (k % 5) {
             case 1:
                 if (step == 0) {
-                    receiptVoucher(++voucher, c, "2025-01-20", 7, 400.25, ref);
+                    receiptVoucher(++voucher, c, "2025-01-20", 100 * k + 7, 400.25, ref);
                     allocation(voucher, c, c * 10 + 2, "2025-01-20", 400.25, 599.75 + k);
                     expense(++voucher, c, c * 10 + 2, 10.1, 0.0, 5.0, 0.0);
                 }
@@ -80,21 +81,23 @@ QList<qint64> manyCases()
                 const char* paid[] = {"2024-12-10", "2025-01-05", "2025-02-10", "2025-02-10"};
                 const int vchNo[] = {1, 2, 12, 3};
                 const double amount = step < 2 ? 1000.0 + k : (1000.0 + k) / 2;
-                receiptVoucher(++voucher, c, paid[step], vchNo[step], amount, ref);
+                receiptVoucher(++voucher, c, paid[step], 100 * k + vchNo[step], amount, ref);
                 allocation(voucher, c, c * 10 + std::min(step + 1, 3), paid[step], amount);
                 break;
             }
             case 3:
                 if (step == 0)
-                    receiptVoucher(200000 + k, c, "2025-01-15", 5, 4 * (1000.0 + k), ref);
+                    receiptVoucher(200000 + k, c, "2025-01-15", 100 * k + 5, 4 * (1000.0 + k), ref);
                 allocation(200000 + k, c, c * 10 + step + 1, "2025-01-15", 1000.0 + k);
-                if (step == 3)
+                if (step == 3) {
                     fixture::voucher(300000 + k, QStringLiteral("Close Case"), "2025-01-16",
                         {{QStringLiteral("CaseID"), c}});
+                    fixture::exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {c});
+                }
                 break;
             case 4:
                 if (step == 1) {
-                    receiptVoucher(++voucher, c, "2024-12-20", 9, QVariant(), ref);
+                    receiptVoucher(++voucher, c, "2024-12-20", 100 * k + 9, QVariant(), ref);
                     allocation(voucher, c, c * 10 + 1, "2024-12-20", 300.0, 700.0 + k);
                 }
                 break;
@@ -300,9 +303,8 @@ void tst_CaseReports::statementDetails()
 {
     fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 250, DC = 'D' WHERE AccountID = ?"), {kParty});
     auto tran = [](qint64 v, const char* d, qint64 account, const char* dc, double amount, const QString& type) {
-        fixture::insert(QStringLiteral("Tran"),
-            {{"VoucherID", v}, {"Date", fixture::d(d)}, {"AccountID", account}, {"DC", QString::fromLatin1(dc)},
-                {"Amount", amount}, {"TranType", type}});
+        QCOMPARE(account, kParty);
+        partyLine(v, d, dc, amount, type);
     };
     // Two cases of the party: the postings of both are in its statement.
     caseRow(100, QStringLiteral("HP-1"), "2024-12-01");
@@ -320,6 +322,7 @@ void tst_CaseReports::statementDetails()
     tran(302, "2025-01-07", kParty, "D", 40, QStringLiteral("Journal"));
     tran(302, "2025-01-07", kParty, "C", 15, QStringLiteral("Journal"));
     // A posting whose voucher row is gone: empty details, the build goes on.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount}, QStringLiteral("a voucher row gone"));
     tran(399, "2025-01-08", kParty, "D", 5, QStringLiteral("Journal"));
     // Before the period: part of the opening.
     fixture::voucher(303, QStringLiteral("Journal"), "2024-12-15", {{"VchNo", 2}});
@@ -345,9 +348,7 @@ void tst_CaseReports::statementDetails()
 void tst_CaseReports::statementPrint()
 {
     fixture::voucher(300, QStringLiteral("Installment Receipt"), "2025-01-05", {{"GRRRNo", "R-7"}});
-    fixture::insert(QStringLiteral("Tran"),
-        {{"VoucherID", 300}, {"Date", "2025-01-05"}, {"AccountID", kParty}, {"DC", "C"}, {"Amount", 100.0},
-            {"TranType", "Installment Receipt"}});
+    partyLine(300, "2025-01-05", "C", 100.0, QStringLiteral("Installment Receipt"));
     CaseStatement s = BuildCaseStatement(kParty, date("2025-01-01"), date("2025-01-31"));
     s.builtFor.accountName = QStringLiteral("Ramesh Kumar");
     QVERIFY(CaseStatementPrint(s).write());
@@ -678,6 +679,8 @@ void tst_CaseReports::nullAmountEmptiesItsCellAndTotals()
 // figure of the case.
 void tst_CaseReports::manyCasesBuildAsEachAlone()
 {
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows},
+        QStringLiteral("receipts without an installment part, whose rows the builds read all the same"));
     QList<qint64> ids = manyCases();
     ids << ids.at(3) << 0; // a case asked twice, and a key of no case
     const QDate from = date("2025-01-01");

@@ -4,6 +4,7 @@
 // several expense vouchers, the totals, and the printed rows of both report
 // files drawn once to PDF.
 #include "InstallmentDuesFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "platform/report/Painter.h"
 #include "reports/ReportLibrary.h"
@@ -72,6 +73,8 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         instdues::write();
+        testing::breaksOnPurpose(*m_company, instdues::brokenRules(),
+            QStringLiteral("a party gone, an installment of a fraction of a paisa, one paid beyond its amount"));
     }
     void cleanup() { m_company.reset(); }
 

@@ -4,6 +4,7 @@
 // the receipt window's schedule, the pages, and the printed rows.
 
 #include "DuesFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 
 #include "cases/OverdueCharges.h"
@@ -71,6 +72,9 @@ void fillBook()
     h.caseNo = QStringLiteral("H8");
     h.differenceDC = QStringLiteral("C");
     addCase(h);
+    // Their schedules fall due after the period.
+    installment(1091, 107, QStringLiteral("G7"), 1, "2025-03-01", 5000);
+    installment(1092, 108, QStringLiteral("H8"), 1, "2025-03-01", 5000);
     // I9: opened inside the period.
     addCase({109, QStringLiteral("New Case"), QStringLiteral("2024-05-01"), QStringLiteral("I9"), kRam, QStringLiteral("Ram Lal"), 4000});
 }
@@ -180,7 +184,8 @@ void tst_DuesLists::caseQueryRefusesOtherColumns()
 {
     // Case numbers order as text: 10 before 9.
     duesfix::addCase({110, QStringLiteral("New Case"), QStringLiteral("2024-01-01"), QStringLiteral("10"), kRam});
-    duesfix::addCase({111, QStringLiteral("Old Case"), QStringLiteral("2024-01-01"), QStringLiteral("9"), kRam});
+    duesfix::addCase({111, QStringLiteral("Old Case"), QStringLiteral("2024-01-01"), QStringLiteral("9"), kRam,
+        QStringLiteral("Ram Lal"), 0});
     QCOMPARE(RunCaseQuery({QStringLiteral("CaseNo"), QString()}, {QStringLiteral("CaseNo"), QString()}, kPeriod.to)
                  .mid(0, 2),
         (QList<qint64>{110, 111}));
@@ -463,6 +468,9 @@ void tst_DuesLists::overdueCharges()
         const QStringList f = parts.at(i).split(QLatin1Char(':'));
         ++id;
         duesfix::installment(id, 900, QStringLiteral("Z9"), i + 1, f.at(0).toLatin1().constData(), f.at(1).toDouble());
+        if (f.size() > 2 && f.at(2).toDouble() > f.at(1).toDouble())
+            testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentOverTaken},
+                QStringLiteral("an installment paid beyond its amount: negative arrears"));
         if (f.size() > 2 && f.at(2).toDouble() != 0)
             duesfix::receipt(++receiptId, 900, QStringLiteral("Z9"), "2013-12-31", {{id, f.at(2).toDouble()}});
         if (f.size() > 3)

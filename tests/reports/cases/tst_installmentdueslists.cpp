@@ -3,6 +3,7 @@
 // range), the cells and totals of both lists, the receipt references, and
 // the printed rows of report 108 drawn once to PDF.
 #include "InstallmentDuesFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "platform/report/Painter.h"
 #include "reports/ReportLibrary.h"
@@ -60,6 +61,8 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         instdues::write();
+        testing::breaksOnPurpose(*m_company, instdues::brokenRules(),
+            QStringLiteral("a party gone, an installment of a fraction of a paisa, one paid beyond its amount"));
     }
     void cleanup() { m_company.reset(); }
 

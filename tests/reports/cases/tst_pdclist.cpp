@@ -26,7 +26,8 @@ void fillBook()
     Case a{101, QStringLiteral("New Case"), QStringLiteral("2024-01-15"), QStringLiteral("A1"), kRam, QStringLiteral("Ram Lal")};
     a.installmentRest = 1250;
     addCase(a);
-    Case b{102, QStringLiteral("Old Case"), QStringLiteral("2024-01-15"), QStringLiteral("B2"), kObrien, QStringLiteral("O'Brien")};
+    // An old case with nothing left to pay: its balance 0, as its empty schedule holds.
+    Case b{102, QStringLiteral("Old Case"), QStringLiteral("2024-01-15"), QStringLiteral("B2"), kObrien, QStringLiteral("O'Brien"), 0};
     b.installmentRest = 999.5;
     addCase(b);
     cheque(101, QStringLiteral("A1"), kRam, QStringLiteral("Ram Lal"), QStringLiteral("110"), "2024-03-31");

@@ -5,6 +5,7 @@
 
 #include "PortfolioFixtures.h"
 #include "common/TestSupport.h"
+#include "platform/Amounts.h"
 
 #include "cases/OverdueCharges.h"
 #include "platform/ProgramError.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 using namespace portfoliofix;
@@ -156,7 +158,7 @@ void tst_PortfolioReports::statusRows()
 {
     QFETCH(qint64, id);
     QFETCH(QStringList, cells);
-    statusBook();
+    statusBook(*m_company);
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
     QCOMPARE(rows.size(), 4); // the other session's case is left out
     const registers::Row* row = rowOf(rows, id);
@@ -166,7 +168,7 @@ void tst_PortfolioReports::statusRows()
 
 void tst_PortfolioReports::statusTotals()
 {
-    statusBook();
+    statusBook(*m_company);
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
     QCOMPARE(totals(portfolio::StatusReport(), rows),
         (QStringList{"11,206.00", "980.00", "10,226.00", "59,010.25"}));
@@ -217,8 +219,11 @@ void tst_PortfolioReports::statusOnDates()
     QFETCH(QDate, asOn);
     QFETCH(qint64, id);
     QFETCH(QStringList, cells);
-    statusBook();
+    statusBook(*m_company);
+    // A receipt row of another case's installment, its voucher gone.
     fixture::receiptRow(2004, 2, 104, "2024-03-28", 100.0);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentTotals},
+        QStringLiteral("a receipt row of another case's installment, its voucher gone"));
     installment(401, 4, 1, "2024-03-02", QVariant(), 1.0);
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString(), asOn);
     const registers::Row* row = rowOf(rows, id);
@@ -230,7 +235,9 @@ void tst_PortfolioReports::statusOnDates()
 // engine's grouping and comparisons stand.
 void tst_PortfolioReports::statusOddStoredValues()
 {
-    statusBook();
+    statusBook(*m_company);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentTotals},
+        QStringLiteral("receipt rows of no voucher with odd stored values"));
     fixture::receiptRow(2005, 2, 203, "2024-04-25", QStringLiteral("n/a"));
     fixture::insert(QStringLiteral("Receipt"),
         {{QStringLiteral("VoucherID"), 2006}, {QStringLiteral("CaseID"), 2}, {QStringLiteral("InstallmentID"), "x1"},
@@ -259,7 +266,7 @@ void tst_PortfolioReports::statusSearch()
     QFETCH(QString, column);
     QFETCH(QString, text);
     QFETCH(QList<qint64>, found);
-    statusBook();
+    statusBook(*m_company);
     QCOMPARE(portfolio::StatusCases(StatusQuery{1, column, text, QDate(2024, 5, 15)}), found);
     QVERIFY_THROWS_EXCEPTION(ProgramError,
         portfolio::StatusCases(StatusQuery{1, QStringLiteral("CaseNo; DROP TABLE Voucher"), text, {}}));
@@ -267,7 +274,7 @@ void tst_PortfolioReports::statusSearch()
 
 void tst_PortfolioReports::statusByInstallmentAmounts()
 {
-    statusBook();
+    statusBook(*m_company);
     const QList<registers::Row> rows
         = status(QStringLiteral("CaseNo"), QStringLiteral("A1"), {}, portfolio::StatusBasis::InstallmentAmounts);
     QCOMPARE(rows.size(), 1);
@@ -291,9 +298,12 @@ void tst_PortfolioReports::statusPatternInPaise()
     QFETCH(double, first);
     QFETCH(double, rest);
     QFETCH(QString, pattern);
-    statusBook();
+    statusBook(*m_company);
     fixture::exec(QStringLiteral("UPDATE Voucher SET HireChargesFirst = ?, HireChargesRest = ? WHERE VoucherID = 1"),
         {first, rest});
+    if (first != amounts::Rounded(first)) // not as stored in whole paise
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+            QStringLiteral("a first part of a fraction of a paisa"));
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
     QCOMPARE(rowOf(rows, 1)->cells.at(4), pattern);
 }
@@ -453,6 +463,8 @@ void tst_PortfolioReports::groupedInexactAmounts()
     QFETCH(int, report);
     QFETCH(int, cell);
     const double sum = 1234.10 + 2345.20;
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        QStringLiteral("the case's figures stored as the inexact sum 1234.10 + 2345.20"));
     caseRow(21, "New Case", "2024-04-05",
         {{"CaseNo", "Z9"}, {"AccountName", "Zeb"}, {"HireCharges", sum}, {"HireChargesFirst", 1234.10},
             {"HireChargesRest", 2345.20}, {"NoOfInstallments", 2}, {"Disbursment", sum}});
@@ -480,7 +492,7 @@ void tst_PortfolioReports::overallTotals()
 
 void tst_PortfolioReports::statusPrint()
 {
-    statusBook();
+    statusBook(*m_company);
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
     const QStringList shownTotals = totals(portfolio::StatusReport(), rows);
     const printing::PrintJob job

@@ -57,6 +57,17 @@ QStringList headers(QTreeWidget* list)
     return out;
 }
 
+// A journal of the party's line against cash (outside the parties).
+void journal(qint64 id, const QString& date, qint64 accountId, const QString& name, const QString& dc, double amount)
+{
+    const QString cash = db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1"))
+                             .toString();
+    vfix::addVoucher(id, QStringLiteral("Journal"), id, date);
+    vfix::addTran(id, QStringLiteral("Journal"), date, accountId, name, dc, amount);
+    vfix::addTran(id, QStringLiteral("Journal"), date, 1, cash, dc == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"),
+        amount);
+}
+
 // Anand (group 60 under 16) 1000.50 Dr.; Bala (17) 200.25 Dr.;
 // Chitra (16) 50.50 Cr.; Supplier Shah (17) 80 Cr. from the fixture.
 void parties()
@@ -68,7 +79,7 @@ void parties()
     vfix::addAccount(402, QStringLiteral("Bala"), 17, 200.25, QStringLiteral("D"));
     vfix::addAccount(403, QStringLiteral("Chitra"), 16, 50.50, QStringLiteral("C"));
     vfix::addAccount(404, QStringLiteral("Late"), 16, 0, QStringLiteral("D"));
-    vfix::addTran(9, QStringLiteral("Journal"), QStringLiteral("2024-06-05"), 404, QStringLiteral("Late"),
+    journal(9, QStringLiteral("2024-06-05"), 404, QStringLiteral("Late"),
         QStringLiteral("D"), 10);
 }
 
@@ -269,9 +280,9 @@ void TestOutstandingWindows::largeBooksBuiltOffTheGuiThread()
 {
     QFETCH(QString, window);
     testing::MessageRecorder boxes;
-    vfix::addTran(10, QStringLiteral("Journal"), QStringLiteral("2024-05-10"), 402, QStringLiteral("Bala"),
+    journal(10, QStringLiteral("2024-05-10"), 402, QStringLiteral("Bala"),
         QStringLiteral("D"), 1234.10);
-    vfix::addTran(11, QStringLiteral("Journal"), QStringLiteral("2024-05-11"), 401, QStringLiteral("Anand"),
+    journal(11, QStringLiteral("2024-05-11"), 401, QStringLiteral("Anand"),
         QStringLiteral("C"), 2345.20);
     OutstandingWindowFrame* w = open(window);
     QVERIFY(w);

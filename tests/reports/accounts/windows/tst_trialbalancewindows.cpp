@@ -5,6 +5,7 @@
 #include "app/DrillDown.h"
 #include "ui/WindowRegistry.h"
 #include "common/BackgroundTesting.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "data/FigureFixtures.h"
@@ -62,6 +63,7 @@ void smallBooks()
     group(12, 0, QStringLiteral("Debtors"));
     account(1, 12, 500.0, QStringLiteral("D"), QStringLiteral("Ann"));
     account(2, 12, 200.0, QStringLiteral("C"), QStringLiteral("Bob"));
+    voucher(1, QStringLiteral("Journal"), "2024-05-10");
     tran(1, "2024-05-10", 1, "D", 100.0);
 }
 
@@ -74,6 +76,8 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         shared::SignedIn = true;
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+            QStringLiteral("Ann's line of no other side, which the figures of the lists are built on"));
         smallBooks();
     }
     void cleanup()
@@ -216,6 +220,8 @@ void tst_TrialBalanceWindows::groupWindowBuildsAtActivation()
     QCOMPARE(keys(w->list()), (QStringList{"1", "2", "3"}));
     QCOMPARE(control<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("500.00"));
     // The group gone: an empty list with 0.00 totals and no box.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet},
+        QStringLiteral("the accounts' group deleted"));
     exec(QStringLiteral("DELETE FROM AccountsGroup"));
     w->OK();
     QCOMPARE(w->list()->topLevelItemCount(), 0);
@@ -242,8 +248,12 @@ void tst_TrialBalanceWindows::booksBuiltOffTheGuiThread()
 {
     QFETCH(QString, window);
     testing::MessageRecorder boxes;
+    voucher(2, QStringLiteral("Receipt"), "2024-05-12");
     tran(2, "2024-05-12", 2, "C", 1234.10);
+    tran(2, "2024-05-12", 1, "D", 1234.10);
+    voucher(3, QStringLiteral("Payment"), "2024-05-12");
     tran(3, "2024-05-12", 1, "D", 2345.20);
+    tran(3, "2024-05-12", 2, "C", 2345.20);
     TrialBalanceWindow* w = openActive<TrialBalanceWindow>(window);
     QVERIFY(w);
     BackgroundBuild* build = testing::backgroundBuild(w);

@@ -70,7 +70,7 @@ private:
 
 void tst_PortfolioWindows::statusReport()
 {
-    portfoliofix::statusBook();
+    portfoliofix::statusBook(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmStatusReport>("frmStatusReport");
     QVERIFY(w);
@@ -114,7 +114,7 @@ void tst_PortfolioWindows::statusReport()
 
 void tst_PortfolioWindows::statusReportReadOffTheGuiThread()
 {
-    portfoliofix::statusBook();
+    portfoliofix::statusBook(*m_company);
     testing::MessageRecorder boxes;
     auto* w = openWindow<frmStatusReport>("frmStatusReport");
     QVERIFY(w);
