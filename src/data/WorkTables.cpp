@@ -29,9 +29,14 @@ void onOwnConnection(const QString& path, Work work)
 
 } // namespace
 
+QStringList ownPrintoutTables()
+{
+    return {kDayBookTable, kLedgersTable, kDailyCashBookTable};
+}
+
 QStringList companyTables()
 {
-    return {QStringLiteral("Printing"), QStringLiteral("Printing2")};
+    return QStringList{QStringLiteral("Printing"), QStringLiteral("Printing2")} + ownPrintoutTables();
 }
 
 QStringList listTables()

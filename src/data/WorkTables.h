@@ -17,7 +17,15 @@
 
 namespace worktables {
 
-// The work tables of a company file (Printing, Printing2); of the company
+// The own work tables of long printouts in a company file, each of only the
+// columns its layout reads (printing::ownTables).
+inline const QString kDayBookTable = QStringLiteral("PrintingDayBook");
+inline const QString kLedgersTable = QStringLiteral("PrintingLedgers");
+inline const QString kDailyCashBookTable = QStringLiteral("PrintingDailyCashBook");
+QStringList ownPrintoutTables();
+
+// The work tables of a company file (Printing, Printing2 and the own tables
+// of long printouts); of the company
 // list (Printing and its case copy Voucher); of the scratch database
 // (Voucher).
 QStringList companyTables();

@@ -1,5 +1,6 @@
 #include "reports/PrintingTables.h"
 
+#include "data/Schema.h"
 #include "platform/ProgramError.h"
 #include "platform/ChangeStamp.h"
 #include "platform/ReadTransaction.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -84,6 +86,47 @@ const QStringList& columns()
     static const QStringList c = buildColumns();
     return c;
 }
+
+QStringList ownTables()
+{
+    return worktables::ownPrintoutTables();
+}
+
+namespace {
+
+// The own work table on the connection, made from the company schema when
+// the file was made before it (inside the fill's transaction).
+void ensureOwnTable(const QString& connection, const QString& table)
+{
+    if (db::hasTable(connection, table))
+        return;
+    static const QRegularExpression statement(
+        QStringLiteral("CREATE TABLE (\\w+) \\(.*?\\);"), QRegularExpression::DotMatchesEverythingOption);
+    auto found = statement.globalMatch(schema::text(schema::Kind::Company));
+    while (found.hasNext()) {
+        const QRegularExpressionMatch m = found.next();
+        if (m.captured(1) == table) {
+            db::exec(connection, m.captured(0).chopped(1));
+            return;
+        }
+    }
+    throw ProgramError(kSource, QStringLiteral("The company schema has no work table %1.").arg(table));
+}
+
+// The positions of Printing's columns that the table holds.
+std::vector<bool> columnsHeld(const QString& connection, const QString& table)
+{
+    std::vector<bool> held(kColumnCount, false);
+    const QSqlRecord r = db::database(connection).record(table);
+    for (int i = 0; i < r.count(); ++i) {
+        const int p = position(r.fieldName(i));
+        if (p >= 0)
+            held[size_t(p)] = true;
+    }
+    return held;
+}
+
+} // namespace
 
 int position(const QString& column)
 {
@@ -379,7 +422,7 @@ public:
 
     // Row `row` of the store into place j of the statement.
     void bindRow(int j, const RowStore& from, qsizetype row, const std::vector<int>& slot, int width,
-        const RowStore& defaults, const std::vector<const RowStore::Cell*>& base)
+        const RowStore& defaults, const std::vector<const RowStore::Cell*>& base, const std::vector<bool>& held)
     {
         ++m_runs;
         const qsizetype first = from.m_rowStarts[row];
@@ -388,6 +431,8 @@ public:
         for (qsizetype i = first; i < last; ++i) {
             const RowStore::Cell& c = from.m_cells[i];
             const int k = slot[c.position];
+            if (k < 0 && !held[c.position])
+                continue; // a column the own work table does not hold
             if (k < 0)
                 throw ProgramError(QStringLiteral("Printing"),
                     QStringLiteral("The printout sets %1, not one of its columns.").arg(columns().at(c.position)));
@@ -660,13 +705,13 @@ public:
         const PrintJob::RowSource* source = nullptr;
     };
 
-    static bool write(const QString& connection, Table table, const Rows& rows, const Row* every,
+    // own: the table is an own work table, which holds only some columns.
+    static bool write(const QString& connection, const QString& name, bool own, const Rows& rows, const Row* every,
         bool everyRowInFirstRow = false)
     {
         const qsizetype count = rows.source ? rows.count : rows.store->rowCount();
         if (count == 0)
             return false;
-        const QString name = tableName(table);
         // The emptying of a closed viewer's rows, still to run, would take the
         // rows written now: it runs first (unless this fill is part of a larger
         // write that holds the file, which the emptying would wait for).
@@ -675,25 +720,32 @@ public:
         noteFirstRowOnly(connection, name, {});
         UnsyncedFill unsynced(connection); // outlives the transaction
         db::Transaction transaction(connection);
+        if (own)
+            ensureOwnTable(connection, name);
         // The last printout's rows go, their bytes overwritten.
         db::emptyTablesSecurely(connection, {name});
+        // The columns an own table does not hold are left out.
+        std::vector<bool> held(kColumnCount, true);
+        if (own)
+            held = columnsHeld(connection, name);
 
         // The every-row values, by position, held as the rows' cells are.
         RowStore defaults;
         defaults.addRow();
         if (every)
             for (const auto& cell : every->cells())
-                defaults.setValue(cell.first, cell.second);
+                if (held[size_t(cell.first)])
+                    defaults.setValue(cell.first, cell.second);
         // Only the columns that some row writes are bound: the others stay
         // Null either way, and a long printout binds a few columns of all.
         std::vector<bool> written(kColumnCount, false);
         if (rows.source) {
             for (int p : *rows.columns)
-                if (p >= 0 && p < kColumnCount)
+                if (p >= 0 && p < kColumnCount && held[size_t(p)])
                     written[size_t(p)] = true;
         } else {
             for (const RowStore::Cell& c : rows.store->m_cells)
-                written[c.position] = true;
+                written[c.position] = held[c.position];
         }
         // The every-row values that no row sets itself may go into the first
         // row only.
@@ -777,7 +829,7 @@ public:
                     first = 0;
                 }
                 for (int j = 0; j < n; ++j)
-                    batch.bindRow(j, *from, first + j, slot, width, defaults, base);
+                    batch.bindRow(j, *from, first + j, slot, width, defaults, base, held);
                 if (!onceWritten) {
                     for (const RowStore::Cell* c : std::as_const(once))
                         batch.bind(slot[c->position], defaults, c);
@@ -803,10 +855,19 @@ bool fill(const QString& connection, Table table, const QList<Row>& rows)
     RowStore store;
     for (const Row& row : rows)
         store.append(row);
-    return StoreWriter::write(connection, table, {&store}, nullptr);
+    return StoreWriter::write(connection, tableName(table), false, {&store}, nullptr);
 }
 
 PrintJob::PrintJob(const QString& connection, Table table) : m_connection(connection), m_table(table) {}
+
+PrintJob PrintJob::intoOwnTable(const QString& table, const QString& connection)
+{
+    if (!ownTables().contains(table))
+        throw ProgramError(kSource, QStringLiteral("%1 is not a work table of a printout.").arg(table));
+    PrintJob job(connection);
+    job.m_ownTable = table;
+    return job;
+}
 
 void PrintJob::setHeading(const QString& t16, const QString& t17)
 {
@@ -894,7 +955,9 @@ bool PrintJob::write() const
     StoreWriter::Rows rows{&m_store};
     if (m_source)
         rows = {nullptr, m_sourceCount, &m_sourceColumns, &m_source};
-    return StoreWriter::write(m_connection, m_table, rows, &m_every, m_everyRowInFirstRow && m_table == Table::Printing);
+    const bool own = !m_ownTable.isEmpty();
+    return StoreWriter::write(m_connection, own ? m_ownTable : tableName(m_table), own, rows, &m_every,
+        m_everyRowInFirstRow && (own || m_table == Table::Printing));
 }
 
 int maxPositionalColumns(int captionOffset)

@@ -8,6 +8,7 @@
 // A print replaces the whole table in one transaction: on failure the rows of
 // the last print stay as they were.
 
+#include "data/WorkTables.h"
 #include "platform/Database.h"
 
 #include <QList>
@@ -32,6 +33,17 @@ inline constexpr int kColumnCount = 172;
 int position(const QString& column);
 
 enum class Table { Printing, Printing2 };
+
+// The own work tables of long printouts in a company file: each holds only
+// the columns its layout reads, named as Printing names them, and its layout
+// reads it by name. A fill into one leaves out the cells of the columns it
+// does not hold (the layout reads none of them); it is emptied by the same
+// rules as Printing (worktables::companyTables) and is made by its first
+// fill in a file made before it (from the company schema).
+using worktables::kDayBookTable;
+using worktables::kLedgersTable;
+using worktables::kDailyCashBookTable;
+QStringList ownTables();
 
 // One row to write. Columns are named as the tables name them, without regard
 // to case: "c1" and "C1", "n1" and "N1" are one column. Dates go in as
@@ -141,6 +153,9 @@ bool fill(const QString& connection, Table table, const QList<Row>& rows);
 class PrintJob {
 public:
     explicit PrintJob(const QString& connection = db::CompanyDatabase, Table table = Table::Printing);
+    // A printout into its own work table (one of ownTables()) of a company
+    // file.
+    static PrintJob intoOwnTable(const QString& table, const QString& connection = db::CompanyDatabase);
 
     // T16 the report's heading, T17 its second line (or its only heading).
     void setHeading(const QString& t16, const QString& t17 = {});
@@ -178,6 +193,7 @@ private:
 
     QString m_connection;
     Table m_table;
+    QString m_ownTable; // the own work table written, in place of the table
     Row m_every;
     bool m_everyRowInFirstRow = false;
     mutable RowStore m_store;

@@ -147,7 +147,9 @@ namespace {
 // The table as the schema names it, when a report may read it.
 QString readableTable(const QString& table)
 {
-    static const QStringList allowed{QStringLiteral("Printing"), QStringLiteral("Printing2"), QStringLiteral("Voucher")};
+    static const QStringList allowed = QStringList{QStringLiteral("Printing"), QStringLiteral("Printing2"),
+                                           QStringLiteral("Voucher")}
+        + ownTables();
     for (const QString& a : allowed)
         if (a.compare(table, Qt::CaseInsensitive) == 0)
             return a;
@@ -172,6 +174,9 @@ report::DataSet readRows(
     const QString& connection, const QString& table, const QStringList& wanted, const EarlyRows& early)
 {
     const QString name = readableTable(table);
+    // A long printout's own table that no fill has made yet holds no rows.
+    if (ownTables().contains(name) && !db::hasTable(connection, name))
+        return report::DataSet(wanted.isEmpty() ? columns() : wanted);
     // Only names the table has enter the statement, as the table writes them.
     const QSqlRecord all = db::database(connection).record(name);
     QStringList columns;

@@ -52,7 +52,8 @@ QString connectionFor(const report::Layout& layout, const ReportRequest& request
 bool ensureOpen(const QString& connection);
 
 // Every row of the table, in the order it was written. The table must be one
-// a report may read (Printing, Printing2, Voucher); throws ProgramError for
+// a report may read (Printing, Printing2, Voucher, a long printout's own work
+// table); throws ProgramError for
 // another and db::SqlError when it cannot be read. With columns, only those
 // of them that the table has are read.
 report::DataSet readRows(const QString& connection, const QString& table, const QStringList& columns = {});

@@ -10,9 +10,11 @@
 #include "platform/Database.h"
 #include "platform/ReadTransaction.h"
 #include "reports/PrintingTables.h"
+#include "reports/ReportLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <csignal>
@@ -67,6 +69,8 @@ private slots:
     void workRowsAreNoChangeOfTheBooks_data();
     void workRowsAreNoChangeOfTheBooks();
     void theLogIsCutOnceAPrintoutIsEmptied();
+    void ownWorkTablesOfLongPrintouts_data();
+    void ownWorkTablesOfLongPrintouts();
 };
 
 void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables_data()
@@ -327,6 +331,78 @@ void tst_WorkTables::workRowsAreNoChangeOfTheBooks()
     // A second look at unchanged books sees them unchanged.
     const db::ChangeStamp now = db::changeStamp(db::CompanyDatabase);
     QCOMPARE(db::changeStamp(db::CompanyDatabase), now);
+    db::close(other);
+}
+
+void tst_WorkTables::ownWorkTablesOfLongPrintouts_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QList<int>>("reports");
+    QTest::newRow("day book") << worktables::kDayBookTable << QList<int>{9};
+    QTest::newRow("continuous ledger") << worktables::kLedgersTable << QList<int>{38, 91};
+    QTest::newRow("daily cash book") << worktables::kDailyCashBookTable << QList<int>{93};
+}
+
+// A long printout's own work table holds the columns its layout reads and
+// no other, and its layout reads it by name. A file made before it gets it
+// with the first fill, which leaves out the columns it does not hold; its
+// rows are emptied by the rules of Printing's, and neither filling nor
+// emptying it is a change of the books.
+void tst_WorkTables::ownWorkTablesOfLongPrintouts()
+{
+    QFETCH(QString, table);
+    QFETCH(QList<int>, reports);
+    testing::TempCompany company;
+    QVERIFY(worktables::companyTables().contains(table));
+    QStringList held;
+    {
+        const QSqlRecord r = db::database(db::CompanyDatabase).record(table);
+        for (int i = 0; i < r.count(); ++i)
+            held.append(r.fieldName(i).toUpper());
+    }
+    held.sort();
+    for (int report : std::as_const(reports)) {
+        const report::Layout layout = printing::loadReportLayout(printing::ReportRequest{report, {}, {}});
+        QCOMPARE(layout.source.table, table);
+        QStringList read;
+        for (const QString& c : report::columnsUsed(layout))
+            read.append(c.toUpper());
+        if (table == worktables::kDayBookTable)
+            read.append(QStringLiteral("N1")); // the order key its fill writes
+        read.sort();
+        QCOMPARE(held, read);
+    }
+
+    // A file made before the table: the fill makes it, over another
+    // connection, as a print's worker writes.
+    db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE %1").arg(table));
+    const QString path = db::filePath(db::CompanyDatabase);
+    const QString other = QStringLiteral("PrintoutsWorker");
+    db::open(other, path);
+    const db::ChangeStamp before = db::changeStamp(db::CompanyDatabase);
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(table, other);
+    job.setCompanyBlock(printing::readCompanyBlock());
+    job.setEveryRow(QStringLiteral("T16"), QStringLiteral("LEDGER OF ") + kHirer);
+    job.setEveryRowInFirstRow();
+    for (int i = 1; i <= 40; ++i)
+        job.addRow()
+            .setOrderKey(i) // N1: no layout of these reads it
+            .set(QStringLiteral("T1"), kHirer + QString::number(i))
+            .set(QStringLiteral("T40"), QStringLiteral("not held"));
+    QVERIFY(job.write());
+    QCOMPARE(db::changeStamp(db::CompanyDatabase), before);
+    const report::DataSet rows = printing::readRows(db::CompanyDatabase, table);
+    QCOMPARE(rows.rowCount(), 40);
+    QCOMPARE(rows.hasColumn(QStringLiteral("N1")), held.contains(QStringLiteral("N1")));
+    QVERIFY(!rows.hasColumn(QStringLiteral("T40")));
+    QCOMPARE(rows.value(39, QStringLiteral("T1")).toString(), kHirer + QStringLiteral("40"));
+    QCOMPARE(rows.value(39, QStringLiteral("T16")).toString(), QStringLiteral("LEDGER OF ") + kHirer);
+
+    // Emptied with the company's work tables, the bytes of its rows gone.
+    worktables::emptyLater(db::CompanyDatabase, worktables::companyTables());
+    db::waitForCheckpoints();
+    QCOMPARE(number(other, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
+    QCOMPARE(db::changeStamp(db::CompanyDatabase), before);
     db::close(other);
 }
 

@@ -818,7 +818,11 @@ void TestPrinting::pagesOverTheRowsReadAsOverQueriedRows()
     QFETCH(int, report);
     testing::TempCompany company;
     writeCompany();
-    PrintJob job;
+    const ReportRequest request{report, {}, {}};
+    const report::Layout layout = loadReportLayout(request);
+    // Into the table the layout reads (a long printout's own).
+    PrintJob job = layout.source.table == QLatin1String("Printing") ? PrintJob()
+                                                                     : PrintJob::intoOwnTable(layout.source.table);
     job.setHeading(QStringLiteral("LEDGER OF "), QStringLiteral("01-04-2024 to 31-03-2025"));
     job.setCompanyBlock(readCompanyBlock());
     for (int i = 0; i < 1500; ++i) {
@@ -837,12 +841,10 @@ void TestPrinting::pagesOverTheRowsReadAsOverQueriedRows()
             r.set(QLatin1String(t), QLatin1String(t));
     }
     QVERIFY(job.write());
-    const ReportRequest request{report, {}, {}};
-    const report::Layout layout = loadReportLayout(request);
     const report::DataSet read = readRows(db::CompanyDatabase, layout.source.table, columnsRead(layout));
     report::DataSet queried(read.columns());
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(read.columns().join(QStringLiteral(", "))));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                                    .arg(read.columns().join(QStringLiteral(", ")), layout.source.table));
     while (q.next()) {
         QVariantList values;
         for (int c = 0; c < read.columns().size(); ++c)

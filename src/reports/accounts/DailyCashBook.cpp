@@ -597,7 +597,7 @@ QList<Column> DailyCashBookColumns()
 printing::PrintJob DailyCashBookPrint(const LineRows& rows, const QDate& from, const QDate& to, bool billNo,
     bool itemDetails)
 {
-    printing::PrintJob job;
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(printing::kDailyCashBookTable);
     job.setEveryRow(QStringLiteral("T16"),
         QStringLiteral("DAY BOOK FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());

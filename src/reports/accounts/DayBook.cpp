@@ -112,7 +112,7 @@ void SetVoucherLineRows(printing::PrintJob& job, const LineRows& rows, const QLi
 printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const QDate& to, const QString& totalDr,
     const QString& totalCr)
 {
-    printing::PrintJob job;
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(printing::kDayBookTable);
     job.setHeading(dates::text(from), dates::text(to));
     job.setEveryRow(QStringLiteral("T11"), totalDr);
     job.setEveryRow(QStringLiteral("T12"), totalCr);

@@ -39,7 +39,7 @@ QList<Column> DayBookColumns();
 // (by its index) in the column named with it.
 void SetVoucherLineRows(printing::PrintJob& job, const LineRows& rows, const QList<std::pair<int, const char*>>& cells);
 
-// The rows of report 9: one per list row, the dates of the build in T16 and
+// The rows of report 9, into the day book's own work table: one per list row, the dates of the build in T16 and
 // T17, the totals in T11 and T12, the company block read once.
 printing::PrintJob DayBookPrint(const LineRows& rows, const QDate& from, const QDate& to, const QString& totalDr,
     const QString& totalCr);

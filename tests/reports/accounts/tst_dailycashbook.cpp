@@ -246,7 +246,7 @@ void TestDailyCashBook::printOptions()
     QVERIFY(DailyCashBookPrint(rows, day, date("2024-04-05"), billNo, items).write());
     const auto count = [](const char* condition) {
         return db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT COUNT(*) FROM Printing WHERE ") + QLatin1String(condition)).toInt();
+            QStringLiteral("SELECT COUNT(*) FROM PrintingDailyCashBook WHERE ") + QLatin1String(condition)).toInt();
     };
     QCOMPARE(count("1"), rows.size());
     QCOMPARE(count("T15 = ' [Bill No.: P-9 Dt. 03-04-2024]' AND T1 = 'Chand'"), billNo ? 1 : 0);
@@ -254,7 +254,7 @@ void TestDailyCashBook::printOptions()
     QCOMPARE(count("T12 IS NOT NULL OR M6 IS NOT NULL OR M7 IS NOT NULL"), 0);
     // The heading and company block in every row as the layout reads it,
     // in the table's first row only.
-    const report::DataSet printed = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    const report::DataSet printed = printing::readRows(db::CompanyDatabase, printing::kDailyCashBookTable);
     QCOMPARE(printed.rowCount(), rows.size());
     for (int r = 0; r < printed.rowCount(); ++r) {
         QCOMPARE(printed.value(r, QStringLiteral("T16")).toString(), QStringLiteral("DAY BOOK FROM 04-04-2024 TO 05-04-2024"));
@@ -286,7 +286,7 @@ void TestDailyCashBook::printOptions()
         0);
     const QList<QStringList> drawn = drawnPages();
     QVERIFY(!drawn.isEmpty() && !drawn.first().isEmpty());
-    exec(QStringLiteral("UPDATE Printing SET T1 = IFNULL(T1, ''), T2 = IFNULL(T2, ''), T3 = IFNULL(T3, ''), "
+    exec(QStringLiteral("UPDATE PrintingDailyCashBook SET T1 = IFNULL(T1, ''), T2 = IFNULL(T2, ''), T3 = IFNULL(T3, ''), "
                         "T4 = IFNULL(T4, ''), T5 = IFNULL(T5, ''), T6 = IFNULL(T6, ''), T7 = IFNULL(T7, ''), "
                         "T8 = IFNULL(T8, ''), T9 = IFNULL(T9, '')"));
     QVERIFY(count("T3 = ''") > 0);

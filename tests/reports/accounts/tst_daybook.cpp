@@ -222,7 +222,7 @@ void TestDayBook::printRows()
     QVERIFY(job.write());
     // Every row as the layout reads it: the heading, totals and company block
     // in each.
-    const report::DataSet q = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    const report::DataSet q = printing::readRows(db::CompanyDatabase, printing::kDayBookTable);
     const auto value = [&q](int row, const char* column) { return q.value(row, QLatin1String(column)); };
     int n = 0;
     for (; n < q.rowCount(); ++n) {
@@ -243,7 +243,7 @@ void TestDayBook::printRows()
     QCOMPARE(n, list.rows.size());
     QVERIFY(n > 1);
     // The table holds them in its first row only.
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing WHERE T16 IS NOT NULL "
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM PrintingDayBook WHERE T16 IS NOT NULL "
                                                             "OR T11 IS NOT NULL OR C1 IS NOT NULL")).toInt(), 1);
 }
 

@@ -44,6 +44,17 @@ void print(int n, const QString& prefix, const QString& connection = db::Company
     QVERIFY(job.write());
 }
 
+// Prints n day book lines "<prefix> i" into the day book's own work table.
+void printDayBook(int n, const QString& prefix)
+{
+    PrintJob job = PrintJob::intoOwnTable(kDayBookTable);
+    job.setHeading(QStringLiteral("01-04-2024"), QStringLiteral("31-03-2025"));
+    for (int i = 1; i <= n; ++i)
+        job.addRow().set(QStringLiteral("T1"), QStringLiteral("%1 %2").arg(prefix).arg(i)).set(
+            QStringLiteral("T4"), QStringLiteral("%1.00").arg(10 * i));
+    QVERIFY(job.write());
+}
+
 QStringList allTexts(const frmCRViewer* viewer)
 {
     QStringList out;
@@ -408,13 +419,13 @@ void TestFrmCRViewer::laterPrintOrCloseDropsTheBuild()
 void TestFrmCRViewer::firstPageShowsBeforeTheRest()
 {
     testing::MessageRecorder boxes;
-    print(1, QStringLiteral("Cash"));
+    printDayBook(1, QStringLiteral("Cash"));
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(9));
     QVERIFY(viewer);
     BackgroundBuild* build = testing::backgroundBuild(viewer);
     QVERIFY(build);
     build->setFrom(100);
-    print(600, QStringLiteral("Line"));
+    printDayBook(600, QStringLiteral("Line"));
     struct Shown {
         int pages;
         bool document;

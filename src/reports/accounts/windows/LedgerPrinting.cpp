@@ -118,7 +118,7 @@ QString ContinuousPeriodText(const QDate& from, const QDate& to)
 
 bool PrintContinuousLedger(const QList<AccountLedger>& accounts, const QDate& from, const QDate& to)
 {
-    printing::PrintJob job;
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(printing::kLedgersTable);
     job.setCompanyBlock(printing::readCompanyBlock());
     captions(job);
     job.setEveryRow(QStringLiteral("T17"), ContinuousPeriodText(from, to));

@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "reports/ReportLibrary.h"
 #include "reports/accounts/ContinuousLedger.h"
+#include "reports/PrintingTables.h"
 #include "reports/accounts/windows/LedgerPrinting.h"
 
 #include <QSqlQuery>
@@ -22,10 +23,10 @@ const QDate kTo(2025, 3, 31);
 constexpr qint64 A = 1001;
 constexpr qint64 B = 1002;
 
-QList<QVariantMap> printingRows()
+QList<QVariantMap> printingRows(const QString& table = QStringLiteral("Printing"))
 {
     QList<QVariantMap> out;
-    const report::DataSet rows = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    const report::DataSet rows = printing::readRows(db::CompanyDatabase, table);
     for (int r = 0; r < rows.rowCount(); ++r) {
         QVariantMap row;
         for (int i = 0; i < rows.columns().size(); ++i)
@@ -135,7 +136,7 @@ private slots:
     {
         const auto built = BuildContinuousLedger({{A, "Alpha Traders"}, {B, "Bravo Bank"}}, kFrom, kTo, false);
         QVERIFY(PrintContinuousLedger(built, kFrom, kTo));
-        const auto rows = printingRows();
+        const auto rows = printingRows(printing::kLedgersTable);
         QCOMPARE(rows.size(), 6);
         QCOMPARE(rows.at(0).value("N4").toDouble(), double(A));
         QCOMPARE(rows.at(0).value("T16").toString(), QStringLiteral("Account Of Alpha Traders"));
@@ -153,8 +154,8 @@ private slots:
         QCOMPARE(rows.at(5).value("T26").toString(), QStringLiteral("Dr. Amount"));
         QCOMPARE(rows.at(5).value("C1"), rows.at(0).value("C1"));
         QVERIFY(!rows.at(5).value("C1").toString().isEmpty());
-        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T17) FROM Printing")).toInt(), 1);
-        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T16) FROM Printing")).toInt(), 6);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T17) FROM PrintingLedgers")).toInt(), 1);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T16) FROM PrintingLedgers")).toInt(), 6);
     }
 
     void monthlyRows()
