@@ -1092,9 +1092,11 @@ void Auditor::installments()
                 p.voucher, p.caseId, 0, p.account);
         if (p.kind != Kind::ExpenseVoucher)
             continue;
-        if (!hirer)
+        if (!hirer) {
             add(Rule::ExpenseVoucher, QStringLiteral("expense voucher %1 names case %2, which does not exist")
                     .arg(p.voucher).arg(p.caseId), p.voucher, p.caseId, p.installment);
+            continue;
+        }
         const Named* t = namedOf(p.installment);
         if (!t || !t->exists)
             add(Rule::ExpenseVoucher, QStringLiteral("expense voucher %1 of case %2 names installment %3, which does "
