@@ -1,8 +1,10 @@
 #include "data/BooksAudit.h"
 
+#include "data/MasterNames.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
+#include "platform/RowVisit.h"
 
 #include <QDate>
 #include <QHash>
@@ -39,17 +41,24 @@ const RuleInfo kRules[] = {
     {Rule::InstallmentOverTaken, 3, "installment over-taken"},
     {Rule::InstallmentTotals, 3, "installment totals"},
     {Rule::ReceiptRows, 3, "receipt rows"},
+    {Rule::ReceiptInstallment, 3, "receipt installment"},
+    {Rule::ReceiptParty, 3, "receipt party"},
+    {Rule::ExpenseVoucher, 3, "expense voucher"},
     {Rule::HireChargesBooked, 4, "hire charges booked"},
     {Rule::HireChargesBasis, 4, "hire-charges basis"},
     {Rule::RefundOverDeposit, 4, "refund over deposit"},
     {Rule::Closure, 4, "closure"},
     {Rule::OldCaseBalance, 4, "old case balance"},
+    {Rule::ChequeNumber, 4, "cheque number"},
+    {Rule::AttachmentName, 4, "attachment name"},
     {Rule::GroupTree, 5, "group tree"},
     {Rule::MasterNameTwice, 5, "master name twice"},
     {Rule::MasterNamed, 5, "master named"},
+    {Rule::MasterNameForm, 5, "master name form"},
     {Rule::TrialBalance, 6, "trial balance"},
     {Rule::BalanceSheet, 6, "balance sheet"},
     {Rule::CarriedBalance, 7, "carried balance"},
+    {Rule::ListedCompany, 7, "listed company"},
 };
 
 const RuleInfo& infoOf(Rule rule)
@@ -139,20 +148,28 @@ bool wholePaise(const Column& c)
 }
 
 // Rows kept by their ids, read in the order of the ids: found by position
-// where the ids run without gaps, else by halving.
+// where the ids run without gaps (then not kept one by one), else by
+// halving.
 template <typename T>
 class ById {
 public:
-    void reserve(qsizetype n)
-    {
-        m_ids.reserve(size_t(n));
-        m_rows.reserve(size_t(n));
-    }
+    void reserve(qsizetype n) { m_rows.reserve(size_t(n)); }
     T& append(qint64 id)
     {
-        if (!m_ids.empty() && id <= m_ids.back())
-            m_sorted = false;
-        m_ids.push_back(id);
+        if (m_dense && !m_rows.empty() && id != m_first + qint64(m_rows.size())) {
+            // A gap: the ids are kept from here on.
+            m_ids.reserve(m_rows.capacity());
+            for (size_t k = 0; k < m_rows.size(); ++k)
+                m_ids.push_back(m_first + qint64(k));
+            m_dense = false;
+        }
+        if (m_rows.empty())
+            m_first = id;
+        if (!m_dense) {
+            if (!m_ids.empty() && id <= m_ids.back())
+                m_sorted = false;
+            m_ids.push_back(id);
+        }
         m_rows.emplace_back();
         return m_rows.back();
     }
@@ -189,22 +206,26 @@ public:
     bool contains(qint64 id) const { return indexOf(id) >= 0; }
     qsizetype indexOf(qint64 id) const
     {
-        if (m_ids.empty())
+        if (m_rows.empty())
             return -1;
-        const qint64 guess = id - m_ids.front();
+        const qint64 guess = id - (m_dense ? m_first : m_ids.front());
+        if (m_dense)
+            return guess >= 0 && guess < qint64(m_rows.size()) ? qsizetype(guess) : -1;
         if (guess >= 0 && guess < qint64(m_ids.size()) && m_ids[size_t(guess)] == id)
             return qsizetype(guess);
         const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
         return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
     }
-    qsizetype size() const { return qsizetype(m_ids.size()); }
-    qint64 idAt(qsizetype k) const { return m_ids[size_t(k)]; }
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    qint64 idAt(qsizetype k) const { return m_dense ? m_first + k : m_ids[size_t(k)]; }
     T& at(qsizetype k) { return m_rows[size_t(k)]; }
     const T& at(qsizetype k) const { return m_rows[size_t(k)]; }
 
 private:
-    std::vector<qint64> m_ids;
+    std::vector<qint64> m_ids; // while the ids run without gaps: empty
     std::vector<T> m_rows;
+    qint64 m_first = 0;
+    bool m_dense = true;
     bool m_sorted = true;
 };
 
@@ -228,6 +249,7 @@ public:
 
     Report run();
     Report carried(const QString& nextYear);
+    Report listed(const QString& companyList, qint64 companyId);
 
 private:
     struct Account {
@@ -242,22 +264,22 @@ private:
         QString name;
     };
     // The kinds of voucher the rules tell apart.
-    enum class Kind : quint8 { Other, NewCase, OldCase, Refund, CloseCase, InstallmentReceipt, HPCharges };
+    enum class Kind : quint8 { Other, NewCase, OldCase, Refund, CloseCase, InstallmentReceipt, HPCharges, ExpenseVoucher };
+    // Kept small: one a voucher, and the vouchers are many.
     struct Voucher {
-        int typeIndex = 0; // its type's text in m_types
-        Kind kind = Kind::Other;
-        bool noNumber = false;
         qint64 lineSum = 0; // its lines, debit over credit, paise
-        qint64 receiptRows = 0; // what its Receipt rows take, paise
-        QByteArray date;
         qint64 caseId = 0;
-        double vchNo = 0;
         qint64 purchaseType = 0;
         qint64 total = 0; // TotalAmount in paise
+        double vchNo = 0;
+        qint32 date = 0; // its date's text in m_dates
+        qint16 typeIndex = 0; // its type's text in m_types
+        Kind kind = Kind::Other;
+        bool noNumber = false;
     };
     struct Case {
         bool old = false;
-        QByteArray date;
+        qint64 hirer = 0; // its party
         QString caseNo;
         qint64 hireCharges = 0;
         qint64 deposit = 0;
@@ -271,6 +293,12 @@ private:
         QList<std::pair<qint64, QByteArray>> closures;
         QByteArray lastReceipt;
         qint64 schedule = 0; // its installments' amounts
+    };
+    // A voucher of a case that names the case's party: a receipt, its 'HP
+    // Charges' voucher, an expense voucher (with its installment).
+    struct PartyOfCase {
+        qint64 voucher = 0, caseId = 0, account = 0, installment = 0;
+        Kind kind = Kind::Other;
     };
     struct Installment {
         qint64 caseId = 0;
@@ -289,12 +317,15 @@ private:
     void installments();
     void bills();
     void cases();
+    void sideRows();
     void masters();
     void totals();
     bool inBooks(QByteArrayView date) const;
     // inBooks, remembering the last date asked (a voucher's lines share one).
     bool inBooksCached(QByteArrayView date);
     int typeIndex(QByteArrayView type);
+    qint32 dateIndex(QByteArrayView date);
+    const QByteArray& dateOf(const Voucher& v) const { return m_dates[v.date]; }
     bool reachesPrimary(qint64 group) const;
     bool underGroup(qint64 group, qint64 top) const;
     void namedAccount(const char* where, qint64 row, qint64 id, const Column& name, qint64 voucher = 0);
@@ -311,10 +342,15 @@ private:
     QList<QString> m_types;
     QList<Kind> m_kinds;
     int m_lastType = -1;
+    // The date texts met, each once: the vouchers share them.
+    QList<QByteArray> m_dates;
+    QHash<QByteArray, qint32> m_dateIndex;
+    qint32 m_lastDateSlot = 0;
     QByteArray m_lastDate;
     bool m_lastDateIn = false;
     bool m_lastDateKnown = false;
     QHash<qint64, Case> m_cases;
+    std::vector<PartyOfCase> m_parties;
     qint64 m_debits = 0, m_credits = 0;
 };
 
@@ -371,6 +407,8 @@ int Auditor::typeIndex(QByteArrayView type)
         kind = Kind::InstallmentReceipt;
     else if (text == QLatin1String("HP Charges"))
         kind = Kind::HPCharges;
+    else if (text == QLatin1String("Expense Voucher"))
+        kind = Kind::ExpenseVoucher;
     m_typeBytes.append(type.toByteArray());
     m_types.append(text);
     m_kinds.append(kind);
@@ -466,6 +504,7 @@ const char* const kVoucherMoney[] = {"CostOfVehicle", "InitialHire", "Disbursmen
     "DifferenceAmt", "TotalAmount", "ItemsAmount", "BillSundryAmount", "PenalCharges", "BounceCharges",
     "CollectionCharges", "BIAInterest", "FormIssuableAmount", "FormReceivableAmount"};
 constexpr int kMoneyCount = int(sizeof(kVoucherMoney) / sizeof(kVoucherMoney[0]));
+constexpr int kTotalAmount = 19; // TotalAmount's place among them
 
 void Auditor::namedAccount(const char* where, qint64 row, qint64 id, const Column& name, qint64 voucher)
 {
@@ -481,99 +520,118 @@ void Auditor::namedAccount(const char* where, qint64 row, qint64 id, const Colum
             voucher, 0, 0, id);
 }
 
+qint32 Auditor::dateIndex(QByteArrayView date)
+{
+    // Vouchers in a row mostly share a date.
+    if (!m_dates.isEmpty() && QByteArrayView(m_dates[m_lastDateSlot]) == date)
+        return m_lastDateSlot;
+    const QByteArray text = date.toByteArray();
+    const auto it = m_dateIndex.constFind(text);
+    if (it != m_dateIndex.cend())
+        return m_lastDateSlot = *it;
+    m_dates.append(text);
+    m_dateIndex.insert(text, qint32(m_dates.size() - 1));
+    return m_lastDateSlot = qint32(m_dates.size() - 1);
+}
+
 void Auditor::readVouchers()
 {
-    QString sql = QStringLiteral("SELECT VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
-                                 "AccountName, AccountID1, AccountName1, PurchaseTypeID, Closed, ProcessName, ItemName, "
-                                 "DifferenceDC, ON1");
-    constexpr int kFirst = 16;
-    for (const char* m : kVoucherMoney)
-        sql += QStringLiteral(", ") + QLatin1String(m);
-    sql += QStringLiteral(" FROM Voucher ORDER BY VoucherID");
-    db::Cursor q(c, sql);
+    // Every voucher: the columns every rule reads, and its money columns for
+    // whole paise. (The columns only the case vouchers fill are read for
+    // those alone, below: they lie at the far end of a long row.)
     {
-        QSqlQuery n = db::exec(c, QStringLiteral("SELECT COUNT(*) FROM Voucher"));
-        if (n.next())
-            m_vouchers.reserve(n.value(0).toLongLong());
-    }
-    QByteArray lastDate;
-    Column col[kFirst + kMoneyCount];
-    auto money_ = [&](const char* name) -> const Column& {
-        for (int k = 0; k < kMoneyCount; ++k)
-            if (qstrcmp(kVoucherMoney[k], name) == 0)
-                return col[kFirst + k];
-        return col[0];
-    };
-    const Column& hireCharges = money_("HireCharges");
-    const Column& deposit = money_("ContingencyDeposit");
-    const Column& caseBalance = money_("CaseBalance");
-    const Column& difference = money_("DifferenceAmt");
-    const Column& totalAmount = money_("TotalAmount");
-    const Column& refunded = money_("FormIssuableAmount");
-    while (q.next()) {
-        q.readRow(col, kFirst + kMoneyCount);
-        const qint64 id = idOf(col[0]);
-        Voucher& v = m_vouchers.append(id);
-        v.typeIndex = typeIndex(col[1].text);
-        v.kind = m_kinds[v.typeIndex];
-        v.vchNo = numberOf(col[2]);
-        v.noNumber = col[2].stored == Stored::Null || (col[2].stored == Stored::Text && col[2].text.trimmed().isEmpty());
-        // Vouchers in a row mostly share a date: they share its text too.
-        if (col[3].text != QByteArrayView(lastDate))
-            lastDate = col[3].text.toByteArray();
-        v.date = lastDate;
-        v.caseId = idOf(col[4]);
-        v.purchaseType = idOf(col[10]);
-        v.total = paiseOf(totalAmount);
-        if (!inBooksCached(v.date))
-            add(Rule::Date, QStringLiteral("voucher %1 (%2) is dated \"%3\", outside the books %4 to %5")
-                    .arg(id).arg(m_types[v.typeIndex], QString::fromLatin1(v.date), QString::fromLatin1(m_from),
-                        QString::fromLatin1(m_to)), id);
-        for (int k = 0; k < kMoneyCount; ++k)
-            if (!wholePaise(col[kFirst + k]))
-                add(Rule::WholePaise, QStringLiteral("voucher %1 (%2) %3 %4").arg(id).arg(m_types[v.typeIndex])
-                        .arg(QLatin1String(kVoucherMoney[k])).arg(numberOf(col[kFirst + k]), 0, 'g', 17), id);
-        if (idOf(col[6]) > 0)
-            namedAccount("voucher", id, idOf(col[6]), col[7], id);
-        if (idOf(col[8]) > 0)
-            namedAccount("voucher", id, idOf(col[8]), col[9], id);
-        const bool isCase = v.kind == Kind::NewCase || v.kind == Kind::OldCase;
-        if (isCase) {
-            Case& k = m_cases[id];
-            k.old = v.kind == Kind::OldCase;
-            k.date = v.date;
-            k.caseNo = textOf(col[5]);
-            k.hireCharges = paiseOf(hireCharges);
-            k.deposit = paiseOf(deposit);
-            k.caseBalance = paiseOf(caseBalance);
-            const qint64 d = paiseOf(difference);
-            k.difference = col[14].text == QByteArrayView("D") ? d : col[14].text == QByteArrayView("C") ? -d : 0;
-            k.closed = col[11].text == QByteArrayView("Y");
-            if (idOf(col[15]) > 0 && !m_accounts.contains(idOf(col[15])))
-                add(Rule::MasterNamed, QStringLiteral("case %1 names salesman %2, who does not exist")
-                        .arg(id).arg(idOf(col[15])), id, id);
-        } else if (v.caseId != 0) {
-            Case& k = m_cases[v.caseId];
-            if (v.kind == Kind::Refund && col[12].text == QByteArrayView("Contingency"))
-                k.refunded += v.total;
-            else if (v.kind == Kind::CloseCase) {
-                if (col[13].text == QByteArrayView("Y"))
-                    k.refunded += paiseOf(refunded);
-                k.closures.append({id, v.date});
-            } else if (v.kind == Kind::InstallmentReceipt) {
-                if (v.date > k.lastReceipt)
-                    k.lastReceipt = v.date;
+        QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, AccountName, "
+                                         "AccountID1, AccountName1, PurchaseTypeID, InstallmentID");
+        constexpr int kFirst = 11;
+        for (const char* m : kVoucherMoney)
+            columns += QStringLiteral(", ") + QLatin1String(m);
+        {
+            QSqlQuery n = db::exec(c, QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+            if (n.next())
+                m_vouchers.reserve(n.value(0).toLongLong());
+        }
+        db::visitRows(c, columns, QStringLiteral("Voucher"), [&](const Column* col) {
+            const qint64 id = idOf(col[0]);
+            Voucher& v = m_vouchers.append(id);
+            v.typeIndex = qint16(typeIndex(col[1].text));
+            v.kind = m_kinds[v.typeIndex];
+            v.vchNo = numberOf(col[2]);
+            v.noNumber =
+                col[2].stored == Stored::Null || (col[2].stored == Stored::Text && col[2].text.trimmed().isEmpty());
+            v.date = dateIndex(col[3].text);
+            v.caseId = idOf(col[4]);
+            v.purchaseType = idOf(col[9]);
+            v.total = paiseOf(col[kFirst + kTotalAmount]);
+            if (!inBooksCached(col[3].text))
+                add(Rule::Date, QStringLiteral("voucher %1 (%2) is dated \"%3\", outside the books %4 to %5")
+                        .arg(id).arg(m_types[v.typeIndex], QString::fromLatin1(dateOf(v)), QString::fromLatin1(m_from),
+                            QString::fromLatin1(m_to)), id);
+            for (int k = 0; k < kMoneyCount; ++k)
+                if (!wholePaise(col[kFirst + k]))
+                    add(Rule::WholePaise, QStringLiteral("voucher %1 (%2) %3 %4").arg(id).arg(m_types[v.typeIndex])
+                            .arg(QLatin1String(kVoucherMoney[k])).arg(numberOf(col[kFirst + k]), 0, 'g', 17), id);
+            if (idOf(col[5]) > 0)
+                namedAccount("voucher", id, idOf(col[5]), col[6], id);
+            if (idOf(col[7]) > 0)
+                namedAccount("voucher", id, idOf(col[7]), col[8], id);
+            if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
+                m_cases[id].hirer = idOf(col[5]);
+                return;
+            }
+            if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges || v.kind == Kind::ExpenseVoucher)
+                m_parties.push_back({id, v.caseId, idOf(col[5]), idOf(col[10]), v.kind});
+            if (v.caseId == 0)
+                return;
+            if (v.kind == Kind::InstallmentReceipt) {
+                Case& k = m_cases[v.caseId];
+                if (dateOf(v) > k.lastReceipt)
+                    k.lastReceipt = dateOf(v);
             } else if (v.kind == Kind::HPCharges)
-                ++k.hpVouchers;
+                ++m_cases[v.caseId].hpVouchers;
+        });
+        m_vouchers.seal();
+    }
+    // The cases, refunds and closures.
+    db::Cursor q(c, QStringLiteral("SELECT VoucherID, CaseNo, HireCharges, ContingencyDeposit, CaseBalance, DifferenceAmt, "
+                                   "DifferenceDC, Closed, ON1, ProcessName, ItemName, FormIssuableAmount FROM Voucher "
+                                   "WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', 'Close Case') "
+                                   "ORDER BY VoucherID"));
+    Column col[12];
+    while (q.next()) {
+        q.readRow(col, 12);
+        const qint64 id = idOf(col[0]);
+        const Voucher* v = m_vouchers.find(id);
+        if (!v)
+            continue;
+        if (v->kind == Kind::NewCase || v->kind == Kind::OldCase) {
+            Case& k = m_cases[id];
+            k.old = v->kind == Kind::OldCase;
+            k.caseNo = textOf(col[1]);
+            k.hireCharges = paiseOf(col[2]);
+            k.deposit = paiseOf(col[3]);
+            k.caseBalance = paiseOf(col[4]);
+            const qint64 d = paiseOf(col[5]);
+            k.difference = col[6].text == QByteArrayView("D") ? d : col[6].text == QByteArrayView("C") ? -d : 0;
+            k.closed = col[7].text == QByteArrayView("Y");
+            if (idOf(col[8]) > 0 && !m_accounts.contains(idOf(col[8])))
+                add(Rule::MasterNamed, QStringLiteral("case %1 names salesman %2, who does not exist")
+                        .arg(id).arg(idOf(col[8])), id, id);
+        } else if (v->caseId != 0) {
+            Case& k = m_cases[v->caseId];
+            if (v->kind == Kind::Refund) {
+                if (col[9].text == QByteArrayView("Contingency"))
+                    k.refunded += v->total;
+            } else {
+                if (col[10].text == QByteArrayView("Y"))
+                    k.refunded += paiseOf(col[11]);
+                k.closures.append({id, dateOf(*v)});
+            }
         }
     }
-    m_vouchers.seal();
 }
 
 void Auditor::readLines()
 {
-    db::Cursor q(c, QStringLiteral("SELECT VoucherID, AccountID, DC, Amount, Date, AccountName FROM Tran"));
-    Column col[6];
     // The sums of the lines whose voucher does not exist (the others are kept
     // on their vouchers).
     QHash<qint64, qint64> strays;
@@ -583,9 +641,9 @@ void Auditor::readLines()
     Voucher* v = nullptr;
     qint64 lastAccount = -1;
     Account* a = nullptr;
-    while (q.next()) {
+    db::visitRows(c, QStringLiteral("VoucherID, AccountID, DC, Amount, Date, AccountName"), QStringLiteral("Tran"),
+        [&](const Column* col) {
         ++row;
-        q.readRow(col, 6);
         const qint64 vid = idOf(col[0]);
         const qint64 account = idOf(col[1]);
         const Amount amount = amountOf(col[3]);
@@ -637,7 +695,7 @@ void Auditor::readLines()
             else if (v->kind == Kind::HPCharges && v->caseId != 0)
                 m_cases[v->caseId].hireAtReceipt -= s;
         }
-    }
+    });
     for (qsizetype k = 0; k < m_vouchers.size(); ++k)
         if (m_vouchers.at(k).lineSum != 0)
             add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
@@ -712,7 +770,7 @@ void Auditor::numbers()
             || n.typeWise || n.scheme == QLatin1String("Separate");
     }
     // A series and number as one key: the series' index, its date (by the
-    // date texts met, each a number) or purchase type where it has one, and
+    // date texts met, each a number: m_dates) or purchase type where it has one, and
     // the number; the keys sorted bring one number's vouchers together.
     struct Keyed {
         int series;
@@ -730,41 +788,59 @@ void Auditor::numbers()
                 < std::tie(o.series, o.date, o.purchaseType, o.number, o.voucher);
         }
     };
-    std::vector<Keyed> keys;
-    keys.reserve(size_t(m_vouchers.size()));
-    QHash<QByteArray, qint64> dates;
-    QByteArray lastDate;
-    qint64 lastDateKey = -1;
+    // The key of each numbered voucher; false for the vouchers outside every
+    // series (and those without a number, reported on the first pass).
     QHash<QString, QList<qint64>> caseNumbers;
-    for (qsizetype k = 0; k < m_vouchers.size(); ++k) {
+    auto keyOf = [&](qsizetype k, bool firstPass, Keyed& key) {
         const Voucher& v = m_vouchers.at(k);
         const qint64 id = m_vouchers.idAt(k);
         const Numbering& n = byType[size_t(v.typeIndex)];
         if (!n.series || !n.numbered)
-            continue;
+            return false;
         const qint64 no = std::llround(v.vchNo);
         if (v.noNumber || no == 0) {
-            add(Rule::NumberMissing, QStringLiteral("voucher %1 (%2, numbered \"%3\") has no number")
-                    .arg(id).arg(m_types[v.typeIndex], n.scheme), id, v.caseId);
-            continue;
+            if (firstPass)
+                add(Rule::NumberMissing, QStringLiteral("voucher %1 (%2, numbered \"%3\") has no number")
+                        .arg(id).arg(m_types[v.typeIndex], n.scheme), id, v.caseId);
+            return false;
         }
         if (n.scheme == QLatin1String("Separate"))
-            continue;
+            return false;
         // New and old cases share one series, numbered by their case numbers.
         if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
-            caseNumbers[m_cases.value(id).caseNo.trimmed().toCaseFolded()].append(id);
+            if (firstPass)
+                caseNumbers[m_cases.value(id).caseNo.trimmed().toCaseFolded()].append(id);
+            return false;
+        }
+        const qint64 dateKey = n.daily ? v.date + 1 : 0;
+        key = {int(n.series - kSeries), dateKey, n.typeWise ? v.purchaseType : 0, no, id};
+        return true;
+    };
+    // A series whose numbers rise in the order of the vouchers' keys (as the
+    // program numbers them) holds no number twice; only the others are
+    // sorted.
+    using Group = std::pair<qint64, qint64>;
+    auto groupOf = [](const Keyed& k) { return Group{(qint64(k.series) << 32) + k.date, k.purchaseType}; };
+    QHash<Group, qint64> lastOf;
+    QSet<Group> unordered;
+    Keyed key{};
+    for (qsizetype k = 0; k < m_vouchers.size(); ++k) {
+        if (!keyOf(k, true, key))
             continue;
-        }
-        qint64 dateKey = 0;
-        if (n.daily) {
-            if (lastDateKey < 0 || v.date != lastDate) {
-                lastDate = v.date;
-                lastDateKey = *dates.insert(v.date, dates.value(v.date, dates.size() + 1));
-            }
-            dateKey = lastDateKey;
-        }
-        keys.push_back({int(n.series - kSeries), dateKey, n.typeWise ? v.purchaseType : 0, no, id});
+        const Group g = groupOf(key);
+        const auto it = lastOf.find(g);
+        if (it == lastOf.end())
+            lastOf.insert(g, key.number);
+        else if (key.number > *it)
+            *it = key.number;
+        else
+            unordered.insert(g);
     }
+    std::vector<Keyed> keys;
+    if (!unordered.isEmpty())
+        for (qsizetype k = 0; k < m_vouchers.size(); ++k)
+            if (keyOf(k, false, key) && unordered.contains(groupOf(key)))
+                keys.push_back(key);
     std::sort(keys.begin(), keys.end());
     for (size_t k = 0; k < keys.size();) {
         size_t e = k + 1;
@@ -796,22 +872,21 @@ void Auditor::installments()
 {
     // What the receipt rows take of each installment, read first (they are
     // few beside the installments, which are then checked as they come).
-    struct Taken {
-        qint64 taken = 0, hireTaken = 0;
-        bool exists = false;
-        qint64 caseId = 0; // the installment's own
-    };
     struct Row {
-        qint64 voucher, caseId, installment;
+        qint64 voucher, caseId, installment, account;
+        qint64 number; // InstallmentNo as stored, in hundredths
+        bool numbered;
+        qint32 date; // InstallmentDate's text in m_dates, -1 when empty
+        qint64 outstanding, taken, balance; // InstallmentAmt, ReceiptAmt, BalanceAmt
     };
-    QHash<qint64, Taken> takenOf;
     std::vector<Row> rows;
-    {
-        db::Cursor q(c, QStringLiteral("SELECT VoucherID, CaseID, InstallmentID, ReceiptAmt, ON2, InstallmentAmt, "
-                                       "BalanceAmt, AccountID, AccountName FROM Receipt"));
-        Column col[9];
-        while (q.next()) {
-            q.readRow(col, 9);
+    // What each voucher's Receipt rows take, by the voucher's place.
+    std::vector<qint64> receiptRows(size_t(m_vouchers.size()), 0);
+    QHash<qint64, qint64> hireTakenOf;
+    db::visitRows(c,
+        QStringLiteral("VoucherID, CaseID, InstallmentID, ReceiptAmt, ON2, InstallmentAmt, BalanceAmt, AccountID, "
+                       "AccountName, InstallmentNo, InstallmentDate"),
+        QStringLiteral("Receipt"), [&](const Column* col) {
             const qint64 vid = idOf(col[0]);
             const qint64 caseId = idOf(col[1]);
             const qint64 iid = idOf(col[2]);
@@ -821,7 +896,8 @@ void Auditor::installments()
                 if (!wholePaise(col[k]))
                     add(Rule::WholePaise, QStringLiteral("receipt %1 row of installment %2: %3 %4").arg(vid).arg(iid)
                             .arg(QLatin1String(names[k - 3])).arg(numberOf(col[k]), 0, 'g', 17), vid, caseId, iid);
-            Voucher* v = m_vouchers.find(vid);
+            const qsizetype place = m_vouchers.indexOf(vid);
+            const Voucher* v = place < 0 ? nullptr : &m_vouchers.at(place);
             if (!v || v->kind != Kind::InstallmentReceipt)
                 add(Rule::ReceiptRows, QStringLiteral("a receipt row of installment %1 names voucher %2, which is not "
                                                       "an installment receipt").arg(iid).arg(vid), vid, caseId, iid);
@@ -829,26 +905,62 @@ void Auditor::installments()
                 add(Rule::ReceiptRows, QStringLiteral("receipt %1 credits case %2 but its row of installment %3 "
                                                       "names case %4").arg(vid).arg(v->caseId).arg(iid).arg(caseId),
                     vid, caseId, iid);
-            Taken& t = takenOf[iid];
-            t.taken += taken;
-            t.hireTaken += paiseOf(col[4]);
-            rows.push_back({vid, caseId, iid});
+            hireTakenOf[iid] += paiseOf(col[4]);
+            const bool dated = col[10].stored == Stored::Text && !col[10].text.isEmpty();
+            rows.push_back({vid, caseId, iid, idOf(col[7]), std::llround(numberOf(col[9]) * 100),
+                col[9].stored != Stored::Null, dated ? dateIndex(col[10].text) : -1, paiseOf(col[5]), taken,
+                paiseOf(col[6])});
             if (idOf(col[7]) > 0)
                 namedAccount("receipt", vid, idOf(col[7]), col[8], vid);
             if (v)
-                v->receiptRows += taken;
-        }
-    }
+                receiptRows[size_t(place)] += taken;
+        });
+
+    // The installments the receipts and the expense vouchers name, in the
+    // order of their keys (the order the installments are read in), each
+    // with what the receipts took of it and its own figures once read.
+    struct Named {
+        qint64 id = 0;
+        qint64 taken = 0, hireTaken = 0;
+        bool exists = false;
+        qint64 caseId = 0, amount = 0, number = 0;
+        bool numbered = false;
+        qint32 date = -1;
+    };
+    std::vector<Named> named;
+    named.reserve(rows.size() + m_parties.size());
+    for (const Row& row : rows)
+        named.push_back({row.installment, row.taken});
+    for (const PartyOfCase& p : m_parties)
+        if (p.kind == Kind::ExpenseVoucher)
+            named.push_back({p.installment});
+    std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.id < b.id; });
     {
-        db::Cursor q(c, QStringLiteral("SELECT InstallmentID, VoucherID, InstallmentAmt, HireChargesAmt, ON1, ON2, ON3, "
-                                       "ContingencyAmt, CapitalAmt, CapitalBalance, AccountID, AccountName "
-                                       "FROM Installments"));
-        Column col[12];
+        size_t out = 0;
+        for (size_t k = 0; k < named.size(); ++k) {
+            if (out > 0 && named[out - 1].id == named[k].id) {
+                named[out - 1].taken += named[k].taken;
+                continue;
+            }
+            named[out++] = named[k];
+        }
+        named.resize(out);
+        for (Named& n : named)
+            n.hireTaken = hireTakenOf.value(n.id);
+    }
+    auto namedOf = [&named](qint64 id) -> Named* {
+        const auto it = std::lower_bound(named.begin(), named.end(), id, [](const Named& n, qint64 v) { return n.id < v; });
+        return it != named.end() && it->id == id ? &*it : nullptr;
+    };
+    {
         // A case's installments lie together.
         qint64 lastCase = -1;
         Case* k = nullptr;
-        while (q.next()) {
-            q.readRow(col, 12);
+        size_t next = 0; // the next named installment, the keys rising
+        db::visitRows(c,
+            QStringLiteral("InstallmentID, VoucherID, InstallmentAmt, HireChargesAmt, ON1, ON2, ON3, ContingencyAmt, "
+                           "CapitalAmt, CapitalBalance, AccountID, AccountName, InstallmentNo, InstallmentDate"),
+            QStringLiteral("Installments"), [&](const Column* col) {
             const qint64 id = idOf(col[0]);
             Installment i;
             i.caseId = idOf(col[1]);
@@ -875,10 +987,21 @@ void Auditor::installments()
                 k->schedule += i.amount;
             if (idOf(col[10]) > 0)
                 namedAccount("installment", id, idOf(col[10]), col[11], i.caseId);
-            const auto t = takenOf.find(id);
-            if (t != takenOf.end()) {
+            Named* t = nullptr;
+            if (next < named.size() && named[next].id == id)
+                t = &named[next++];
+            else if (next < named.size() && named[next].id < id) {
+                t = namedOf(id);
+                next = size_t(std::upper_bound(named.begin(), named.end(), id,
+                                   [](qint64 v, const Named& n) { return v < n.id; }) - named.begin());
+            }
+            if (t) {
                 t->exists = true;
                 t->caseId = i.caseId;
+                t->amount = i.amount;
+                t->number = std::llround(numberOf(col[12]) * 100);
+                t->numbered = col[12].stored != Stored::Null;
+                t->date = col[13].stored == Stored::Text && !col[13].text.isEmpty() ? dateIndex(col[13].text) : -1;
                 i.taken = t->taken;
                 i.hireTaken = t->hireTaken;
             }
@@ -895,24 +1018,99 @@ void Auditor::installments()
                         .arg(id).arg(i.caseId)
                         .arg(money(i.received), money(i.capitalPart), money(i.hirePart), money(i.hire), money(i.taken)),
                     0, i.caseId, id);
-        }
+        });
     }
+    auto hirerOf = [this](qint64 caseId) -> std::optional<qint64> {
+        const auto it = m_cases.constFind(caseId);
+        const Voucher* v = m_vouchers.find(caseId);
+        if (it == m_cases.cend() || !v || (v->kind != Kind::NewCase && v->kind != Kind::OldCase))
+            return std::nullopt;
+        return it->hirer;
+    };
     for (const Row& row : rows) {
-        const Taken t = takenOf.value(row.installment);
-        if (!t.exists)
+        const Named* t = namedOf(row.installment);
+        if (!t || !t->exists) {
             add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2, which does not exist")
                     .arg(row.voucher).arg(row.installment), row.voucher, row.caseId, row.installment);
-        else if (t.caseId != row.caseId)
+            continue;
+        }
+        if (t->caseId != row.caseId) {
             add(Rule::ReceiptRows, QStringLiteral("receipt %1 takes installment %2 of case %3 for case %4")
-                    .arg(row.voucher).arg(row.installment).arg(t.caseId).arg(row.caseId), row.voucher, row.caseId,
+                    .arg(row.voucher).arg(row.installment).arg(t->caseId).arg(row.caseId), row.voucher, row.caseId,
                 row.installment);
+            continue;
+        }
+        // The row copies its installment's number and due date, and what the
+        // installment had outstanding: what it takes and leaves of that.
+        if (row.numbered != t->numbered || row.number != t->number)
+            add(Rule::ReceiptInstallment, QStringLiteral("receipt %1 row of installment %2 carries number %3, the "
+                                                         "installment's is %4")
+                    .arg(row.voucher).arg(row.installment).arg(row.numbered ? QString::number(row.number / 100.0)
+                                                                            : QStringLiteral("none"))
+                    .arg(t->numbered ? QString::number(t->number / 100.0) : QStringLiteral("none")), row.voucher,
+                row.caseId, row.installment);
+        if (row.date >= 0 && row.date != t->date)
+            add(Rule::ReceiptInstallment, QStringLiteral("receipt %1 row of installment %2 carries the date %3, the "
+                                                         "installment's is %4")
+                    .arg(row.voucher).arg(row.installment)
+                    .arg(QString::fromLatin1(m_dates[row.date]),
+                        t->date >= 0 ? QString::fromLatin1(m_dates[t->date]) : QStringLiteral("none")),
+                row.voucher, row.caseId, row.installment);
+        if (row.outstanding > t->amount || row.taken > row.outstanding || row.balance != row.outstanding - row.taken)
+            add(Rule::ReceiptInstallment, QStringLiteral("receipt %1 row of installment %2: outstanding %3 of its %4, "
+                                                         "takes %5, leaves %6")
+                    .arg(row.voucher).arg(row.installment)
+                    .arg(money(row.outstanding), money(t->amount), money(row.taken), money(row.balance)),
+                row.voucher, row.caseId, row.installment);
+        const std::optional<qint64> hirer = hirerOf(row.caseId);
+        if (hirer && row.account > 0 && row.account != *hirer)
+            add(Rule::ReceiptParty, QStringLiteral("receipt %1 row of installment %2 names account %3, the hirer of "
+                                                   "case %4 is account %5")
+                    .arg(row.voucher).arg(row.installment).arg(row.account).arg(row.caseId).arg(*hirer),
+                row.voucher, row.caseId, row.installment, row.account);
     }
     for (qsizetype n = 0; n < m_vouchers.size(); ++n) {
         const Voucher& v = m_vouchers.at(n);
         const qint64 id = m_vouchers.idAt(n);
-        if (v.kind == Kind::InstallmentReceipt && v.receiptRows != v.total)
+        if (v.kind == Kind::InstallmentReceipt && receiptRows[size_t(n)] != v.total)
             add(Rule::ReceiptRows, QStringLiteral("receipt %1 of case %2: installment part %3, its rows add up to %4")
-                    .arg(id).arg(v.caseId).arg(money(v.total), money(v.receiptRows)), id, v.caseId);
+                    .arg(id).arg(v.caseId).arg(money(v.total), money(receiptRows[size_t(n)])), id, v.caseId);
+    }
+    // Receipts, their 'HP Charges' vouchers and expense vouchers name the
+    // case's hirer; an installment has at most one expense voucher, of its
+    // own case.
+    QHash<qint64, qint64> expenseOf; // installment -> its first expense voucher
+    for (const PartyOfCase& p : m_parties) {
+        const std::optional<qint64> hirer = hirerOf(p.caseId);
+        const QString what = p.kind == Kind::ExpenseVoucher ? QStringLiteral("expense voucher")
+            : p.kind == Kind::HPCharges                     ? QStringLiteral("'HP Charges' voucher")
+                                                            : QStringLiteral("receipt");
+        if (hirer && p.account > 0 && p.account != *hirer)
+            add(p.kind == Kind::ExpenseVoucher ? Rule::ExpenseVoucher : Rule::ReceiptParty,
+                QStringLiteral("%1 %2 of case %3 names account %4, the case's hirer is account %5")
+                    .arg(what).arg(p.voucher).arg(p.caseId).arg(p.account).arg(*hirer),
+                p.voucher, p.caseId, 0, p.account);
+        if (p.kind != Kind::ExpenseVoucher)
+            continue;
+        if (!hirer) {
+            add(Rule::ExpenseVoucher, QStringLiteral("expense voucher %1 names case %2, which does not exist")
+                    .arg(p.voucher).arg(p.caseId), p.voucher, p.caseId, p.installment);
+            continue;
+        }
+        const Named* t = namedOf(p.installment);
+        if (!t || !t->exists)
+            add(Rule::ExpenseVoucher, QStringLiteral("expense voucher %1 of case %2 names installment %3, which does "
+                                                     "not exist").arg(p.voucher).arg(p.caseId).arg(p.installment),
+                p.voucher, p.caseId, p.installment);
+        else if (t->caseId != p.caseId)
+            add(Rule::ExpenseVoucher, QStringLiteral("expense voucher %1 of case %2 names installment %3 of case %4")
+                    .arg(p.voucher).arg(p.caseId).arg(p.installment).arg(t->caseId), p.voucher, p.caseId, p.installment);
+        const auto first = expenseOf.constFind(p.installment);
+        if (first != expenseOf.cend())
+            add(Rule::ExpenseVoucher, QStringLiteral("installment %1 has two expense vouchers: %2 and %3")
+                    .arg(p.installment).arg(*first).arg(p.voucher), p.voucher, p.caseId, p.installment);
+        else
+            expenseOf.insert(p.installment, p.voucher);
     }
 }
 
@@ -1002,28 +1200,43 @@ void Auditor::cases()
     }
 }
 
+void Auditor::sideRows()
+{
+    // The case window adds a cheque only with its number, a document only
+    // with its name.
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, PDCDate FROM PDC WHERE IFNULL(PDCNo, '') = ''"));
+    while (q.next())
+        add(Rule::ChequeNumber, QStringLiteral("case %1 has a post-dated cheque (dated \"%2\") without a number")
+                .arg(q.value(0).toLongLong()).arg(q.value(1).toString()), q.value(0).toLongLong(), q.value(0).toLongLong());
+    q = db::exec(c, QStringLiteral("SELECT VoucherID, Path FROM Attachments WHERE IFNULL(DocumentName, '') = ''"));
+    while (q.next())
+        add(Rule::AttachmentName, QStringLiteral("case %1 has an attachment (file \"%2\") without a document name")
+                .arg(q.value(0).toLongLong()).arg(q.value(1).toString()), q.value(0).toLongLong(), q.value(0).toLongLong());
+}
+
 void Auditor::masters()
 {
     struct Master {
         const char* table;
         const char* id;
         const char* name;
+        bool savedForm; // saved by a master window in masternames' form
     };
     static const Master kMasters[] = {
-        {"Account", "AccountID", "AccountName"},
-        {"AccountsGroup", "AccountsGroupID", "AccountsGroupName"},
-        {"Article", "ArticleID", "ArticleName"},
-        {"Paper", "PaperID", "PaperName"},
-        {"Payee", "PayeeID", "PayeeName"},
-        {"TDSCategory", "TDSCategoryID", "TDSCategoryName"},
-        {"Items", "ItemId", "ItemName"},
-        {"ItemGroup", "ItemGroupID", "ItemGroupName"},
-        {"Unit", "UnitID", "UnitName"},
-        {"BillSundry", "BillSundryID", "BillSundryName"},
-        {"PurchaseType", "PurchaseTypeID", "PurchaseTypeName"},
-        {"SaleType", "SaleTypeID", "SaleTypeName"},
-        {"STForm", "STFormID", "STFormName"},
-        {"Session", "SessionID", "SessionName"},
+        {"Account", "AccountID", "AccountName", true},
+        {"AccountsGroup", "AccountsGroupID", "AccountsGroupName", true},
+        {"Article", "ArticleID", "ArticleName", true},
+        {"Paper", "PaperID", "PaperName", true},
+        {"Payee", "PayeeID", "PayeeName", true},
+        {"TDSCategory", "TDSCategoryID", "TDSCategoryName", true},
+        {"Items", "ItemId", "ItemName", false},
+        {"ItemGroup", "ItemGroupID", "ItemGroupName", false},
+        {"Unit", "UnitID", "UnitName", false},
+        {"BillSundry", "BillSundryID", "BillSundryName", true},
+        {"PurchaseType", "PurchaseTypeID", "PurchaseTypeName", false},
+        {"SaleType", "SaleTypeID", "SaleTypeName", false},
+        {"STForm", "STFormID", "STFormName", false},
+        {"Session", "SessionID", "SessionName", true},
     };
     for (const Master& m : kMasters) {
         if (!db::hasTable(c, QLatin1String(m.table)))
@@ -1035,6 +1248,19 @@ void Auditor::masters()
         while (q.next())
             add(Rule::MasterNameTwice, QStringLiteral("%1 rows %2 carry one name \"%3\"")
                     .arg(QLatin1String(m.table), q.value(1).toString(), q.value(0).toString()));
+        // The masters a master window saves (the others are the template's
+        // and the generator's) store their names in the stored form.
+        if (!m.savedForm)
+            continue;
+        QSqlQuery n = db::exec(c, QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(m.id), QLatin1String(m.name),
+                                                                              QLatin1String(m.table)));
+        while (n.next()) {
+            const QString name = n.value(1).toString();
+            if (name != masternames::normalForm(name) || masternames::hasForbiddenCharacter(name))
+                add(Rule::MasterNameForm, QStringLiteral("%1 %2 is named \"%3\", stored as \"%4\"")
+                        .arg(QLatin1String(m.table)).arg(n.value(0).toLongLong())
+                        .arg(name, masternames::normalForm(name)));
+        }
     }
     // Articles and papers a case names.
     QSqlQuery q = db::exec(c, QStringLiteral(
@@ -1087,6 +1313,7 @@ Report Auditor::run()
     installments();
     bills();
     cases();
+    sideRows();
     masters();
     totals();
     return r;
@@ -1143,6 +1370,32 @@ Report Auditor::carried(const QString& nextYear)
     return r;
 }
 
+Report Auditor::listed(const QString& companyList, qint64 companyId)
+{
+    QSqlQuery l = db::exec(companyList,
+        QStringLiteral("SELECT CompanyName, substr(StartDate, 1, 10), substr(EndDate, 1, 10) FROM Company "
+                       "WHERE CompanyID = ?"),
+        {companyId});
+    if (!l.next()) {
+        add(Rule::ListedCompany, QStringLiteral("the company list holds no record %1").arg(companyId));
+        return r;
+    }
+    const QString name = l.value(0).toString();
+    // A company enters the list with its first user, and its last user is
+    // never deleted.
+    if (db::hasTable(c, QStringLiteral("Users"))
+        && db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Users")).toLongLong() == 0)
+        add(Rule::ListedCompany, QStringLiteral("listed company %1 \"%2\" has no user").arg(companyId).arg(name));
+    QSqlQuery y = db::exec(c, QStringLiteral("SELECT substr(StartDate, 1, 10), substr(EndDate, 1, 10) FROM FinancialYear"));
+    const QString from = y.next() ? y.value(0).toString() : QString();
+    const QString to = y.isValid() ? y.value(1).toString() : QString();
+    if (from != l.value(1).toString() || to != l.value(2).toString())
+        add(Rule::ListedCompany, QStringLiteral("listed company %1 \"%2\" is listed for %3 to %4, its file holds the "
+                                                "year %5 to %6")
+                .arg(companyId).arg(name, l.value(1).toString(), l.value(2).toString(), from, to));
+    return r;
+}
+
 } // namespace
 
 int ruleNumber(Rule rule)
@@ -1189,6 +1442,11 @@ Report audit(const QString& connection)
 Report auditCarried(const QString& thisYear, const QString& nextYear)
 {
     return Auditor(thisYear).carried(nextYear);
+}
+
+Report auditListed(const QString& companyList, qint64 companyId, const QString& company)
+{
+    return Auditor(company).listed(companyList, companyId);
 }
 
 } // namespace booksaudit

@@ -15,21 +15,33 @@
 //  3 installments: what the receipts took of an installment (and of its hire
 //                  charges) is at most that part; its received totals are
 //                  those of its receipts; a receipt's installment part is
-//                  the sum of its rows, and the rows are of its case.
+//                  the sum of its rows, and the rows are of its case; each
+//                  row carries its installment's number and due date and
+//                  what it had outstanding (at most its amount), takes at
+//                  most that and leaves the rest; receipts, their 'HP
+//                  Charges' vouchers and their rows name the case's hirer;
+//                  an installment has at most one expense voucher, of its
+//                  own case and hirer.
 //  4 cases:        hire charges booked in the ledger as the case's basis
 //                  says, never more than its Hire Charges; the basis is
 //                  recorded ("booked" for an Old Case); refunds (Refund and
 //                  Close a Case) never exceed the deposit; a closed case has
 //                  exactly one closure, not before its last receipt; an Old
-//                  Case's balance equals its schedule (or with its difference).
+//                  Case's balance equals its schedule (or with its
+//                  difference); a post-dated cheque carries its number, an
+//                  attachment its document's name.
 //  5 masters:      groups exist and reach a primary group without a cycle;
 //                  no two masters of a kind with one name (trimmed, case
 //                  ignored); every account, article, paper and salesman a
-//                  stored row names exists under that name.
+//                  stored row names exists under that name; the masters a
+//                  master window saves hold their names in the stored form
+//                  (masternames::normalForm, no control or invisible
+//                  character).
 //  6 totals:       the trial balance as on the last date has equal sides, and
 //                  no balance falls outside the final accounts' group trees.
 //  7 carried:      the next year's opening balances are this year's closing
-//                  balances.
+//                  balances; a company the company list holds has a user,
+//                  and its financial year there is the one in its file.
 
 #include <QList>
 #include <QString>
@@ -53,21 +65,28 @@ enum class Rule {
     InstallmentOverTaken,
     InstallmentTotals,
     ReceiptRows,
+    ReceiptInstallment,
+    ReceiptParty,
+    ExpenseVoucher,
     // 4
     HireChargesBooked,
     HireChargesBasis,
     RefundOverDeposit,
     Closure,
     OldCaseBalance,
+    ChequeNumber,
+    AttachmentName,
     // 5
     GroupTree,
     MasterNameTwice,
     MasterNamed,
+    MasterNameForm,
     // 6
     TrialBalance,
     BalanceSheet,
     // 7
     CarriedBalance,
+    ListedCompany,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").
@@ -104,5 +123,9 @@ Report audit(const QString& connection);
 
 // Rule 7: the next year, open under its own connection, against this year.
 Report auditCarried(const QString& thisYear, const QString& nextYear);
+
+// Rule 7: the company list (open under its connection) against the company
+// file its record companyId names (open under its own connection).
+Report auditListed(const QString& companyList, qint64 companyId, const QString& company);
 
 } // namespace booksaudit

@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/RowVisit.h"
 
 #include "platform/ChangeStamp.h"
 
@@ -226,7 +227,11 @@ sqlite3* engineHandle(const QSqlDatabase& d)
 
 namespace {
 
-// Installs the folding NOCASE and LIKE on a newly opened connection.
+// The row function of visitRows (below).
+void visitRow(sqlite3_context* context, int argc, sqlite3_value** argv);
+
+// Installs the folding NOCASE and LIKE, and the row function of visitRows, on
+// a newly opened connection.
 void registerNameFolding(const QSqlDatabase& d, const QString& path)
 {
     sqlite3* h = engineHandle(d);
@@ -248,6 +253,8 @@ void registerNameFolding(const QSqlDatabase& d, const QString& path)
         rc = sqlite3_create_function(h, "like", 2, flags, nullptr, foldedLike, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "like", 3, flags, nullptr, foldedLike, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "quillary_row_visit", -1, SQLITE_UTF8, nullptr, visitRow, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw SqlError(rc, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(h))));
 }
@@ -1034,48 +1041,105 @@ QByteArrayView Cursor::utf8(int column) const
     return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
 }
 
+namespace {
+// A value object read by its own kind, so none is converted (the readers
+// above still find the kinds as stored).
+void readValue(sqlite3_value* v, Cursor::Column& c)
+{
+    using Stored = Cursor::Stored;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        c.stored = Stored::Null;
+        c.integer = 0;
+        c.real = 0;
+        c.text = {};
+        break;
+    case SQLITE_INTEGER:
+        c.stored = Stored::Integer;
+        c.integer = sqlite3_value_int64(v);
+        c.real = double(c.integer);
+        c.text = {};
+        break;
+    case SQLITE_FLOAT:
+        c.stored = Stored::Real;
+        c.integer = 0;
+        c.real = sqlite3_value_double(v);
+        c.text = {};
+        break;
+    case SQLITE_TEXT: {
+        c.stored = Stored::Text;
+        c.integer = 0;
+        c.real = 0;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        c.text = text ? QByteArrayView(text, sqlite3_value_bytes(v)) : QByteArrayView();
+        break;
+    }
+    default:
+        c.stored = Stored::Blob;
+        c.integer = 0;
+        c.real = 0;
+        c.text = {};
+        break;
+    }
+}
+} // namespace
+
 void Cursor::readRow(Column* columns, int count) const
 {
-    // The value objects of the row: each read by its own kind, so none is
-    // converted (the readers above still find the kinds as stored).
-    for (int k = 0; k < count; ++k) {
-        Column& c = columns[k];
-        sqlite3_value* v = sqlite3_column_value(m_stmt, k);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL:
-            c.stored = Stored::Null;
-            c.integer = 0;
-            c.real = 0;
-            c.text = {};
-            break;
-        case SQLITE_INTEGER:
-            c.stored = Stored::Integer;
-            c.integer = sqlite3_value_int64(v);
-            c.real = double(c.integer);
-            c.text = {};
-            break;
-        case SQLITE_FLOAT:
-            c.stored = Stored::Real;
-            c.integer = 0;
-            c.real = sqlite3_value_double(v);
-            c.text = {};
-            break;
-        case SQLITE_TEXT: {
-            c.stored = Stored::Text;
-            c.integer = 0;
-            c.real = 0;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            c.text = text ? QByteArrayView(text, sqlite3_value_bytes(v)) : QByteArrayView();
-            break;
-        }
-        default:
-            c.stored = Stored::Blob;
-            c.integer = 0;
-            c.real = 0;
-            c.text = {};
-            break;
-        }
+    for (int k = 0; k < count; ++k)
+        readValue(sqlite3_column_value(m_stmt, k), columns[k]);
+}
+
+namespace {
+// The visit under way on this thread (a connection is used only on the
+// thread that opened it), for the row function every connection has.
+struct RowVisit {
+    const std::function<void(const Cursor::Column*)>* visit = nullptr;
+    std::vector<Cursor::Column> row;
+    std::exception_ptr failure;
+};
+thread_local RowVisit* currentVisit = nullptr;
+
+void visitRow(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    RowVisit* v = currentVisit;
+    if (!v || !v->visit) {
+        sqlite3_result_error(context, "no row visit under way", -1);
+        return;
     }
+    if (v->row.size() < size_t(argc))
+        v->row.resize(size_t(argc));
+    for (int k = 0; k < argc; ++k)
+        readValue(argv[k], v->row[size_t(k)]);
+    try {
+        (*v->visit)(v->row.data());
+    } catch (...) {
+        v->failure = std::current_exception();
+        sqlite3_result_error(context, "the row visit stopped", -1);
+        return;
+    }
+    sqlite3_result_null(context);
+}
+} // namespace
+
+void visitRows(const QString& connection, const QString& columns, const QString& from,
+    const std::function<void(const Cursor::Column* row)>& visit)
+{
+    RowVisit v;
+    v.visit = &visit;
+    RowVisit* const outer = currentVisit;
+    currentVisit = &v;
+    try {
+        // One step for every row: the aggregate asks for each row's call.
+        Cursor q(connection, QStringLiteral("SELECT count(quillary_row_visit(%1)) FROM %2").arg(columns, from));
+        q.next();
+    } catch (...) {
+        currentVisit = outer;
+        if (v.failure)
+            std::rethrow_exception(v.failure);
+        throw;
+    }
+    currentVisit = outer;
 }
 
 QVariant scalar(const QString& connection, const QString& sql, const QVariantList& values)

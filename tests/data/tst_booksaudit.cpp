@@ -46,12 +46,24 @@ void line(qint64 voucherId, const QString& date, qint64 account, const QString& 
 }
 
 constexpr qint64 kParty = 5000;
+constexpr qint64 kPenalCharges = 19;
 constexpr qint64 kBank = 5001;
 constexpr qint64 kOldParty = 5002;
 
+// An expense voucher of penal charges 12.10 on the new case's second
+// installment, charged to its hirer.
+void expenseVoucher(qint64 id, qint64 vchNo, const QString& date)
+{
+    voucher(id, QStringLiteral("Expense Voucher"), vchNo, date,
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, InstallmentID, InstallmentNo, PenalCharges"),
+        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 2, 2, 12.10});
+    line(id, date, kParty, QStringLiteral("D"), 12.10);
+    line(id, date, kPenalCharges, QStringLiteral("C"), 12.10);
+}
+
 // A year's books that hold every rule: a payment, a new case booking its
-// hire charges at entry with a receipt and a deposit refund, and an old
-// case, closed. Amounts inexact in binary (1234.10 + 2345.20 = 3579.30).
+// hire charges at entry with a post-dated cheque, an attachment, a receipt,
+// an expense voucher and a deposit refund, and an old case, closed. Amounts inexact in binary (1234.10 + 2345.20 = 3579.30).
 void soundBooks()
 {
     run(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
@@ -106,6 +118,15 @@ void soundBooks()
         {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
     line(4, QStringLiteral("2024-06-10"), 62, QStringLiteral("D"), 10.10);
     line(4, QStringLiteral("2024-06-10"), kBank, QStringLiteral("C"), 10.10);
+    run(QStringLiteral("INSERT INTO PDC (VoucherID, TransactionType, CaseNo, AccountID, AccountName, PDCNo, PDCDate, OD1) "
+                       "VALUES (2, 'New Case', '1', ?, 'Ramesh Kumar', '200001', '05-07-2024', '2024-07-05')"),
+        {kParty});
+    run(QStringLiteral("INSERT INTO Attachments (VoucherID, TransactionType, CaseNo, AccountID, AccountName, DocumentName, "
+                       "Description, Path) VALUES (2, 'New Case', '1', ?, 'Ramesh Kumar', 'Agreement', 'Signed', "
+                       "'/docs/agreement.pdf')"),
+        {kParty});
+    // The overdue charges of its second installment.
+    expenseVoucher(8, 1, QStringLiteral("2024-07-20"));
 
     // An old case taken over with one installment left, then closed.
     voucher(5, QStringLiteral("Old Case"), 2, QStringLiteral("2024-04-15"),
@@ -154,6 +175,8 @@ private slots:
     void eachRuleCaught_data();
     void eachRuleCaught();
     void carriedBalances();
+    void listedCompany_data();
+    void listedCompany();
 };
 
 void tst_BooksAudit::soundBooksPass()
@@ -198,6 +221,11 @@ void tst_BooksAudit::eachRuleCaught_data()
         run(QStringLiteral("UPDATE Installments SET ON1 = 675, ON2 = 615, ON3 = 60 WHERE InstallmentID = 2"));
     });
     row(Rule::ReceiptRows, [] { run(QStringLiteral("UPDATE Receipt SET CaseID = 5")); });
+    row(Rule::ReceiptInstallment, [] { run(QStringLiteral("UPDATE Receipt SET InstallmentNo = 2")); });
+    row(Rule::ReceiptParty, [] {
+        run(QStringLiteral("UPDATE Voucher SET AccountID = ?, AccountName = 'Mohan Lal' WHERE VoucherID = 3"), {kOldParty});
+    });
+    row(Rule::ExpenseVoucher, [] { expenseVoucher(7, 2, QStringLiteral("2024-07-21")); });
     row(Rule::HireChargesBooked, [] { run(QStringLiteral("UPDATE Voucher SET HireCharges = 119.99 WHERE VoucherID = 2")); });
     row(Rule::HireChargesBasis, [] {
         run(QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'Y' WHERE VoucherID = 5"));
@@ -218,6 +246,16 @@ void tst_BooksAudit::eachRuleCaught_data()
             {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), QStringLiteral("N"), QStringLiteral("N")});
     });
     row(Rule::OldCaseBalance, [] { run(QStringLiteral("UPDATE Voucher SET CaseBalance = 499.99 WHERE VoucherID = 5")); });
+    row(Rule::ChequeNumber, [] {
+        run(QStringLiteral("INSERT INTO PDC (VoucherID, TransactionType, CaseNo, AccountID, AccountName, PDCNo, PDCDate) "
+                           "VALUES (2, 'New Case', '1', ?, 'Ramesh Kumar', '', '05-08-2024')"),
+            {kParty});
+    });
+    row(Rule::AttachmentName, [] {
+        run(QStringLiteral("INSERT INTO Attachments (VoucherID, TransactionType, CaseNo, AccountID, AccountName, "
+                           "DocumentName, Path) VALUES (2, 'New Case', '1', ?, 'Ramesh Kumar', '', '/docs/photo.jpg')"),
+            {kParty});
+    });
     row(Rule::GroupTree, [] {
         // Two groups under each other.
         run(QStringLiteral("UPDATE AccountsGroup SET UnderGroupID = 13 WHERE AccountsGroupID = 10"));
@@ -226,6 +264,9 @@ void tst_BooksAudit::eachRuleCaught_data()
     row(Rule::MasterNameTwice, [] {
         run(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                            "VALUES (5003, ' ramesh KUMAR ', 16, 0, 'D')"));
+    });
+    row(Rule::MasterNameForm, [] {
+        run(QStringLiteral("INSERT INTO Paper (PaperID, PaperName) VALUES (90, 'Voter  Card ')"));
     });
     row(Rule::MasterNamed, [] { run(QStringLiteral("UPDATE Voucher SET AccountName = 'Ramesh' WHERE VoucherID = 2")); });
     row(Rule::TrialBalance, [] {
@@ -274,6 +315,34 @@ void tst_BooksAudit::carriedBalances()
     QCOMPARE(report.notes.size(), 1);
     QVERIFY(report.notes.first().contains(QStringLiteral("Mohan Lal")));
     db::close(QStringLiteral("next"));
+}
+
+void tst_BooksAudit::listedCompany_data()
+{
+    QTest::addColumn<Break>("breakIt");
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("listed as it is") << Break([] {}) << true;
+    QTest::newRow("no user") << Break([] { run(QStringLiteral("DELETE FROM Users")); }) << false;
+    QTest::newRow("another year") << Break([] {
+        db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET EndDate = '2025-04-01' WHERE CompanyID = 1"));
+    }) << false;
+}
+
+void tst_BooksAudit::listedCompany()
+{
+    QFETCH(Break, breakIt);
+    QFETCH(bool, sound);
+    testing::TempCompany company;
+    soundBooks();
+    run(QStringLiteral("INSERT INTO Users (UserID, UserName, Password) VALUES (1, 'Admin', 'x')"));
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                       "VALUES (1, 'Audited Finance', ?, '2024-04-01', '2025-03-31')"),
+        {company.folder()});
+    breakIt();
+    const booksaudit::Report report = booksaudit::auditListed(db::CompaniesDatabase, 1, conn());
+    QVERIFY2(report.sound() == sound, qPrintable(report.text()));
+    QVERIFY(sound || report.has(Rule::ListedCompany));
 }
 
 QTEST_GUILESS_MAIN(tst_BooksAudit)
