@@ -34,17 +34,23 @@ private slots:
     }
     void cleanup() { m_company.reset(); }
 
+    // Either window, either grid the options choose (BillFooter4 'Y': on
+    // arrears, else by period).
     void totalsGrouped_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("second window") << QStringLiteral("frmInstallmentReceipt");
-        QTest::newRow("live window") << QStringLiteral("frmInstallmentReceiptWithInterest");
+        QTest::addColumn<QString>("onArrears");
+        for (const char* window : {"frmInstallmentReceipt", "frmInstallmentReceiptWithInterest"})
+            for (const char* onArrears : {"N", "Y"})
+                QTest::addRow("%s, BillFooter4 %s", window, onArrears)
+                    << QString::fromLatin1(window) << QString::fromLatin1(onArrears);
     }
     void totalsGrouped()
     {
         QFETCH(QString, window);
-        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = 'N', "
-                                                     "MaintainBillingDetails = '30 Days'"));
+        QFETCH(QString, onArrears);
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Y', BillFooter4 = ?"),
+            {onArrears});
         testing::MessageRecorder boxes;
         QPointer<ChildWindow> w = openWindow(window);
         QVERIFY(activate(w));
