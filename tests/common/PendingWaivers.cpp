@@ -17,6 +17,15 @@ const PendingWaiver kPending[] = {
     {"cases_tst_caserecord::storedFormOfTheCaseRow", Rule::NumberMissing,
         "audit rule: a case is numbered by its case number; one numbered \"A12\" stores VchNo 0, as the case "
         "window writes it, and is numbered all the same"},
+    {"cases_tst_overdueexpenses::batchOfTickedRowsInGridOrder", Rule::NumberTwice,
+        "audit rule: the expense vouchers raised together from a receipt's overdue grid all carry the receipt's "
+        "number, as the receipt window writes them"},
+    {"cases_tst_overdueexpenses::savedAsTheBooksStand", Rule::NumberTwice,
+        "audit rule: the expense vouchers raised together from a receipt's overdue grid all carry the receipt's "
+        "number, as the receipt window writes them"},
+    {"cases_tst_overdueexpenses::chargedInstallmentsLeaveTheGrid", Rule::NumberMissing,
+        "audit rule: expense vouchers raised from the overdue grid while the receipt's number box is empty carry "
+        "number 0, as the receipt window writes them"},
 };
 // clang-format on
 
