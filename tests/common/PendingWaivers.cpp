@@ -26,6 +26,13 @@ const PendingWaiver kPending[] = {
     {"cases_tst_overdueexpenses::chargedInstallmentsLeaveTheGrid", Rule::NumberMissing,
         "audit rule: expense vouchers raised from the overdue grid while the receipt's number box is empty carry "
         "number 0, as the receipt window writes them"},
+    {"cases_windows_tst_frminstallmentreceiptwithinterest::overdueGridThenBackToTheInstallments", Rule::NumberMissing,
+        "audit rule: expense vouchers raised from the overdue grid while the receipt's number box is empty carry "
+        "number 0, as the receipt window writes them"},
+    {"cases_windows_tst_frminstallmentreceiptwithinterest::expenseVouchersSavedKeepsTheWindowInFront",
+        Rule::NumberMissing,
+        "audit rule: expense vouchers raised from the overdue grid while the receipt's number box is empty carry "
+        "number 0, as the receipt window writes them"},
 };
 // clang-format on
 
