@@ -368,7 +368,20 @@ vouchers::PostingLine line(qint64 account, const QString& name, const char* dc, 
 }
 
 template <typename NameOf>
+QList<vouchers::PostingLine> allEntries(const CaseRecord& r, bool receiptBased, NameOf storedName);
+
+// The opening entries without a line of 0 (a case of no loan or no hire
+// charges writes none for them).
+template <typename NameOf>
 QList<vouchers::PostingLine> entries(const CaseRecord& r, bool receiptBased, NameOf storedName)
+{
+    QList<vouchers::PostingLine> lines = allEntries(r, receiptBased, storedName);
+    lines.removeIf([](const vouchers::PostingLine& l) { return amounts::Paise(l.amount) == 0; });
+    return lines;
+}
+
+template <typename NameOf>
+QList<vouchers::PostingLine> allEntries(const CaseRecord& r, bool receiptBased, NameOf storedName)
 {
     QList<vouchers::PostingLine> lines;
     if (!receiptBased) {

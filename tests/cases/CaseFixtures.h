@@ -88,6 +88,40 @@ inline void addBareCase(qint64 id, const QString& caseNo, const QString& type = 
     cases::RecordHireChargesBasis(id, false);
 }
 
+// What the receipts took of each installment of the case, hire charges
+// first, as the receipt engine keeps it.
+inline void updateInstallmentTotals(qint64 caseId)
+{
+    const QString where = QStringLiteral(" WHERE VoucherID = ?");
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Installments SET ON1 = (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
+                       "WHERE r.InstallmentID = Installments.InstallmentID)") + where, {caseId});
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Installments SET ON3 = MIN(ON1, IFNULL(HireChargesAmt, 0))") + where, {caseId});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET ON2 = ROUND(ON1 - ON3, 2)") + where, {caseId});
+}
+
+// An installment receipt of the party's case from the bank, its amount taken
+// by the installments as given.
+inline void addInstallmentReceipt(qint64 voucherId, qint64 caseId, double vchNo, const QString& isoDate, double amount,
+    const QList<std::pair<qint64, double>>& paid)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, AccountName, "
+                       "TotalAmount) VALUES (?, 'Installment Receipt', ?, ?, ?, ?, 'Ramesh Kumar', ?)"),
+        {voucherId, vchNo, isoDate, caseId, kParty, amount});
+    for (const auto& [installmentId, part] : paid)
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, Date, InstallmentID, ReceiptAmt) "
+                           "VALUES (?, ?, 'Installment Receipt', ?, ?, ?)"),
+            {voucherId, caseId, isoDate, installmentId, part});
+    const QString line = QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                                        "VALUES (?, ?, 'Installment Receipt', ?, ?, ?, ?)");
+    db::exec(db::CompanyDatabase, line, {voucherId, isoDate, kParty, QStringLiteral("Ramesh Kumar"), QStringLiteral("C"), amount});
+    db::exec(db::CompanyDatabase, line, {voucherId, isoDate, kBank, QStringLiteral("State Bank"), QStringLiteral("D"), amount});
+    updateInstallmentTotals(caseId);
+}
+
 // A schedule of n rows: loan 1200 over n months with hire 120 in all, so the
 // plan totals agree with the case.
 inline QList<cases::InstallmentRow> schedule(int n, const QDate& first = QDate(2024, 6, 5))

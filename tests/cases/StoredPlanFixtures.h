@@ -1,6 +1,6 @@
 #pragma once
 // Stored cases for the installment plan tests: a 'New Case' or 'Old Case'
-// row with its Installments rows, the rows made by the schedule builders from
+// row of its hirer's account with its Installments rows, the rows made by the schedule builders from
 // the worked figures (loan 100000, 12 installments, rate 12, hire charges
 // 12000, first installment on 15 April 2025), and the company row.
 
@@ -29,12 +29,29 @@ inline void writeCompany()
             "sunrise@example.com", "TIN-7", "CST-8"});
 }
 
+// The row of a case (or of another voucher) of the hirer of that name: the
+// hirer's account is the one of that name, else a new one (500 + the row's
+// key); the number as the case window stores it (the leading digits); a
+// case's hire-charges basis recorded (booked at entry).
 inline void addCase(qint64 voucherId, const QString& type, const QString& caseNo, const QString& name,
     const QString& isoDate, double disbursment, double agreedValue)
 {
+    QVariant account = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {name});
+    if (!account.isValid()) {
+        account = 500 + voucherId;
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                            "VALUES (?, ?, 16, 0, 'D')"),
+            {account, name});
+    }
+    qsizetype digits = 0;
+    while (digits < caseNo.size() && caseNo.at(digits).isDigit())
+        ++digits;
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date, AccountID, "
                         "AccountName, Disbursment, AgreedValue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {voucherId, type, caseNo.toDouble(), caseNo, isoDate, 500 + voucherId, name, disbursment, agreedValue});
+        {voucherId, type, caseNo.left(digits).toDouble(), caseNo, isoDate, account, name, disbursment, agreedValue});
+    if (type == QLatin1String("New Case") || type == QLatin1String("Old Case"))
+        exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"), {voucherId});
 }
 
 inline void addInstallment(qint64 installmentId, qint64 voucherId, const cases::ScheduleRow& row)
@@ -64,11 +81,15 @@ inline QList<cases::ScheduleRow> workedSchedule(cases::CalculationMethod method,
 }
 
 // Stores the rows under the case, with installment ids from firstId on, in
-// the order given (which need not be the installments' order).
+// the order given (which need not be the installments' order); a running
+// case's balance is what its schedule holds.
 inline void storeSchedule(qint64 voucherId, const QList<cases::ScheduleRow>& rows, qint64 firstId)
 {
     for (int i = 0; i < rows.size(); ++i)
         addInstallment(firstId + i, voucherId, rows.at(i));
+    exec(QStringLiteral("UPDATE Voucher SET CaseBalance = ROUND((SELECT TOTAL(InstallmentAmt) FROM Installments "
+                        "WHERE VoucherID = ?), 2) WHERE VoucherID = ? AND TransactionType = 'Old Case'"),
+        {voucherId, voucherId});
 }
 
 } // namespace planfix

@@ -34,6 +34,8 @@ private slots:
     void openingEntries_data();
     void openingEntries();
 
+    void openingEntriesWriteNoLineOfZero_data();
+    void openingEntriesWriteNoLineOfZero();
     void updateKeepsWhatOthersWrote();
     void updateRenumbersOnlyNewRows();
     void updateWhileLockedLeavesTheSchedule();
@@ -309,6 +311,42 @@ void TestCaseRecord::openingEntries()
     }
     QCOMPARE(got.join(QLatin1Char(';')), lines);
     QCOMPARE(debit, credit);
+}
+
+void TestCaseRecord::openingEntriesWriteNoLineOfZero_data()
+{
+    QTest::addColumn<double>("loan");
+    QTest::addColumn<double>("hireCharges");
+    QTest::addColumn<QString>("lines");
+    const QString party = QString::number(casefix::kParty), bank = QString::number(casefix::kBank);
+    QTest::newRow("no hire charges") << 1000.0 << 0.0
+                                     << QStringLiteral("D %1 1000 Ramesh Kumar;C %2 1000 State Bank").arg(party, bank);
+    QTest::newRow("nothing financed") << 0.0 << 0.0 << QString();
+    QTest::newRow("hire charges below a paisa") << 1000.0 << 0.004
+                                                << QStringLiteral("D %1 1000 Ramesh Kumar;C %2 1000 State Bank")
+                                                       .arg(party, bank);
+}
+
+void TestCaseRecord::openingEntriesWriteNoLineOfZero()
+{
+    QFETCH(double, loan);
+    QFETCH(double, hireCharges);
+    QFETCH(QString, lines);
+    CaseRecord r = casefix::fullCase();
+    r.disbursment = loan;
+    r.hireCharges = hireCharges;
+    r.contingencyDeposit = 0;
+    r.agreedValue = loan + hireCharges;
+    r.fileCharges = r.fos = r.insurancePrepaid = r.advanceReceipt = 0;
+    r.installments.clear();
+    const qint64 id = SaveNewCase(r).voucherId;
+    QStringList got;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT DC, AccountID, Amount, AccountName FROM Tran WHERE VoucherID = ? ORDER BY rowid"), {id});
+    while (q.next())
+        got << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                   QString::number(q.value(2).toDouble()), q.value(3).toString());
+    QCOMPARE(got.join(QLatin1Char(';')), lines);
 }
 
 void TestCaseRecord::updateKeepsWhatOthersWrote()

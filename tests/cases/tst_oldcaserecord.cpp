@@ -5,6 +5,7 @@
 #include "OldCaseFixtures.h"
 #include "cases/OldCaseRecord.h"
 #include "cases/ReceiptEngine.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
@@ -187,6 +188,8 @@ void TestOldCaseRecord::loadGivesTheCaseBack()
     QVERIFY(!out->c.closedOn.isValid());
 
     // Empty columns read as empty; a new case's row is no running case.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date, booksaudit::Rule::NumberMissing,
+        booksaudit::Rule::HireChargesBasis}, QStringLiteral("case rows with nothing but their keys and types"));
     db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (50, 'Old Case')"));
     const auto bare = LoadOldCase(50);
     QVERIFY(bare);
@@ -342,7 +345,9 @@ void TestOldCaseRecord::numberedLikeEveryCase()
     QFETCH(QString, caseNo);
     QFETCH(double, vchNo);
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (90, 'New Case', 40, '40')"));
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES (90, 'New Case', "
+                       "40, '40', '2024-05-01')"));
+    RecordHireChargesBasis(90, false);
     OldCaseRecord o = oldfix::record();
     o.c.caseNo = caseNo;
     const qint64 id = SaveOldCase(o, false).voucherId;
@@ -540,7 +545,9 @@ void TestOldCaseRecord::proposalTakenMeanwhileIsTakenAfresh()
     o.c.proposedCaseNo = o.c.caseNo;
     // Another user saves a case under the proposed number meanwhile.
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (40, 'New Case', 1, '1')"));
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES (40, 'New Case', "
+                       "1, '1', '2024-05-01')"));
+    RecordHireChargesBasis(40, false);
     const SaveResult r = SaveOldCase(o, true);
     QCOMPARE(r.caseNo, QStringLiteral("2"));
     QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {r.voucherId}).toDouble(), 2.0);
@@ -586,7 +593,7 @@ void TestOldCaseRecord::deleteRemovesTheCaseOnly()
     QCOMPARE(opening(casefix::kParty), QStringLiteral("52000D"));
     QVERIFY(!DeleteOldCase(id));
     // A new case is not deleted here.
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (51, 'New Case')"));
+    casefix::addBareCase(51, QStringLiteral("51"));
     QVERIFY(!DeleteOldCase(51));
     QCOMPARE(count(QStringLiteral("Voucher"), 51), 1);
 }
@@ -606,8 +613,10 @@ void TestOldCaseRecord::caseNumberOfAnotherCaseRefused()
     QFETCH(QString, type);
     QFETCH(bool, update);
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (40, ?, 77, '77')"),
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES (40, ?, 77, '77', "
+                       "'2024-05-01')"),
         {type});
+    RecordHireChargesBasis(40, false);
     OldCaseRecord o = oldfix::record();
     if (update) {
         o = reloaded(SaveOldCase(o, false).voucherId);

@@ -532,8 +532,14 @@ void TestOverdueCharges::loadsInstallmentsWithFigures()
 {
     testing::TempCompany company;
     const QString c = db::CompanyDatabase;
-    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, GraceDays, "
-                               "OverdueHireMoney) VALUES (10, 'New Case', '7', 5000, 5, 2.5)"));
+    db::exec(c, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                               "VALUES (1, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
+    db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                               "VALUES (5000, 'Ramesh Kumar', 16, 0, 'D')"));
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "
+                               "AccountName, GraceDays, OverdueHireMoney) "
+                               "VALUES (10, 'New Case', 7, '2024-04-01', '7', 5000, 'Ramesh Kumar', 5, 2.5)"));
+    db::exec(c, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (10, 'N')"));
     const QString installment = QStringLiteral(
         "INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, InstallmentAmt) "
         "VALUES (?, 10, ?, ?, 1000)");
@@ -542,13 +548,26 @@ void TestOverdueCharges::loadsInstallmentsWithFigures()
     db::exec(c, installment, {103, 3, QStringLiteral("2024-06-05")});
     db::exec(c, installment, {104, 4, QStringLiteral("2024-07-05")}); // after the receipt
     // 400 received on the second installment.
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, "
+                               "AccountName, TotalAmount) VALUES (50, 'Installment Receipt', 1, '2024-05-20', 10, "
+                               "5000, 'Ramesh Kumar', 400)"));
+    db::exec(c, QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                               "VALUES (50, '2024-05-20', 'Installment Receipt', 5000, 'Ramesh Kumar', 'C', 400), "
+                               "(50, '2024-05-20', 'Installment Receipt', 1, 'Cash', 'D', 400)"));
     db::exec(c, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, ReceiptAmt) VALUES (50, 10, 102, 400)"));
+    db::exec(c, QStringLiteral("UPDATE Installments SET ON1 = 400, ON2 = 400, ON3 = 0 WHERE InstallmentID = 102"));
     // The first installment already charged; an expense voucher naming no
     // installment hides nothing.
-    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseID, InstallmentID, PenalCharges, "
-                               "BounceCharges, CollectionCharges, BIAInterest) VALUES (51, 'Expense Voucher', 10, 101, "
-                               "20, 5, 0, 0)"));
-    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseID) VALUES (52, 'Expense Voucher', 10)"));
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, "
+                               "AccountName, InstallmentID, PenalCharges, BounceCharges, CollectionCharges, BIAInterest) "
+                               "VALUES (51, 'Expense Voucher', 1, '2024-05-20', 10, 5000, 'Ramesh Kumar', 101, 20, 5, "
+                               "0, 0)"));
+    db::exec(c, QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                               "VALUES (51, '2024-05-20', 'Expense Voucher', 5000, 'Ramesh Kumar', 'D', 25), "
+                               "(51, '2024-05-20', 'Expense Voucher', 19, 'Penal Charges', 'C', 20), "
+                               "(51, '2024-05-20', 'Expense Voucher', 20, 'Cheque Bounce Charges', 'C', 5)"));
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, "
+                               "AccountName) VALUES (52, 'Expense Voucher', 2, '2024-05-20', 10, 5000, 'Ramesh Kumar')"));
     db::exec(c, QStringLiteral("UPDATE Options SET MaintainBillingDetails = 'Week', BillFooter3 = '75 Rs'"));
 
     const QDate receipt(2024, 6, 20);

@@ -4,6 +4,7 @@
 // left out of the next grid.
 
 #include "common/TestSupport.h"
+#include "cases/CaseRecord.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
 #include "data/DbModule.h"
@@ -106,9 +107,13 @@ void TestOverdueExpenses::init()
     db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                                "VALUES (?, 'Ramesh Kumar', 16, 0, 'D')"),
         {kParty});
-    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID, GraceDays, "
-                               "OverdueHireMoney) VALUES (?, 'New Case', '7', ?, 0, 2)"),
+    db::exec(c, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                               "VALUES (3, '2024-2025', '2024-04-01', '2025-03-31', 'Y')"));
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "
+                               "AccountName, GraceDays, OverdueHireMoney) "
+                               "VALUES (?, 'New Case', 7, '2024-04-01', '7', ?, 'Ramesh Kumar', 0, 2)"),
         {kCase, kParty});
+    RecordHireChargesBasis(kCase, false);
     for (int i = 1; i <= 3; ++i)
         db::exec(c, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
                                    "InstallmentAmt) VALUES (?, ?, ?, ?, 1000)"),
@@ -176,7 +181,9 @@ void TestOverdueExpenses::linesOfOneRow()
 
 void TestOverdueExpenses::batchOfTickedRowsInGridOrder()
 {
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (40, 'Payment')"));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) VALUES (40, 'Payment', 1, "
+                       "'2024-06-01')"));
     const ExpenseVoucherSave saved = SaveExpenseVouchers(entry(),
         {row(101, 1, "10", "", "", ""), row(102, 2, "abc", "", "", "", false), row(102, 2, "0", "", "5", ""),
             row(103, 3, "", "100", "", "")});
@@ -308,8 +315,9 @@ void TestOverdueExpenses::savedAsTheBooksStand()
     const QString c = db::CompanyDatabase;
     db::exec(c, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
                                "VALUES (5001, 'Suresh Lal', 16, 0, 'D')"));
-    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
-                               "VALUES (11, 'New Case', '8', 5001)"));
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "
+                               "AccountName) VALUES (11, 'New Case', 8, '2024-04-01', '8', 5001, 'Suresh Lal')"));
+    RecordHireChargesBasis(11, false);
     db::exec(c, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
                                "InstallmentAmt) VALUES (201, 11, 1, '2024-03-05', 1000)"));
     OverdueExpenseEntry e = entry();

@@ -292,12 +292,10 @@ private slots:
         db::exec(db::CompanyDatabase, inst, {801, caseId, 2, QStringLiteral("2024-06-05")});
         db::exec(db::CompanyDatabase, inst, {802, caseId, 3, QStringLiteral("2024-06-05")});
         db::exec(db::CompanyDatabase, inst, {803, caseId, 4, QStringLiteral("2024-07-05")});
-        const QString rcpt = QStringLiteral(
-            "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, TotalAmount) VALUES (?, "
-            "'Installment Receipt', ?, ?, ?, ?)");
-        db::exec(db::CompanyDatabase, rcpt, {9001, 7, QStringLiteral("2024-06-05"), caseId, 150});
-        db::exec(db::CompanyDatabase, rcpt, {9002, 1, QStringLiteral("2024-06-05"), caseId, 60});
-        db::exec(db::CompanyDatabase, rcpt, {9003, 2, QStringLiteral("2024-06-01"), caseId, 20});
+        casefix::addInstallmentReceipt(9003, caseId, 2, QStringLiteral("2024-06-01"), 20, {{801, 20}});
+        casefix::addInstallmentReceipt(9002, caseId, 1, QStringLiteral("2024-06-05"), 60, {{801, 60}});
+        casefix::addInstallmentReceipt(9001, caseId, 7, QStringLiteral("2024-06-05"), 150,
+            {{801, 20}, {802, 100}, {803, 30}});
 
         const ReceiptHistory h = BuildReceiptHistory(caseId);
         QStringList got;
@@ -329,11 +327,9 @@ private slots:
             "VALUES (?, ?, ?, ?, ?)");
         db::exec(db::CompanyDatabase, inst, {801, caseId, 1, QStringLiteral("2024-06-05"), 1234.10});
         db::exec(db::CompanyDatabase, inst, {802, caseId, 2, QStringLiteral("2024-07-05"), 2345.20});
-        const QString rcpt = QStringLiteral(
-            "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, TotalAmount) VALUES (?, "
-            "'Installment Receipt', ?, ?, ?, ?)");
-        db::exec(db::CompanyDatabase, rcpt, {9001, 1, QStringLiteral("2024-07-07"), caseId, 1000.00});
-        db::exec(db::CompanyDatabase, rcpt, {9002, 2, QStringLiteral("2024-07-08"), caseId, 2579.30});
+        casefix::addInstallmentReceipt(9001, caseId, 1, QStringLiteral("2024-07-07"), 1000.00, {{801, 1000.00}});
+        casefix::addInstallmentReceipt(9002, caseId, 2, QStringLiteral("2024-07-08"), 2579.30,
+            {{801, 234.10}, {802, 2345.20}});
         const ReceiptHistory h = BuildReceiptHistory(caseId);
         QCOMPARE(h.lines.size(), 4);
         QCOMPARE(h.lines.last().balance, QStringLiteral("0.00 Dr."));

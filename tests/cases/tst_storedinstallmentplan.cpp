@@ -3,6 +3,7 @@
 // totals rounded to whole units, and the printing rows of the plan.
 #include "StoredPlanFixtures.h"
 #include "cases/StoredInstallmentPlan.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "reports/PrintingTables.h"
 
@@ -50,11 +51,13 @@ void tst_StoredInstallmentPlan::init()
     m_company = std::make_unique<testing::TempCompany>();
     planfix::addCase(10, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Ram"),
         QStringLiteral("2025-03-15"), 100000, 112000);
-    planfix::addCase(11, QStringLiteral("Old Case"), QStringLiteral("OC-7"), QStringLiteral("Hirer Shyam"),
+    planfix::addCase(11, QStringLiteral("Old Case"), QStringLiteral("7B"), QStringLiteral("Hirer Shyam"),
         QStringLiteral("2024-01-10"), 50000, 56000);
     planfix::addCase(12, QStringLiteral("Installment Receipt"), QStringLiteral("102"), QStringLiteral("Hirer Ram"),
         QStringLiteral("2025-05-15"), 0, 0);
     // A second case carrying number 101: the first stored wins.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberTwice},
+        QStringLiteral("two cases carry one case number"));
     planfix::addCase(13, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Later"),
         QStringLiteral("2025-06-01"), 1, 1);
 }
@@ -69,8 +72,8 @@ void tst_StoredInstallmentPlan::findsNewAndOldCasesByNumber_data()
     QTest::addColumn<QString>("caseNo");
     QTest::addColumn<qint64>("voucherId");
     QTest::newRow("new case") << "101" << qint64(10);
-    QTest::newRow("old case") << "OC-7" << qint64(11);
-    QTest::newRow("other letter case") << "oc-7" << qint64(11);
+    QTest::newRow("old case") << "7B" << qint64(11);
+    QTest::newRow("other letter case") << "7b" << qint64(11);
     QTest::newRow("another voucher type") << "102" << qint64(0);
     QTest::newRow("no such number") << "999" << qint64(0);
     QTest::newRow("empty") << "" << qint64(0);
@@ -97,9 +100,11 @@ void tst_StoredInstallmentPlan::caseDetailsAsShown()
     QCOMPARE(found->agreedValue, QStringLiteral("112,000.00"));
 
     // Empty stored values show empty.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date, booksaudit::Rule::MasterNamed},
+        QStringLiteral("a case row whose date and hirer's name are empty"));
     planfix::exec(QStringLiteral("UPDATE Voucher SET Date = NULL, Disbursment = NULL, AgreedValue = NULL, "
                                  "AccountName = NULL WHERE VoucherID = 11"));
-    const auto bare = cases::FindPlanCase(QStringLiteral("OC-7"));
+    const auto bare = cases::FindPlanCase(QStringLiteral("7B"));
     QVERIFY(bare);
     QCOMPARE(bare->accountName, QString());
     QCOMPARE(bare->date, QString());

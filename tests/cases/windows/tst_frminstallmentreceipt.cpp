@@ -7,6 +7,7 @@
 // builder; the grids and statement nothing in the window runs.
 
 #include "ReceiptWindowFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/WindowGeometry.h"
 #include "cases/windows/frmInstallmentReceipt.h"
 #include "cases/windows/frmInstallmentReceipt1.h"
@@ -351,6 +352,8 @@ private slots:
     void installmentListGrouped()
     {
         QFETCH(QString, window);
+        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+            QStringLiteral("a due stored as the unrounded sum, to show that the list groups it"));
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Installments SET InstallmentAmt = ? WHERE VoucherID = ? AND InstallmentNo = 1"),
             {1234.10 + 2345.20, m_company->caseId});

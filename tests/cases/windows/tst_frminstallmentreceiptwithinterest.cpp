@@ -347,10 +347,15 @@ private slots:
         // Ramesh Kumar owes 250 beyond his case; Gita Devi's ledger stands
         // below hers (her advance).
         const double dues = receipts::DuesBeyondCase(m_company->caseId, casefix::kParty, date);
+        // A journal charging the party (Penal Charges credited).
         db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, DC, Amount) "
-                           "VALUES (900, '2024-08-01', 'Journal', ?, 'D', ?)"),
-            {casefix::kParty, 250 - dues});
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                           "VALUES (900, 'Journal', 1, '2024-08-01')"));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                           "VALUES (900, '2024-08-01', 'Journal', ?, 'Ramesh Kumar', 'D', ?), "
+                           "(900, '2024-08-01', 'Journal', 19, 'Penal Charges', 'C', ?)"),
+            {casefix::kParty, 250 - dues, 250 - dues});
         QVERIFY(receipts::DuesBeyondCase(other, casefix::kOtherParty, date) < 0);
         testing::MessageRecorder boxes;
         QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();

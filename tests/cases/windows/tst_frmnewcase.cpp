@@ -370,6 +370,8 @@ void TestFrmNewCase::newProposesTheNumberAndFillsTheLists()
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES "
                            "(70, 'Old Case', 41, '41', '2024-04-02'), (71, 'New Case', 35, '35', '2024-04-03')"));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (70, 'N'), (71, 'N')"));
     }
     frmNewCase* w = openMenuWindow();
     QVERIFY(w);
@@ -401,12 +403,14 @@ void TestFrmNewCase::listsTakeEveryDepthOfTheGroups()
     // filed in the deeper one.
     const std::tuple<qint64, qint64, const char*> deep[] = {
         {16, 6100, "Deep Hirer"}, {12, 6101, "Deep Bank"}, {98, 6102, "Deep Salesman"}};
+    schemaupgrade::EnsureSalesmanGroup(db::CompanyDatabase);
     qint64 group = 600;
     for (const auto& [top, account, name] : deep) {
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES "
-                           "(?, 'Area', ?), (?, 'Village', ?)"),
-            {group, top, group + 1, group});
+                           "(?, ?, ?), (?, ?, ?)"),
+            {group, QStringLiteral("Area %1").arg(group), top, group + 1, QStringLiteral("Village %1").arg(group + 1),
+                group});
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES "
                            "(?, ?, ?, 0, 'D')"),
@@ -517,7 +521,9 @@ void TestFrmNewCase::savesANewCaseAndEmptiesTheWindow()
     QCOMPARE(stored->cheques.first().pdcDate, QStringLiteral("05-06-2024"));
     QVERIFY(stored->papersHirer.at(1).received);
     QVERIFY(!stored->papersHirer.at(0).received);
-    QVERIFY(casefix::count(QStringLiteral("Tran"), id) >= 3);
+    // The party debited and File Charges credited; the loan and hire charges
+    // of 0 write no lines.
+    QCOMPARE(casefix::count(QStringLiteral("Tran"), id), 2);
 
     // The next case gets the next number.
     f->cmdNew->click();
@@ -1113,6 +1119,9 @@ void TestFrmNewCase::storedDateOutsideTheSessionWidensThePicker()
 {
     testing::MessageRecorder boxes;
     const qint64 id = storeFullCase();
+    // Dated in the year before, which the company holds.
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate) "
+                                                 "VALUES (2, '2023-2024', '2023-04-01', '2024-03-31')"));
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = '2023-12-20' WHERE VoucherID = ?"), {id});
     frmNewCase* w = openStored(id);
     QVERIFY(w);
@@ -1716,6 +1725,8 @@ void TestFrmNewCase::nothingCarriedIntoTheNextCase()
     f.cboSalesmanName->setCurrentIndex(0);
     const char* const typed[] = {"cboArticleName", "cboMake", "cboModel", "cboDealerName", "cboDealerAddress",
         "cboInsuranceCompany", "cboAgentName", "cboGCity1", "cboGCity2", "txtMaritalStatus"};
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Article (ArticleName) VALUES ('Last cboArticleName')")); // an article of the master
     for (const char* name : typed)
         child<QComboBox>(w, name)->setEditText(QStringLiteral("Last ") + QLatin1String(name));
     for (QCheckBox* tick : w->findChildren<QCheckBox*>())

@@ -170,6 +170,7 @@ void TestFrmOldCase::opensIdleAndStartsAnEntry()
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date, SessionID) "
                        "VALUES (1, 'New Case', 57, '57', '2024-06-03', 1)"));
+    RecordHireChargesBasis(1, false);
     frmOldCase* w = openMenuWindow();
     QVERIFY(w);
     QCOMPARE(find<QLabel>(w, "lblHeader")->text(), QStringLiteral("OLD CASE"));
@@ -632,6 +633,9 @@ void TestFrmOldCase::storedDateOutsideTheSession()
 {
     testing::MessageRecorder boxes;
     const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    // Dated in the year before, which the company holds.
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate) "
+                                                 "VALUES (2, '2023-2024', '2023-04-01', '2024-03-31')"));
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = '2023-06-30' WHERE VoucherID = ?"), {id});
     frmOldCase* w = openStored(id);
     QVERIFY(w);
@@ -704,8 +708,9 @@ void TestFrmOldCase::caseNumberOfAnotherCaseRefused()
 {
     testing::MessageRecorder boxes;
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo) VALUES (40, 'New Case', 77, "
-                       "'77')"));
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES (40, 'New Case', "
+                       "77, '77', '2024-05-01')"));
+    RecordHireChargesBasis(40, false);
     frmOldCase* w = startEntryForParty();
     QVERIFY(w);
     type(w, "txtCaseNo", QStringLiteral("77"));
