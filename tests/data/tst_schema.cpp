@@ -109,7 +109,9 @@ private slots:
                                  << QStringList{QStringLiteral("Voucher"), QStringLiteral("Tran"),
                                         QStringLiteral("Transaction"), QStringLiteral("Printing2"),
                                         QStringLiteral("Users"), QStringLiteral("ClosingStock"),
-                                        QStringLiteral("CaseHireChargesBasis"), QStringLiteral("CarriedOpening")};
+                                        QStringLiteral("CaseHireChargesBasis"), QStringLiteral("CarriedOpening"),
+                                        QStringLiteral("PrintingDayBook"), QStringLiteral("PrintingLedgers"),
+                                        QStringLiteral("PrintingDailyCashBook")};
         QTest::newRow("template company") << int(schema::Kind::Company) << true
                                           << QStringList{QStringLiteral("Account")};
         QTest::newRow("company list") << int(schema::Kind::Companies) << false
@@ -135,7 +137,7 @@ private slots:
         for (const QString& t : expected)
             QVERIFY2(made.contains(t), qPrintable(t));
         if (kind == int(schema::Kind::Company))
-            QCOMPARE(made.size(), 42);
+            QCOMPARE(made.size(), 45);
         if (kind == int(schema::Kind::Companies))
             QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))

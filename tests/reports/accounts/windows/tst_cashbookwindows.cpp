@@ -6,6 +6,7 @@
 // an earlier build's rows dropped when a later one has filled the list; a
 // long printout filled off the GUI thread, the viewer shown once it is.
 
+#include "reports/PrintingTables.h"
 #include "vouchers/windows/VoucherWindowFixtures.h"
 
 #include "common/BackgroundTesting.h"
@@ -72,9 +73,10 @@ int rows(QWidget* w)
     return child<QTableView>(w, "lv1")->model()->rowCount();
 }
 
-QString printed(const char* column)
+// The work table a printout fills (the daily cash book fills one of its own).
+QString printed(const char* column, const QString& table = QStringLiteral("Printing"))
 {
-    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM Printing LIMIT 1").arg(QLatin1String(column)))
+    return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(QLatin1String(column), table))
         .toString();
 }
 
@@ -310,7 +312,7 @@ void TestCashBookWindows::dailyCashBookBuildsAndPrints()
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 5, 12));
     QCOMPARE(rows(w), 25); // a date change leaves the pages
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
-    QCOMPARE(printed("T16"), QStringLiteral("DAY BOOK FROM 10-05-2024 TO 11-05-2024"));
+    QCOMPARE(printed("T16", printing::kDailyCashBookTable), QStringLiteral("DAY BOOK FROM 10-05-2024 TO 11-05-2024"));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
@@ -535,15 +537,17 @@ void TestCashBookWindows::largePrintoutFilledOffTheGuiThread_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("report");
-    QTest::newRow("cash and bank book") << "frmCashBook" << 47;
-    QTest::newRow("handy cash book") << "frmHandyCashBook" << 92;
-    QTest::newRow("daily cash book") << "frmDailyCashBook" << 93;
+    QTest::addColumn<QString>("table");
+    QTest::newRow("cash and bank book") << "frmCashBook" << 47 << QStringLiteral("Printing");
+    QTest::newRow("handy cash book") << "frmHandyCashBook" << 92 << QStringLiteral("Printing");
+    QTest::newRow("daily cash book") << "frmDailyCashBook" << 93 << printing::kDailyCashBookTable;
 }
 
 void TestCashBookWindows::largePrintoutFilledOffTheGuiThread()
 {
     QFETCH(QString, window);
     QFETCH(int, report);
+    QFETCH(QString, table);
     testing::MessageRecorder boxes;
     AccountBookWindowBase* w = openForMay(window);
     QVERIFY(w);
@@ -560,7 +564,7 @@ void TestCashBookWindows::largePrintoutFilledOffTheGuiThread()
     for (const char* name : {"cmdOK", "cmdPrint", "dtpFromDate", "dtpToDate", "lv1"})
         QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
     QVERIFY(child<QPushButton>(w, "cmdClose")->isEnabled());
-    QCOMPARE(printed("COUNT(*)"), QStringLiteral("0"));
+    QCOMPARE(printed("COUNT(*)", table), QStringLiteral("0"));
     // Coming back to the window meanwhile rebuilds nothing under the printout.
     QWidget other;
     QVERIFY(activate(&other));
@@ -572,7 +576,7 @@ void TestCashBookWindows::largePrintoutFilledOffTheGuiThread()
     auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
     QVERIFY(viewer);
     QCOMPARE(viewer->reportRequest().number, report);
-    QVERIFY(printed("COUNT(*)").toInt() > 0);
+    QVERIFY(printed("COUNT(*)", table).toInt() > 0);
     QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
