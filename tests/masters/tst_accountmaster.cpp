@@ -2,6 +2,7 @@
 // used-in protections, the search by column, the opening on one account,
 // the look-ups and the panel rule.
 
+#include "MasterFixtures.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
@@ -68,13 +69,7 @@ void completeRows()
                         "MIN(Date), 999999, 'Suspense', CASE WHEN SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount "
                         "END) > 0 THEN 'C' ELSE 'D' END, ABS(SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END)) "
                         "FROM Tran GROUP BY VoucherID HAVING ROUND(SUM(CASE DC WHEN 'D' THEN Amount ELSE -Amount END), 2) <> 0"));
-    exec(QStringLiteral("UPDATE Voucher SET Date = '2024-05-01' WHERE IFNULL(Date, '') = ''"));
-    exec(QStringLiteral("UPDATE Voucher SET VchNo = VoucherID WHERE IFNULL(VchNo, 0) = 0"));
-    exec(QStringLiteral("UPDATE Voucher SET CaseNo = VoucherID WHERE TransactionType IN ('New Case', 'Old Case') "
-                        "AND IFNULL(CaseNo, '') = ''"));
-    exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) SELECT VoucherID, 'N' FROM Voucher v "
-                        "WHERE TransactionType IN ('New Case', 'Old Case') AND NOT EXISTS "
-                        "(SELECT 1 FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID)"));
+    masterfix::completeVoucherRows();
     for (const auto& [table, id, name] : {std::tuple{"Tran", "AccountID", "AccountName"},
              std::tuple{"Voucher", "AccountID", "AccountName"}, std::tuple{"Voucher", "AccountID1", "AccountName1"},
              std::tuple{"Receipt", "AccountID", "AccountName"}, std::tuple{"Installments", "AccountID", "AccountName"}})

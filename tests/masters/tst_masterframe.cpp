@@ -3,6 +3,7 @@
 // what the list shows after each event; no lock is held while a refusal of
 // the account and group masters (or of the small ones) waits for the user.
 
+#include "MasterFixtures.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/MasterNames.h"
@@ -64,13 +65,7 @@ void otherUserWrites(const QString& sql, const QVariantList& values = {})
 void completeRows()
 {
     exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 16 WHERE IFNULL(AccountsGroupID, 0) = 0"));
-    exec(QStringLiteral("UPDATE Voucher SET Date = '2024-05-01' WHERE IFNULL(Date, '') = ''"));
-    exec(QStringLiteral("UPDATE Voucher SET VchNo = VoucherID WHERE IFNULL(VchNo, 0) = 0"));
-    exec(QStringLiteral("UPDATE Voucher SET CaseNo = VoucherID WHERE TransactionType IN ('New Case', 'Old Case') "
-                        "AND IFNULL(CaseNo, '') = ''"));
-    exec(QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) SELECT VoucherID, 'N' FROM Voucher v "
-                        "WHERE TransactionType IN ('New Case', 'Old Case') AND NOT EXISTS "
-                        "(SELECT 1 FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID)"));
+    masterfix::completeVoucherRows();
     for (const char* t : {"PaperHirer", "PaperG1", "PaperG2"})
         exec(QStringLiteral("UPDATE %1 SET PaperName = (SELECT p.PaperName FROM Paper p WHERE p.PaperID = %1.PaperID) "
                             "WHERE PaperName IS NULL").arg(QLatin1String(t)));
