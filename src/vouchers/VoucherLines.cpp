@@ -113,4 +113,18 @@ QList<PostingLine> VoucherLines::postingLines() const
     return out;
 }
 
+QList<PostingLine> VoucherLines::linesToBook() const
+{
+    const QList<PostingLine> lines = postingLines();
+    QList<PostingLine> booked;
+    bool money = false;
+    for (const PostingLine& l : lines) {
+        const bool zero = amounts::IsZero(l.amount);
+        money = money || !zero;
+        if (!(l.dc == QLatin1String("D") || l.dc == QLatin1String("C")) || !zero)
+            booked << l;
+    }
+    return money ? booked : lines;
+}
+
 } // namespace vouchers

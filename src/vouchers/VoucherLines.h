@@ -71,6 +71,10 @@ public:
 
     // The lines as the posting writes them.
     QList<PostingLine> postingLines() const;
+    // The lines a save hands to the posting: a line that comes to 0.00 enters
+    // no book; lines that all come to 0.00 go as they are, which the posting
+    // refuses as no entry.
+    QList<PostingLine> linesToBook() const;
 
 private:
     void recompute(const QString& side);

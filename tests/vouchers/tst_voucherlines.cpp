@@ -30,6 +30,7 @@ private slots:
     void sameAccountRule();
     void loadSumsBothSides();
     void postingLinesCarryTheSideColumn();
+    void linesOfZeroEnterNoBook();
 };
 
 void TestVoucherLines::plainNumber_data()
@@ -260,6 +261,25 @@ void TestVoucherLines::postingLinesCarryTheSideColumn()
     QCOMPARE(lines.at(1).dc, QStringLiteral("C"));
     QCOMPARE(lines.at(1).amount, 1234.57);
     QCOMPARE(*lines.at(0).shortNarration, QStringLiteral("n"));
+}
+
+// A save books no line of 0.00 beside lines of money; lines that all come to
+// 0.00 go to the posting, which refuses them as no entry.
+void TestVoucherLines::linesOfZeroEnterNoBook()
+{
+    VoucherLines v;
+    v.add(QStringLiteral("14"), QStringLiteral("D"), QStringLiteral("Rent"), 1234.10, {});
+    v.add(QStringLiteral("15"), QStringLiteral("D"), QStringLiteral("Wages"), 0.004, {});
+    v.add(QStringLiteral("1"), QStringLiteral("C"), QStringLiteral("Cash"), 1234.10, {});
+    const QList<PostingLine> booked = v.linesToBook();
+    QCOMPARE(booked.size(), 2);
+    QCOMPARE(booked.at(0).accountName, QStringLiteral("Rent"));
+    QCOMPARE(booked.at(1).accountName, QStringLiteral("Cash"));
+
+    VoucherLines none;
+    none.add(QStringLiteral("14"), QStringLiteral("D"), QStringLiteral("Rent"), 0, {});
+    none.add(QStringLiteral("1"), QStringLiteral("C"), QStringLiteral("Cash"), 0.001, {});
+    QCOMPARE(none.linesToBook().size(), 2);
 }
 
 QTEST_MAIN(TestVoucherLines)

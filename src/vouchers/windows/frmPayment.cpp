@@ -2,7 +2,6 @@
 #include "ui_frmPayment.h"
 
 #include "ui/WindowRegistry.h"
-#include "platform/Amounts.h"
 #include "platform/MessageBox.h"
 #include "ui/DatePickers.h"
 #include "vouchers/NumberText.h"
@@ -12,8 +11,6 @@
 #include "vouchers/windows/VoucherWindowSupport.h"
 
 #include <QApplication>
-
-#include <algorithm>
 
 REGISTER_WINDOW(frmPayment);
 
@@ -115,15 +112,7 @@ void frmPayment::SaveClicked()
 {
     if (lineLeftInBoxesRefused())
         return;
-    QList<PostingLine> lines = voucherLines().postingLines();
-    // A line that comes to 0.00 enters no book; lines that all come to 0.00
-    // go to the posting as they are, which refuses them as no entry.
-    QList<PostingLine> booked;
-    for (const PostingLine& l : lines)
-        if (!(l.dc == QLatin1String("D") || l.dc == QLatin1String("C")) || !amounts::IsZero(l.amount))
-            booked << l;
-    if (std::any_of(booked.cbegin(), booked.cend(), [](const PostingLine& l) { return !amounts::IsZero(l.amount); }))
-        lines = booked;
+    const QList<PostingLine> lines = voucherLines().linesToBook();
     if (voucherwindows::LinesRefused(lines) || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -114,7 +114,7 @@ void frmPaymentModify::UpdateClicked()
         return;
     if (lineLeftInBoxesRefused())
         return;
-    const QList<PostingLine> lines = voucherLines().postingLines();
+    const QList<PostingLine> lines = voucherLines().linesToBook();
     if (voucherwindows::LinesRefused(lines) || voucherwindows::NumberRefused(ui->txtVchNo, numbering::kVchNoBox))
         return;
     if (voucherLines().isEmpty()) {

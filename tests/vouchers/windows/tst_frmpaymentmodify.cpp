@@ -105,6 +105,8 @@ void TestFrmPaymentModify::updateRewritesUnderTheSameKey()
     f.txtAmount->setText(QStringLiteral("600"));
     f.cmdAddItemDr->click();
     addLine(&f, QStringLiteral("C"), Bank, QStringLiteral("Bank of Baroda"), QStringLiteral("400"));
+    // A line that comes to 0.00 beside them enters no book.
+    addLine(&f, QStringLiteral("D"), Wages, QStringLiteral("Wages"), QStringLiteral("0.004"));
     f.txtVchNo->setText(QStringLiteral("12A"));
     f.dtpDate->setDate(QDate(2024, 6, 1));
     f.txtLongNarration->setText(QStringLiteral("Rent for May, split"));
