@@ -4,6 +4,7 @@
 // its own, so that a field stored in the wrong column shows.
 
 #include "cases/CaseRecord.h"
+#include "data/FigureFixtures.h"
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
@@ -111,10 +112,7 @@ inline void addInstallmentReceipt(qint64 voucherId, qint64 caseId, double vchNo,
                        "TotalAmount) VALUES (?, 'Installment Receipt', ?, ?, ?, ?, 'Ramesh Kumar', ?)"),
         {voucherId, vchNo, isoDate, caseId, kParty, amount});
     for (const auto& [installmentId, part] : paid)
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, Date, InstallmentID, ReceiptAmt) "
-                           "VALUES (?, ?, 'Installment Receipt', ?, ?, ?)"),
-            {voucherId, caseId, isoDate, installmentId, part});
+        fixture::receiptRow(voucherId, caseId, installmentId, isoDate, part);
     const QString line = QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
                                         "VALUES (?, ?, 'Installment Receipt', ?, ?, ?, ?)");
     db::exec(db::CompanyDatabase, line, {voucherId, isoDate, kParty, QStringLiteral("Ramesh Kumar"), QStringLiteral("C"), amount});

@@ -83,9 +83,7 @@ inline void addReceipt(qint64 voucherId, double vchNo, const QString& date, doub
                         "TotalAmount) VALUES (?, 'Installment Receipt', ?, ?, ?, ?, 'Ramesh Kumar', ?)"),
         {voucherId, vchNo, date, kCase, casefix::kParty, amount});
     for (const auto& [installmentId, part] : paid)
-        exec(QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, Date, InstallmentID, ReceiptAmt) "
-                            "VALUES (?, ?, 'Installment Receipt', ?, ?, ?)"),
-            {voucherId, kCase, date, installmentId, part});
+        fixture::receiptRow(voucherId, kCase, installmentId, date, part);
     tranLine(voucherId, date, casefix::kParty, QStringLiteral("C"), amount);
     tranLine(voucherId, date, casefix::kBank, QStringLiteral("D"), amount);
     updateInstallmentTotals();

@@ -6,6 +6,8 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <cmath>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtTest>
@@ -130,13 +132,34 @@ inline void installment(qint64 id, qint64 caseId, const char* due, const QVarian
             {QStringLiteral("CaseNo"), caseNo}});
 }
 
-inline void receiptRow(qint64 receiptVoucherId, qint64 caseId, qint64 installmentId, const char* isoDate,
-    const QVariant& amount)
+// A Receipt row as the receipt engine writes it: the installment's number and
+// due date copied, what the installment had outstanding before the row (its
+// amount less what the rows stored before took) and what the row leaves of
+// that. More columns (CaseNo, VchNo, ...) come in `more`.
+inline void receiptRow(qint64 receiptVoucherId, qint64 caseId, qint64 installmentId, const QString& isoDate,
+    const QVariant& amount, QVariantMap more = {})
 {
-    insert(QStringLiteral("Receipt"),
-        {{QStringLiteral("VoucherID"), receiptVoucherId}, {QStringLiteral("CaseID"), caseId},
-            {QStringLiteral("InstallmentID"), installmentId}, {QStringLiteral("Date"), d(isoDate)},
-            {QStringLiteral("ReceiptAmt"), amount}, {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")}});
+    more.insert(QStringLiteral("VoucherID"), receiptVoucherId);
+    more.insert(QStringLiteral("CaseID"), caseId);
+    more.insert(QStringLiteral("InstallmentID"), installmentId);
+    more.insert(QStringLiteral("ReceiptAmt"), amount);
+    if (!isoDate.isEmpty())
+        more.insert(QStringLiteral("Date"), isoDate);
+    if (!more.contains(QStringLiteral("TransactionType")))
+        more.insert(QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt"));
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentNo, InstallmentDate, round(IFNULL(InstallmentAmt, 0) - (SELECT TOTAL(r.ReceiptAmt) "
+                       "FROM Receipt r WHERE r.InstallmentID = i.InstallmentID), 2) FROM Installments i "
+                       "WHERE i.InstallmentID = ?"),
+        {installmentId});
+    if (q.next()) {
+        const double outstanding = q.value(2).toDouble();
+        more.insert(QStringLiteral("InstallmentNo"), q.value(0));
+        more.insert(QStringLiteral("InstallmentDate"), q.value(1));
+        more.insert(QStringLiteral("InstallmentAmt"), outstanding);
+        more.insert(QStringLiteral("BalanceAmt"), std::round((outstanding - amount.toDouble()) * 100.0) / 100.0);
+    }
+    insert(QStringLiteral("Receipt"), more);
 }
 
 } // namespace fixture

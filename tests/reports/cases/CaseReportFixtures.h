@@ -57,15 +57,12 @@ inline void receiptVoucher(qint64 id, qint64 caseId, const char* isoDate, int vc
             {QStringLiteral("GRRRNo"), receiptNo}});
 }
 
-// What a receipt paid on one installment.
+// What a receipt paid on one installment (its row written as the receipt
+// engine writes it, in the order of the calls).
 inline void allocation(qint64 receiptId, qint64 caseId, qint64 installmentId, const char* isoDate,
-    const QVariant& amount, const QVariant& balance = 0.0)
+    const QVariant& amount)
 {
-    fixture::insert(QStringLiteral("Receipt"),
-        {{QStringLiteral("VoucherID"), receiptId}, {QStringLiteral("CaseID"), caseId},
-            {QStringLiteral("InstallmentID"), installmentId}, {QStringLiteral("Date"), fixture::d(isoDate)},
-            {QStringLiteral("ReceiptAmt"), amount}, {QStringLiteral("BalanceAmt"), balance},
-            {QStringLiteral("TransactionType"), QStringLiteral("Installment Receipt")}});
+    fixture::receiptRow(receiptId, caseId, installmentId, fixture::d(isoDate), amount);
     // The installment holds what its receipts took (as capital).
     fixture::exec(QStringLiteral("UPDATE Installments SET ON1 = COALESCE(ON1, 0) + ?, ON2 = COALESCE(ON2, 0) + ?, "
                                  "ON3 = COALESCE(ON3, 0) WHERE InstallmentID = ?"),

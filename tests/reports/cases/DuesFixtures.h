@@ -4,6 +4,7 @@
 // post-dated cheques and the Options of the overdue charges.
 
 #include "RegisterFixtures.h"
+#include "data/FigureFixtures.h"
 
 namespace duesfix {
 
@@ -76,10 +77,8 @@ inline void receipt(qint64 id, qint64 caseId, const QVariant& caseNo, const char
     double total = 0;
     for (const auto& p : paid) {
         total += p.second;
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, Date, CaseNo, InstallmentID, "
-                           "ReceiptAmt) VALUES (?, ?, 'Installment Receipt', ?, ?, ?, ?)"),
-            {id, caseId, QString::fromLatin1(date), caseNo, p.first, p.second});
+        fixture::receiptRow(id, caseId, p.first, QString::fromLatin1(date), p.second,
+            {{QStringLiteral("CaseNo"), caseNo}});
         // The installment holds what its receipts took (as capital).
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Installments SET ON1 = round(IFNULL(ON1, 0) + ?, 2), ON2 = round(IFNULL(ON2, 0) + ?, 2) "

@@ -52,10 +52,7 @@ inline void receipt(qint64 voucherId, const char* grNo, qint64 caseId, qint64 in
 {
     fixture::voucher(voucherId, "Installment Receipt", date,
         {{"GRRRNo", QString::fromLatin1(grNo)}, {"CaseID", caseId}, {"SessionID", session}});
-    fixture::insert("Receipt",
-        {{"VoucherID", voucherId}, {"CaseID", caseId}, {"InstallmentID", installmentId},
-            {"Date", QString::fromLatin1(date)}, {"ReceiptAmt", amount}, {"SessionID", session},
-            {"TransactionType", "Installment Receipt"}});
+    fixture::receiptRow(voucherId, caseId, installmentId, QString::fromLatin1(date), amount, {{"SessionID", session}});
     // The installment holds what its receipts took (all of it capital), and
     // the voucher's installment part is its row.
     fixture::exec("UPDATE Installments SET ON1 = round(COALESCE(ON1, 0) + ?, 2), ON2 = round(COALESCE(ON2, 0) + ?, 2), "

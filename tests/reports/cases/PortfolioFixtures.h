@@ -81,7 +81,8 @@ inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* 
 // whose installment is gone.
 inline void statusBook(const testing::TempCompany& company)
 {
-    testing::breaksOnPurpose(company, {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptRows},
+    testing::breaksOnPurpose(company, {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptRows,
+                                   booksaudit::Rule::ReceiptInstallment},
         QStringLiteral("an installment of 0 that a receipt paid, a receipt whose installment is gone"));
     // 1 (A1): equal parts, 12x850; groups per installment and amount, one
     // installment left without receipts; a rebate at closure.

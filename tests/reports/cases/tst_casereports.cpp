@@ -73,7 +73,7 @@ QList<qint64> manyCases()
             case 1:
                 if (step == 0) {
                     receiptVoucher(++voucher, c, "2025-01-20", 100 * k + 7, 400.25, ref);
-                    allocation(voucher, c, c * 10 + 2, "2025-01-20", 400.25, 599.75 + k);
+                    allocation(voucher, c, c * 10 + 2, "2025-01-20", 400.25);
                     expense(++voucher, c, c * 10 + 2, 10.1, 0.0, 5.0, 0.0);
                 }
                 break;
@@ -98,7 +98,7 @@ QList<qint64> manyCases()
             case 4:
                 if (step == 1) {
                     receiptVoucher(++voucher, c, "2024-12-20", 100 * k + 9, QVariant(), ref);
-                    allocation(voucher, c, c * 10 + 1, "2024-12-20", 300.0, 700.0 + k);
+                    allocation(voucher, c, c * 10 + 1, "2024-12-20", 300.0);
                 }
                 break;
             default:
@@ -260,8 +260,8 @@ void tst_CaseReports::ledgerOrderOnOneDate()
     receiptVoucher(202, kCase, "2025-01-05", 12, 300.0);
     receiptVoucher(203, kCase, "2025-01-05", 3, 200.0);
     installment(1, kCase, 1, "2025-01-05", 1000.0);
-    allocation(202, kCase, 1, "2025-01-05", 300.0, 700.0);
-    allocation(203, kCase, 1, "2025-01-05", 200.0, 500.0);
+    allocation(202, kCase, 1, "2025-01-05", 300.0);
+    allocation(203, kCase, 1, "2025-01-05", 200.0);
     const CaseLedger l = BuildCaseLedger(kCase, date("2025-01-01"), date("2025-01-31"));
     QStringList kinds;
     for (const auto& r : l.rows)
@@ -557,7 +557,7 @@ void tst_CaseReports::emiRows()
     installment(11, kCase, 1, "2025-01-01", 400.0);
     installment(12, kCase, 2, "2025-02-01", 400.0);
     receiptVoucher(201, kCase, "2025-01-16", 1, 400.0);
-    allocation(201, kCase, 11, qPrintable(receiptDate), 400.0, 0.0);
+    allocation(201, kCase, 11, qPrintable(receiptDate), 400.0);
     FoundCase c = *FindCase(QStringLiteral("HP-1"));
     const EmiReport r = BuildEmiReport(c, rate);
     QCOMPARE(r.rows.size(), 2);
@@ -571,10 +571,11 @@ void tst_CaseReports::emiTwoReceiptsOnOneInstallment()
 {
     caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
     installment(11, kCase, 1, "2025-01-01", 400.0);
+    // The receipt of 11 January was saved first, under the later key.
     receiptVoucher(201, kCase, "2025-01-31", 1, 150.0);
-    allocation(201, kCase, 11, "2025-01-31", 150.0, 0.0);
     receiptVoucher(202, kCase, "2025-01-11", 2, 250.0);
-    allocation(202, kCase, 11, "2025-01-11", 250.0, 150.0);
+    allocation(202, kCase, 11, "2025-01-11", 250.0);
+    allocation(201, kCase, 11, "2025-01-31", 150.0);
     const EmiReport r = BuildEmiReport(*FindCase(QStringLiteral("HP-1")), QStringLiteral("36.5"));
     // 400 x 36.5 / 100 / 365 x 10 = 4.00
     QCOMPARE(r.rows.at(0), (QStringList{"1", "01-01-2025", "400.00", "11-01-2025", "250.00", "150.00", "10", "4.00"}));
@@ -588,7 +589,7 @@ void tst_CaseReports::emiPrint()
     installment(11, kCase, 1, "2025-01-01", 400.0);
     installment(12, kCase, 2, "2025-02-01", 400.0);
     receiptVoucher(201, kCase, "2025-01-16", 1, 400.0);
-    allocation(201, kCase, 11, "2025-01-16", 400.0, 0.0);
+    allocation(201, kCase, 11, "2025-01-16", 400.0);
     const EmiReport r = BuildEmiReport(*FindCase(QStringLiteral("hp-1")), QStringLiteral("18"));
     QVERIFY(EmiReportPrint(r).write());
     const auto rows = printed();
