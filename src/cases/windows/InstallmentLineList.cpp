@@ -3,8 +3,11 @@
 #include "platform/Amounts.h"
 #include "platform/Rounding.h"
 
+#include <QEvent>
 #include <QStringList>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace receipts {
 
@@ -28,15 +31,50 @@ QString lineText(const QTreeWidgetItem* item, int column)
     return item->data(column, Qt::UserRole).toString();
 }
 
+// Pixels (twips / 15); the id and hire-charge columns are not shown.
+constexpr int kWidths[] = {133, 100, 0, 153, 153, 153, 0};
+constexpr int kHireChargeColumn = 6;
+
+// Keeps the shown columns within the list's width: their own widths, all
+// narrowed alike where the list is narrower than they are together, so that
+// "Balance Amt." is never cut at the right edge.
+class ColumnsWithinList : public QObject {
+public:
+    explicit ColumnsWithinList(QTreeWidget* list)
+        : QObject(list)
+        , m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+    void fit()
+    {
+        const int columns = std::min<int>(m_list->columnCount(), kHireChargeColumn + 1);
+        int total = 0;
+        for (int c = 0; c < columns; ++c)
+            total += kWidths[c];
+        const int room = m_list->viewport()->width();
+        for (int c = 0; c < columns; ++c)
+            m_list->setColumnWidth(c, room > 0 && room < total ? kWidths[c] * room / total : kWidths[c]);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    QTreeWidget* m_list;
+};
+
 } // namespace
 
 void SetUpInstallmentList(QTreeWidget* list)
 {
-    // Pixels (twips / 15); the id and hire-charge columns are not shown.
-    constexpr int kWidths[] = {133, 100, 0, 153, 153, 153, 0};
-    constexpr int kHireChargeColumn = 6;
-    for (int c = 0; c < list->columnCount() && c <= kHireChargeColumn; ++c)
-        list->setColumnWidth(c, kWidths[c]);
+    (new ColumnsWithinList(list))->fit();
     list->setColumnHidden(2, true);
     if (list->columnCount() > kHireChargeColumn)
         list->setColumnHidden(kHireChargeColumn, true);

@@ -14,6 +14,9 @@
 #include "cases/windows/frmInstallmentReceiptWithInterest.h"
 #include "ui/grid/RudoDura.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 using namespace wfix;
 using namespace rwfix;
 
@@ -367,6 +370,31 @@ private slots:
         QCOMPARE(lv1->topLevelItemCount(), 12);
         QCOMPARE(lv1->topLevelItem(0)->text(3), QStringLiteral("3,579.30"));
         QCOMPARE(lv1->topLevelItem(1)->text(3), QStringLiteral("110.00"));
+    }
+
+    // At the size of its form the installment list shows every column whole,
+    // "Balance Amt." too, with no scrolling sideways.
+    void installmentListWholeAtFormSize_data() { everyReceiptWindow(); }
+    void installmentListWholeAtFormSize()
+    {
+        QFETCH(QString, window);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = openWindow(window);
+        QVERIFY(activate(w));
+        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
+        if (auto* grid = child<QWidget>(w, "fraGrid"); grid && grid->isVisible())
+            child<QPushButton>(w, "cmdCancel1")->click(); // <<<Back
+        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        QCoreApplication::processEvents();
+        QVERIFY(lv1->isVisible());
+        QVERIFY2(lv1->header()->length() <= lv1->viewport()->width(),
+            qPrintable(QStringLiteral("columns %1 px in a list of %2 px").arg(lv1->header()->length())
+                           .arg(lv1->viewport()->width())));
+        QVERIFY(!lv1->horizontalScrollBar()->isVisible());
+        for (int c = 0; c < lv1->columnCount(); ++c)
+            if (!lv1->isColumnHidden(c))
+                QVERIFY2(lv1->columnWidth(c) >= lv1->header()->sectionSizeHint(c),
+                    qPrintable(lv1->headerItem()->text(c)));
     }
 
     // The window's clear (after a save, on a cancelled close) empties every
