@@ -1,6 +1,7 @@
 #include "cases/OldCaseRecord.h"
 
 #include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
@@ -109,6 +110,18 @@ void takeBalanceBack(const SetBalance& set)
     if (!amounts::Equal(q.value(0).toDouble(), set.amount) || q.value(1).toString() != set.side)
         return;
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"), {set.accountId});
+}
+
+// How the stored running case books its hire charges, as its figures and
+// postings show it now.
+bool figuresBookAtReceipt(qint64 voucherId)
+{
+    return db::scalar(conn(),
+               QStringLiteral("SELECT ") + schemaupgrade::HireChargesBasisOfPostingsSql()
+                   + QStringLiteral(" FROM Voucher v WHERE v.VoucherID = ?"),
+               {voucherId})
+               .toString()
+        == QLatin1String("Y");
 }
 
 } // namespace
@@ -342,10 +355,6 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         id = vouchers::PostVoucher(h, {}, vouchers::BalanceRule::NotChecked);
         sessionId = h.session->id;
         sessionName = h.session->name;
-        // The hire charges of a running case are inside the balance that
-        // becomes its party's opening balance: its receipts pay its
-        // installments and book no hire charges, whatever the option.
-        RecordHireChargesBasis(id, false);
     } else {
         keepInstallmentsInUse(id, r.installments);
         if (before && before->accountId != r.accountId)
@@ -359,6 +368,10 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     WriteCaseAttachments(stamp, r.attachments);
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
         {amounts::Rounded(record.actualBalance), StoredText(record.actualDC), r.accountId});
+    // The hire charges of a running case are inside the balance that becomes
+    // its party's opening balance, whatever the option; only those its
+    // balance is short of its installments by are booked by its receipts.
+    RecordHireChargesBasis(id, figuresBookAtReceipt(id));
     tx.commit();
     return {id, caseNo};
 }

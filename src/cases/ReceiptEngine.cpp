@@ -6,6 +6,7 @@
 #include "data/DbModule.h"
 #include "data/FigureSupport.h"
 #include "data/GroupTotals.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
@@ -602,13 +603,16 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
 }
 
 // What a case's 'HP Charges' vouchers have not booked yet of its "Hire
-// Charges", whatever their dates (read inside the save's transaction).
+// Charges" (of a running case taken over: of those its balance did not hold),
+// whatever their dates (read inside the save's transaction).
 double HireChargesLeftToBook(qint64 caseId)
 {
     const QVariant left = db::scalar(conn(),
-        QStringLiteral("SELECT IFNULL(v.HireCharges, 0) - (SELECT TOTAL(h.TotalAmount) FROM Voucher h "
+        QStringLiteral("SELECT (CASE WHEN v.TransactionType = 'Old Case' THEN %1 ELSE IFNULL(v.HireCharges, 0) END) "
+                       "- (SELECT TOTAL(h.TotalAmount) FROM Voucher h "
                        "WHERE h.TransactionType = ? AND h.CaseID = v.VoucherID) "
-                       "FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
+                       "FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')")
+            .arg(schemaupgrade::OldCaseHireChargesToBookSql()),
         {kHPCharges, caseId});
     return amounts::Rounded(left.toDouble());
 }

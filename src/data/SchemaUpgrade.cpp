@@ -111,17 +111,30 @@ void UpgradeDatabase(const QString& connection)
     }
 }
 
+QString OldCaseHireChargesToBookSql()
+{
+    return QStringLiteral(
+        "(CASE WHEN v.TransactionType = 'Old Case' AND v.DifferenceDC = 'C' "
+        "AND ROUND(IFNULL(v.DifferenceAmt, 0) * 100) > "
+        "(SELECT COUNT(*) FROM Installments i WHERE i.VoucherID = v.VoucherID) "
+        "THEN MIN(ROUND(v.DifferenceAmt, 2), "
+        "(SELECT ROUND(TOTAL(i.HireChargesAmt), 2) FROM Installments i WHERE i.VoucherID = v.VoucherID)) "
+        "ELSE 0 END)");
+}
+
 QString HireChargesBasisOfPostingsSql()
 {
     return QStringLiteral(
-        "(CASE WHEN v.TransactionType = 'Old Case' THEN 'N' "
+        "(CASE WHEN v.TransactionType = 'Old Case' THEN "
+        "(CASE WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
+        "OR %1 > 0 THEN 'Y' ELSE 'N' END) "
         "WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.AccountID = 26 AND t.DC = 'C') "
         "THEN 'N' "
         "WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
         "THEN 'Y' "
         "WHEN IFNULL(v.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID) "
         "THEN 'Y' "
-        "END)");
+        "END)").arg(OldCaseHireChargesToBookSql());
 }
 
 QString HireChargesBasisOfEntriesSql()

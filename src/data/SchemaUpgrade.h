@@ -75,13 +75,27 @@ void EnsureTransactionDateIndex(const QString& connection);
 // TransactionType, VchNo), when it is missing and Voucher has the column.
 void EnsureVoucherPurchaseTypeIndex(const QString& connection);
 
+// The hire charges that the running case of the row aliased v ('Old Case')
+// books with its receipts, in all (an SQL expression; 0 for any other row).
+// A running case taken over from a year that booked its hire charges at
+// receipt carries a balance short of its installments still to be paid by
+// the hire charges not booked yet; it is entered with that shortfall as a
+// credit case difference. A credit difference of more than a paisa per
+// installment (each installment is rounded to paise, so a schedule may run
+// that much over the figures it came from) is such a shortfall up to the
+// hire charges of the case's installments: the smaller of the two. Any
+// other running case has its hire charges inside its balance: 0.
+QString OldCaseHireChargesToBookSql();
+
 // How the case of the row aliased v books its hire charges as its own
-// postings show it (an SQL expression): 'N' for an 'Old Case' (its hire
-// charges are inside the balance that became its party's opening balance)
-// and for a 'New Case' whose own voucher credits Hire Charges (account 26);
-// 'Y' for a case that 'HP Charges' vouchers name, and for a 'New Case' whose
-// opening entries left out hire charges it has; Null when the postings show
-// neither.
+// postings and figures show it (an SQL expression): for an 'Old Case', 'Y'
+// when 'HP Charges' vouchers name it or its balance is short of its
+// installments by hire charges (OldCaseHireChargesToBookSql), else 'N' (its
+// hire charges are inside the balance that became its party's opening
+// balance); 'N' for a 'New Case' whose own voucher credits Hire Charges
+// (account 26); 'Y' for a case that 'HP Charges' vouchers name, and for a
+// 'New Case' whose opening entries left out hire charges it has; Null when
+// the postings show neither.
 QString HireChargesBasisOfPostingsSql();
 
 // 'Y' when the case of the row aliased v books its hire charges with its
