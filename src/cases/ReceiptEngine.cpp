@@ -682,6 +682,31 @@ ReceiptEntry entryToWrite(const ReceiptEntry& shown)
     return entry;
 }
 
+// A running case taken over books at receipt what its balance is short of
+// its installments by (HireChargesLeftToBook), but its schedule splits its
+// installments at the effective rate, so their hire-charge parts need not
+// add up to that: the receipt that pays its last installment books what is
+// left of it (in its 'HP Charges' voucher; no installment is said to carry
+// more hire charges than it has). 0 for any other receipt.
+double hireChargesLeftAtTheLast(const ReceiptEntry& entry)
+{
+    const QVariant type =
+        db::scalar(conn(), QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {entry.caseId});
+    if (type.toString() != QLatin1String("Old Case"))
+        return 0;
+    double allocated = 0;
+    for (const InstallmentLine& l : entry.lines)
+        if (l.ticked)
+            allocated += number(l.allocated);
+    const QVariant outstanding = db::scalar(conn(),
+        QStringLiteral("SELECT TOTAL(IFNULL(InstallmentAmt, 0) - IFNULL(ON1, 0)) FROM Installments WHERE VoucherID = ?"),
+        {entry.caseId});
+    if (amounts::Compare(outstanding.toDouble(), allocated) > 0)
+        return 0;
+    const double left = amounts::Rounded(HireChargesLeftToBook(entry.caseId) - ReceiptHireCharges(entry.lines));
+    return amounts::Compare(left, 0) > 0 ? left : 0;
+}
+
 // The number the receipt is stored under: an empty box or 0 under
 // "Automatic" takes the series' next number, read inside the save's
 // transaction (CheckReceipt has refused it under "Manual"); any other number
@@ -715,7 +740,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     // booked.
     const bool receiptBased = cases::BooksHireChargesAtReceipt(entry.caseId);
     if (receiptBased)
-        saved.hireCharges = ReceiptHireCharges(entry.lines);
+        saved.hireCharges = amounts::Rounded(ReceiptHireCharges(entry.lines) + hireChargesLeftAtTheLast(entry));
     ReceiptEntry rows = entry;
     rows.postHireCharges = entry.postHireCharges || receiptBased;
     // The hire-charges account is tested before anything is written.

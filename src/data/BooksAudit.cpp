@@ -293,7 +293,6 @@ private:
         QList<std::pair<qint64, QByteArray>> closures;
         QByteArray lastReceipt;
         qint64 schedule = 0; // its installments' amounts
-        qint64 scheduleHire = 0; // their hire charges
         qint64 installmentRows = 0;
     };
     // A voucher of a case that names the case's party: a receipt, its 'HP
@@ -987,7 +986,6 @@ void Auditor::installments()
                         .arg(id).arg(i.caseId), 0, i.caseId, id);
             else {
                 k->schedule += i.amount;
-                k->scheduleHire += i.hire;
                 ++k->installmentRows;
             }
             if (idOf(col[10]) > 0)
@@ -1157,10 +1155,10 @@ void Auditor::cases()
         const QString b = basis.value(id);
         // An Old Case's hire charges are inside the balance it took over, but
         // for those the balance is short of its installments by: a credit
-        // difference of more than a paisa per installment, up to the
-        // installments' hire charges. Its receipts book those.
+        // difference of more than a paisa per installment, up to its hire
+        // charges. Its receipts book those.
         const qint64 shortBy = k.old && -k.difference > k.installmentRows
-            ? std::min(-k.difference, k.scheduleHire) : 0;
+            ? std::min(-k.difference, k.hireCharges) : 0;
         if (b != QLatin1String("Y") && b != QLatin1String("N"))
             add(Rule::HireChargesBasis, QStringLiteral("case %1 (%2 %3) has no hire-charges basis recorded")
                     .arg(id).arg(type, k.caseNo), id, id);

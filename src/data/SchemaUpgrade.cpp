@@ -117,8 +117,7 @@ QString OldCaseHireChargesToBookSql()
         "(CASE WHEN v.TransactionType = 'Old Case' AND v.DifferenceDC = 'C' "
         "AND ROUND(IFNULL(v.DifferenceAmt, 0) * 100) > "
         "(SELECT COUNT(*) FROM Installments i WHERE i.VoucherID = v.VoucherID) "
-        "THEN MIN(ROUND(v.DifferenceAmt, 2), "
-        "(SELECT ROUND(TOTAL(i.HireChargesAmt), 2) FROM Installments i WHERE i.VoucherID = v.VoucherID)) "
+        "THEN MIN(ROUND(v.DifferenceAmt, 2), ROUND(IFNULL(v.HireCharges, 0), 2)) "
         "ELSE 0 END)");
 }
 

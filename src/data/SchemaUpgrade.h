@@ -82,9 +82,12 @@ void EnsureVoucherPurchaseTypeIndex(const QString& connection);
 // the hire charges not booked yet; it is entered with that shortfall as a
 // credit case difference. A credit difference of more than a paisa per
 // installment (each installment is rounded to paise, so a schedule may run
-// that much over the figures it came from) is such a shortfall up to the
-// hire charges of the case's installments: the smaller of the two. Any
-// other running case has its hire charges inside its balance: 0.
+// that much over the figures it came from) is such a shortfall, up to the
+// case's "Hire Charges": the smaller of the two. Any other running case has
+// its hire charges inside its balance: 0. (The schedule of a running case
+// splits its installments at the effective rate, so the hire-charge parts
+// of its installments need not add up to the shortfall: see
+// receipts::SaveReceipt.)
 QString OldCaseHireChargesToBookSql();
 
 // How the case of the row aliased v books its hire charges as its own

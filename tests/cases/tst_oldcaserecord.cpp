@@ -119,21 +119,23 @@ CaseRecord newCase()
     return r;
 }
 
-// The installments from the given number on, as the Old Case window ticks them.
-QList<InstallmentRow> pendingFrom(int first)
-{
-    QList<InstallmentRow> rows = schedule();
-    rows.remove(0, first - 1);
-    return rows;
-}
-
+// The take-over as the Old Case window makes it: the case's figures, the
+// installments from firstPending on ticked in the schedule it builds (which
+// splits them at the effective rate: their hire-charge parts are not the
+// flat 800 of the case's own schedule), the balances as given.
 OldCaseRecord takeOver(const QDate& on, int firstPending, double actualBalance)
 {
+    OldCaseBoxes boxes;
+    boxes.disbursment = QStringLiteral("80000");
+    boxes.noOfInstallments = QStringLiteral("12");
+    boxes.hireCharges = QStringLiteral("9600");
+    boxes.balanceInstallments = QString::number(13 - firstPending);
+    boxes.firstDueDate = QDate(2024, 11, 1);
     OldCaseRecord o;
     o.c = newCase();
     o.c.transactionType = kOldCase;
     o.c.date = on;
-    o.c.installments = pendingFrom(firstPending);
+    o.c.installments = TickedInstallments(oldfix::calculated(boxes));
     o.caseBalance = amounts::Rounded(PendingInstallmentsPaise(o) / 100.0);
     o.caseDC = QStringLiteral("D");
     o.actualBalance = actualBalance;
@@ -874,9 +876,9 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd_data()
     QTest::addColumn<bool>("atReceipt");       // how the Old Case books its hire charges
     QTest::addColumn<double>("oldYearIncome"); // hire charges of the old year
     QTest::addColumn<double>("nextYearIncome");
-    QTest::newRow("booked at receipt") << "Y" << false << "66666.66D" << true << 1600.0 << 8000.0;
+    QTest::newRow("booked at receipt") << "Y" << false << "66666.66D" << true << 1600.0 << 8000.04;
     QTest::newRow("booked at receipt, a receipt keyed late in the old year")
-        << "Y" << true << "66666.66D" << true << 2400.0 << 7200.0;
+        << "Y" << true << "66666.66D" << true << 2400.0 << 7200.04;
     QTest::newRow("booked at entry") << "N" << false << "74666.66D" << false << 9600.0 << 0.0;
     QTest::newRow("booked at entry, a receipt keyed late in the old year")
         << "N" << true << "74666.66D" << false << 9600.0 << 0.0;
@@ -886,12 +888,13 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
 {
     // A running case taken over in the next year carries the hirer's closing
     // balance. A case booking its hire charges at receipt closes short of its
-    // installments still to be paid by the hire charges not booked yet: the
-    // next year's receipts book them, so that over the two years the hire
-    // charges are booked once and the hirer's ledger ends as the case would
-    // kept in one year (its 12 installments of 7,466.67 add up to 89,600.04:
-    // 0.04 Cr.). A case booked at entry closes at its installments (but for
-    // those 0.04) and books nothing more.
+    // installments still to be paid by the hire charges not booked yet
+    // (8,000.04: its 12 installments of 7,466.67 add up to 89,600.04): the
+    // next year's receipts book them, so that the hirer's ledger ends at 0
+    // once every installment is paid, whatever hire-charge parts the Old
+    // Case's own schedule gives its installments. A case booked at entry
+    // closes at its installments but for those 0.04, books nothing more and
+    // ends 0.04 Cr., as it would kept in one year.
     QFETCH(QString, option);
     QFETCH(bool, lateReceipt);
     QFETCH(QString, carried);
@@ -927,7 +930,8 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     QCOMPARE(BooksHireChargesAtReceipt(oldCase), atReceipt);
     // The receipt window: the case is the hirer's whole balance.
     const receipts::CaseBalances b = receipts::ReadCaseBalances(oldCase, casefix::kParty, QDate(2025, 4, 10));
-    QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues), QStringLiteral("Ledger Bal: 0.04 Cr."));
+    QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues),
+        atReceipt ? QStringLiteral("Ledger Bal: 0.00 Dr.") : QStringLiteral("Ledger Bal: 0.04 Cr."));
     db::close(db::CompanyDatabase);
 
     if (lateReceipt) {
@@ -953,11 +957,11 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
 
     // The next year's receipts pay every installment left.
     db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
-    QCOMPARE(walk::pay(oldCase, QDate(2025, 4, 10), 1).hireCharges, atReceipt ? 800.0 : 0.0);
+    QCOMPARE(walk::pay(oldCase, QDate(2025, 4, 10), 1).hireCharges > 0, atReceipt);
     walk::pay(oldCase, QDate(2025, 9, 10), lateReceipt ? 8 : 9);
     QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(nextYearIncome));
-    QCOMPARE(walk::hirerBalance(), -4);
+    QCOMPARE(walk::hirerBalance(), atReceipt ? 0 : -4);
     const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
@@ -974,9 +978,8 @@ void TestOldCaseRecord::takenOverWithoutAnEarlierYear_data()
     QTest::addColumn<double>("ledgerAfter");   // the hirer's ledger once every installment is paid
     QTest::newRow("its balance holds its hire charges") << 74666.70 << false << 0.0 << 0.0;
     QTest::newRow("a credit difference within the schedule's rounding") << 74666.66 << false << 0.0 << -0.04;
-    QTest::newRow("its balance short of its installments by their hire charges") << 66666.66 << true << 8000.0
-                                                                                 << -0.04;
-    QTest::newRow("short by more than their hire charges") << 60000.0 << true << 8000.0 << -6666.70;
+    QTest::newRow("short of its installments by hire charges") << 66666.66 << true << 8000.04 << 0.0;
+    QTest::newRow("short by more than its hire charges") << 60000.0 << true << 9600.0 << -5066.70;
     QTest::newRow("short by part of them") << 70000.0 << true << 4666.70 << 0.0;
 }
 
@@ -985,7 +988,8 @@ void TestOldCaseRecord::takenOverWithoutAnEarlierYear()
     // A running case entered in a company's first year: only its figures say
     // whether its balance holds its hire charges. A credit difference beyond
     // the schedule's rounding (a paisa an installment) is hire charges not
-    // booked, up to those of its installments; its receipts book them.
+    // booked, up to the case's hire charges; its receipts book them, the
+    // one that pays the last installment what its installments' parts left.
     QFETCH(double, actualBalance);
     QFETCH(bool, atReceipt);
     QFETCH(double, booked);
@@ -1002,7 +1006,7 @@ void TestOldCaseRecord::takenOverWithoutAnEarlierYear()
         schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
         QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
 
-        QCOMPARE(walk::pay(id, QDate(2024, 11, 5), 1).hireCharges, atReceipt ? 800.0 : 0.0);
+        QCOMPARE(walk::pay(id, QDate(2024, 11, 5), 1).hireCharges > 0, atReceipt);
         walk::pay(id, QDate(2025, 3, 5), 9);
         QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
         QCOMPARE(walk::hireChargesIncome(), amounts::Paise(booked));
