@@ -112,13 +112,18 @@ void takeBalanceBack(const SetBalance& set)
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"), {set.accountId});
 }
 
-// How the stored running case books its hire charges, as its figures and
-// postings show it now.
-bool figuresBookAtReceipt(qint64 voucherId)
+// How the running case just written books its hire charges: as its
+// figures and postings show it; where they leave it open (a balance short of
+// its installments, no hire charges booked yet), as recorded for the stored
+// case, else as the option says now.
+bool booksAtReceiptAsWritten(qint64 voucherId)
 {
     return db::scalar(conn(),
-               QStringLiteral("SELECT ") + schemaupgrade::HireChargesBasisOfPostingsSql()
-                   + QStringLiteral(" FROM Voucher v WHERE v.VoucherID = ?"),
+               QStringLiteral("SELECT IFNULL(") + schemaupgrade::HireChargesBasisOfPostingsSql()
+                   + QStringLiteral(", IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = "
+                                    "v.VoucherID), ")
+                   + schemaupgrade::HireChargesBasisOfEntriesSql()
+                   + QStringLiteral(")) FROM Voucher v WHERE v.VoucherID = ?"),
                {voucherId})
                .toString()
         == QLatin1String("Y");
@@ -369,9 +374,10 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
         {amounts::Rounded(record.actualBalance), StoredText(record.actualDC), r.accountId});
     // The hire charges of a running case are inside the balance that becomes
-    // its party's opening balance, whatever the option; only those its
-    // balance is short of its installments by are booked by its receipts.
-    RecordHireChargesBasis(id, figuresBookAtReceipt(id));
+    // its party's opening balance, whatever the option; only in a company
+    // that books them at receipt are those its balance is short of its
+    // installments by booked by its receipts.
+    RecordHireChargesBasis(id, booksAtReceiptAsWritten(id));
     tx.commit();
     return {id, caseNo};
 }

@@ -1141,6 +1141,10 @@ void Auditor::cases()
         while (q.next())
             basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
+    // A company booking hire charges at receipt: an Old Case short of its
+    // installments has hire charges not booked yet.
+    const bool receiptBased = db::hasTable(c, QStringLiteral("Options"))
+        && db::scalar(c, QStringLiteral("SELECT PrintCompanyName FROM Options LIMIT 1")).toString() == QLatin1String("Y");
     for (auto it = m_cases.cbegin(); it != m_cases.cend(); ++it) {
         const qint64 id = it.key();
         const Case& k = *it;
@@ -1154,9 +1158,10 @@ void Auditor::cases()
         const QString type = k.old ? QStringLiteral("Old Case") : QStringLiteral("New Case");
         const QString b = basis.value(id);
         // An Old Case's hire charges are inside the balance it took over, but
-        // for those the balance is short of its installments by: a credit
-        // difference of more than a paisa per installment, up to its hire
-        // charges. Its receipts book those.
+        // (in a company booking them at receipt) for those the balance is
+        // short of its installments by: a credit difference of more than a
+        // paisa per installment, up to its hire charges. Its receipts book
+        // those.
         const qint64 shortBy = k.old && -k.difference > k.installmentRows
             ? std::min(-k.difference, k.hireCharges) : 0;
         if (b != QLatin1String("Y") && b != QLatin1String("N"))
@@ -1166,7 +1171,7 @@ void Auditor::cases()
             add(Rule::HireChargesBasis, QStringLiteral("case %1 (Old Case %2) books its hire charges at receipt; "
                                                        "its balance holds them")
                     .arg(id).arg(k.caseNo), id, id);
-        else if (k.old && b == QLatin1String("N") && shortBy > 0)
+        else if (k.old && b == QLatin1String("N") && shortBy > 0 && k.hpVouchers == 0 && receiptBased)
             add(Rule::HireChargesBasis, QStringLiteral("case %1 (Old Case %2) has its hire charges booked, yet its "
                                                        "balance is %3 short of its installments: hire charges %4 "
                                                        "are never booked")

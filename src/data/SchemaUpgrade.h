@@ -92,13 +92,16 @@ QString OldCaseHireChargesToBookSql();
 
 // How the case of the row aliased v books its hire charges as its own
 // postings and figures show it (an SQL expression): for an 'Old Case', 'Y'
-// when 'HP Charges' vouchers name it or its balance is short of its
-// installments by hire charges (OldCaseHireChargesToBookSql), else 'N' (its
-// hire charges are inside the balance that became its party's opening
-// balance); 'N' for a 'New Case' whose own voucher credits Hire Charges
-// (account 26); 'Y' for a case that 'HP Charges' vouchers name, and for a
-// 'New Case' whose opening entries left out hire charges it has; Null when
-// the postings show neither.
+// when 'HP Charges' vouchers name it, 'N' when its balance holds its hire
+// charges (OldCaseHireChargesToBookSql gives 0: they are inside the balance
+// that became its party's opening balance), Null when it is short of its
+// installments: that shortfall is hire charges not booked when the company
+// books them at receipt, and an advance of the hirer ("Enter 'C' for
+// Advance") when it books them at entry, so the option decides when the
+// case is taken over. 'N' for a 'New Case' whose own voucher credits Hire
+// Charges (account 26); 'Y' for a case that 'HP Charges' vouchers name, and
+// for a 'New Case' whose opening entries left out hire charges it has; Null
+// when the postings show neither.
 QString HireChargesBasisOfPostingsSql();
 
 // 'Y' when the case of the row aliased v books its hire charges with its
@@ -111,7 +114,9 @@ QString HireChargesBasisOfEntriesSql();
 // what each case's postings show: a case without a row gets
 // HireChargesBasisOfEntriesSql, a recorded basis that its postings
 // contradict is corrected; a recorded basis the postings do not decide
-// stays. Writes nothing (and takes no lock) when every row agrees.
+// stays, but for a running case short of its installments recorded as
+// booked: it books at receipt when the option says so. Writes nothing (and
+// takes no lock) when every row agrees.
 void EnsureCaseHireChargesBasis(const QString& connection);
 
 // The company list's SignInTries table (the sign-in throttle's counts, one

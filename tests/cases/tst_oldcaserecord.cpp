@@ -973,8 +973,8 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
 void TestOldCaseRecord::takenOverWithoutAnEarlierYear_data()
 {
     QTest::addColumn<double>("actualBalance"); // the hirer's balance as typed; installments 3 to 12 hold 74,666.70
-    QTest::addColumn<bool>("atReceipt");
-    QTest::addColumn<double>("booked");        // hire charges its receipts book
+    QTest::addColumn<bool>("atReceipt");       // in a company booking hire charges at receipt
+    QTest::addColumn<double>("booked");        // hire charges its receipts book then
     QTest::addColumn<double>("ledgerAfter");   // the hirer's ledger once every installment is paid
     QTest::newRow("its balance holds its hire charges") << 74666.70 << false << 0.0 << 0.0;
     QTest::newRow("a credit difference within the schedule's rounding") << 74666.66 << false << 0.0 << -0.04;
@@ -985,23 +985,31 @@ void TestOldCaseRecord::takenOverWithoutAnEarlierYear_data()
 
 void TestOldCaseRecord::takenOverWithoutAnEarlierYear()
 {
-    // A running case entered in a company's first year: only its figures say
-    // whether its balance holds its hire charges. A credit difference beyond
-    // the schedule's rounding (a paisa an installment) is hire charges not
-    // booked, up to the case's hire charges; its receipts book them, the
-    // one that pays the last installment what its installments' parts left.
+    // A running case entered in a company's first year: its figures and the
+    // option say whether its balance holds its hire charges. In a company
+    // booking them at receipt, a credit difference beyond the schedule's
+    // rounding (a paisa an installment) is hire charges not booked, up to the
+    // case's hire charges; its receipts book them, the one that pays the last
+    // installment what its installments' parts left. In a company booking
+    // them at entry it is an advance of the hirer, which stays his.
     QFETCH(double, actualBalance);
     QFETCH(bool, atReceipt);
     QFETCH(double, booked);
     QFETCH(double, ledgerAfter);
+    const bool atReceiptWhenReceiptBased = atReceipt;
+    const double bookedWhenReceiptBased = booked, ledgerAfterWhenReceiptBased = ledgerAfter;
     for (const QString& option : {QStringLiteral("N"), QStringLiteral("Y")}) {
         casefix::setReceiptBased(option);
+        const bool receiptBased = option == QLatin1String("Y");
+        const bool atReceipt = receiptBased && atReceiptWhenReceiptBased;
+        const double booked = receiptBased ? bookedWhenReceiptBased : 0.0;
+        const double ledgerAfter = receiptBased ? ledgerAfterWhenReceiptBased : actualBalance - 74666.70;
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"),
             {casefix::kParty});
         const qint64 id = SaveOldCase(walk::takeOver(QDate(2024, 5, 10), 3, actualBalance), false).voucherId;
         QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
         // A file that recorded every running case as booked is read from the
-        // case's figures at sign-in.
+        // case's figures and the option at sign-in.
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'N'"));
         schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
         QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);

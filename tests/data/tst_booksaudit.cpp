@@ -259,11 +259,15 @@ void tst_BooksAudit::eachRuleCaught_data()
     row(Rule::HireChargesBasis, [] {
         run(QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'Y' WHERE VoucherID = 5"));
     });
-    // An Old Case whose balance is short of its installment by its hire
-    // charges (a credit difference), recorded as having them booked: its
-    // receipts never book them.
-    QTest::newRow("hire-charges basis, old case short by its hire charges")
-        << int(Rule::HireChargesBasis) << Break([] { oldCaseShortByHireCharges(QStringLiteral("N")); });
+    // In a company booking hire charges at receipt, an Old Case whose
+    // balance is short of its installment by its hire charges (a credit
+    // difference), recorded as having them booked: its receipts never book
+    // them.
+    QTest::newRow("hire-charges basis, old case short by its hire charges") << int(Rule::HireChargesBasis)
+        << Break([] {
+               run(QStringLiteral("UPDATE Options SET PrintCompanyName = 'Y'"));
+               oldCaseShortByHireCharges(QStringLiteral("N"));
+           });
     QTest::newRow("hire charges booked, old case beyond what it is short by")
         << int(Rule::HireChargesBooked) << Break([] {
                oldCaseShortByHireCharges(QStringLiteral("Y"));
