@@ -780,10 +780,9 @@ bool ReceiptBasedSystem()
 bool BooksHireChargesAtReceipt(qint64 caseId)
 {
     const QVariant basis = db::scalar(conn(),
-        QStringLiteral("SELECT CASE WHEN v.TransactionType = 'Old Case' THEN 'N' ELSE "
-                       "IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID), ")
+        QStringLiteral("SELECT IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = v.VoucherID), ")
             + schemaupgrade::HireChargesBasisOfEntriesSql()
-            + QStringLiteral(") END FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
+            + QStringLiteral(") FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
         {caseId});
     return basis.toString() == QLatin1String("Y");
 }

@@ -366,8 +366,11 @@ bool ReceiptBasedSystem();
 // whatever the option says since: true when its installment receipts book
 // them ('HP Charges' vouchers crediting Hire Charges), false when its
 // opening entries credited them in full. A running case taken over ('Old
-// Case') never books them at receipt: they are inside the balance that
-// became its party's opening balance. Read from CaseHireChargesBasis; a
+// Case') books at receipt only the hire charges that its balance is short of
+// its installments by (schemaupgrade::OldCaseHireChargesToBookSql), when it
+// was taken over in a company booking them at receipt; any other has them
+// inside the balance that became its party's opening balance. Read from
+// CaseHireChargesBasis; a
 // case without a row there is read from its own postings
 // (schemaupgrade::HireChargesBasisOfEntriesSql). Every road that books,
 // proposes or works out a case's hire charges asks this, never the option.

@@ -1,6 +1,7 @@
 #include "cases/OldCaseRecord.h"
 
 #include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
@@ -109,6 +110,23 @@ void takeBalanceBack(const SetBalance& set)
     if (!amounts::Equal(q.value(0).toDouble(), set.amount) || q.value(1).toString() != set.side)
         return;
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"), {set.accountId});
+}
+
+// How the running case just written books its hire charges: as its
+// figures and postings show it; where they leave it open (a balance short of
+// its installments, no hire charges booked yet), as recorded for the stored
+// case, else as the option says now.
+bool booksAtReceiptAsWritten(qint64 voucherId)
+{
+    return db::scalar(conn(),
+               QStringLiteral("SELECT IFNULL(") + schemaupgrade::HireChargesBasisOfPostingsSql()
+                   + QStringLiteral(", IFNULL((SELECT b.AtReceipt FROM CaseHireChargesBasis b WHERE b.VoucherID = "
+                                    "v.VoucherID), ")
+                   + schemaupgrade::HireChargesBasisOfEntriesSql()
+                   + QStringLiteral(")) FROM Voucher v WHERE v.VoucherID = ?"),
+               {voucherId})
+               .toString()
+        == QLatin1String("Y");
 }
 
 } // namespace
@@ -342,10 +360,6 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
         id = vouchers::PostVoucher(h, {}, vouchers::BalanceRule::NotChecked);
         sessionId = h.session->id;
         sessionName = h.session->name;
-        // The hire charges of a running case are inside the balance that
-        // becomes its party's opening balance: its receipts pay its
-        // installments and book no hire charges, whatever the option.
-        RecordHireChargesBasis(id, false);
     } else {
         keepInstallmentsInUse(id, r.installments);
         if (before && before->accountId != r.accountId)
@@ -359,6 +373,11 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     WriteCaseAttachments(stamp, r.attachments);
     db::exec(conn(), QStringLiteral("UPDATE Account SET OpBal = ?, DC = ? WHERE AccountID = ?"),
         {amounts::Rounded(record.actualBalance), StoredText(record.actualDC), r.accountId});
+    // The hire charges of a running case are inside the balance that becomes
+    // its party's opening balance, whatever the option; only in a company
+    // that books them at receipt are those its balance is short of its
+    // installments by booked by its receipts.
+    RecordHireChargesBasis(id, booksAtReceiptAsWritten(id));
     tx.commit();
     return {id, caseNo};
 }

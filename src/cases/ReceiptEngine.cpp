@@ -6,6 +6,7 @@
 #include "data/DbModule.h"
 #include "data/FigureSupport.h"
 #include "data/GroupTotals.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
@@ -602,13 +603,16 @@ std::optional<ReceiptRefused> checkStillOutstanding(const ReceiptEntry& entry)
 }
 
 // What a case's 'HP Charges' vouchers have not booked yet of its "Hire
-// Charges", whatever their dates (read inside the save's transaction).
+// Charges" (of a running case taken over: of those its balance did not hold),
+// whatever their dates (read inside the save's transaction).
 double HireChargesLeftToBook(qint64 caseId)
 {
     const QVariant left = db::scalar(conn(),
-        QStringLiteral("SELECT IFNULL(v.HireCharges, 0) - (SELECT TOTAL(h.TotalAmount) FROM Voucher h "
+        QStringLiteral("SELECT (CASE WHEN v.TransactionType = 'Old Case' THEN %1 ELSE IFNULL(v.HireCharges, 0) END) "
+                       "- (SELECT TOTAL(h.TotalAmount) FROM Voucher h "
                        "WHERE h.TransactionType = ? AND h.CaseID = v.VoucherID) "
-                       "FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')"),
+                       "FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType IN ('New Case','Old Case')")
+            .arg(schemaupgrade::OldCaseHireChargesToBookSql()),
         {kHPCharges, caseId});
     return amounts::Rounded(left.toDouble());
 }
@@ -678,6 +682,31 @@ ReceiptEntry entryToWrite(const ReceiptEntry& shown)
     return entry;
 }
 
+// A running case taken over books at receipt what its balance is short of
+// its installments by (HireChargesLeftToBook), but its schedule splits its
+// installments at the effective rate, so their hire-charge parts need not
+// add up to that: the receipt that pays its last installment books what is
+// left of it (in its 'HP Charges' voucher; no installment is said to carry
+// more hire charges than it has). 0 for any other receipt.
+double hireChargesLeftAtTheLast(const ReceiptEntry& entry)
+{
+    const QVariant type =
+        db::scalar(conn(), QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {entry.caseId});
+    if (type.toString() != QLatin1String("Old Case"))
+        return 0;
+    double allocated = 0;
+    for (const InstallmentLine& l : entry.lines)
+        if (l.ticked)
+            allocated += number(l.allocated);
+    const QVariant outstanding = db::scalar(conn(),
+        QStringLiteral("SELECT TOTAL(IFNULL(InstallmentAmt, 0) - IFNULL(ON1, 0)) FROM Installments WHERE VoucherID = ?"),
+        {entry.caseId});
+    if (amounts::Compare(outstanding.toDouble(), allocated) > 0)
+        return 0;
+    const double left = amounts::Rounded(HireChargesLeftToBook(entry.caseId) - ReceiptHireCharges(entry.lines));
+    return amounts::Compare(left, 0) > 0 ? left : 0;
+}
+
 // The number the receipt is stored under: an empty box or 0 under
 // "Automatic" takes the series' next number, read inside the save's
 // transaction (CheckReceipt has refused it under "Manual"); any other number
@@ -711,7 +740,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
     // booked.
     const bool receiptBased = cases::BooksHireChargesAtReceipt(entry.caseId);
     if (receiptBased)
-        saved.hireCharges = ReceiptHireCharges(entry.lines);
+        saved.hireCharges = amounts::Rounded(ReceiptHireCharges(entry.lines) + hireChargesLeftAtTheLast(entry));
     ReceiptEntry rows = entry;
     rows.postHireCharges = entry.postHireCharges || receiptBased;
     // The hire-charges account is tested before anything is written.

@@ -293,6 +293,7 @@ private:
         QList<std::pair<qint64, QByteArray>> closures;
         QByteArray lastReceipt;
         qint64 schedule = 0; // its installments' amounts
+        qint64 installmentRows = 0;
     };
     // A voucher of a case that names the case's party: a receipt, its 'HP
     // Charges' voucher, an expense voucher (with its installment).
@@ -983,8 +984,10 @@ void Auditor::installments()
             if (!k)
                 add(Rule::ReceiptRows, QStringLiteral("installment %1 is of case %2, which does not exist")
                         .arg(id).arg(i.caseId), 0, i.caseId, id);
-            else
+            else {
                 k->schedule += i.amount;
+                ++k->installmentRows;
+            }
             if (idOf(col[10]) > 0)
                 namedAccount("installment", id, idOf(col[10]), col[11], i.caseId);
             Named* t = nullptr;
@@ -1138,6 +1141,10 @@ void Auditor::cases()
         while (q.next())
             basis.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
+    // A company booking hire charges at receipt: an Old Case short of its
+    // installments has hire charges not booked yet.
+    const bool receiptBased = db::hasTable(c, QStringLiteral("Options"))
+        && db::scalar(c, QStringLiteral("SELECT PrintCompanyName FROM Options LIMIT 1")).toString() == QLatin1String("Y");
     for (auto it = m_cases.cbegin(); it != m_cases.cend(); ++it) {
         const qint64 id = it.key();
         const Case& k = *it;
@@ -1150,18 +1157,31 @@ void Auditor::cases()
         }
         const QString type = k.old ? QStringLiteral("Old Case") : QStringLiteral("New Case");
         const QString b = basis.value(id);
+        // An Old Case's hire charges are inside the balance it took over, but
+        // (in a company booking them at receipt) for those the balance is
+        // short of its installments by: a credit difference of more than a
+        // paisa per installment, up to its hire charges. Its receipts book
+        // those.
+        const qint64 shortBy = k.old && -k.difference > k.installmentRows
+            ? std::min(-k.difference, k.hireCharges) : 0;
         if (b != QLatin1String("Y") && b != QLatin1String("N"))
             add(Rule::HireChargesBasis, QStringLiteral("case %1 (%2 %3) has no hire-charges basis recorded")
                     .arg(id).arg(type, k.caseNo), id, id);
-        else if (k.old && b != QLatin1String("N"))
+        else if (k.old && b == QLatin1String("Y") && shortBy <= 0 && k.hpVouchers == 0)
             add(Rule::HireChargesBasis, QStringLiteral("case %1 (Old Case %2) books its hire charges at receipt; "
-                                                       "an Old Case has them booked")
+                                                       "its balance holds them")
                     .arg(id).arg(k.caseNo), id, id);
+        else if (k.old && b == QLatin1String("N") && shortBy > 0 && k.hpVouchers == 0 && receiptBased)
+            add(Rule::HireChargesBasis, QStringLiteral("case %1 (Old Case %2) has its hire charges booked, yet its "
+                                                       "balance is %3 short of its installments: hire charges %4 "
+                                                       "are never booked")
+                    .arg(id).arg(k.caseNo, money(-k.difference), money(shortBy)), id, id);
         const bool atReceipt = b == QLatin1String("Y");
         const qint64 booked = k.hireAtEntry + k.hireAtReceipt;
-        if (booked > k.hireCharges)
+        const qint64 bookable = k.old ? shortBy : k.hireCharges;
+        if (booked > bookable)
             add(Rule::HireChargesBooked, QStringLiteral("case %1 (%2 %3) booked %4 hire charges of its %5")
-                    .arg(id).arg(type, k.caseNo, money(booked), money(k.hireCharges)), id, id);
+                    .arg(id).arg(type, k.caseNo, money(booked), money(bookable)), id, id);
         else if (!atReceipt && !k.old && k.hireAtEntry != k.hireCharges)
             add(Rule::HireChargesBooked, QStringLiteral("case %1 (New Case %2) books at entry but booked %3 of its "
                                                         "hire charges %4")

@@ -2,6 +2,7 @@
 
 #include "data/FigureSupport.h"
 #include "data/InstallmentSets.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -103,9 +104,13 @@ Figure GetCaseValueOffLedgerAsOn(qint64 caseId, const QDate& date)
             "AND c.TransactionType IN ('New Case','Old Case'))");
         // The case's "Hire Charges", which its receipts book at most (the
         // schedule's rows may add up to a few paise more). Those of a running
-        // case taken over are inside its party's opening balance already.
-        const Figure hireCharges = sumRows(QStringLiteral("IFNULL(HireCharges, 0)"),
+        // case taken over are inside its party's opening balance already,
+        // but for the part its balance is short of its installments by.
+        Figure hireCharges = sumRows(QStringLiteral("IFNULL(HireCharges, 0)"),
             QStringLiteral("FROM Voucher WHERE TransactionType = 'New Case' AND VoucherID = ?") + openedBy, opened);
+        hireCharges += sumRows(schemaupgrade::OldCaseHireChargesToBookSql(),
+            QStringLiteral("FROM Voucher v WHERE v.TransactionType = 'Old Case' AND v.VoucherID = ? AND v.Date <= ?"),
+            {caseId, sqlDate(date)});
         const Figure deposit = sumRows(QStringLiteral("IFNULL(ContingencyDeposit, 0)"),
             QStringLiteral("FROM Voucher WHERE TransactionType = 'New Case' AND VoucherID = ?") + openedBy, opened);
         const Figure booked = sumRows(QStringLiteral("IFNULL(TotalAmount, 0)"),

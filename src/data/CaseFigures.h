@@ -24,7 +24,10 @@ Figure GetCaseBalanceAsOn(qint64 caseId, const QDate& date);
 // Charges" of a new case less what its 'HP Charges' vouchers dated up to and
 // including the date have booked, and the contingency deposit of a new case
 // (the opening entries of that form post neither). A running case taken
-// over has none: its whole balance is inside its party's opening balance.
+// over has only the hire charges its balance is short of its installments
+// by (schemaupgrade::OldCaseHireChargesToBookSql) less what its 'HP
+// Charges' vouchers have booked: the rest of it is inside its party's
+// opening balance.
 Figure GetCaseValueOffLedgerAsOn(qint64 caseId, const QDate& date);
 // Old-case difference less the receipts before the date.
 Figure GetCaseDifferenceLessReceiptsBefore(qint64 caseId, const QDate& date);

@@ -111,17 +111,29 @@ void UpgradeDatabase(const QString& connection)
     }
 }
 
+QString OldCaseHireChargesToBookSql()
+{
+    return QStringLiteral(
+        "(CASE WHEN v.TransactionType = 'Old Case' AND v.DifferenceDC = 'C' "
+        "AND ROUND(IFNULL(v.DifferenceAmt, 0) * 100) > "
+        "(SELECT COUNT(*) FROM Installments i WHERE i.VoucherID = v.VoucherID) "
+        "THEN MIN(ROUND(v.DifferenceAmt, 2), ROUND(IFNULL(v.HireCharges, 0), 2)) "
+        "ELSE 0 END)");
+}
+
 QString HireChargesBasisOfPostingsSql()
 {
     return QStringLiteral(
-        "(CASE WHEN v.TransactionType = 'Old Case' THEN 'N' "
+        "(CASE WHEN v.TransactionType = 'Old Case' THEN "
+        "(CASE WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
+        "THEN 'Y' WHEN %1 > 0 THEN NULL ELSE 'N' END) "
         "WHEN EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID AND t.AccountID = 26 AND t.DC = 'C') "
         "THEN 'N' "
         "WHEN EXISTS (SELECT 1 FROM Voucher h WHERE h.TransactionType = 'HP Charges' AND h.CaseID = v.VoucherID) "
         "THEN 'Y' "
         "WHEN IFNULL(v.HireCharges, 0) <> 0 AND EXISTS (SELECT 1 FROM Tran t WHERE t.VoucherID = v.VoucherID) "
         "THEN 'Y' "
-        "END)");
+        "END)").arg(OldCaseHireChargesToBookSql());
 }
 
 QString HireChargesBasisOfEntriesSql()
@@ -138,12 +150,20 @@ void EnsureCaseHireChargesBasis(const QString& connection)
         return;
     // The cases whose recorded basis their postings contradict, or that have
     // none recorded: read in one statement, written only when there are any.
+    // A running case recorded as having its hire charges booked although its
+    // balance is short of its installments by hire charges not booked
+    // (recorded so whatever the option by earlier versions) books them at
+    // receipt when the company does.
+    const QString shortOldCase = QStringLiteral(
+        "(v.TransactionType = 'Old Case' AND b.AtReceipt = 'N' AND %1 IS NULL "
+        "AND IFNULL((SELECT o.PrintCompanyName FROM Options o LIMIT 1), 'N') = 'Y')")
+                                     .arg(HireChargesBasisOfPostingsSql());
     const QString wanted = QStringLiteral(
-        "SELECT v.VoucherID, IFNULL(%1, IFNULL(b.AtReceipt, %2)) AS AtReceipt FROM Voucher v "
-        "LEFT JOIN CaseHireChargesBasis b ON b.VoucherID = v.VoucherID "
+        "SELECT v.VoucherID, CASE WHEN %3 THEN 'Y' ELSE IFNULL(%1, IFNULL(b.AtReceipt, %2)) END AS AtReceipt "
+        "FROM Voucher v LEFT JOIN CaseHireChargesBasis b ON b.VoucherID = v.VoucherID "
         "WHERE v.TransactionType IN ('New Case','Old Case') "
-        "AND (b.AtReceipt IS NULL OR (%1 IS NOT NULL AND b.AtReceipt <> %1))")
-                               .arg(HireChargesBasisOfPostingsSql(), HireChargesBasisOfEntriesSql());
+        "AND (b.AtReceipt IS NULL OR (%1 IS NOT NULL AND b.AtReceipt <> %1) OR %3)")
+                               .arg(HireChargesBasisOfPostingsSql(), HireChargesBasisOfEntriesSql(), shortOldCase);
     const bool hasTable = db::hasTable(connection, QStringLiteral("CaseHireChargesBasis"));
     if (hasTable && !db::scalar(connection, QStringLiteral("SELECT 1 FROM (") + wanted + QStringLiteral(") LIMIT 1"))
                          .isValid())

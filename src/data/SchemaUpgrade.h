@@ -75,13 +75,33 @@ void EnsureTransactionDateIndex(const QString& connection);
 // TransactionType, VchNo), when it is missing and Voucher has the column.
 void EnsureVoucherPurchaseTypeIndex(const QString& connection);
 
+// The hire charges that the running case of the row aliased v ('Old Case')
+// books with its receipts, in all (an SQL expression; 0 for any other row).
+// A running case taken over from a year that booked its hire charges at
+// receipt carries a balance short of its installments still to be paid by
+// the hire charges not booked yet; it is entered with that shortfall as a
+// credit case difference. A credit difference of more than a paisa per
+// installment (each installment is rounded to paise, so a schedule may run
+// that much over the figures it came from) is such a shortfall, up to the
+// case's "Hire Charges": the smaller of the two. Any other running case has
+// its hire charges inside its balance: 0. (The schedule of a running case
+// splits its installments at the effective rate, so the hire-charge parts
+// of its installments need not add up to the shortfall: see
+// receipts::SaveReceipt.)
+QString OldCaseHireChargesToBookSql();
+
 // How the case of the row aliased v books its hire charges as its own
-// postings show it (an SQL expression): 'N' for an 'Old Case' (its hire
-// charges are inside the balance that became its party's opening balance)
-// and for a 'New Case' whose own voucher credits Hire Charges (account 26);
-// 'Y' for a case that 'HP Charges' vouchers name, and for a 'New Case' whose
-// opening entries left out hire charges it has; Null when the postings show
-// neither.
+// postings and figures show it (an SQL expression): for an 'Old Case', 'Y'
+// when 'HP Charges' vouchers name it, 'N' when its balance holds its hire
+// charges (OldCaseHireChargesToBookSql gives 0: they are inside the balance
+// that became its party's opening balance), Null when it is short of its
+// installments: that shortfall is hire charges not booked when the company
+// books them at receipt, and an advance of the hirer ("Enter 'C' for
+// Advance") when it books them at entry, so the option decides when the
+// case is taken over. 'N' for a 'New Case' whose own voucher credits Hire
+// Charges (account 26); 'Y' for a case that 'HP Charges' vouchers name, and
+// for a 'New Case' whose opening entries left out hire charges it has; Null
+// when the postings show neither.
 QString HireChargesBasisOfPostingsSql();
 
 // 'Y' when the case of the row aliased v books its hire charges with its
@@ -94,7 +114,9 @@ QString HireChargesBasisOfEntriesSql();
 // what each case's postings show: a case without a row gets
 // HireChargesBasisOfEntriesSql, a recorded basis that its postings
 // contradict is corrected; a recorded basis the postings do not decide
-// stays. Writes nothing (and takes no lock) when every row agrees.
+// stays, but for a running case short of its installments recorded as
+// booked: it books at receipt when the option says so. Writes nothing (and
+// takes no lock) when every row agrees.
 void EnsureCaseHireChargesBasis(const QString& connection);
 
 // The company list's SignInTries table (the sign-in throttle's counts, one

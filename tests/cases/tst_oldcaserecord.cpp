@@ -7,9 +7,14 @@
 #include "cases/ReceiptEngine.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
+#include "data/CompanyFixtures.h"
+#include "data/CompanyCreation.h"
 #include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
+#include "data/YearChange.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
+#include "platform/Paths.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -65,6 +70,123 @@ OldCaseRecord reloaded(qint64 id)
     return o;
 }
 
+// The walk of a case across the year end: New Case 41 of 1 October 2024,
+// 80,000 over 12 installments of 7,466.67 with hire charges 9,600 (800 an
+// installment; the last one's principal takes the rest of the loan), no
+// deposit or charges, paid in part in the old year, then taken over as an
+// Old Case in the next year and paid off there.
+namespace walk {
+
+const QString kHirer = QStringLiteral("Ramesh Kumar");
+
+QList<InstallmentRow> schedule()
+{
+    QList<InstallmentRow> rows;
+    for (int n = 1; n <= 12; ++n) {
+        InstallmentRow r;
+        r.installmentNo = n;
+        r.dueDate = QDate(2024, 11, 1).addMonths(n - 1).toString(QStringLiteral("dd-MM-yyyy"));
+        r.installmentAmt = 7466.67;
+        r.hireChargesAmt = 800;
+        r.capitalAmt = n < 12 ? 6666.67 : 6666.63;
+        r.capitalBalance = n < 12 ? amounts::Rounded(80000 - 6666.67 * n) : 0;
+        rows << r;
+    }
+    return rows;
+}
+
+CaseRecord newCase()
+{
+    CaseRecord r;
+    r.caseNo = QStringLiteral("41");
+    r.date = QDate(2024, 10, 1);
+    r.accountId = casefix::kParty;
+    r.accountName = kHirer;
+    r.accountId1 = casefix::kBank;
+    r.accountName1 = QStringLiteral("State Bank");
+    r.noOfInstallments = 12;
+    r.disbursment = 80000;
+    r.hireCharges = 9600;
+    r.agreedValue = 89600;
+    r.calculationMethod = QStringLiteral("Flat");
+    r.installmentFirst = 7466.67;
+    r.installmentRest = 7466.67;
+    r.hireChargesFirst = 800;
+    r.hireChargesRest = 800;
+    r.installmentDueDate = QDate(2024, 11, 1);
+    r.expiryDate = QDate(2025, 10, 1);
+    r.installments = schedule();
+    return r;
+}
+
+// The take-over as the Old Case window makes it: the case's figures, the
+// installments from firstPending on ticked in the schedule it builds (which
+// splits them at the effective rate: their hire-charge parts are not the
+// flat 800 of the case's own schedule), the balances as given.
+OldCaseRecord takeOver(const QDate& on, int firstPending, double actualBalance)
+{
+    OldCaseBoxes boxes;
+    boxes.disbursment = QStringLiteral("80000");
+    boxes.noOfInstallments = QStringLiteral("12");
+    boxes.hireCharges = QStringLiteral("9600");
+    boxes.balanceInstallments = QString::number(13 - firstPending);
+    boxes.firstDueDate = QDate(2024, 11, 1);
+    OldCaseRecord o;
+    o.c = newCase();
+    o.c.transactionType = kOldCase;
+    o.c.date = on;
+    o.c.installments = TickedInstallments(oldfix::calculated(boxes));
+    o.caseBalance = amounts::Rounded(PendingInstallmentsPaise(o) / 100.0);
+    o.caseDC = QStringLiteral("D");
+    o.actualBalance = actualBalance;
+    o.actualDC = QStringLiteral("D");
+    const double difference = amounts::Rounded(o.actualBalance - o.caseBalance);
+    o.differenceAmt = std::abs(difference);
+    o.differenceDC = difference < 0 ? QStringLiteral("C") : QStringLiteral("D");
+    o.balanceInstallments = o.c.installments.size();
+    return o;
+}
+
+// A receipt of the case's next installments, as many as named.
+receipts::SavedReceipt pay(qint64 caseId, const QDate& on, int installments)
+{
+    receipts::ReceiptEntry e;
+    e.caseId = caseId;
+    e.caseNo = QStringLiteral("41");
+    e.accountId = casefix::kParty;
+    e.accountName = kHirer;
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = QStringLiteral("State Bank");
+    e.date = on;
+    e.installmentPart = amounts::Rounded(7466.67 * installments);
+    e.lines = receipts::ListOutstandingInstallments(caseId);
+    receipts::AllocateOverInstallments(e.lines, e.installmentPart);
+    return receipts::SaveReceipt(e);
+}
+
+// The hirer's balance (debit positive) and the hire charges credited, in paise.
+qint64 hirerBalance()
+{
+    return amounts::Paise(value(QStringLiteral(
+        "SELECT (CASE a.DC WHEN 'C' THEN -a.OpBal ELSE a.OpBal END) + IFNULL((SELECT SUM(CASE t.DC WHEN 'D' "
+        "THEN t.Amount ELSE -t.Amount END) FROM Tran t WHERE t.AccountID = a.AccountID), 0) FROM Account a "
+        "WHERE a.AccountID = ?"), {casefix::kParty}).toDouble());
+}
+
+qint64 hireChargesIncome()
+{
+    return amounts::Paise(value(QStringLiteral(
+        "SELECT TOTAL(CASE DC WHEN 'C' THEN Amount ELSE -Amount END) FROM Tran WHERE AccountID = ?"),
+        {receipts::kHireChargesAccount}).toDouble());
+}
+
+struct SchemaTemplate {
+    SchemaTemplate() { companycreation::setTemplateExpander(fixtures::schemaExpander); }
+    ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
+};
+
+} // namespace walk
+
 } // namespace
 
 class TestOldCaseRecord : public QObject {
@@ -101,6 +223,10 @@ private slots:
     void partyChangeMovesTheBalance();
     void partyStaysOnceReceived();
     void handTickedInstallmentsKeptByAnUpdate();
+    void hireChargesNotYetBookedAcrossTheYearEnd_data();
+    void hireChargesNotYetBookedAcrossTheYearEnd();
+    void takenOverWithoutAnEarlierYear_data();
+    void takenOverWithoutAnEarlierYear();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -741,3 +867,161 @@ void TestOldCaseRecord::handTickedInstallmentsKeptByAnUpdate()
 
 QTEST_MAIN(TestOldCaseRecord)
 #include "tst_oldcaserecord.moc"
+
+void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd_data()
+{
+    QTest::addColumn<QString>("option");       // of the old year (and carried into the next)
+    QTest::addColumn<bool>("lateReceipt");     // installment 3 keyed in the old year after the take-over
+    QTest::addColumn<QString>("carried");      // the hirer's opening in the next year at the take-over
+    QTest::addColumn<bool>("atReceipt");       // how the Old Case books its hire charges
+    QTest::addColumn<double>("oldYearIncome"); // hire charges of the old year
+    QTest::addColumn<double>("nextYearIncome");
+    QTest::newRow("booked at receipt") << "Y" << false << "66666.66D" << true << 1600.0 << 8000.04;
+    QTest::newRow("booked at receipt, a receipt keyed late in the old year")
+        << "Y" << true << "66666.66D" << true << 2400.0 << 7200.04;
+    QTest::newRow("booked at entry") << "N" << false << "74666.66D" << false << 9600.0 << 0.0;
+    QTest::newRow("booked at entry, a receipt keyed late in the old year")
+        << "N" << true << "74666.66D" << false << 9600.0 << 0.0;
+}
+
+void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
+{
+    // A running case taken over in the next year carries the hirer's closing
+    // balance. A case booking its hire charges at receipt closes short of its
+    // installments still to be paid by the hire charges not booked yet
+    // (8,000.04: its 12 installments of 7,466.67 add up to 89,600.04): the
+    // next year's receipts book them, so that the hirer's ledger ends at 0
+    // once every installment is paid, whatever hire-charge parts the Old
+    // Case's own schedule gives its installments. A case booked at entry
+    // closes at its installments but for those 0.04, books nothing more and
+    // ends 0.04 Cr., as it would kept in one year.
+    QFETCH(QString, option);
+    QFETCH(bool, lateReceipt);
+    QFETCH(QString, carried);
+    QFETCH(bool, atReceipt);
+    QFETCH(double, oldYearIncome);
+    QFETCH(double, nextYearIncome);
+    walk::SchemaTemplate expander;
+    const QString oldYear = m_company->folder();
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                       "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
+        {oldYear});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    casefix::setReceiptBased(option);
+    const qint64 caseId = SaveNewCase(walk::newCase()).voucherId;
+    QCOMPARE(walk::pay(caseId, QDate(2024, 12, 5), 2).hireCharges, option == QLatin1String("Y") ? 1600.0 : 0.0);
+
+    // Change Financial Year, then the take-over in the next year: the
+    // installments 3 to 12 against the hirer's carried balance.
+    const QDate start(2025, 4, 1), end(2026, 3, 31);
+    const companyaccess::Grant access = testing::grantFor(oldYear);
+    const yearchange::Result made = yearchange::changeYear(access, oldYear, start, end);
+    QVERIFY2(made.status == yearchange::Status::Changed, qPrintable(made.errorText));
+    const companyaccess::Grant nextAccess = testing::grantFor(made.folder);
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    QCOMPARE(opening(casefix::kParty), carried);
+    const qint64 oldCase
+        = SaveOldCase(walk::takeOver(QDate(2025, 4, 5), 3, walk::hirerBalance() / 100.0), false).voucherId;
+    QCOMPARE(BooksHireChargesAtReceipt(oldCase), atReceipt);
+    // The receipt window: the case is the hirer's whole balance.
+    const receipts::CaseBalances b = receipts::ReadCaseBalances(oldCase, casefix::kParty, QDate(2025, 4, 10));
+    QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues),
+        atReceipt ? QStringLiteral("Ledger Bal: 0.00 Dr.") : QStringLiteral("Ledger Bal: 0.04 Cr."));
+    db::close(db::CompanyDatabase);
+
+    if (lateReceipt) {
+        // Installment 3 keyed in the old year after all, and the change run
+        // again: the hirer's opening in the next year moves by what it
+        // booked, and the Old Case is brought to the installments left.
+        db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+        walk::pay(caseId, QDate(2025, 3, 20), 1);
+        db::close(db::CompanyDatabase);
+        const yearchange::Result again = yearchange::changeYear(access, oldYear, start, end, {}, nextAccess);
+        QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+        db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+        OldCaseRecord brought = walk::takeOver(QDate(2025, 4, 5), 4, walk::hirerBalance() / 100.0);
+        brought.c.voucherId = oldCase;
+        brought.c.caseNo = LoadOldCase(oldCase)->c.caseNo;
+        for (InstallmentRow& r : brought.c.installments)
+            r.installmentId = value(QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? AND "
+                                                   "InstallmentNo = ?"), {oldCase, r.installmentNo}).toLongLong();
+        QCOMPARE(SaveOldCase(brought, false).voucherId, oldCase);
+        QCOMPARE(BooksHireChargesAtReceipt(oldCase), atReceipt);
+        db::close(db::CompanyDatabase);
+    }
+
+    // The next year's receipts pay every installment left.
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    QCOMPARE(walk::pay(oldCase, QDate(2025, 4, 10), 1).hireCharges > 0, atReceipt);
+    walk::pay(oldCase, QDate(2025, 9, 10), lateReceipt ? 8 : 9);
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(nextYearIncome));
+    QCOMPARE(walk::hirerBalance(), atReceipt ? 0 : -4);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+
+    db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(oldYearIncome));
+}
+
+void TestOldCaseRecord::takenOverWithoutAnEarlierYear_data()
+{
+    QTest::addColumn<double>("actualBalance"); // the hirer's balance as typed; installments 3 to 12 hold 74,666.70
+    QTest::addColumn<bool>("atReceipt");       // in a company booking hire charges at receipt
+    QTest::addColumn<double>("booked");        // hire charges its receipts book then
+    QTest::addColumn<double>("ledgerAfter");   // the hirer's ledger once every installment is paid
+    QTest::newRow("its balance holds its hire charges") << 74666.70 << false << 0.0 << 0.0;
+    QTest::newRow("a credit difference within the schedule's rounding") << 74666.66 << false << 0.0 << -0.04;
+    QTest::newRow("short of its installments by hire charges") << 66666.66 << true << 8000.04 << 0.0;
+    QTest::newRow("short by more than its hire charges") << 60000.0 << true << 9600.0 << -5066.70;
+    QTest::newRow("short by part of them") << 70000.0 << true << 4666.70 << 0.0;
+}
+
+void TestOldCaseRecord::takenOverWithoutAnEarlierYear()
+{
+    // A running case entered in a company's first year: its figures and the
+    // option say whether its balance holds its hire charges. In a company
+    // booking them at receipt, a credit difference beyond the schedule's
+    // rounding (a paisa an installment) is hire charges not booked, up to the
+    // case's hire charges; its receipts book them, the one that pays the last
+    // installment what its installments' parts left. In a company booking
+    // them at entry it is an advance of the hirer, which stays his.
+    QFETCH(double, actualBalance);
+    QFETCH(bool, atReceipt);
+    QFETCH(double, booked);
+    QFETCH(double, ledgerAfter);
+    const bool atReceiptWhenReceiptBased = atReceipt;
+    const double bookedWhenReceiptBased = booked, ledgerAfterWhenReceiptBased = ledgerAfter;
+    for (const QString& option : {QStringLiteral("N"), QStringLiteral("Y")}) {
+        casefix::setReceiptBased(option);
+        const bool receiptBased = option == QLatin1String("Y");
+        const bool atReceipt = receiptBased && atReceiptWhenReceiptBased;
+        const double booked = receiptBased ? bookedWhenReceiptBased : 0.0;
+        const double ledgerAfter = receiptBased ? ledgerAfterWhenReceiptBased : actualBalance - 74666.70;
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"),
+            {casefix::kParty});
+        const qint64 id = SaveOldCase(walk::takeOver(QDate(2024, 5, 10), 3, actualBalance), false).voucherId;
+        QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
+        // A file that recorded every running case as booked is read from the
+        // case's figures and the option at sign-in.
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'N'"));
+        schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
+        QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
+
+        QCOMPARE(walk::pay(id, QDate(2024, 11, 5), 1).hireCharges > 0, atReceipt);
+        walk::pay(id, QDate(2025, 3, 5), 9);
+        QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
+        QCOMPARE(walk::hireChargesIncome(), amounts::Paise(booked));
+        QCOMPARE(walk::hirerBalance(), amounts::Paise(ledgerAfter));
+
+        // The next pass starts afresh.
+        for (const char* t : {"Tran", "Receipt", "Installments", "Voucher", "CaseHireChargesBasis"})
+            db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+}

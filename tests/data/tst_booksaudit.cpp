@@ -165,6 +165,24 @@ QString carryToNextYear(const QString& folder)
 
 using Break = std::function<void()>;
 
+// The old case's balance taken over short of its installment by the
+// installment's hire charges (50), with the basis recorded as given.
+void oldCaseShortByHireCharges(const QString& basis)
+{
+    run(QStringLiteral("UPDATE Voucher SET DifferenceAmt = 50, DifferenceDC = 'C' WHERE VoucherID = 5"));
+    run(QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = ? WHERE VoucherID = 5"), {basis});
+}
+
+// The old case's receipt of its installment booking hire charges.
+void oldCaseHireCharges(double amount)
+{
+    voucher(7, QStringLiteral("HP Charges"), 1, QStringLiteral("2024-05-15"),
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount"),
+        {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), amount});
+    line(7, QStringLiteral("2024-05-15"), kOldParty, QStringLiteral("D"), amount);
+    line(7, QStringLiteral("2024-05-15"), 26, QStringLiteral("C"), amount);
+}
+
 } // namespace
 
 class tst_BooksAudit : public QObject {
@@ -172,6 +190,7 @@ class tst_BooksAudit : public QObject {
 
 private slots:
     void soundBooksPass();
+    void oldCaseBookingItsHireChargesAtReceiptPasses();
     void eachRuleCaught_data();
     void eachRuleCaught();
     void carriedBalances();
@@ -183,6 +202,16 @@ void tst_BooksAudit::soundBooksPass()
 {
     testing::TempCompany company;
     soundBooks();
+    const booksaudit::Report report = booksaudit::audit(conn());
+    QVERIFY2(report.sound(), qPrintable(report.text()));
+}
+
+void tst_BooksAudit::oldCaseBookingItsHireChargesAtReceiptPasses()
+{
+    testing::TempCompany company;
+    soundBooks();
+    oldCaseShortByHireCharges(QStringLiteral("Y"));
+    oldCaseHireCharges(50);
     const booksaudit::Report report = booksaudit::audit(conn());
     QVERIFY2(report.sound(), qPrintable(report.text()));
 }
@@ -230,6 +259,20 @@ void tst_BooksAudit::eachRuleCaught_data()
     row(Rule::HireChargesBasis, [] {
         run(QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'Y' WHERE VoucherID = 5"));
     });
+    // In a company booking hire charges at receipt, an Old Case whose
+    // balance is short of its installment by its hire charges (a credit
+    // difference), recorded as having them booked: its receipts never book
+    // them.
+    QTest::newRow("hire-charges basis, old case short by its hire charges") << int(Rule::HireChargesBasis)
+        << Break([] {
+               run(QStringLiteral("UPDATE Options SET PrintCompanyName = 'Y'"));
+               oldCaseShortByHireCharges(QStringLiteral("N"));
+           });
+    QTest::newRow("hire charges booked, old case beyond what it is short by")
+        << int(Rule::HireChargesBooked) << Break([] {
+               oldCaseShortByHireCharges(QStringLiteral("Y"));
+               oldCaseHireCharges(50.01);
+           });
     row(Rule::RefundOverDeposit, [] {
         // Close a Case refunds the rest of the deposit and a paisa more.
         run(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = 2"));

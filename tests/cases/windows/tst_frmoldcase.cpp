@@ -20,7 +20,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -112,6 +115,7 @@ private slots:
     void caseNumberOfAnotherCaseRefused();
     void listsTakeEveryDepthOfTheGroups_data();
     void listsTakeEveryDepthOfTheGroups();
+    void everyRowWholeInASmallMainWindow();
 
 private:
     frmOldCase* startEntryForParty();
@@ -754,3 +758,32 @@ void TestFrmOldCase::listsTakeEveryDepthOfTheGroups()
 
 QTEST_MAIN(TestFrmOldCase)
 #include "tst_frmoldcase.moc"
+
+void TestFrmOldCase::everyRowWholeInASmallMainWindow()
+{
+    // A main window of 1024 x 700 (what a desktop without a window manager
+    // gives) leaves the window less room than its form's 1100 x 760: the
+    // window scrolls, and every box, label and button of the page keeps the
+    // height it needs, the eleven rows of "Finance Details" among them.
+    testing::MessageRecorder boxes;
+    QMdiArea area;
+    area.resize(1024, 630);
+    area.show();
+    WindowRegistry::setHost(&area);
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    flush();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(frame);
+    QVERIFY(frame->height() <= area.height());
+    QStringList squeezed = testing::squeezedControls(w);
+    for (QScrollArea* scroll : w->findChildren<QScrollArea*>())
+        if (scroll->widget())
+            squeezed += testing::squeezedControls(scroll->widget());
+    auto* disbursment = find(w, "txtDisbursment");
+    QVERIFY(disbursment->isVisible());
+    QVERIFY(disbursment->height() >= disbursment->minimumSizeHint().height());
+    WindowRegistry::setHost(nullptr);
+    QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QLatin1Char('\n'))));
+}
