@@ -332,6 +332,17 @@ void RowStore::setText(int position, const QString& text)
     add(c);
 }
 
+void RowStore::setUtf8(int position, QByteArrayView utf8)
+{
+    if (position < 0 || position >= kColumnCount)
+        throw ProgramError(kSource, QStringLiteral("Printing has no column at position %1.").arg(position));
+    const qsizetype at = m_texts.size();
+    m_texts.append(utf8);
+    Cell c{quint8(position), Kind::Text, quint32(utf8.size()), {}};
+    c.at = at;
+    add(c);
+}
+
 void RowStore::setNumber(int position, double value)
 {
     if (position < 0 || position >= kColumnCount)

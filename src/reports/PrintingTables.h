@@ -11,6 +11,7 @@
 #include "data/WorkTables.h"
 #include "platform/Database.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QSqlQuery>
@@ -108,6 +109,8 @@ public:
     // A cell of the last row; a later value of the same column wins. A value
     // as Row takes it (a date as its "yyyy-MM-dd" text); Null sets nothing.
     void setText(int position, const QString& text);
+    // A text already in UTF-8 (as setText would store it).
+    void setUtf8(int position, QByteArrayView utf8);
     void setNumber(int position, double value);
     void setValue(int position, const QVariant& value);
     // A row of its own, added.

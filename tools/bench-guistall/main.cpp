@@ -133,10 +133,14 @@ public:
     void begin()
     {
         m_longest.store(0);
+        m_longestFrom.store(0);
         qint64 posted = m_waitingSince.load();
         if (posted > 0)
             m_waitingSince.compare_exchange_strong(posted, nowNs());
     }
+    // When the longest wait since begin() began, in seconds of the steady
+    // clock (a profiler's monotonic time stamps): where to look for its cause.
+    double longestFromS() const { return double(m_longestFrom.load()) / 1e9; }
     // The longest wait since begin(), the ping still waiting included, in ms.
     double longestMs() const
     {
@@ -158,10 +162,13 @@ private:
             QMetaObject::invokeMethod(
                 qApp,
                 [this] {
-                    const qint64 waited = nowNs() - m_waitingSince.load();
+                    const qint64 since = m_waitingSince.load();
+                    const qint64 waited = nowNs() - since;
                     qint64 seen = m_longest.load();
                     while (waited > seen && !m_longest.compare_exchange_weak(seen, waited)) {
                     }
+                    if (waited > seen)
+                        m_longestFrom.store(since);
                     m_waitingSince.store(0);
                     {
                         std::lock_guard answered(m_mutex);
@@ -176,6 +183,7 @@ private:
     }
 
     std::atomic<qint64> m_longest{0};
+    std::atomic<qint64> m_longestFrom{0}; // when the longest wait began (steady clock, ns)
     std::atomic<qint64> m_waitingSince{0};
     std::mutex m_mutex;
     std::condition_variable m_answer;
@@ -236,11 +244,12 @@ frmCRViewer* openViewer()
     return qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
 }
 
-// The viewer shows a page image (the first, while the rest is still laid out).
+// The viewer shows a page image, drawn (the first, while the rest is still
+// laid out).
 bool pageShown()
 {
     const frmCRViewer* v = openViewer();
-    return v && v->isVisible() && v->panel() && v->panel()->view()->currentPage() >= 0;
+    return v && v->isVisible() && v->panel() && v->panel()->view()->shownPage() >= 0;
 }
 
 frmCRViewer* shownViewer()
@@ -285,6 +294,8 @@ void step(Walk& w, const QString& window, const char* what, const std::function<
     if (*w.boxes > boxesBefore)
         note += QStringLiteral(" %1 box(es)").arg(*w.boxes - boxesBefore);
     const bool flagged = blockMs > kBlockLimitMs;
+    if (flagged)
+        note += QStringLiteral(" (the block began at %1 s of the monotonic clock)").arg(w.probe->longestFromS(), 0, 'f', 3);
     w.over += flagged ? 1 : 0;
     // The lists let go of are freed on pool threads: the size once they are.
     QThreadPool::globalInstance()->waitForDone();

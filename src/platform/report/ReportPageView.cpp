@@ -2,9 +2,13 @@
 
 #include "platform/report/Painter.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
+#include <QPromise>
+#include <QThreadPool>
 
 ReportPageView::ReportPageView(QWidget* parent) : QScrollArea(parent), m_label(new QLabel)
 {
@@ -14,6 +18,29 @@ ReportPageView::ReportPageView(QWidget* parent) : QScrollArea(parent), m_label(n
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setWidget(m_label);
     setWidgetResizable(false);
+}
+
+namespace {
+
+// The threads that draw the pages shown, apart from the pool that reads and
+// lays out reports: a page waits for no long report. Never destroyed (a
+// drawing may still run while the program's statics go); its idle threads end.
+QThreadPool* drawingThreads()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return pool;
+}
+
+} // namespace
+
+ReportPageView::~ReportPageView()
+{
+    ++m_renders;
+    m_drawing.waitForFinished();
 }
 
 void ReportPageView::setDocument(std::shared_ptr<const report::PageSource> document)
@@ -62,16 +89,58 @@ void ReportPageView::setZoom(int percent)
 
 void ReportPageView::render()
 {
+    const quint64 serial = ++m_renders;
     if (!m_document || m_page < 0) {
+        m_shownPage = -1;
         m_label->clear();
         m_label->resize(0, 0);
         return;
     }
+    // The image of the same page at the same zoom stays until the new one
+    // is drawn (the first page of a printout shown early, then the whole);
+    // another page or zoom starts blank.
+    if (m_shownPage != m_page || m_shownZoom != m_zoom) {
+        m_shownPage = -1;
+        m_label->clear();
+    }
+    // The page takes its place at once (the scroll bars and the window's
+    // size follow it), as large as its image will be.
     const double dpr = devicePixelRatioF();
-    QImage image = report::renderPageImage(
-        m_document->page(m_page), m_document->pageSetup(), m_zoom * dpr, logicalDpiX());
-    image.setDevicePixelRatio(dpr);
-    m_label->setPixmap(QPixmap::fromImage(image));
-    m_label->resize(m_label->sizeHint());
+    const double dpi = logicalDpiX() * m_zoom * dpr / 100.0;
+    const QSizeF size = m_document->pageSetup().size;
+    const QSize pixels =
+        QSize(qRound(size.width() / 25.4 * dpi), qRound(size.height() / 25.4 * dpi)).expandedTo(QSize(1, 1));
+    m_label->resize((QSizeF(pixels) / dpr).toSize());
     verticalScrollBar()->setValue(0);
+    const int page = m_page;
+    QPointer<ReportPageView> view(this);
+    auto drawn = std::make_shared<QPromise<void>>();
+    drawn->start();
+    m_drawing = drawn->future();
+    drawingThreads()->start(
+        [drawn, view, serial, page, dpr, percent = m_zoom, zoom = m_zoom * dpr, screenDpi = double(logicalDpiX()), document = m_document] {
+            // However the drawing ends, the view waiting for it goes on.
+            struct Finish {
+                QPromise<void>& promise;
+                ~Finish() { promise.finish(); }
+            } finish{*drawn};
+            QImage image;
+            try {
+                image = report::renderPageImage(document->page(page), document->pageSetup(), zoom, screenDpi);
+            } catch (const std::exception&) {
+                return; // the page stays blank, as a page that cannot be laid out
+            }
+            image.setDevicePixelRatio(dpr);
+            QMetaObject::invokeMethod(
+                qApp,
+                [view, serial, page, percent, image = std::move(image)] {
+                    if (!view || view->m_renders != serial)
+                        return;
+                    view->m_label->setPixmap(QPixmap::fromImage(image));
+                    view->m_shownPage = page;
+                    view->m_shownZoom = percent;
+                    emit view->pageShown(page);
+                },
+                Qt::QueuedConnection);
+        });
 }

@@ -1,9 +1,15 @@
 #pragma once
 // Shows one page of a laid-out report at a zoom, in a scroll area. The page
 // is laid out when it is shown.
+//
+// The page is laid out and drawn on a thread of its own (a page of small
+// print is a moment's work, and the program stays live meanwhile): the page
+// takes its place at once, blank, and its image fills it when drawn. A page
+// or zoom asked for meanwhile makes the image of the one before unwanted.
 
 #include "platform/report/Paginator.h"
 
+#include <QFuture>
 #include <QScrollArea>
 #include <memory>
 
@@ -13,6 +19,8 @@ class ReportPageView : public QScrollArea {
     Q_OBJECT
 public:
     explicit ReportPageView(QWidget* parent = nullptr);
+    // A drawing still running ends first.
+    ~ReportPageView() override;
 
     // Shows the document from its first page; an empty pointer shows nothing.
     void setDocument(std::shared_ptr<const report::PageSource> document);
@@ -20,6 +28,9 @@ public:
 
     int pageCount() const;
     int currentPage() const { return m_page; }  // from 0; -1 without pages
+    // The page whose image is shown (the current page once it is drawn); -1
+    // while none is.
+    int shownPage() const { return m_shownPage; }
     int zoom() const { return m_zoom; }         // per cent
     // The size a page takes on the screen at the zoom; empty without a document.
     QSize pageSizeAt(int percent) const;
@@ -35,6 +46,10 @@ public slots:
 signals:
     void pageChanged(int page, int pageCount);
 
+signals:
+    // The current page's image is shown.
+    void pageShown(int page);
+
 private:
     void render();
 
@@ -42,4 +57,8 @@ private:
     std::shared_ptr<const report::PageSource> m_document;
     int m_page = -1;
     int m_zoom = 100;
+    int m_shownPage = -1;
+    int m_shownZoom = 0;
+    quint64 m_renders = 0; // the drawing wanted: an image of another is dropped
+    QFuture<void> m_drawing;
 };

@@ -384,6 +384,14 @@ QString LineTexts::at(qint32 index) const
     return QString(m_chars.constData() + start, m_ends.at(index) - start);
 }
 
+QStringView LineTexts::view(qint32 index) const
+{
+    if (index < 0 || index >= m_ends.size())
+        return {};
+    const qint32 start = index == 0 ? 0 : m_ends.at(index - 1);
+    return QStringView(m_chars.constData() + start, m_ends.at(index) - start);
+}
+
 void LineTexts::finish()
 {
     m_known = {};
@@ -430,20 +438,36 @@ QString LineRows::cell(qsizetype r, int column) const
     }
     if (r < 0 || r >= m_lines.size() || column < 0 || column >= m_cells.size())
         return {};
+    const qint32 text = textIndex(r, column);
+    if (text != kNotAText)
+        return textAt(text);
     const Line& l = m_lines.at(r);
     switch (m_cells.at(column)) {
     case LineCell::Key: return l.keyless ? QString() : QString::number(l.voucherId);
-    case LineCell::Date: return l.first ? textAt(l.date) : QString();
-    case LineCell::Type: return l.first ? textAt(l.type) : QString();
     case LineCell::FirstKey: return l.first && !l.keyless ? QString::number(l.voucherId) : QString();
-    case LineCell::Account: return textAt(l.account);
     case LineCell::Debit: return l.side == 'D' ? amountText(l) : QString();
     case LineCell::Credit: return l.side == 'C' ? amountText(l) : QString();
-    case LineCell::Narration:
-        return (l.first || m_narration == NarrationOn::EveryRow) ? textAt(l.narration) : QString();
     case LineCell::Balance: return balanceText(r);
+    case LineCell::Date:
+    case LineCell::Type:
+    case LineCell::Account:
+    case LineCell::Narration: break;
     }
     return {};
+}
+
+qint32 LineRows::textIndex(qsizetype r, int column) const
+{
+    if (m_rowCells > 0 || r < 0 || r >= m_lines.size() || column < 0 || column >= m_cells.size())
+        return kNotAText;
+    const Line& l = m_lines.at(r);
+    switch (m_cells.at(column)) {
+    case LineCell::Date: return l.first ? l.date : -1;
+    case LineCell::Type: return l.first ? l.type : -1;
+    case LineCell::Account: return l.account;
+    case LineCell::Narration: return (l.first || m_narration == NarrationOn::EveryRow) ? l.narration : -1;
+    default: return kNotAText;
+    }
 }
 
 QStringList LineRows::row(qsizetype r) const

@@ -92,6 +92,8 @@ public:
     qint32 enter(const QString& t);
     // The text at the index; empty for -1 or outside.
     QString at(qint32 index) const;
+    // The same characters where they lie, valid while the store is unchanged.
+    QStringView view(qint32 index) const;
     // No more texts come: the look-up table and spare room given back.
     void finish();
 
@@ -183,6 +185,13 @@ public:
     int columnCount() const { return m_rowCells > 0 ? m_rowCells : int(m_cells.size()); }
     // A cell as the list shows it; empty outside the list.
     QString cell(qsizetype row, int column) const;
+    // A list of lines: the cell's text as its place in texts() (-1 for an
+    // empty cell), for a cell that shows a text of the list as it is (date,
+    // type, account, narration); kNotAText for any other cell.
+    static constexpr qint32 kNotAText = -2;
+    qint32 textIndex(qsizetype row, int column) const;
+    // The store of the list's texts (shared by the lists built together).
+    const LineTexts* texts() const { return m_texts.get(); }
     QStringList row(qsizetype row) const;
     QStringList operator[](qsizetype r) const { return row(r); }
     QStringList value(qsizetype r) const { return r >= 0 && r < size() ? row(r) : QStringList(); }

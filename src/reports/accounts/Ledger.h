@@ -251,6 +251,10 @@ public:
     LedgerLine last() const { return at(size() - 1); }
     // The line's voucher; 0 on the opening line.
     qint64 voucherKey(qsizetype row) const;
+    // A text cell (date, type, name, narration) as its place in texts(), -1
+    // when empty (LineRows::textIndex).
+    qint32 textIndex(qsizetype row, int column) const { return m_rows.textIndex(row, column); }
+    const accountreports::LineTexts* texts() const { return m_rows.texts(); }
 
     using const_iterator = accountreports::MadeRowIterator<LedgerLines, LedgerLine>;
     const_iterator begin() const { return {this, 0}; }

@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 
 #include <cstring>
+#include <utility>
 
 namespace pdc {
 
@@ -61,16 +62,29 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
     // through the date index, then read in the order they are stored: read in
     // date order, a long period would visit the table's pages out of order,
     // each many times.
+    // An empty search box matches every stored value (its pattern is "%"),
+    // so its column is only asked to hold one: the folding match is not run
+    // on every cheque of the years for nothing.
+    QString where;
+    QVariantList values{figures::sqlDate(search.from), figures::sqlDate(search.to)};
+    const std::pair<const char*, const QString*> boxes[] = {
+        {"p.AccountName", &search.party}, {"p.CaseNo", &search.caseNo}, {"p.PDCNo", &search.chequeNo}};
+    for (const auto& [column, typed] : boxes) {
+        if (typed->isEmpty()) {
+            where += QStringLiteral(" AND %1 IS NOT NULL").arg(QLatin1String(column));
+        } else {
+            where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(QLatin1String(column));
+            values.append(db::likeFromStart(*typed));
+        }
+    }
     db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT p.VoucherID, p.PDCDate, p.CaseNo, p.AccountName, a.City, a.Phone, p.PDCNo, "
                        "v.InstallmentRest FROM PDC p LEFT JOIN Account a ON a.AccountID = p.AccountID "
                        "LEFT JOIN Voucher v ON v.VoucherID = p.VoucherID "
                        "WHERE p.rowid IN (SELECT rowid FROM PDC WHERE OD1 BETWEEN ? AND ?) "
-                       "AND p.TransactionType IN ('New Case','Old Case') "
-                       "AND p.AccountName LIKE ? ESCAPE '\\' AND p.CaseNo LIKE ? ESCAPE '\\' "
-                       "AND p.PDCNo LIKE ? ESCAPE '\\' ORDER BY p.CaseNo, p.OD1"),
-        {figures::sqlDate(search.from), figures::sqlDate(search.to), db::likeFromStart(search.party),
-            db::likeFromStart(search.caseNo), db::likeFromStart(search.chequeNo)});
+                       "AND p.TransactionType IN ('New Case','Old Case')%1 ORDER BY p.CaseNo, p.OD1")
+            .arg(where),
+        values);
     constexpr int kColumns = 8;
     db::Cursor::Column row[kColumns];
     ColumnText texts[kColumns];

@@ -3,6 +3,7 @@
 // cells of the export.
 
 #include "DuesFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 
 #include "reports/cases/PdcList.h"
@@ -127,6 +128,8 @@ private slots:
     void exportCells();
     void yearsOfCheques_data();
     void yearsOfCheques();
+    void emptyBoxesListEveryStoredValue_data();
+    void emptyBoxesListEveryStoredValue();
 
 private:
     testing::TempCompany* m_company = nullptr;
@@ -137,6 +140,8 @@ void tst_PdcList::init()
     m_company = new testing::TempCompany;
     casefix::prepareCompany();
     fillBook();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ChequeNumber},
+        QStringLiteral("cheques without a number are among the rows the list never shows"));
 }
 
 void tst_PdcList::cleanup()
@@ -249,6 +254,8 @@ void tst_PdcList::yearsOfCheques()
     QFETCH(QString, caseNo);
     QFETCH(int, count);
     fillYears();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ChequeNumber, booksaudit::Rule::NumberTwice},
+        QStringLiteral("case numbers equal but for their letters' case are what the order is tried on"));
     const PdcSearch search{from, to, party, caseNo, {}};
     const QList<PdcLine> lines = LoadPdcList(search);
     const QList<PdcLine> plain = plainRead(search);
@@ -261,6 +268,36 @@ void tst_PdcList::yearsOfCheques()
         QCOMPARE(lines.at(i).amount.value(), plain.at(i).amount.value());
     }
     QCOMPARE(PdcTotalText(PdcTotal(lines)), PdcTotalText(PdcTotal(plain)));
+}
+
+void tst_PdcList::emptyBoxesListEveryStoredValue_data()
+{
+    QTest::addColumn<QString>("party");
+    QTest::addColumn<QString>("caseNo");
+    QTest::addColumn<QString>("chequeNo");
+    QTest::addColumn<QStringList>("cheques");
+    QTest::newRow("every box empty") << "" << "" << "" << QStringList{"111", "401", "112", "2'1", "55", ""};
+    QTest::newRow("party alone") << "o" << "" << "" << QStringList{"2'1", "55", ""};
+    QTest::newRow("case number alone") << "" << "b" << "" << QStringList{"2'1", "55", ""};
+    QTest::newRow("cheque number alone") << "" << "" << "5" << QStringList{"55"};
+}
+
+// An empty box lists every cheque whose column holds a value, however it is
+// stored (an empty text, a number), as the match of an empty start does;
+// a Null never.
+void tst_PdcList::emptyBoxesListEveryStoredValue()
+{
+    QFETCH(QString, party);
+    QFETCH(QString, caseNo);
+    QFETCH(QString, chequeNo);
+    QFETCH(QStringList, cheques);
+    using namespace duesfix;
+    cheque(102, QStringLiteral("B2"), kObrien, QStringLiteral("O'Brien"), QStringLiteral("55"), "2024-06-01");
+    cheque(102, QStringLiteral("B2"), kObrien, QStringLiteral("O'Brien"), QStringLiteral(""), "2024-06-02");
+    cheque(101, QStringLiteral("A1"), kRam, QStringLiteral(""), 401, "2024-06-29");
+    const PdcSearch search{QDate(2024, 4, 1), QDate(2024, 6, 30), party, caseNo, chequeNo};
+    QCOMPARE(chequeNumbers(LoadPdcList(search)), cheques);
+    QCOMPARE(chequeNumbers(plainRead(search)), cheques);
 }
 
 QTEST_GUILESS_MAIN(tst_PdcList)

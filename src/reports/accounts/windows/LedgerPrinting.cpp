@@ -4,6 +4,8 @@
 #include "reports/PrintingTables.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace ledger {
 
@@ -36,19 +38,88 @@ struct LinePositions {
     QList<int> columns() const { return {t1, t2, n1, t3, t6, t7}; }
 };
 
-// Line r's cells, each made as its row is written (a continuous ledger is
-// a million lines).
-void lineColumns(printing::RowStore& row, const LinePositions& at, const LedgerLines& lines, qsizetype r)
-{
-    row.setText(at.t1, lines.cell(r, LedgerLines::Date));
-    row.setText(at.t2, lines.cell(r, LedgerLines::Type));
-    row.setNumber(at.n1, static_cast<double>(lines.voucherKey(r)));
-    row.setText(at.t3, lines.cell(r, LedgerLines::Name));
-    row.setText(at.t7, lines.cell(r, LedgerLines::Balance));
-    const QString narration = lines.cell(r, LedgerLines::Narration);
-    if (!narration.isEmpty())
-        row.setText(at.t6, narrationCell(narration));
-}
+// The cells of ledger lines as the printout stores them, each made as its
+// row is written (a continuous ledger is a million lines). The texts of the
+// lines (date, type, name, narration) are a few thousand, each shown on many
+// lines: each is made into the printout's text once, on its first line, and
+// its bytes copied for the others.
+class LineCells {
+public:
+    // Line r's cells.
+    void write(printing::RowStore& row, const LinePositions& at, const LedgerLines& lines, qsizetype r)
+    {
+        text(row, at.t1, lines, r, LedgerLines::Date, false);
+        text(row, at.t2, lines, r, LedgerLines::Type, false);
+        row.setNumber(at.n1, static_cast<double>(lines.voucherKey(r)));
+        text(row, at.t3, lines, r, LedgerLines::Name, false);
+        row.setText(at.t7, lines.cell(r, LedgerLines::Balance));
+        text(row, at.t6, lines, r, LedgerLines::Narration, true);
+    }
+
+private:
+    // The texts made so far of one store, by their place there: where their
+    // bytes lie (-1 not made yet, -2 not storable as bytes).
+    struct Made {
+        std::vector<qint64> from;
+        std::vector<qint32> size;
+        QByteArray bytes;
+    };
+
+    // The cell, as a text; a narration in its brackets, and only when there
+    // is one.
+    void text(printing::RowStore& row, int position, const LedgerLines& lines, qsizetype r, int column, bool narration)
+    {
+        const qint32 index = lines.textIndex(r, column);
+        const accountreports::LineTexts* store = lines.texts();
+        if (!store || index < -1) {
+            const QString t = lines.cell(r, column);
+            if (!narration)
+                row.setText(position, t);
+            else if (!t.isEmpty())
+                row.setText(position, narrationCell(t));
+            return;
+        }
+        if (index < 0) {
+            if (!narration)
+                row.setUtf8(position, {});
+            return;
+        }
+        if (store != m_store) {
+            m_store = store;
+            m_plain = {};
+            m_narrations = {};
+        }
+        Made& made = narration ? m_narrations : m_plain;
+        if (size_t(index) >= made.from.size()) {
+            made.from.resize(size_t(index) + 1, -1);
+            made.size.resize(size_t(index) + 1, 0);
+        }
+        qint64& from = made.from[size_t(index)];
+        if (from == -1) {
+            const QStringView t = store->view(index);
+            const QString shown = narration ? narrationCell(t.toString()) : t.toString();
+            if (!shown.isValidUtf16()) {
+                from = -2;
+            } else {
+                const QByteArray utf8 = shown.toUtf8();
+                from = made.bytes.size();
+                made.size[size_t(index)] = qint32(utf8.size());
+                made.bytes.append(utf8);
+            }
+        }
+        if (from == -2) {
+            // Kept as it is: the write refuses it as every write does.
+            const QString t = store->at(index);
+            row.setText(position, narration ? narrationCell(t) : t);
+            return;
+        }
+        row.setUtf8(position, QByteArrayView(made.bytes.constData() + from, made.size[size_t(index)]));
+    }
+
+    const accountreports::LineTexts* m_store = nullptr;
+    Made m_plain;
+    Made m_narrations;
+};
 
 void captions(printing::PrintJob& job)
 {
@@ -71,8 +142,9 @@ void addLedgerLines(printing::PrintJob& job, const ShownLedger& s)
     const int t4 = printing::position(QStringLiteral("T4"));
     const int t5 = printing::position(QStringLiteral("T5"));
     const LedgerLines lines = s.lines;
+    auto cells = std::make_shared<LineCells>();
     job.setRows(lines.size(), at.columns() << t4 << t5, [=](qsizetype r, printing::RowStore& row) {
-        lineColumns(row, at, lines, r);
+        cells->write(row, at, lines, r);
         row.setText(t4, lines.cell(r, LedgerLines::Debit));
         row.setText(t5, lines.cell(r, LedgerLines::Credit));
     });
@@ -136,15 +208,29 @@ bool PrintContinuousLedger(const QList<AccountLedger>& accounts, const QDate& fr
     const int n3 = printing::position(QStringLiteral("N3"));
     const int n4 = printing::position(QStringLiteral("N4"));
     const int t16 = printing::position(QStringLiteral("T16"));
+    LineCells cells;
+    // The account's heading, made once for its lines.
+    qsizetype headed = -1;
+    QByteArray heading;
+    bool headingStored = true;
     job.setRows(count, at.columns() << n2 << n3 << n4 << t16, [&](qsizetype r, printing::RowStore& row) {
         const qsizetype k = qsizetype(std::upper_bound(starts.cbegin(), starts.cend(), r) - starts.cbegin()) - 1;
         const AccountLedger& a = accounts.at(k);
         const qsizetype line = r - starts.at(k);
-        lineColumns(row, at, a.ledger.lines, line);
+        cells.write(row, at, a.ledger.lines, line);
         row.setNumber(n2, printing::cellNumber(a.ledger.lines.cell(line, LedgerLines::Debit)));
         row.setNumber(n3, printing::cellNumber(a.ledger.lines.cell(line, LedgerLines::Credit)));
         row.setNumber(n4, static_cast<double>(a.accountId));
-        row.setText(t16, QStringLiteral("Account Of ") + a.accountName);
+        if (k != headed) {
+            headed = k;
+            const QString text = QStringLiteral("Account Of ") + a.accountName;
+            headingStored = text.isValidUtf16();
+            heading = text.toUtf8();
+        }
+        if (headingStored)
+            row.setUtf8(t16, heading);
+        else
+            row.setText(t16, QStringLiteral("Account Of ") + a.accountName); // refused as every write refuses it
     });
     return job.write();
 }
