@@ -904,12 +904,17 @@ SaveResult UpdateCase(const CaseRecord& record)
     QVariant sessionId, sessionName;
     {
         QSqlQuery q = db::exec(conn(),
-            QStringLiteral("SELECT SessionID, SessionName, TransactionType FROM Voucher WHERE VoucherID = ?"), {id});
+            QStringLiteral("SELECT SessionID, SessionName, TransactionType, AccountID FROM Voucher WHERE VoucherID = ?"),
+            {id});
         // Only a stored new case is written again here.
         if (id == 0 || !q.next() || q.value(2).toString() != kNewCase)
             throw db::SqlError(3021, QStringLiteral("No current record."));
         sessionId = q.value(0);
         sessionName = q.value(1);
+        // The receipts and charges of a case are posted to its party: once
+        // there are any, the party stays.
+        if (q.value(3).toLongLong() != record.accountId && financeLockedNow(id))
+            throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
     }
     const QString caseNo = CaseNumberToStore(record, id);
     const vouchers::VoucherHeader header = headerOf(record, caseNo, id);

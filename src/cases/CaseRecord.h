@@ -491,5 +491,10 @@ QList<AttachmentRow> ReadCaseAttachments(qint64 voucherId);
 QDate CaseClosedOn(qint64 voucherId);
 // True while an 'Installment Receipt' or 'Expense Voucher' names the case.
 bool CaseHasReceiptsOrExpenses(qint64 voucherId);
+// The refusal of a change of party once receipts or charges name the case:
+// they are posted to its party.
+inline const QString kPartyFixedByReceipts =
+    QStringLiteral("Installments have been received or charged against this case\r"
+                   "Its Party can not be changed");
 
 } // namespace cases

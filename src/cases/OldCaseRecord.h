@@ -54,11 +54,6 @@ struct OldCaseRecord {
     // c.closedOn and c.financeLocked as for a new case.
 };
 
-// The refusal of a change of party once receipts or charges name the case.
-inline const QString kPartyFixedByReceipts =
-    QStringLiteral("Installments have been received or charged against this case\r"
-                   "Its Party can not be changed");
-
 // The installment rows a save stores: the ticked rows of the schedule list,
 // cell by cell (the due date read "dd-MM-yyyy", the amounts by their leading
 // number), each with the stored key of its "ID" column.

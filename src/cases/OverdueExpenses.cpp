@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
+#include "vouchers/VoucherNumbering.h"
 #include "vouchers/VoucherPosting.h"
 
 #include <QSqlQuery>
@@ -189,6 +190,11 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
         result.refusal = refusal;
         return result;
     }
+    // The receipt's number as its box would propose it (0 under any other
+    // scheme).
+    if (entry.vchNo == 0)
+        entry.vchNo = numbering::TakeVoucherNumber(receipts::kNumberingColumn, receipts::kInstallmentReceipt,
+            entry.date, 0, /*allowDaily*/ false);
     for (const ExpenseCharges& c : charges) {
         vouchers::VoucherHeader header;
         header.transactionType = kExpenseVoucherType;
@@ -212,6 +218,7 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
     }
     tx.commit();
     result.voucherIds = ids;
+    result.vchNo = entry.vchNo;
     return result;
 }
 

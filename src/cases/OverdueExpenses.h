@@ -83,10 +83,13 @@ ExpenseChargesRead ReadExpenseCharges(const OverdueGrid& rows);
 struct ExpenseVoucherSave {
     std::optional<ChargeRefusal> refusal; // set: nothing was written
     QList<qint64> voucherIds;             // the vouchers written, grid order
+    double vchNo = 0;                     // the number they carry
 };
 // Raises the vouchers of the ticked rows in one transaction (keys max + 1,
-// consecutive in grid order). No ticked row writes nothing and is no
-// refusal. Refused inside the transaction, before anything is written: a case
+// consecutive in grid order), each carrying the receipt's number. While the
+// receipt's number box is empty under "Automatic" numbering they carry the
+// receipt's next number, taken inside the transaction, which the window then
+// shows for the receipt. No ticked row writes nothing and is no refusal. Refused inside the transaction, before anything is written: a case
 // that is not there or whose hirer is not the entry's party
 // (receipts::kPartyNotOfCase), a row whose installment is not the case's
 // (receipts::kLinesNotOfCase) or has been charged by another expense voucher

@@ -798,21 +798,31 @@ void Auditor::numbers()
         const Numbering& n = byType[size_t(v.typeIndex)];
         if (!n.series || !n.numbered)
             return false;
+        // New and old cases share one series, numbered by their case numbers
+        // (a case numbered "A12" stores VchNo 0).
+        if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
+            if (!firstPass)
+                return false;
+            const auto k = m_cases.constFind(id);
+            const QString caseNo = k == m_cases.cend() ? QString() : k->caseNo.trimmed();
+            if (caseNo.isEmpty())
+                add(Rule::NumberMissing, QStringLiteral("case %1 (%2) has no case number").arg(id)
+                        .arg(m_types[v.typeIndex]), id, id);
+            else
+                caseNumbers[caseNo.toCaseFolded()].append(id);
+            return false;
+        }
         const qint64 no = std::llround(v.vchNo);
         if (v.noNumber || no == 0) {
-            if (firstPass)
+            // Under "Manual" a voucher saved with its number box left empty
+            // carries none.
+            if (firstPass && n.scheme != QLatin1String("Manual"))
                 add(Rule::NumberMissing, QStringLiteral("voucher %1 (%2, numbered \"%3\") has no number")
                         .arg(id).arg(m_types[v.typeIndex], n.scheme), id, v.caseId);
             return false;
         }
         if (n.scheme == QLatin1String("Separate"))
             return false;
-        // New and old cases share one series, numbered by their case numbers.
-        if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
-            if (firstPass)
-                caseNumbers[m_cases.value(id).caseNo.trimmed().toCaseFolded()].append(id);
-            return false;
-        }
         const qint64 dateKey = n.daily ? v.date + 1 : 0;
         key = {int(n.series - kSeries), dateKey, n.typeWise ? v.purchaseType : 0, no, id};
         return true;
@@ -847,7 +857,15 @@ void Auditor::numbers()
         size_t e = k + 1;
         while (e < keys.size() && keys[e].sameKey(keys[k]))
             ++e;
-        if (e - k >= 2) {
+        // The expense vouchers raised together from one receipt's overdue
+        // grid carry that receipt's number: one case, one date.
+        const Voucher& first = *m_vouchers.find(keys[k].voucher);
+        bool oneBatch = first.kind == Kind::ExpenseVoucher;
+        for (size_t j = k + 1; oneBatch && j < e; ++j) {
+            const Voucher& other = *m_vouchers.find(keys[j].voucher);
+            oneBatch = other.caseId == first.caseId && other.date == first.date;
+        }
+        if (e - k >= 2 && !oneBatch) {
             QStringList texts;
             for (size_t j = k; j < e; ++j)
                 texts << QString::number(keys[j].voucher);
@@ -1261,36 +1279,49 @@ void Auditor::masters()
     for (const Master& m : kMasters) {
         if (!db::hasTable(c, QLatin1String(m.table)))
             continue;
-        QSqlQuery q = db::exec(c,
-            QStringLiteral("SELECT trim(%2) COLLATE NOCASE AS k, group_concat(%1, ', '), COUNT(*) FROM %3 "
-                           "GROUP BY k HAVING COUNT(*) > 1")
-                .arg(QLatin1String(m.id), QLatin1String(m.name), QLatin1String(m.table)));
-        while (q.next())
-            add(Rule::MasterNameTwice, QStringLiteral("%1 rows %2 carry one name \"%3\"")
-                    .arg(QLatin1String(m.table), q.value(1).toString(), q.value(0).toString()));
-        // The masters a master window saves (the others are the template's
-        // and the generator's) store their names in the stored form.
-        if (!m.savedForm)
-            continue;
-        QSqlQuery n = db::exec(c, QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(m.id), QLatin1String(m.name),
-                                                                              QLatin1String(m.table)));
+        // Two rows are one master when their names' normal forms are equal
+        // without regard to case (Unicode case folding), as the master
+        // windows compare them.
+        QHash<QString, QStringList> byForm;
+        QStringList forms; // in the order first met
+        QSqlQuery n = db::exec(c, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                      .arg(QLatin1String(m.id), QLatin1String(m.name), QLatin1String(m.table)));
         while (n.next()) {
             const QString name = n.value(1).toString();
-            if (name != masternames::normalForm(name) || masternames::hasForbiddenCharacter(name))
+            const QString form = masternames::normalForm(name);
+            QStringList& ids = byForm[form.toCaseFolded()];
+            if (ids.isEmpty())
+                forms << form;
+            ids << n.value(0).toString();
+            // The masters a master window saves (the others are the
+            // template's and the generator's) store their names in the
+            // stored form.
+            if (!m.savedForm)
+                continue;
+            if (name != form || masternames::hasForbiddenCharacter(name))
                 add(Rule::MasterNameForm, QStringLiteral("%1 %2 is named \"%3\", stored as \"%4\"")
                         .arg(QLatin1String(m.table)).arg(n.value(0).toLongLong())
-                        .arg(name, masternames::normalForm(name)));
+                        .arg(name, form));
+        }
+        for (const QString& form : forms) {
+            const QStringList& ids = byForm[form.toCaseFolded()];
+            if (ids.size() > 1)
+                add(Rule::MasterNameTwice, QStringLiteral("%1 rows %2 carry one name \"%3\"")
+                        .arg(QLatin1String(m.table), ids.join(QStringLiteral(", ")), form));
         }
     }
-    // Articles and papers a case names.
+    // Articles and papers a case names. An Old Case picks its article from
+    // the master (by key); a New Case's article is free text, the key 0.
     QSqlQuery q = db::exec(c, QStringLiteral(
-        "SELECT v.VoucherID, v.ArticleName FROM Voucher v WHERE v.TransactionType IN ('New Case','Old Case') "
-        "AND IFNULL(v.ArticleName, '') <> '' AND NOT EXISTS (SELECT 1 FROM Article a "
-        "WHERE a.ArticleName = v.ArticleName COLLATE BINARY)"));
+        "SELECT v.VoucherID, v.ArticleName, IFNULL(v.ArticleID, 0) FROM Voucher v "
+        "WHERE v.TransactionType IN ('New Case','Old Case') AND IFNULL(v.ArticleName, '') <> '' "
+        "AND (IFNULL(v.ArticleID, 0) <> 0 OR v.TransactionType = 'Old Case') AND NOT EXISTS (SELECT 1 FROM Article a "
+        "WHERE a.ArticleName = v.ArticleName COLLATE BINARY AND (IFNULL(v.ArticleID, 0) = 0 "
+        "OR a.ArticleID = v.ArticleID))"));
     while (q.next())
-        add(Rule::MasterNamed, QStringLiteral("case %1 names article \"%2\", which does not exist")
-                .arg(q.value(0).toLongLong()).arg(q.value(1).toString()), q.value(0).toLongLong(),
-            q.value(0).toLongLong());
+        add(Rule::MasterNamed, QStringLiteral("case %1 names article %2 \"%3\", which does not exist")
+                .arg(q.value(0).toLongLong()).arg(q.value(2).toLongLong()).arg(q.value(1).toString()),
+            q.value(0).toLongLong(), q.value(0).toLongLong());
     for (const char* t : {"PaperHirer", "PaperG1", "PaperG2"}) {
         QSqlQuery p = db::exec(c, QStringLiteral(
             "SELECT t.VoucherID, t.PaperID, t.PaperName, p.PaperName FROM %1 t LEFT JOIN Paper p "

@@ -10,8 +10,12 @@
 //                  side); every line names an existing account and carries
 //                  that account's own name; every date inside the company's
 //                  books; no stored amount with a fraction of a paisa.
-//  2 numbers:      no voucher number 0 where its kind is numbered; no two
-//                  vouchers of one numbered series with one number.
+//  2 numbers:      no voucher number 0 where its kind is numbered (under
+//                  "Manual" a number box left empty stores 0); no two
+//                  vouchers of one numbered series with one number (the
+//                  expense vouchers raised together from one receipt's
+//                  overdue grid, of one case and date, share the receipt's);
+//                  cases are numbered by their case numbers.
 //  3 installments: what the receipts took of an installment (and of its hire
 //                  charges) is at most that part; its received totals are
 //                  those of its receipts; a receipt's installment part is
@@ -31,9 +35,11 @@
 //                  difference); a post-dated cheque carries its number, an
 //                  attachment its document's name.
 //  5 masters:      groups exist and reach a primary group without a cycle;
-//                  no two masters of a kind with one name (trimmed, case
-//                  ignored); every account, article, paper and salesman a
-//                  stored row names exists under that name; the masters a
+//                  no two masters of a kind with one name (their
+//                  masternames::normalForm equal without regard to case);
+//                  every account, article (an Old Case's, or any by its key:
+//                  a New Case's is free text), paper and salesman a stored
+//                  row names exists under that name; the masters a
 //                  master window saves hold their names in the stored form
 //                  (masternames::normalForm, no control or invisible
 //                  character).

@@ -40,6 +40,8 @@ private slots:
     void updateRenumbersOnlyNewRows();
     void updateWhileLockedLeavesTheSchedule();
     void updateOfAMissingCaseChangesNothing();
+    void partyStaysOnceReceived_data();
+    void partyStaysOnceReceived();
 
     void refusals_data();
     void refusals();
@@ -441,6 +443,65 @@ void TestCaseRecord::updateRenumbersOnlyNewRows()
     QCOMPARE(after.mid(0, 11), before.mid(0, 11));
     QVERIFY(!after.contains(before.last()) || after.at(11) == before.last());
     QVERIFY(after.at(11) != after.at(12));
+}
+
+// The receipts and charges of a case are posted to its party: once any name
+// the case, an update that gives it another party is refused and nothing
+// changes.
+void TestCaseRecord::partyStaysOnceReceived_data()
+{
+    QTest::addColumn<QString>("voucher"); // of the case, empty: none
+    QTest::addColumn<qint64>("party");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("receipt, another party") << "Installment Receipt" << qint64(5003) << true;
+    QTest::newRow("expense voucher, another party") << "Expense Voucher" << qint64(5003) << true;
+    QTest::newRow("receipt, its party") << "Installment Receipt" << casefix::kParty << false;
+    QTest::newRow("nothing received, another party") << "" << qint64(5003) << false;
+}
+
+void TestCaseRecord::partyStaysOnceReceived()
+{
+    QFETCH(QString, voucher);
+    QFETCH(qint64, party);
+    QFETCH(bool, refused);
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                                                 "VALUES (5003, 'Mohan Lal', 16, 0, 'D')"));
+    const qint64 id = saveFull();
+    if (voucher == QLatin1String("Expense Voucher"))
+        // Charges of 0 raised on its first installment (no lines).
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
+                           "AccountName, InstallmentID, InstallmentNo, PenalCharges, BounceCharges, CollectionCharges, "
+                           "BIAInterest) SELECT 500, 'Expense Voucher', 1, '2024-09-01', VoucherID, CaseNo, AccountID, "
+                           "AccountName, InstallmentID, InstallmentNo, 0, 0, 0, 0 FROM Installments WHERE VoucherID = ? "
+                           "ORDER BY InstallmentNo LIMIT 1"),
+            {id});
+    else if (!voucher.isEmpty())
+        casefix::addCaseVoucher(500, voucher, id);
+    CaseRecord r = *LoadCase(id);
+    r.accountId = party;
+    r.accountName = party == casefix::kParty ? QStringLiteral("Ramesh Kumar") : QStringLiteral("Mohan Lal");
+    r.caseNo = QStringLiteral("12B");
+    const auto partyOfRows = [&](const QString& sql) { return value(sql, {id}).toLongLong(); };
+    if (refused) {
+        try {
+            UpdateCase(r);
+            QFAIL("the case was given another party");
+        } catch (const CaseRefused& e) {
+            QCOMPARE(e.refusal().text, kPartyFixedByReceipts);
+            QCOMPARE(int(e.refusal().field), int(CaseField::Party));
+        }
+        QCOMPARE(value(QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+            QStringLiteral("12A"));
+    } else {
+        UpdateCase(r);
+    }
+    const qint64 stored = refused ? casefix::kParty : party;
+    QCOMPARE(partyOfRows(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?")), stored);
+    QCOMPARE(partyOfRows(QStringLiteral("SELECT MIN(AccountID) FROM Installments WHERE VoucherID = ?")), stored);
+    QCOMPARE(partyOfRows(QStringLiteral("SELECT group_concat(DISTINCT AccountID) FROM Tran WHERE VoucherID = ? "
+                                        "AND AccountID IN (5000, 5003)")),
+        stored);
 }
 
 void TestCaseRecord::updateWhileLockedLeavesTheSchedule()

@@ -93,6 +93,8 @@ private slots:
     void noTickedRowWritesNothing();
     void missingAccountKeepsNothing();
     void chargedInstallmentsLeaveTheGrid();
+    void emptyNumberBoxTakesTheReceiptsNumber_data();
+    void emptyNumberBoxTakesTheReceiptsNumber();
     void savedAsTheBooksStand_data();
     void savedAsTheBooksStand();
 
@@ -281,8 +283,9 @@ void TestOverdueExpenses::chargedInstallmentsLeaveTheGrid()
     grid[1].ticked = false;
     const ExpenseVoucherSave saved = SaveExpenseVouchers(entry(0), grid);
     QCOMPARE(saved.voucherIds.size(), 2);
+    // The number box was empty: the receipt's first number.
     QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {saved.voucherIds.first()}).toDouble(),
-        0.0);
+        1.0);
 
     const OverdueGrid again = BuildOverdueGridForCase(OverdueGridForm::ByPeriod, kCase, receipt);
     QCOMPARE(again.size(), 1);
@@ -293,6 +296,42 @@ void TestOverdueExpenses::chargedInstallmentsLeaveTheGrid()
     QCOMPARE(value(QStringLiteral("SELECT round(sum(CASE DC WHEN 'D' THEN Amount ELSE -Amount END), 6) FROM Tran"))
                  .toDouble(),
         0.0);
+}
+
+// The vouchers carry the receipt's number; while its box is empty under
+// "Automatic" numbering, the number the receipt is then proposed (the next
+// installment receipt number, other receipt-numbered kinds apart). Under the
+// other schemes an empty box is no number.
+void TestOverdueExpenses::emptyNumberBoxTakesTheReceiptsNumber_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("automatic, empty") << "Automatic" << 0.0 << 5.0;
+    QTest::newRow("automatic, typed") << "Automatic" << 4.0 << 4.0;
+    QTest::newRow("manual, empty") << "Manual" << 0.0 << 0.0;
+    QTest::newRow("manual, typed") << "Manual" << 9.0 << 9.0;
+    QTest::newRow("not required") << "Not Required" << 0.0 << 0.0;
+}
+
+void TestOverdueExpenses::emptyNumberBoxTakesTheReceiptsNumber()
+{
+    QFETCH(QString, scheme);
+    QFETCH(double, typed);
+    QFETCH(double, stored);
+    const QString c = db::CompanyDatabase;
+    db::exec(c, QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {scheme});
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                               "VALUES (40, 'Refund', 30, '2024-06-01')"));
+    // A refund numbered 30 and a receipt numbered 4, without lines: only
+    // their numbers count here.
+    db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, TotalAmount) "
+                               "VALUES (41, 'Installment Receipt', 4, '2024-06-01', 0)"));
+    const ExpenseVoucherSave saved = SaveExpenseVouchers(entry(typed), {row(101, 1, "10", "", ""), row(102, 2, "", "", "5")});
+    QVERIFY(!saved.refusal);
+    QCOMPARE(saved.vchNo, stored);
+    for (qint64 id : saved.voucherIds)
+        QCOMPARE(value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), stored);
 }
 
 // The entry carries what the user chose and typed; the case's hirer, its

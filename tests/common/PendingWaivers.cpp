@@ -14,28 +14,7 @@ struct PendingWaiver {
 
 // clang-format off
 const PendingWaiver kPending[] = {
-    {"cases_tst_caserecord::storedFormOfTheCaseRow", Rule::NumberMissing,
-        "audit rule: a case is numbered by its case number; one numbered \"A12\" stores VchNo 0, as the case "
-        "window writes it, and is numbered all the same"},
-    {"vouchers_tst_numbering::emptyNumberIsTakenAtSave", Rule::NumberMissing,
-        "under \"Manual\" numbering a voucher saved with an empty number box is stored without a number (0); "
-        "the payment-type windows let it through"},
-    {"cases_tst_overdueexpenses::batchOfTickedRowsInGridOrder", Rule::NumberTwice,
-        "audit rule: the expense vouchers raised together from a receipt's overdue grid all carry the receipt's "
-        "number, as the receipt window writes them"},
-    {"cases_tst_overdueexpenses::savedAsTheBooksStand", Rule::NumberTwice,
-        "audit rule: the expense vouchers raised together from a receipt's overdue grid all carry the receipt's "
-        "number, as the receipt window writes them"},
-    {"cases_tst_overdueexpenses::chargedInstallmentsLeaveTheGrid", Rule::NumberMissing,
-        "audit rule: expense vouchers raised from the overdue grid while the receipt's number box is empty carry "
-        "number 0, as the receipt window writes them"},
-    {"cases_windows_tst_frminstallmentreceiptwithinterest::overdueGridThenBackToTheInstallments", Rule::NumberMissing,
-        "audit rule: expense vouchers raised from the overdue grid while the receipt's number box is empty carry "
-        "number 0, as the receipt window writes them"},
-    {"cases_windows_tst_frminstallmentreceiptwithinterest::expenseVouchersSavedKeepsTheWindowInFront",
-        Rule::NumberMissing,
-        "audit rule: expense vouchers raised from the overdue grid while the receipt's number box is empty carry "
-        "number 0, as the receipt window writes them"},
+    {"", Rule::LineBalance, ""}, // placeholder: no entry
 };
 // clang-format on
 

@@ -50,13 +50,13 @@ constexpr qint64 kPenalCharges = 19;
 constexpr qint64 kBank = 5001;
 constexpr qint64 kOldParty = 5002;
 
-// An expense voucher of penal charges 12.10 on the new case's second
-// installment, charged to its hirer.
-void expenseVoucher(qint64 id, qint64 vchNo, const QString& date)
+// An expense voucher of penal charges 12.10 on an installment of the new
+// case (its second unless told), charged to its hirer.
+void expenseVoucher(qint64 id, qint64 vchNo, const QString& date, qint64 installment = 2)
 {
     voucher(id, QStringLiteral("Expense Voucher"), vchNo, date,
         QStringLiteral("CaseID, CaseNo, AccountID, AccountName, InstallmentID, InstallmentNo, PenalCharges"),
-        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 2, 2, 12.10});
+        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), installment, installment, 12.10});
     line(id, date, kParty, QStringLiteral("D"), 12.10);
     line(id, date, kPenalCharges, QStringLiteral("C"), 12.10);
 }
@@ -193,6 +193,10 @@ private slots:
     void oldCaseBookingItsHireChargesAtReceiptPasses();
     void eachRuleCaught_data();
     void eachRuleCaught();
+    void numberSeries_data();
+    void numberSeries();
+    void masterNames_data();
+    void masterNames();
     void carriedBalances();
     void listedCompany_data();
     void listedCompany();
@@ -236,7 +240,7 @@ void tst_BooksAudit::eachRuleCaught_data()
         run(QStringLiteral("UPDATE Tran SET Date = '2025-04-01' WHERE VoucherID = 1"));
     });
     row(Rule::WholePaise, [] { run(QStringLiteral("UPDATE Installments SET InstallmentAmt = 675.004 WHERE InstallmentID = 2")); });
-    row(Rule::NumberMissing, [] { run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 5")); });
+    row(Rule::NumberMissing, [] { run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1")); });
     row(Rule::NumberTwice, [] {
         voucher(7, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
         line(7, QStringLiteral("2024-05-02"), kParty, QStringLiteral("D"), 1);
@@ -334,6 +338,123 @@ void tst_BooksAudit::eachRuleCaught()
     for (const booksaudit::Breach& b : report.breaches)
         broken << b.rule;
     testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks each rule"));
+}
+
+namespace {
+
+// A row of books as the program writes them (sound) or one that breaks the
+// rule.
+void decidedRows()
+{
+    QTest::addColumn<Break>("change");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<int>("rule");
+}
+
+void auditDecided(const testing::TempCompany& company)
+{
+    QFETCH(Break, change);
+    QFETCH(bool, sound);
+    QFETCH(int, rule);
+    soundBooks();
+    change();
+    const booksaudit::Report report = booksaudit::audit(conn());
+    if (sound) {
+        QVERIFY2(report.sound(), qPrintable(report.text()));
+        return;
+    }
+    QVERIFY2(report.has(Rule(rule)), qPrintable(report.text()));
+    QList<Rule> broken;
+    for (const booksaudit::Breach& b : report.breaches)
+        broken << b.rule;
+    testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks the rule"));
+}
+
+} // namespace
+
+void tst_BooksAudit::numberSeries_data()
+{
+    decidedRows();
+    const int missing = int(Rule::NumberMissing), twice = int(Rule::NumberTwice);
+    // A case is numbered by its case number; one that does not start with
+    // digits stores VchNo 0.
+    QTest::newRow("case numbered A12") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET CaseNo = 'A12', VchNo = 0 WHERE VoucherID = 2"));
+    }) << true << missing;
+    QTest::newRow("case without a case number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET CaseNo = '' WHERE VoucherID = 2"));
+    }) << false << missing;
+    QTest::newRow("two cases of one case number") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET CaseNo = 'A1', VchNo = 0 WHERE VoucherID IN (2, 5)"));
+    }) << false << twice;
+    // Under "Manual" a number box left empty stores 0.
+    QTest::newRow("manual, number left empty") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Payment = 'Manual'"));
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1"));
+    }) << true << missing;
+    QTest::newRow("automatic, number 0") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1"));
+    }) << false << missing;
+    QTest::newRow("manual, one number twice") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Payment = 'Manual'"));
+        voucher(7, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
+        line(7, QStringLiteral("2024-05-02"), kParty, QStringLiteral("D"), 1);
+        line(7, QStringLiteral("2024-05-02"), kBank, QStringLiteral("C"), 1);
+    }) << false << twice;
+    // The expense vouchers raised together from one receipt's overdue grid
+    // carry the receipt's number.
+    QTest::newRow("expense vouchers raised together") << Break([] {
+        expenseVoucher(7, 1, QStringLiteral("2024-07-20"), 1);
+    }) << true << twice;
+    QTest::newRow("expense vouchers of two dates, one number") << Break([] {
+        expenseVoucher(7, 1, QStringLiteral("2024-07-21"), 1);
+    }) << false << twice;
+}
+
+void tst_BooksAudit::numberSeries()
+{
+    testing::TempCompany company;
+    auditDecided(company);
+}
+
+void tst_BooksAudit::masterNames_data()
+{
+    decidedRows();
+    const int twice = int(Rule::MasterNameTwice), named = int(Rule::MasterNamed);
+    auto accounts = [](const QString& a, const QString& b) {
+        return Break([a, b] {
+            const QString sql = QStringLiteral(
+                "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, 16, 0, 'D')");
+            run(sql, {5003, a});
+            run(sql, {5004, b});
+        });
+    };
+    // Names are one master's when their normal forms are equal without
+    // regard to case, in every alphabet.
+    QTest::newRow("accented, case apart") << accounts(QStringLiteral("ÉLODIE ÇELIK ÅSA"), QStringLiteral("élodie çelik åsa"))
+                                          << false << twice;
+    QTest::newRow("Greek, case apart") << accounts(QStringLiteral("ΣΟΦΙΑ"), QStringLiteral("σοφια")) << false << twice;
+    QTest::newRow("inner blanks apart") << accounts(QStringLiteral("Anita  Rao"), QStringLiteral(" anita rao"))
+                                        << false << twice;
+    QTest::newRow("accents apart") << accounts(QStringLiteral("Élodie"), QStringLiteral("Elodie")) << true << twice;
+    QTest::newRow("one letter apart") << accounts(QStringLiteral("Çelik"), QStringLiteral("Çelic")) << true << twice;
+    // A New Case's article is free text; an Old Case picks it from the
+    // master, and any case naming an article by key names it as it is.
+    QTest::newRow("new case, article typed") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET ArticleName = 'Harvester' WHERE VoucherID = 2"));
+    }) << true << named;
+    QTest::newRow("old case, article not in the master") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET ArticleName = 'Harvester' WHERE VoucherID = 5"));
+    }) << false << named;
+    QTest::newRow("article by key, under another name") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET ArticleID = 1, ArticleName = 'Tractors' WHERE VoucherID = 2"));
+    }) << false << named;
+}
+
+void tst_BooksAudit::masterNames()
+{
+    testing::TempCompany company;
+    auditDecided(company);
 }
 
 void tst_BooksAudit::carriedBalances()

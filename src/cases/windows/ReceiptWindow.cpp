@@ -547,7 +547,7 @@ void ChargesReceiptWindow::gridKeyDown(int keyCode)
 
 void ChargesReceiptWindow::SaveExpenseVouchersClicked()
 {
-    if (SaveExpenseVouchersShown(*m_grid, ExpenseEntryFromBoxes(m_boxes, m_caseId, m_accountId)))
+    if (SaveExpenseVouchersShown(*m_grid, ExpenseEntryFromBoxes(m_boxes, m_caseId, m_accountId), m_boxes.vchNo))
         LeaveChargesGrid();
 }
 

@@ -491,7 +491,7 @@ cases::OverdueExpenseEntry ExpenseEntryFromBoxes(const ReceiptFormBoxes& b, qint
     return entry;
 }
 
-bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry)
+bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry, QLineEdit* numberBox)
 {
     cases::ExpenseVoucherSave saved;
     try {
@@ -507,6 +507,8 @@ bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& 
         grid.setFocus();
         return false;
     }
+    if (entry.vchNo == 0 && saved.vchNo != 0)
+        numberBox->setText(vouchers::PlainNumber(saved.vchNo));
     msg::show(cases::kExpenseVouchersSaved, msg::Buttons::Ok, msg::Icon::Information);
     return true;
 }

@@ -247,7 +247,8 @@ cases::OverdueExpenseEntry ExpenseEntryFromBoxes(const ReceiptFormBoxes& boxes, 
 
 // Saves the grid's expense vouchers: a refusal is shown and its cell made
 // current, a failure gets the standard error box. True when saved (and
-// reported).
-bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry);
+// reported); an empty number box then shows the number they took, the
+// receipt's.
+bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& entry, QLineEdit* numberBox);
 
 } // namespace receipts

@@ -589,6 +589,12 @@ private slots:
         QVERIFY(!w->findChild<QWidget*>(QStringLiteral("fraGrid"))->isVisible());
         QVERIFY(w->enterMovesFocus());
         QCOMPARE(f->lv1->topLevelItemCount(), 12);
+        // The number box was empty: the vouchers carry the receipt's next
+        // number, which the box now shows for the receipt.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Expense Voucher' "
+                                      "AND VchNo = 1")),
+            3);
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"))->text(), QStringLiteral("1"));
     }
 
     // Inside the main window's area, behind the home screen's place: the
