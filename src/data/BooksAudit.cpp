@@ -2,20 +2,33 @@
 
 #include "data/MasterNames.h"
 #include "platform/Amounts.h"
+#include "platform/BackgroundRead.h"
 #include "platform/Database.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 #include "platform/RowVisit.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -71,6 +84,107 @@ const RuleInfo& infoOf(Rule rule)
 
 // A report's breaches of one rule stop at this many; the rest are counted.
 constexpr int kMostPerRule = 200;
+
+// The breaches of one pass run beside others, kept in their order (at most
+// kMostPerRule of a rule, as none after those is listed) and added to the
+// report after the passes before it, so that the report is the one the
+// passes run one after another give.
+struct Collected {
+    QList<Breach> breaches;
+    QHash<int, int> count;
+};
+// Where this thread's breaches go while a pass runs beside others; none:
+// straight into the report.
+thread_local Collected* t_collected = nullptr;
+
+// Sends the breaches of this thread into one Collected while it lives.
+class CollectInto {
+public:
+    explicit CollectInto(Collected& into) : m_outer(t_collected) { t_collected = &into; }
+    ~CollectInto() { t_collected = m_outer; }
+    CollectInto(const CollectInto&) = delete;
+    CollectInto& operator=(const CollectInto&) = delete;
+
+private:
+    Collected* m_outer;
+};
+
+// A thread of the audit reading over a connection of its own on the file
+// (db::ThreadConnection) inside one read transaction kept until it ends, so
+// that all it reads is of one moment; it runs the work given to it in turn.
+class Lane {
+public:
+    Lane(const QString& connection, const QString& path)
+    {
+        std::future<void> opened = m_opened.get_future();
+        m_thread = std::thread([this, connection, path] { loop(connection, path); });
+        m_openedResult = std::move(opened);
+    }
+    ~Lane()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Lane(const Lane&) = delete;
+    Lane& operator=(const Lane&) = delete;
+    // Waits until the connection is open and its moment taken; throws what
+    // the open threw.
+    void waitOpen() { m_openedResult.get(); }
+    std::future<void> post(std::function<void()> work)
+    {
+        std::packaged_task<void()> task(std::move(work));
+        std::future<void> done = task.get_future();
+        {
+            std::lock_guard lock(m_mutex);
+            m_work.push_back(std::move(task));
+        }
+        m_wake.notify_one();
+        return done;
+    }
+
+private:
+    void loop(const QString& connection, const QString& path)
+    {
+        std::optional<db::ThreadConnection> own;
+        std::optional<db::ReadTransaction> moment;
+        try {
+            own.emplace(connection, path);
+            moment.emplace(connection);
+            m_opened.set_value();
+        } catch (...) {
+            m_opened.set_exception(std::current_exception());
+        }
+        for (;;) {
+            std::packaged_task<void()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_work.empty(); });
+                if (m_work.empty())
+                    break;
+                task = std::move(m_work.front());
+                m_work.pop_front();
+            }
+            if (own && moment)
+                task();
+            else // the open failed: the caller knows, nothing is read
+                task.reset();
+        }
+        moment.reset();
+        own.reset();
+    }
+
+    std::thread m_thread;
+    std::promise<void> m_opened;
+    std::future<void> m_openedResult;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::packaged_task<void()>> m_work;
+    bool m_stop = false;
+};
 
 using Column = db::Cursor::Column;
 using Stored = db::Cursor::Stored;
@@ -247,7 +361,8 @@ class Auditor {
 public:
     explicit Auditor(const QString& connection) : c(connection) {}
 
-    Report run();
+    // Rules 1 to 6, over as many threads (see audit).
+    Report run(int threads = 1);
     Report carried(const QString& nextYear);
     Report listed(const QString& companyList, qint64 companyId);
 
@@ -306,12 +421,30 @@ private:
         qint64 taken = 0, hireTaken = 0;
     };
 
+    // The vouchers whose keys lie from first to last, read by one lane.
+    struct KeyRange {
+        qint64 first = 0, last = 0;
+        qsizetype expected = 0; // vouchers, about
+    };
+
     void add(Rule rule, const QString& text, qint64 voucher = 0, qint64 caseId = 0, qint64 installment = 0,
         qint64 account = 0);
+    void addAll(const Collected& collected);
+    // The lanes of an audit spread over threads, and the moment of the
+    // calling thread's connection that they share.
+    struct Spread {
+        std::optional<db::ReadTransaction> moment;
+        std::vector<std::unique_ptr<Lane>> lanes;
+    };
+    bool openLanes(int threads, Spread& spread);
+    void spreadPasses(Spread& spread);
+    void takeVouchers(Auditor& part);
     void bounds();
     void readGroups();
     void readAccounts();
-    void readVouchers();
+    // Without a range: every voucher, then the case vouchers' own columns.
+    void readVouchers(const KeyRange* range = nullptr);
+    void readCaseVouchers();
     void readLines();
     void numbers();
     void installments();
@@ -356,6 +489,11 @@ private:
 
 void Auditor::add(Rule rule, const QString& text, qint64 voucher, qint64 caseId, qint64 installment, qint64 account)
 {
+    if (Collected* into = t_collected) {
+        if (++into->count[int(rule)] <= kMostPerRule)
+            into->breaches.append(Breach{rule, text, voucher, caseId, installment, account});
+        return;
+    }
     const int n = ++m_count[int(rule)];
     if (n > kMostPerRule)
         return;
@@ -363,6 +501,12 @@ void Auditor::add(Rule rule, const QString& text, qint64 voucher, qint64 caseId,
     if (n == kMostPerRule)
         b.text += QStringLiteral(" (further breaches of this rule are not listed)");
     r.breaches.append(b);
+}
+
+void Auditor::addAll(const Collected& collected)
+{
+    for (const Breach& b : collected.breaches)
+        add(b.rule, b.text, b.voucherId, b.caseId, b.installmentId, b.accountId);
 }
 
 bool Auditor::inBooks(QByteArrayView date) const
@@ -534,7 +678,7 @@ qint32 Auditor::dateIndex(QByteArrayView date)
     return m_lastDateSlot = qint32(m_dates.size() - 1);
 }
 
-void Auditor::readVouchers()
+void Auditor::readVouchers(const KeyRange* range)
 {
     // Every voucher: the columns every rule reads, and its money columns for
     // whole paise. (The columns only the case vouchers fill are read for
@@ -545,12 +689,16 @@ void Auditor::readVouchers()
         constexpr int kFirst = 11;
         for (const char* m : kVoucherMoney)
             columns += QStringLiteral(", ") + QLatin1String(m);
-        {
+        if (range) {
+            m_vouchers.reserve(range->expected);
+        } else {
             QSqlQuery n = db::exec(c, QStringLiteral("SELECT COUNT(*) FROM Voucher"));
             if (n.next())
                 m_vouchers.reserve(n.value(0).toLongLong());
         }
-        db::visitRows(c, columns, QStringLiteral("Voucher"), [&](const Column* col) {
+        const QString from = range ? QStringLiteral("Voucher WHERE VoucherID BETWEEN ? AND ?") : QStringLiteral("Voucher");
+        const QVariantList values = range ? QVariantList{range->first, range->last} : QVariantList{};
+        db::visitRows(c, columns, from, [&](const Column* col) {
             const qint64 id = idOf(col[0]);
             Voucher& v = m_vouchers.append(id);
             v.typeIndex = qint16(typeIndex(col[1].text));
@@ -588,9 +736,15 @@ void Auditor::readVouchers()
                     k.lastReceipt = dateOf(v);
             } else if (v.kind == Kind::HPCharges)
                 ++m_cases[v.caseId].hpVouchers;
-        });
+        }, values);
         m_vouchers.seal();
     }
+    if (!range)
+        readCaseVouchers();
+}
+
+void Auditor::readCaseVouchers()
+{
     // The cases, refunds and closures.
     db::Cursor q(c, QStringLiteral("SELECT VoucherID, CaseNo, HireCharges, ContingencyDeposit, CaseBalance, DifferenceAmt, "
                                    "DifferenceDC, Closed, ON1, ProcessName, ItemName, FormIssuableAmount FROM Voucher "
@@ -689,11 +843,13 @@ void Auditor::readLines()
             a->balance += s;
         (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
         // The hire charges a case has booked in the ledger.
+        // (Each such case is in m_cases since the vouchers were read; the
+        // lines add none, as they may be read beside the installments.)
         if (account == 26 && v) {
             if (v->kind == Kind::NewCase || v->kind == Kind::OldCase)
-                m_cases[vid].hireAtEntry -= s;
+                m_cases.find(vid)->hireAtEntry -= s;
             else if (v->kind == Kind::HPCharges && v->caseId != 0)
-                m_cases[v->caseId].hireAtReceipt -= s;
+                m_cases.find(v->caseId)->hireAtReceipt -= s;
         }
     });
     for (qsizetype k = 0; k < m_vouchers.size(); ++k)
@@ -1302,11 +1458,171 @@ void Auditor::totals()
     }
 }
 
-Report Auditor::run()
+// Opens the lanes of a spread audit: each thread's connection, and this
+// one's, in one read transaction, all of one moment (no commit came between
+// the first and the last taken: the file's data version tells). False, and
+// no lane, where they cannot be of one moment (a file not on disk, a
+// transaction open on this connection, a commit meanwhile); what this
+// connection reads then is of one moment all the same.
+bool Auditor::openLanes(int threads, Spread& spread)
 {
+    const QString path = db::filePath(c);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || db::holdsRead(c))
+        return false;
+    static std::atomic<qint64> serial{0};
+    const QString probe = c + QStringLiteral("#auditprobe") + QString::number(++serial);
+    db::open(probe, path);
+    struct Close {
+        const QString& probe;
+        ~Close() { db::close(probe); }
+    } close{probe};
+    const QVariant before = db::scalar(probe, QStringLiteral("PRAGMA data_version"));
+    spread.moment.emplace(c);
+    try {
+        for (int k = 1; k < threads; ++k)
+            spread.lanes.push_back(std::make_unique<Lane>(c, path));
+        for (const auto& lane : spread.lanes)
+            lane->waitOpen();
+    } catch (const std::exception&) {
+        spread.lanes.clear();
+        return false;
+    }
+    if (db::scalar(probe, QStringLiteral("PRAGMA data_version")) != before) {
+        spread.lanes.clear();
+        return false;
+    }
+    return true;
+}
+
+// The vouchers of one lane, after those of the lanes before it.
+void Auditor::takeVouchers(Auditor& part)
+{
+    std::vector<qint16> types(size_t(part.m_types.size()));
+    for (qsizetype t = 0; t < part.m_types.size(); ++t)
+        types[size_t(t)] = qint16(typeIndex(part.m_typeBytes[t]));
+    std::vector<qint32> dates(size_t(part.m_dates.size()));
+    for (qsizetype d = 0; d < part.m_dates.size(); ++d)
+        dates[size_t(d)] = dateIndex(part.m_dates[d]);
+    for (qsizetype k = 0; k < part.m_vouchers.size(); ++k) {
+        Voucher& v = m_vouchers.append(part.m_vouchers.idAt(k));
+        v = part.m_vouchers.at(k);
+        v.typeIndex = types[size_t(v.typeIndex)];
+        v.date = dates[size_t(v.date)];
+    }
+    for (auto it = part.m_cases.cbegin(); it != part.m_cases.cend(); ++it) {
+        Case& k = m_cases[it.key()];
+        if (it->hirer != 0)
+            k.hirer = it->hirer;
+        if (it->lastReceipt > k.lastReceipt)
+            k.lastReceipt = it->lastReceipt;
+        k.hpVouchers += it->hpVouchers;
+    }
+    m_parties.insert(m_parties.end(), part.m_parties.begin(), part.m_parties.end());
+}
+
+// The passes over the lanes: the vouchers in ranges of their keys, one a
+// lane; then the lines, the installments and the side tables beside each
+// other. Each pass's breaches reach the report in the order of run().
+void Auditor::spreadPasses(Spread& spread)
+{
+    const int n = int(spread.lanes.size()) + 1;
+    qint64 first = 0, last = -1, count = 0;
+    {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT MIN(VoucherID), MAX(VoucherID), COUNT(*) FROM Voucher"));
+        if (q.next() && !q.value(0).isNull()) {
+            first = q.value(0).toLongLong();
+            last = q.value(1).toLongLong();
+            count = q.value(2).toLongLong();
+        }
+    }
+    std::vector<std::unique_ptr<Auditor>> parts;
+    std::vector<Collected> partBreaches(static_cast<size_t>(n));
+    std::vector<KeyRange> ranges;
+    // The ranges cover every key (none beyond the first and the last).
+    const qint64 span = last - first + 1;
+    for (int k = 0; k < n; ++k) {
+        auto part = std::make_unique<Auditor>(c);
+        part->m_from = m_from;
+        part->m_to = m_to;
+        part->m_accounts = m_accounts;
+        parts.push_back(std::move(part));
+        ranges.push_back({k == 0 ? std::numeric_limits<qint64>::min() : first + span / n * k,
+            k == n - 1 ? std::numeric_limits<qint64>::max() : first + span / n * (k + 1) - 1, count / n + 1});
+    }
+    std::vector<std::future<void>> done;
+    // Work given to the lanes uses what lives here: it ends before this does.
+    struct WaitAll {
+        std::vector<std::future<void>>& done;
+        ~WaitAll()
+        {
+            for (std::future<void>& d : done)
+                if (d.valid())
+                    d.wait();
+        }
+    } waitAll{done};
+    auto readPart = [&](int k) {
+        CollectInto into(partBreaches[size_t(k)]);
+        parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
+    };
+    for (int k = 1; k < n; ++k)
+        done.push_back(spread.lanes[size_t(k - 1)]->post([&readPart, k] { readPart(k); }));
+    readPart(0);
+    for (std::future<void>& d : done)
+        d.get();
+    done.clear();
+    m_vouchers.reserve(count);
+    for (int k = 0; k < n; ++k) {
+        takeVouchers(*parts[size_t(k)]);
+        addAll(partBreaches[size_t(k)]);
+        parts[size_t(k)].reset();
+    }
+    m_vouchers.seal();
+    readCaseVouchers();
+
+    Collected lines, installmentRows, billRows, side, masterRows;
+    done.push_back(spread.lanes[0]->post([&] {
+        CollectInto into(lines);
+        readLines();
+    }));
+    done.push_back(spread.lanes[n > 2 ? 1 : 0]->post([&] {
+        {
+            CollectInto into(billRows);
+            bills();
+        }
+        {
+            CollectInto into(side);
+            sideRows();
+        }
+        CollectInto into(masterRows);
+        masters();
+    }));
+    {
+        CollectInto into(installmentRows);
+        installments();
+    }
+    for (std::future<void>& d : done)
+        d.get();
+    addAll(lines);
+    numbers();
+    addAll(installmentRows);
+    addAll(billRows);
+    cases();
+    addAll(side);
+    addAll(masterRows);
+    totals();
+}
+
+Report Auditor::run(int threads)
+{
+    Spread spread;
+    const bool spreadOut = threads > 1 && openLanes(threads, spread);
     bounds();
     readGroups();
     readAccounts();
+    if (spreadOut) {
+        spreadPasses(spread);
+        return r;
+    }
     readVouchers();
     readLines();
     numbers();
@@ -1436,7 +1752,18 @@ bool Report::has(Rule rule) const
 
 Report audit(const QString& connection)
 {
-    return Auditor(connection).run();
+    // A file this large repays the connections of more threads.
+    constexpr qint64 kSpreadFrom = qint64(32) << 20;
+    const QString path = db::filePath(connection);
+    const int threads = !path.isEmpty() && QFileInfo(path).size() >= kSpreadFrom
+        ? std::clamp(QThread::idealThreadCount(), 1, 4)
+        : 1;
+    return Auditor(connection).run(threads);
+}
+
+Report audit(const QString& connection, int threads)
+{
+    return Auditor(connection).run(threads);
 }
 
 Report auditCarried(const QString& thisYear, const QString& nextYear)

@@ -174,6 +174,8 @@ private slots:
     void soundBooksPass();
     void eachRuleCaught_data();
     void eachRuleCaught();
+    void spreadOverThreadsFindsTheSame_data();
+    void spreadOverThreadsFindsTheSame();
     void carriedBalances();
     void listedCompany_data();
     void listedCompany();
@@ -289,6 +291,41 @@ void tst_BooksAudit::eachRuleCaught()
     QVERIFY2(report.has(Rule(rule)), qPrintable(report.text()));
     QList<Rule> broken;
     for (const booksaudit::Breach& b : report.breaches)
+        broken << b.rule;
+    testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks each rule"));
+}
+
+void tst_BooksAudit::spreadOverThreadsFindsTheSame_data()
+{
+    eachRuleCaught_data();
+}
+
+// Spread over threads, each reading a part of the vouchers over a connection
+// of its own, the audit finds what it finds on one.
+void tst_BooksAudit::spreadOverThreadsFindsTheSame()
+{
+    QFETCH(int, rule);
+    QFETCH(Break, breakIt);
+    testing::TempCompany company;
+    soundBooks();
+    breakIt();
+    auto linesOf = [](const booksaudit::Report& report) {
+        QStringList lines;
+        for (const booksaudit::Breach& b : report.breaches)
+            lines << QStringLiteral("%1 [%2 %3 %4 %5]").arg(b.line()).arg(b.voucherId).arg(b.caseId)
+                         .arg(b.installmentId).arg(b.accountId);
+        lines.sort();
+        return lines;
+    };
+    const booksaudit::Report one = booksaudit::audit(conn(), 1);
+    for (int threads : {2, 3, 4}) {
+        const booksaudit::Report spread = booksaudit::audit(conn(), threads);
+        QCOMPARE(linesOf(spread), linesOf(one));
+        QCOMPARE(spread.notes, one.notes);
+    }
+    QVERIFY(one.has(Rule(rule)));
+    QList<Rule> broken;
+    for (const booksaudit::Breach& b : one.breaches)
         broken << b.rule;
     testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks each rule"));
 }
