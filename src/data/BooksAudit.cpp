@@ -290,8 +290,10 @@ public:
     // After the last append.
     void seal()
     {
-        if (m_sorted)
+        if (m_sorted) {
+            placeIds();
             return;
+        }
         std::vector<size_t> order(m_ids.size());
         for (size_t k = 0; k < order.size(); ++k)
             order[k] = k;
@@ -310,9 +312,27 @@ public:
         m_ids.swap(ids);
         m_rows.swap(rows);
         m_sorted = true;
+        placeIds();
+    }
+    // Takes over the rows of parts read apart, each sealed, the ids of each
+    // above those of the parts before; none is copied. This one is empty.
+    void join(std::vector<ById>&& parts)
+    {
+        for (ById& p : parts) {
+            if (p.size() == 0)
+                continue;
+            m_starts.push_back(m_joinedSize);
+            m_lastIds.push_back(p.idAt(p.size() - 1));
+            m_joinedSize += p.size();
+            m_parts.push_back(std::move(p));
+        }
     }
     T* find(qint64 id)
     {
+        if (!m_parts.empty()) {
+            const size_t s = partWith(id);
+            return s < m_parts.size() ? m_parts[s].find(id) : nullptr;
+        }
         const qsizetype k = indexOf(id);
         return k < 0 ? nullptr : &m_rows[size_t(k)];
     }
@@ -320,8 +340,17 @@ public:
     bool contains(qint64 id) const { return indexOf(id) >= 0; }
     qsizetype indexOf(qint64 id) const
     {
+        if (!m_parts.empty()) {
+            const size_t s = partWith(id);
+            const qsizetype k = s < m_parts.size() ? m_parts[s].indexOf(id) : -1;
+            return k < 0 ? -1 : m_starts[s] + k;
+        }
         if (m_rows.empty())
             return -1;
+        if (!m_places.empty()) {
+            const qint64 offset = id - m_ids.front();
+            return offset >= 0 && offset < qint64(m_places.size()) ? m_places[size_t(offset)] : -1;
+        }
         const qint64 guess = id - (m_dense ? m_first : m_ids.front());
         if (m_dense)
             return guess >= 0 && guess < qint64(m_rows.size()) ? qsizetype(guess) : -1;
@@ -330,17 +359,60 @@ public:
         const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
         return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
     }
-    qsizetype size() const { return qsizetype(m_rows.size()); }
-    qint64 idAt(qsizetype k) const { return m_dense ? m_first + k : m_ids[size_t(k)]; }
-    T& at(qsizetype k) { return m_rows[size_t(k)]; }
-    const T& at(qsizetype k) const { return m_rows[size_t(k)]; }
+    qsizetype size() const { return m_parts.empty() ? qsizetype(m_rows.size()) : m_joinedSize; }
+    qint64 idAt(qsizetype k) const
+    {
+        if (!m_parts.empty()) {
+            const size_t s = partAt(k);
+            return m_parts[s].idAt(k - m_starts[s]);
+        }
+        return m_dense ? m_first + k : m_ids[size_t(k)];
+    }
+    T& at(qsizetype k)
+    {
+        if (!m_parts.empty()) {
+            const size_t s = partAt(k);
+            return m_parts[s].at(k - m_starts[s]);
+        }
+        return m_rows[size_t(k)];
+    }
+    const T& at(qsizetype k) const { return const_cast<ById*>(this)->at(k); }
 
 private:
+    // Ids with gaps within a short span (the accounts' keys) are found by a
+    // table of their places, kept from the seal on.
+    void placeIds()
+    {
+        m_places.clear();
+        if (m_dense || m_ids.empty() || m_ids.back() - m_ids.front() >= 8 * qint64(m_ids.size()) + 4096)
+            return;
+        m_places.assign(size_t(m_ids.back() - m_ids.front() + 1), -1);
+        for (size_t k = 0; k < m_ids.size(); ++k)
+            m_places[size_t(m_ids[k] - m_ids.front())] = qint32(k);
+    }
+    // The joined part that may hold the id (none: past the last).
+    size_t partWith(qint64 id) const
+    {
+        return size_t(std::lower_bound(m_lastIds.begin(), m_lastIds.end(), id) - m_lastIds.begin());
+    }
+    // The joined part that holds the position.
+    size_t partAt(qsizetype k) const
+    {
+        return size_t(std::upper_bound(m_starts.begin(), m_starts.end(), k) - m_starts.begin()) - 1;
+    }
+
     std::vector<qint64> m_ids; // while the ids run without gaps: empty
     std::vector<T> m_rows;
+    std::vector<qint32> m_places; // by id less the first, -1 for none (placeIds)
     qint64 m_first = 0;
     bool m_dense = true;
     bool m_sorted = true;
+    // Joined from parts (join): their rows, each part's first position and
+    // last id.
+    std::vector<ById> m_parts;
+    std::vector<qsizetype> m_starts;
+    std::vector<qint64> m_lastIds;
+    qsizetype m_joinedSize = 0;
 };
 
 // A stored date text 'yyyy-MM-dd'.
@@ -1494,7 +1566,9 @@ bool Auditor::openLanes(int threads, Spread& spread)
     return true;
 }
 
-// The vouchers of one lane, after those of the lanes before it.
+// What a part of the vouchers read apart holds beside the vouchers
+// themselves, after the parts before it; its vouchers are given their types
+// and dates in this one's lists (they are joined after).
 void Auditor::takeVouchers(Auditor& part)
 {
     std::vector<qint16> types(size_t(part.m_types.size()));
@@ -1504,8 +1578,7 @@ void Auditor::takeVouchers(Auditor& part)
     for (qsizetype d = 0; d < part.m_dates.size(); ++d)
         dates[size_t(d)] = dateIndex(part.m_dates[d]);
     for (qsizetype k = 0; k < part.m_vouchers.size(); ++k) {
-        Voucher& v = m_vouchers.append(part.m_vouchers.idAt(k));
-        v = part.m_vouchers.at(k);
+        Voucher& v = part.m_vouchers.at(k);
         v.typeIndex = types[size_t(v.typeIndex)];
         v.date = dates[size_t(v.date)];
     }
@@ -1535,20 +1608,31 @@ void Auditor::spreadPasses(Spread& spread)
             count = q.value(2).toLongLong();
         }
     }
-    std::vector<std::unique_ptr<Auditor>> parts;
-    std::vector<Collected> partBreaches(static_cast<size_t>(n));
-    std::vector<KeyRange> ranges;
-    // The ranges cover every key (none beyond the first and the last).
+    // The vouchers in ranges of their keys (from the first to the last of
+    // this moment), several a lane, each taken by the next lane free.
+    const int m = 3 * n;
     const qint64 span = last - first + 1;
-    for (int k = 0; k < n; ++k) {
+    std::vector<std::unique_ptr<Auditor>> parts;
+    std::vector<Collected> partBreaches(static_cast<size_t>(m));
+    std::vector<KeyRange> ranges;
+    for (int k = 0; k < m; ++k) {
         auto part = std::make_unique<Auditor>(c);
         part->m_from = m_from;
         part->m_to = m_to;
         part->m_accounts = m_accounts;
         parts.push_back(std::move(part));
-        ranges.push_back({k == 0 ? std::numeric_limits<qint64>::min() : first + span / n * k,
-            k == n - 1 ? std::numeric_limits<qint64>::max() : first + span / n * (k + 1) - 1, count / n + 1});
+        const qint64 from = first + span / m * k;
+        const qint64 to = k == m - 1 ? last : first + span / m * (k + 1) - 1;
+        ranges.push_back({from, to, qsizetype(std::clamp<qint64>(to - from + 1, 0, count))});
     }
+    std::atomic<int> nextPart{0};
+    auto readParts = [&] {
+        for (int k; (k = nextPart++) < m;) {
+            CollectInto into(partBreaches[size_t(k)]);
+            parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
+        }
+    };
+    Collected lines, installmentRows, billRows, side, masterRows;
     std::vector<std::future<void>> done;
     // Work given to the lanes uses what lives here: it ends before this does.
     struct WaitAll {
@@ -1560,31 +1644,8 @@ void Auditor::spreadPasses(Spread& spread)
                     d.wait();
         }
     } waitAll{done};
-    auto readPart = [&](int k) {
-        CollectInto into(partBreaches[size_t(k)]);
-        parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
-    };
-    for (int k = 1; k < n; ++k)
-        done.push_back(spread.lanes[size_t(k - 1)]->post([&readPart, k] { readPart(k); }));
-    readPart(0);
-    for (std::future<void>& d : done)
-        d.get();
-    done.clear();
-    m_vouchers.reserve(count);
-    for (int k = 0; k < n; ++k) {
-        takeVouchers(*parts[size_t(k)]);
-        addAll(partBreaches[size_t(k)]);
-        parts[size_t(k)].reset();
-    }
-    m_vouchers.seal();
-    readCaseVouchers();
-
-    Collected lines, installmentRows, billRows, side, masterRows;
-    done.push_back(spread.lanes[0]->post([&] {
-        CollectInto into(lines);
-        readLines();
-    }));
-    done.push_back(spread.lanes[n > 2 ? 1 : 0]->post([&] {
+    // The side tables need nothing read before.
+    std::future<void> sideTables = spread.lanes.back()->post([&] {
         {
             CollectInto into(billRows);
             bills();
@@ -1595,6 +1656,32 @@ void Auditor::spreadPasses(Spread& spread)
         }
         CollectInto into(masterRows);
         masters();
+    });
+    for (const auto& lane : spread.lanes)
+        done.push_back(lane->post(readParts));
+    readParts();
+    for (std::future<void>& d : done)
+        d.get();
+    done.clear();
+    done.push_back(std::move(sideTables));
+    std::vector<ById<Voucher>> read;
+    size_t parties = 0;
+    for (const auto& part : parts)
+        parties += part->m_parties.size();
+    m_parties.reserve(parties);
+    for (int k = 0; k < m; ++k) {
+        takeVouchers(*parts[size_t(k)]);
+        addAll(partBreaches[size_t(k)]);
+        read.push_back(std::move(parts[size_t(k)]->m_vouchers));
+        parts[size_t(k)].reset();
+    }
+    m_vouchers.join(std::move(read));
+    readCaseVouchers();
+
+    // The lines beside the installments.
+    done.push_back(spread.lanes.front()->post([&] {
+        CollectInto into(lines);
+        readLines();
     }));
     {
         CollectInto into(installmentRows);
