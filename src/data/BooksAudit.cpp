@@ -487,6 +487,15 @@ private:
         qint64 voucher = 0, caseId = 0, account = 0, installment = 0;
         Kind kind = Kind::Other;
     };
+    // What a voucher tells of its case, kept in the vouchers' order until the
+    // cases are made of it (foldCaseFacts): a case's hirer, a receipt's date
+    // (in the dates of the Auditor that read it), an 'HP Charges' voucher.
+    struct CaseFact {
+        qint64 caseId = 0;
+        qint64 hirer = 0;
+        qint32 date = 0;
+        Kind kind = Kind::Other;
+    };
     struct Installment {
         qint64 caseId = 0;
         qint64 amount = 0, hire = 0, received = 0, capitalPart = 0, hirePart = 0;
@@ -517,6 +526,7 @@ private:
     // Without a range: every voucher, then the case vouchers' own columns.
     void readVouchers(const KeyRange* range = nullptr);
     void readCaseVouchers();
+    void foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByteArray>& dates);
     void readLines();
     void numbers();
     void installments();
@@ -556,6 +566,7 @@ private:
     bool m_lastDateKnown = false;
     QHash<qint64, Case> m_cases;
     std::vector<PartyOfCase> m_parties;
+    std::vector<CaseFact> m_caseFacts;
     qint64 m_debits = 0, m_credits = 0;
 };
 
@@ -795,24 +806,37 @@ void Auditor::readVouchers(const KeyRange* range)
             if (idOf(col[7]) > 0)
                 namedAccount("voucher", id, idOf(col[7]), col[8], id);
             if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
-                m_cases[id].hirer = idOf(col[5]);
+                m_caseFacts.push_back({id, idOf(col[5]), 0, v.kind});
                 return;
             }
             if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges || v.kind == Kind::ExpenseVoucher)
                 m_parties.push_back({id, v.caseId, idOf(col[5]), idOf(col[10]), v.kind});
             if (v.caseId == 0)
                 return;
-            if (v.kind == Kind::InstallmentReceipt) {
-                Case& k = m_cases[v.caseId];
-                if (dateOf(v) > k.lastReceipt)
-                    k.lastReceipt = dateOf(v);
-            } else if (v.kind == Kind::HPCharges)
-                ++m_cases[v.caseId].hpVouchers;
+            if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges)
+                m_caseFacts.push_back({v.caseId, 0, v.date, v.kind});
         }, values);
         m_vouchers.seal();
     }
-    if (!range)
-        readCaseVouchers();
+    if (range)
+        return;
+    foldCaseFacts(m_caseFacts, m_dates);
+    m_caseFacts = {};
+    readCaseVouchers();
+}
+
+void Auditor::foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByteArray>& dates)
+{
+    for (const CaseFact& f : facts) {
+        Case& k = m_cases[f.caseId];
+        if (f.kind == Kind::InstallmentReceipt) {
+            if (dates[f.date] > k.lastReceipt)
+                k.lastReceipt = dates[f.date];
+        } else if (f.kind == Kind::HPCharges)
+            ++k.hpVouchers;
+        else
+            k.hirer = f.hirer;
+    }
 }
 
 void Auditor::readCaseVouchers()
@@ -1582,14 +1606,7 @@ void Auditor::takeVouchers(Auditor& part)
         v.typeIndex = types[size_t(v.typeIndex)];
         v.date = dates[size_t(v.date)];
     }
-    for (auto it = part.m_cases.cbegin(); it != part.m_cases.cend(); ++it) {
-        Case& k = m_cases[it.key()];
-        if (it->hirer != 0)
-            k.hirer = it->hirer;
-        if (it->lastReceipt > k.lastReceipt)
-            k.lastReceipt = it->lastReceipt;
-        k.hpVouchers += it->hpVouchers;
-    }
+    foldCaseFacts(part.m_caseFacts, part.m_dates);
     m_parties.insert(m_parties.end(), part.m_parties.begin(), part.m_parties.end());
 }
 
@@ -1610,7 +1627,7 @@ void Auditor::spreadPasses(Spread& spread)
     }
     // The vouchers in ranges of their keys (from the first to the last of
     // this moment), several a lane, each taken by the next lane free.
-    const int m = 3 * n;
+    const int m = 2 * n;
     const qint64 span = last - first + 1;
     std::vector<std::unique_ptr<Auditor>> parts;
     std::vector<Collected> partBreaches(static_cast<size_t>(m));
