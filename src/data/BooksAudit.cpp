@@ -1567,7 +1567,11 @@ bool Auditor::openLanes(int threads, Spread& spread)
         return false;
     static std::atomic<qint64> serial{0};
     const QString probe = c + QStringLiteral("#auditprobe") + QString::number(++serial);
-    db::open(probe, path);
+    try {
+        db::open(probe, path);
+    } catch (const db::SqlError&) {
+        return false;
+    }
     struct Close {
         const QString& probe;
         ~Close() { db::close(probe); }
@@ -1650,19 +1654,21 @@ void Auditor::spreadPasses(Spread& spread)
         }
     };
     Collected lines, installmentRows, billRows, side, masterRows;
-    std::vector<std::future<void>> done;
+    std::vector<std::future<void>> partsRead, done;
     // Work given to the lanes uses what lives here: it ends before this does.
     struct WaitAll {
+        std::vector<std::future<void>>& partsRead;
         std::vector<std::future<void>>& done;
         ~WaitAll()
         {
-            for (std::future<void>& d : done)
-                if (d.valid())
-                    d.wait();
+            for (auto* futures : {&partsRead, &done})
+                for (std::future<void>& d : *futures)
+                    if (d.valid())
+                        d.wait();
         }
-    } waitAll{done};
+    } waitAll{partsRead, done};
     // The side tables need nothing read before.
-    std::future<void> sideTables = spread.lanes.back()->post([&] {
+    done.push_back(spread.lanes.back()->post([&] {
         {
             CollectInto into(billRows);
             bills();
@@ -1673,14 +1679,12 @@ void Auditor::spreadPasses(Spread& spread)
         }
         CollectInto into(masterRows);
         masters();
-    });
+    }));
     for (const auto& lane : spread.lanes)
-        done.push_back(lane->post(readParts));
+        partsRead.push_back(lane->post(readParts));
     readParts();
-    for (std::future<void>& d : done)
+    for (std::future<void>& d : partsRead)
         d.get();
-    done.clear();
-    done.push_back(std::move(sideTables));
     std::vector<ById<Voucher>> read;
     size_t parties = 0;
     for (const auto& part : parts)

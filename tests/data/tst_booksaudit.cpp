@@ -176,6 +176,7 @@ private slots:
     void eachRuleCaught();
     void spreadOverThreadsFindsTheSame_data();
     void spreadOverThreadsFindsTheSame();
+    void spreadAuditInsideATransactionSeesItsRows();
     void carriedBalances();
     void listedCompany_data();
     void listedCompany();
@@ -328,6 +329,21 @@ void tst_BooksAudit::spreadOverThreadsFindsTheSame()
     for (const booksaudit::Breach& b : one.breaches)
         broken << b.rule;
     testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks each rule"));
+}
+
+// Rows written in a transaction still open on the audited connection are
+// not seen by other connections: the audit then reads them on its own.
+void tst_BooksAudit::spreadAuditInsideATransactionSeesItsRows()
+{
+    testing::TempCompany company;
+    soundBooks();
+    {
+        db::Transaction t(conn());
+        run(QStringLiteral("UPDATE Tran SET Amount = 2345.21 WHERE Amount = 2345.20"));
+        const booksaudit::Report report = booksaudit::audit(conn(), 4);
+        QVERIFY2(report.has(Rule::LineBalance), qPrintable(report.text()));
+    }
+    QVERIFY2(booksaudit::audit(conn(), 4).sound(), qPrintable(booksaudit::audit(conn(), 4).text()));
 }
 
 void tst_BooksAudit::carriedBalances()
