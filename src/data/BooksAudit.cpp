@@ -2,20 +2,33 @@
 
 #include "data/MasterNames.h"
 #include "platform/Amounts.h"
+#include "platform/BackgroundRead.h"
 #include "platform/Database.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Rounding.h"
 #include "platform/RowVisit.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -71,6 +84,107 @@ const RuleInfo& infoOf(Rule rule)
 
 // A report's breaches of one rule stop at this many; the rest are counted.
 constexpr int kMostPerRule = 200;
+
+// The breaches of one pass run beside others, kept in their order (at most
+// kMostPerRule of a rule, as none after those is listed) and added to the
+// report after the passes before it, so that the report is the one the
+// passes run one after another give.
+struct Collected {
+    QList<Breach> breaches;
+    QHash<int, int> count;
+};
+// Where this thread's breaches go while a pass runs beside others; none:
+// straight into the report.
+thread_local Collected* t_collected = nullptr;
+
+// Sends the breaches of this thread into one Collected while it lives.
+class CollectInto {
+public:
+    explicit CollectInto(Collected& into) : m_outer(t_collected) { t_collected = &into; }
+    ~CollectInto() { t_collected = m_outer; }
+    CollectInto(const CollectInto&) = delete;
+    CollectInto& operator=(const CollectInto&) = delete;
+
+private:
+    Collected* m_outer;
+};
+
+// A thread of the audit reading over a connection of its own on the file
+// (db::ThreadConnection) inside one read transaction kept until it ends, so
+// that all it reads is of one moment; it runs the work given to it in turn.
+class Lane {
+public:
+    Lane(const QString& connection, const QString& path)
+    {
+        std::future<void> opened = m_opened.get_future();
+        m_thread = std::thread([this, connection, path] { loop(connection, path); });
+        m_openedResult = std::move(opened);
+    }
+    ~Lane()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Lane(const Lane&) = delete;
+    Lane& operator=(const Lane&) = delete;
+    // Waits until the connection is open and its moment taken; throws what
+    // the open threw.
+    void waitOpen() { m_openedResult.get(); }
+    std::future<void> post(std::function<void()> work)
+    {
+        std::packaged_task<void()> task(std::move(work));
+        std::future<void> done = task.get_future();
+        {
+            std::lock_guard lock(m_mutex);
+            m_work.push_back(std::move(task));
+        }
+        m_wake.notify_one();
+        return done;
+    }
+
+private:
+    void loop(const QString& connection, const QString& path)
+    {
+        std::optional<db::ThreadConnection> own;
+        std::optional<db::ReadTransaction> moment;
+        try {
+            own.emplace(connection, path);
+            moment.emplace(connection);
+            m_opened.set_value();
+        } catch (...) {
+            m_opened.set_exception(std::current_exception());
+        }
+        for (;;) {
+            std::packaged_task<void()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_work.empty(); });
+                if (m_work.empty())
+                    break;
+                task = std::move(m_work.front());
+                m_work.pop_front();
+            }
+            if (own && moment)
+                task();
+            else // the open failed: the caller knows, nothing is read
+                task.reset();
+        }
+        moment.reset();
+        own.reset();
+    }
+
+    std::thread m_thread;
+    std::promise<void> m_opened;
+    std::future<void> m_openedResult;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::packaged_task<void()>> m_work;
+    bool m_stop = false;
+};
 
 using Column = db::Cursor::Column;
 using Stored = db::Cursor::Stored;
@@ -176,8 +290,10 @@ public:
     // After the last append.
     void seal()
     {
-        if (m_sorted)
+        if (m_sorted) {
+            placeIds();
             return;
+        }
         std::vector<size_t> order(m_ids.size());
         for (size_t k = 0; k < order.size(); ++k)
             order[k] = k;
@@ -196,9 +312,27 @@ public:
         m_ids.swap(ids);
         m_rows.swap(rows);
         m_sorted = true;
+        placeIds();
+    }
+    // Takes over the rows of parts read apart, each sealed, the ids of each
+    // above those of the parts before; none is copied. This one is empty.
+    void join(std::vector<ById>&& parts)
+    {
+        for (ById& p : parts) {
+            if (p.size() == 0)
+                continue;
+            m_starts.push_back(m_joinedSize);
+            m_lastIds.push_back(p.idAt(p.size() - 1));
+            m_joinedSize += p.size();
+            m_parts.push_back(std::move(p));
+        }
     }
     T* find(qint64 id)
     {
+        if (!m_parts.empty()) {
+            const size_t s = partWith(id);
+            return s < m_parts.size() ? m_parts[s].find(id) : nullptr;
+        }
         const qsizetype k = indexOf(id);
         return k < 0 ? nullptr : &m_rows[size_t(k)];
     }
@@ -206,8 +340,17 @@ public:
     bool contains(qint64 id) const { return indexOf(id) >= 0; }
     qsizetype indexOf(qint64 id) const
     {
+        if (!m_parts.empty()) {
+            const size_t s = partWith(id);
+            const qsizetype k = s < m_parts.size() ? m_parts[s].indexOf(id) : -1;
+            return k < 0 ? -1 : m_starts[s] + k;
+        }
         if (m_rows.empty())
             return -1;
+        if (!m_places.empty()) {
+            const qint64 offset = id - m_ids.front();
+            return offset >= 0 && offset < qint64(m_places.size()) ? m_places[size_t(offset)] : -1;
+        }
         const qint64 guess = id - (m_dense ? m_first : m_ids.front());
         if (m_dense)
             return guess >= 0 && guess < qint64(m_rows.size()) ? qsizetype(guess) : -1;
@@ -216,17 +359,60 @@ public:
         const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
         return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
     }
-    qsizetype size() const { return qsizetype(m_rows.size()); }
-    qint64 idAt(qsizetype k) const { return m_dense ? m_first + k : m_ids[size_t(k)]; }
-    T& at(qsizetype k) { return m_rows[size_t(k)]; }
-    const T& at(qsizetype k) const { return m_rows[size_t(k)]; }
+    qsizetype size() const { return m_parts.empty() ? qsizetype(m_rows.size()) : m_joinedSize; }
+    qint64 idAt(qsizetype k) const
+    {
+        if (!m_parts.empty()) {
+            const size_t s = partAt(k);
+            return m_parts[s].idAt(k - m_starts[s]);
+        }
+        return m_dense ? m_first + k : m_ids[size_t(k)];
+    }
+    T& at(qsizetype k)
+    {
+        if (!m_parts.empty()) {
+            const size_t s = partAt(k);
+            return m_parts[s].at(k - m_starts[s]);
+        }
+        return m_rows[size_t(k)];
+    }
+    const T& at(qsizetype k) const { return const_cast<ById*>(this)->at(k); }
 
 private:
+    // Ids with gaps within a short span (the accounts' keys) are found by a
+    // table of their places, kept from the seal on.
+    void placeIds()
+    {
+        m_places.clear();
+        if (m_dense || m_ids.empty() || m_ids.back() - m_ids.front() >= 8 * qint64(m_ids.size()) + 4096)
+            return;
+        m_places.assign(size_t(m_ids.back() - m_ids.front() + 1), -1);
+        for (size_t k = 0; k < m_ids.size(); ++k)
+            m_places[size_t(m_ids[k] - m_ids.front())] = qint32(k);
+    }
+    // The joined part that may hold the id (none: past the last).
+    size_t partWith(qint64 id) const
+    {
+        return size_t(std::lower_bound(m_lastIds.begin(), m_lastIds.end(), id) - m_lastIds.begin());
+    }
+    // The joined part that holds the position.
+    size_t partAt(qsizetype k) const
+    {
+        return size_t(std::upper_bound(m_starts.begin(), m_starts.end(), k) - m_starts.begin()) - 1;
+    }
+
     std::vector<qint64> m_ids; // while the ids run without gaps: empty
     std::vector<T> m_rows;
+    std::vector<qint32> m_places; // by id less the first, -1 for none (placeIds)
     qint64 m_first = 0;
     bool m_dense = true;
     bool m_sorted = true;
+    // Joined from parts (join): their rows, each part's first position and
+    // last id.
+    std::vector<ById> m_parts;
+    std::vector<qsizetype> m_starts;
+    std::vector<qint64> m_lastIds;
+    qsizetype m_joinedSize = 0;
 };
 
 // A stored date text 'yyyy-MM-dd'.
@@ -247,7 +433,8 @@ class Auditor {
 public:
     explicit Auditor(const QString& connection) : c(connection) {}
 
-    Report run();
+    // Rules 1 to 6, over as many threads (see audit).
+    Report run(int threads = 1);
     Report carried(const QString& nextYear);
     Report listed(const QString& companyList, qint64 companyId);
 
@@ -301,18 +488,46 @@ private:
         qint64 voucher = 0, caseId = 0, account = 0, installment = 0;
         Kind kind = Kind::Other;
     };
+    // What a voucher tells of its case, kept in the vouchers' order until the
+    // cases are made of it (foldCaseFacts): a case's hirer, a receipt's date
+    // (in the dates of the Auditor that read it), an 'HP Charges' voucher.
+    struct CaseFact {
+        qint64 caseId = 0;
+        qint64 hirer = 0;
+        qint32 date = 0;
+        Kind kind = Kind::Other;
+    };
     struct Installment {
         qint64 caseId = 0;
         qint64 amount = 0, hire = 0, received = 0, capitalPart = 0, hirePart = 0;
         qint64 taken = 0, hireTaken = 0;
     };
 
+    // The vouchers whose keys lie from first to last, read by one lane.
+    struct KeyRange {
+        qint64 first = 0, last = 0;
+        qsizetype expected = 0; // vouchers, about
+    };
+
     void add(Rule rule, const QString& text, qint64 voucher = 0, qint64 caseId = 0, qint64 installment = 0,
         qint64 account = 0);
+    void addAll(const Collected& collected);
+    // The lanes of an audit spread over threads, and the moment of the
+    // calling thread's connection that they share.
+    struct Spread {
+        std::optional<db::ReadTransaction> moment;
+        std::vector<std::unique_ptr<Lane>> lanes;
+    };
+    bool openLanes(int threads, Spread& spread);
+    void spreadPasses(Spread& spread);
+    void takeVouchers(Auditor& part);
     void bounds();
     void readGroups();
     void readAccounts();
-    void readVouchers();
+    // Without a range: every voucher, then the case vouchers' own columns.
+    void readVouchers(const KeyRange* range = nullptr);
+    void readCaseVouchers();
+    void foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByteArray>& dates);
     void readLines();
     void numbers();
     void installments();
@@ -352,11 +567,17 @@ private:
     bool m_lastDateKnown = false;
     QHash<qint64, Case> m_cases;
     std::vector<PartyOfCase> m_parties;
+    std::vector<CaseFact> m_caseFacts;
     qint64 m_debits = 0, m_credits = 0;
 };
 
 void Auditor::add(Rule rule, const QString& text, qint64 voucher, qint64 caseId, qint64 installment, qint64 account)
 {
+    if (Collected* into = t_collected) {
+        if (++into->count[int(rule)] <= kMostPerRule)
+            into->breaches.append(Breach{rule, text, voucher, caseId, installment, account});
+        return;
+    }
     const int n = ++m_count[int(rule)];
     if (n > kMostPerRule)
         return;
@@ -364,6 +585,12 @@ void Auditor::add(Rule rule, const QString& text, qint64 voucher, qint64 caseId,
     if (n == kMostPerRule)
         b.text += QStringLiteral(" (further breaches of this rule are not listed)");
     r.breaches.append(b);
+}
+
+void Auditor::addAll(const Collected& collected)
+{
+    for (const Breach& b : collected.breaches)
+        add(b.rule, b.text, b.voucherId, b.caseId, b.installmentId, b.accountId);
 }
 
 bool Auditor::inBooks(QByteArrayView date) const
@@ -535,7 +762,7 @@ qint32 Auditor::dateIndex(QByteArrayView date)
     return m_lastDateSlot = qint32(m_dates.size() - 1);
 }
 
-void Auditor::readVouchers()
+void Auditor::readVouchers(const KeyRange* range)
 {
     // Every voucher: the columns every rule reads, and its money columns for
     // whole paise. (The columns only the case vouchers fill are read for
@@ -546,12 +773,16 @@ void Auditor::readVouchers()
         constexpr int kFirst = 11;
         for (const char* m : kVoucherMoney)
             columns += QStringLiteral(", ") + QLatin1String(m);
-        {
+        if (range) {
+            m_vouchers.reserve(range->expected);
+        } else {
             QSqlQuery n = db::exec(c, QStringLiteral("SELECT COUNT(*) FROM Voucher"));
             if (n.next())
                 m_vouchers.reserve(n.value(0).toLongLong());
         }
-        db::visitRows(c, columns, QStringLiteral("Voucher"), [&](const Column* col) {
+        const QString from = range ? QStringLiteral("Voucher WHERE VoucherID BETWEEN ? AND ?") : QStringLiteral("Voucher");
+        const QVariantList values = range ? QVariantList{range->first, range->last} : QVariantList{};
+        db::visitRows(c, columns, from, [&](const Column* col) {
             const qint64 id = idOf(col[0]);
             Voucher& v = m_vouchers.append(id);
             v.typeIndex = qint16(typeIndex(col[1].text));
@@ -576,22 +807,41 @@ void Auditor::readVouchers()
             if (idOf(col[7]) > 0)
                 namedAccount("voucher", id, idOf(col[7]), col[8], id);
             if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
-                m_cases[id].hirer = idOf(col[5]);
+                m_caseFacts.push_back({id, idOf(col[5]), 0, v.kind});
                 return;
             }
             if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges || v.kind == Kind::ExpenseVoucher)
                 m_parties.push_back({id, v.caseId, idOf(col[5]), idOf(col[10]), v.kind});
             if (v.caseId == 0)
                 return;
-            if (v.kind == Kind::InstallmentReceipt) {
-                Case& k = m_cases[v.caseId];
-                if (dateOf(v) > k.lastReceipt)
-                    k.lastReceipt = dateOf(v);
-            } else if (v.kind == Kind::HPCharges)
-                ++m_cases[v.caseId].hpVouchers;
-        });
+            if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges)
+                m_caseFacts.push_back({v.caseId, 0, v.date, v.kind});
+        }, values);
         m_vouchers.seal();
     }
+    if (range)
+        return;
+    foldCaseFacts(m_caseFacts, m_dates);
+    m_caseFacts = {};
+    readCaseVouchers();
+}
+
+void Auditor::foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByteArray>& dates)
+{
+    for (const CaseFact& f : facts) {
+        Case& k = m_cases[f.caseId];
+        if (f.kind == Kind::InstallmentReceipt) {
+            if (dates[f.date] > k.lastReceipt)
+                k.lastReceipt = dates[f.date];
+        } else if (f.kind == Kind::HPCharges)
+            ++k.hpVouchers;
+        else
+            k.hirer = f.hirer;
+    }
+}
+
+void Auditor::readCaseVouchers()
+{
     // The cases, refunds and closures.
     db::Cursor q(c, QStringLiteral("SELECT VoucherID, CaseNo, HireCharges, ContingencyDeposit, CaseBalance, DifferenceAmt, "
                                    "DifferenceDC, Closed, ON1, ProcessName, ItemName, FormIssuableAmount FROM Voucher "
@@ -690,11 +940,13 @@ void Auditor::readLines()
             a->balance += s;
         (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
         // The hire charges a case has booked in the ledger.
+        // (Each such case is in m_cases since the vouchers were read; the
+        // lines add none, as they may be read beside the installments.)
         if (account == 26 && v) {
             if (v->kind == Kind::NewCase || v->kind == Kind::OldCase)
-                m_cases[vid].hireAtEntry -= s;
+                m_cases.find(vid)->hireAtEntry -= s;
             else if (v->kind == Kind::HPCharges && v->caseId != 0)
-                m_cases[v->caseId].hireAtReceipt -= s;
+                m_cases.find(v->caseId)->hireAtReceipt -= s;
         }
     });
     for (qsizetype k = 0; k < m_vouchers.size(); ++k)
@@ -1353,11 +1605,183 @@ void Auditor::totals()
     }
 }
 
-Report Auditor::run()
+// Opens the lanes of a spread audit: each thread's connection, and this
+// one's, in one read transaction, all of one moment (no commit came between
+// the first and the last taken: the file's data version tells). False, and
+// no lane, where they cannot be of one moment (a file not on disk, a
+// transaction open on this connection, a commit meanwhile); what this
+// connection reads then is of one moment all the same.
+bool Auditor::openLanes(int threads, Spread& spread)
 {
+    const QString path = db::filePath(c);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || db::holdsRead(c))
+        return false;
+    static std::atomic<qint64> serial{0};
+    const QString probe = c + QStringLiteral("#auditprobe") + QString::number(++serial);
+    try {
+        db::open(probe, path);
+    } catch (const db::SqlError&) {
+        return false;
+    }
+    struct Close {
+        const QString& probe;
+        ~Close() { db::close(probe); }
+    } close{probe};
+    const QVariant before = db::scalar(probe, QStringLiteral("PRAGMA data_version"));
+    spread.moment.emplace(c);
+    try {
+        for (int k = 1; k < threads; ++k)
+            spread.lanes.push_back(std::make_unique<Lane>(c, path));
+        for (const auto& lane : spread.lanes)
+            lane->waitOpen();
+    } catch (const std::exception&) {
+        spread.lanes.clear();
+        return false;
+    }
+    if (db::scalar(probe, QStringLiteral("PRAGMA data_version")) != before) {
+        spread.lanes.clear();
+        return false;
+    }
+    return true;
+}
+
+// What a part of the vouchers read apart holds beside the vouchers
+// themselves, after the parts before it; its vouchers are given their types
+// and dates in this one's lists (they are joined after).
+void Auditor::takeVouchers(Auditor& part)
+{
+    std::vector<qint16> types(size_t(part.m_types.size()));
+    for (qsizetype t = 0; t < part.m_types.size(); ++t)
+        types[size_t(t)] = qint16(typeIndex(part.m_typeBytes[t]));
+    std::vector<qint32> dates(size_t(part.m_dates.size()));
+    for (qsizetype d = 0; d < part.m_dates.size(); ++d)
+        dates[size_t(d)] = dateIndex(part.m_dates[d]);
+    for (qsizetype k = 0; k < part.m_vouchers.size(); ++k) {
+        Voucher& v = part.m_vouchers.at(k);
+        v.typeIndex = types[size_t(v.typeIndex)];
+        v.date = dates[size_t(v.date)];
+    }
+    foldCaseFacts(part.m_caseFacts, part.m_dates);
+    m_parties.insert(m_parties.end(), part.m_parties.begin(), part.m_parties.end());
+}
+
+// The passes over the lanes: the vouchers in ranges of their keys, one a
+// lane; then the lines, the installments and the side tables beside each
+// other. Each pass's breaches reach the report in the order of run().
+void Auditor::spreadPasses(Spread& spread)
+{
+    const int n = int(spread.lanes.size()) + 1;
+    qint64 first = 0, last = -1, count = 0;
+    {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT MIN(VoucherID), MAX(VoucherID), COUNT(*) FROM Voucher"));
+        if (q.next() && !q.value(0).isNull()) {
+            first = q.value(0).toLongLong();
+            last = q.value(1).toLongLong();
+            count = q.value(2).toLongLong();
+        }
+    }
+    // The vouchers in ranges of their keys (from the first to the last of
+    // this moment), several a lane, each taken by the next lane free.
+    const int m = 2 * n;
+    const qint64 span = last - first + 1;
+    std::vector<std::unique_ptr<Auditor>> parts;
+    std::vector<Collected> partBreaches(static_cast<size_t>(m));
+    std::vector<KeyRange> ranges;
+    for (int k = 0; k < m; ++k) {
+        auto part = std::make_unique<Auditor>(c);
+        part->m_from = m_from;
+        part->m_to = m_to;
+        part->m_accounts = m_accounts;
+        parts.push_back(std::move(part));
+        const qint64 from = first + span / m * k;
+        const qint64 to = k == m - 1 ? last : first + span / m * (k + 1) - 1;
+        ranges.push_back({from, to, qsizetype(std::clamp<qint64>(to - from + 1, 0, count))});
+    }
+    std::atomic<int> nextPart{0};
+    auto readParts = [&] {
+        for (int k; (k = nextPart++) < m;) {
+            CollectInto into(partBreaches[size_t(k)]);
+            parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
+        }
+    };
+    Collected lines, installmentRows, billRows, side, masterRows;
+    std::vector<std::future<void>> partsRead, done;
+    // Work given to the lanes uses what lives here: it ends before this does.
+    struct WaitAll {
+        std::vector<std::future<void>>& partsRead;
+        std::vector<std::future<void>>& done;
+        ~WaitAll()
+        {
+            for (auto* futures : {&partsRead, &done})
+                for (std::future<void>& d : *futures)
+                    if (d.valid())
+                        d.wait();
+        }
+    } waitAll{partsRead, done};
+    // The side tables need nothing read before.
+    done.push_back(spread.lanes.back()->post([&] {
+        {
+            CollectInto into(billRows);
+            bills();
+        }
+        {
+            CollectInto into(side);
+            sideRows();
+        }
+        CollectInto into(masterRows);
+        masters();
+    }));
+    for (const auto& lane : spread.lanes)
+        partsRead.push_back(lane->post(readParts));
+    readParts();
+    for (std::future<void>& d : partsRead)
+        d.get();
+    std::vector<ById<Voucher>> read;
+    size_t parties = 0;
+    for (const auto& part : parts)
+        parties += part->m_parties.size();
+    m_parties.reserve(parties);
+    for (int k = 0; k < m; ++k) {
+        takeVouchers(*parts[size_t(k)]);
+        addAll(partBreaches[size_t(k)]);
+        read.push_back(std::move(parts[size_t(k)]->m_vouchers));
+        parts[size_t(k)].reset();
+    }
+    m_vouchers.join(std::move(read));
+    readCaseVouchers();
+
+    // The lines beside the installments.
+    done.push_back(spread.lanes.front()->post([&] {
+        CollectInto into(lines);
+        readLines();
+    }));
+    {
+        CollectInto into(installmentRows);
+        installments();
+    }
+    for (std::future<void>& d : done)
+        d.get();
+    addAll(lines);
+    numbers();
+    addAll(installmentRows);
+    addAll(billRows);
+    cases();
+    addAll(side);
+    addAll(masterRows);
+    totals();
+}
+
+Report Auditor::run(int threads)
+{
+    Spread spread;
+    const bool spreadOut = threads > 1 && openLanes(threads, spread);
     bounds();
     readGroups();
     readAccounts();
+    if (spreadOut) {
+        spreadPasses(spread);
+        return r;
+    }
     readVouchers();
     readLines();
     numbers();
@@ -1487,7 +1911,18 @@ bool Report::has(Rule rule) const
 
 Report audit(const QString& connection)
 {
-    return Auditor(connection).run();
+    // A file this large repays the connections of more threads.
+    constexpr qint64 kSpreadFrom = qint64(32) << 20;
+    const QString path = db::filePath(connection);
+    const int threads = !path.isEmpty() && QFileInfo(path).size() >= kSpreadFrom
+        ? std::clamp(QThread::idealThreadCount(), 1, 4)
+        : 1;
+    return Auditor(connection).run(threads);
+}
+
+Report audit(const QString& connection, int threads)
+{
+    return Auditor(connection).run(threads);
 }
 
 Report auditCarried(const QString& thisYear, const QString& nextYear)

@@ -124,8 +124,15 @@ struct Report {
 };
 
 // Audits the company database open under the connection (rules 1 to 6).
-// Throws db::SqlError when the file cannot be read.
+// Throws db::SqlError when the file cannot be read. A large file is read
+// over several threads, as audit(connection, threads) reads it.
 Report audit(const QString& connection);
+// The same over this many threads: the others each read over a connection
+// of their own on the file, all of one moment with this connection (a
+// transaction open on it, a file not on disk or a commit while the threads
+// open keeps the whole audit on this thread). The report is the one a
+// single thread gives.
+Report audit(const QString& connection, int threads);
 
 // Rule 7: the next year, open under its own connection, against this year.
 Report auditCarried(const QString& thisYear, const QString& nextYear);

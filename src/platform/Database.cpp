@@ -1123,7 +1123,7 @@ void visitRow(sqlite3_context* context, int argc, sqlite3_value** argv)
 } // namespace
 
 void visitRows(const QString& connection, const QString& columns, const QString& from,
-    const std::function<void(const Cursor::Column* row)>& visit)
+    const std::function<void(const Cursor::Column* row)>& visit, const QVariantList& values)
 {
     RowVisit v;
     v.visit = &visit;
@@ -1131,7 +1131,7 @@ void visitRows(const QString& connection, const QString& columns, const QString&
     currentVisit = &v;
     try {
         // One step for every row: the aggregate asks for each row's call.
-        Cursor q(connection, QStringLiteral("SELECT count(quillary_row_visit(%1)) FROM %2").arg(columns, from));
+        Cursor q(connection, QStringLiteral("SELECT count(quillary_row_visit(%1)) FROM %2").arg(columns, from), values);
         q.next();
     } catch (...) {
         currentVisit = outer;

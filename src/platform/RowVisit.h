@@ -15,7 +15,8 @@ namespace db {
 // call), with no row fetched back one by one. The rows come in the engine's
 // scan order (so from holds no ORDER BY). What the visitor throws ends the
 // read and reaches the caller; so do the engine's failures, as SqlError.
+// Values are bound to the ? of from in order, as exec binds them.
 void visitRows(const QString& connection, const QString& columns, const QString& from,
-    const std::function<void(const Cursor::Column* row)>& visit);
+    const std::function<void(const Cursor::Column* row)>& visit, const QVariantList& values = {});
 
 } // namespace db

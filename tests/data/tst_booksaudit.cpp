@@ -197,6 +197,9 @@ private slots:
     void numberSeries();
     void masterNames_data();
     void masterNames();
+    void spreadOverThreadsFindsTheSame_data();
+    void spreadOverThreadsFindsTheSame();
+    void spreadAuditInsideATransactionSeesItsRows();
     void carriedBalances();
     void listedCompany_data();
     void listedCompany();
@@ -455,6 +458,54 @@ void tst_BooksAudit::masterNames()
 {
     testing::TempCompany company;
     auditDecided(company);
+void tst_BooksAudit::spreadOverThreadsFindsTheSame_data()
+{
+    eachRuleCaught_data();
+}
+
+// Spread over threads, each reading a part of the vouchers over a connection
+// of its own, the audit finds what it finds on one.
+void tst_BooksAudit::spreadOverThreadsFindsTheSame()
+{
+    QFETCH(int, rule);
+    QFETCH(Break, breakIt);
+    testing::TempCompany company;
+    soundBooks();
+    breakIt();
+    auto linesOf = [](const booksaudit::Report& report) {
+        QStringList lines;
+        for (const booksaudit::Breach& b : report.breaches)
+            lines << QStringLiteral("%1 [%2 %3 %4 %5]").arg(b.line()).arg(b.voucherId).arg(b.caseId)
+                         .arg(b.installmentId).arg(b.accountId);
+        lines.sort();
+        return lines;
+    };
+    const booksaudit::Report one = booksaudit::audit(conn(), 1);
+    for (int threads : {2, 3, 4}) {
+        const booksaudit::Report spread = booksaudit::audit(conn(), threads);
+        QCOMPARE(linesOf(spread), linesOf(one));
+        QCOMPARE(spread.notes, one.notes);
+    }
+    QVERIFY(one.has(Rule(rule)));
+    QList<Rule> broken;
+    for (const booksaudit::Breach& b : one.breaches)
+        broken << b.rule;
+    testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks each rule"));
+}
+
+// Rows written in a transaction still open on the audited connection are
+// not seen by other connections: the audit then reads them on its own.
+void tst_BooksAudit::spreadAuditInsideATransactionSeesItsRows()
+{
+    testing::TempCompany company;
+    soundBooks();
+    {
+        db::Transaction t(conn());
+        run(QStringLiteral("UPDATE Tran SET Amount = 2345.21 WHERE Amount = 2345.20"));
+        const booksaudit::Report report = booksaudit::audit(conn(), 4);
+        QVERIFY2(report.has(Rule::LineBalance), qPrintable(report.text()));
+    }
+    QVERIFY2(booksaudit::audit(conn(), 4).sound(), qPrintable(booksaudit::audit(conn(), 4).text()));
 }
 
 void tst_BooksAudit::carriedBalances()
