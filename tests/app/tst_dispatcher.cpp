@@ -51,7 +51,7 @@ void expenseVoucher(qint64 id, const char* isoDate)
     if (!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {caseId})
              .isValid()) {
         voucher(caseId, QStringLiteral("New Case"), "2024-04-01", {{QStringLiteral("CaseNo"), QStringLiteral("40")}});
-        hireChargesBasis(caseId);
+        recordCaseBasis(caseId);
     }
     const qint64 installmentId = 400 + (id % 100);
     installment(installmentId, caseId, "2024-05-01", 1000.0);

@@ -164,7 +164,7 @@ inline void receiptRow(qint64 receiptVoucherId, qint64 caseId, qint64 installmen
 
 // The hire-charges basis a case's save records: "N" books the hire charges at
 // entry, "Y" at receipt.
-inline void hireChargesBasis(qint64 caseId, const char* atReceipt = "N")
+inline void recordCaseBasis(qint64 caseId, const char* atReceipt = "N")
 {
     exec(QStringLiteral("INSERT OR REPLACE INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, ?)"),
         {caseId, QString::fromLatin1(atReceipt)});

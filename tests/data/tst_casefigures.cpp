@@ -17,7 +17,7 @@ void caseRow(qint64 id, const QString& type, const char* isoDate, QVariantMap m)
     if (!m.contains(QStringLiteral("CaseNo")))
         m.insert(QStringLiteral("CaseNo"), QString::number(id));
     voucher(id, type, isoDate, m);
-    hireChargesBasis(id);
+    recordCaseBasis(id);
 }
 
 void newCase(qint64 id, const char* isoDate, const QVariant& agreedValue, const QVariantMap& more = {})
@@ -74,8 +74,8 @@ void receipt(qint64 id, qint64 caseId, const char* isoDate, const QVariant& tota
     }
 }
 
-// Installments of 1,000 due monthly from the date, as many as the amount
-// holds (a case whose receipts the figures read takes them).
+// A schedule of `count` installments of 1,000 due monthly from the first
+// date, for the receipts of a case to take.
 void schedule(qint64 caseId, qint64 firstId, const char* firstDue, int count)
 {
     for (int k = 0; k < count; ++k) {
@@ -218,7 +218,7 @@ void tst_CaseFigures::periodFigures()
     installment(11, 1, "2024-06-01", 1000.0, 150.0);
     installment(12, 1, "2024-06-30", 1000.0, 140.0);
     installment(13, 1, "2024-07-30", 1000.0, 130.0);
-    hireChargesBasis(1, "Y"); // booked at receipt: the case's entry books none
+    recordCaseBasis(1, "Y"); // booked at receipt: the case's entry books none
     receipt(2, 1, "2024-06-01", 500.0);
     receipt(3, 1, "2024-06-30", 600.0);
     receipt(4, 1, "2024-07-01", 700.0);

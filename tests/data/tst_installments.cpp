@@ -20,7 +20,7 @@ void threeInstallments()
     installment(101, kCase, "2024-05-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
     installment(102, kCase, "2024-06-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
     installment(103, kCase, "2024-07-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
-    hireChargesBasis(kCase);
+    recordCaseBasis(kCase);
 }
 
 void expense(qint64 id, qint64 installmentId, double penal, double bounce = 0, double collection = 0, double bia = 0)
