@@ -43,6 +43,21 @@ FakeWindow* window(const QString& name)
     return static_cast<FakeWindow*>(WindowRegistry::find(name));
 }
 
+// An expense voucher as the overdue grid raises it: it charges one
+// installment of a case (case 40, made with the first).
+void expenseVoucher(qint64 id, const char* isoDate)
+{
+    const qint64 caseId = 40;
+    if (!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {caseId})
+             .isValid()) {
+        voucher(caseId, QStringLiteral("New Case"), "2024-04-01", {{QStringLiteral("CaseNo"), QStringLiteral("40")}});
+        recordCaseBasis(caseId);
+    }
+    const qint64 installmentId = 400 + (id % 100);
+    installment(installmentId, caseId, "2024-05-01", 1000.0);
+    voucher(id, QStringLiteral("Expense Voucher"), isoDate,
+        {{QStringLiteral("CaseID"), caseId}, {QStringLiteral("InstallmentID"), installmentId}});
+}
 } // namespace
 
 class tst_Dispatcher : public QObject {
@@ -116,7 +131,10 @@ void tst_Dispatcher::opensInItsWindow()
     QFETCH(QString, type);
     QFETCH(QString, window);
     QFETCH(QString, header);
-    voucher(5000000123LL, type, "2024-04-01");
+    if (type == QLatin1String("Expense Voucher"))
+        expenseVoucher(5000000123LL, "2024-04-01");
+    else
+        voucher(5000000123LL, type, "2024-04-01");
     if (type == QLatin1String("Old Case")) // an Old Case has its hire charges booked
         insert(QStringLiteral("CaseHireChargesBasis"),
             {{QStringLiteral("VoucherID"), 5000000123LL}, {QStringLiteral("AtReceipt"), QStringLiteral("N")}});
@@ -180,8 +198,8 @@ void tst_Dispatcher::loadsIntoTheOpenWindow()
 
 void tst_Dispatcher::asksBeforeReplacingAnEntryInProgress()
 {
-    voucher(10, QStringLiteral("Expense Voucher"), "2024-04-01");
-    voucher(11, QStringLiteral("Expense Voucher"), "2024-04-02");
+    expenseVoucher(10, "2024-04-01");
+    expenseVoucher(11, "2024-04-02");
     testing::MessageRecorder boxes;
     QVERIFY(OpenVoucherForModify(10));
     FakeWindow* w = window(QStringLiteral("frmExpenseVoucher"));

@@ -66,13 +66,19 @@ inline void setCaseReceiptBased(qint64 caseId, const QString& v)
 }
 
 // A voucher of another type that names the case (a closing marks the case
-// closed, as its save does).
+// closed, as its save does; an expense voucher charges the case's first
+// installment, as the overdue grid raises it).
 inline void addCaseVoucher(qint64 id, const QString& type, qint64 caseId)
 {
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) VALUES (?, ?, 1, "
                        "'2024-09-01', ?)"),
         {id, type, caseId});
+    if (type == QLatin1String("Expense Voucher"))
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("UPDATE Voucher SET InstallmentID = (SELECT MIN(InstallmentID) FROM Installments "
+                           "WHERE VoucherID = ?) WHERE VoucherID = ?"),
+            {caseId, id});
     if (type == QLatin1String("Close Case"))
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-09-01' WHERE VoucherID = ?"), {caseId});

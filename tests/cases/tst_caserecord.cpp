@@ -221,7 +221,11 @@ void TestCaseRecord::loadOfMissingAndBareRows()
     QVERIFY(!r->papersHirer[0].received);
     QVERIFY(r->installments.isEmpty());
 
-    // Closed and locked as the other vouchers say.
+    // Closed and locked as the other vouchers say (the expense voucher
+    // charges an installment of the case).
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
+                       "InstallmentAmt) VALUES (770, 77, 1, '2024-06-01', 1000)"));
     casefix::addCaseVoucher(78, QStringLiteral("Close Case"), 77);
     casefix::addCaseVoucher(79, QStringLiteral("Expense Voucher"), 77);
     const auto closed = LoadCase(77);
@@ -726,7 +730,8 @@ void TestCaseRecord::proposeCaseNumber()
 
 void TestCaseRecord::failureRollsBackEverything()
 {
-    db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE Attachments"));
+    // The attachments' table set aside: the save fails at its last table.
+    db::exec(db::CompanyDatabase, QStringLiteral("ALTER TABLE Attachments RENAME TO AttachmentsAside"));
     try {
         saveFull();
         QFAIL("no error");
@@ -735,6 +740,7 @@ void TestCaseRecord::failureRollsBackEverything()
     for (const QString& t : {QStringLiteral("Voucher"), QStringLiteral("Tran"), QStringLiteral("PDC"),
              QStringLiteral("Installments"), QStringLiteral("PaperHirer")})
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt(), 0);
+    db::exec(db::CompanyDatabase, QStringLiteral("ALTER TABLE AttachmentsAside RENAME TO Attachments"));
 }
 
 void TestCaseRecord::deleteRefusal_data()

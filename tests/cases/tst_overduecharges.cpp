@@ -3,6 +3,7 @@
 // the grid, the grid set-up, and the loading of a case's installments with
 // their figures.
 
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "cases/OverdueCharges.h"
 #include "data/DbModule.h"
@@ -554,7 +555,10 @@ void TestOverdueCharges::loadsInstallmentsWithFigures()
     db::exec(c, QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
                                "VALUES (50, '2024-05-20', 'Installment Receipt', 5000, 'Ramesh Kumar', 'C', 400), "
                                "(50, '2024-05-20', 'Installment Receipt', 1, 'Cash', 'D', 400)"));
-    db::exec(c, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, ReceiptAmt) VALUES (50, 10, 102, 400)"));
+    db::exec(c, QStringLiteral("INSERT INTO Receipt (VoucherID, TransactionType, Date, CaseID, InstallmentID, "
+                               "InstallmentNo, InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt) "
+                               "VALUES (50, 'Installment Receipt', '2024-05-20', 10, 102, 2, '2024-05-05', 1000, "
+                               "400, 600)"));
     db::exec(c, QStringLiteral("UPDATE Installments SET ON1 = 400, ON2 = 400, ON3 = 0 WHERE InstallmentID = 102"));
     // The first installment already charged; an expense voucher naming no
     // installment hides nothing.
@@ -566,6 +570,9 @@ void TestOverdueCharges::loadsInstallmentsWithFigures()
                                "VALUES (51, '2024-05-20', 'Expense Voucher', 5000, 'Ramesh Kumar', 'D', 25), "
                                "(51, '2024-05-20', 'Expense Voucher', 19, 'Penal Charges', 'C', 20), "
                                "(51, '2024-05-20', 'Expense Voucher', 20, 'Cheque Bounce Charges', 'C', 5)"));
+    testing::breaksOnPurpose(company, {booksaudit::Rule::ExpenseVoucher},
+        QStringLiteral("an expense voucher of the case naming no installment, as no grid raises it: it must hide "
+                       "no installment"));
     db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, "
                                "AccountName) VALUES (52, 'Expense Voucher', 2, '2024-05-20', 10, 5000, 'Ramesh Kumar')"));
     db::exec(c, QStringLiteral("UPDATE Options SET MaintainBillingDetails = 'Week', BillFooter3 = '75 Rs'"));

@@ -162,4 +162,38 @@ inline void receiptRow(qint64 receiptVoucherId, qint64 caseId, qint64 installmen
     insert(QStringLiteral("Receipt"), more);
 }
 
+// The hire-charges basis a case's save records: "N" books the hire charges at
+// entry, "Y" at receipt.
+inline void recordCaseBasis(qint64 caseId, const char* atReceipt = "N")
+{
+    exec(QStringLiteral("INSERT OR REPLACE INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, ?)"),
+        {caseId, QString::fromLatin1(atReceipt)});
+}
+
+// An installment receipt's row with what the receipt engine keeps beside it:
+// the receipt voucher of the case (made when missing, dated as the row), its
+// installment part (TotalAmount) the sum of its rows, and the installment's
+// received totals (ON1; of it the hire charges first in ON3, the rest in ON2).
+inline void installmentReceipt(qint64 voucherId, qint64 caseId, qint64 installmentId, const char* isoDate,
+    const QVariant& amount, const QVariantMap& more = {})
+{
+    if (!db::scalar(db::CompanyDatabase, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {voucherId})
+             .isValid()) {
+        const QVariant caseNo = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT CaseNo FROM Voucher WHERE VoucherID = ?"), {caseId});
+        voucher(voucherId, QStringLiteral("Installment Receipt"), isoDate,
+            {{QStringLiteral("CaseID"), caseId}, {QStringLiteral("CaseNo"), caseNo}});
+    }
+    receiptRow(voucherId, caseId, installmentId, d(isoDate), amount, more);
+    exec(QStringLiteral("UPDATE Voucher SET TotalAmount = (SELECT round(TOTAL(ReceiptAmt), 2) FROM Receipt "
+                        "WHERE VoucherID = ?) WHERE VoucherID = ?"),
+        {voucherId, voucherId});
+    exec(QStringLiteral("UPDATE Installments SET ON1 = (SELECT round(TOTAL(r.ReceiptAmt), 2) FROM Receipt r "
+                        "WHERE r.InstallmentID = Installments.InstallmentID) WHERE InstallmentID = ?"),
+        {installmentId});
+    exec(QStringLiteral("UPDATE Installments SET ON3 = MIN(ON1, IFNULL(HireChargesAmt, 0)) WHERE InstallmentID = ?"),
+        {installmentId});
+    exec(QStringLiteral("UPDATE Installments SET ON2 = round(ON1 - ON3, 2) WHERE InstallmentID = ?"), {installmentId});
+}
+
 } // namespace fixture

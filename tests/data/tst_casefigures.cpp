@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -9,11 +10,21 @@
 using namespace fixture;
 
 namespace {
+// A case is numbered by its key and books its hire charges at entry, as
+// its save records them, unless the test says otherwise.
+void caseRow(qint64 id, const QString& type, const char* isoDate, QVariantMap m)
+{
+    if (!m.contains(QStringLiteral("CaseNo")))
+        m.insert(QStringLiteral("CaseNo"), QString::number(id));
+    voucher(id, type, isoDate, m);
+    recordCaseBasis(id);
+}
+
 void newCase(qint64 id, const char* isoDate, const QVariant& agreedValue, const QVariantMap& more = {})
 {
     QVariantMap m = more;
     m.insert(QStringLiteral("AgreedValue"), agreedValue);
-    voucher(id, QStringLiteral("New Case"), isoDate, m);
+    caseRow(id, QStringLiteral("New Case"), isoDate, m);
 }
 
 void oldCase(qint64 id, const char* isoDate, double caseBalance, const QVariant& dc, double difference,
@@ -23,20 +34,54 @@ void oldCase(qint64 id, const char* isoDate, double caseBalance, const QVariant&
     m.insert(QStringLiteral("CaseBalance"), caseBalance);
     m.insert(QStringLiteral("DifferenceDC"), dc);
     m.insert(QStringLiteral("DifferenceAmt"), difference);
-    voucher(id, QStringLiteral("Old Case"), isoDate, m);
+    caseRow(id, QStringLiteral("Old Case"), isoDate, m);
 }
 
+// A voucher that names the case; a closing marks the case closed, as its
+// save does.
 void caseVoucher(qint64 id, const QString& type, qint64 caseId, const char* isoDate, const QVariantMap& more)
 {
     QVariantMap m = more;
     m.insert(QStringLiteral("CaseID"), caseId);
     voucher(id, type, isoDate, m);
+    if (type == QLatin1String("Close Case"))
+        exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
 }
 
+// A receipt of the case: its installment part taken by the case's
+// installments in the order they fall due, as the receipt engine takes it
+// (what is left after the last goes to the last).
 void receipt(qint64 id, qint64 caseId, const char* isoDate, const QVariant& total)
 {
     caseVoucher(id, QStringLiteral("Installment Receipt"), caseId, isoDate,
         {{QStringLiteral("TotalAmount"), total}, {QStringLiteral("ItemsAmount"), 777.0}});
+    if (total.isNull())
+        return;
+    QList<std::pair<qint64, double>> open;
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID, round(InstallmentAmt - IFNULL(ON1, 0), 2) FROM Installments "
+                       "WHERE VoucherID = ? ORDER BY InstallmentDate, InstallmentID"),
+        {caseId});
+    while (q.next())
+        open.append({q.value(0).toLongLong(), q.value(1).toDouble()});
+    double left = total.toDouble();
+    for (qsizetype k = 0; k < open.size() && left > 0; ++k) {
+        const double part = k + 1 == open.size() ? left : std::min(left, open[k].second);
+        if (part <= 0)
+            continue;
+        installmentReceipt(id, caseId, open[k].first, isoDate, part);
+        left = std::round((left - part) * 100.0) / 100.0;
+    }
+}
+
+// A schedule of `count` installments of 1,000 due monthly from the first
+// date, for the receipts of a case to take.
+void schedule(qint64 caseId, qint64 firstId, const char* firstDue, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const QByteArray due = date(firstDue).addMonths(k).toString(Qt::ISODate).toLatin1();
+        installment(firstId + k, caseId, due.constData(), 1000.0);
+    }
 }
 } // namespace
 
@@ -67,6 +112,9 @@ private:
 void tst_CaseFigures::newCaseBalance()
 {
     newCase(1, "2024-04-01", 50000.0);
+    schedule(1, 11, "2024-05-01", 50);
+    newCase(99, "2024-04-01", 5000.0);
+    schedule(99, 991, "2024-05-01", 5);
     QCOMPARE(GetCaseBalance(1), Figure(50000));
     receipt(2, 1, "2024-05-01", 12000.0);
     receipt(3, 1, "2024-06-01", 8000.0);
@@ -76,6 +124,7 @@ void tst_CaseFigures::newCaseBalance()
     exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = 1"));
     QVERIFY(!IsCaseClosed(1));
     QCOMPARE(GetCaseCloseDate(1), QDate(1899, 12, 30));
+    exec(QStringLiteral("UPDATE Voucher SET Closed = 'N' WHERE VoucherID = 1"));
     // Closing changes no balance.
     caseVoucher(5, QStringLiteral("Close Case"), 1, "2024-07-01", {{QStringLiteral("ItemName"), QStringLiteral("N")}});
     QCOMPARE(GetCaseBalance(1), Figure(30000));
@@ -106,6 +155,7 @@ void tst_CaseFigures::oldCaseBalances()
     oldCase(1, "2024-04-01", 10000.0, dc, 500.0);
     installment(11, 1, "2024-04-05", 3000.0, 0.0, QStringLiteral("Old Case"));
     installment(12, 1, "2024-05-05", 3000.0, 0.0, QStringLiteral("Old Case"));
+    installment(13, 1, "2024-06-05", 4000.0, 0.0, QStringLiteral("Old Case")); // the schedule holds the balance
     receipt(2, 1, "2024-04-10", 2000.0);
     const QDate on = date("2024-04-15");
     QCOMPARE(GetCaseBalanceBefore(1, on), before);
@@ -118,6 +168,7 @@ void tst_CaseFigures::oldCaseBalances()
 void tst_CaseFigures::boundsAtTheDate()
 {
     newCase(1, "2024-04-01", 50000.0);
+    schedule(1, 11, "2024-03-01", 4);
     receipt(2, 1, "2024-03-01", 1000.0); // before the case itself
     receipt(3, 1, "2024-04-20", 3000.0);
     // On the case's own date the case value does not count before, and does as on.
@@ -141,6 +192,10 @@ void tst_CaseFigures::overdue()
     QCOMPARE(GetCaseOverdueBefore(1, date("2024-05-05")), Figure(0));
     QCOMPARE(GetCaseOverdueBefore(1, date("2024-05-06")), Figure(600));
     QCOMPARE(GetCaseOverdueBefore(1, date("2024-08-01")), Figure(1600));
+    testing::breaksOnPurpose(*m_company,
+        {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment},
+        QStringLiteral("a receipt takes more than the case's installments hold, which no receipt does: the overdue "
+                       "figure goes below 0"));
     receipt(3, 1, "2024-05-20", 5000.0);
     QCOMPARE(GetCaseOverdueBefore(1, date("2024-08-01")), Figure(-3400));
 }
@@ -150,6 +205,7 @@ void tst_CaseFigures::nullValues()
     newCase(1, "2024-04-01", QVariant());
     QCOMPARE(GetCaseBalance(1), Figure::null());
     newCase(2, "2024-04-01", 100.0);
+    installment(21, 2, "2024-05-01", 100.0);
     receipt(3, 2, "2024-04-02", 10.0);
     receipt(4, 2, "2024-04-03", QVariant());
     QCOMPARE(GetCaseBalance(2), Figure::null());
@@ -162,6 +218,7 @@ void tst_CaseFigures::periodFigures()
     installment(11, 1, "2024-06-01", 1000.0, 150.0);
     installment(12, 1, "2024-06-30", 1000.0, 140.0);
     installment(13, 1, "2024-07-30", 1000.0, 130.0);
+    recordCaseBasis(1, "Y"); // booked at receipt: the case's entry books none
     receipt(2, 1, "2024-06-01", 500.0);
     receipt(3, 1, "2024-06-30", 600.0);
     receipt(4, 1, "2024-07-01", 700.0);
@@ -186,6 +243,7 @@ void tst_CaseFigures::oldCaseHireCharges()
     oldCase(1, "2024-06-10", 20000.0, QStringLiteral("D"), 0.0, {{QStringLiteral("HireCharges"), 9000.0}});
     installment(11, 1, "2023-01-01", 5000.0, 1500.0, QStringLiteral("Old Case"));
     installment(12, 1, "2025-01-01", 5000.0, 2500.0, QStringLiteral("Old Case"));
+    installment(13, 1, "2025-02-01", 10000.0, 0.0, QStringLiteral("Old Case")); // the schedule holds the balance
     QCOMPARE(GetHireChargesOpenedBetween(1, date("2024-06-01"), date("2024-06-30")), Figure(4000));
     QCOMPARE(GetCaseValueOpenedBetween(1, date("2024-06-01"), date("2024-06-30")), Figure(20000));
     QCOMPARE(GetCaseHireCharges(1), Figure(9000));
@@ -226,7 +284,7 @@ void tst_CaseFigures::contingency()
 
 void tst_CaseFigures::rebates()
 {
-    newCase(1, "2024-04-01", 50000.0);
+    newCase(1, "2024-04-01", 50000.0, {{QStringLiteral("ContingencyDeposit"), 500.0}});
     caseVoucher(2, QStringLiteral("Refund"), 1, "2024-05-01",
         {{QStringLiteral("ProcessName"), QStringLiteral("Rebate")}, {QStringLiteral("TotalAmount"), 1000.0}});
     caseVoucher(3, QStringLiteral("Refund"), 1, "2024-05-02",
@@ -247,7 +305,9 @@ void tst_CaseFigures::closure()
     caseVoucher(4, QStringLiteral("Close Case"), 1, "2024-05-31", {{QStringLiteral("ItemName"), QStringLiteral("N")}});
     QVERIFY(IsCaseClosed(1));
     QCOMPARE(GetCaseCloseDate(1), date("2024-05-31"));
+    // Deleting the closing opens the case again.
     exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 4"));
+    exec(QStringLiteral("UPDATE Voucher SET Closed = 'N' WHERE VoucherID = 1"));
     QVERIFY(!IsCaseClosed(1));
     QCOMPARE(GetCaseCloseDate(1), ZeroDate());
 }

@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -19,6 +20,7 @@ void threeInstallments()
     installment(101, kCase, "2024-05-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
     installment(102, kCase, "2024-06-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
     installment(103, kCase, "2024-07-05", 1000.0, 0.0, QStringLiteral("New Case"), QStringLiteral("A-1"));
+    recordCaseBasis(kCase);
 }
 
 void expense(qint64 id, qint64 installmentId, double penal, double bounce = 0, double collection = 0, double bia = 0)
@@ -78,11 +80,19 @@ void tst_Installments::installmentBalance()
 {
     QFETCH(QVariantList, receipts);
     QFETCH(double, expected);
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows, booksaudit::Rule::InstallmentTotals},
+        QStringLiteral("a row of another case takes the installment, which no receipt writes: the balance reads "
+                       "the case's own rows only"));
+    if (QTest::currentDataTag() == QLatin1String("over paid"))
+        testing::breaksOnPurpose(*m_company,
+            {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment},
+            QStringLiteral("a receipt takes more than the installment, which no receipt does: the balance goes "
+                           "below 0"));
+    receiptRow(61, 2, 102, "2024-06-01", 55.0); // another case
     qint64 v = 50;
     for (const QVariant& r : receipts)
-        receiptRow(v++, kCase, 102, "2024-06-01", r);
-    receiptRow(60, kCase, 103, "2024-06-01", 77.0); // another installment
-    receiptRow(61, 2, 102, "2024-06-01", 55.0);     // another case
+        installmentReceipt(v++, kCase, 102, "2024-06-01", r);
+    installmentReceipt(60, kCase, 103, "2024-06-01", 77.0); // another installment
     QCOMPARE(GetInstallmentBalance(kCase, 102), expected);
 }
 
@@ -105,11 +115,12 @@ void tst_Installments::arrearsBeforeInstallment()
     QFETCH(qint64, installment);
     QFETCH(QString, extra);
     QFETCH(double, expected);
-    receiptRow(50, kCase, 101, "2024-05-10", 600.0);
-    receiptRow(51, kCase, 102, "2024-06-10", 500.0);
-    expense(60, 102, 50.0);
+    installmentReceipt(50, kCase, 101, "2024-05-10", 600.0);
+    installmentReceipt(51, kCase, 102, "2024-06-10", 500.0);
     if (extra == QLatin1String("charges"))
-        expense(61, 102, 0.0, 100.0, 20.0);
+        expense(60, 102, 50.0, 100.0, 20.0);
+    else
+        expense(60, 102, 50.0);
     if (extra == QLatin1String("ledger") || extra == QLatin1String("named"))
         receiptVoucher(62, "2024-06-10", 0.0, 300.0);
     if (extra == QLatin1String("named"))
@@ -119,6 +130,9 @@ void tst_Installments::arrearsBeforeInstallment()
 
 void tst_Installments::expenseCharge()
 {
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ExpenseVoucher},
+        QStringLiteral("two expense vouchers charge one installment, which no window writes: the figure adds "
+                       "their charges"));
     expense(60, 102, 0.0, 100.0, 20.0);
     expense(61, 102, 0.0, 5.0, 0.0);
     expense(62, 103, 9.0, 9.0, 9.0);
@@ -136,8 +150,8 @@ void tst_Installments::expenseCharge()
 
 void tst_Installments::nullReceiptAmount()
 {
-    receiptRow(50, kCase, 102, "2024-06-01", 100.0);
-    receiptRow(51, kCase, 102, "2024-06-02", QVariant());
+    installmentReceipt(50, kCase, 102, "2024-06-01", 100.0);
+    installmentReceipt(51, kCase, 102, "2024-06-02", QVariant());
     QCOMPARE(GetInstallmentReceived(kCase, 102), Figure::null());
     try {
         GetInstallmentBalance(kCase, 102);
@@ -164,9 +178,9 @@ void tst_Installments::receivedBeforeAndOverdue()
     QFETCH(QDate, date);
     QFETCH(Figure, received101);
     QFETCH(double, overdue);
-    receiptRow(50, kCase, 101, "2024-05-04", 300.0);
-    receiptRow(51, kCase, 101, "2024-05-05", 200.0);
-    receiptRow(52, kCase, 102, "2024-06-01", 50.0);
+    installmentReceipt(50, kCase, 101, "2024-05-04", 300.0);
+    installmentReceipt(51, kCase, 101, "2024-05-05", 200.0);
+    installmentReceipt(52, kCase, 102, "2024-06-01", 50.0);
     QCOMPARE(GetInstallmentReceivedBefore(kCase, 101, date), received101);
     QCOMPARE(GetOverdueBefore(kCase, date), overdue);
 }
@@ -175,11 +189,13 @@ void tst_Installments::receiptRefs()
 {
     receiptVoucher(50, "2024-01-07", 400.0, 0.0, QStringLiteral("123"));
     receiptVoucher(51, "2024-02-03", 600.0, 0.0, QStringLiteral("131"));
-    receiptRow(50, kCase, 101, "2024-01-07", 400.0);
-    receiptRow(51, kCase, 101, "2024-02-03", 600.0);
+    installmentReceipt(50, kCase, 101, "2024-01-07", 400.0);
+    installmentReceipt(51, kCase, 101, "2024-02-03", 600.0);
     QCOMPARE(GetInstallmentReceiptRefs(kCase, 101), QStringLiteral("07-01/123, 03-02/131, "));
     QCOMPARE(GetInstallmentReceiptRefs(kCase, 102), QString());
     // A receipt row whose voucher is gone is an error for the caller.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows},
+        QStringLiteral("a receipt row stands without its voucher"));
     exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 51"));
     QVERIFY_THROWS_EXCEPTION(db::SqlError, GetInstallmentReceiptRefs(kCase, 101));
 }
@@ -188,10 +204,10 @@ void tst_Installments::periodLists()
 {
     const QDate from = date("2024-05-05");
     const QDate to = date("2024-06-05");
-    receiptRow(50, kCase, 101, "2024-05-05", 10.0);
-    receiptRow(50, kCase, 102, "2024-05-05", 20.0); // one receipt paying two installments
-    receiptRow(51, kCase, 102, "2024-06-05", 30.0);
-    receiptRow(52, kCase, 103, "2024-06-06", 40.0);
+    installmentReceipt(50, kCase, 101, "2024-05-05", 10.0);
+    installmentReceipt(50, kCase, 102, "2024-05-05", 20.0); // one receipt paying two installments
+    installmentReceipt(51, kCase, 102, "2024-06-05", 30.0);
+    installmentReceipt(52, kCase, 103, "2024-06-06", 40.0);
     QCOMPARE(GetReceiptDatesBetween(kCase, from, to), QStringLiteral("05-05, 05-05, 05-06, "));
     QCOMPARE(GetReceivedBetween(kCase, from, to), Figure(60));
     QCOMPARE(GetDueDatesBetween(kCase, from, to), QStringLiteral("05-05, 05-06, "));
@@ -221,8 +237,15 @@ void tst_Installments::caseDuesBetween()
     QFETCH(QDate, to);
     QFETCH(double, receipt);
     QFETCH(Figure, expected);
-    if (receipt != 0)
+    if (receipt != 0) {
+        // The receipt's installment part taken by the installments in turn.
         receiptVoucher(50, "2024-06-01", receipt, 99.0);
+        double left = receipt;
+        for (qint64 i = 101; i <= 103 && left > 0; ++i) {
+            installmentReceipt(50, kCase, i, "2024-06-01", std::min(left, 1000.0));
+            left -= 1000.0;
+        }
+    }
     testing::MessageRecorder boxes;
     QCOMPARE(GetCaseDuesBetween(caseNo, from, to), expected);
     QCOMPARE(boxes.shown().size(), 0);

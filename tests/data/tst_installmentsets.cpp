@@ -26,9 +26,12 @@ private slots:
         // meet, those the program never writes included.
         testing::breaksOnPurpose(*m_company,
             {booksaudit::Rule::MasterNamed, booksaudit::Rule::Date, booksaudit::Rule::WholePaise,
-                booksaudit::Rule::InstallmentOverTaken},
-            QStringLiteral("a party without its account row, a receipt after the books, amounts below a paisa and "
-                           "an installment received beyond its amount, each met by the set figures"));
+                booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment,
+                booksaudit::Rule::ExpenseVoucher},
+            QStringLiteral("a party without its account row, a receipt after the books, amounts below a paisa, "
+                           "an installment received beyond its amount (by a row taking more than it had "
+                           "outstanding) and two expense vouchers charging one installment, each met by the set "
+                           "figures"));
     }
     void cleanup() { m_company.reset(); }
 
@@ -79,6 +82,8 @@ void tst_InstallmentSets::setRowsEqualTheSingleFigures()
 
 void tst_InstallmentSets::nullReceiptMakesTheBalanceNull()
 {
+    // A receipt row of no amount, as older files hold, copies nothing of its
+    // installment (the ReceiptInstallment rule is waived above).
     fixture::insert(QStringLiteral("Receipt"),
         {{QStringLiteral("VoucherID"), 50}, {QStringLiteral("CaseID"), 1}, {QStringLiteral("InstallmentID"), 14},
             {QStringLiteral("Date"), QStringLiteral("2024-08-02")}});

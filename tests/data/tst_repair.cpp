@@ -220,9 +220,11 @@ private slots:
         QFETCH(QString, od1);
         QFETCH(int, notDates);
         testing::TempCompany company;
-        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCDate) VALUES (1, ?)"), {text});
-        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCDate, OD1) VALUES (2, '01-01-2014', '2000-01-01')"));
-        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCDate) VALUES (3, '')"));
+        // Cheques as the case window stores them, each with its number.
+        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCNo, PDCDate) VALUES (1, '100001', ?)"), {text});
+        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCNo, PDCDate, OD1) "
+                            "VALUES (2, '100002', '01-01-2014', '2000-01-01')"));
+        exec(QStringLiteral("INSERT INTO PDC (VoucherID, PDCNo, PDCDate) VALUES (3, '100003', '')"));
         const auto [filled, bad] = repair::UpdatePdcDates(db::CompanyDatabase);
         QCOMPARE(bad, notDates);
         QCOMPARE(filled, 1 - notDates);

@@ -99,6 +99,14 @@ private slots:
                                     "VALUES (10, 2, 1, 'Ration Card')").arg(table));
             } else if (table == QLatin1String("Voucher")) {
                 voucher(10, QStringLiteral("Journal"), day, {{QStringLiteral("SessionID"), 2}});
+            } else if (table == QLatin1String("PDC")) {
+                newCase(10);
+                exec(QStringLiteral("INSERT INTO PDC (VoucherID, SessionID, PDCNo, PDCDate) VALUES (10, 2, '123456', ?)"),
+                    {QString::fromLatin1(day)});
+            } else if (table == QLatin1String("Attachments")) {
+                newCase(10);
+                exec(QStringLiteral("INSERT INTO Attachments (VoucherID, SessionID, DocumentName, Path) "
+                                    "VALUES (10, 2, 'Agreement', 'agreement.pdf')"));
             } else {
                 exec(QStringLiteral("INSERT INTO %1 (VoucherID, SessionID) VALUES (10, 2)").arg(table));
             }
