@@ -3,6 +3,7 @@
 // cells of the export.
 
 #include "DuesFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 
 #include "reports/cases/PdcList.h"
@@ -137,6 +138,8 @@ void tst_PdcList::init()
     m_company = new testing::TempCompany;
     casefix::prepareCompany();
     fillBook();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ChequeNumber},
+        QStringLiteral("a cheque stored without its number, which the list leaves out"));
 }
 
 void tst_PdcList::cleanup()
@@ -249,6 +252,8 @@ void tst_PdcList::yearsOfCheques()
     QFETCH(QString, caseNo);
     QFETCH(int, count);
     fillYears();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberTwice},
+        QStringLiteral("two cases whose numbers differ only in their letters' case, as an older version kept them"));
     const PdcSearch search{from, to, party, caseNo, {}};
     const QList<PdcLine> lines = LoadPdcList(search);
     const QList<PdcLine> plain = plainRead(search);
