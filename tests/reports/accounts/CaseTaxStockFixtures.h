@@ -38,6 +38,15 @@ inline void oldCase(qint64 id, const char* isoDate, double caseBalance, const ch
     bookedAtEntry(id);
 }
 
+// The case's hirer: its party account, by key and by the account's name, as
+// a saved case records it (its receipts name that account).
+inline void hirer(qint64 caseId, qint64 accountId)
+{
+    fixture::exec(QStringLiteral("UPDATE Voucher SET AccountID = ?, AccountName = (SELECT AccountName FROM Account "
+                                 "WHERE AccountID = ?) WHERE VoucherID = ?"),
+        {accountId, accountId, caseId});
+}
+
 // An installment receipt, naming its party account by the account's name.
 // Given an installment, the receipt takes its total of it (as capital), as
 // the receipt engine stores it: its Receipt row and the installment's

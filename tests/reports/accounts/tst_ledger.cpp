@@ -314,8 +314,15 @@ private slots:
             {{"PurchaseBillNo", "445566"}, {"PurchaseBillDate", "2024-05-03"}, {"DescriptionOfItems", "State Bank"},
                 {"LongNarration", "by cheque"}, {"GRRRNo", "R-9"}});
         posting(2, "2024-05-02", A, "D", 40.0, C, QStringLiteral("Sale"), {{"VchNo", 17}, {"LongNarration", "sold"}});
+        // The expense voucher charges an installment of a case of A's.
+        fixture::voucher(90, QStringLiteral("New Case"), "2024-04-01", {{"CaseNo", "90"}, {"AccountID", A}});
+        fixture::exec(QStringLiteral("UPDATE Voucher SET AccountName = (SELECT AccountName FROM Account "
+                                     "WHERE AccountID = ?) WHERE VoucherID = 90"), {A});
+        fixture::insert(QStringLiteral("CaseHireChargesBasis"), {{"VoucherID", 90}, {"AtReceipt", "N"}});
+        fixture::installment(91, 90, "2024-05-01", 100.0, 0.0, QStringLiteral("New Case"), QStringLiteral("90"));
         posting(3, "2024-05-03", A, "D", 12.5, B, QStringLiteral("Expense Voucher"),
-            {{"PenalCharges", 1.5}, {"BounceCharges", 2}, {"CollectionCharges", QVariant()}, {"BIAInterest", 0}});
+            {{"PenalCharges", 1.5}, {"BounceCharges", 2}, {"CollectionCharges", QVariant()}, {"BIAInterest", 0},
+                {"CaseID", 90}, {"InstallmentID", 91}});
         posting(4, "2024-05-04", A, "C", 9.0, C, QStringLiteral("Cash Payment"),
             {{"ChequeNo", "9001"}, {"ChequeDate", "2024-05-04"}, {"BankName", "City Bank"}});
         line(5, "2024-05-05", A, "D", 5.0); // no Voucher row

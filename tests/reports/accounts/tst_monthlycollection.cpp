@@ -34,18 +34,30 @@ void writeCompany()
     newCase(1, "2014-04-01", 1000.0, QStringLiteral("C2"), QStringLiteral("Zeta"));
     newCase(2, "2014-04-01", 1000.0, QStringLiteral("C1"), QStringLiteral("Alpha"));
     newCase(3, "2014-04-01", 1000.0, QStringLiteral("C3"), QStringLiteral("Idle"));
+    newCase(4, "2014-04-01", 1000.0, QStringLiteral("C4"), QStringLiteral("Deep"));
+    newCase(5, "2014-04-01", 1000.0, QStringLiteral("C5"), QStringLiteral("Supply"));
+    newCase(6, "2014-04-01", 1000.0, QStringLiteral("C6"), QStringLiteral("Counter"));
+    // Each case's receipts name its hirer; the cash account is one too.
+    hirer(1, 1000);
+    hirer(2, 1001);
+    hirer(4, 1002);
+    hirer(5, 1003);
+    hirer(6, 1);
     // The installments the receipts take.
     installment(11, 1, 1, "2014-04-10", 1339.5, QStringLiteral("C2"), QStringLiteral("Zeta"));
     installment(21, 2, 1, "2014-05-01", 166.25, QStringLiteral("C1"), QStringLiteral("Alpha"));
+    installment(41, 4, 1, "2014-05-01", 100.0, QStringLiteral("C4"), QStringLiteral("Deep"));
+    installment(51, 5, 1, "2014-05-01", 100.0, QStringLiteral("C5"), QStringLiteral("Supply"));
+    installment(61, 6, 1, "2014-05-01", 100.0, QStringLiteral("C6"), QStringLiteral("Counter"));
     receipt(101, 1, "2014-04-10", 100.50, 1, 1000, 11);
     receipt(102, 1, "2015-03-05", 200.0, 1, 1000, 11);
     receipt(103, 1, "2014-03-20", 999.0, 1, 1000, 11); // March of the start year: nowhere
     receipt(104, 2, "2014-05-01", 50.25, 1, 1001, 21);
     receipt(105, 2, "2014-05-20", 10.0, 1, 1001, 21);
-    receipt(106, 2, "2014-12-31", 70.0, 1, 1002, 21);
-    receipt(107, 2, "2015-01-15", 30.0, 1, 1003, 21);
-    receipt(108, 2, "2014-06-01", 5.0, 1, 1, 21);
-    receipt(109, 2, "2016-01-15", 1.0, 1, 1003, 21); // another year: nowhere
+    receipt(106, 4, "2014-12-31", 70.0, 1, 1002, 41);
+    receipt(107, 5, "2015-01-15", 30.0, 1, 1003, 51);
+    receipt(108, 6, "2014-06-01", 5.0, 1, 1, 61);
+    receipt(109, 5, "2016-01-15", 1.0, 1, 1003, 51); // another year: nowhere
 }
 
 QStringList column(const Rows& rows, int cell)
@@ -192,10 +204,15 @@ void tst_MonthlyCollection::caseWise()
 {
     // Every case, in order of CaseNo, whatever the search and the groups.
     const Rows rows = BuildCollection(CollectionMode::CaseWise, false, QStringLiteral("zzz"), kYear);
-    QCOMPARE(column(rows, 1), (QStringList{"C1 (Alpha)", "C2 (Zeta)", "C3 (Idle)", kCollectionTotalsName}));
-    QCOMPARE(column(rows, 0), (QStringList{"2", "1", "3", ""}));
-    QCOMPARE(amounts(rows[0]), months({{1, "60.25"}, {2, "5.00"}, {8, "70.00"}, {9, "30.00"}}, "165.25"));
+    QCOMPARE(column(rows, 1),
+        (QStringList{"C1 (Hirer Two)", "C2 (Hirer One)", "C3 (Idle)", "C4 (Deep Hirer)", "C5 (Supplier)",
+            "C6 (Cash)", kCollectionTotalsName}));
+    QCOMPARE(column(rows, 0), (QStringList{"2", "1", "3", "4", "5", "6", ""}));
+    QCOMPARE(amounts(rows[0]), months({{1, "60.25"}}, "60.25"));
+    QCOMPARE(amounts(rows[1]), months({{0, "100.50"}, {11, "200.00"}}, "300.50"));
     QCOMPARE(amounts(rows[2]), months({}, "0.00"));
+    QCOMPARE(amounts(rows[4]), months({{9, "30.00"}}, "30.00"));
+    QCOMPARE(amounts(rows[5]), months({{2, "5.00"}}, "5.00"));
     QCOMPARE(rows.last()[14], QStringLiteral("465.75"));
 }
 
@@ -203,7 +220,7 @@ void tst_MonthlyCollection::nullAmount()
 {
     // A Null amount empties its month and its row total; the totals row adds
     // the cells as shown.
-    receipt(130, 1, "2015-01-20", QVariant(), 1, 1003);
+    receipt(130, 5, "2015-01-20", QVariant(), 1, 1003);
     const Rows rows = BuildCollection(CollectionMode::GroupWise, false, QStringLiteral("North"), kYear);
     QCOMPARE(rows[0][11], QString());
     QCOMPARE(rows[0][14], QString());

@@ -4,8 +4,8 @@
 //   case 1 'New Case' "9", Ram Lal (party 100), dealer "Dealer A", salesman
 //          Suresh; installments of 1000 due on the 1st of May to October:
 //          11 paid in full by two receipts (201, 202), 12 paid 300 by a
-//          receipt of December, 13 paid 1100, 14 unpaid with two expense
-//          vouchers, 15 of 1000.004 paid 1000, 16 paid 200 in session 2;
+//          receipt of December, 13 paid 1100, 14 unpaid with an expense
+//          voucher, 15 of 1000.004 paid 1000, 16 paid 200 in session 2;
 //   case 2 'Old Case' "10", Shri Ram (party 101), no dealer, no salesman;
 //          installments of 500 due 30 April, 30 May and 30 June, unpaid;
 //   case 3 'New Case' "11", closed, dealer "Dealer A"; two unpaid installments;
@@ -71,10 +71,20 @@ inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal
 
 // The rules the book breaks on purpose: a case whose party has no Account
 // row, an installment of a fraction of a paisa, an installment paid beyond
-// its amount.
+// its amount (its receipt row takes more than was outstanding).
 inline QList<booksaudit::Rule> brokenRules()
 {
-    return {booksaudit::Rule::MasterNamed, booksaudit::Rule::WholePaise, booksaudit::Rule::InstallmentOverTaken};
+    return {booksaudit::Rule::MasterNamed, booksaudit::Rule::WholePaise, booksaudit::Rule::InstallmentOverTaken,
+        booksaudit::Rule::ReceiptInstallment};
+}
+
+// The charges of installment 14 in two expense vouchers, as an older version
+// could raise them: 50 + 100 and 25 + 10 + 5 (B.I.A.) in place of the one.
+inline void chargesInTwoVouchers()
+{
+    fixture::exec("UPDATE Voucher SET PenalCharges = 50, BounceCharges = 100, CollectionCharges = 0, BIAInterest = 0 "
+                  "WHERE VoucherID = 60");
+    expense(61, 1, 14, 25, 0, 10, 5);
 }
 
 inline void write()
@@ -116,8 +126,7 @@ inline void write()
     receipt(53, "204", 1, 13, "2024-07-02", 1100);
     receipt(54, "205", 1, 15, "2024-09-01", 1000);
     receipt(55, "301", 1, 16, "2025-04-10", 200, 2);
-    expense(60, 1, 14, 50, 100, 0, 0);
-    expense(61, 1, 14, 25, 0, 10, 5);
+    expense(60, 1, 14, 75, 100, 10, 5);
     fixture::voucher(70, "Close Case", "2024-07-15", {{"CaseID", 3}, {"SessionID", 1}});
     fixture::exec("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = 3");
     fixture::exec("UPDATE Voucher SET CaseBalance = 1500 WHERE VoucherID = 2");

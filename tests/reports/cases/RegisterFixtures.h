@@ -2,9 +2,13 @@
 // Fixture vouchers for the register tests: cases, closures, receipts,
 // expense vouchers and salesman bills of April 2024 in session 1, with
 // neighbours just outside the period, in session 2, of other types, with a
-// Null amount and with an empty searched column.
+// Null amount and with an empty searched column. The books are sound: each
+// voucher numbered, each case with its article in the master and its
+// hire-charges basis, closed cases marked closed, refunds within the
+// deposit, receipts and expense vouchers of a case's installments.
 
 #include "../../cases/CaseFixtures.h"
+#include "data/FigureFixtures.h"
 
 #include <QVariantMap>
 
@@ -32,42 +36,83 @@ inline QVariant null()
     return QVariant();
 }
 
+// The hire-charges basis a saved case records: an Old Case has them booked
+// at entry; the New Cases here book them at receipt (their receipts take no
+// hire charges).
 inline void caseRow(qint64 id, const char* type, const char* date, const char* caseNo, const QVariant& party,
     const QVariant& disb, const QVariant& hire, const QVariant& agreed, int session = 1)
 {
+    const QString article = QStringLiteral("Bike %1").arg(id);
     voucher({{"VoucherID", id}, {"TransactionType", QString::fromLatin1(type)}, {"Date", QString::fromLatin1(date)},
-        {"CaseNo", QString::fromLatin1(caseNo)}, {"AccountName", party}, {"Disbursment", disb}, {"HireCharges", hire},
-        {"AgreedValue", agreed}, {"ArticleName", QStringLiteral("Bike %1").arg(id)},
+        {"VchNo", id}, {"CaseNo", QString::fromLatin1(caseNo)}, {"AccountName", party}, {"Disbursment", disb},
+        {"HireCharges", hire}, {"AgreedValue", agreed}, {"ArticleName", article},
         {"VehicleNo", QStringLiteral("PB-%1").arg(id)}, {"DealerName", QStringLiteral("Dealer %1").arg(id)},
         {"GName1", QStringLiteral("Guarantor %1").arg(id)}, {"SessionID", session}});
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Article (ArticleName) VALUES (?)"), {article});
+    fixture::insert(QStringLiteral("CaseHireChargesBasis"),
+        {{QStringLiteral("VoucherID"), id},
+            {QStringLiteral("AtReceipt"), qstrcmp(type, "Old Case") == 0 ? QStringLiteral("N") : QStringLiteral("Y")}});
 }
 
+// An installment of a case.
+inline void installment(qint64 id, qint64 caseId, int number, const char* due, double amount)
+{
+    fixture::insert(QStringLiteral("Installments"),
+        {{QStringLiteral("InstallmentID"), id}, {QStringLiteral("VoucherID"), caseId},
+            {QStringLiteral("TransactionType"),
+                db::scalar(db::CompanyDatabase, QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"),
+                    {caseId})},
+            {QStringLiteral("InstallmentNo"), number}, {QStringLiteral("InstallmentDate"), QString::fromLatin1(due)},
+            {QStringLiteral("InstallmentAmt"), amount}});
+}
+
+// The closing voucher (or a refund) of a case; a closed case is marked closed,
+// as Close a Case marks it.
 inline void closure(qint64 id, const char* date, const QVariant& caseId, const char* caseNo, const char* party,
     const QVariant& refund, const QVariant& rebate, int session = 1, const char* type = "Close Case")
 {
     voucher({{"VoucherID", id}, {"TransactionType", QString::fromLatin1(type)}, {"Date", QString::fromLatin1(date)},
-        {"CaseID", caseId}, {"CaseNo", QString::fromLatin1(caseNo)}, {"AccountName", QString::fromLatin1(party)},
+        {"VchNo", id}, {"CaseID", caseId}, {"CaseNo", QString::fromLatin1(caseNo)},
+        {"AccountName", QString::fromLatin1(party)},
         {"ItemName", refund.isNull() ? QStringLiteral("N") : QStringLiteral("Y")},
         {"AccountName1", refund.isNull() ? QString() : QStringLiteral("Contingency A/c")},
         {"FormIssuableAmount", refund}, {"UnitName", QStringLiteral("Y")},
         {"TransactionAccountName", QStringLiteral("Rebate A/c")}, {"FormReceivableAmount", rebate},
         {"SessionID", session}});
+    if (!caseId.isNull() && qstrcmp(type, "Close Case") == 0)
+        db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = ?"), {caseId});
 }
 
+// An installment receipt of the case of `installmentId`, which it takes its
+// installment part of, as the receipt engine stores it: its Receipt row and
+// the installment's received parts (all capital).
 inline void receipt(qint64 id, const char* date, int vchNo, const char* caseNo, const char* party,
-    const QVariant& inst, const QVariant& overdue, const QVariant& ledger, int session = 1)
+    const QVariant& inst, const QVariant& overdue, const QVariant& ledger, int session, qint64 installmentId)
 {
+    const QVariant caseId = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID FROM Installments WHERE InstallmentID = ?"), {installmentId});
     voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Installment Receipt")},
-        {"Date", QString::fromLatin1(date)}, {"VchNo", vchNo}, {"CaseNo", QString::fromLatin1(caseNo)},
+        {"Date", QString::fromLatin1(date)}, {"VchNo", vchNo}, {"CaseID", caseId}, {"CaseNo", QString::fromLatin1(caseNo)},
         {"GRRRNo", QStringLiteral("R%1").arg(id)}, {"AccountName", QString::fromLatin1(party)},
         {"TotalAmount", inst}, {"BillSundryAmount", overdue}, {"ItemsAmount", ledger}, {"SessionID", session}});
+    if (inst.isNull())
+        return;
+    fixture::receiptRow(id, caseId.toLongLong(), installmentId, QString::fromLatin1(date), inst,
+        {{QStringLiteral("SessionID"), session}});
+    fixture::exec(QStringLiteral("UPDATE Installments SET ON1 = round(IFNULL(ON1, 0) + ?, 2), "
+                                 "ON2 = round(IFNULL(ON2, 0) + ?, 2) WHERE InstallmentID = ?"),
+        {inst, inst, installmentId});
 }
 
+// An expense voucher charging an installment of a case.
 inline void expense(qint64 id, const char* date, const char* caseNo, int installment, const QVariant& penal,
-    const QVariant& bounce, int session = 1)
+    const QVariant& bounce, qint64 installmentId, int session = 1)
 {
+    const QVariant caseId = db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT VoucherID FROM Installments WHERE InstallmentID = ?"), {installmentId});
     voucher({{"VoucherID", id}, {"TransactionType", QStringLiteral("Expense Voucher")},
-        {"Date", QString::fromLatin1(date)}, {"CaseNo", QString::fromLatin1(caseNo)}, {"InstallmentNo", installment},
+        {"Date", QString::fromLatin1(date)}, {"VchNo", id}, {"CaseID", caseId}, {"InstallmentID", installmentId},
+        {"CaseNo", QString::fromLatin1(caseNo)}, {"InstallmentNo", installment},
         {"AccountName", QStringLiteral("Ram Lal")}, {"PenalCharges", penal}, {"BounceCharges", bounce},
         {"CollectionCharges", 0}, {"BIAInterest", 0}, {"LongNarration", QStringLiteral("Charge %1").arg(id)},
         {"SessionID", session}});
@@ -92,30 +137,42 @@ inline void writeVouchers()
     caseRow(1, "New Case", "2024-04-01", "9", QStringLiteral("Ram Lal"), 1000, 100, 1100);
     caseRow(2, "New Case", "2024-04-30", "10", QStringLiteral("RAJU"), 2500.5, null(), 2600);
     caseRow(3, "Old Case", "2024-04-15", "12", QStringLiteral("Shri Ram"), 100, 10, 110);
-    caseRow(4, "New Case", "2024-05-01", "1", QStringLiteral("Ram Outside"), 1, 1, 1);
-    caseRow(5, "New Case", "2024-04-10", "1", QStringLiteral("Ram Other Session"), 1, 1, 1, 2);
-    caseRow(6, "Old Case", "2024-04-30", "9", QStringLiteral("C7 Party"), 200, 20, 220);
+    caseRow(4, "New Case", "2024-05-01", "14", QStringLiteral("Ram Outside"), 1, 1, 1);
+    caseRow(5, "New Case", "2024-04-10", "15", QStringLiteral("Ram Other Session"), 1, 1, 1, 2);
+    caseRow(6, "Old Case", "2024-04-30", "90", QStringLiteral("C7 Party"), 200, 20, 220);
     caseRow(7, "New Case", "2024-04-20", "1", null(), 0, 0, 0);
+    // The deposits the closures refund.
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET ContingencyDeposit = VoucherID * 20 + 20 "
+                                                 "WHERE VoucherID IN (1, 3, 6)"));
+    // The schedules the receipts and expense vouchers take; an Old Case's
+    // balance is what its schedule holds.
+    installment(101, 1, 1, "2024-05-01", 1100);
+    installment(201, 2, 1, "2024-05-30", 1300);
+    installment(202, 2, 2, "2024-06-30", 1300);
+    installment(303, 3, 3, "2024-05-15", 110);
+    installment(701, 7, 1, "2024-05-20", 1);
+    installment(702, 7, 2, "2024-06-20", 1);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseBalance = 110 WHERE VoucherID = 3"));
     // Case 1 closed after the period in another session; case 3 in the
     // period; case 6 in another session; a closure naming no case.
     closure(20, "2024-06-05", 1, "9", "Ram Lal", 40, 4, 2);
     closure(21, "2024-04-05", null(), "99", "Ram Lal", null(), 5);
     closure(22, "2024-04-30", 3, "12", "Shri Ram", 50, null());
-    closure(23, "2024-04-10", 6, "9", "C7 Party", 60, 6, 2);
+    closure(23, "2024-04-10", 6, "90", "C7 Party", 60, 6, 2);
     closure(24, "2024-04-10", 2, "10", "RAJU", 70, 7, 1, "Refund");
-    receipt(31, "2024-04-02", 12, "9", "Ram Lal", 100, 10, 5);
-    receipt(32, "2024-04-02", 3, "10", "RAJU", 200, 0, 0);
-    receipt(33, "2024-04-30", 120, "9", "Ram Lal", 300.25, null(), 1);
-    receipt(34, "2024-04-10", 121, "9", "Ram Lal", 1, 1, 1, 2);
-    receipt(35, "2024-05-01", 122, "9", "Ram Lal", 1, 1, 1);
-    expense(40, "2024-04-01", "10", 2, 10, 0);
-    expense(41, "2024-04-01", "1", 1, 0, 20);
-    expense(42, "2024-04-01", "1", 1, 1, 1, 2);
-    expense(43, "2024-04-30", "12", 3, null(), 5);
+    receipt(31, "2024-04-02", 12, "9", "Ram Lal", 100, 10, 5, 1, 101);
+    receipt(32, "2024-04-02", 3, "10", "RAJU", 200, 0, 0, 1, 201);
+    receipt(33, "2024-04-30", 120, "9", "Ram Lal", 300.25, null(), 1, 1, 101);
+    receipt(34, "2024-04-10", 121, "9", "Ram Lal", 1, 1, 1, 2, 101);
+    receipt(35, "2024-05-01", 122, "9", "Ram Lal", 1, 1, 1, 1, 101);
+    expense(40, "2024-04-01", "10", 2, 10, 0, 202);
+    expense(41, "2024-04-01", "1", 1, 0, 20, 701);
+    expense(42, "2024-04-01", "1", 2, 1, 1, 702, 2);
+    expense(43, "2024-04-30", "12", 3, null(), 5, 303);
     bill(50, "2024-04-05", 10, "Suresh", 500);
     bill(51, "2024-04-05", 2, "suraj", 300.5, 2);
     bill(52, "2024-05-02", 1, "Suresh", 9);
-    bill(53, "2024-04-05", 2, "Mahesh", 0.25);
+    bill(53, "2024-04-05", 3, "Mahesh", 0.25);
     bill(54, "2024-04-30", 100, "Mahesh", 1000, 1);
 }
 

@@ -234,8 +234,9 @@ void tst_CaseReports::groupedInexactAmounts()
         return;
     }
     caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
+    installment(1, kCase, 1, "2025-01-05", 1234.10); // the installment charged
     fixture::voucher(301, QStringLiteral("Expense Voucher"), "2025-01-06",
-        {{"CaseID", kCase}, {"VchNo", 4}, {"PenalCharges", sum}, {"BounceCharges", 1234.10},
+        {{"CaseID", kCase}, {"InstallmentID", 1}, {"VchNo", 4}, {"PenalCharges", sum}, {"BounceCharges", 1234.10},
             {"CollectionCharges", 2345.20}, {"BIAInterest", 0.0}});
     fixture::insert(QStringLiteral("Tran"),
         {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", kParty}, {"AccountName", "Ramesh Kumar"},
@@ -313,8 +314,9 @@ void tst_CaseReports::statementDetails()
         {{"CaseID", 100}, {"VchNo", 7}, {"GRRRNo", "R-7"}, {"PurchaseBillNo", "CHQ-55"}, {"PurchaseBillDate", "03-01-2025"},
             {"LongNarration", "first emi"}});
     tran(300, "2025-01-05", kParty, "C", 1000, QStringLiteral("Installment Receipt"));
+    installment(11, 101, 1, "2025-01-02", 500.0); // the installment charged
     fixture::voucher(301, QStringLiteral("Expense Voucher"), "2025-01-06",
-        {{"CaseID", 101}, {"VchNo", 4}, {"PenalCharges", 10.0}, {"BounceCharges", 20.5}, {"CollectionCharges", 0.0},
+        {{"CaseID", 101}, {"InstallmentID", 11}, {"VchNo", 4}, {"PenalCharges", 10.0}, {"BounceCharges", 20.5}, {"CollectionCharges", 0.0},
             {"BIAInterest", QVariant()}, {"LongNarration", "charges"}});
     tran(301, "2025-01-06", kParty, "D", 30.5, QStringLiteral("Expense Voucher"));
     // One journal debits and credits the party on one date: credit first.
@@ -456,7 +458,7 @@ void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod()
     installment(11, kCase, 1, "2025-01-05", 100.0);
     receiptVoucher(201, kCase, "2025-01-05", 1, 250.0, QStringLiteral("R-1"));
     allocation(201, kCase, 11, "2025-01-05", 250.0);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentOverTaken},
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment},
         QStringLiteral("a receipt above the installment gives the credit balance"));
     const CaseReport r = BuildCaseReport(kCase, from, from.addDays(27));
     QCOMPARE(r.rows.size(), rows);

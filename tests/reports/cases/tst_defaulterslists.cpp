@@ -172,6 +172,9 @@ void tst_DefaultersLists::defaulterCellsAndTotals()
 
 void tst_DefaultersLists::lettersAddEveryExpenseVoucher()
 {
+    instdues::chargesInTwoVouchers();
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ExpenseVoucher},
+        QStringLiteral("two expense vouchers of one installment, whose charges the letter adds"));
     const QList<Row> rows = ReadArrears(ArrearsKind::AuthorityLetter, asOn(QDate(2024, 9, 1)));
     const Row& charged = rowOf(rows, QStringLiteral("9/4"));
     QCOMPARE(charged.cells.size(), 23);

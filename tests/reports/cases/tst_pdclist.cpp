@@ -141,7 +141,7 @@ void tst_PdcList::init()
     casefix::prepareCompany();
     fillBook();
     testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ChequeNumber},
-        QStringLiteral("cheques without a number are among the rows the list never shows"));
+        QStringLiteral("a cheque stored without its number, which the list leaves out"));
 }
 
 void tst_PdcList::cleanup()
@@ -254,8 +254,8 @@ void tst_PdcList::yearsOfCheques()
     QFETCH(QString, caseNo);
     QFETCH(int, count);
     fillYears();
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ChequeNumber, booksaudit::Rule::NumberTwice},
-        QStringLiteral("case numbers equal but for their letters' case are what the order is tried on"));
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberTwice},
+        QStringLiteral("two cases whose numbers differ only in their letters' case, as an older version kept them"));
     const PdcSearch search{from, to, party, caseNo, {}};
     const QList<PdcLine> lines = LoadPdcList(search);
     const QList<PdcLine> plain = plainRead(search);

@@ -259,6 +259,7 @@ void tst_TaxStockWindows::collectionFollowsModeAndSearch()
     fixture::insert(QStringLiteral("FinancialYear"),
         {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
     fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
+    hirer(1, 1000);
     fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
     receipt(101, 1, "2014-04-10", 250.0, 1, 1000, 11);
     testing::MessageRecorder boxes;
@@ -305,6 +306,7 @@ void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
     fixture::insert(QStringLiteral("FinancialYear"),
         {{QStringLiteral("StartDate"), QStringLiteral("2014-04-01")}, {QStringLiteral("EndDate"), QStringLiteral("2015-03-31")}});
     fixture::account(1000, 16, 0.0, QStringLiteral("D"), QStringLiteral("Ramesh"));
+    hirer(1, 1000);
     fixture::exec(QStringLiteral("UPDATE Voucher SET Date = '2014-04-01' WHERE VoucherID = 1")); // inside the year
     installment(12, 1, 2, "2014-06-10", 1234.10, QStringLiteral("C1"), QStringLiteral("Ramesh"));
     installment(13, 1, 3, "2014-07-10", 2345.20, QStringLiteral("C1"), QStringLiteral("Ramesh"));

@@ -61,7 +61,8 @@ void writeDues(const testing::TempCompany& company)
 {
     using booksaudit::Rule;
     instdues::write();
-    testing::breaksOnPurpose(company, {Rule::Date, Rule::WholePaise, Rule::InstallmentOverTaken, Rule::MasterNamed},
+    testing::breaksOnPurpose(company,
+        {Rule::Date, Rule::WholePaise, Rule::InstallmentOverTaken, Rule::ReceiptInstallment, Rule::MasterNamed},
         QStringLiteral("the dues lists are tested against odd rows"));
 }
 

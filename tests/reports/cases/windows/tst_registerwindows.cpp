@@ -44,13 +44,29 @@ QStringList keys(const QTreeWidget* list)
     return column(list, 0);
 }
 
-// Receipts 101 to 140 of April, one a day or so, installment part = its number.
+// Receipts 101 to 140 of April, one a day or so, installment part = its
+// number, all of one installment of case 9.
 void writeReceipts()
 {
     casefix::prepareCompany();
+    regfix::caseRow(1, "New Case", "2024-04-01", "9", QStringLiteral("Ram Lal"), 1000, 0, 1000);
+    regfix::installment(11, 1, 1, "2024-05-01", 1000);
     for (int i = 1; i <= 40; ++i)
         regfix::receipt(100 + i, qPrintable(QDate(2024, 4, 1).addDays((i - 1) / 2).toString(Qt::ISODate)), i, "9",
-            "Ram Lal", i, 0, 0);
+            "Ram Lal", i, 0, 0, 1, 11);
+}
+
+// A receipt deleted as its Delete deletes it: what it took given back to its
+// installments, then its rows.
+void deleteReceipt(qint64 id)
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("UPDATE Installments SET ON1 = round(ON1 - t.taken, 2), ON2 = round(ON2 - t.taken, 2) "
+                       "FROM (SELECT InstallmentID AS i, TOTAL(ReceiptAmt) AS taken FROM Receipt WHERE VoucherID = ? "
+                       "GROUP BY InstallmentID) t WHERE InstallmentID = t.i"),
+        {id});
+    for (const char* table : {"Tran", "Receipt", "Voucher"})
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)), {id});
 }
 
 } // namespace
@@ -119,7 +135,8 @@ void tst_RegisterWindows::pagesTurnOverTheKeptRows()
     QCOMPARE(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("171.00")); // 1 + ... + 18
 
     // The rows are kept: pages turn although the receipts are gone.
-    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Voucher"));
+    for (qint64 id = 101; id <= 140; ++id)
+        deleteReceipt(id);
     QTest::mouseClick(bar->pageLabel(QStringLiteral("3")), Qt::LeftButton);
     flush();
     QCOMPARE(keys(lv1), QStringList({"137", "138", "139", "140"}));
@@ -355,7 +372,7 @@ void tst_RegisterWindows::printUsesTheListingDates()
     while (q.next())
         rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     QCOMPARE(rows, QStringList({"OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|3|12",
-                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|6|9",
+                       "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024|6|90",
                        "OLD CASE REGISTER FROM 01-04-2024 TO 30-04-2024||"})); // and the totals
     QVERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
 }
@@ -539,9 +556,7 @@ void tst_RegisterWindows::deleteThroughTheDrillDownRelists()
         receipt->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(receipt));
     }
-    for (const char* table : {"Tran", "Receipt", "Voucher"})
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)), {id});
+    deleteReceipt(id);
     if (receipt)
         receipt->close();
     flush();
