@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "CompanyFixtures.h"
 #include "FigureFixtures.h"
@@ -131,6 +132,16 @@ SheetCheck checkSheet(const QDate& on)
     return c;
 }
 
+// What the books audit finds in the company of a folder (a year the change
+// made): one line per breach.
+QString breachesIn(const QString& folder)
+{
+    QStringList lines;
+    for (const booksaudit::Breach& b : testing::auditCompanyFolder(folder).breaches)
+        lines << b.line();
+    return lines.join(QLatin1Char('\n'));
+}
+
 qint64 profitAccountId()
 {
     return db::scalar(db::CompanyDatabase,
@@ -138,13 +149,16 @@ qint64 profitAccountId()
         .toLongLong();
 }
 
-// A bill line of an item with its ledger lines: the item account (purchases
-// 58, sales 510) against cash, the amount rounded to paise.
+// A bill of one item as the bill windows store it: its voucher row numbered
+// by its key, the item line with its subtotal in paise, and the ledger
+// lines: the item account (purchases 58, sales 510) against cash.
 void bill(qint64 voucherId, const char* type, const char* isoDate, qint64 itemId, double qty, double price)
 {
-    itemLine(voucherId, itemId, type, isoDate, qty, price);
-    const bool purchase = QByteArray(type) == "Purchase";
     const double amount = rounding::roundHalfEven(qty * price, 2);
+    voucher(voucherId, QString::fromLatin1(type), isoDate);
+    itemLine(voucherId, itemId, type, isoDate, qty, price);
+    exec(QStringLiteral("UPDATE [Transaction] SET Subtotal = ? WHERE VoucherID = ?"), {amount, voucherId});
+    const bool purchase = QByteArray(type) == "Purchase";
     tran(voucherId, isoDate, purchase ? 58 : 510, purchase ? "D" : "C", amount);
     tran(voucherId, isoDate, 1, purchase ? "C" : "D", amount);
 }
@@ -252,9 +266,13 @@ private slots:
         testing::TempCompany company;
         account(500, 1, opBal, dc);
         if (debits != 0)
-            tran(1, "2011-01-10", 500, "D", debits);
+            bookedLine(1, "2011-01-10", 500, "D", debits);
         if (credits != 0)
-            tran(2, "2011-02-10", 500, "C", credits);
+            bookedLine(2, "2011-02-10", 500, "C", credits);
+        if (rounding::roundHalfEven(opBal, 2) != opBal)
+            testing::breaksOnPurpose(company, {booksaudit::Rule::WholePaise},
+                QStringLiteral("an opening balance stored with a fraction of a paisa (by an earlier version) is "
+                               "carried in whole paise"));
         const yearchange::CarriedFigures f = yearchange::carriedFigures();
         QVERIFY(f.nullRecords.isEmpty());
         const QVariantList row = f.rows.accounts.value(500);
@@ -268,8 +286,8 @@ private slots:
     {
         testing::TempCompany company;
         account(500, 1, 100.0, QStringLiteral("D"));
-        tran(1, "2011-03-01", 500, "D", 40.0);
-        tran(2, "2013-05-01", 500, "C", 15.0); // after the year's end
+        bookedLine(1, "2011-03-01", 500, "D", 40.0);
+        bookedLine(2, "2013-05-01", 500, "C", 15.0); // after the year's end
         const yearchange::CarriedFigures f = yearchange::carriedFigures();
         QCOMPARE(f.rows.accounts.value(500).value(0).toDouble(), 125.0);
         QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT AccountID FROM Account"));
@@ -339,11 +357,12 @@ private slots:
         account(600, 91);
         account(601, yearchange::kProfitAndLossGroup);
         account(700, 6, 75.5, QStringLiteral("C"));
+        voucher(1, QStringLiteral("Journal"), "2011-01-10");
         tran(1, "2011-01-10", 600, "C", 1234.10);
-        tran(2, "2011-01-11", 26, "C", 2345.20);
-        tran(3, "2011-01-12", 601, "D", 309.12);
-        tran(4, "2011-01-13", 14, "D", 1028.18);
-        tran(5, "2011-01-14", 1, "D", 2242.0);
+        tran(1, "2011-01-10", 26, "C", 2345.20);
+        tran(1, "2011-01-10", 601, "D", 309.12);
+        tran(1, "2011-01-10", 14, "D", 1028.18);
+        tran(1, "2011-01-10", 1, "D", 2242.0);
         if (existingGroup != 0)
             account(800, existingGroup, existingOpBal, existingDC, QStringLiteral("profit & loss a/c"));
         qint64 before = 0;
@@ -383,8 +402,10 @@ private slots:
         SchemaTemplate t;
         sourceCompanyRow();
         listRow(1, company.folder());
+        voucher(1, QStringLiteral("Journal"), "2011-01-10");
         tran(1, "2011-01-10", 26, "C", 2345.20);
         tran(1, "2011-01-10", 1, "D", 2345.20);
+        voucher(2, QStringLiteral("Journal"), "2011-02-10");
         tran(2, "2011-02-10", 14, "D", 1028.18);
         tran(2, "2011-02-10", 1, "C", 1028.18);
         const Figure difference = GetOpeningBalanceDifference();
@@ -405,6 +426,7 @@ private slots:
         QCOMPARE(amounts::Paise(GetOpeningBalanceDifference().value()), amounts::Paise(difference.value()));
         QCOMPARE(amounts::Paise(GetAccountBalance(1).value()), 131702);
 
+        voucher(3, QStringLiteral("Journal"), "2011-05-10");
         tran(3, "2011-05-10", 26, "C", 100.0);
         tran(3, "2011-05-10", 1, "D", 100.0);
         db::close(db::CompanyDatabase);
@@ -418,6 +440,8 @@ private slots:
                      QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName = 'Profit & Loss A/c'")),
             1);
         db::close(db::CompanyDatabase);
+        QCOMPARE(breachesIn(second.folder), QString());
+        QCOMPARE(breachesIn(third.folder), QString());
     }
 
     // A company with items bought and sold, changed twice: each new year
@@ -494,11 +518,15 @@ private slots:
             QCOMPARE(amounts::Paise(GetGroup9BalanceWithProfitAsOn(newStart).value()),
                 amounts::Paise(GetNetProfitAsOn(newStart).value()));
 
-            // The new year's trade.
-            bill(11, "Purchase", "2011-06-10", 1, 5, 130.07);
-            bill(12, "Sale", "2011-11-10", 2, 1, 125.5);
-            bill(13, "Sale", "2012-01-10", 1, 2.5, 160.0);
+            // The first new year's trade, which the second change carries.
+            if (year == 1) {
+                bill(11, "Purchase", "2011-06-10", 1, 5, 130.07);
+                bill(12, "Sale", "2011-11-10", 2, 1, 125.5);
+                bill(13, "Sale", "2012-01-10", 1, 2.5, 160.0);
+            }
             db::close(db::CompanyDatabase);
+            // The year the change made holds sound books.
+            QCOMPARE(breachesIn(r.folder), QString());
             folder = r.folder;
             oldEnd = oldEnd.addYears(1);
         }
@@ -579,6 +607,7 @@ private slots:
         if (received != 0) {
             vouchers::VoucherHeader h;
             h.transactionType = QStringLiteral("Receipt");
+            h.vchNo = 1;
             h.date = QDate(2011, 3, 20);
             vouchers::PostVoucher(h,
                 {{1, QStringLiteral("Cash"), QStringLiteral("D"), received, QString()},
@@ -656,6 +685,7 @@ private slots:
         const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
         QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
         db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
+        voucher(7, QStringLiteral("Journal"), "2011-03-20");
         tran(7, "2011-03-20", 1, "D", 3720.0);
         tran(7, "2011-03-20", 500, "C", 3720.0);
         db::close(db::CompanyDatabase);
@@ -734,8 +764,8 @@ private slots:
         SchemaTemplate t;
         sourceCompanyRow();
         account(500, 1, 1000.0, QStringLiteral("C"));
-        tran(1, "2011-01-10", 500, "D", 300.0);
-        tran(2, "2011-02-10", 500, "C", 50.0);
+        bookedLine(1, "2011-01-10", 500, "D", 300.0);
+        bookedLine(2, "2011-02-10", 500, "C", 50.0);
         setValuation(QStringLiteral("PurchasePrice"));
         item(1, 10.0, 20.0);
         itemLine(1, 1, "Purchase", "2011-01-05", 5, 20.0);
@@ -785,6 +815,7 @@ private slots:
         QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT SessionID, SessionName, Active, StartDate FROM Session")),
             (QVariantList{1, QStringLiteral("2011-2012"), QStringLiteral("Y"), QStringLiteral("2011-04-01")}));
         QCOMPARE(targetRow(r.folder, QStringLiteral("SELECT COUNT(*) FROM Session")), QVariantList{1});
+        QCOMPARE(breachesIn(r.folder), QString());
     }
 
     // A failure at each step leaves no folder, no list row and the source as it was.

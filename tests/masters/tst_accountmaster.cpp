@@ -51,7 +51,7 @@ qint64 addAccount(AccountMaster& f, const QString& name, qint64 groupId = 16)
 // balanced against a suspense account (after every other account); a voucher dated and numbered; every
 // account a row names by key carrying that account's name; a case (for the
 // rows a case owns) numbered with its hire-charges basis; a paper row naming
-// a paper of the master.
+// a paper of the master; a post-dated cheque numbered; an attachment named.
 void completeRows()
 {
     exec(QStringLiteral("UPDATE Tran SET Date = '2024-05-01' WHERE IFNULL(Date, '') = ''"));
@@ -76,6 +76,8 @@ void completeRows()
         exec(QStringLiteral("UPDATE %1 SET %3 = (SELECT a.AccountName FROM Account a WHERE a.AccountID = %1.%2) "
                             "WHERE IFNULL(%2, 0) > 0 AND IFNULL(%3, '') = ''")
                 .arg(QLatin1String(table), QLatin1String(id), QLatin1String(name)));
+    exec(QStringLiteral("UPDATE PDC SET PDCNo = '100001' WHERE IFNULL(PDCNo, '') = ''"));
+    exec(QStringLiteral("UPDATE Attachments SET DocumentName = 'Agreement' WHERE IFNULL(DocumentName, '') = ''"));
     exec(QStringLiteral("INSERT OR IGNORE INTO Paper (PaperID, PaperName) VALUES (1, 'Ration Card')"));
     for (const char* t : {"PaperHirer", "PaperG1", "PaperG2"})
         exec(QStringLiteral("UPDATE %1 SET PaperID = 1, PaperName = 'Ration Card' WHERE IFNULL(PaperID, 0) = 0")

@@ -305,6 +305,9 @@ private slots:
         addThrough(f, QStringLiteral("Cash Book"));
         // A name stored before names were kept in one form.
         exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (2, ' Old  Name ')").arg(table, f.keyColumn(), f.nameColumn()));
+        testing::breaksOnPurpose(company, {booksaudit::Rule::MasterNameForm},
+            QStringLiteral("a name stored by an earlier version, with blanks around and inside, is the same master as "
+                           "the name in its one form"));
         addThrough(f, QStringLiteral("Third"));
         const auto check = [&](bool adding) {
             const QString stored = db::scalar(db::CompanyDatabase,

@@ -4,6 +4,7 @@
 // hand-back into the asking window.
 
 #include "PickListFixtures.h"
+#include "data/FigureFixtures.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "ui/PickLists.h"
@@ -323,10 +324,7 @@ void TestPickLists::caseChoiceWritesTheCaseAndItsFigures()
     addVoucher(302, QStringLiteral("Installment Receipt"), {}, QStringLiteral("2024-07-01"), 1000, 201);
     for (const auto& [voucher, installment, date, amount] :
         {std::tuple{301, 1, "2024-05-10", 2500.0}, std::tuple{302, 3, "2024-07-01", 1000.0}})
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, InstallmentID, Date, ReceiptAmt, TransactionType) "
-                           "VALUES (?, 201, ?, ?, ?, 'Installment Receipt')"),
-            {voucher, installment, QString::fromLatin1(date), amount});
+        fixture::receiptRow(voucher, 201, installment, QString::fromLatin1(date), amount);
 
     const auto writes = caseChoice(201, QDate(2024, 6, 15));
     QVERIFY(writes);

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 
 namespace vfix {
 
@@ -42,6 +43,62 @@ inline void addTran(qint64 voucherId, const QString& type, const QString& date, 
         QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount, "
                        "ShortNarration) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {voucherId, date, type, accountId, name, dc, amount, narration});
+}
+
+// The hirer of the cases addSalesmanCase() writes: a debtor named "Hirer".
+inline constexpr qint64 kCaseHirer = 600;
+
+// A running case as the New Case window stores it, as far as a salesman's
+// commission reads it: numbered by its key and dated, its hirer, its
+// salesman (ON1) and his rate (ON2), the hire charges of its first and of
+// every later installment, its hire charges booked at entry.
+inline void addSalesmanCase(qint64 id, const QString& caseNo, const QVariant& salesman, const QVariant& rate,
+    const QVariant& hireFirst, const QVariant& hireRest, const QString& date = QStringLiteral("2024-04-01"))
+{
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT OR IGNORE INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                       "VALUES (?, 'Hirer', 16, 0, 'D')"),
+        {kCaseHirer});
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, AccountName, "
+                       "ON1, ON2, HireChargesFirst, HireChargesRest) VALUES (?, 'New Case', ?, ?, ?, ?, 'Hirer', ?, ?, ?, ?)"),
+        {id, id, date, caseNo, kCaseHirer, salesman, rate, hireFirst, hireRest});
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (?, 'N')"),
+        {id});
+}
+
+// An installment receipt as the receipt window stores it: its voucher
+// (numbered in the receipts' series, of the case, the salesman in ON1, the
+// installment part as its total), cash debited and the hirer credited with
+// the amount, and its Receipt row: installment `installmentNo` of the case
+// had `outstanding` to pay and the receipt takes `received` of it. The
+// installment is made (of that amount, its received total the receipt's)
+// where the case exists.
+inline void addInstallmentReceipt(qint64 voucherId, double vchNo, qint64 caseId, const QString& caseNo,
+    const QVariant& salesman, const QString& date, int installmentNo, double outstanding, double received,
+    const QString& rowType = QStringLiteral("Installment Receipt"))
+{
+    const qint64 installmentId = caseId * 100 + installmentNo;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, InstallmentNo, "
+                       "InstallmentDate, InstallmentAmt, ON1, ON2, ON3, CaseNo) SELECT ?, ?, 'New Case', ?, ?, ?, ?, ?, 0, ? "
+                       "WHERE EXISTS (SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'New Case')"),
+        {installmentId, caseId, installmentNo, date, outstanding, received, received, caseNo, caseId});
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
+                       "AccountName, ON1, TotalAmount) VALUES (?, 'Installment Receipt', ?, ?, ?, ?, ?, 'Hirer', ?, ?)"),
+        {voucherId, vchNo, date, caseId, caseNo, kCaseHirer, salesman, received});
+    addTran(voucherId, QStringLiteral("Installment Receipt"), date, 1,
+        db::scalar(db::CompanyDatabase, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString(),
+        QStringLiteral("D"), received);
+    addTran(voucherId, QStringLiteral("Installment Receipt"), date, kCaseHirer, QStringLiteral("Hirer"),
+        QStringLiteral("C"), received);
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, AccountName, "
+                       "ON1, CaseNo, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 'Hirer', ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {voucherId, caseId, rowType, vchNo, date, kCaseHirer, salesman, caseNo, installmentId, installmentNo, date,
+            outstanding, received, std::round((outstanding - received) * 100.0) / 100.0});
 }
 
 inline void setScheme(const QString& column, const QString& scheme)

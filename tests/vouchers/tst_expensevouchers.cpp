@@ -125,6 +125,11 @@ private slots:
         if (change == QLatin1String("no installment"))
             e.installmentId = 0;
         if (change == QLatin1String("other installment")) {
+            // Another case of the same party, entered in the normal way.
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, "
+                                "AccountName) VALUES (999, 'New Case', 999, '2024-05-01', '999', ?, 'Ramesh Kumar')"),
+                {casefix::kParty});
+            cases::RecordHireChargesBasis(999, false);
             exec(QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentDate, "
                                 "InstallmentAmt) VALUES (2001, 999, 1, '2024-06-01', 10)"));
             e.installmentId = 2001;
@@ -196,9 +201,9 @@ private slots:
     {
         // The receipts add up to the dues (12000.00), but their float sum is
         // a little above.
-        addReceipt(203, 4, QStringLiteral("2024-11-20"), 4023.28, {});
-        addReceipt(204, 5, QStringLiteral("2024-11-21"), 4108.62, {});
-        addReceipt(205, 6, QStringLiteral("2024-11-22"), 768.10, {});
+        addReceiptInOrder(203, 4, QStringLiteral("2024-11-20"), 4023.28);
+        addReceiptInOrder(204, 5, QStringLiteral("2024-11-21"), 4108.62);
+        addReceiptInOrder(205, 6, QStringLiteral("2024-11-22"), 768.10);
         const CaseStatement s = BuildCaseStatement(kCase);
         QCOMPARE(s.totalDr, s.totalCr);
         QCOMPARE(s.lines.last().balance, QStringLiteral("0.00 Dr."));

@@ -326,6 +326,15 @@ void TestNumbering::renumberLeavesOtherTypes()
     qint64 id = 10;
     for (const char* t : others)
         vfix::addVoucher(id++, QString::fromLatin1(t), 42, QStringLiteral("2024-02-01"));
+    // The expense voucher charges the first installment of a case.
+    vfix::addVoucher(5, QStringLiteral("New Case"), 1, QStringLiteral("2024-01-10"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseNo = '1' WHERE VoucherID = 5"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO CaseHireChargesBasis (VoucherID, AtReceipt) VALUES (5, 'N')"));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, TransactionType, InstallmentNo, "
+                       "InstallmentDate, InstallmentAmt) VALUES (1, 5, 'New Case', 1, '2024-02-10', 1000)"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET CaseID = 5, InstallmentID = 1 WHERE TransactionType = "
+                                                 "'Expense Voucher'"));
     Renumber(QStringLiteral("Receipt"), kAutomatic);
     QCOMPARE(vfix::numbers(QStringLiteral("Receipt")), QStringList{"1:1"});
     for (const char* t : others)

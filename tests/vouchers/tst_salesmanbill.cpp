@@ -4,6 +4,7 @@
 // and its printed rows.
 
 #include "VoucherFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "platform/Database.h"
 #include "reports/ReportLibrary.h"
@@ -18,39 +19,23 @@ namespace {
 
 const QString C = db::CompanyDatabase;
 
-void addCase(qint64 id, const QString& caseNo, qint64 salesman, const QVariant& rate, const QVariant& hireFirst,
-    const QVariant& hireRest)
-{
-    db::exec(C,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, ON1, ON2, HireChargesFirst, "
-                       "HireChargesRest) VALUES (?, 'New Case', ?, ?, ?, ?, ?)"),
-        {id, caseNo, salesman, rate, hireFirst, hireRest});
-}
-
-void addReceipt(qint64 voucherId, qint64 caseId, qint64 salesman, const QString& date, int installmentNo,
-    double installmentAmt, double receiptAmt, const QString& type = QStringLiteral("Installment Receipt"))
-{
-    db::exec(C,
-        QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountName, ON1, CaseNo, "
-                       "InstallmentNo, InstallmentAmt, ReceiptAmt) VALUES (?, ?, ?, ?, ?, 'Hirer', ?, ?, ?, ?, ?)"),
-        {voucherId, caseId, type, voucherId - 1000, date, salesman, QStringLiteral("C%1").arg(caseId), installmentNo,
-            installmentAmt, receiptAmt});
-}
-
-void addReceiptVoucher(qint64 id, qint64 salesman, const QString& date)
-{
-    db::exec(C,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, ON1) VALUES (?, 'Installment Receipt', ?, ?)"),
-        {id, date, salesman});
-}
-
+// A bill stored earlier, of the salesman named as the bill window names him.
 void addStoredBill(qint64 id, qint64 salesman, double vchNo, const QString& date, const QString& from,
     const QString& to)
 {
     db::exec(C,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, OD1, OD2) "
-                       "VALUES (?, 'Salesman Bill', ?, ?, ?, ?, ?)"),
-        {id, vchNo, date, salesman, from, to});
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, AccountName, OD1, OD2) "
+                       "VALUES (?, 'Salesman Bill', ?, ?, ?, (SELECT AccountName FROM Account WHERE AccountID = ?), ?, ?)"),
+        {id, vchNo, date, salesman, salesman, from, to});
+}
+
+// A receipt voucher of the salesman, numbered by its key.
+void addReceiptVoucher(qint64 id, qint64 salesman, const QString& date)
+{
+    db::exec(C,
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, ON1) "
+                       "VALUES (?, 'Installment Receipt', ?, ?, ?)"),
+        {id, id, date, salesman});
 }
 
 QDate d(const QString& iso)
@@ -59,23 +44,32 @@ QDate d(const QString& iso)
 }
 
 // Salesman 501 with three cases and receipts on every rule of the
-// commission; 502 another salesman.
-void commissionFixture()
+// commission; 502 another salesman. Each receipt is numbered by its key
+// less 1000.
+void commissionFixture(const testing::TempCompany& company)
 {
-    vfix::addAccount(501, QStringLiteral("Ramesh"), 98);
-    vfix::addAccount(502, QStringLiteral("Suresh"), 98);
-    addCase(100, QStringLiteral("C100"), 501, 5, 150, 200);
-    addCase(101, QStringLiteral("C101"), 501, 4, 200, 200);
-    addCase(102, QStringLiteral("C102"), 501, QVariant(), QVariant(), QVariant());
-    addReceipt(1001, 100, 501, QStringLiteral("2024-04-01"), 2, 1000, 500);  // rest: 100.00 at 5 %
-    addReceipt(1002, 100, 501, QStringLiteral("2024-04-30"), 1, 1000, 1000); // first: 150.00
-    addReceipt(1003, 101, 501, QStringLiteral("2024-04-15"), 3, 1000, 250);  // part payment
-    addReceipt(1004, 102, 501, QStringLiteral("2024-04-16"), 2, 1000, 1000); // empty case figures
-    addReceipt(1005, 100, 501, QStringLiteral("2024-04-17"), 3, 0, 100);     // installment of 0
-    addReceipt(1006, 999, 501, QStringLiteral("2024-04-18"), 2, 1000, 400);  // case row missing
-    addReceipt(1007, 100, 501, QStringLiteral("2024-05-01"), 4, 1000, 1000); // after the period
-    addReceipt(1008, 100, 502, QStringLiteral("2024-04-10"), 5, 1000, 1000); // another salesman
-    addReceipt(1009, 100, 501, QStringLiteral("2024-04-11"), 6, 1000, 1000, QStringLiteral("Other"));
+    vfix::addSalesmanCase(100, QStringLiteral("C100"), 501, 5, 150, 200);
+    vfix::addSalesmanCase(101, QStringLiteral("C101"), 501, 4, 200, 200);
+    vfix::addSalesmanCase(102, QStringLiteral("C102"), 501, QVariant(), QVariant(), QVariant());
+    const auto receipt = [](qint64 id, qint64 caseId, qint64 salesman, const char* date, int installmentNo,
+                             double installmentAmt, double receiptAmt,
+                             const QString& type = QStringLiteral("Installment Receipt")) {
+        vfix::addInstallmentReceipt(id, double(id - 1000), caseId, QStringLiteral("C%1").arg(caseId), salesman,
+            QString::fromLatin1(date), installmentNo, installmentAmt, receiptAmt, type);
+    };
+    receipt(1001, 100, 501, "2024-04-01", 2, 1000, 500);  // rest: 100.00 at 5 %
+    receipt(1002, 100, 501, "2024-04-30", 1, 1000, 1000); // first: 150.00
+    receipt(1003, 101, 501, "2024-04-15", 3, 1000, 250);  // part payment
+    receipt(1004, 102, 501, "2024-04-16", 2, 1000, 1000); // empty case figures
+    receipt(1005, 100, 501, "2024-04-17", 3, 0, 100);     // installment of 0
+    receipt(1006, 999, 501, "2024-04-18", 2, 1000, 400);  // case row missing
+    receipt(1007, 100, 501, "2024-05-01", 4, 1000, 1000); // after the period
+    receipt(1008, 100, 502, "2024-04-10", 5, 1000, 1000); // another salesman
+    receipt(1009, 100, 501, "2024-04-11", 6, 1000, 1000, QStringLiteral("Other"));
+    testing::breaksOnPurpose(company,
+        {booksaudit::Rule::ReceiptRows, booksaudit::Rule::ReceiptInstallment, booksaudit::Rule::InstallmentOverTaken},
+        QStringLiteral("the commission of a receipt whose case is missing and of one that took an installment with "
+                       "nothing outstanding, rows no receipt window writes"));
 }
 
 SalesmanBill aprilBill()
@@ -116,6 +110,9 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         db::exec(C, QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+        // The salesmen, among the creditors.
+        vfix::addAccount(501, QStringLiteral("Ramesh"), 17);
+        vfix::addAccount(502, QStringLiteral("Suresh"), 17);
     }
     void cleanup() { m_company.reset(); }
 
@@ -161,7 +158,7 @@ void TestSalesmanBill::commissionLines()
 {
     QFETCH(QString, receipt);
     QFETCH(QStringList, figures);
-    commissionFixture();
+    commissionFixture(*m_company);
     const QList<CommissionLine> lines = BuildCommissionList(501, d("2024-04-01"), d("2024-04-30"));
     for (const CommissionLine& l : lines) {
         if (l.receiptId != receipt)
@@ -174,7 +171,7 @@ void TestSalesmanBill::commissionLines()
 
 void TestSalesmanBill::listTakesOnlyThePeriodAndTheSalesman()
 {
-    commissionFixture();
+    commissionFixture(*m_company);
     QStringList ids;
     for (const CommissionLine& l : BuildCommissionList(501, d("2024-04-01"), d("2024-04-30")))
         ids << l.receiptId;
@@ -275,7 +272,7 @@ void TestSalesmanBill::proposedPeriod()
     }
     for (const QString& r : receipts)
         addReceiptVoucher(id++, 501, r);
-    addReceiptVoucher(id++, 502, QStringLiteral("2024-01-01"));
+    addReceiptVoucher(id++, 502, QStringLiteral("2024-04-01"));
     const ProposedPeriod p = DefaultBillPeriod(501, d(billDate));
     QCOMPARE(p.from.value_or(QDate()), d(from));
     QCOMPARE(p.to.value_or(QDate()), d(to));
@@ -283,7 +280,7 @@ void TestSalesmanBill::proposedPeriod()
 
 void TestSalesmanBill::numbering()
 {
-    commissionFixture();
+    commissionFixture(*m_company);
     QCOMPARE(ProposeNextBillNumber(), qint64(1));
     SalesmanBill b = aprilBill();
     QCOMPARE(SaveSalesmanBill(b).vchNo, 1.0);
@@ -317,7 +314,7 @@ void TestSalesmanBill::numbering()
 
 void TestSalesmanBill::roundTrip()
 {
-    commissionFixture();
+    commissionFixture(*m_company);
     SalesmanBill b = aprilBill();
     const SavedBill saved = SaveSalesmanBill(b);
     QSqlQuery v = db::exec(C,
@@ -381,8 +378,8 @@ void TestSalesmanBill::postings()
 {
     QFETCH(QString, commission);
     QFETCH(QStringList, tran);
-    vfix::addAccount(501, QStringLiteral("Ramesh"), 98);
-    addReceipt(1, 100, 501, QStringLiteral("2024-04-10"), 2, 1000, 500);
+    vfix::addSalesmanCase(100, QStringLiteral("C100"), 501, 5, 150, 200);
+    vfix::addInstallmentReceipt(1, 1, 100, QStringLiteral("C100"), 501, QStringLiteral("2024-04-10"), 2, 1000, 500);
     SalesmanBill b = aprilBill();
     CommissionLine l;
     l.receiptId = QStringLiteral("1");
@@ -395,12 +392,13 @@ void TestSalesmanBill::postings()
 
 void TestSalesmanBill::failedSaveWritesNothing()
 {
-    commissionFixture();
+    commissionFixture(*m_company);
     db::exec(C, QStringLiteral("DELETE FROM Account WHERE AccountID = 14"));
+    const int lines = db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt();
     QVERIFY_THROWS_EXCEPTION(std::exception, SaveSalesmanBill(aprilBill()));
     QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Salesman Bill'")).toInt(), 0);
     QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM [Transaction]")).toInt(), 0);
-    QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 0);
+    QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), lines);
 }
 
 void TestSalesmanBill::saveChecksTheListAgain_data()
@@ -439,7 +437,7 @@ void TestSalesmanBill::saveChecksTheListAgain()
     QFETCH(QString, otherFrom);
     QFETCH(QString, otherTo);
     QFETCH(int, refusal);
-    commissionFixture();
+    commissionFixture(*m_company);
     // The list as "&OK" built it for salesman 501 over April ...
     SalesmanBill b = aprilBill();
     QCOMPARE(b.lines.size(), 6);
@@ -451,6 +449,7 @@ void TestSalesmanBill::saveChecksTheListAgain()
     b.to = d(to);
     const QString bills = QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Salesman Bill'");
     const int before = db::scalar(C, bills).toInt();
+    const int lines = db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt();
     int refused = -1;
     QString text;
     try {
@@ -470,7 +469,7 @@ void TestSalesmanBill::saveChecksTheListAgain()
         QCOMPARE(text, ForeignLinesMessage());
     QCOMPARE(db::scalar(C, bills).toInt(), before);
     QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM [Transaction]")).toInt(), 0);
-    QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 0);
+    QCOMPARE(db::scalar(C, QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), lines);
 }
 
 void TestSalesmanBill::browse_data()
@@ -526,7 +525,7 @@ void TestSalesmanBill::financialYear()
 
 void TestSalesmanBill::printedRows()
 {
-    commissionFixture();
+    commissionFixture(*m_company);
     db::exec(C, QStringLiteral("UPDATE Account SET City = 'Pune', OpBal = 100, DC = 'C' WHERE AccountID = 501"));
     db::exec(C, QStringLiteral("INSERT INTO Company (CompanyName, DealsIn) VALUES ('Acme', 'Vehicles')"));
     SalesmanBill b = aprilBill();

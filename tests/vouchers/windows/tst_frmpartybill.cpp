@@ -70,23 +70,16 @@ private slots:
         m_company = std::make_unique<WindowTestCompany>();
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-        vfix::addAccount(Ramesh, QStringLiteral("Ramesh"), 98, 100, QStringLiteral("C"));
-        vfix::addAccount(Suresh, QStringLiteral("Suresh"), 98);
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, CaseNo, ON1, ON2, HireChargesFirst, "
-                           "HireChargesRest) VALUES (100, 'New Case', '2024-04-01', 'C100', ?, 5, 150, 200), "
-                           "(101, 'New Case', '2024-04-01', 'C101', ?, 4, 100, 100)"),
-            {qint64(Ramesh), qint64(Suresh)});
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, ON1) VALUES "
-                           "(1001, 'Installment Receipt', '2024-04-10', ?), (1002, 'Installment Receipt', '2024-04-20', ?)"),
-            {qint64(Ramesh), qint64(Ramesh)});
-        db::exec(db::CompanyDatabase,
-            QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountName, ON1, "
-                           "CaseNo, InstallmentNo, InstallmentAmt, ReceiptAmt) VALUES "
-                           "(1001, 100, 'Installment Receipt', 1, '2024-04-10', 'Hirer', ?, 'C100', 2, 1000, 500), "
-                           "(1002, 100, 'Installment Receipt', 2, '2024-04-20', 'Hirer', ?, 'C100', 1, 1000, 1000)"),
-            {qint64(Ramesh), qint64(Ramesh)});
+        // The salesmen, among the creditors; a case of each, and two
+        // receipts of Ramesh's case.
+        vfix::addAccount(Ramesh, QStringLiteral("Ramesh"), 17, 100, QStringLiteral("C"));
+        vfix::addAccount(Suresh, QStringLiteral("Suresh"), 17);
+        vfix::addSalesmanCase(100, QStringLiteral("C100"), qint64(Ramesh), 5, 150, 200);
+        vfix::addSalesmanCase(101, QStringLiteral("C101"), qint64(Suresh), 4, 100, 100);
+        vfix::addInstallmentReceipt(1001, 1, 100, QStringLiteral("C100"), qint64(Ramesh), QStringLiteral("2024-04-10"), 2,
+            1000, 500);
+        vfix::addInstallmentReceipt(1002, 2, 100, QStringLiteral("C100"), qint64(Ramesh), QStringLiteral("2024-04-20"), 1,
+            1000, 1000);
     }
     void cleanup() { m_company.reset(); }
 
@@ -207,8 +200,8 @@ void TestFrmPartyBill::periodAlreadyBilled()
 {
     testing::MessageRecorder boxes;
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, OD1, OD2) "
-                       "VALUES (50, 'Salesman Bill', 4, '2024-04-21', ?, '2024-04-01', '2024-04-20')"),
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, AccountName, OD1, OD2) "
+                       "VALUES (50, 'Salesman Bill', 4, '2024-04-21', ?, 'Ramesh', '2024-04-01', '2024-04-20')"),
         {qint64(Ramesh)});
     frmPartyBill* w = openBill();
     child<QPushButton>(w, "cmdNew")->click();
@@ -281,8 +274,8 @@ void TestFrmPartyBill::saveRefusedWhenThePeriodWasBilledMeanwhile()
     child<QPushButton>(w, "cmdOK")->click();
     // Another user bills the second half of the month before this Save.
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, OD1, OD2) "
-                       "VALUES (50, 'Salesman Bill', 4, '2024-04-26', ?, '2024-04-15', '2024-04-25')"),
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, AccountName, OD1, OD2) "
+                       "VALUES (50, 'Salesman Bill', 4, '2024-04-26', ?, 'Ramesh', '2024-04-15', '2024-04-25')"),
         {qint64(Ramesh)});
     cmdNew->click();
     QVERIFY(boxes.lastText().startsWith(QStringLiteral("Bill No.:  4 Dated: 26-04-2024")));
@@ -323,8 +316,8 @@ void TestFrmPartyBill::refreshedListKeepsTheChoice()
     auto* cbo = child<QComboBox>(w, "cboAccountName");
     chooseSalesman(w, Suresh);
     QTest::keyClick(cbo, Qt::Key_F5); // any key in the box marks the list for a refill
-    vfix::addAccount(503, QStringLiteral("Anil"), 98);
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON1) VALUES (102, 'New Case', 503)"));
+    vfix::addAccount(503, QStringLiteral("Anil"), 17);
+    vfix::addSalesmanCase(102, QStringLiteral("C102"), 503, 5, 100, 100);
     w->RefreshSalesmen();
     QCOMPARE(cbo->count(), 3);
     QCOMPARE(cbo->currentData().toLongLong(), qint64(Suresh));
