@@ -8,6 +8,8 @@
 #include "platform/report/Units.h"
 
 #include <QGlyphRun>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -133,6 +135,7 @@ private slots:
     void printer();
     void printerFailingAtTheEnd();
     void pageView();
+    void pageImageDrawnApart();
 };
 
 void TestReportPainter::choosePicture_data()
@@ -281,6 +284,34 @@ void TestReportPainter::pageView()
     QCOMPARE(spy.last().at(1).toInt(), 2);
     view.setDocument(nullptr);
     QCOMPARE(view.currentPage(), -1);
+}
+
+// The page's image is drawn apart: the page takes its place at once, the
+// image shows once drawn, and an image of a page left meanwhile never shows.
+void TestReportPainter::pageImageDrawnApart()
+{
+    ReportPageView view;
+    QSignalSpy shown(&view, &ReportPageView::pageShown);
+    view.setZoom(100);
+    view.setDocument(pagesOf(twoPages()));
+    auto* label = qobject_cast<QLabel*>(view.widget());
+    QVERIFY(label);
+    QCOMPARE(label->size(), view.pageSizeAt(100));
+    QCOMPARE(view.shownPage(), -1);
+    view.nextPage();
+    QCOMPARE(view.shownPage(), -1);
+    while (view.shownPage() != 1)
+        QVERIFY(shown.wait(20000));
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().at(0).toInt(), 1);
+    QCOMPARE(label->pixmap().deviceIndependentSize().toSize(), view.pageSizeAt(100));
+    // Another page starts blank; without a document nothing shows.
+    view.firstPage();
+    QCOMPARE(view.shownPage(), -1);
+    QVERIFY(label->pixmap().isNull());
+    view.setDocument(nullptr);
+    QCOMPARE(view.shownPage(), -1);
+    QVERIFY(label->pixmap().isNull());
 }
 
 QTEST_MAIN(TestReportPainter)
