@@ -1050,21 +1050,22 @@ void Auditor::numbers()
         const Numbering& n = byType[size_t(v.typeIndex)];
         if (!n.series || !n.numbered)
             return false;
+        const qint64 no = std::llround(v.vchNo);
         // New and old cases share one series, numbered by their case numbers
-        // (a case numbered "A12" stores VchNo 0).
+        // (a case numbered "A12" stores VchNo 0; a row without a case number
+        // counts by its VchNo).
         if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
             if (!firstPass)
                 return false;
             const auto k = m_cases.constFind(id);
             const QString caseNo = k == m_cases.cend() ? QString() : k->caseNo.trimmed();
-            if (caseNo.isEmpty())
+            if (caseNo.isEmpty() && (v.noNumber || no == 0))
                 add(Rule::NumberMissing, QStringLiteral("case %1 (%2) has no case number").arg(id)
                         .arg(m_types[v.typeIndex]), id, id);
             else
-                caseNumbers[caseNo.toCaseFolded()].append(id);
+                caseNumbers[caseNo.isEmpty() ? QString::number(no) : caseNo.toCaseFolded()].append(id);
             return false;
         }
-        const qint64 no = std::llround(v.vchNo);
         if (v.noNumber || no == 0) {
             // Under "Manual" a voucher saved with its number box left empty
             // carries none.
@@ -1135,7 +1136,7 @@ void Auditor::numbers()
         for (qint64 id : *it)
             texts << QString::number(id);
         add(Rule::NumberTwice, QStringLiteral("cases %1 carry one case number \"%2\"")
-                .arg(texts.join(QStringLiteral(", ")), m_cases.value(it->first()).caseNo), it->first(), it->first());
+                .arg(texts.join(QStringLiteral(", ")), it.key()), it->first(), it->first());
     }
 }
 

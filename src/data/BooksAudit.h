@@ -15,7 +15,8 @@
 //                  vouchers of one numbered series with one number (the
 //                  expense vouchers raised together from one receipt's
 //                  overdue grid, of one case and date, share the receipt's);
-//                  cases are numbered by their case numbers.
+//                  cases are numbered by their case numbers (or, where a
+//                  row holds none, by VchNo).
 //  3 installments: what the receipts took of an installment (and of its hire
 //                  charges) is at most that part; its received totals are
 //                  those of its receipts; a receipt's installment part is

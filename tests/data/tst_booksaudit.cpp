@@ -385,7 +385,7 @@ void tst_BooksAudit::numberSeries_data()
         run(QStringLiteral("UPDATE Voucher SET CaseNo = 'A12', VchNo = 0 WHERE VoucherID = 2"));
     }) << true << missing;
     QTest::newRow("case without a case number") << Break([] {
-        run(QStringLiteral("UPDATE Voucher SET CaseNo = '' WHERE VoucherID = 2"));
+        run(QStringLiteral("UPDATE Voucher SET CaseNo = '', VchNo = 0 WHERE VoucherID = 2"));
     }) << false << missing;
     QTest::newRow("two cases of one case number") << Break([] {
         run(QStringLiteral("UPDATE Voucher SET CaseNo = 'A1', VchNo = 0 WHERE VoucherID IN (2, 5)"));
