@@ -15,7 +15,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
 #include <QThread>
 
 #include <algorithm>
@@ -114,11 +113,9 @@ private:
 // that all it reads is of one moment; it runs the work given to it in turn.
 class Lane {
 public:
-    Lane(const QString& connection, const QString& path)
+    Lane(const QString& connection, const QString& path) : m_openedResult(m_opened.get_future())
     {
-        std::future<void> opened = m_opened.get_future();
         m_thread = std::thread([this, connection, path] { loop(connection, path); });
-        m_openedResult = std::move(opened);
     }
     ~Lane()
     {
@@ -1666,9 +1663,9 @@ void Auditor::takeVouchers(Auditor& part)
     m_parties.insert(m_parties.end(), part.m_parties.begin(), part.m_parties.end());
 }
 
-// The passes over the lanes: the vouchers in ranges of their keys, one a
-// lane; then the lines, the installments and the side tables beside each
-// other. Each pass's breaches reach the report in the order of run().
+// The passes over the lanes: the vouchers in ranges of their keys, beside
+// the side tables; then the lines beside the installments. Each pass's
+// breaches reach the report in the order of run().
 void Auditor::spreadPasses(Spread& spread)
 {
     const int n = int(spread.lanes.size()) + 1;
