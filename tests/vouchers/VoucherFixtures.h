@@ -2,6 +2,7 @@
 // Rows for the voucher tests, written into the open company database, and
 // readers of what a posting left there.
 
+#include "data/FigureFixtures.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -70,10 +71,10 @@ inline void addSalesmanCase(qint64 id, const QString& caseNo, const QVariant& sa
 // An installment receipt as the receipt window stores it: its voucher
 // (numbered in the receipts' series, of the case, the salesman in ON1, the
 // installment part as its total), cash debited and the hirer credited with
-// the amount, and its Receipt row: installment `installmentNo` of the case
-// had `outstanding` to pay and the receipt takes `received` of it. The
-// installment is made (of that amount, its received total the receipt's)
-// where the case exists.
+// the amount, and its Receipt row as the receipt engine writes it:
+// installment `installmentNo` of the case had `outstanding` to pay and the
+// receipt takes `received` of it. The installment is made (of that amount,
+// its received total the receipt's) where the case exists.
 inline void addInstallmentReceipt(qint64 voucherId, double vchNo, qint64 caseId, const QString& caseNo,
     const QVariant& salesman, const QString& date, int installmentNo, double outstanding, double received,
     const QString& rowType = QStringLiteral("Installment Receipt"))
@@ -93,12 +94,12 @@ inline void addInstallmentReceipt(qint64 voucherId, double vchNo, qint64 caseId,
         QStringLiteral("D"), received);
     addTran(voucherId, QStringLiteral("Installment Receipt"), date, kCaseHirer, QStringLiteral("Hirer"),
         QStringLiteral("C"), received);
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, AccountName, "
-                       "ON1, CaseNo, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt) "
-                       "VALUES (?, ?, ?, ?, ?, ?, 'Hirer', ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {voucherId, caseId, rowType, vchNo, date, kCaseHirer, salesman, caseNo, installmentId, installmentNo, date,
-            outstanding, received, std::round((outstanding - received) * 100.0) / 100.0});
+    fixture::receiptRow(voucherId, caseId, installmentId, date, received,
+        {{QStringLiteral("TransactionType"), rowType}, {QStringLiteral("VchNo"), vchNo},
+            {QStringLiteral("AccountID"), kCaseHirer}, {QStringLiteral("AccountName"), QStringLiteral("Hirer")},
+            {QStringLiteral("ON1"), salesman}, {QStringLiteral("CaseNo"), caseNo},
+            {QStringLiteral("InstallmentNo"), installmentNo}, {QStringLiteral("InstallmentAmt"), outstanding},
+            {QStringLiteral("BalanceAmt"), std::round((outstanding - received) * 100.0) / 100.0}});
 }
 
 inline void setScheme(const QString& column, const QString& scheme)
