@@ -458,6 +458,8 @@ void tst_BooksAudit::masterNames()
 {
     testing::TempCompany company;
     auditDecided(company);
+}
+
 void tst_BooksAudit::spreadOverThreadsFindsTheSame_data()
 {
     eachRuleCaught_data();
