@@ -219,12 +219,6 @@ void failOnBreaches(const booksaudit::Report& report, const QList<booksaudit::Ru
     const QString text = QStringLiteral("The books audit of the company %1 found:\n%2")
                              .arg(builtIn.isEmpty() ? QString() : QStringLiteral("built in %1 ").arg(builtIn),
                                  lines.join(QLatin1Char('\n')));
-    // Until every fixture builds sound books a breach fails the test only
-    // where QUILLARY_BOOKS_AUDIT=fail; otherwise it is written out.
-    if (qEnvironmentVariable("QUILLARY_BOOKS_AUDIT") != QLatin1String("fail")) {
-        qWarning("%s", qPrintable(text));
-        return;
-    }
     if (QTest::currentTestFunction()) {
         if (!QTest::currentTestFailed())
             QTest::qFail(qPrintable(text), __FILE__, __LINE__);
@@ -252,6 +246,9 @@ bool fileFree(const QString& path)
         if (QFileInfo(db::filePath(name)).absoluteFilePath() == file && db::holdsRead(name))
             return false;
     }
+    // A checkpoint the program runs in the background after a save holds
+    // the file for a moment; it is no lock left behind.
+    db::waitForCheckpoints();
     bool free = false;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));

@@ -1,6 +1,7 @@
 // Painting a laid-out report: the picture chosen from a chain, the page image
 // for the screen, the PDF file and printing through a printer.
 
+#include "common/TestSupport.h"
 #include "platform/ProgramError.h"
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/Painter.h"
@@ -136,6 +137,7 @@ private slots:
     void printerFailingAtTheEnd();
     void pageView();
     void pageImageDrawnApart();
+    void pageThatCannotBeLaidOutIsSaid();
 };
 
 void TestReportPainter::choosePicture_data()
@@ -312,6 +314,35 @@ void TestReportPainter::pageImageDrawnApart()
     view.setDocument(nullptr);
     QCOMPARE(view.shownPage(), -1);
     QVERIFY(label->pixmap().isNull());
+}
+
+namespace {
+
+// Pages of which none can be laid out.
+class FailingPages : public report::PageSource {
+public:
+    QString title() const override { return QStringLiteral("Failing"); }
+    report::PageSetup pageSetup() const override { return pagesOf(twoPages())->pageSetup(); }
+    int pageCount() const override { return 1; }
+    report::Page page(int) const override
+    {
+        throw ProgramError(QStringLiteral("Layout"), QStringLiteral("The page cannot be laid out"));
+    }
+};
+
+} // namespace
+
+// A page drawn apart that cannot be laid out stays blank, and the failure is
+// said in the standard error box, not swallowed.
+void TestReportPainter::pageThatCannotBeLaidOutIsSaid()
+{
+    testing::MessageRecorder boxes;
+    ReportPageView view;
+    view.setZoom(100);
+    view.setDocument(std::make_shared<FailingPages>());
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown().isEmpty(), 20000);
+    QVERIFY2(boxes.lastText().contains(QStringLiteral("The page cannot be laid out")), qPrintable(boxes.lastText()));
+    QCOMPARE(view.shownPage(), -1);
 }
 
 QTEST_MAIN(TestReportPainter)

@@ -1,5 +1,6 @@
 #include "platform/report/ReportPageView.h"
 
+#include "platform/MessageBox.h"
 #include "platform/report/Painter.h"
 
 #include <QCoreApplication>
@@ -127,8 +128,17 @@ void ReportPageView::render()
             QImage image;
             try {
                 image = report::renderPageImage(document->page(page), document->pageSetup(), zoom, screenDpi);
-            } catch (const std::exception&) {
-                return; // the page stays blank, as a page that cannot be laid out
+            } catch (const std::exception& e) {
+                // The page stays blank, and the viewer says why as any
+                // failure of a report is said.
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [view, serial, number = msg::errorNumber(e), text = msg::errorDescription(e)] {
+                        if (view && view->m_renders == serial)
+                            msg::standardError(number, text);
+                    },
+                    Qt::QueuedConnection);
+                return;
             }
             image.setDevicePixelRatio(dpr);
             QMetaObject::invokeMethod(
