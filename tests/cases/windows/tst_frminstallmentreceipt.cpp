@@ -350,7 +350,7 @@ private slots:
 
     // The installment list shows its amounts grouped, as every list does:
     // a due inexact in binary (1234.10 + 2345.20) reads "3,579.30" beside
-    // the others' "110.00".
+    // the others' "110.00"; and its columns fit the list.
     void installmentListGrouped_data() { everyReceiptWindow(); }
     void installmentListGrouped()
     {
@@ -370,23 +370,9 @@ private slots:
         QCOMPARE(lv1->topLevelItemCount(), 12);
         QCOMPARE(lv1->topLevelItem(0)->text(3), QStringLiteral("3,579.30"));
         QCOMPARE(lv1->topLevelItem(1)->text(3), QStringLiteral("110.00"));
-    }
-
-    // At the size of its form the installment list shows every column whole,
-    // "Balance Amt." too, with no scrolling sideways.
-    void installmentListWholeAtFormSize_data() { everyReceiptWindow(); }
-    void installmentListWholeAtFormSize()
-    {
-        QFETCH(QString, window);
-        testing::MessageRecorder boxes;
-        QPointer<ChildWindow> w = openWindow(window);
-        QVERIFY(activate(w));
-        enterCase(w, QStringLiteral("12A"), QDate(2024, 9, 1));
-        if (auto* grid = child<QWidget>(w, "fraGrid"); grid && grid->isVisible())
-            child<QPushButton>(w, "cmdCancel1")->click(); // <<<Back
-        auto* lv1 = child<QTreeWidget>(w, "lv1");
+        // At the size of its form the list shows every column whole,
+        // "Balance Amt." too, with no scrolling sideways.
         QCoreApplication::processEvents();
-        QVERIFY(lv1->isVisible());
         QVERIFY2(lv1->header()->length() <= lv1->viewport()->width(),
             qPrintable(QStringLiteral("columns %1 px in a list of %2 px").arg(lv1->header()->length())
                            .arg(lv1->viewport()->width())));
