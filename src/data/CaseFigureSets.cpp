@@ -3,6 +3,7 @@
 #include "data/BalanceRule.h"
 #include "data/CaseFigures.h"
 #include "data/FigureSupport.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
 
 #include <QJsonArray>
@@ -405,7 +406,7 @@ CaseFigures CaseOverdueBeforeSet(const CaseDates& dates)
     const CaseFigures dues = plus(
         sumBy(cases, j, QStringLiteral("i.InstallmentAmt"), kInstallments + QStringLiteral(" AND i.InstallmentDate < c.f"),
             Rows::Many),
-        sumBy(cases, j, kDifference,
+        sumBy(cases, j, schemaupgrade::OldCaseDifferenceOfDuesSql(QStringLiteral("v")),
             QStringLiteral("Voucher v ON v.VoucherID = c.k AND v.TransactionType = 'Old Case'")));
     return minus(dues,
         sumBy(cases, j, QStringLiteral("r.TotalAmount"), kReceipts + QStringLiteral(" AND r.Date < c.f"), Rows::Many));

@@ -136,8 +136,8 @@ Figure GetCaseOverdueBefore(qint64 caseId, const QDate& date)
             QStringLiteral("FROM Installments WHERE TransactionType IN ('New Case','Old Case') AND VoucherID = ? "
                            "AND InstallmentDate < ?"),
             {caseId, sqlDate(date)});
-        dues += sumRows(kDifference, QStringLiteral("FROM Voucher WHERE TransactionType = 'Old Case' AND VoucherID = ?"),
-            {caseId});
+        dues += sumRows(schemaupgrade::OldCaseDifferenceOfDuesSql(QStringLiteral("Voucher")),
+            QStringLiteral("FROM Voucher WHERE TransactionType = 'Old Case' AND VoucherID = ?"), {caseId});
         return dues - receipts(caseId, QStringLiteral(" AND Date < ?"), {sqlDate(date)});
     });
 }

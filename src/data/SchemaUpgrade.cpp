@@ -111,14 +111,23 @@ void UpgradeDatabase(const QString& connection)
     }
 }
 
-QString OldCaseHireChargesToBookSql()
+QString OldCaseHireChargesToBookSql(const QString& alias)
 {
     return QStringLiteral(
-        "(CASE WHEN v.TransactionType = 'Old Case' AND v.DifferenceDC = 'C' "
-        "AND ROUND(IFNULL(v.DifferenceAmt, 0) * 100) > "
-        "(SELECT COUNT(*) FROM Installments i WHERE i.VoucherID = v.VoucherID) "
-        "THEN MIN(ROUND(v.DifferenceAmt, 2), ROUND(IFNULL(v.HireCharges, 0), 2)) "
-        "ELSE 0 END)");
+        "(CASE WHEN %1.TransactionType = 'Old Case' AND %1.DifferenceDC = 'C' "
+        "AND ROUND(IFNULL(%1.DifferenceAmt, 0) * 100) > "
+        "(SELECT COUNT(*) FROM Installments i WHERE i.VoucherID = %1.VoucherID) "
+        "THEN MIN(ROUND(%1.DifferenceAmt, 2), ROUND(IFNULL(%1.HireCharges, 0), 2)) "
+        "ELSE 0 END)").arg(alias);
+}
+
+QString OldCaseDifferenceOfDuesSql(const QString& alias)
+{
+    return QStringLiteral(
+        "(CASE %1.DifferenceDC WHEN 'D' THEN %1.DifferenceAmt WHEN 'C' THEN -%1.DifferenceAmt "
+        "+ (CASE WHEN EXISTS (SELECT 1 FROM CaseHireChargesBasis b WHERE b.VoucherID = %1.VoucherID "
+        "AND b.AtReceipt = 'Y') THEN %2 ELSE 0 END) ELSE 0 END)")
+        .arg(alias, OldCaseHireChargesToBookSql(alias));
 }
 
 QString HireChargesBasisOfPostingsSql()

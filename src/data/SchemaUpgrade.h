@@ -88,7 +88,14 @@ void EnsureVoucherPurchaseTypeIndex(const QString& connection);
 // splits its installments at the effective rate, so the hire-charge parts
 // of its installments need not add up to the shortfall: see
 // receipts::SaveReceipt.)
-QString OldCaseHireChargesToBookSql();
+QString OldCaseHireChargesToBookSql(const QString& alias = QStringLiteral("v"));
+
+// The Old Case difference of the row aliased `alias` as its dues read it (an
+// SQL expression): added for 'D', subtracted for 'C' (an advance of the
+// hirer), but for the part of a credit difference that is hire charges its
+// receipts book (a case recorded as booking them at receipt): those are
+// still to be paid with its installments.
+QString OldCaseDifferenceOfDuesSql(const QString& alias);
 
 // How the case of the row aliased v books its hire charges as its own
 // postings and figures show it (an SQL expression): for an 'Old Case', 'Y'

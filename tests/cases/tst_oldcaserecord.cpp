@@ -7,6 +7,8 @@
 #include "cases/ReceiptEngine.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
+#include "data/CaseFigureSets.h"
+#include "data/CaseFigures.h"
 #include "data/CompanyFixtures.h"
 #include "data/CompanyCreation.h"
 #include "data/DbModule.h"
@@ -932,6 +934,15 @@ void TestOldCaseRecord::hireChargesNotYetBookedAcrossTheYearEnd()
     const receipts::CaseBalances b = receipts::ReadCaseBalances(oldCase, casefix::kParty, QDate(2025, 4, 10));
     QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues),
         atReceipt ? QStringLiteral("Ledger Bal: 0.00 Dr.") : QStringLiteral("Ledger Bal: 0.04 Cr."));
+    // The dues: the installments fallen due, whole; a credit difference is an
+    // advance only where it is not hire charges still to be booked.
+    const QDate duesDate(2025, 6, 1);
+    const double due = value(QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ? "
+                                            "AND InstallmentDate < ?"), {oldCase, duesDate.toString(Qt::ISODate)})
+                           .toDouble();
+    const qint64 dues = amounts::Paise(due) - (atReceipt ? 0 : 4);
+    QCOMPARE(amounts::Paise(GetCaseOverdueBefore(oldCase, duesDate).value()), dues);
+    QCOMPARE(amounts::Paise(figures::CaseOverdueBeforeSet({{oldCase, duesDate}}).value(oldCase).value()), dues);
     db::close(db::CompanyDatabase);
 
     if (lateReceipt) {
