@@ -99,13 +99,7 @@ inline void addBareCase(qint64 id, const QString& caseNo, const QString& type = 
 // first, as the receipt engine keeps it.
 inline void updateInstallmentTotals(qint64 caseId)
 {
-    const QString where = QStringLiteral(" WHERE VoucherID = ?");
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("UPDATE Installments SET ON1 = (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
-                       "WHERE r.InstallmentID = Installments.InstallmentID)") + where, {caseId});
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("UPDATE Installments SET ON3 = MIN(ON1, IFNULL(HireChargesAmt, 0))") + where, {caseId});
-    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Installments SET ON2 = ROUND(ON1 - ON3, 2)") + where, {caseId});
+    fixture::receivedTotals("VoucherID", caseId);
 }
 
 // An installment receipt of the party's case from the bank, its amount taken

@@ -46,11 +46,7 @@ inline void tranLine(qint64 voucherId, const QString& date, qint64 account, cons
 // first, as the receipt engine keeps it.
 inline void updateInstallmentTotals()
 {
-    exec(QStringLiteral("UPDATE Installments SET ON1 = (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
-                        "WHERE r.InstallmentID = Installments.InstallmentID) WHERE VoucherID = ?"),
-        {kCase});
-    exec(QStringLiteral("UPDATE Installments SET ON3 = MIN(ON1, IFNULL(HireChargesAmt, 0)) WHERE VoucherID = ?"), {kCase});
-    exec(QStringLiteral("UPDATE Installments SET ON2 = ROUND(ON1 - ON3, 2) WHERE VoucherID = ?"), {kCase});
+    fixture::receivedTotals("VoucherID", kCase);
 }
 
 // A voucher of the party with its line on the party and the contra line.

@@ -170,6 +170,18 @@ inline void recordCaseBasis(qint64 caseId, const char* atReceipt = "N")
         {caseId, QString::fromLatin1(atReceipt)});
 }
 
+// The received totals of the installments whose keyColumn (a test
+// constant: VoucherID for a case's, InstallmentID for one) is key, as the
+// receipt engine keeps them: what their Receipt rows took, hire charges first.
+inline void receivedTotals(const char* keyColumn, qint64 key)
+{
+    const QString where = QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(keyColumn));
+    exec(QStringLiteral("UPDATE Installments SET ON1 = (SELECT round(TOTAL(r.ReceiptAmt), 2) FROM Receipt r "
+                        "WHERE r.InstallmentID = Installments.InstallmentID)") + where, {key});
+    exec(QStringLiteral("UPDATE Installments SET ON3 = MIN(ON1, IFNULL(HireChargesAmt, 0))") + where, {key});
+    exec(QStringLiteral("UPDATE Installments SET ON2 = round(ON1 - ON3, 2)") + where, {key});
+}
+
 // An installment receipt's row with what the receipt engine keeps beside it:
 // the receipt voucher of the case (made when missing, dated as the row), its
 // installment part (TotalAmount) the sum of its rows, and the installment's
@@ -188,12 +200,7 @@ inline void installmentReceipt(qint64 voucherId, qint64 caseId, qint64 installme
     exec(QStringLiteral("UPDATE Voucher SET TotalAmount = (SELECT round(TOTAL(ReceiptAmt), 2) FROM Receipt "
                         "WHERE VoucherID = ?) WHERE VoucherID = ?"),
         {voucherId, voucherId});
-    exec(QStringLiteral("UPDATE Installments SET ON1 = (SELECT round(TOTAL(r.ReceiptAmt), 2) FROM Receipt r "
-                        "WHERE r.InstallmentID = Installments.InstallmentID) WHERE InstallmentID = ?"),
-        {installmentId});
-    exec(QStringLiteral("UPDATE Installments SET ON3 = MIN(ON1, IFNULL(HireChargesAmt, 0)) WHERE InstallmentID = ?"),
-        {installmentId});
-    exec(QStringLiteral("UPDATE Installments SET ON2 = round(ON1 - ON3, 2) WHERE InstallmentID = ?"), {installmentId});
+    receivedTotals("InstallmentID", installmentId);
 }
 
 } // namespace fixture
