@@ -18,6 +18,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
 #include <climits>
 #include <map>
 #include <QtTest>
@@ -137,6 +141,8 @@ private slots:
     void printerFailingAtTheEnd();
     void pageView();
     void pageImageDrawnApart();
+    void documentLetGoOfOffTheGuiThread_data();
+    void documentLetGoOfOffTheGuiThread();
     void pageThatCannotBeLaidOutIsSaid();
 };
 
@@ -314,6 +320,54 @@ void TestReportPainter::pageImageDrawnApart()
     view.setDocument(nullptr);
     QCOMPARE(view.shownPage(), -1);
     QVERIFY(label->pixmap().isNull());
+}
+
+namespace {
+
+// A document that notes the thread it is freed on.
+class FreedPages : public report::PageSource {
+public:
+    explicit FreedPages(std::shared_ptr<std::atomic<QThread*>> freedOn) : m_freedOn(std::move(freedOn)) {}
+    ~FreedPages() override { m_freedOn->store(QThread::currentThread()); }
+    QString title() const override { return QStringLiteral("Freed"); }
+    report::PageSetup pageSetup() const override { return pagesOf(twoPages())->pageSetup(); }
+    int pageCount() const override { return 0; }
+    report::Page page(int) const override { return {}; }
+
+private:
+    std::shared_ptr<std::atomic<QThread*>> m_freedOn;
+};
+
+} // namespace
+
+void TestReportPainter::documentLetGoOfOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("another document shown") << "another";
+    QTest::newRow("no document shown") << "none";
+    QTest::newRow("the view closed") << "closed";
+}
+
+// A document the view lets go of (a year's laid-out report holds its rows)
+// is freed on a pool thread, never while the GUI thread waits.
+void TestReportPainter::documentLetGoOfOffTheGuiThread()
+{
+    QFETCH(QString, how);
+    auto freedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+    auto view = std::make_unique<ReportPageView>();
+    view->setDocument(std::make_shared<FreedPages>(freedOn));
+    QCOMPARE(freedOn->load(), nullptr);
+    if (how == QLatin1String("another"))
+        view->setDocument(pagesOf(twoPages()));
+    else if (how == QLatin1String("none"))
+        view->setDocument(nullptr);
+    else
+        view.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(freedOn->load() != nullptr);
+    QVERIFY(freedOn->load() != QThread::currentThread());
+    if (view)
+        QCOMPARE(view->pageCount(), how == QLatin1String("another") ? 2 : 0);
 }
 
 namespace {

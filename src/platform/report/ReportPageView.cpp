@@ -1,5 +1,6 @@
 #include "platform/report/ReportPageView.h"
 
+#include "platform/BackgroundRelease.h"
 #include "platform/MessageBox.h"
 #include "platform/report/Painter.h"
 
@@ -10,6 +11,8 @@
 #include <QScrollBar>
 #include <QPromise>
 #include <QThreadPool>
+
+#include <utility>
 
 ReportPageView::ReportPageView(QWidget* parent) : QScrollArea(parent), m_label(new QLabel)
 {
@@ -42,11 +45,21 @@ ReportPageView::~ReportPageView()
 {
     ++m_renders;
     m_drawing.waitForFinished();
+    releaseDocument(std::move(m_document));
+}
+
+void ReportPageView::releaseDocument(std::shared_ptr<const report::PageSource> document)
+{
+    // A laid-out report of a year's lines holds its rows and the places its
+    // pages begin: freed on a pool thread, not while the program waits. A
+    // drawing still holding it lets go of it on its own thread.
+    if (document)
+        releaseInBackground(std::move(document));
 }
 
 void ReportPageView::setDocument(std::shared_ptr<const report::PageSource> document)
 {
-    m_document = std::move(document);
+    releaseDocument(std::exchange(m_document, std::move(document)));
     m_page = pageCount() > 0 ? 0 : -1;
     render();
     emit pageChanged(m_page, pageCount());

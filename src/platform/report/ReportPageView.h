@@ -19,10 +19,12 @@ class ReportPageView : public QScrollArea {
     Q_OBJECT
 public:
     explicit ReportPageView(QWidget* parent = nullptr);
-    // A drawing still running ends first.
+    // A drawing still running ends first; the document is let go of on a
+    // pool thread.
     ~ReportPageView() override;
 
     // Shows the document from its first page; an empty pointer shows nothing.
+    // The document shown before is let go of on a pool thread.
     void setDocument(std::shared_ptr<const report::PageSource> document);
     std::shared_ptr<const report::PageSource> document() const { return m_document; }
 
@@ -52,6 +54,7 @@ signals:
 
 private:
     void render();
+    static void releaseDocument(std::shared_ptr<const report::PageSource> document);
 
     QLabel* m_label;
     std::shared_ptr<const report::PageSource> m_document;
