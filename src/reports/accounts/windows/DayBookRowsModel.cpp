@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace accountreports {
@@ -30,9 +31,11 @@ void DayBookRowsModel::setRows(Rows rows)
     beginResetModel();
     Rows old = std::exchange(m_rows, std::move(rows));
     LineRows oldLines = std::exchange(m_lines, {});
+    showFirstStep();
     endResetModel();
     releaseInBackground(std::move(old));
     releaseInBackground(std::move(oldLines));
+    showNextStepLater();
 }
 
 void DayBookRowsModel::setLines(LineRows lines)
@@ -40,9 +43,42 @@ void DayBookRowsModel::setLines(LineRows lines)
     beginResetModel();
     Rows old = std::exchange(m_rows, {});
     LineRows oldLines = std::exchange(m_lines, std::move(lines));
+    showFirstStep();
     endResetModel();
     releaseInBackground(std::move(old));
     releaseInBackground(std::move(oldLines));
+    showNextStepLater();
+}
+
+void DayBookRowsModel::showFirstStep()
+{
+    m_shown = std::min<qsizetype>(size(), kRowsPerStep);
+}
+
+void DayBookRowsModel::showNextStepLater()
+{
+    if (m_stepQueued || allShown())
+        return;
+    m_stepQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_stepQueued = false;
+            showNextStep();
+        },
+        Qt::QueuedConnection);
+}
+
+void DayBookRowsModel::showNextStep()
+{
+    // The rows set meanwhile are shown from their own first step.
+    if (allShown())
+        return;
+    const qsizetype next = std::min<qsizetype>(size(), m_shown + kRowsPerStep);
+    beginInsertRows({}, static_cast<int>(m_shown), static_cast<int>(next - 1));
+    m_shown = next;
+    endInsertRows();
+    showNextStepLater();
 }
 
 void DayBookRowsModel::clear()
@@ -59,7 +95,7 @@ QString DayBookRowsModel::text(int row, int column) const
 
 int DayBookRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(size());
+    return parent.isValid() ? 0 : static_cast<int>(m_shown);
 }
 
 int DayBookRowsModel::columnCount(const QModelIndex& parent) const
@@ -69,7 +105,7 @@ int DayBookRowsModel::columnCount(const QModelIndex& parent) const
 
 QVariant DayBookRowsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= size())
+    if (!index.isValid() || index.row() >= m_shown)
         return {};
     if (role == Qt::DisplayRole)
         return text(index.row(), index.column());
