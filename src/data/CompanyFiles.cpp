@@ -3,7 +3,6 @@
 #include "data/Companies.h"
 #include "data/CompanyDeletion.h"
 #include "data/Schema.h"
-#include "data/WorkTables.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFiles.h"
@@ -53,11 +52,8 @@ QString findFault(const QString& file)
             while (q.next())
                 present.insert(q.value(0).toString().toLower());
             QStringList missing;
-            // A file made before a printout's own work table has come is
-            // whole without it: its first fill makes it.
-            const QStringList madeLater = worktables::ownPrintoutTables();
             for (const QString& table : companyTables())
-                if (!present.contains(table.toLower()) && !madeLater.contains(table))
+                if (!present.contains(table.toLower()))
                     missing << table;
             if (!missing.isEmpty())
                 fault = QStringLiteral("it lacks the company tables %1").arg(missing.join(QStringLiteral(", ")));

@@ -47,6 +47,7 @@ QString text(Kind kind)
     case Kind::Companies: return withColumns(readResource(QStringLiteral("companies.sql")));
     case Kind::Cake: return withColumns(readResource(QStringLiteral("cake.sql")));
     case Kind::Package: return withColumns(readResource(QStringLiteral("package.sql")));
+    case Kind::Work: return withColumns(readResource(QStringLiteral("work.sql")));
     }
     return {};
 }
@@ -78,6 +79,10 @@ const QStringList& tables(Kind kind)
         return t;
     }
     case Kind::Cake: {
+        static const QStringList t = namesIn(kind);
+        return t;
+    }
+    case Kind::Work: {
         static const QStringList t = namesIn(kind);
         return t;
     }

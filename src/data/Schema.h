@@ -11,6 +11,7 @@ enum class Kind {
     Companies,    // the company list Companies12.db
     Cake,         // the scratch database dbCake.db
     Package,      // Package.db (pictures)
+    Work,         // the work database of a run on a company file (worktables)
 };
 
 // The SQL text of the schema file.

@@ -2,14 +2,192 @@
 
 #include "data/Companies.h"
 #include "data/DbModule.h"
+#include "data/Schema.h"
+#include "platform/ConnectionHooks.h"
 #include "platform/Database.h"
 #include "platform/FileHold.h"
+#include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
+#include "platform/ReadTransaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace worktables {
 
 namespace {
+
+const QString kWorkSchema = QStringLiteral("work");
+
+// --- The work database of each company file open in this run ---------------
+//
+// Connections open and close on several threads (a viewer's read, the
+// checkpoint thread's emptying), so the list has a lock. A work database
+// lives while a connection has it attached: the count keeps it, and the last
+// detach (its connection closed) removes the file.
+
+struct WorkFile {
+    QString path;
+    std::unique_ptr<privatefiles::Unfinished> record;
+    int attached = 0;
+};
+
+std::mutex& workGuard()
+{
+    static std::mutex m;
+    return m;
+}
+
+// By company file.
+QHash<QString, std::shared_ptr<WorkFile>>& workFiles()
+{
+    static QHash<QString, std::shared_ptr<WorkFile>> w;
+    return w;
+}
+
+// The company file of each connection that has its work database attached.
+QHash<QString, QString>& attachedConnections()
+{
+    static QHash<QString, QString> a;
+    return a;
+}
+
+QString companyKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Makes a new work database: recorded before it is made, so that the sweep
+// after a kill removes it, 0600, its tables made from the schema.
+std::shared_ptr<WorkFile> makeWorkFile()
+{
+    static std::atomic<int> serial{0};
+    const int n = ++serial;
+    auto made = std::make_shared<WorkFile>();
+    made->path = paths::join(paths::userDataFolder(),
+        QStringLiteral("Printouts-%1-%2.db").arg(QCoreApplication::applicationPid()).arg(n));
+    made->record = std::make_unique<privatefiles::Unfinished>(made->path);
+    if (!made->record->recorded())
+        throw db::SqlError(3044, QStringLiteral("The work file %1 could not be recorded.").arg(made->path));
+    // A file of that name is an earlier process's of the same number.
+    privatefiles::removeWithSideFiles(made->path);
+    const QString maker = QStringLiteral("WorkFile#") + QString::number(n);
+    try {
+        if (!privatefiles::ensureFile(made->path))
+            throw db::SqlError(3044, QStringLiteral("The work file %1 could not be made.").arg(made->path));
+        db::open(maker, made->path, true);
+        // Before the first table: large pages (a long printout is written
+        // and read in long runs), and every freed page given back at once.
+        db::exec(maker, QStringLiteral("PRAGMA page_size = 65536"));
+        db::exec(maker, QStringLiteral("PRAGMA auto_vacuum = FULL"));
+        db::exec(maker, QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        db::exec(maker, QStringLiteral("PRAGMA synchronous = OFF"));
+        schema::create(maker, schema::Kind::Work);
+        db::close(maker);
+    } catch (...) {
+        db::close(maker);
+        privatefiles::removeWithSideFiles(made->path);
+        made->record->drop();
+        throw;
+    }
+    return made;
+}
+
+void attachWorkFile(const QString& connection, const QString& file)
+{
+    db::exec(connection, QStringLiteral("ATTACH DATABASE ? AS %1").arg(kWorkSchema), {file});
+    // Nothing in it outlives the run: no sync, the journal in memory (a fill
+    // that fails is still rolled back). An emptied row's bytes are
+    // overwritten, and its pages go back to the file system at the commit.
+    db::exec(connection, QStringLiteral("PRAGMA %1.journal_mode = MEMORY").arg(kWorkSchema));
+    db::exec(connection, QStringLiteral("PRAGMA %1.synchronous = OFF").arg(kWorkSchema));
+    db::exec(connection, QStringLiteral("PRAGMA %1.secure_delete = ON").arg(kWorkSchema));
+}
+
+void forgetAttachment(const QString& connection)
+{
+    std::shared_ptr<WorkFile> gone;
+    {
+        std::lock_guard lock(workGuard());
+        const auto at = attachedConnections().find(connection);
+        if (at == attachedConnections().end())
+            return;
+        const QString key = at.value();
+        attachedConnections().erase(at);
+        const auto it = workFiles().find(key);
+        if (it == workFiles().end() || --it.value()->attached > 0)
+            return;
+        gone = it.value();
+        workFiles().erase(it);
+    }
+    // No connection of the program has it any more.
+    privatefiles::removeWithSideFiles(gone->path);
+    if (QFileInfo::exists(gone->path))
+        gone->record->leaveToSweep();
+    else
+        gone->record->drop();
+}
+
+// A connection opened on a file: the company database makes the work
+// database of its file when there is none; any connection on a file with one
+// attaches it. A work database that cannot be made or attached leaves the
+// connection without it: the long printouts say so when they are printed.
+void connectionOpened(const QString& connection, const QString& path)
+{
+    const QString key = companyKey(path);
+    std::shared_ptr<WorkFile> file;
+    {
+        std::lock_guard lock(workGuard());
+        file = workFiles().value(key);
+        if (file)
+            ++file->attached; // kept while it is attached
+    }
+    if (!file) {
+        if (connection != db::CompanyDatabase)
+            return;
+        try {
+            std::shared_ptr<WorkFile> made = makeWorkFile();
+            std::lock_guard lock(workGuard());
+            file = workFiles().value(key);
+            if (!file) {
+                file = made;
+                workFiles().insert(key, file);
+            } else {
+                // Made meanwhile by another thread: ours goes.
+                privatefiles::removeWithSideFiles(made->path);
+                made->record->drop();
+            }
+            ++file->attached;
+        } catch (const std::exception&) {
+            return;
+        }
+    }
+    {
+        std::lock_guard lock(workGuard());
+        attachedConnections().insert(connection, key);
+    }
+    try {
+        attachWorkFile(connection, file->path);
+    } catch (const std::exception&) {
+        try {
+            db::exec(connection, QStringLiteral("DETACH DATABASE %1").arg(kWorkSchema));
+        } catch (const std::exception&) {
+        }
+        forgetAttachment(connection);
+    }
+}
+
+[[maybe_unused]] const bool hooksSet = [] {
+    db::setConnectionHooks(connectionOpened, forgetAttachment);
+    return true;
+}();
 
 // The file's own connection on the checkpoint thread, for the work given.
 template <class Work>
@@ -32,6 +210,27 @@ void onOwnConnection(const QString& path, Work work)
 QStringList ownPrintoutTables()
 {
     return {kDayBookTable, kLedgersTable, kDailyCashBookTable};
+}
+
+QString sqlName(const QString& table)
+{
+    for (const QString& own : ownPrintoutTables())
+        if (own.compare(table, Qt::CaseInsensitive) == 0)
+            return kWorkSchema + QLatin1Char('.') + own;
+    return table;
+}
+
+bool hasWorkFile(const QString& connection)
+{
+    QSqlQuery q = db::exec(connection, QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ?"), {kWorkSchema});
+    return q.next();
+}
+
+QString workFilePath(const QString& companyFile)
+{
+    std::lock_guard lock(workGuard());
+    const std::shared_ptr<WorkFile> file = workFiles().value(companyKey(companyFile));
+    return file ? file->path : QString();
 }
 
 QStringList companyTables()
@@ -60,13 +259,67 @@ QStringList tablesOf(const QString& connection)
     return {};
 }
 
+namespace {
+
+// The own tables of long printouts among the tables.
+QStringList ownAmong(const QStringList& tables)
+{
+    QStringList own;
+    for (const QString& table : tables)
+        if (sqlName(table) != table)
+            own.append(table);
+    return own;
+}
+
+// Empties the own tables in the work database. Outside a transaction the
+// emptying is one of its own, made without a journal: the tables' pages are
+// let go whole (a million rows in a few tens of milliseconds) and nothing is
+// to be kept if it fails. Throws db::SqlError.
+void emptyWorkTables(const QString& connection, const QStringList& tables)
+{
+    const QStringList own = ownAmong(tables);
+    if (own.isEmpty() || !hasWorkFile(connection))
+        return;
+    const bool alone = !db::holdsRead(connection);
+    const auto journal = [&](const char* mode) {
+        if (alone)
+            db::exec(connection, QStringLiteral("PRAGMA %1.journal_mode = %2").arg(kWorkSchema, QLatin1String(mode)));
+    };
+    journal("OFF");
+    try {
+        db::Transaction t(connection);
+        for (const QString& table : own)
+            db::exec(connection, QStringLiteral("DELETE FROM %1").arg(sqlName(table)));
+        t.commit();
+    } catch (...) {
+        journal("MEMORY");
+        throw;
+    }
+    journal("MEMORY");
+}
+
+} // namespace
+
+void emptyNow(const QString& connection, const QStringList& tables)
+{
+    // In the company file: Printing, Printing2, and the own tables' names
+    // where an older file still has them.
+    QStringList inFile;
+    for (const QString& table : tables)
+        if (db::hasTable(connection, table))
+            inFile.append(table);
+    if (!inFile.isEmpty())
+        db::emptyTablesSecurely(connection, inFile);
+    emptyWorkTables(connection, tables);
+}
+
 void emptyLater(const QString& connection, const QStringList& tables)
 {
     const QString path = db::filePath(connection);
     if (path.isEmpty())
         return;
     db::runOnCheckpointThread([path, tables] {
-        onOwnConnection(path, [&tables](const QString& own) { db::emptyTablesSecurely(own, tables); });
+        onOwnConnection(path, [&tables](const QString& own) { emptyNow(own, tables); });
     });
 }
 
@@ -74,18 +327,27 @@ void emptyShown(const QString& connection, const QStringList& tables, int from)
 {
     if (!db::isOpen(connection))
         return;
+    const bool work = hasWorkFile(connection);
+    QStringList holding; // the tables that hold rows
     qint64 held = 0;
-    for (const QString& table : tables)
-        if (db::hasTable(connection, table))
-            held += db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM \"%1\" LIMIT ?)").arg(table),
-                {from})
-                        .toLongLong();
+    for (const QString& table : tables) {
+        const bool own = sqlName(table) != table;
+        if (own ? !work : !db::hasTable(connection, table))
+            continue;
+        const QString name = own ? sqlName(table) : QStringLiteral("main.\"%1\"").arg(table);
+        const qint64 rows =
+            db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?)").arg(name), {from})
+                .toLongLong();
+        if (rows > 0)
+            holding.append(table);
+        held += rows;
+    }
     if (held == 0)
         return;
     if (held < from && !db::checkpointThreadHasWork())
-        db::emptyTablesSecurely(connection, tables);
+        emptyNow(connection, holding);
     else
-        emptyLater(connection, tables);
+        emptyLater(connection, holding);
 }
 
 void closeCompany()
@@ -143,7 +405,9 @@ void tidyClosedCompany(const QString& path)
             return;
         const bool switchable = alone.result() == fileholds::Exclusive::Result::Taken;
         onOwnConnection(path, [switchable](const QString& own) {
-            db::emptyTablesSecurely(own, companyTables());
+            // The work database is gone with the company's last connection
+            // here, or it is another connection's still (emptied too).
+            emptyNow(own, companyTables());
             if (switchable)
                 keepFreePagesOff(own);
         });

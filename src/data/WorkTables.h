@@ -11,6 +11,20 @@
 // A million rows take seconds to delete: the emptying runs on the checkpoint
 // thread over a connection of its own (db::runOnCheckpointThread), never on
 // the GUI thread; db::waitForCheckpoints (and so db::close) waits for it.
+//
+// The own work tables of long printouts (a million rows for a year's
+// continuous ledger) lie outside the company file, in the work database of
+// this run of the program on it: a private file (0600) in the user data
+// folder, one per running program and company file, made when the company
+// database opens (db::CompanyDatabase) and attached as "work" to every
+// connection of the program on that file, on any thread. Nothing in it needs
+// to outlive the run: large pages, the journal in memory, no sync. Its pages
+// go back to the file system as they are freed (auto_vacuum full), so an
+// emptied table leaves nothing of its rows in the file. The file goes when
+// the program's last connection on the company file closes, and after a
+// kill the sweep of the next start removes it (privatefiles::Unfinished).
+// Neither its rows nor its pages ever reach the company file, its log or its
+// backups, and a write to it is no change of the books (db::ChangeStamp).
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +38,20 @@ inline const QString kLedgersTable = QStringLiteral("PrintingLedgers");
 inline const QString kDailyCashBookTable = QStringLiteral("PrintingDailyCashBook");
 QStringList ownPrintoutTables();
 
+// The name a statement gives a work table: an own table of a long printout
+// in the work database ("work.PrintingLedgers"), so that an empty table of
+// that name left in an older company file never stands in for it (SQLite
+// looks in the connection's own file first); any other table as it is.
+QString sqlName(const QString& table);
+// True when the work database is attached to the connection.
+bool hasWorkFile(const QString& connection);
+// The work database of this run on the company file; empty when there is
+// none now.
+QString workFilePath(const QString& companyFile);
+
 // The work tables of a company file (Printing, Printing2 and the own tables
-// of long printouts); of the company
+// of long printouts, those in its work database and any of those names an
+// older file still has); of the company
 // list (Printing and its case copy Voucher); of the scratch database
 // (Voucher).
 QStringList companyTables();
@@ -33,6 +59,10 @@ QStringList listTables();
 QStringList cakeTables();
 // The work tables of a connection (company, list, scratch); none for another.
 QStringList tablesOf(const QString& connection);
+
+// Empties the tables now, in the connection's file and its work database.
+// Throws db::SqlError.
+void emptyNow(const QString& connection, const QStringList& tables);
 
 // Empties the tables of the connection's file on the checkpoint thread (the
 // connection names the file; read on the calling thread, which must be the

@@ -25,9 +25,13 @@ QAtomicInteger<quint64> g_writes;
 // Marks a connection as watched: the update hook's argument.
 char g_watched;
 
-void counted(void*, int, const char*, const char* table, sqlite3_int64)
+void counted(void*, int, const char* database, const char* table, sqlite3_int64)
 {
-    // Filling a printout is not a change of the books.
+    // Filling a printout is not a change of the books, nor is anything
+    // written to a database attached to the connection's own file (the
+    // books are in that file alone).
+    if (qstricmp(database, "main") != 0)
+        return;
     if (qstricmp(table, "Printing") == 0 || qstricmp(table, "Printing2") == 0)
         return;
     g_writes.fetchAndAddRelaxed(1);

@@ -2,6 +2,7 @@
 #include "platform/RowVisit.h"
 
 #include "platform/ChangeStamp.h"
+#include "platform/ConnectionHooks.h"
 
 #include "platform/BackgroundRead.h"
 #include "platform/FileHold.h"
@@ -601,6 +602,23 @@ bool& onCheckpointThread()
 }
 } // namespace
 
+namespace {
+struct Hooks {
+    OpenedHook opened;
+    ClosedHook closed;
+};
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
+} // namespace
+
+void setConnectionHooks(OpenedHook opened, ClosedHook closed)
+{
+    hooks() = Hooks{std::move(opened), std::move(closed)};
+}
+
 void open(const QString& connection, const QString& path, bool create)
 {
     // Work on a file that runs on the checkpoint thread after a close (the
@@ -670,6 +688,14 @@ void open(const QString& connection, const QString& path, bool create)
     release.kept = true;
     depths().remove(connection);
     readDepths().remove(connection);
+    if (hooks().opened && !isCheckpointConnection(connection)) {
+        try {
+            hooks().opened(connection, path);
+        } catch (...) {
+            close(connection);
+            throw;
+        }
+    }
 }
 
 bool usesWriteAheadLog(const QString& connection)
@@ -716,19 +742,20 @@ bool checkpointThreadHasWork()
 
 void emptyTablesSecurely(const QString& connection, const QStringList& tables)
 {
-    const QVariant secure = scalar(connection, QStringLiteral("PRAGMA secure_delete"));
-    exec(connection, QStringLiteral("PRAGMA secure_delete = ON"));
+    // The connection's own file only (main), whatever is attached to it.
+    const QVariant secure = scalar(connection, QStringLiteral("PRAGMA main.secure_delete"));
+    exec(connection, QStringLiteral("PRAGMA main.secure_delete = ON"));
     try {
         Transaction t(connection);
         for (const QString& table : tables)
             if (hasTable(connection, table))
-                exec(connection, QStringLiteral("DELETE FROM \"%1\"").arg(table));
+                exec(connection, QStringLiteral("DELETE FROM main.\"%1\"").arg(table));
         commitWorkRows(connection, t);
     } catch (...) {
-        exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
+        exec(connection, QStringLiteral("PRAGMA main.secure_delete = %1").arg(secure.toInt()));
         throw;
     }
-    exec(connection, QStringLiteral("PRAGMA secure_delete = %1").arg(secure.toInt()));
+    exec(connection, QStringLiteral("PRAGMA main.secure_delete = %1").arg(secure.toInt()));
     // 2: incremental. Outside a transaction, or it would only be noted.
     if (scalar(connection, QStringLiteral("PRAGMA auto_vacuum")).toInt() == 2 && !holdsRead(connection)) {
         // A write of work rows too: committed as one.
@@ -784,6 +811,8 @@ void closeConnection(const QString& connection, bool leavingWork)
     readDepths().remove(connection);
     // Only now: the hold's descriptor may be the file's last in the process.
     forgetHeldFile(connection);
+    if (hooks().closed && !isCheckpointConnection(connection))
+        hooks().closed(connection);
 }
 } // namespace
 

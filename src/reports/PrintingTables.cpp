@@ -1,6 +1,6 @@
 #include "reports/PrintingTables.h"
 
-#include "data/Schema.h"
+#include "platform/Paths.h"
 #include "platform/ProgramError.h"
 #include "platform/ChangeStamp.h"
 #include "platform/ReadTransaction.h"
@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -93,25 +94,6 @@ QStringList ownTables()
 }
 
 namespace {
-
-// The own work table on the connection, made from the company schema when
-// the file was made before it (inside the fill's transaction).
-void ensureOwnTable(const QString& connection, const QString& table)
-{
-    if (db::hasTable(connection, table))
-        return;
-    static const QRegularExpression statement(
-        QStringLiteral("CREATE TABLE (\\w+) \\(.*?\\);"), QRegularExpression::DotMatchesEverythingOption);
-    auto found = statement.globalMatch(schema::text(schema::Kind::Company));
-    while (found.hasNext()) {
-        const QRegularExpressionMatch m = found.next();
-        if (m.captured(1) == table) {
-            db::exec(connection, m.captured(0).chopped(1));
-            return;
-        }
-    }
-    throw ProgramError(kSource, QStringLiteral("The company schema has no work table %1.").arg(table));
-}
 
 // The positions of Printing's columns that the table holds.
 std::vector<bool> columnsHeld(const QString& connection, const QString& table)
@@ -716,25 +698,35 @@ public:
         const PrintJob::RowSource* source = nullptr;
     };
 
-    // own: the table is an own work table, which holds only some columns.
-    static bool write(const QString& connection, const QString& name, bool own, const Rows& rows, const Row* every,
+    // own: the table is an own work table, which holds only some columns, in
+    // the work database (table names it as the schema does).
+    static bool write(const QString& connection, const QString& table, bool own, const Rows& rows, const Row* every,
         bool everyRowInFirstRow = false)
     {
         const qsizetype count = rows.source ? rows.count : rows.store->rowCount();
         if (count == 0)
             return false;
+        if (own && !worktables::hasWorkFile(connection))
+            throw db::SqlError(3044,
+                QStringLiteral("The work file of the long printouts could not be made in %1.")
+                    .arg(QDir::toNativeSeparators(paths::userDataFolder())));
+        const QString name = own ? worktables::sqlName(table) : table;
         // The emptying of a closed viewer's rows, still to run, would take the
         // rows written now: it runs first (unless this fill is part of a larger
         // write that holds the file, which the emptying would wait for).
         if (db::checkpointThreadHasWork() && !db::holdsRead(connection))
             db::waitForCheckpoints();
         noteFirstRowOnly(connection, name, {});
-        UnsyncedFill unsynced(connection); // outlives the transaction
+        // Outlives the transaction; the work database is never synced.
+        std::optional<UnsyncedFill> unsynced;
+        if (!own)
+            unsynced.emplace(connection);
         db::Transaction transaction(connection);
-        if (own)
-            ensureOwnTable(connection, name);
         // The last printout's rows go, their bytes overwritten.
-        db::emptyTablesSecurely(connection, {name});
+        if (own)
+            worktables::emptyNow(connection, {table});
+        else
+            db::emptyTablesSecurely(connection, {name});
         // The columns an own table does not hold are left out.
         std::vector<bool> held(kColumnCount, true);
         if (own)
@@ -855,7 +847,8 @@ public:
         }
         const FirstRowOnly noted = onceColumns.isEmpty() ? FirstRowOnly() : lying(connection, name, onceColumns);
         db::commitWorkRows(connection, transaction);
-        unsynced.restore();
+        if (unsynced)
+            unsynced->restore();
         noteFirstRowOnly(connection, name, noted);
         return true;
     }

@@ -35,12 +35,12 @@ int position(const QString& column);
 
 enum class Table { Printing, Printing2 };
 
-// The own work tables of long printouts in a company file: each holds only
-// the columns its layout reads, named as Printing names them, and its layout
-// reads it by name. A fill into one leaves out the cells of the columns it
-// does not hold (the layout reads none of them); it is emptied by the same
-// rules as Printing (worktables::companyTables) and is made by its first
-// fill in a file made before it (from the company schema).
+// The own work tables of long printouts, in the work database of the company
+// file (worktables): each holds only the columns its layout reads, named as
+// Printing names them, and its layout reads it by name (statements by
+// worktables::sqlName). A fill into one leaves out the cells of the columns
+// it does not hold (the layout reads none of them); it is emptied by the
+// same rules as Printing (worktables::companyTables).
 using worktables::kDayBookTable;
 using worktables::kLedgersTable;
 using worktables::kDailyCashBookTable;
@@ -156,8 +156,8 @@ bool fill(const QString& connection, Table table, const QList<Row>& rows);
 class PrintJob {
 public:
     explicit PrintJob(const QString& connection = db::CompanyDatabase, Table table = Table::Printing);
-    // A printout into its own work table (one of ownTables()) of a company
-    // file.
+    // A printout into its own work table (one of ownTables()) in the work
+    // database of a company file.
     static PrintJob intoOwnTable(const QString& table, const QString& connection = db::CompanyDatabase);
 
     // T16 the report's heading, T17 its second line (or its only heading).

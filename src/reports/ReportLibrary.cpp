@@ -144,7 +144,8 @@ QStringList columnsRead(const report::Layout& layout)
 
 namespace {
 
-// The table as the schema names it, when a report may read it.
+// The table as statements name it (worktables::sqlName), when a report may
+// read it.
 QString readableTable(const QString& table)
 {
     static const QStringList allowed = QStringList{QStringLiteral("Printing"), QStringLiteral("Printing2"),
@@ -152,7 +153,7 @@ QString readableTable(const QString& table)
         + ownTables();
     for (const QString& a : allowed)
         if (a.compare(table, Qt::CaseInsensitive) == 0)
-            return a;
+            return worktables::sqlName(a);
     throw ProgramError(kSource, QStringLiteral("A report cannot read the table %1.").arg(table));
 }
 
@@ -174,8 +175,9 @@ report::DataSet readRows(
     const QString& connection, const QString& table, const QStringList& wanted, const EarlyRows& early)
 {
     const QString name = readableTable(table);
-    // A long printout's own table that no fill has made yet holds no rows.
-    if (ownTables().contains(name) && !db::hasTable(connection, name))
+    // A long printout's own table on a connection without the work database
+    // (nothing was printed into it) holds no rows.
+    if (ownTables().contains(table, Qt::CaseInsensitive) && !worktables::hasWorkFile(connection))
         return report::DataSet(wanted.isEmpty() ? columns() : wanted);
     // Only names the table has enter the statement, as the table writes them.
     const QSqlRecord all = db::database(connection).record(name);

@@ -109,9 +109,7 @@ private slots:
                                  << QStringList{QStringLiteral("Voucher"), QStringLiteral("Tran"),
                                         QStringLiteral("Transaction"), QStringLiteral("Printing2"),
                                         QStringLiteral("Users"), QStringLiteral("ClosingStock"),
-                                        QStringLiteral("CaseHireChargesBasis"), QStringLiteral("CarriedOpening"),
-                                        QStringLiteral("PrintingDayBook"), QStringLiteral("PrintingLedgers"),
-                                        QStringLiteral("PrintingDailyCashBook")};
+                                        QStringLiteral("CaseHireChargesBasis"), QStringLiteral("CarriedOpening")};
         QTest::newRow("template company") << int(schema::Kind::Company) << true
                                           << QStringList{QStringLiteral("Account")};
         QTest::newRow("company list") << int(schema::Kind::Companies) << false
@@ -120,6 +118,9 @@ private slots:
                                              QStringLiteral("SignInTries")};
         QTest::newRow("scratch") << int(schema::Kind::Cake) << false << QStringList{QStringLiteral("Voucher")};
         QTest::newRow("package") << int(schema::Kind::Package) << false << QStringList{QStringLiteral("Develop")};
+        QTest::newRow("work database") << int(schema::Kind::Work) << false
+                                       << QStringList{QStringLiteral("PrintingDayBook"),
+                                              QStringLiteral("PrintingLedgers"), QStringLiteral("PrintingDailyCashBook")};
     }
     void everyKindCreatesCleanly()
     {
@@ -137,7 +138,9 @@ private slots:
         for (const QString& t : expected)
             QVERIFY2(made.contains(t), qPrintable(t));
         if (kind == int(schema::Kind::Company))
-            QCOMPARE(made.size(), 45);
+            QCOMPARE(made.size(), 42);
+        if (kind == int(schema::Kind::Work))
+            QCOMPARE(made.size(), 3);
         if (kind == int(schema::Kind::Companies))
             QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))

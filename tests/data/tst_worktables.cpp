@@ -2,12 +2,17 @@
 // and Printing2 are emptied when the company closes and when it opens after a
 // kill (tst_signin), the company list's at the next start after a kill, and the company
 // file gives the pages a printout used back, so printing does not make it grow.
+// The own tables of long printouts lie in a work file of each run of the
+// program, which goes with the run (or with the sweep after a kill).
 #include "common/TestSupport.h"
 
+#include "data/CompanyFiles.h"
 #include "data/DbModule.h"
 #include "data/WorkTables.h"
 #include "platform/ChangeStamp.h"
 #include "platform/Database.h"
+#include "platform/Paths.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ReadTransaction.h"
 #include "reports/PrintingTables.h"
 #include "reports/ReportLibrary.h"
@@ -20,6 +25,7 @@
 #include <csignal>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +77,7 @@ private slots:
     void theLogIsCutOnceAPrintoutIsEmptied();
     void ownWorkTablesOfLongPrintouts_data();
     void ownWorkTablesOfLongPrintouts();
+    void eachRunHasItsOwnWorkFile();
 };
 
 void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables_data()
@@ -344,19 +351,30 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts_data()
 }
 
 // A long printout's own work table holds the columns its layout reads and
-// no other, and its layout reads it by name. A file made before it gets it
-// with the first fill, which leaves out the columns it does not hold; its
-// rows are emptied by the rules of Printing's, and neither filling nor
-// emptying it is a change of the books.
+// no other, and its layout reads it by name. It lies in the work file of this
+// run, private to its owner, never in the company file (nor its log), even
+// where an older company file still has an empty table of that name; its
+// rows are emptied by the rules of Printing's, the emptied rows' bytes gone
+// from the work file too, and neither filling nor emptying it is a change of
+// the books.
 void tst_WorkTables::ownWorkTablesOfLongPrintouts()
 {
     QFETCH(QString, table);
     QFETCH(QList<int>, reports);
     testing::TempCompany company;
     QVERIFY(worktables::companyTables().contains(table));
+    const QString path = db::filePath(db::CompanyDatabase);
+    const QString work = worktables::workFilePath(path);
+    QVERIFY(!work.isEmpty());
+    QCOMPARE(QFileInfo(work).absolutePath(), QFileInfo(paths::userDataFolder()).absoluteFilePath());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(work).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    const QString name = worktables::sqlName(table);
+    QCOMPARE(name, QStringLiteral("work.") + table);
     QStringList held;
     {
-        const QSqlRecord r = db::database(db::CompanyDatabase).record(table);
+        const QSqlRecord r = db::database(db::CompanyDatabase).record(name);
         for (int i = 0; i < r.count(); ++i)
             held.append(r.fieldName(i).toUpper());
     }
@@ -373,37 +391,154 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
         QCOMPARE(held, read);
     }
 
-    // A file made before the table: the fill makes it, over another
-    // connection, as a print's worker writes.
-    db::exec(db::CompanyDatabase, QStringLiteral("DROP TABLE %1").arg(table));
-    const QString path = db::filePath(db::CompanyDatabase);
+    // An older company file keeps an empty table of that name.
+    QVERIFY(!db::hasTable(db::CompanyDatabase, table));
+    db::exec(db::CompanyDatabase, QStringLiteral("CREATE TABLE main.%1 AS SELECT * FROM %2 WHERE 0").arg(table, name));
     const QString other = QStringLiteral("PrintoutsWorker");
     db::open(other, path);
+    QVERIFY(worktables::hasWorkFile(other));
     const db::ChangeStamp before = db::changeStamp(db::CompanyDatabase);
-    printing::PrintJob job = printing::PrintJob::intoOwnTable(table, other);
-    job.setCompanyBlock(printing::readCompanyBlock());
-    job.setEveryRow(QStringLiteral("T16"), QStringLiteral("LEDGER OF ") + kHirer);
-    job.setEveryRowInFirstRow();
-    for (int i = 1; i <= 40; ++i)
-        job.addRow()
-            .setOrderKey(i) // N1: no layout of these reads it
-            .set(QStringLiteral("T1"), kHirer + QString::number(i))
-            .set(QStringLiteral("T40"), QStringLiteral("not held"));
-    QVERIFY(job.write());
-    QCOMPARE(db::changeStamp(db::CompanyDatabase), before);
-    const report::DataSet rows = printing::readRows(db::CompanyDatabase, table);
-    QCOMPARE(rows.rowCount(), 40);
-    QCOMPARE(rows.hasColumn(QStringLiteral("N1")), held.contains(QStringLiteral("N1")));
-    QVERIFY(!rows.hasColumn(QStringLiteral("T40")));
-    QCOMPARE(rows.value(39, QStringLiteral("T1")).toString(), kHirer + QStringLiteral("40"));
-    QCOMPARE(rows.value(39, QStringLiteral("T16")).toString(), QStringLiteral("LEDGER OF ") + kHirer);
+    const auto printOwn = [&](const QString& connection, int lines) {
+        printing::PrintJob job = printing::PrintJob::intoOwnTable(table, connection);
+        job.setCompanyBlock(printing::readCompanyBlock());
+        job.setEveryRow(QStringLiteral("T16"), QStringLiteral("LEDGER OF ") + kHirer);
+        job.setEveryRowInFirstRow();
+        for (int i = 1; i <= lines; ++i)
+            job.addRow()
+                .setOrderKey(i) // N1: no layout of these reads it
+                .set(QStringLiteral("T1"), kHirer + QString::number(i))
+                .set(QStringLiteral("T40"), QStringLiteral("not held"));
+        QVERIFY(job.write());
+    };
+    const auto inWork = [&](const QString& connection) {
+        return number(connection, QStringLiteral("SELECT COUNT(*) FROM %1").arg(name));
+    };
+    const auto nothingLeft = [&] {
+        QCOMPARE(inWork(db::CompanyDatabase), 0);
+        QCOMPARE(inWork(other), 0);
+        QVERIFY(!fileHolds(work, kHirer.toUtf8()));
+        QCOMPARE(db::changeStamp(db::CompanyDatabase), before);
+    };
+    // Written over the company's own connection, then over another as a
+    // print's worker writes; read back over each.
+    for (const QString& writer : {db::CompanyDatabase, other}) {
+        printOwn(writer, 40);
+        QCOMPARE(db::changeStamp(db::CompanyDatabase), before);
+        const report::DataSet rows = printing::readRows(db::CompanyDatabase, table);
+        QCOMPARE(rows.rowCount(), 40);
+        QCOMPARE(rows.hasColumn(QStringLiteral("N1")), held.contains(QStringLiteral("N1")));
+        QVERIFY(!rows.hasColumn(QStringLiteral("T40")));
+        QCOMPARE(rows.value(39, QStringLiteral("T1")).toString(), kHirer + QStringLiteral("40"));
+        QCOMPARE(rows.value(39, QStringLiteral("T16")).toString(), QStringLiteral("LEDGER OF ") + kHirer);
+        QCOMPARE(printing::readRows(other, table).rowCount(), 40);
+        QCOMPARE(printing::countRowsUpTo(other, table, 1000), 40);
+        QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM main.%1").arg(table)), 0);
+        QVERIFY(fileHolds(work, kHirer.toUtf8()));
+        db::waitForCheckpoints();
+        QVERIFY(!fileHolds(path, kHirer.toUtf8()));
+        QVERIFY(!fileHolds(path + QStringLiteral("-wal"), kHirer.toUtf8()));
+    }
 
-    // Emptied with the company's work tables, the bytes of its rows gone.
-    worktables::emptyLater(db::CompanyDatabase, worktables::companyTables());
+    // Its viewer closed: a short printout's rows emptied at once, a long
+    // one's on the checkpoint thread.
+    worktables::emptyShown(db::CompanyDatabase, worktables::companyTables(), 1000);
+    nothingLeft();
+    printOwn(db::CompanyDatabase, 40);
+    worktables::emptyShown(db::CompanyDatabase, worktables::companyTables(), 10);
     db::waitForCheckpoints();
-    QCOMPARE(number(other, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
-    QCOMPARE(db::changeStamp(db::CompanyDatabase), before);
+    nothingLeft();
+
+    // The company closed while another connection of the program still has
+    // the work file: its rows go with the tidying of the closed company, the
+    // file with the last connection.
+    printOwn(db::CompanyDatabase, 40);
+    worktables::closeCompany();
+    db::waitForCheckpoints();
+    QCOMPARE(inWork(other), 0);
+    QVERIFY(!fileHolds(work, kHirer.toUtf8()));
+    QCOMPARE(worktables::workFilePath(path), work);
     db::close(other);
+    QVERIFY(!QFileInfo::exists(work));
+    QVERIFY(worktables::workFilePath(path).isEmpty());
+    QCOMPARE(privatefiles::sweepUnfinished(), 0);
+    // Opened again, the company has a new, empty work file.
+    db::open(db::CompanyDatabase, path);
+    QVERIFY(QFileInfo::exists(worktables::workFilePath(path)));
+    QCOMPARE(inWork(db::CompanyDatabase), 0);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM main.%1").arg(table)), 0);
+}
+
+// Each running copy of the program has a work file of its own on a company
+// file: neither sees the other's printout. A copy killed with its viewer open
+// leaves its work file, which the sweep at the next start removes; the work
+// file of a copy still running stays.
+void tst_WorkTables::eachRunHasItsOwnWorkFile()
+{
+    testing::TempCompany company;
+    const QString path = db::filePath(db::CompanyDatabase);
+    db::close(db::CompanyDatabase);
+    db::waitForCheckpoints();
+    const QString name = worktables::sqlName(worktables::kLedgersTable);
+    int toParent[2];
+    int toChild[2];
+    QCOMPARE(::pipe(toParent), 0);
+    QCOMPARE(::pipe(toChild), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(toParent[0]);
+        ::close(toChild[1]);
+        try {
+            db::open(db::CompanyDatabase, path);
+            printing::PrintJob job = printing::PrintJob::intoOwnTable(worktables::kLedgersTable);
+            for (int i = 0; i < 25; ++i)
+                job.addRow().set(QStringLiteral("T3"), kHirer).set(QStringLiteral("N2"), 1234.10 + i);
+            if (job.write()) {
+                const QByteArray line = worktables::workFilePath(path).toUtf8() + '\n';
+                if (::write(toParent[1], line.constData(), size_t(line.size())) == line.size()) {
+                    char go = 0;
+                    if (::read(toChild[0], &go, 1) == 1)
+                        ::raise(SIGKILL); // with its viewer open
+                }
+            }
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    QByteArray theirs;
+    char c = 0;
+    while (::read(toParent[0], &c, 1) == 1 && c != '\n')
+        theirs.append(c);
+    ::close(toParent[0]);
+    const QString otherWork = QString::fromUtf8(theirs);
+    QVERIFY(!otherWork.isEmpty());
+    QVERIFY(fileHolds(otherWork, kHirer.toUtf8()));
+
+    db::open(db::CompanyDatabase, path);
+    const QString work = worktables::workFilePath(path);
+    QVERIFY(!work.isEmpty());
+    QVERIFY(work != otherWork);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)), 0);
+    printing::PrintJob mine = printing::PrintJob::intoOwnTable(worktables::kLedgersTable);
+    mine.addRow().set(QStringLiteral("T3"), QStringLiteral("Cash"));
+    QVERIFY(mine.write());
+    QVERIFY(fileHolds(otherWork, kHirer.toUtf8()));
+    // The other copy still runs: its work file is no killed run's.
+    QCOMPARE(privatefiles::sweepUnfinished(), 0);
+    QVERIFY(QFileInfo::exists(otherWork));
+
+    QCOMPARE(::write(toChild[1], "k", 1), ssize_t(1));
+    ::close(toChild[1]);
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QVERIFY(QFileInfo::exists(otherWork));
+    // The next start's sweep.
+    QCOMPARE(companyfiles::sweepUnfinished(), 1);
+    QVERIFY(!QFileInfo::exists(otherWork));
+    QVERIFY(QFileInfo::exists(work));
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)), 1);
 }
 
 QTEST_MAIN(tst_WorkTables)

@@ -8,22 +8,26 @@
 // written for its owner only (0600).
 //
 // fill: builds the continuous ledger of every account over the company's
-// latest session and writes it into the company's Printing (report 38), as
-// the ledger window's print does; the rows stay in the file.
+// latest session and writes it into its own work table (report 38), as the
+// ledger window's print does, and counts the rows written. The work table
+// lies in the work database of the run, which goes when the run ends: the
+// other steps fill first, then give the resident size and start the peak
+// anew, so that their peak is that of the printout alone.
 // pdf: what the report viewer does with those rows when the report is saved
 // as PDF: reads them, counts the pages, and writes every page to the file.
-// Run the two apart, so that /usr/bin/time -v gives the peak memory of the
-// printout alone. The layouts come from the program folder beside the tool.
+// The layouts come from the program folder beside the tool.
 // view: opens the report viewer on those rows, as the print does, and gives
 // the longest time the event loop stood still meanwhile (a timer ticking
 // every 10 ms) and the time until the first page shows.
 // count: what the viewer does before its first page shows, step by step:
-// the rows read, the pages counted, the first page laid out (the rows stay);
-// of the continuous ledger, or of the report number given (9: the day book)
-// over the rows Printing holds.
+// the rows read, the pages counted, the first page laid out; of the
+// continuous ledger, or of the report number given (9: the day book, whose
+// rows no step here writes) over the rows its work table holds.
 #include "ui/WindowRegistry.h"
 #include "common/BenchAccess.h"
+#include "common/BenchMemory.h"
 #include "data/DbModule.h"
+#include "data/WorkTables.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/report/Painter.h"
@@ -79,11 +83,23 @@ int fill()
         step("continuous ledger built", t);
         ok = ledger::PrintContinuousLedger(built, from, to);
     }
-    step("Printing filled", t);
+    step("its work table filled", t);
     std::printf("  %lld rows of %lld accounts\n",
-        db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(),
+        db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(printing::kLedgersTable)))
+            .toLongLong(),
         static_cast<long long>(accounts.size()));
     return ok ? 0 : 1;
+}
+
+// The fill of a step that reads the rows, apart from the step's own figures.
+bool filledFirst()
+{
+    if (fill() != 0)
+        return false;
+    std::printf("  resident size %.0f MB; the peak starts anew\n", bench::residentMb());
+    bench::resetPeak();
+    return true;
 }
 
 int count(int report)
@@ -186,11 +202,15 @@ int main(int argc, char* argv[])
     paths::setProgramFolder(QCoreApplication::applicationDirPath());
     try {
         db::open(db::CompanyDatabase, QFileInfo(args[1]).absoluteFilePath());
-        const int rc = args[0] == QLatin1String("fill") ? fill()
-            : args[0] == QLatin1String("view")          ? view()
-            : args[0] == QLatin1String("count")
-            ? count(args.size() > 2 ? args[2].toInt() : ledger::kContinuousLedgerReport)
-                                                         : pdf(args[2]);
+        const bool onlyFill = args[0] == QLatin1String("fill");
+        const int rc = onlyFill ? fill()
+            : !filledFirst()    ? 1
+            : args[0] == QLatin1String("view")
+            ? view()
+            : args[0] == QLatin1String("count") ? count(args.size() > 2 ? args[2].toInt() : ledger::kContinuousLedgerReport)
+                                                : pdf(args[2]);
+        if (!onlyFill)
+            std::printf("  peak resident size after the fill %.0f MB\n", bench::peakResidentMb());
         db::close(db::CompanyDatabase);
         return rc;
     } catch (const std::exception& e) {

@@ -246,7 +246,9 @@ void TestDailyCashBook::printOptions()
     QVERIFY(DailyCashBookPrint(rows, day, date("2024-04-05"), billNo, items).write());
     const auto count = [](const char* condition) {
         return db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT COUNT(*) FROM PrintingDailyCashBook WHERE ") + QLatin1String(condition)).toInt();
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(worktables::sqlName(printing::kDailyCashBookTable))
+                + QLatin1String(condition))
+            .toInt();
     };
     QCOMPARE(count("1"), rows.size());
     QCOMPARE(count("T15 = ' [Bill No.: P-9 Dt. 03-04-2024]' AND T1 = 'Chand'"), billNo ? 1 : 0);
@@ -286,9 +288,10 @@ void TestDailyCashBook::printOptions()
         0);
     const QList<QStringList> drawn = drawnPages();
     QVERIFY(!drawn.isEmpty() && !drawn.first().isEmpty());
-    exec(QStringLiteral("UPDATE PrintingDailyCashBook SET T1 = IFNULL(T1, ''), T2 = IFNULL(T2, ''), T3 = IFNULL(T3, ''), "
+    exec(QStringLiteral("UPDATE %1 SET T1 = IFNULL(T1, ''), T2 = IFNULL(T2, ''), T3 = IFNULL(T3, ''), "
                         "T4 = IFNULL(T4, ''), T5 = IFNULL(T5, ''), T6 = IFNULL(T6, ''), T7 = IFNULL(T7, ''), "
-                        "T8 = IFNULL(T8, ''), T9 = IFNULL(T9, '')"));
+                        "T8 = IFNULL(T8, ''), T9 = IFNULL(T9, '')")
+             .arg(worktables::sqlName(printing::kDailyCashBookTable)));
     QVERIFY(count("T3 = ''") > 0);
     QCOMPARE(drawnPages(), drawn);
 }

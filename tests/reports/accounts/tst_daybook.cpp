@@ -243,8 +243,11 @@ void TestDayBook::printRows()
     QCOMPARE(n, list.rows.size());
     QVERIFY(n > 1);
     // The table holds them in its first row only.
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM PrintingDayBook WHERE T16 IS NOT NULL "
-                                                            "OR T11 IS NOT NULL OR C1 IS NOT NULL")).toInt(), 1);
+    QCOMPARE(db::scalar(db::CompanyDatabase,
+                 QStringLiteral("SELECT count(*) FROM %1 WHERE T16 IS NOT NULL OR T11 IS NOT NULL OR C1 IS NOT NULL")
+                     .arg(worktables::sqlName(printing::kDayBookTable)))
+                 .toInt(),
+        1);
 }
 
 void TestDayBook::orderAsTheLinesTableSorts_data()

@@ -276,8 +276,9 @@ void TestFrmCRViewer::faultyLayoutShowsTheErrorBox()
 // of its own: the viewer answers meanwhile, says it is laying out pages with
 // its page, Print and PDF buttons greyed, and only Close working.
 // The printout's rows (a hirer's name and figures in each) stay in the file
-// only while its viewer is open: closing it empties Printing and its sort
-// table, a long printout's on the checkpoint thread.
+// only while its viewer is open: closing it empties Printing, its sort
+// table and the long printouts' own tables in the work file, a long
+// printout's on the checkpoint thread.
 void TestFrmCRViewer::closeEmptiesTheWorkTables_data()
 {
     QTest::addColumn<int>("from");
@@ -291,10 +292,12 @@ void TestFrmCRViewer::closeEmptiesTheWorkTables()
     QFETCH(int, from);
     QFETCH(bool, later);
     testing::MessageRecorder boxes;
-    auto count = [](const char* table) {
-        return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+    auto count = [](const QString& table) {
+        return db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(table)))
             .toInt();
     };
+    // A long printout's own table, in the work file, goes with them.
+    printDayBook(4, QStringLiteral("Ramesh"));
     print(3, QStringLiteral("Ramesh"));
     PrintJob sorted(db::CompanyDatabase, Table::Printing2);
     sorted.addRow().set(QStringLiteral("T1"), QStringLiteral("Ramesh"));
@@ -310,10 +313,12 @@ void TestFrmCRViewer::closeEmptiesTheWorkTables()
     if (!later) {
         QCOMPARE(count("Printing"), 0);
         QCOMPARE(count("Printing2"), 0);
+        QCOMPARE(count(kDayBookTable), 0);
     }
     db::waitForCheckpoints();
     QCOMPARE(count("Printing"), 0);
     QCOMPARE(count("Printing2"), 0);
+    QCOMPARE(count(kDayBookTable), 0);
     // The next printout shows its own rows.
     print(2, QStringLiteral("Next"));
     auto* again = qobject_cast<frmCRViewer*>(showReport(99));

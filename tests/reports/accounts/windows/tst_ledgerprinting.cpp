@@ -154,8 +154,9 @@ private slots:
         QCOMPARE(rows.at(5).value("T26").toString(), QStringLiteral("Dr. Amount"));
         QCOMPARE(rows.at(5).value("C1"), rows.at(0).value("C1"));
         QVERIFY(!rows.at(5).value("C1").toString().isEmpty());
-        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T17) FROM PrintingLedgers")).toInt(), 1);
-        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T16) FROM PrintingLedgers")).toInt(), 6);
+        const QString table = worktables::sqlName(printing::kLedgersTable);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T17) FROM %1").arg(table)).toInt(), 1);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(T16) FROM %1").arg(table)).toInt(), 6);
     }
 
     void monthlyRows()

@@ -452,7 +452,7 @@ private slots:
         viewer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
-        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1").arg(printing::kLedgersTable));
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1").arg(worktables::sqlName(printing::kLedgersTable)));
         w->findChild<QCheckBox*>(QStringLiteral("chkNewPage"))->setChecked(false);
         BackgroundBuild* build = testing::backgroundBuild(w);
         QVERIFY(build);
@@ -464,13 +464,13 @@ private slots:
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
         QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled());
         QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
-        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(printing::kLedgersTable)).toInt(), 0);
+        QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(printing::kLedgersTable))).toInt(), 0);
         hold.end();
         QTRY_VERIFY(!build->isBuilding());
         viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
         QVERIFY(viewer);
         QCOMPARE(viewer->reportRequest().number, ledger::kContinuousLedgerReport);
-        QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(printing::kLedgersTable)).toInt() > 0);
+        QVERIFY(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(printing::kLedgersTable))).toInt() > 0);
         QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled());
         QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->lastText()));
     }
