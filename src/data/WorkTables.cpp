@@ -12,8 +12,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 
 #include <atomic>
@@ -59,6 +61,8 @@ QHash<QString, QString>& attachedConnections()
     return a;
 }
 
+std::atomic<bool> workFilesMade{true};
+
 QString companyKey(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -71,17 +75,28 @@ std::shared_ptr<WorkFile> makeWorkFile()
     static std::atomic<int> serial{0};
     const int n = ++serial;
     auto made = std::make_shared<WorkFile>();
-    made->path = paths::join(paths::userDataFolder(),
-        QStringLiteral("Printouts-%1-%2.db").arg(QCoreApplication::applicationPid()).arg(n));
+    // The process and a random tail: a name no other copy of the program
+    // uses, nor a file a killed one left.
+    QString name;
+    do
+        name = paths::join(paths::userDataFolder(),
+            QStringLiteral("Printouts-%1-%2.db")
+                .arg(QCoreApplication::applicationPid())
+                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+    while (QFileInfo::exists(name));
+    made->path = name;
     made->record = std::make_unique<privatefiles::Unfinished>(made->path);
     if (!made->record->recorded())
         throw db::SqlError(3044, QStringLiteral("The work file %1 could not be recorded.").arg(made->path));
-    // A file of that name is an earlier process's of the same number.
-    privatefiles::removeWithSideFiles(made->path);
     const QString maker = QStringLiteral("WorkFile#") + QString::number(n);
-    try {
-        if (!privatefiles::ensureFile(made->path))
+    {
+        QFile file;
+        if (!privatefiles::openNew(file, made->path)) {
+            made->record->drop();
             throw db::SqlError(3044, QStringLiteral("The work file %1 could not be made.").arg(made->path));
+        }
+    }
+    try {
         db::open(maker, made->path, true);
         // Before the first table: large pages (a long printout is written
         // and read in long runs), and every freed page given back at once.
@@ -150,7 +165,7 @@ void connectionOpened(const QString& connection, const QString& path)
             ++file->attached; // kept while it is attached
     }
     if (!file) {
-        if (connection != db::CompanyDatabase)
+        if (connection != db::CompanyDatabase || !workFilesMade)
             return;
         try {
             std::shared_ptr<WorkFile> made = makeWorkFile();
@@ -224,6 +239,11 @@ bool hasWorkFile(const QString& connection)
 {
     QSqlQuery q = db::exec(connection, QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ?"), {kWorkSchema});
     return q.next();
+}
+
+void setWorkFilesMade(bool made)
+{
+    workFilesMade = made;
 }
 
 QString workFilePath(const QString& companyFile)

@@ -48,6 +48,10 @@ bool hasWorkFile(const QString& connection);
 // The work database of this run on the company file; empty when there is
 // none now.
 QString workFilePath(const QString& companyFile);
+// Whether a company database opened from now on gets a work database (so
+// it is by default). A program that prints nothing (the company generator)
+// turns it off, and writes nothing but its company file.
+void setWorkFilesMade(bool made);
 
 // The work tables of a company file (Printing, Printing2 and the own tables
 // of long printouts, those in its work database and any of those names an

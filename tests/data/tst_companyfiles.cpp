@@ -200,10 +200,17 @@ private slots:
         // The kill left a folder under its temporary name, and its record.
         if (!inPlace)
             QCOMPARE(entries(books), QStringList{QStringLiteral(".Data 2.partial")});
-        const int recorded = point == kUsersClosed ? 0 : 1;
+        // A kill with a company database open leaves its work file too
+        // ("Printouts-..."), recorded as well.
+        const QStringList workFiles = QDir(paths::userDataFolder())
+                                          .entryList({QStringLiteral("Printouts-*.db")}, QDir::Files | QDir::Hidden);
+        QVERIFY(workFiles.size() <= 1);
+        const int recorded = (point == kUsersClosed ? 0 : 1) + int(workFiles.size());
         QCOMPARE(entries(privatefiles::recordFolder()).size(), recorded);
         QCOMPARE(companyfiles::sweepUnfinished(), recorded);
         QCOMPARE(companyfiles::sweepUnfinished(), 0);
+        QCOMPARE(QDir(paths::userDataFolder()).entryList({QStringLiteral("Printouts-*")}, QDir::Files | QDir::Hidden),
+            QStringList());
 
         QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
         QCOMPARE(entries(books), finished ? QStringList{QStringLiteral("Data 2")} : QStringList());
@@ -383,6 +390,8 @@ private slots:
         QVERIFY(QDir().mkpath(out));
         const QString file = backup::backupFileName(out, QStringLiteral("1"), QStringLiteral("Star"));
         const companyaccess::Grant grant = testing::grantFor(company.folder());
+        // The records held now: the open company's work file.
+        const QStringList held = entries(privatefiles::recordFolder());
         int swept = 0;
         privatefiles::setBeforeRecordLocked([&] {
             if (swept++ > 0)
@@ -398,7 +407,7 @@ private slots:
         backup::backupCompany(grant, company.folder(), file);
         QVERIFY(swept >= 1);
         QVERIFY(QFileInfo(file).size() > 0);
-        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        QCOMPARE(entries(privatefiles::recordFolder()), held);
     }
 
     // A recorded database goes with the journal, log and shared-memory files

@@ -9,7 +9,8 @@
 //
 // fill: builds the continuous ledger of every account over the company's
 // latest session and writes it into its own work table (report 38), as the
-// ledger window's print does, and counts the rows written. The work table
+// ledger window's print does, counts the rows written and empties the table
+// as the viewer's close has it emptied (worktables::emptyNow). The work table
 // lies in the work database of the run, which goes when the run ends: the
 // other steps fill first, then give the resident size and start the peak
 // anew, so that their peak is that of the printout alone.
@@ -86,10 +87,24 @@ int fill()
     step("its work table filled", t);
     std::printf("  %lld rows of %lld accounts\n",
         db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(printing::kLedgersTable)))
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(worktables::kLedgersTable)))
             .toLongLong(),
         static_cast<long long>(accounts.size()));
     return ok ? 0 : 1;
+}
+
+// The rows of the fill emptied, as a viewer's close has them emptied.
+int emptied()
+{
+    QElapsedTimer t;
+    t.start();
+    worktables::emptyNow(db::CompanyDatabase, worktables::companyTables());
+    step("its work table emptied", t);
+    std::printf("  %lld rows left\n",
+        db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(worktables::kLedgersTable)))
+            .toLongLong());
+    return 0;
 }
 
 // The fill of a step that reads the rows, apart from the step's own figures.
@@ -203,7 +218,7 @@ int main(int argc, char* argv[])
     try {
         db::open(db::CompanyDatabase, QFileInfo(args[1]).absoluteFilePath());
         const bool onlyFill = args[0] == QLatin1String("fill");
-        const int rc = onlyFill ? fill()
+        const int rc = onlyFill ? (fill() != 0 ? 1 : emptied())
             : !filledFirst()    ? 1
             : args[0] == QLatin1String("view")
             ? view()

@@ -6,6 +6,7 @@
 #include "GenCompany.h"
 
 #include "data/DbModule.h"
+#include "data/WorkTables.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
@@ -77,6 +78,8 @@ int usage(const char* why = nullptr)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // It prints nothing: no work database beside the company it writes.
+    worktables::setWorkFilesMade(false);
     // The program's own names, so that the user's data folder is the program's.
     paths::setProgramNames();
     const QStringList args = app.arguments().mid(1);
