@@ -30,12 +30,23 @@ DuesListWindow::DuesListWindow(dues::ListKind kind, QWidget* parent)
 
 namespace {
 
+// A line of the list: the key, hidden, then the row's cells.
+QTreeWidgetItem* makeItem(const dues::Row& r, const dues::Definition& def)
+{
+    auto* item = new QTreeWidgetItem(QStringList{QString::number(r.voucherId)} + r.cells);
+    for (int c = 0; c < def.columns.size(); ++c)
+        item->setTextAlignment(c + 1, def.columns.at(c).alignment);
+    return item;
+}
+
 // A query's cases and the list built from them. The build may fail after
 // the query found its cases: the cases are kept, the list stays.
 struct Found {
     bool queried = false;
     QList<qint64> keys;
     dues::Build build;
+    // The list's lines, made on the worker where the build ran there.
+    keyedlist::Items made;
     bool buildFailed = false;
     long errorNumber = 0;
     QString errorDescription;
@@ -132,15 +143,26 @@ void DuesListWindow::startBuild(bool query, bool paged)
     const dues::Period period = currentPeriod();
     const QList<qint64> keys = m_keys;
     try {
+        const bool large = m_worker->isLarge(period.from, period.to);
         m_worker->run<Found>(
-            m_worker->isLarge(period.from, period.to),
-            [query, paged, kind, period, first, second, keys] {
+            large,
+            [query, paged, kind, period, first, second, keys, large] {
                 Found f;
                 f.queried = query;
                 f.keys = query ? dues::RunCaseQuery(first, second, period.to) : keys;
                 try {
                     f.build = paged ? dues::BuildListPage(kind, f.keys, 0, period)
                                     : dues::BuildFullList(kind, f.keys, period);
+                    // A long list built on a worker has its lines made there
+                    // too: the GUI thread only hands them to the list.
+                    if (large) {
+                        const dues::Definition& def = dues::DefinitionOf(kind);
+                        f.made = keyedlist::newItems();
+                        f.made->reserve(f.build.rows.size());
+                        for (const dues::Row& r : std::as_const(f.build.rows))
+                            f.made->append(makeItem(r, def));
+                        keyedlist::g_linesMadeOffTheGuiThread.fetchAndAddRelaxed(quint64(f.build.rows.size()));
+                    }
                 } catch (const std::exception& e) {
                     f.buildFailed = true;
                     f.errorNumber = msg::errorNumber(e);
@@ -154,7 +176,7 @@ void DuesListWindow::startBuild(bool query, bool paged)
                 if (f.buildFailed)
                     msg::standardError(f.errorNumber, f.errorDescription);
                 else
-                    showBuild(f.build);
+                    showBuild(f.build, f.made);
             });
     } catch (const std::exception& e) {
         msg::standardError(e);
@@ -179,19 +201,19 @@ void DuesListWindow::BuildFullList()
     startBuild(false, false);
 }
 
-void DuesListWindow::showBuild(const dues::Build& build)
+void DuesListWindow::showBuild(const dues::Build& build, const keyedlist::Items& made)
 {
     const dues::Definition& def = dues::DefinitionOf(m_kind);
     m_build = build;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(build.rows.size());
-    for (const dues::Row& r : build.rows) {
-        auto* item = new QTreeWidgetItem(QStringList{QString::number(r.voucherId)} + r.cells);
-        for (int c = 0; c < def.columns.size(); ++c)
-            item->setTextAlignment(c + 1, def.columns.at(c).alignment);
-        items.append(item);
+    if (made) {
+        keyedlist::fill(m_list, made);
+    } else {
+        QList<QTreeWidgetItem*> items;
+        items.reserve(build.rows.size());
+        for (const dues::Row& r : build.rows)
+            items.append(makeItem(r, def));
+        keyedlist::fill(m_list, items);
     }
-    keyedlist::fill(m_list, items);
     for (int i = 0; i < def.totals.size(); ++i)
         if (auto* box = findChild<QLineEdit*>(def.totals.at(i).box))
             box->setText(dues::AmountText(build.totals.value(i)));

@@ -21,6 +21,7 @@
 // one still running. A page of 20 is built at once.
 
 #include "reports/cases/DuesLists.h"
+#include "reports/cases/windows/KeyedList.h"
 #include "ui/ChildWindow.h"
 
 class BackgroundBuild;
@@ -80,7 +81,9 @@ protected:
 
 private:
     dues::Period currentPeriod() const;
-    void showBuild(const dues::Build& build);
+    // Shows the rows built, with their lines when made already (on the
+    // worker of the build).
+    void showBuild(const dues::Build& build, const keyedlist::Items& made = {});
     // The query (when asked) and the list, page 1 or whole.
     void startBuild(bool query, bool paged);
     bool ownKey(QKeyEvent* key);

@@ -9,6 +9,7 @@
 #include "common/TestSupport.h"
 #include "reports/cases/windows/frmDuesList.h"
 #include "reports/cases/windows/frmDuesListDetailed.h"
+#include "reports/cases/windows/KeyedList.h"
 #include "reports/cases/windows/frmPDCList.h"
 #include "reports/cases/PdcList.h"
 #include "common/BackgroundTesting.h"
@@ -94,6 +95,8 @@ private slots:
     void duesListWholeAndPartyWise();
     void listAsOnThePastKeepsCasesClosedLater();
     void longPrintoutFilledOffTheGuiThread();
+    void longListMadeOffTheGuiThread_data();
+    void longListMadeOffTheGuiThread();
     void emptyListPrintsNothing();
     void spaceOpensTheCase();
     void chequeListPagesAndTotal();
@@ -273,6 +276,57 @@ void tst_DuesListWindows::longPrintoutFilledOffTheGuiThread()
     QCOMPARE(viewer->reportRequest().number, dues::kDuesReport);
     QCOMPARE(printed(QStringLiteral("T3")).size(), 14);
     QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void tst_DuesListWindows::longListMadeOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("dues list") << "frmDuesList" << 14;
+    QTest::newRow("dues list, detailed") << "frmDuesListDetailed" << 26;
+}
+
+// A long list built on a worker has its lines made there too: the list shows
+// the same lines, texts and alignments as a list built at once.
+void tst_DuesListWindows::longListMadeOffTheGuiThread()
+{
+    QFETCH(QString, window);
+    QFETCH(int, lines);
+    writeCases();
+    testing::MessageRecorder boxes;
+    auto* w = qobject_cast<DuesListWindow*>(WindowRegistry::open(window, OpenRequest()));
+    QVERIFY(w);
+    setPeriod(w);
+    if (auto* fast = child<QCheckBox>(w, "chkFastSearch"))
+        fast->setChecked(false);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    const auto shown = [&] {
+        QStringList out;
+        for (int i = 0; i < lv1->topLevelItemCount(); ++i)
+            for (int c = 0; c < lv1->columnCount(); ++c)
+                out << lv1->topLevelItem(i)->text(c) + QLatin1Char('@')
+                        + QString::number(lv1->topLevelItem(i)->textAlignment(c));
+        return out;
+    };
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    QVERIFY(build);
+    build->setFrom(1000000); // at once
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(lv1->topLevelItemCount(), lines);
+    const QStringList atOnce = shown();
+
+    lv1->clear();
+    build->setFrom(0); // on a worker
+    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
+    {
+        testing::ReadHold hold;
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(build->isBuilding());
+    }
+    QTRY_VERIFY(!build->isBuilding());
+    QCOMPARE(shown(), atOnce);
+    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, quint64(lines));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
