@@ -4,9 +4,12 @@
 // connection reads on), and the window's build helper.
 
 #include "platform/BackgroundRead.h"
+#include "reports/cases/windows/KeyedList.h"
 #include "platform/Database.h"
 #include "ui/BackgroundBuild.h"
 
+#include <QAbstractButton>
+#include <QTest>
 #include <QWidget>
 
 #include <condition_variable>
@@ -52,6 +55,26 @@ private:
 inline BackgroundBuild* backgroundBuild(QWidget* window)
 {
     return window->findChild<BackgroundBuild*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Clicks the button with every long read held, so that the build it starts
+// runs on a worker, and waits for that build to end. False when it did not
+// start on a worker or did not end. madeOffGui: the list lines made off the
+// GUI thread meanwhile.
+inline bool buildOnWorker(BackgroundBuild* build, QAbstractButton* button, quint64& madeOffGui)
+{
+    build->setFrom(0);
+    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
+    {
+        ReadHold hold;
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!build->isBuilding())
+            return false;
+    }
+    if (!QTest::qWaitFor([build] { return !build->isBuilding(); }))
+        return false;
+    madeOffGui = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before;
+    return true;
 }
 
 } // namespace testing

@@ -241,16 +241,10 @@ void tst_TaxStockWindows::runningStockLinesMadeOnTheWorker()
     const QStringList atOnce = shown();
     QCOMPARE(list->topLevelItemCount(), 1);
 
-    build->setFrom(0); // on a worker
-    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
-    {
-        testing::ReadHold hold;
-        QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
-        QVERIFY(build->isBuilding());
-    }
-    QTRY_VERIFY(!build->isBuilding());
+    quint64 madeOffGui = 0;
+    QVERIFY(testing::buildOnWorker(build, control<QPushButton>(&w, "cmdOK"), madeOffGui));
     QCOMPARE(shown(), atOnce);
-    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, 1u);
+    QCOMPARE(madeOffGui, 1u);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

@@ -317,16 +317,10 @@ void tst_DuesListWindows::longListMadeOffTheGuiThread()
     const QStringList atOnce = shown();
 
     lv1->clear();
-    build->setFrom(0); // on a worker
-    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
-    {
-        testing::ReadHold hold;
-        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-        QVERIFY(build->isBuilding());
-    }
-    QTRY_VERIFY(!build->isBuilding());
+    quint64 madeOffGui = 0;
+    QVERIFY(testing::buildOnWorker(build, child<QPushButton>(w, "cmdOK"), madeOffGui));
     QCOMPARE(shown(), atOnce);
-    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, quint64(lines));
+    QCOMPARE(madeOffGui, quint64(lines));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

@@ -206,16 +206,10 @@ void tst_RegisterWindows::longListLinesMadeOffTheGuiThread()
     QCOMPARE(lv1->topLevelItemCount(), fastSearch ? 18 : 40);
 
     lv1->clear();
-    build->setFrom(0); // every build on a worker
-    const quint64 before = keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed();
-    {
-        testing::ReadHold hold;
-        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-        QVERIFY(build->isBuilding());
-    }
-    QTRY_VERIFY(!build->isBuilding());
+    quint64 madeOffGui = 0;
+    QVERIFY(testing::buildOnWorker(build, child<QPushButton>(w, "cmdOK"), madeOffGui));
     QCOMPARE(shown(), atOnce);
-    QCOMPARE(keyedlist::g_linesMadeOffTheGuiThread.loadRelaxed() - before, fastSearch ? 0u : 40u);
+    QCOMPARE(madeOffGui, fastSearch ? 0u : 40u);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
