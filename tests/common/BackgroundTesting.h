@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <condition_variable>
@@ -55,6 +56,18 @@ private:
 inline BackgroundBuild* backgroundBuild(QWidget* window)
 {
     return window->findChild<BackgroundBuild*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Every cell of the list with its alignment ("text@alignment"): a list built
+// on a worker shows the same as one built at once.
+inline QStringList alignedCells(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int c = 0; c < list->columnCount(); ++c)
+            out << list->topLevelItem(i)->text(c) + QLatin1Char('@')
+                    + QString::number(list->topLevelItem(i)->textAlignment(c));
+    return out;
 }
 
 // Clicks the button with every long read held, so that the build it starts

@@ -42,17 +42,6 @@ QStringList headerCaptions(QTreeWidget* list)
     return out;
 }
 
-// Every cell of the list with its alignment ("text@alignment").
-QStringList alignedCells(QTreeWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        for (int c = 0; c < list->columnCount(); ++c)
-            out << list->topLevelItem(i)->text(c) + QLatin1Char('@')
-                    + list->topLevelItem(i)->data(c, Qt::TextAlignmentRole).toString();
-    return out;
-}
-
 } // namespace
 
 class tst_TaxStockWindows : public QObject {
@@ -235,7 +224,7 @@ void tst_TaxStockWindows::runningStockLinesMadeOnTheWorker()
     BackgroundBuild* build = testing::backgroundBuild(&w);
     QVERIFY(build);
     auto* list = control<QTreeWidget>(&w, "lv1");
-    const auto shown = [list] { return alignedCells(list); };
+    const auto shown = [list] { return testing::alignedCells(list); };
     build->setFrom(1000000); // at once
     QTest::mouseClick(control<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
     const QStringList atOnce = shown();
@@ -313,7 +302,7 @@ void tst_TaxStockWindows::collectionBuiltOffTheGuiThread()
     BackgroundBuild* build = testing::backgroundBuild(&w);
     QVERIFY(build);
     auto* list = control<QTreeWidget>(&w, "lv1");
-    const auto shown = [list] { return headerCaptions(list) + alignedCells(list); };
+    const auto shown = [list] { return headerCaptions(list) + testing::alignedCells(list); };
     build->setFrom(1000000); // at once
     QTest::mouseClick(control<QRadioButton>(&w, qPrintable(mode)), Qt::LeftButton);
     const QStringList atOnce = shown();

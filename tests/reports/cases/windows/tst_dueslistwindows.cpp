@@ -301,14 +301,7 @@ void tst_DuesListWindows::longListMadeOffTheGuiThread()
     if (auto* fast = child<QCheckBox>(w, "chkFastSearch"))
         fast->setChecked(false);
     auto* lv1 = child<QTreeWidget>(w, "lv1");
-    const auto shown = [&] {
-        QStringList out;
-        for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-            for (int c = 0; c < lv1->columnCount(); ++c)
-                out << lv1->topLevelItem(i)->text(c) + QLatin1Char('@')
-                        + QString::number(lv1->topLevelItem(i)->textAlignment(c));
-        return out;
-    };
+    const auto shown = [lv1] { return testing::alignedCells(lv1); };
     BackgroundBuild* build = testing::backgroundBuild(w);
     QVERIFY(build);
     build->setFrom(1000000); // at once

@@ -191,11 +191,7 @@ void tst_RegisterWindows::longListLinesMadeOffTheGuiThread()
     QVERIFY(build);
     auto* lv1 = child<QTreeWidget>(w, "lv1");
     const auto shown = [&] {
-        QStringList out;
-        for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-            for (int c = 0; c < lv1->columnCount(); ++c)
-                out << lv1->topLevelItem(i)->text(c) + QLatin1Char('@')
-                        + QString::number(lv1->topLevelItem(i)->textAlignment(c));
+        QStringList out = testing::alignedCells(lv1);
         for (const char* box : {"txtV1", "txtV2"})
             out << child<QLineEdit>(w, box)->text();
         return out << QString::number(w->pageBar()->isVisible());
