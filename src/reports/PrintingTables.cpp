@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -386,6 +387,9 @@ constexpr qsizetype kMaxParameters = 999;
 constexpr qsizetype kMaxRowsPerStatement = 64;
 // The rows made ahead to a store, about.
 constexpr qsizetype kMadeRowsPerStore = 4096;
+// The rows of each step of a fill in steps after its first rows, about: a
+// reader of the first rows waits for one step's commit at most.
+constexpr qsizetype kRowsPerStep = 16384;
 
 } // namespace
 
@@ -636,6 +640,78 @@ QStringList columnsInFirstRowOnly(const QString& connection, const QString& tabl
     return noted.columns;
 }
 
+namespace {
+
+// The fills in steps going on, by file and table (firstRowOnlyKey).
+QMutex& fillsMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, std::shared_ptr<FillGoingOn>>& fillsGoingOn()
+{
+    static QHash<QString, std::shared_ptr<FillGoingOn>> fills;
+    return fills;
+}
+
+thread_local FirstRowsEarly* firstRowsEarlyHere = nullptr;
+
+} // namespace
+
+FirstRowsEarly::FirstRowsEarly(std::function<void()> readable)
+    : m_readable(std::move(readable)), m_outer(firstRowsEarlyHere)
+{
+    firstRowsEarlyHere = this;
+}
+
+FirstRowsEarly::~FirstRowsEarly()
+{
+    firstRowsEarlyHere = m_outer;
+}
+
+qsizetype FillGoingOn::firstRows() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_firstRows;
+}
+
+QStringList FillGoingOn::columnsInFirstRowOnly() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_once;
+}
+
+bool FillGoingOn::waitForEnd() const
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_ended; });
+    return m_whole;
+}
+
+void FillGoingOn::giveUp()
+{
+    std::lock_guard lock(m_mutex);
+    m_givenUp = true;
+}
+
+std::shared_ptr<FillGoingOn> fillGoingOn(const QString& connection, const QString& table)
+{
+    const QString key = firstRowOnlyKey(connection, table);
+    QMutexLocker lock(&fillsMutex());
+    return fillsGoingOn().value(key);
+}
+
+bool anyFillGoingOn(const QString& connection)
+{
+    const QString prefix = firstRowOnlyKey(connection, QString());
+    QMutexLocker lock(&fillsMutex());
+    for (auto it = fillsGoingOn().cbegin(); it != fillsGoingOn().cend(); ++it)
+        if (it.key().startsWith(prefix))
+            return true;
+    return false;
+}
+
 // The fill's own commit made without waiting for the disk. The work rows
 // need not outlive a power cut (they go when the viewer closes; a lost
 // printout is printed again), and under the write-ahead log a cut or a kill
@@ -690,6 +766,42 @@ private:
 // values it does not set itself: the rows of a store, or those a source
 // makes one at a time into a store of one row (its columns given).
 class StoreWriter {
+private:
+    // The table's own: waits for a fill of it in steps going on to end,
+    // then, for a fill in steps, registers this one.
+    static std::shared_ptr<FillGoingOn> claim(const QString& key, bool inSteps)
+    {
+        for (;;) {
+            std::shared_ptr<FillGoingOn> other;
+            {
+                QMutexLocker lock(&fillsMutex());
+                other = fillsGoingOn().value(key);
+                if (!other) {
+                    if (!inSteps)
+                        return nullptr;
+                    auto ours = std::make_shared<FillGoingOn>();
+                    fillsGoingOn().insert(key, ours);
+                    return ours;
+                }
+            }
+            other->waitForEnd();
+        }
+    }
+
+    static void endFill(const QString& key, FillGoingOn& fill, bool whole)
+    {
+        {
+            QMutexLocker lock(&fillsMutex());
+            fillsGoingOn().remove(key);
+        }
+        {
+            std::lock_guard lock(fill.m_mutex);
+            fill.m_ended = true;
+            fill.m_whole = whole;
+        }
+        fill.m_changed.notify_all();
+    }
+
 public:
     struct Rows {
         const RowStore* store = nullptr;
@@ -711,6 +823,30 @@ public:
                 QStringLiteral("The work file of the long printouts could not be made in %1.")
                     .arg(QDir::toNativeSeparators(paths::userDataFolder())));
         const QString name = own ? worktables::sqlName(table) : table;
+        // A fill of the table in steps still going on ends first: the two
+        // would write the table in turns. This fill goes in steps when its
+        // first rows are to be shown early.
+        FirstRowsEarly* const early = own && count > 2 * kFirstRows ? firstRowsEarlyHere : nullptr;
+        const QString key = firstRowOnlyKey(connection, table);
+        const std::shared_ptr<FillGoingOn> going = own ? claim(key, early != nullptr) : nullptr;
+        bool whole = false;
+        bool stepsCommitted = false;
+        // However it ends (after its transaction): the rows of steps
+        // committed go unless the printout is whole, and the readers learn.
+        const auto ended = qScopeGuard([&] {
+            if (!going)
+                return;
+            if (!whole && stepsCommitted) {
+                try {
+                    db::Transaction emptying(connection);
+                    worktables::emptyNow(connection, {table});
+                    db::commitWorkRows(connection, emptying);
+                } catch (const std::exception&) {
+                    // Left to the emptying at the company's close.
+                }
+            }
+            endFill(key, *going, whole);
+        });
         // The emptying of a closed viewer's rows, still to run, would take the
         // rows written now: it runs first (unless this fill is part of a larger
         // write that holds the file, which the emptying would wait for).
@@ -721,7 +857,7 @@ public:
         std::optional<UnsyncedFill> unsynced;
         if (!own)
             unsynced.emplace(connection);
-        db::Transaction transaction(connection);
+        std::optional<db::Transaction> transaction(std::in_place, connection);
         // The last printout's rows go, their bytes overwritten.
         if (own)
             worktables::emptyNow(connection, {table});
@@ -802,6 +938,7 @@ public:
         }
         const RowStore* chunk = nullptr;
         qsizetype chunkFirst = 0;
+        qsizetype stepEnd = kFirstRows; // of a fill in steps
         while (r < count) {
             const qsizetype n = std::min(perStatement, count - r);
             Batch batch(connection, name, used, int(n));
@@ -840,16 +977,41 @@ public:
                     for (const RowStore::Cell* c : std::as_const(once))
                         batch.bind(slot[c->position], defaults, nullptr);
                     onceWritten = true;
-                    continue;
+                } else {
+                    batch.run();
                 }
-                batch.run();
+                if (going && r + n >= stepEnd && r + n < count) {
+                    db::commitWorkRows(connection, *transaction);
+                    if (!stepsCommitted) {
+                        stepsCommitted = true;
+                        {
+                            std::lock_guard lock(going->m_mutex);
+                            going->m_firstRows = r + n;
+                            going->m_once = onceColumns;
+                        }
+                        early->m_readable();
+                    }
+                    {
+                        std::lock_guard lock(going->m_mutex);
+                        if (going->m_givenUp)
+                            return true;
+                    }
+                    transaction.emplace(connection);
+                    stepEnd = r + n + kRowsPerStep;
+                }
             }
         }
+        if (going) {
+            std::lock_guard lock(going->m_mutex);
+            if (going->m_givenUp)
+                return true; // its last step rolled back
+        }
         const FirstRowOnly noted = onceColumns.isEmpty() ? FirstRowOnly() : lying(connection, name, onceColumns);
-        db::commitWorkRows(connection, transaction);
+        db::commitWorkRows(connection, *transaction);
         if (unsynced)
             unsynced->restore();
         noteFirstRowOnly(connection, name, noted);
+        whole = true;
         return true;
     }
 };

@@ -6,7 +6,9 @@
 // sort table that puts a case's dues and receipts into date order.
 //
 // A print replaces the whole table in one transaction: on failure the rows of
-// the last print stay as they were.
+// the last print stay as they were. A long printout shown while it is still
+// written (FirstRowsEarly) goes in steps instead: on failure its table is
+// left empty.
 
 #include "data/WorkTables.h"
 #include "platform/Database.h"
@@ -20,7 +22,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace printing {
@@ -206,6 +211,60 @@ private:
     QList<int> m_sourceColumns;
     RowSource m_source;
 };
+
+// A long printout shown while it is still written. While a FirstRowsEarly
+// lives on a thread, a printout of more than kFirstRows rows written there
+// into its own work table commits its first rows on their own and calls
+// `readable` (on that thread) once they can be read; the rest follow in
+// steps of their own, each committed. Meanwhile fillGoingOn tells a reader
+// of the table how far it may read and when the table is whole. Only a
+// thread other than the one that shows the printout holds one (a reader
+// waits for the fill's end).
+inline constexpr qsizetype kFirstRows = 4096;
+class FirstRowsEarly {
+public:
+    explicit FirstRowsEarly(std::function<void()> readable);
+    ~FirstRowsEarly();
+    FirstRowsEarly(const FirstRowsEarly&) = delete;
+    FirstRowsEarly& operator=(const FirstRowsEarly&) = delete;
+
+private:
+    friend class StoreWriter;
+    std::function<void()> m_readable;
+    FirstRowsEarly* m_outer;
+};
+
+// A fill in steps going on, as its readers see it.
+class FillGoingOn {
+public:
+    // The rows committed first, which can be read before the fill ends, and
+    // the columns whose every-row values lie in the first row only
+    // (columnsInFirstRowOnly once the table is whole).
+    qsizetype firstRows() const;
+    QStringList columnsInFirstRowOnly() const;
+    // Waits for the fill's end: true when the table then holds the whole
+    // printout, false when the fill failed or was given up (the table is
+    // then emptied).
+    bool waitForEnd() const;
+    // Nobody is to see the printout (its viewer has closed): the fill stops
+    // at its next step and empties the table.
+    void giveUp();
+
+private:
+    friend class StoreWriter;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    qsizetype m_firstRows = 0;
+    QStringList m_once;
+    bool m_ended = false;
+    bool m_whole = false;
+    bool m_givenUp = false;
+};
+// The fill in steps of the table going on now, on any connection of the
+// program on the file; null when there is none.
+std::shared_ptr<FillGoingOn> fillGoingOn(const QString& connection, const QString& table);
+// True while a fill in steps of any work table of the file goes on.
+bool anyFillGoingOn(const QString& connection);
 
 // The columns of the printout in the table whose values its fill wrote in the
 // first row only, as the values of every row (PrintJob::setEveryRowInFirstRow);

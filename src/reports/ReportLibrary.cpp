@@ -171,8 +171,13 @@ report::DataSet readRows(const QString& connection, const QString& table, const 
     return readRows(connection, table, wanted, {});
 }
 
-report::DataSet readRows(
-    const QString& connection, const QString& table, const QStringList& wanted, const EarlyRows& early)
+namespace {
+
+// The rows of the table in the order written, `limit` at most (none: -1);
+// `once` the columns whose every-row values lie in the first row only, when
+// known.
+report::DataSet readRowsUpTo(const QString& connection, const QString& table, const QStringList& wanted,
+    const EarlyRows& early, qsizetype limit, const std::optional<QStringList>& knownOnce)
 {
     const QString name = readableTable(table);
     // A long printout's own table on a connection without the work database
@@ -193,11 +198,12 @@ report::DataSet readRows(
     }
     // The values go straight into the rows' packed form, each as the generic
     // read gives it.
-    db::Cursor q(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(list, name));
+    db::Cursor q(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT ?").arg(list, name),
+        {qint64(limit)});
     report::DataSet data(columns);
     // The every-row values that the fill wrote in the first row only: every
     // row takes them where it has none of its own.
-    const QStringList once = columnsInFirstRowOnly(connection, name);
+    const QStringList once = knownOnce ? *knownOnce : columnsInFirstRowOnly(connection, name);
     QList<bool> firstRowOnly(columns.size(), false);
     bool anyFirstRowOnly = false;
     for (int i = 0; i < columns.size(); ++i)
@@ -245,6 +251,20 @@ report::DataSet readRows(
             earlyAt = early(data) ? std::size(kEarlyRows) : earlyAt + 1;
     }
     return data;
+}
+
+} // namespace
+
+report::DataSet readRows(
+    const QString& connection, const QString& table, const QStringList& wanted, const EarlyRows& early)
+{
+    return readRowsUpTo(connection, table, wanted, early, -1, std::nullopt);
+}
+
+report::DataSet readFirstRows(const QString& connection, const QString& table, const QStringList& wanted,
+    const FillGoingOn& fill, const EarlyRows& early)
+{
+    return readRowsUpTo(connection, table, wanted, early, fill.firstRows(), fill.columnsInFirstRowOnly());
 }
 
 QString reportTitle(const report::Layout& layout, const report::DataSet& rows)

@@ -19,6 +19,8 @@
 
 namespace printing {
 
+class FillGoingOn;
+
 struct ReportRequest {
     int number = 0;       // a report number, or
     QString file;         // the name of a report file
@@ -65,6 +67,11 @@ inline constexpr int kEarlyRows[] = {256, 4096};
 using EarlyRows = std::function<bool(const report::DataSet& rowsSoFar)>;
 report::DataSet readRows(
     const QString& connection, const QString& table, const QStringList& columns, const EarlyRows& early);
+
+// The rows of a long printout still being written in steps that can be read
+// now (FillGoingOn::firstRows), as readRows reads them.
+report::DataSet readFirstRows(const QString& connection, const QString& table, const QStringList& columns,
+    const FillGoingOn& fill, const EarlyRows& early);
 
 // The rows of the table, counted no further than limit (the size check of
 // the viewer). Throws as readRows does.

@@ -1,10 +1,13 @@
 #include "ui/BackgroundBuild.h"
 
 #include "platform/Database.h"
+#include "reports/PrintingTables.h"
 #include "reports/ReportLibrary.h"
 #include "reports/accounts/CashBook.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -78,10 +81,39 @@ void BackgroundBuild::print(
             // The fill shows what is wrong with the table.
         }
     }
-    m_printing = m_serial + 1;
+    const quint64 serial = m_serial + 1;
+    m_printing = serial;
+    // A long printout's viewer opens once its first rows can be read, while
+    // the rest are written (printing::FirstRowsEarly); from then on the fill
+    // is the viewer's to wait for, and no longer a printout to open.
+    struct Shown {
+        bool early = false;
+        std::unique_ptr<PrintRunning> running = std::make_unique<PrintRunning>();
+    };
+    auto shown = std::make_shared<Shown>();
+    if (large) {
+        // Only the GUI thread touches the window's helper and what it shows.
+        fill = [fill = std::move(fill), show, seen = std::weak_ptr<Shown>(shown), serial,
+                   self = QPointer<BackgroundBuild>(this)] {
+            printing::FirstRowsEarly early([show, seen, serial, self] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [show, seen, serial, self] {
+                        const std::shared_ptr<Shown> shown = seen.lock();
+                        if (!shown || !self || !self->isPrinting() || self->m_serial != serial || shown->early)
+                            return;
+                        shown->early = true;
+                        shown->running.reset();
+                        self->step(show);
+                    },
+                    Qt::QueuedConnection);
+            });
+            return fill();
+        };
+    }
     start<bool>(large, /*oneMoment=*/false, tail.value_or(m_tail), std::move(fill),
-        [show = std::move(show), running = std::make_shared<PrintRunning>()](bool& filled) {
-            if (filled)
+        [show = std::move(show), shown](bool& filled) {
+            if (filled && !shown->early)
                 show();
         },
         {});

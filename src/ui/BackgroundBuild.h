@@ -90,14 +90,19 @@ public:
     // work table still holds that many rows of an earlier printout, or their
     // emptying is still to run (each would hold the GUI thread), at once
     // otherwise; show() then opens the viewer on the GUI thread, if fill()
-    // wrote. Closing the window meanwhile drops the viewer. Nothing while a
-    // build or printout runs off the GUI thread. A failure shows
-    // the error box with the tail given (the window's, unless given).
+    // wrote. A long printout written in steps into its own work table
+    // (printing::FirstRowsEarly) shows once its first rows are written, the
+    // rest still to write. Closing the window before show() drops the
+    // viewer. Nothing while a build or printout runs off the GUI thread. A
+    // failure shows the error box with the tail given (the window's, unless
+    // given).
     void print(qsizetype lines, std::function<bool()> fill, std::function<void()> show,
         std::optional<msg::Tail> tail = std::nullopt);
 
     // True while a printout of any window is being filled, or its viewer is
-    // still to open: the work table holds the rows it is to show.
+    // still to open: the work table holds the rows it is to show. (A
+    // printout shown while it is still written is its viewer's to wait for:
+    // printing::anyFillGoingOn.)
     static bool printsRunning();
 
     // The rows of a build still running are no longer wanted.

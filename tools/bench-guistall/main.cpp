@@ -12,8 +12,9 @@
 // (and its ratio to the bare SQLite aggregate of the same run), the program's
 // resident size after it (once the lists let go of are freed) and its peak
 // above the size before; blocks over 300 ms are flagged. A print shown in
-// the viewer adds a line of its moments from the click: the fill done (the
-// viewer opens) and the first page image shown, each beside the bare
+// the viewer adds a line of its moments from the click: the viewer open
+// (the fill done, or a long printout's first rows written) and the first
+// page image shown, each beside the bare
 // aggregate (the print step's own total runs until every page is counted).
 // A tool, not a test: run it with QT_QPA_PLATFORM=offscreen (or on a
 // display).
@@ -389,9 +390,10 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
         QElapsedTimer waited;
         const qsizetype exported = QDir(w.exports).count();
         // The moments of a printout shown in the viewer, from the click: the
-        // fill done (the viewer opened), its first page image shown, every
-        // page counted (the document whole).
-        double filledMs = -1, firstPageMs = -1;
+        // viewer open (the fill done, or a long printout's first rows
+        // written), its first page image shown, every page counted (the
+        // document whole).
+        double openedMs = -1, firstPageMs = -1;
         step(
             w, label, "print",
             [&] {
@@ -401,8 +403,8 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
             },
             [&] {
                 const double now = double(waited.nsecsElapsed()) / 1e6;
-                if (filledMs < 0 && !BackgroundBuild::printsRunning() && openViewer())
-                    filledMs = now;
+                if (openedMs < 0 && !BackgroundBuild::printsRunning() && openViewer())
+                    openedMs = now;
                 if (firstPageMs < 0 && pageShown())
                     firstPageMs = now;
                 // The viewer shows the whole printout, or the workbook is
@@ -412,10 +414,10 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
                     || (!busy() && (QDir(w.exports).count() > exported || waited.elapsed() > 1000));
             },
             [&] { return QDir(w.exports).count() > exported ? QStringLiteral(" exported") : QString(); });
-        if (shownViewer() && filledMs >= 0 && firstPageMs >= 0) {
+        if (shownViewer() && openedMs >= 0 && firstPageMs >= 0) {
             const auto ratio = [&](double ms) { return w.bareMs > 0 ? ms / w.bareMs : 0.0; };
-            std::printf("  %-40s %-13s fill %.1f ms (%.2fx), first page %.1f ms (%.2fx), bare aggregate %.1f ms\n",
-                qPrintable(label), "first page", filledMs, ratio(filledMs), firstPageMs, ratio(firstPageMs),
+            std::printf("  %-40s %-13s viewer open %.1f ms (%.2fx), first page %.1f ms (%.2fx), bare aggregate %.1f ms\n",
+                qPrintable(label), "first page", openedMs, ratio(openedMs), firstPageMs, ratio(firstPageMs),
                 w.bareMs);
             std::fflush(stdout);
         }

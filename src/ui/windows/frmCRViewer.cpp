@@ -5,7 +5,9 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/report/LayoutLoader.h"
+#include "platform/ReadTransaction.h"
 #include "platform/report/ReportPageView.h"
+#include "reports/PrintingTables.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui/WindowKeys.h"
@@ -98,30 +100,64 @@ void frmCRViewer::load(const printing::ReportRequest& request)
             document->count();
             return document;
         };
+        // The first page shows as soon as the rows read tell it, while the
+        // rest are read and the pages counted.
+        const quint64 serial = ++m_loads;
+        const printing::EarlyRows early = [layout, request, serial, viewer = QPointer<frmCRViewer>(this)](
+                                              const report::DataSet& rowsSoFar) {
+            std::optional<report::Page> first = printing::firstPageEarly(layout, rowsSoFar, request);
+            if (!first)
+                return false;
+            report::Document page;
+            page.title = printing::reportTitle(layout, rowsSoFar);
+            page.page = layout.page;
+            page.pages.append(std::move(*first));
+            QMetaObject::invokeMethod(
+                qApp,
+                [viewer, serial, shown = report::pagesOf(std::move(page))] {
+                    if (viewer && viewer->m_loads == serial && viewer->m_build->isBuilding())
+                        viewer->ui->panel->showFirstPage(shown);
+                },
+                Qt::QueuedConnection);
+            return true;
+        };
+        auto filled = std::make_shared<bool>(false);
+        const auto done = [this, filled](std::shared_ptr<report::PagedReport>& document) {
+            *filled = true;
+            ui->panel->setDocument(document);
+        };
+        const auto after = [this, filled] {
+            if (!*filled)
+                ui->panel->setDocument(nullptr);
+            fitOnce();
+        };
+        // A long printout still being written: its first page from the rows
+        // written first, the whole once the fill has ended. Nothing is held
+        // of the table while the fill goes on, or its steps would wait.
+        m_fill = printing::fillGoingOn(connection, layout.source.table);
+        if (const std::shared_ptr<printing::FillGoingOn> fill = m_fill) {
+            ui->panel->showLayingOut();
+            m_build->setConnection(connection);
+            m_build->runWriting<std::shared_ptr<report::PagedReport>>(
+                true,
+                [layout, connection, request, early, fill] {
+                    const QStringList columns = printing::columnsRead(layout);
+                    printing::readFirstRows(connection, layout.source.table, columns, *fill, early);
+                    if (!fill->waitForEnd())
+                        return std::shared_ptr<report::PagedReport>(); // failed or given up: nothing to show
+                    db::ReadTransaction snapshot(connection);
+                    std::shared_ptr<report::PagedReport> document = printing::layOutPaged(
+                        layout, printing::readRows(connection, layout.source.table, columns), request);
+                    document->count();
+                    return document;
+                },
+                done, after);
+            return;
+        }
         const int bound = m_build->from();
         if (printing::countRowsUpTo(connection, layout.source.table, bound) >= bound) {
             ui->panel->showLayingOut();
-            // The first page shows as soon as the rows read tell it, while
-            // the rest are read and the pages counted.
-            const quint64 serial = ++m_loads;
-            auto buildAhead = [layout, connection, request, serial, viewer = QPointer<frmCRViewer>(this)] {
-                const auto early = [&](const report::DataSet& rowsSoFar) {
-                    std::optional<report::Page> first = printing::firstPageEarly(layout, rowsSoFar, request);
-                    if (!first)
-                        return false;
-                    report::Document page;
-                    page.title = printing::reportTitle(layout, rowsSoFar);
-                    page.page = layout.page;
-                    page.pages.append(std::move(*first));
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [viewer, serial, shown = report::pagesOf(std::move(page))] {
-                            if (viewer && viewer->m_loads == serial && viewer->m_build->isBuilding())
-                                viewer->ui->panel->showFirstPage(shown);
-                        },
-                        Qt::QueuedConnection);
-                    return true;
-                };
+            auto buildAhead = [layout, connection, request, early] {
                 std::shared_ptr<report::PagedReport> document = printing::layOutPaged(layout,
                     printing::readRows(connection, layout.source.table, printing::columnsRead(layout), early),
                     request);
@@ -129,18 +165,7 @@ void frmCRViewer::load(const printing::ReportRequest& request)
                 return document;
             };
             m_build->setConnection(connection);
-            auto filled = std::make_shared<bool>(false);
-            m_build->run<std::shared_ptr<report::PagedReport>>(
-                true, buildAhead,
-                [this, filled](std::shared_ptr<report::PagedReport>& document) {
-                    *filled = true;
-                    ui->panel->setDocument(document);
-                },
-                [this, filled] {
-                    if (!*filled)
-                        ui->panel->setDocument(nullptr);
-                    fitOnce();
-                });
+            m_build->run<std::shared_ptr<report::PagedReport>>(true, buildAhead, done, after);
             return;
         }
         m_build->drop();
@@ -204,7 +229,15 @@ void frmCRViewer::fitToPageWidth()
 void frmCRViewer::closeEvent(QCloseEvent* event)
 {
     ChildWindow::closeEvent(event);
-    if (!event->isAccepted() || m_connection.isEmpty() || BackgroundBuild::printsRunning())
+    if (!event->isAccepted() || m_connection.isEmpty())
+        return;
+    // A printout still being written is seen by nobody now: its fill stops
+    // and empties its table.
+    if (const std::shared_ptr<printing::FillGoingOn> fill = std::exchange(m_fill, {})) {
+        fill->giveUp();
+        m_build->drop();
+    }
+    if (BackgroundBuild::printsRunning() || printing::anyFillGoingOn(m_connection))
         return;
     // The printout's rows, hirers' names and figures, stay nowhere once
     // they have been shown: the work tables of the database read.

@@ -8,9 +8,12 @@
 // (the size check of BackgroundBuild, on the rows printed) is read and its
 // pages counted on a worker: the window stays live meanwhile and Close
 // works; a later load, or closing, drops that build. Its first page shows
-// as soon as the rows read tell it (the buttons wait for the whole report). Closing the viewer
-// empties the work tables it read (worktables::emptyShown), unless a
-// printout is being filled meanwhile (its rows are the next viewer's).
+// as soon as the rows read tell it (the buttons wait for the whole report);
+// a long printout's viewer opens while its rows are still written, and shows
+// its first page from the rows written first (printing::FillGoingOn). Closing
+// the viewer empties the work tables it read (worktables::emptyShown), unless
+// a printout is being filled meanwhile (its rows are the next viewer's); a
+// printout it shows that is still being written is given up, and emptied.
 
 #include "reports/ReportLibrary.h"
 #include "ui/ChildWindow.h"
@@ -20,6 +23,10 @@
 
 class BackgroundBuild;
 class ReportViewerPanel;
+
+namespace printing {
+class FillGoingOn;
+}
 
 namespace Ui {
 class frmCRViewer;
@@ -62,6 +69,7 @@ private:
     BackgroundBuild* m_build;
     printing::ReportRequest m_report;
     QString m_connection; // the connection of the rows read, once read
+    std::shared_ptr<printing::FillGoingOn> m_fill; // of the printout shown, while it may still be written
     quint64 m_loads = 0;  // the loads laid out on a worker, the last one's first page alone shown
     bool m_fitted = false;
 };

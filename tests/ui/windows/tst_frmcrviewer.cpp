@@ -29,6 +29,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 using namespace printing;
 
 namespace {
@@ -104,6 +108,8 @@ private slots:
     void longReportLaidOutOffTheGuiThread();
     void laterPrintOrCloseDropsTheBuild();
     void firstPageShowsBeforeTheRest();
+    void longPrintoutShownWhileWritten_data();
+    void longPrintoutShownWhileWritten();
     void pdfAndPrint();
     void cancelStopsALongSave();
     void opensAtAWholePageWidth_data();
@@ -470,6 +476,109 @@ void TestFrmCRViewer::firstPageShowsBeforeTheRest()
     expected.replaceInStrings(QStringLiteral("Page 1 of %1").arg(whole.pages), QStringLiteral("Page 1 of ..."));
     QCOMPARE(first.texts, expected);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+void TestFrmCRViewer::longPrintoutShownWhileWritten_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("written whole") << QStringLiteral("whole");
+    QTest::newRow("viewer closed while written") << QStringLiteral("closed");
+    QTest::newRow("failing after the first rows") << QStringLiteral("failing");
+}
+
+// A long printout's viewer opens with its first page once the first rows are
+// written, the rest still to write; the whole report follows when they are.
+// Closed meanwhile, the printout is given up and its rows go; a fill failing
+// after the first rows leaves none, and the error box tells it.
+void TestFrmCRViewer::longPrintoutShownWhileWritten()
+{
+    QFETCH(QString, end);
+    testing::MessageRecorder boxes;
+    const auto count = [] {
+        return db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(kDayBookTable))).toInt();
+    };
+    // The rows wait at the gate far into the printout until it opens.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    const auto openGate = [gate] {
+        {
+            std::lock_guard lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+    };
+    constexpr qsizetype lines = 3 * kFirstRows;
+    const bool failing = end == QStringLiteral("failing");
+    QWidget window;
+    BackgroundBuild printout(&window);
+    printout.print(
+        lines,
+        [gate, failing] {
+            PrintJob job = PrintJob::intoOwnTable(kDayBookTable);
+            job.setHeading(QStringLiteral("01-04-2024"), QStringLiteral("31-03-2025"));
+            job.setEveryRowInFirstRow();
+            const int t1 = position(QStringLiteral("T1")), t4 = position(QStringLiteral("T4"));
+            job.setRows(lines, {t1, t4}, [gate, failing, t1, t4](qsizetype r, RowStore& row) {
+                if (r == 2 * kFirstRows + 1) {
+                    std::unique_lock lock(gate->mutex);
+                    gate->opened.wait(lock, [&] { return gate->open; });
+                }
+                row.setText(failing && r == lines - 1 ? kColumnCount : t1, QStringLiteral("Line %1").arg(r + 1));
+                row.setText(t4, QStringLiteral("%1.00").arg(10 * (r + 1)));
+            });
+            return job.write();
+        },
+        [] { showReport(9); });
+    QVERIFY(printout.isBuilding());
+    frmCRViewer* viewer = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+        return viewer && viewer->panel()->view()->pageCount() == 1;
+    }, 60000));
+    // The first page while the rest wait at the gate.
+    QVERIFY(printout.isBuilding());
+    QVERIFY(!viewer->panel()->document());
+    const QStringList firstPage = viewer->panel()->view()->document()->pageTexts(0);
+    QVERIFY2(firstPage.contains(QStringLiteral("Line 1")), qPrintable(firstPage.join('|')));
+    QVERIFY(firstPage.contains(QStringLiteral("Page 1 of ...")));
+    QVERIFY(fillGoingOn(db::CompanyDatabase, kDayBookTable));
+
+    if (end == QStringLiteral("closed")) {
+        closeWindow(viewer);
+        QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    }
+    openGate();
+    QVERIFY(QTest::qWaitFor([&] { return !printout.isBuilding(); }, 60000));
+    QVERIFY(!fillGoingOn(db::CompanyDatabase, kDayBookTable));
+    if (end == QStringLiteral("whole")) {
+        QVERIFY(laidOut(viewer));
+        QCOMPARE(count(), lines);
+        const int pages = viewer->panel()->view()->pageCount();
+        QVERIFY(pages > 10);
+        QStringList expected = viewer->panel()->document()->pageTexts(0);
+        expected.replaceInStrings(QStringLiteral("Page 1 of %1").arg(pages), QStringLiteral("Page 1 of ..."));
+        QCOMPARE(firstPage, expected);
+        QVERIFY(allTexts(viewer).contains(QStringLiteral("Line %1").arg(lines)));
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        // Closed now, the rows go as a shown printout's do.
+        closeWindow(viewer);
+        db::waitForCheckpoints();
+        QCOMPARE(count(), 0);
+        return;
+    }
+    QCOMPARE(count(), 0);
+    if (failing) {
+        QVERIFY(laidOut(viewer));
+        QVERIFY(!viewer->panel()->document());
+        QCOMPARE(boxes.shown().size(), 1);
+    } else {
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    }
 }
 
 void TestFrmCRViewer::pdfAndPrint()
