@@ -36,6 +36,7 @@ namespace worktables {
 inline const QString kDayBookTable = QStringLiteral("PrintingDayBook");
 inline const QString kLedgersTable = QStringLiteral("PrintingLedgers");
 inline const QString kDailyCashBookTable = QStringLiteral("PrintingDailyCashBook");
+inline const QString kVoucherRegisterTable = QStringLiteral("PrintingVoucherRegister");
 QStringList ownPrintoutTables();
 
 // The name a statement gives a work table: an own table of a long printout

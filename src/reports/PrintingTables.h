@@ -49,6 +49,7 @@ enum class Table { Printing, Printing2 };
 using worktables::kDayBookTable;
 using worktables::kLedgersTable;
 using worktables::kDailyCashBookTable;
+using worktables::kVoucherRegisterTable;
 QStringList ownTables();
 
 // One row to write. Columns are named as the tables name them, without regard

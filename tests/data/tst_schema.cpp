@@ -120,7 +120,8 @@ private slots:
         QTest::newRow("package") << int(schema::Kind::Package) << false << QStringList{QStringLiteral("Develop")};
         QTest::newRow("work database") << int(schema::Kind::Work) << false
                                        << QStringList{QStringLiteral("PrintingDayBook"),
-                                              QStringLiteral("PrintingLedgers"), QStringLiteral("PrintingDailyCashBook")};
+                                              QStringLiteral("PrintingLedgers"), QStringLiteral("PrintingDailyCashBook"),
+                                              QStringLiteral("PrintingVoucherRegister")};
     }
     void everyKindCreatesCleanly()
     {
@@ -140,7 +141,7 @@ private slots:
         if (kind == int(schema::Kind::Company))
             QCOMPARE(made.size(), 42);
         if (kind == int(schema::Kind::Work))
-            QCOMPARE(made.size(), 3);
+            QCOMPARE(made.size(), 4);
         if (kind == int(schema::Kind::Companies))
             QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))

@@ -348,6 +348,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts_data()
     QTest::newRow("day book") << worktables::kDayBookTable << QList<int>{9};
     QTest::newRow("continuous ledger") << worktables::kLedgersTable << QList<int>{38, 91};
     QTest::newRow("daily cash book") << worktables::kDailyCashBookTable << QList<int>{93};
+    QTest::newRow("voucher registers") << worktables::kVoucherRegisterTable << QList<int>{12};
 }
 
 // A long printout's own work table holds the columns its layout reads and
@@ -385,7 +386,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
         QStringList read;
         for (const QString& c : report::columnsUsed(layout))
             read.append(c.toUpper());
-        if (table == worktables::kDayBookTable)
+        if (table == worktables::kDayBookTable || table == worktables::kVoucherRegisterTable)
             read.append(QStringLiteral("N1")); // the order key its fill writes
         read.sort();
         QCOMPARE(held, read);

@@ -62,7 +62,7 @@ QList<Column> VoucherRegisterColumns()
 
 printing::PrintJob VoucherRegisterPrint(const LineRows& rows, const QString& title, const QDate& from, const QDate& to)
 {
-    printing::PrintJob job;
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(printing::kVoucherRegisterTable);
     job.setHeading(title + QStringLiteral(" FROM ") + dates::text(from) + QStringLiteral(" TO ") + dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
     job.setEveryRowInFirstRow();

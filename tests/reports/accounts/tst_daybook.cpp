@@ -436,7 +436,7 @@ void TestDayBook::registerPrintRows()
         date("2024-05-31")).rows;
     QVERIFY(VoucherRegisterPrint(rows, QStringLiteral("COMBINED PAYMENT REGISTER"), date("2024-04-01"),
         date("2024-05-31")).write());
-    const report::DataSet q = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    const report::DataSet q = printing::readRows(db::CompanyDatabase, printing::kVoucherRegisterTable);
     const auto value = [&q](int row, const char* column) { return q.value(row, QLatin1String(column)); };
     QStringList dates;
     int n = 0;
@@ -475,7 +475,7 @@ void TestDayBook::registerPrintTotals()
     QCOMPARE(GroupedTotal(list.debit), debit);
     QCOMPARE(GroupedTotal(list.credit), credit);
     QVERIFY(VoucherRegisterPrint(list.rows, title, date("2024-04-01"), date("2024-05-31")).write());
-    const report::DataSet q = printing::readRows(db::CompanyDatabase, QStringLiteral("Printing"));
+    const report::DataSet q = printing::readRows(db::CompanyDatabase, printing::kVoucherRegisterTable);
     int n = 0;
     for (; n < q.rowCount(); ++n) {
         QCOMPARE(q.value(n, QStringLiteral("T7")).toString(), debit);

@@ -481,9 +481,14 @@ void TestFrmCRViewer::firstPageShowsBeforeTheRest()
 void TestFrmCRViewer::longPrintoutShownWhileWritten_data()
 {
     QTest::addColumn<QString>("end");
-    QTest::newRow("written whole") << QStringLiteral("whole");
-    QTest::newRow("viewer closed while written") << QStringLiteral("closed");
-    QTest::newRow("failing after the first rows") << QStringLiteral("failing");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("report");
+    for (const auto& [table, report] : {std::pair{kDayBookTable, 9}, std::pair{kVoucherRegisterTable, 12}}) {
+        const QByteArray in = " into " + table.toLatin1();
+        QTest::newRow("written whole" + in) << QStringLiteral("whole") << table << report;
+        QTest::newRow("viewer closed while written" + in) << QStringLiteral("closed") << table << report;
+        QTest::newRow("failing after the first rows" + in) << QStringLiteral("failing") << table << report;
+    }
 }
 
 // A long printout's viewer opens with its first page once the first rows are
@@ -493,10 +498,12 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten_data()
 void TestFrmCRViewer::longPrintoutShownWhileWritten()
 {
     QFETCH(QString, end);
+    QFETCH(QString, table);
+    QFETCH(int, report);
     testing::MessageRecorder boxes;
-    const auto count = [] {
+    const auto count = [table] {
         return db::scalar(db::CompanyDatabase,
-            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(kDayBookTable))).toInt();
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(table))).toInt();
     };
     // The rows wait at the gate far into the printout until it opens.
     struct Gate {
@@ -512,14 +519,16 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
         }
         gate->opened.notify_all();
     };
+    // Open however the test ends, or the fill would wait for ever.
+    const auto opened = qScopeGuard(openGate);
     constexpr qsizetype lines = 3 * kFirstRows;
     const bool failing = end == QStringLiteral("failing");
     QWidget window;
     BackgroundBuild printout(&window);
     printout.print(
         lines,
-        [gate, failing] {
-            PrintJob job = PrintJob::intoOwnTable(kDayBookTable);
+        [gate, failing, table] {
+            PrintJob job = PrintJob::intoOwnTable(table);
             job.setHeading(QStringLiteral("01-04-2024"), QStringLiteral("31-03-2025"));
             job.setEveryRowInFirstRow();
             const int t1 = position(QStringLiteral("T1")), t4 = position(QStringLiteral("T4"));
@@ -533,7 +542,7 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
             });
             return job.write();
         },
-        [] { showReport(9); });
+        [report] { showReport(report); });
     QVERIFY(printout.isBuilding());
     frmCRViewer* viewer = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
@@ -546,7 +555,7 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
     const QStringList firstPage = viewer->panel()->view()->document()->pageTexts(0);
     QVERIFY2(firstPage.contains(QStringLiteral("Line 1")), qPrintable(firstPage.join('|')));
     QVERIFY(firstPage.contains(QStringLiteral("Page 1 of ...")));
-    QVERIFY(fillGoingOn(db::CompanyDatabase, kDayBookTable));
+    QVERIFY(fillGoingOn(db::CompanyDatabase, table));
 
     if (end == QStringLiteral("closed")) {
         closeWindow(viewer);
@@ -554,7 +563,7 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
     }
     openGate();
     QVERIFY(QTest::qWaitFor([&] { return !printout.isBuilding(); }, 60000));
-    QVERIFY(!fillGoingOn(db::CompanyDatabase, kDayBookTable));
+    QVERIFY(!fillGoingOn(db::CompanyDatabase, table));
     if (end == QStringLiteral("whole")) {
         QVERIFY(laidOut(viewer));
         QCOMPARE(count(), lines);
