@@ -224,7 +224,7 @@ void onOwnConnection(const QString& path, Work work)
 
 QStringList ownPrintoutTables()
 {
-    return {kDayBookTable, kLedgersTable, kDailyCashBookTable, kVoucherRegisterTable};
+    return {kDayBookTable, kLedgersTable, kDailyCashBookTable, kVoucherRegisterTable, kInventoryDayBookTable};
 }
 
 QString sqlName(const QString& table)

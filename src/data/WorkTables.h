@@ -37,6 +37,7 @@ inline const QString kDayBookTable = QStringLiteral("PrintingDayBook");
 inline const QString kLedgersTable = QStringLiteral("PrintingLedgers");
 inline const QString kDailyCashBookTable = QStringLiteral("PrintingDailyCashBook");
 inline const QString kVoucherRegisterTable = QStringLiteral("PrintingVoucherRegister");
+inline const QString kInventoryDayBookTable = QStringLiteral("PrintingInventoryDayBook");
 QStringList ownPrintoutTables();
 
 // The name a statement gives a work table: an own table of a long printout

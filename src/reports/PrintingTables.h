@@ -50,6 +50,7 @@ using worktables::kDayBookTable;
 using worktables::kLedgersTable;
 using worktables::kDailyCashBookTable;
 using worktables::kVoucherRegisterTable;
+using worktables::kInventoryDayBookTable;
 QStringList ownTables();
 
 // One row to write. Columns are named as the tables name them, without regard

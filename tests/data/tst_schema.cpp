@@ -121,7 +121,8 @@ private slots:
         QTest::newRow("work database") << int(schema::Kind::Work) << false
                                        << QStringList{QStringLiteral("PrintingDayBook"),
                                               QStringLiteral("PrintingLedgers"), QStringLiteral("PrintingDailyCashBook"),
-                                              QStringLiteral("PrintingVoucherRegister")};
+                                              QStringLiteral("PrintingVoucherRegister"),
+                                              QStringLiteral("PrintingInventoryDayBook")};
     }
     void everyKindCreatesCleanly()
     {
@@ -141,7 +142,7 @@ private slots:
         if (kind == int(schema::Kind::Company))
             QCOMPARE(made.size(), 42);
         if (kind == int(schema::Kind::Work))
-            QCOMPARE(made.size(), 4);
+            QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Companies))
             QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))

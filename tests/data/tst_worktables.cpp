@@ -349,6 +349,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts_data()
     QTest::newRow("continuous ledger") << worktables::kLedgersTable << QList<int>{38, 91};
     QTest::newRow("daily cash book") << worktables::kDailyCashBookTable << QList<int>{93};
     QTest::newRow("voucher registers") << worktables::kVoucherRegisterTable << QList<int>{12};
+    QTest::newRow("inventory day book") << worktables::kInventoryDayBookTable << QList<int>{17};
 }
 
 // A long printout's own work table holds the columns its layout reads and
@@ -386,7 +387,8 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
         QStringList read;
         for (const QString& c : report::columnsUsed(layout))
             read.append(c.toUpper());
-        if (table == worktables::kDayBookTable || table == worktables::kVoucherRegisterTable)
+        if (table == worktables::kDayBookTable || table == worktables::kVoucherRegisterTable
+            || table == worktables::kInventoryDayBookTable)
             read.append(QStringLiteral("N1")); // the order key its fill writes
         read.sort();
         QCOMPARE(held, read);

@@ -934,7 +934,10 @@ void TestPrinting::listsWithALayoutOfTheirOwn()
     QFETCH(QStringList, shown);
     testing::TempCompany company;
     writeCompany();
-    PrintJob job;
+    const ReportRequest request{number, {}, {}};
+    // Into the table the layout reads: Printing, or a long printout's own.
+    const QString table = loadReportLayout(request).source.table;
+    PrintJob job = ownTables().contains(table) ? PrintJob::intoOwnTable(table) : PrintJob();
     job.setCompanyBlock(readCompanyBlock());
     for (int i = 1; i <= 2; ++i) {
         Row& row = job.addRow();
@@ -943,7 +946,6 @@ void TestPrinting::listsWithALayoutOfTheirOwn()
             row.set(column, value);
     }
     QVERIFY(job.write());
-    const ReportRequest request{number, {}, {}};
     QVERIFY(!designName(number).isEmpty());
     QCOMPARE(QFileInfo(layoutPath(request)).fileName(), designName(number) + QStringLiteral(".json"));
     const report::Document document = buildReport(request);

@@ -27,6 +27,12 @@ CREATE TABLE PrintingVoucherRegister (
   C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT
 );
 
+-- The inventory day book (report 17), with the order key its fill writes (N1).
+CREATE TABLE PrintingInventoryDayBook (
+  N1 REAL, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT, T16 TEXT, T17 TEXT,
+  C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT, C5 TEXT, C6 TEXT, C7 TEXT
+);
+
 -- The daily cash book (report 93).
 CREATE TABLE PrintingDailyCashBook (
   T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT, T9 TEXT, T12 TEXT, T15 TEXT, T16 TEXT,

@@ -61,15 +61,21 @@ QList<QStringList> ListInventoryDayBook(const QDate& from, const QDate& to)
 
 printing::PrintJob InventoryDayBookPrint(const QList<QStringList>& rows, const QDate& from, const QDate& to)
 {
-    printing::PrintJob job;
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(printing::kInventoryDayBookTable);
     job.setHeading(dates::text(from), dates::text(to));
     job.setCompanyBlock(printing::readCompanyBlock());
-    for (const QStringList& r : rows) {
-        printing::Row& row = job.addRow();
-        row.set(QStringLiteral("N1"), r.value(0).toDouble());
+    job.setEveryRowInFirstRow();
+    // N1 the order key, T1 to T8 the list's cells; each row made as it is
+    // written.
+    QList<int> columns{printing::position(QStringLiteral("N1"))};
+    for (int i = 1; i <= 8; ++i)
+        columns.append(printing::position(QStringLiteral("T%1").arg(i)));
+    job.setRows(rows.size(), columns, [rows, columns](qsizetype r, printing::RowStore& row) {
+        const QStringList& line = rows.at(r);
+        row.setNumber(columns.at(0), line.value(0).toDouble());
         for (int i = 1; i <= 8; ++i)
-            row.set(QStringLiteral("T%1").arg(i), r.value(i));
-    }
+            row.setText(columns.at(i), line.value(i));
+    });
     return job;
 }
 

@@ -5,6 +5,8 @@
 
 #include "data/FigureFixtures.h"
 #include "platform/Amounts.h"
+#include "reports/PrintingTables.h"
+#include "reports/ReportLibrary.h"
 
 namespace stockfix {
 
@@ -55,15 +57,16 @@ inline void salesmanLine(qint64 voucherId, const char* date, qint64 accountId, c
             {QStringLiteral("AccountID"), accountId}, {QStringLiteral("AccountName"), accountName}});
 }
 
-inline QList<QVariantMap> printingRows(const QStringList& columns)
+// The printed rows as the layout reads them, of Printing or a long
+// printout's own table.
+inline QList<QVariantMap> printingRows(const QStringList& columns, const QString& table = QStringLiteral("Printing"))
 {
     QList<QVariantMap> rows;
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT ") + columns.join(QLatin1Char(','))
-            + QStringLiteral(" FROM Printing ORDER BY rowid"));
-    while (q.next()) {
+    const report::DataSet q = printing::readRows(db::CompanyDatabase, table, columns);
+    for (int r = 0; r < q.rowCount(); ++r) {
         QVariantMap m;
-        for (int i = 0; i < columns.size(); ++i)
-            m.insert(columns[i], q.value(i));
+        for (const QString& c : columns)
+            m.insert(c, q.value(r, c));
         rows << m;
     }
     return rows;

@@ -371,7 +371,8 @@ void TestStockLists::dayBookPrint()
     line({7, "2024-05-02", QStringLiteral("Purchase"), 304, QStringLiteral("Supplier Shah"), 1, QStringLiteral("Bolt"), 1.0, 12.0});
     const Rows rows = ListInventoryDayBook(QDate(2024, 4, 1), QDate(2024, 5, 31));
     QVERIFY(InventoryDayBookPrint(rows, QDate(2024, 4, 1), QDate(2024, 5, 31)).write());
-    const auto printed = printingRows({"T16", "T17", "N1", "T1", "T2", "T3", "T4", "T8", "C1"});
+    const auto printed =
+        printingRows({"T16", "T17", "N1", "T1", "T2", "T3", "T4", "T8", "C1"}, printing::kInventoryDayBookTable);
     QCOMPARE(printed.size(), 2);
     QCOMPARE(printed[0].value("T1").toString(), QStringLiteral("Purchase"));
     QCOMPARE(printed[0].value("T3").toString(), QStringLiteral("Supplier Shah"));
