@@ -224,7 +224,8 @@ void onOwnConnection(const QString& path, Work work)
 
 QStringList ownPrintoutTables()
 {
-    return {kDayBookTable, kLedgersTable, kDailyCashBookTable, kVoucherRegisterTable, kInventoryDayBookTable};
+    return {kDayBookTable, kLedgersTable, kDailyCashBookTable, kVoucherRegisterTable, kInventoryDayBookTable,
+        kSimpleInterestTable};
 }
 
 QString sqlName(const QString& table)

@@ -51,6 +51,7 @@ using worktables::kLedgersTable;
 using worktables::kDailyCashBookTable;
 using worktables::kVoucherRegisterTable;
 using worktables::kInventoryDayBookTable;
+using worktables::kSimpleInterestTable;
 QStringList ownTables();
 
 // One row to write. Columns are named as the tables name them, without regard
@@ -215,7 +216,7 @@ private:
 };
 
 // A long printout shown while it is still written. While a FirstRowsEarly
-// lives on a thread, a printout of more than kFirstRows rows written there
+// lives on a thread, a printout of more than 2 * kFirstRows rows written there
 // into its own work table commits its first rows on their own and calls
 // `readable` (on that thread) once they can be read; the rest follow in
 // steps of their own, each committed. Meanwhile fillGoingOn tells a reader

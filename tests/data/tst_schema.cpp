@@ -122,7 +122,8 @@ private slots:
                                        << QStringList{QStringLiteral("PrintingDayBook"),
                                               QStringLiteral("PrintingLedgers"), QStringLiteral("PrintingDailyCashBook"),
                                               QStringLiteral("PrintingVoucherRegister"),
-                                              QStringLiteral("PrintingInventoryDayBook")};
+                                              QStringLiteral("PrintingInventoryDayBook"),
+                                              QStringLiteral("PrintingSimpleInterest")};
     }
     void everyKindCreatesCleanly()
     {
@@ -142,7 +143,7 @@ private slots:
         if (kind == int(schema::Kind::Company))
             QCOMPARE(made.size(), 42);
         if (kind == int(schema::Kind::Work))
-            QCOMPARE(made.size(), 5);
+            QCOMPARE(made.size(), 6);
         if (kind == int(schema::Kind::Companies))
             QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))

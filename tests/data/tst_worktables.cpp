@@ -350,6 +350,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts_data()
     QTest::newRow("daily cash book") << worktables::kDailyCashBookTable << QList<int>{93};
     QTest::newRow("voucher registers") << worktables::kVoucherRegisterTable << QList<int>{12};
     QTest::newRow("inventory day book") << worktables::kInventoryDayBookTable << QList<int>{17};
+    QTest::newRow("simple interest") << worktables::kSimpleInterestTable << QList<int>{48};
 }
 
 // A long printout's own work table holds the columns its layout reads and
@@ -388,7 +389,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
         for (const QString& c : report::columnsUsed(layout))
             read.append(c.toUpper());
         if (table == worktables::kDayBookTable || table == worktables::kVoucherRegisterTable
-            || table == worktables::kInventoryDayBookTable)
+            || table == worktables::kInventoryDayBookTable || table == worktables::kSimpleInterestTable)
             read.append(QStringLiteral("N1")); // the order key its fill writes
         read.sort();
         QCOMPARE(held, read);

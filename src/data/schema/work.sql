@@ -33,6 +33,15 @@ CREATE TABLE PrintingInventoryDayBook (
   C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT, C5 TEXT, C6 TEXT, C7 TEXT
 );
 
+-- The simple interest of an account (report 48), with the order key its fill
+-- writes (N1).
+CREATE TABLE PrintingSimpleInterest (
+  N1 REAL, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT,
+  T11 TEXT, T12 TEXT, T13 TEXT, T14 TEXT, T15 TEXT, T16 TEXT, T17 TEXT,
+  T23 TEXT, T24 TEXT, T25 TEXT, T26 TEXT, T27 TEXT, T28 TEXT, T29 TEXT, T30 TEXT,
+  C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT, C5 TEXT, C6 TEXT, C7 TEXT
+);
+
 -- The daily cash book (report 93).
 CREATE TABLE PrintingDailyCashBook (
   T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT, T9 TEXT, T12 TEXT, T15 TEXT, T16 TEXT,

@@ -217,7 +217,7 @@ SimpleInterestResult CalculateSimpleInterest(const SimpleInterestInput& in)
 printing::PrintJob SimpleInterestPrintJob(const QString& accountName, const QDate& fromDate, const QDate& toDate,
     const SimpleInterestResult& result)
 {
-    printing::PrintJob job;
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(printing::kSimpleInterestTable);
     if (result.rows.isEmpty())
         return job;
     job.setHeading(QStringLiteral("Account of ") + accountName + QStringLiteral(" From "),
@@ -231,18 +231,20 @@ printing::PrintJob SimpleInterestPrintJob(const QString& accountName, const QDat
     job.setEveryRow(QStringLiteral("T14"), result.intCr);
     job.setEveryRow(QStringLiteral("T15"), QStringLiteral("Net Interst : ") + result.netInterest);
     job.setCompanyBlock(printing::readCompanyBlock());
-    for (const SimpleInterestRow& row : result.rows) {
-        printing::Row& p = job.addRow();
-        p.set(QStringLiteral("T1"), row.date);
-        p.set(QStringLiteral("T2"), row.type);
-        p.set(QStringLiteral("n1"), double(row.voucherId));
-        p.set(QStringLiteral("T3"), row.name);
-        p.set(QStringLiteral("T4"), row.debit);
-        p.set(QStringLiteral("T5"), row.credit);
-        p.set(QStringLiteral("T6"), row.days);
-        p.set(QStringLiteral("T7"), row.drInterest);
-        p.set(QStringLiteral("T8"), row.crInterest);
-    }
+    job.setEveryRowInFirstRow();
+    // N1 the voucher, T1 to T8 the row's cells; each row made as it is
+    // written.
+    QList<int> at{printing::position(QStringLiteral("N1"))};
+    for (int i = 1; i <= 8; ++i)
+        at.append(printing::position(QStringLiteral("T%1").arg(i)));
+    job.setRows(result.rows.size(), at, [rows = result.rows, at](qsizetype r, printing::RowStore& p) {
+        const SimpleInterestRow& row = rows.at(r);
+        p.setNumber(at[0], double(row.voucherId));
+        const QString* cells[] = {&row.date, &row.type, &row.name, &row.debit, &row.credit, &row.days,
+            &row.drInterest, &row.crInterest};
+        for (int i = 0; i < 8; ++i)
+            p.setText(at[i + 1], *cells[i]);
+    });
     return job;
 }
 

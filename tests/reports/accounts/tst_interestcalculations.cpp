@@ -1,6 +1,7 @@
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
+#include "data/WorkTables.h"
 
 #include "data/Balances.h"
 #include "platform/Rounding.h"
@@ -280,9 +281,11 @@ void tst_InterestCalculations::printRows()
 
     // Written in one go; nothing to print writes nothing.
     QVERIFY(SimpleInterestPrintJob(QStringLiteral("X"), from, to, only).write());
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
+    const QString countPrinted =
+        QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(printing::kSimpleInterestTable));
+    QCOMPARE(db::scalar(db::CompanyDatabase, countPrinted).toInt(), 1);
     QVERIFY(!SimpleInterestPrintJob(QStringLiteral("X"), from, to, SimpleInterestResult{}).write());
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
+    QCOMPARE(db::scalar(db::CompanyDatabase, countPrinted).toInt(), 1);
 }
 
 void tst_InterestCalculations::cumulativeWorkedExample()

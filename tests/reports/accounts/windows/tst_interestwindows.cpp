@@ -8,6 +8,7 @@
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
 #include "data/FigureFixtures.h"
+#include "data/WorkTables.h"
 #include "reports/accounts/InterestCalculations.h"
 #include "reports/accounts/windows/InterestCalculatorWindow.h"
 #include "reports/accounts/windows/TextRowsModel.h"
@@ -31,6 +32,12 @@
 using namespace fixture;
 
 namespace {
+
+// The table the simple interest's printout fills.
+QString printed()
+{
+    return worktables::sqlName(worktables::kSimpleInterestTable);
+}
 const qint64 kParty = 900;
 const qint64 kCash = 901;
 const qint64 kStock = 902;
@@ -242,9 +249,9 @@ void tst_InterestWindows::okFillsAndInputChangesEmpty()
     QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("10,000.00"));
     QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
     // Print does nothing on an emptied list.
-    exec(QStringLiteral("DELETE FROM Printing"));
+    exec(QStringLiteral("DELETE FROM %1").arg(printed()));
     w->PrintClicked();
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(printed())).toInt(), 0);
 
     // Typing a year-days number neither empties the list nor enables OK.
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
@@ -364,7 +371,7 @@ void tst_InterestWindows::printFillsPrintingInOneGo()
     child<QLineEdit>(w, "txtInterestRate")->setText(QStringLiteral("1"));
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
-    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT n1, T3, T15, T16 FROM Printing ORDER BY rowid"));
+    QSqlQuery q = db::exec(db::CompanyDatabase, QStringLiteral("SELECT n1, T3, T15, T16 FROM %1 ORDER BY rowid").arg(printed()));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), 0.0);
     QCOMPARE(q.value(1).toString(), QStringLiteral("Opening Balance"));
@@ -420,7 +427,7 @@ void tst_InterestWindows::largeAccountComputedAndPrintedOffTheGuiThread()
         hold.end();
         QTRY_VERIFY(!build->isBuilding());
     }
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 2);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(printed())).toInt(), 2);
     QTRY_VERIFY(WindowRegistry::find(QStringLiteral("frmCRViewer")));
 
     // A refused input computed on the worker shows its message and empties the list.
