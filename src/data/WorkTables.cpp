@@ -225,7 +225,7 @@ void onOwnConnection(const QString& path, Work work)
 QStringList ownPrintoutTables()
 {
     return {kDayBookTable, kLedgersTable, kDailyCashBookTable, kVoucherRegisterTable, kInventoryDayBookTable,
-        kSimpleInterestTable};
+        kSimpleInterestTable, kCashBookTable};
 }
 
 QString sqlName(const QString& table)

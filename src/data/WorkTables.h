@@ -39,6 +39,7 @@ inline const QString kDailyCashBookTable = QStringLiteral("PrintingDailyCashBook
 inline const QString kVoucherRegisterTable = QStringLiteral("PrintingVoucherRegister");
 inline const QString kInventoryDayBookTable = QStringLiteral("PrintingInventoryDayBook");
 inline const QString kSimpleInterestTable = QStringLiteral("PrintingSimpleInterest");
+inline const QString kCashBookTable = QStringLiteral("PrintingCashBook");
 QStringList ownPrintoutTables();
 
 // The name a statement gives a work table: an own table of a long printout

@@ -52,6 +52,7 @@ using worktables::kDailyCashBookTable;
 using worktables::kVoucherRegisterTable;
 using worktables::kInventoryDayBookTable;
 using worktables::kSimpleInterestTable;
+using worktables::kCashBookTable;
 QStringList ownTables();
 
 // One row to write. Columns are named as the tables name them, without regard

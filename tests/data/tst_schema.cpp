@@ -123,7 +123,7 @@ private slots:
                                               QStringLiteral("PrintingLedgers"), QStringLiteral("PrintingDailyCashBook"),
                                               QStringLiteral("PrintingVoucherRegister"),
                                               QStringLiteral("PrintingInventoryDayBook"),
-                                              QStringLiteral("PrintingSimpleInterest")};
+                                              QStringLiteral("PrintingSimpleInterest"), QStringLiteral("PrintingCashBook")};
     }
     void everyKindCreatesCleanly()
     {
@@ -143,7 +143,7 @@ private slots:
         if (kind == int(schema::Kind::Company))
             QCOMPARE(made.size(), 42);
         if (kind == int(schema::Kind::Work))
-            QCOMPARE(made.size(), 6);
+            QCOMPARE(made.size(), 7);
         if (kind == int(schema::Kind::Companies))
             QCOMPARE(made.size(), 5);
         if (kind == int(schema::Kind::Cake) || kind == int(schema::Kind::Package))

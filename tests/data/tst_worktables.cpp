@@ -351,6 +351,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts_data()
     QTest::newRow("voucher registers") << worktables::kVoucherRegisterTable << QList<int>{12};
     QTest::newRow("inventory day book") << worktables::kInventoryDayBookTable << QList<int>{17};
     QTest::newRow("simple interest") << worktables::kSimpleInterestTable << QList<int>{48};
+    QTest::newRow("cash and bank book") << worktables::kCashBookTable << QList<int>{47};
 }
 
 // A long printout's own work table holds the columns its layout reads and
@@ -389,7 +390,8 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
         for (const QString& c : report::columnsUsed(layout))
             read.append(c.toUpper());
         if (table == worktables::kDayBookTable || table == worktables::kVoucherRegisterTable
-            || table == worktables::kInventoryDayBookTable || table == worktables::kSimpleInterestTable)
+            || table == worktables::kInventoryDayBookTable || table == worktables::kSimpleInterestTable
+            || table == worktables::kCashBookTable)
             read.append(QStringLiteral("N1")); // the order key its fill writes
         read.sort();
         QCOMPARE(held, read);
@@ -402,6 +404,14 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
     db::open(other, path);
     QVERIFY(worktables::hasWorkFile(other));
     const db::ChangeStamp before = db::changeStamp(db::CompanyDatabase);
+    // A text column of the table's own, beside the heading.
+    QString text;
+    for (const QString& c : std::as_const(held))
+        if (c.startsWith(QLatin1Char('T')) && c != QLatin1String("T16")) {
+            text = c;
+            break;
+        }
+    QVERIFY(!text.isEmpty());
     const auto printOwn = [&](const QString& connection, int lines) {
         printing::PrintJob job = printing::PrintJob::intoOwnTable(table, connection);
         job.setCompanyBlock(printing::readCompanyBlock());
@@ -410,7 +420,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
         for (int i = 1; i <= lines; ++i)
             job.addRow()
                 .setOrderKey(i) // N1: no layout of these reads it
-                .set(QStringLiteral("T1"), kHirer + QString::number(i))
+                .set(text, kHirer + QString::number(i))
                 .set(QStringLiteral("T40"), QStringLiteral("not held"));
         QVERIFY(job.write());
     };
@@ -432,7 +442,7 @@ void tst_WorkTables::ownWorkTablesOfLongPrintouts()
         QCOMPARE(rows.rowCount(), 40);
         QCOMPARE(rows.hasColumn(QStringLiteral("N1")), held.contains(QStringLiteral("N1")));
         QVERIFY(!rows.hasColumn(QStringLiteral("T40")));
-        QCOMPARE(rows.value(39, QStringLiteral("T1")).toString(), kHirer + QStringLiteral("40"));
+        QCOMPARE(rows.value(39, text).toString(), kHirer + QStringLiteral("40"));
         QCOMPARE(rows.value(39, QStringLiteral("T16")).toString(), QStringLiteral("LEDGER OF ") + kHirer);
         QCOMPARE(printing::readRows(other, table).rowCount(), 40);
         QCOMPARE(printing::countRowsUpTo(other, table, 1000), 40);

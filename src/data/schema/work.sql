@@ -42,6 +42,14 @@ CREATE TABLE PrintingSimpleInterest (
   C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT, C5 TEXT, C6 TEXT, C7 TEXT
 );
 
+-- The cash and bank book of an account (report 47), with the order key its
+-- fill writes (N1).
+CREATE TABLE PrintingCashBook (
+  FromDate TEXT, N1 REAL, N2 REAL, N3 REAL, N6 REAL, N7 REAL,
+  T2 TEXT, T3 TEXT, T4 TEXT, T6 TEXT, T8 TEXT, T11 TEXT, T16 TEXT,
+  C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT
+);
+
 -- The daily cash book (report 93).
 CREATE TABLE PrintingDailyCashBook (
   T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT, T9 TEXT, T12 TEXT, T15 TEXT, T16 TEXT,

@@ -270,7 +270,8 @@ QList<Column> CashBookColumns()
 printing::PrintJob CashBookPrint(const Rows& rows, const QString& opBal, const QString& dc,
     const QString& accountName, const QDate& from, const QDate& to)
 {
-    printing::PrintJob job;
+    printing::PrintJob job = printing::PrintJob::intoOwnTable(printing::kCashBookTable);
+    job.setEveryRowInFirstRow();
     job.setEveryRow(QStringLiteral("T16"), QStringLiteral("Account of ") + accountName + QStringLiteral(" From ")
             + dates::text(from) + QStringLiteral(" To ") + dates::text(to));
     job.setEveryRow(QStringLiteral("T8"), QStringLiteral("Op. Bal. = ") + opBal + QLatin1Char(' ') + dc);

@@ -8,6 +8,9 @@
 #include "reports/accounts/AccountSearch.h"
 #include "reports/accounts/AccountStatement.h"
 #include "reports/accounts/CashBook.h"
+#include "data/WorkTables.h"
+#include "reports/PrintingTables.h"
+#include "reports/ReportLibrary.h"
 
 #include "platform/Rounding.h"
 
@@ -194,31 +197,32 @@ void TestCashBook::printedColumns()
     const printing::PrintJob job = CashBookPrint(book.rows, book.opBal, book.dc, QStringLiteral("State Bank"),
         kApril1, kApril30);
     QVERIFY(job.write());
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT FromDate, N1, T2, T3, N2, N3, T4, T6, T8, N4, N5, T11, N6, N7, T16, C1 "
-                       "FROM Printing ORDER BY rowid"));
+    // The printed rows as the layout reads them from the printout's table.
+    const QStringList columns{"FromDate", "N1", "T2", "T3", "N2", "N3", "T4", "T6", "T8", "T11", "N6", "N7", "T16", "C1"};
+    const report::DataSet q = printing::readRows(db::CompanyDatabase, printing::kCashBookTable, columns);
     QStringList got;
-    while (q.next()) {
+    for (int row = 0; row < q.rowCount(); ++row) {
         QStringList r;
-        for (int i = 0; i < 16; ++i)
-            r << q.value(i).toString();
+        for (const QString& c : columns)
+            r << q.value(row, c).toString();
         got << r.join('|');
     }
     const QString head = QStringLiteral("Op. Bal. = 0.00 Dr.|");
     const QString tail = QStringLiteral("|Account of State Bank From 01-04-2024 To 30-04-2024|Acme Finance");
     QCOMPARE(got, (QStringList{
-        "2024-04-05|8|Payment|Chand|0|900|900.00 Cr.||" + head + "0|0|0.00 Dr.|0|1000" + tail,
-        "2024-04-05|9|Contra|Cash|0|100|1,000.00 Cr.||" + head + "0|0|0.00 Dr.|0|1000" + tail,
-        "2024-04-07|10|Receipt|Asha|300|0|700.00 Cr.||" + head + "0|1000|1,000.00 Cr.|0|700" + tail,
+        "2024-04-05|8|Payment|Chand|0|900|900.00 Cr.||" + head + "0.00 Dr.|0|1000" + tail,
+        "2024-04-05|9|Contra|Cash|0|100|1,000.00 Cr.||" + head + "0.00 Dr.|0|1000" + tail,
+        "2024-04-07|10|Receipt|Asha|300|0|700.00 Cr.||" + head + "1,000.00 Cr.|0|700" + tail,
     }));
     // A narration prints in brackets; a row without a date keeps the date above.
     const CashBook cash = BuildCashBook(Cash, kApril1, kApril30);
     QVERIFY(CashBookPrint(cash.rows, cash.opBal, cash.dc, kCash, kApril1, kApril30).write());
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T6 FROM Printing WHERE rowid = 2")).toString(),
+    const QString printedTable = worktables::sqlName(printing::kCashBookTable);
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT T6 FROM %1 WHERE rowid = 2").arg(printedTable)).toString(),
         QStringLiteral("        (bill 7)"));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT FromDate FROM Printing WHERE rowid = 4")).toString(),
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT FromDate FROM %1 WHERE rowid = 4").arg(printedTable)).toString(),
         QStringLiteral("2024-04-02"));
-    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), cash.rows.size());
+    QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(printedTable)).toInt(), cash.rows.size());
 }
 
 void TestCashBook::searchFindsCashAndBankAtAnyDepth_data()

@@ -233,13 +233,13 @@ void TestCashBookWindows::cashBookOnTheAccountPickedLast()
     // The printout is headed with the build's name and dates, whatever the pickers show now.
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2024, 6, 30));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton); // empty list: nothing
-    QCOMPARE(printed("COUNT(*)"), QStringLiteral("0"));
+    QCOMPARE(printed("COUNT(*)", printing::kCashBookTable), QStringLiteral("0"));
     QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     child<QDateEdit>(w, "dtpFromDate")->blockSignals(true);
     child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2024, 4, 1));
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
-    QCOMPARE(printed("T16"), QStringLiteral("Account of Bank of Baroda From 01-05-2024 To 30-06-2024"));
-    QCOMPARE(printed("T8"), QStringLiteral("Op. Bal. = 5,000.00 Dr."));
+    QCOMPARE(printed("T16", printing::kCashBookTable), QStringLiteral("Account of Bank of Baroda From 01-05-2024 To 30-06-2024"));
+    QCOMPARE(printed("T8", printing::kCashBookTable), QStringLiteral("Op. Bal. = 5,000.00 Dr."));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
@@ -538,7 +538,7 @@ void TestCashBookWindows::largePrintoutFilledOffTheGuiThread_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("report");
     QTest::addColumn<QString>("table");
-    QTest::newRow("cash and bank book") << "frmCashBook" << 47 << QStringLiteral("Printing");
+    QTest::newRow("cash and bank book") << "frmCashBook" << 47 << printing::kCashBookTable;
     QTest::newRow("handy cash book") << "frmHandyCashBook" << 92 << QStringLiteral("Printing");
     QTest::newRow("daily cash book") << "frmDailyCashBook" << 93 << printing::kDailyCashBookTable;
 }
