@@ -2,8 +2,6 @@
 
 #include "reports/cases/windows/KeyedList.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QTreeWidget>
 
 namespace taxstocklist {
@@ -22,17 +20,12 @@ void setColumns(QTreeWidget* list, const QList<accountreports::Column>& columns)
 
 Items makeItems(const QList<accountreports::Column>& columns, const accountreports::Rows& rows)
 {
-    Items items = keyedlist::newItems();
-    items->reserve(rows.size());
-    for (const QStringList& r : rows) {
+    return keyedlist::makeItems(rows, [&columns](const QStringList& r) {
         auto* item = new QTreeWidgetItem(r);
         for (int i = 1; i < columns.size(); ++i)
             item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
-        items->append(item);
-    }
-    if (QThread::currentThread() != QCoreApplication::instance()->thread())
-        keyedlist::g_linesMadeOffTheGuiThread.fetchAndAddRelaxed(quint64(rows.size()));
-    return items;
+        return item;
+    });
 }
 
 void setItems(QTreeWidget* list, const Items& items)

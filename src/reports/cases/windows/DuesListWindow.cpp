@@ -157,11 +157,8 @@ void DuesListWindow::startBuild(bool query, bool paged)
                     // too: the GUI thread only hands them to the list.
                     if (large) {
                         const dues::Definition& def = dues::DefinitionOf(kind);
-                        f.made = keyedlist::newItems();
-                        f.made->reserve(f.build.rows.size());
-                        for (const dues::Row& r : std::as_const(f.build.rows))
-                            f.made->append(makeItem(r, def));
-                        keyedlist::g_linesMadeOffTheGuiThread.fetchAndAddRelaxed(quint64(f.build.rows.size()));
+                        f.made = keyedlist::makeItems(
+                            f.build.rows, [&def](const dues::Row& r) { return makeItem(r, def); });
                     }
                 } catch (const std::exception& e) {
                     f.buildFailed = true;

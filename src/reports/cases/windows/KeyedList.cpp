@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QThread>
 #include <QTreeWidget>
 
 namespace keyedlist {
@@ -43,6 +44,12 @@ Items newItems()
         qDeleteAll(*left);
         delete left;
     });
+}
+
+void countLinesMade(qsizetype lines)
+{
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        g_linesMadeOffTheGuiThread.fetchAndAddRelaxed(quint64(lines));
 }
 
 void fill(QTreeWidget* list, const Items& items)

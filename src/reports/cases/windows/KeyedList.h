@@ -33,9 +33,22 @@ void fill(QTreeWidget* list, const QList<QTreeWidgetItem*>& items);
 // last copy of the pointer.
 using Items = std::shared_ptr<QList<QTreeWidgetItem*>>;
 Items newItems();
-// Lines made off the GUI thread so far, counted by their makers (tests look
-// at it).
+// Lines made off the GUI thread so far, counted by makeItems (tests look at
+// it).
 inline QAtomicInteger<quint64> g_linesMadeOffTheGuiThread;
+// Counts that many lines when made off the GUI thread.
+void countLinesMade(qsizetype lines);
+// The items of the rows, one made by make(row) for each, on any thread.
+template <class Rows, class Make>
+Items makeItems(const Rows& rows, Make make)
+{
+    Items items = newItems();
+    items->reserve(rows.size());
+    for (const auto& row : rows)
+        items->append(make(row));
+    countLinesMade(rows.size());
+    return items;
+}
 // Replaces the list's rows with the items (GUI thread); they then belong to
 // the list.
 void fill(QTreeWidget* list, const Items& items);

@@ -236,13 +236,9 @@ void RegisterWindow::listRows(const registers::Query& q)
             [read = std::move(read), columns = m_def.columns, makeLines] {
                 Listed listed;
                 listed.rows = read();
-                if (makeLines) {
-                    listed.made = keyedlist::newItems();
-                    listed.made->reserve(listed.rows.size());
-                    for (const registers::Row& row : std::as_const(listed.rows))
-                        listed.made->append(makeItem(row, columns));
-                    keyedlist::g_linesMadeOffTheGuiThread.fetchAndAddRelaxed(quint64(listed.rows.size()));
-                }
+                if (makeLines)
+                    listed.made = keyedlist::makeItems(
+                        listed.rows, [&columns](const registers::Row& row) { return makeItem(row, columns); });
                 return listed;
             },
             [this, q](Listed& listed) {
