@@ -1,6 +1,6 @@
 #pragma once
-// A long read (a year's book), or a long write of a printout, run on a pool
-// thread, so the window that asked for it stays live. The read runs over a
+// A long read (a year's book), or a long write of a printout, run on a
+// thread of the books (workthreads::books), so the window that asked for it stays live. The read runs over a
 // connection of the thread's own on the same file (db::ThreadConnection), its statements unchanged; the boxes
 // it asks for are held for the GUI thread (msg::HeldBoxes), and a failure is
 // handed back as the number and description the standard error box shows.
@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/ReadTransaction.h"
+#include "platform/WorkThreads.h"
 
 #include <QFuture>
 #include <QList>
@@ -86,7 +87,7 @@ QFuture<BackgroundResult<T>> inBackground(const QString& connection, Work work, 
     QFuture<BackgroundResult<T>> future = promise->future();
     promise->start();
     const QString path = filePath(connection);
-    QThreadPool::globalInstance()->start([promise, connection, path, oneMoment, work = std::move(work)]() mutable {
+    workthreads::books()->start([promise, connection, path, oneMoment, work = std::move(work)]() mutable {
         BackgroundResult<T> result;
         {
             msg::HeldBoxes held;

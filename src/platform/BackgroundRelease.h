@@ -1,12 +1,14 @@
 #pragma once
-// Lets go of a large value on a pool thread: a list's rows being replaced
-// (a year's day book is a million lines) or a laid-out report whose viewer
-// closes take a noticeable moment to free, which the GUI thread need not
-// wait for, and the memory they held goes back to the system afterwards (the
+// Lets go of a large value on the release thread (workthreads::releases): a
+// list's rows being replaced (a year's day book is a million lines) or a
+// laid-out report whose viewer closes take a noticeable moment to free,
+// which the GUI thread need not wait for, and the memory they held goes back to the system afterwards (the
 // C library keeps freed memory for the program otherwise). Only for values
 // that may be destroyed on any thread: Qt's containers of plain values
 // (strings, numbers, dates), shared pointers to such, and the like, never a
 // QObject.
+
+#include "platform/WorkThreads.h"
 
 #include <QAtomicInteger>
 #include <QThreadPool>
@@ -39,7 +41,7 @@ void releaseInBackground(T&& value)
             return;
     }
     g_backgroundReleases.fetchAndAddRelaxed(1);
-    QThreadPool::globalInstance()->start([held = std::forward<T>(value)]() mutable {
+    workthreads::releases()->start([held = std::forward<T>(value)]() mutable {
         held = {};
         giveBackFreedMemory();
     });

@@ -18,7 +18,7 @@ inline void releaseItemsInBackground(QTreeWidget* list)
         return;
     const QList<QTreeWidgetItem*> items = list->invisibleRootItem()->takeChildren();
     g_backgroundReleases.fetchAndAddRelaxed(1);
-    QThreadPool::globalInstance()->start([items] {
+    workthreads::releases()->start([items] {
         qDeleteAll(items);
         giveBackFreedMemory();
     });

@@ -1,6 +1,7 @@
 #include "ui/ReportViewerPanel.h"
 
 #include "platform/MessageBox.h"
+#include "platform/WorkThreads.h"
 #include "platform/report/Painter.h"
 #include "platform/report/ReportPageView.h"
 #include "ui_ReportViewerPanel.h"
@@ -223,7 +224,7 @@ bool ReportViewerPanel::startJob(const QString& caption, Job job)
     m_progress->setValue(0);
     connect(m_progress, &QProgressDialog::canceled, this, &ReportViewerPanel::cancelJob);
     showPageState();
-    QThreadPool::globalInstance()->start([promise, job = std::move(job)] {
+    workthreads::books()->start([promise, job = std::move(job)] {
         JobOutcome out;
         try {
             out.ok = job([&](int done, int total) {

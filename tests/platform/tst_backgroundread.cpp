@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 class tst_BackgroundRead : public QObject {
@@ -36,7 +37,8 @@ private slots:
 
         QThread* gui = QThread::currentThread();
         auto future = db::readInBackground<int>(name, [name, fails, gui] {
-            if (QThread::currentThread() == gui)
+            // Neither on the GUI thread nor on a thread Qt draws with.
+            if (QThread::currentThread() == gui || QThreadPool::globalInstance()->contains(QThread::currentThread()))
                 return -1;
             msg::info(QStringLiteral("asked off the GUI thread"));
             if (fails)

@@ -7,6 +7,7 @@
 #include "platform/report/Painter.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/report/Units.h"
+#include "platform/WorkThreads.h"
 
 #include <QGlyphRun>
 #include <QLabel>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QThread>
-#include <QThreadPool>
 #include <atomic>
 #include <memory>
 #include <climits>
@@ -363,7 +363,7 @@ void TestReportPainter::documentLetGoOfOffTheGuiThread()
         view->setDocument(nullptr);
     else
         view.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    workthreads::waitForAll();
     QVERIFY(freedOn->load() != nullptr);
     QVERIFY(freedOn->load() != QThread::currentThread());
     if (view)

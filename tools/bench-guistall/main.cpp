@@ -35,6 +35,7 @@
 #include "ui/WindowKeys.h"
 #include "platform/report/ReportPageView.h"
 #include "ui/windows/frmCRViewer.h"
+#include "platform/WorkThreads.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,7 +50,6 @@
 #include <QSqlQuery>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -299,7 +299,7 @@ void step(Walk& w, const QString& window, const char* what, const std::function<
         note += QStringLiteral(" (the block began at %1 s of the monotonic clock)").arg(w.probe->longestFromS(), 0, 'f', 3);
     w.over += flagged ? 1 : 0;
     // The lists let go of are freed on pool threads: the size once they are.
-    QThreadPool::globalInstance()->waitForDone();
+    workthreads::waitForAll();
     const double peak = bench::peakResidentMb();
     std::printf("  %-40s %-13s %9.1f ms %9.1f ms  (%6.2fx) %6.0f MB (peak +%.0f)%s%s\n", qPrintable(window), what,
         blockMs, std::max(0.0, totalMs), w.bareMs > 0 ? std::max(0.0, totalMs) / w.bareMs : 0.0, bench::residentMb(),

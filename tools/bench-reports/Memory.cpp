@@ -9,8 +9,8 @@
 #include "reports/accounts/DailyCashBook.h"
 #include "reports/accounts/DayBook.h"
 #include "ui/BackgroundRelease.h"
+#include "platform/WorkThreads.h"
 
-#include <QThreadPool>
 
 #include <cstdio>
 
@@ -36,7 +36,7 @@ double heapBytes()
 void measure(const char* what, const char* rowsName, const std::function<accountreports::LineRows()>& build)
 {
     build();
-    QThreadPool::globalInstance()->waitForDone();
+    workthreads::waitForAll();
     giveBackFreedMemory();
     const double before = bench::residentMb();
     const double heap0 = heapBytes();
@@ -51,12 +51,12 @@ void measure(const char* what, const char* rowsName, const std::function<account
         std::printf("  the same rows as texts, one string a cell: %.0f bytes a row (resident size %.0f MB)\n",
             (heapBytes() - heap1) / double(qMax<qsizetype>(rows, 1)), bench::residentMb());
     }
-    QThreadPool::globalInstance()->waitForDone();
+    workthreads::waitForAll();
     giveBackFreedMemory();
     const double heldAgain = bench::residentMb();
     releaseInBackground(std::move(*list));
     list.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    workthreads::waitForAll();
     const double after = bench::residentMb();
     std::printf("  resident size: %.0f MB before, %.0f MB with the list, %.0f MB after the texts were let go of, "
                 "%.0f MB once the list is let go of\n",

@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
 
@@ -96,6 +97,7 @@ void writeFile(const QString& path, const QByteArray& content)
 class TestFrmCRViewer : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void showsTheRowsJustPrinted();
@@ -123,6 +125,15 @@ private slots:
 private:
     std::unique_ptr<testing::TempCompany> m_company;
 };
+
+void TestFrmCRViewer::initTestCase()
+{
+    // Qt draws with its global pool, which has two threads on a two-core
+    // machine: with one, any work of ours that waited there (a fill waiting
+    // for its rows, the viewer waiting for the fill) would leave the viewer
+    // nothing to draw or read with.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
 
 void TestFrmCRViewer::init()
 {

@@ -22,6 +22,7 @@
 #include "reports/accounts/windows/frmHandyCashBook.h"
 #include "ui/BackgroundRelease.h"
 #include "ui/windows/frmCRViewer.h"
+#include "platform/WorkThreads.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -477,7 +478,7 @@ void TestCashBookWindows::closingWindowFreesItsListOffTheGuiThread()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
     QVERIFY(g_backgroundReleases.loadRelaxed() > before);
-    QThreadPool::globalInstance()->waitForDone();
+    workthreads::waitForAll();
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 

@@ -24,10 +24,10 @@
 #include <QPointer>
 #include <QRadioButton>
 #include "reports/accounts/windows/frmLedgerModify2.h"
+#include "platform/WorkThreads.h"
 
 #include <QTableView>
 #include <functional>
-#include <QThreadPool>
 #include <QTreeWidget>
 
 using namespace wfix;
@@ -403,7 +403,7 @@ private slots:
             ui->txtAccountName->setText(QStringLiteral("Ren"));
             QVERIFY(!build->isBuilding());
         }
-        QThreadPool::globalInstance()->waitForDone();
+        workthreads::waitForAll();
         QCoreApplication::processEvents();
         QCOMPARE(ui->months->topLevelItemCount(), 0);
         QVERIFY(m_boxes->shown().isEmpty());

@@ -9,9 +9,9 @@
 #include "common/BackgroundTesting.h"
 #include "reports/accounts/windows/OutstandingWindows.h"
 #include "reports/PrintingTables.h"
+#include "platform/WorkThreads.h"
 
 #include <QSqlQuery>
-#include <QThreadPool>
 #include <QtTest>
 
 using namespace wfix;
@@ -332,7 +332,7 @@ void TestOutstandingWindows::largeBooksBuiltOffTheGuiThread()
         QVERIFY(build->isBuilding());
     }
     QTRY_VERIFY(!build->isBuilding());
-    QThreadPool::globalInstance()->waitForDone();
+    workthreads::waitForAll();
     QCoreApplication::processEvents();
     QCOMPARE(shown(), typed);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));

@@ -14,6 +14,7 @@
 #include "reports/cases/windows/frmInstallmentDuesList.h"
 #include "reports/cases/windows/frmInstallmentDuesListDetailed.h"
 #include "ui/PageBar.h"
+#include "platform/WorkThreads.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -311,7 +311,7 @@ void tst_InstallmentDuesWindows::companyListPrintoutFilledOffTheGuiThread()
         if (QWidget* viewer = WindowRegistry::find(QStringLiteral("frmCRViewer")))
             viewer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThreadPool::globalInstance()->waitForDone();
+        workthreads::waitForAll();
     };
     db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Printing (T1) VALUES ('kept')"));
 

@@ -1,0 +1,32 @@
+#pragma once
+// The program's own threads for work off the GUI thread.
+//
+// Qt draws with QThreadPool::globalInstance(): the raster engine splits a
+// paint or an image conversion over that pool and waits for the parts. Work
+// of ours that waits (a viewer's read waiting for the printout it shows, a
+// fill waiting for its rows, a read waiting on a lock) must never hold one of
+// those threads: on a machine of two cores the pool has two, and the GUI
+// thread would wait for them as long as our work waits, for ever where our
+// work waits for a page to be shown. So nothing of ours runs there.
+
+class QThreadPool;
+
+namespace workthreads {
+
+// Long reads and writes of the books (a year's book, a printout's fill, the
+// viewer's wait for it) and the viewer's print and PDF runs. A task here
+// never waits in the queue for a thread: the pool has as many as it has
+// tasks running (they wait on the disk, a lock or one another far more than
+// they compute), so a task may wait for another task of this pool.
+QThreadPool* books();
+
+// Large values let go of (a list's rows, a laid-out report): one thread,
+// which nothing waits for but waitForAll.
+QThreadPool* releases();
+
+// Waits until every task of both has ended (a test, a tool measuring memory,
+// the program's end, where it runs by itself before the application object
+// goes).
+void waitForAll();
+
+} // namespace workthreads
