@@ -206,8 +206,11 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
         = db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedCaseReceipts LIMIT 1")).isValid();
     using Key = std::pair<qint64, QString>;
     QMap<Key, QMap<int, OldYearInstallment>> received;
-    for (const OldYearInstallment& i : now)
+    QMap<qint64, QSet<QString>> casesOfParty;
+    for (const OldYearInstallment& i : now) {
         received[{i.accountId, i.caseNo}].insert(i.number, i);
+        casesOfParty[i.accountId].insert(i.caseNo);
+    }
 
     struct OldCase {
         qint64 id;
@@ -226,9 +229,19 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
                 q.value(3).toString(), q.value(4).toDouble()};
     }
     for (const OldCase& o : oldCases) {
-        const auto found = received.constFind({o.accountId, o.caseNo});
-        if (found == received.cend())
+        // The case it took over: the party's case of that number. One
+        // numbered afresh is not told from another case of the party: when
+        // the party's balance moved, it is listed.
+        const Key key{o.accountId, o.caseNo};
+        const auto found = received.constFind(key);
+        if (found == received.cend()) {
+            const bool moved = std::any_of(r.moves.cbegin(), r.moves.cend(),
+                [&](const OpeningMove& m) { return m.takenOver && m.name == o.party; });
+            if (moved && casesOfParty.contains(o.accountId))
+                r.casesToCheck << caseLabel(o.caseNo, o.party)
+                        + QStringLiteral(": the party's running cases in this year bear other numbers");
             continue; // not a case of the old year
+        }
         // What the old year received of each installment since it was recorded.
         struct Since {
             int number;
@@ -241,7 +254,7 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
             QSqlQuery c = db::exec(t,
                 QStringLiteral("SELECT Received, HireCharges FROM CarriedCaseReceipts WHERE AccountID = ? AND "
                                "CaseNo = ? AND InstallmentNo = ?"),
-                {o.accountId, o.caseNo, i.number});
+                {key.first, key.second, i.number});
             qint64 before = 0, hireBefore = 0;
             if (c.next()) {
                 before = amounts::Paise(c.value(0).toDouble());
@@ -264,7 +277,7 @@ void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, R
         const qint64 sameNumber = db::scalar(db::CompanyDatabase,
             QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND "
                            "AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
-            {o.accountId, o.caseNo})
+            {key.first, key.second})
                                        .toLongLong();
         if (sameNumber != 1) {
             r.casesToCheck << label + QStringLiteral(": the last year has %1 cases of that number").arg(sameNumber);

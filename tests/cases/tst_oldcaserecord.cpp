@@ -188,6 +188,43 @@ struct SchemaTemplate {
     ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
 };
 
+// The walk's case in a company of the option given (open as the company
+// database): two installments paid in the old year, the year changed, and
+// installments 3 to 12 taken over in the next year as a flat case. Both
+// databases closed after; oldCase 0 when a step failed.
+struct TwoYears {
+    QString oldYear, nextYear;
+    QDate start{2025, 4, 1}, end{2026, 3, 31};
+    qint64 caseId = 0, oldCase = 0;
+};
+TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option)
+{
+    TwoYears y;
+    y.oldYear = oldYear;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                       "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
+        {oldYear});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    casefix::setReceiptBased(option);
+    y.caseId = SaveNewCase(newCase()).voucherId;
+    pay(y.caseId, QDate(2024, 12, 5), 2);
+    const yearchange::Result made = yearchange::changeYear(testing::grantFor(oldYear), oldYear, y.start, y.end);
+    db::close(db::CompanyDatabase);
+    if (made.status != yearchange::Status::Changed)
+        return y;
+    y.nextYear = made.folder;
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    y.oldCase = SaveOldCase(takeOver(QDate(2025, 4, 5), 3, hirerBalance() / 100.0, QStringLiteral("Flat")), false)
+                    .voucherId;
+    db::close(db::CompanyDatabase);
+    return y;
+}
+
 } // namespace walk
 
 } // namespace
@@ -236,6 +273,8 @@ private slots:
     void takenOverCaseKeepsItsOwnSplit();
     void lateOldYearReceiptReachesTheTakenOverCase_data();
     void lateOldYearReceiptReachesTheTakenOverCase();
+    void lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data();
+    void lateReceiptOfAnInstallmentPaidInBothYearsIsListed();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -993,30 +1032,14 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     QFETCH(double, nextYearIncome);
     QFETCH(qint64, ledgerAfter);
     walk::SchemaTemplate expander;
-    const QString oldYear = m_company->folder();
-    db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
-    db::exec(db::CompaniesDatabase,
-        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
-                       "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
-        {oldYear});
-    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
-        {casefix::kBank});
-    casefix::setReceiptBased(option);
-    const qint64 caseId = SaveNewCase(walk::newCase()).voucherId;
-    walk::pay(caseId, QDate(2024, 12, 5), 2);
-
-    const QDate start(2025, 4, 1), end(2026, 3, 31);
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option);
+    QVERIFY(y.oldCase != 0);
+    const QString oldYear = y.oldYear;
+    const qint64 caseId = y.caseId, oldCase = y.oldCase;
+    const QDate start = y.start, end = y.end;
     const companyaccess::Grant access = testing::grantFor(oldYear);
-    const yearchange::Result made = yearchange::changeYear(access, oldYear, start, end);
-    QVERIFY2(made.status == yearchange::Status::Changed, qPrintable(made.errorText));
-    const companyaccess::Grant nextAccess = testing::grantFor(made.folder);
-    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
-    const qint64 oldCase = SaveOldCase(walk::takeOver(QDate(2025, 4, 5), 3, walk::hirerBalance() / 100.0,
-                                           QStringLiteral("Flat")),
-        false)
-                               .voucherId;
+    const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
     const OldCaseRecord before = *LoadOldCase(oldCase);
     db::close(db::CompanyDatabase);
 
@@ -1031,7 +1054,7 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
         qPrintable(said));
     QVERIFY(again.casesToCheck.isEmpty());
 
-    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
     const OldCaseRecord after = *LoadOldCase(oldCase);
     QCOMPARE(after.c.installments.size(), 9);
     QCOMPARE(after.c.installments.first().installmentNo, 4.0);
@@ -1052,12 +1075,57 @@ void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
     QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(nextYearIncome));
     QCOMPARE(walk::hirerBalance(), ledgerAfter);
-    const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
     QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
     db::close(db::CompanyDatabase);
 
     db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
     QCOMPARE(walk::hireChargesIncome(), amounts::Paise(oldYearIncome));
+}
+
+void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("booked at receipt") << "Y";
+    QTest::newRow("booked at entry") << "N";
+}
+
+void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
+{
+    // Installment 3 received in the next year, then keyed in the old year as
+    // well: the change run again cannot take it off the Old Case, so it
+    // leaves the case as it is and lists it for the clerk.
+    QFETCH(QString, option);
+    walk::SchemaTemplate expander;
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option);
+    QVERIFY(y.oldCase != 0);
+    const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
+    const OldCaseRecord before = *LoadOldCase(y.oldCase);
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
+    walk::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+
+    const yearchange::Result again
+        = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    QVERIFY(again.casesCarried.isEmpty());
+    QCOMPARE(again.casesToCheck,
+        QStringList{QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 has been received or charged in this "
+                                   "year too")});
+    QVERIFY(yearchange::updatedText(again).contains(again.casesToCheck.first()));
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const OldCaseRecord after = *LoadOldCase(y.oldCase);
+    QCOMPARE(after.c.installments.size(), before.c.installments.size());
+    QCOMPARE(after.caseBalance, before.caseBalance);
+    QCOMPARE(after.differenceAmt, before.differenceAmt);
+    db::close(db::CompanyDatabase);
+    // The hirer paid installment 3 twice: the books say so until the clerk
+    // sets it right.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::TakenOverInstallments},
+        QStringLiteral("installment 3 was received in both years"));
 }
 
 QTEST_MAIN(TestOldCaseRecord)
