@@ -2,11 +2,13 @@
 
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
+#include "data/Balances.h"
 #include "data/CaseFigures.h"
 #include "data/DbModule.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
+#include "vouchers/AccountLookup.h"
 #include "vouchers/NumberText.h"
 #include "vouchers/VoucherPosting.h"
 #include "vouchers/VoucherNumbering.h"
@@ -173,7 +175,10 @@ ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
     const receipts::CaseBalances b = receipts::ReadCaseBalances(c->caseId, c->accountId, date);
     f.hireCharges = figureText(GetCaseHireCharges(c->caseId).value());
     f.caseBalance = figureText(b.caseBalance.value());
-    f.contingencyBalance = figureText(GetCaseContingencyDeposit(c->caseId).value());
+    // What is left of the deposit: the refunds made of it already are out.
+    const refunds::DepositLeft left = refunds::ReadDepositLeft(c->caseId, 0);
+    f.contingencyBalance = figureText((left.depositPaise - left.refundedPaise) / 100.0);
+    f.currentBalance = vouchers::BalanceText(GetAccountBalance(c->accountId).value());
     f.ledgerBalance = balanceText(b.ledgerDues.value());
     // Installments with any receipt, even for a part, are left out.
     const QVariant rebate = db::scalar(conn(),

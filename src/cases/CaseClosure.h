@@ -58,8 +58,9 @@ struct ClosingCase {
     QString accountName;
     QString hireCharges;
     QString caseBalance;        // as on the date
-    QString contingencyBalance; // the deposit as recorded on the case
+    QString contingencyBalance; // the deposit as recorded on the case less its refunds so far
     QString ledgerBalance;      // the dues beyond the case (receipts::CaseBalances::ledgerDues)
+    QString currentBalance;     // the hirer's balance as a pick of the account shows it ("Cur. Bal.")
     // The hire charges of the installments due after the date that no
     // receipt touches; nothing when there is no such installment.
     std::optional<QString> proposedRebate;

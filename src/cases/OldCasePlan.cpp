@@ -119,6 +119,12 @@ OldCaseSchedule buildRows(const OldCaseBoxes& b, double r, LastRow last, bool ti
 
     OldCaseSchedule out;
     auto dateText = [&](int k) { return OldCaseDueDate(b.firstDueDate, k).toString(QStringLiteral("dd-MM-yyyy")); };
+    // The hire-charge part of installment k, as the case splits them.
+    const bool flat = b.calculationMethod == QLatin1String("Flat");
+    const double flatPart = num(b.hireCharges) / n;
+    auto interestOf = [&](double rate, int k, int count, double loan) {
+        return flat ? flatPart : cases::interestOf(rate, k, count, loan);
+    };
 
     OldCaseRow row1;
     const double i1 = interestOf(r, 1, n, d);
@@ -172,17 +178,26 @@ std::optional<double> shownRate(const OldCaseBoxes& b)
     return monthlyRate(n, (hc + d) / n, d);
 }
 
-// First and Rest from AV: a typed First stays.
+// What the installments repay: the disbursment and the hire charges. The
+// contingency deposit is part of the agreed value, not of the installments,
+// as for a new case.
+double installmentsTotal(const OldCaseBoxes& b)
+{
+    return num(b.disbursment) + num(b.hireCharges);
+}
+
+// First and Rest: a typed First stays. A First equal to Rest is the level
+// split of an earlier calculation, not a typed one, and is worked again.
 void splitInstallments(OldCaseBoxes& b)
 {
     const double n = num(b.noOfInstallments);
-    const double av = num(b.agreedValue);
+    const double total = installmentsTotal(b);
     const double first = num(b.installmentFirst);
-    if (first == 0) {
-        b.installmentFirst = plain(round2(av / n));
-        b.installmentRest = plain(round2(av / n));
+    if (first == 0 || amounts::Equal(first, num(b.installmentRest))) {
+        b.installmentFirst = plain(round2(total / n));
+        b.installmentRest = plain(round2(total / n));
     } else {
-        b.installmentRest = plain(round2((av - first) / (n - 1)));
+        b.installmentRest = plain(round2((total - first) / (n - 1)));
     }
 }
 
@@ -288,7 +303,7 @@ std::optional<OldCaseRefusal> RecalculateRestInstallment(OldCaseBoxes& boxes, Ol
         return r;
     OldCaseBoxes b = boxes;
     const double n = num(b.noOfInstallments);
-    b.installmentRest = plain(round2((num(b.agreedValue) - num(b.installmentFirst)) / (n - 1)));
+    b.installmentRest = plain(round2((installmentsTotal(b) - num(b.installmentFirst)) / (n - 1)));
     hireChargesPerInstallment(b);
     return takeSchedule(b, boxes, schedule);
 }

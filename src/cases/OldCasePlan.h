@@ -9,8 +9,10 @@
 //
 // Symbols: D the disbursement, N the number of installments, HC the hire
 // charges, CD the contingency deposit, AV the agreed value, B the balance
-// installments (the ones still to be paid). The schedule is always the
-// effective-rate one: the hire-charge part of installment k is the interest
+// installments (the ones still to be paid). The hire charges are split as
+// the case was made: "Flat" gives every installment HC / N, as a new case's
+// flat schedule does; otherwise the schedule is the effective-rate one: the
+// hire-charge part of installment k is the interest
 // in period k of the level annuity that repays D in N months at the monthly
 // rate r = Rate(N, -P, D), P = (D + HC") / N with HC" the hire charges of
 // the flat rate as the rate box shows it (3 decimals). The contingency part
@@ -40,6 +42,7 @@ struct OldCaseBoxes {
     QString interestRate;         // txtInterestRate         flat hire-charge rate, % a year
     QString contingencyRate;      // txtContingencyRate      flat contingency rate, % a year
     QString irr;                  // txtIRR                  effective rate, % a year
+    QString calculationMethod;    // cboCalculationMethod    "Flat": HC / N in every row; else the effective rate
     QString agreedValue;          // txtAgreedValue          AV
     QString installmentFirst;     // txtInstallmentFirst
     QString installmentRest;      // txtInstallmentRest
@@ -93,13 +96,15 @@ struct OldCaseSchedule {
 // The button "Calculate": refuses N = 0, then HC = 0, then the figures
 // outside what the plan allows; otherwise writes the contingency rate and
 // the flat rate ("0.000"), AV = D + HC + CD, the effective rate (from the
-// unrounded flat rate, rounded to 2 decimals), First and Rest (a typed First
-// stays, Rest = (AV - First) / (N - 1); an empty First makes both AV / N)
+// unrounded flat rate, rounded to 2 decimals), First and Rest of the
+// installments, which repay D + HC as a new case's do (a typed First stays,
+// Rest = (D + HC - First) / (N - 1); an empty First, or one equal to Rest as
+// an earlier calculation left them, makes both (D + HC) / N)
 // and the hire charges per installment HC / N, and builds the schedule.
 // On a refusal the boxes are left as they were.
 std::optional<OldCaseRefusal> CalculateOldCase(OldCaseBoxes& boxes, OldCaseSchedule& schedule);
 
-// A key released in the first installment: Rest = (AV - First) / (N - 1),
+// A key released in the first installment: Rest = (D + HC - First) / (N - 1),
 // the hire charges per installment, then the schedule. Refused (boxes and
 // list unchanged) while the figures lie outside what the plan allows.
 std::optional<OldCaseRefusal> RecalculateRestInstallment(OldCaseBoxes& boxes, OldCaseSchedule& schedule);

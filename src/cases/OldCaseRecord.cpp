@@ -41,6 +41,8 @@ QList<std::pair<QString, QVariant>> oldCaseColumns(const OldCaseRecord& o, const
     add("BalanceInstallments", o.balanceInstallments);
     add("DifferenceAmt", amounts::Rounded(o.differenceAmt));
     add("DifferenceDC", StoredText(o.differenceDC));
+    // How its schedule splits the hire charges, as the case was made.
+    add("CalculationMethod", StoredText(r.calculationMethod));
     return cols;
 }
 
@@ -266,7 +268,10 @@ std::optional<CaseRefusal> CaseBalanceRefusal(const OldCaseRecord& o)
     const qint64 caseBalance = amounts::Paise(o.caseBalance) * (o.caseDC == QLatin1String("C") ? -1 : 1);
     if (caseBalance == pending)
         return std::nullopt;
-    const qint64 difference = caseBalance - pending;
+    // The case difference is what the party's balance holds beyond the
+    // installments still to be paid.
+    const qint64 actual = amounts::Paise(o.actualBalance) * (o.actualDC == QLatin1String("C") ? -1 : 1);
+    const qint64 difference = actual - pending;
     return RefusalAt(CaseBalanceText(caseBalance / 100.0, pending / 100.0, difference / 100.0), msg::Icon::Information,
         CaseField::CaseBalance);
 }
@@ -412,6 +417,7 @@ std::optional<OldCaseRecord> LoadOldCase(qint64 voucherId)
     o.balanceInstallments = col("BalanceInstallments").toDouble();
     o.differenceAmt = col("DifferenceAmt").toDouble();
     o.differenceDC = col("DifferenceDC").toString();
+    r.calculationMethod = col("CalculationMethod").toString();
     q = QSqlQuery();
 
     r.installments = ReadCaseInstallments(voucherId);

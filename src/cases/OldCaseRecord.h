@@ -83,7 +83,8 @@ qint64 PendingInstallmentsPaise(const OldCaseRecord& record);
 // installments still to be paid, which the receipts pay off; any other part
 // of the party's balance is the case difference. A case balance the
 // schedule does not hold is refused (CaseField::CaseBalance) with
-// CaseBalanceText; nothing when they agree in whole paise.
+// CaseBalanceText, whose difference is the actual balance less the
+// installments still to be paid; nothing when they agree in whole paise.
 std::optional<CaseRefusal> CaseBalanceRefusal(const OldCaseRecord& record);
 QString CaseBalanceText(double caseBalance, double pending, double difference);
 

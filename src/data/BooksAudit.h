@@ -49,6 +49,18 @@
 //  7 carried:      the next year's opening balances are this year's closing
 //                  balances; a company the company list holds has a user,
 //                  and its financial year there is the one in its file.
+//                  Across the year end too: the year's result and its stock
+//                  open the next year together at what this year closes them
+//                  at (its income, expense, stock and Profit & Loss A/c
+//                  balances with the opening stock value: the Profit & Loss
+//                  A/c opens at the old one plus the year's result); the
+//                  stock accounts open at the closing stock the items
+//                  carried; each item opens at (or was carried with) its
+//                  closing stock; a running case taken over ('Old Case' of
+//                  the party and number of a case of this year) books over
+//                  both years no more than its hire charges (a paisa an
+//                  installment aside), and holds as pending the installments
+//                  this year left unpaid, each at what is left of it.
 
 #include <QList>
 #include <QString>
@@ -94,6 +106,11 @@ enum class Rule {
     // 7
     CarriedBalance,
     ListedCompany,
+    CarriedResult,
+    CarriedStock,
+    CarriedItem,
+    TakenOverHireCharges,
+    TakenOverInstallments,
 };
 
 // The rule's number (1 to 7) and its name as the texts give it ("1 line name").

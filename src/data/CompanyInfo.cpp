@@ -1,5 +1,7 @@
 #include "data/CompanyInfo.h"
 
+#include "data/Companies.h"
+#include "data/DbModule.h"
 #include "platform/Database.h"
 
 namespace companyinfo {
@@ -53,6 +55,18 @@ void save(const QStringList& values)
         // An empty box is stored as an empty text, never as no value.
         bound << ((i < values.size() && !values.at(i).isNull()) ? values.at(i) : QStringLiteral(""));
     db::Transaction t(db::CompanyDatabase);
+    // Tested inside the transaction: the name the company is given must not
+    // be another company's.
+    const QString name = bound.value(0).toString();
+    if (db::isOpen(db::CompaniesDatabase)) {
+        const QVariant current =
+            db::scalar(db::CompanyDatabase, QStringLiteral("SELECT CompanyName FROM Company ORDER BY rowid LIMIT 1"));
+        const bool renamed = !db::scalar(db::CompanyDatabase, QStringLiteral("SELECT ? = ? COLLATE NOCASE"),
+            {name, current.toString()})
+                                  .toBool();
+        if (renamed && companies::nameExists(name))
+            throw NameHeld();
+    }
     QSqlQuery q = db::exec(db::CompanyDatabase,
         QStringLiteral("UPDATE Company SET %1 WHERE rowid = (SELECT rowid FROM Company ORDER BY rowid LIMIT 1)")
             .arg(quotedList(QStringLiteral("\"%1\" = ?"))),

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 namespace companyinfo {
 
@@ -19,7 +20,17 @@ QStringList load();
 
 // Writes the texts (one per column, same order) into the first Company row in
 // one statement. Throws db::SqlError when the table has no row or the
-// database refuses the write; nothing is stored then.
+// database refuses the write; nothing is stored then. A new name that
+// another company of the list holds (the list open) is refused as Create
+// Company refuses it: NameHeld is thrown and nothing is stored. The name the
+// company has already (its other years carry it too) is kept.
 void save(const QStringList& values);
+
+inline const QString kNameHeld = QStringLiteral("Master Already Exists");
+
+class NameHeld : public std::runtime_error {
+public:
+    NameHeld() : std::runtime_error(kNameHeld.toStdString()) {}
+};
 
 } // namespace companyinfo

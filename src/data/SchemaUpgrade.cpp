@@ -163,10 +163,17 @@ void EnsureCaseHireChargesBasis(const QString& connection)
     // balance is short of its installments by hire charges not booked
     // (recorded so whatever the option by earlier versions) books them at
     // receipt when the company does.
-    const QString shortOldCase = QStringLiteral(
-        "(v.TransactionType = 'Old Case' AND b.AtReceipt = 'N' AND %1 IS NULL "
-        "AND IFNULL((SELECT o.PrintCompanyName FROM Options o LIMIT 1), 'N') = 'Y')")
-                                     .arg(HireChargesBasisOfPostingsSql());
+    // That correction is made once, for the cases an earlier version
+    // recorded; a basis decided since (by the case's save) is never decided
+    // again, whatever the option says later.
+    const bool correctOldCases = !db::hasTable(connection, QStringLiteral("UpgradesDone"))
+        || !db::scalar(connection, QStringLiteral("SELECT 1 FROM UpgradesDone WHERE Step = ?"), {kOldCaseBasisStep})
+                .isValid();
+    const QString shortOldCase = correctOldCases
+        ? QStringLiteral("(v.TransactionType = 'Old Case' AND b.AtReceipt = 'N' AND %1 IS NULL "
+                         "AND IFNULL((SELECT o.PrintCompanyName FROM Options o LIMIT 1), 'N') = 'Y')")
+              .arg(HireChargesBasisOfPostingsSql())
+        : QStringLiteral("0");
     const QString wanted = QStringLiteral(
         "SELECT v.VoucherID, CASE WHEN %3 THEN 'Y' ELSE IFNULL(%1, IFNULL(b.AtReceipt, %2)) END AS AtReceipt "
         "FROM Voucher v LEFT JOIN CaseHireChargesBasis b ON b.VoucherID = v.VoucherID "
@@ -174,8 +181,8 @@ void EnsureCaseHireChargesBasis(const QString& connection)
         "AND (b.AtReceipt IS NULL OR (%1 IS NOT NULL AND b.AtReceipt <> %1) OR %3)")
                                .arg(HireChargesBasisOfPostingsSql(), HireChargesBasisOfEntriesSql(), shortOldCase);
     const bool hasTable = db::hasTable(connection, QStringLiteral("CaseHireChargesBasis"));
-    if (hasTable && !db::scalar(connection, QStringLiteral("SELECT 1 FROM (") + wanted + QStringLiteral(") LIMIT 1"))
-                         .isValid())
+    if (hasTable && !correctOldCases
+        && !db::scalar(connection, QStringLiteral("SELECT 1 FROM (") + wanted + QStringLiteral(") LIMIT 1")).isValid())
         return;
     db::Transaction t(connection);
     // Tested again inside the transaction: another user may have signed in
@@ -184,6 +191,11 @@ void EnsureCaseHireChargesBasis(const QString& connection)
         db::exec(connection, QStringLiteral("CREATE TABLE CaseHireChargesBasis (VoucherID INTEGER PRIMARY KEY, "
                                             "AtReceipt TEXT NOT NULL)"));
     db::exec(connection, QStringLiteral("INSERT OR REPLACE INTO CaseHireChargesBasis (VoucherID, AtReceipt) ") + wanted);
+    if (correctOldCases) {
+        db::exec(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS UpgradesDone (Step TEXT PRIMARY KEY)"));
+        db::exec(connection, QStringLiteral("INSERT OR IGNORE INTO UpgradesDone (Step) VALUES (?)"),
+            {kOldCaseBasisStep});
+    }
     t.commit();
 }
 

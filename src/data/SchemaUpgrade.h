@@ -124,7 +124,12 @@ QString HireChargesBasisOfEntriesSql();
 // stays, but for a running case short of its installments recorded as
 // booked: it books at receipt when the option says so. Writes nothing (and
 // takes no lock) when every row agrees.
+// The correction of running cases recorded as booked is a one-time step
+// (kOldCaseBasisStep in UpgradesDone, written with it): once done, or in a
+// file made with the step done, a stored case's basis is the one its save
+// recorded, and a later change of the option decides nothing for it.
 void EnsureCaseHireChargesBasis(const QString& connection);
+inline const QString kOldCaseBasisStep = QStringLiteral("Old Case hire charges basis");
 
 // The company list's SignInTries table (the sign-in throttle's counts, one
 // per company and user name), when it is missing or of the shape that kept

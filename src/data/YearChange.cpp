@@ -3,6 +3,7 @@
 #include "data/BalanceRule.h"
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
+#include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
 #include "data/Stock.h"
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -123,10 +125,244 @@ void ensureCarriedOpening(const QString& c)
                                "OpBal REAL NOT NULL, DC TEXT NOT NULL)"));
 }
 
+void ensureCarriedStock(const QString& c)
+{
+    db::exec(c, QStringLiteral("CREATE TABLE IF NOT EXISTS CarriedStock (ItemId INTEGER PRIMARY KEY, "
+                               "OpStock REAL NOT NULL, OPStockValue REAL NOT NULL)"));
+}
+
 void recordCarried(const QString& c, qint64 accountId, qint64 paise)
 {
     db::exec(c, QStringLiteral("INSERT OR REPLACE INTO CarriedOpening (AccountID, OpBal, DC) VALUES (?, ?, ?)"),
         {accountId, std::abs(paise) / 100.0, paise < 0 ? QStringLiteral("C") : QStringLiteral("D")});
+}
+
+// The CarriedCaseReceipts table: what the old year had received of each
+// installment of its running cases when it was last carried, by the party,
+// the case number and the installment's number (the keys a take-over in the
+// next year keeps).
+void ensureCarriedCaseReceipts(const QString& c)
+{
+    db::exec(c, QStringLiteral("CREATE TABLE IF NOT EXISTS CarriedCaseReceipts (AccountID INTEGER NOT NULL, "
+                               "CaseNo TEXT NOT NULL, InstallmentNo INTEGER NOT NULL, Received REAL NOT NULL, "
+                               "HireCharges REAL NOT NULL, PRIMARY KEY (AccountID, CaseNo, InstallmentNo))"));
+}
+
+// One installment of a running case of the old year, with what its receipts
+// took of it (its hire-charge part first, as the receipt engine takes it).
+struct OldYearInstallment {
+    qint64 accountId = 0;
+    QString caseNo;
+    int number = 0;
+    qint64 receivedPaise = 0;
+    qint64 hireReceivedPaise = 0;
+};
+
+// Every installment of the old year's cases not closed, from the source.
+QList<OldYearInstallment> oldYearInstallments(const QString& source)
+{
+    QList<OldYearInstallment> out;
+    QSqlQuery q = db::exec(source,
+        QStringLiteral("SELECT v.AccountID, v.CaseNo, i.InstallmentNo, IFNULL(i.HireChargesAmt, 0), "
+                       "(SELECT TOTAL(r.ReceiptAmt) FROM Receipt r WHERE r.InstallmentID = i.InstallmentID "
+                       "AND r.CaseID = v.VoucherID) "
+                       "FROM Voucher v JOIN Installments i ON i.VoucherID = v.VoucherID "
+                       "WHERE v.TransactionType IN ('New Case','Old Case') AND IFNULL(v.Closed, 'N') <> 'Y' "
+                       "AND IFNULL(v.CaseNo, '') <> '' ORDER BY v.VoucherID, i.InstallmentNo"));
+    while (q.next()) {
+        OldYearInstallment i;
+        i.accountId = q.value(0).toLongLong();
+        i.caseNo = q.value(1).toString();
+        i.number = q.value(2).toInt();
+        i.receivedPaise = amounts::Paise(q.value(4).toDouble());
+        i.hireReceivedPaise = std::min(i.receivedPaise, std::max<qint64>(0, amounts::Paise(q.value(3).toDouble())));
+        out << i;
+    }
+    return out;
+}
+
+void recordCaseReceipts(const QString& target, const QList<OldYearInstallment>& installments)
+{
+    ensureCarriedCaseReceipts(target);
+    db::exec(target, QStringLiteral("DELETE FROM CarriedCaseReceipts"));
+    for (const OldYearInstallment& i : installments)
+        db::exec(target,
+            QStringLiteral("INSERT OR REPLACE INTO CarriedCaseReceipts (AccountID, CaseNo, InstallmentNo, Received, "
+                           "HireCharges) VALUES (?, ?, ?, ?, ?)"),
+            {i.accountId, i.caseNo, i.number, i.receivedPaise / 100.0, i.hireReceivedPaise / 100.0});
+}
+
+QString caseLabel(const QString& caseNo, const QString& party)
+{
+    return QStringLiteral("Old Case %1 of %2").arg(caseNo, party);
+}
+
+// Brings each Old Case of the next year (target) to what the old year
+// received of its case's installments since they were recorded.
+void carryRunningCases(const QString& t, const QList<OldYearInstallment>& now, Result& r)
+{
+    ensureCarriedCaseReceipts(t);
+    const bool recordedBefore
+        = db::scalar(t, QStringLiteral("SELECT 1 FROM CarriedCaseReceipts LIMIT 1")).isValid();
+    using Key = std::pair<qint64, QString>;
+    QMap<Key, QMap<int, OldYearInstallment>> received;
+    QMap<qint64, QSet<QString>> casesOfParty;
+    for (const OldYearInstallment& i : now) {
+        received[{i.accountId, i.caseNo}].insert(i.number, i);
+        casesOfParty[i.accountId].insert(i.caseNo);
+    }
+
+    struct OldCase {
+        qint64 id;
+        qint64 accountId;
+        QString caseNo, party;
+        double caseBalance;
+    };
+    QList<OldCase> oldCases;
+    {
+        QSqlQuery q = db::exec(t, QStringLiteral("SELECT VoucherID, AccountID, CaseNo, AccountName, "
+                                                 "CASE WHEN CaseDC = 'C' THEN -IFNULL(CaseBalance, 0) "
+                                                 "ELSE IFNULL(CaseBalance, 0) END "
+                                                 "FROM Voucher WHERE TransactionType = 'Old Case' ORDER BY VoucherID"));
+        while (q.next())
+            oldCases << OldCase{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                q.value(3).toString(), q.value(4).toDouble()};
+    }
+    for (const OldCase& o : oldCases) {
+        // The case it took over: the party's case of that number. One
+        // numbered afresh is not told from another case of the party: when
+        // the party's balance moved, it is listed.
+        const Key key{o.accountId, o.caseNo};
+        const auto found = received.constFind(key);
+        if (found == received.cend()) {
+            const bool moved = std::any_of(r.moves.cbegin(), r.moves.cend(),
+                [&](const OpeningMove& m) { return m.takenOver && m.name == o.party; });
+            if (moved && casesOfParty.contains(o.accountId))
+                r.casesToCheck << caseLabel(o.caseNo, o.party)
+                        + QStringLiteral(": the party's running cases in this year bear other numbers");
+            continue; // not a case of the old year
+        }
+        // What the old year received of each installment since it was recorded.
+        struct Since {
+            int number;
+            qint64 paise;
+            qint64 hirePaise;
+        };
+        QList<Since> since;
+        bool known = true;
+        for (const OldYearInstallment& i : *found) {
+            QSqlQuery c = db::exec(t,
+                QStringLiteral("SELECT Received, HireCharges FROM CarriedCaseReceipts WHERE AccountID = ? AND "
+                               "CaseNo = ? AND InstallmentNo = ?"),
+                {key.first, key.second, i.number});
+            qint64 before = 0, hireBefore = 0;
+            if (c.next()) {
+                before = amounts::Paise(c.value(0).toDouble());
+                hireBefore = amounts::Paise(c.value(1).toDouble());
+            } else if (!recordedBefore) {
+                known = false;
+            }
+            c.finish();
+            if (i.receivedPaise != before)
+                since << Since{i.number, i.receivedPaise - before, i.hireReceivedPaise - hireBefore};
+        }
+        if (since.isEmpty())
+            continue;
+        const QString label = caseLabel(o.caseNo, o.party);
+        if (!known) {
+            r.casesToCheck << label + QStringLiteral(": its year was carried before its receipts were recorded");
+            continue;
+        }
+        // Another case of the old year under that party and number.
+        const qint64 sameNumber = db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType IN ('New Case','Old Case') AND "
+                           "AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
+            {key.first, key.second})
+                                       .toLongLong();
+        if (sameNumber != 1) {
+            r.casesToCheck << label + QStringLiteral(": the last year has %1 cases of that number").arg(sameNumber);
+            continue;
+        }
+        // Each installment the old year received on must be the Old Case's,
+        // with nothing received or charged on it in this year, and no more
+        // received than it holds.
+        struct Change {
+            qint64 installmentId;
+            qint64 amountAfter;
+            qint64 hireAfter;
+            QString number;
+        };
+        QList<Change> changes;
+        QString refusal;
+        for (const Since& d : since) {
+            QSqlQuery i = db::exec(t,
+                QStringLiteral("SELECT InstallmentID, InstallmentAmt, IFNULL(HireChargesAmt, 0) FROM Installments "
+                               "WHERE VoucherID = ? AND InstallmentNo = ?"),
+                {o.id, d.number});
+            if (!i.next()) {
+                refusal = QStringLiteral("installment %1 is not in it").arg(d.number);
+                break;
+            }
+            const qint64 id = i.value(0).toLongLong();
+            const qint64 amount = amounts::Paise(i.value(1).toDouble());
+            const qint64 hire = amounts::Paise(i.value(2).toDouble());
+            i.finish();
+            const bool used = db::scalar(t,
+                QStringLiteral("SELECT 1 FROM Receipt WHERE InstallmentID = ? UNION ALL SELECT 1 FROM Voucher "
+                               "WHERE InstallmentID = ? AND CaseID = ? LIMIT 1"),
+                {id, id, o.id})
+                                  .isValid();
+            if (used) {
+                refusal = QStringLiteral("installment %1 has been received or charged in this year too").arg(d.number);
+                break;
+            }
+            const qint64 after = amount - d.paise;
+            if (after < 0) {
+                refusal = QStringLiteral("installment %1 holds less than was received of it").arg(d.number);
+                break;
+            }
+            changes << Change{id, after, std::clamp<qint64>(hire - d.hirePaise, 0, after), QString::number(d.number)};
+        }
+        if (!refusal.isEmpty()) {
+            r.casesToCheck << label + QStringLiteral(": ") + refusal;
+            continue;
+        }
+        CaseCarry carry{o.caseNo, o.party, {}, o.caseBalance, 0};
+        for (const Change& c : changes) {
+            carry.installments << c.number;
+            if (c.amountAfter == 0)
+                db::exec(t, QStringLiteral("DELETE FROM Installments WHERE InstallmentID = ?"), {c.installmentId});
+            else
+                db::exec(t, QStringLiteral("UPDATE Installments SET InstallmentAmt = ?, HireChargesAmt = ? "
+                                           "WHERE InstallmentID = ?"),
+                    {c.amountAfter / 100.0, c.hireAfter / 100.0, c.installmentId});
+        }
+        // The case balance is its installments still to be paid; the actual
+        // balance the party's opening as it stands now; the difference what
+        // lies between.
+        const qint64 pending = amounts::Paise(
+            db::scalar(t, QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ?"), {o.id})
+                .toDouble());
+        qint64 actual = 0;
+        {
+            QSqlQuery a = db::exec(t, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {o.accountId});
+            if (a.next())
+                actual = signedPaise(a.value(0), a.value(1));
+        }
+        const qint64 difference = actual - pending;
+        const qint64 left = db::scalar(t, QStringLiteral("SELECT COUNT(*) FROM Installments WHERE VoucherID = ?"),
+            {o.id})
+                                .toLongLong();
+        db::exec(t,
+            QStringLiteral("UPDATE Voucher SET CaseBalance = ?, CaseDC = ?, ActualBalance = ?, ActualDC = ?, "
+                           "DifferenceAmt = ?, DifferenceDC = ?, BalanceInstallments = ? WHERE VoucherID = ?"),
+            {std::abs(pending) / 100.0, pending < 0 ? QStringLiteral("C") : QStringLiteral("D"), std::abs(actual) / 100.0,
+                actual < 0 ? QStringLiteral("C") : QStringLiteral("D"), std::abs(difference) / 100.0,
+                difference < 0 ? QStringLiteral("C") : QStringLiteral("D"), left, o.id});
+        carry.caseBalanceAfter = pending / 100.0;
+        r.casesCarried << carry;
+    }
+    recordCaseReceipts(t, now);
 }
 
 // Brings the next year's opening figures (the database open as
@@ -195,6 +431,10 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
         r.moves << OpeningMove{name, current / 100.0, after / 100.0, takenOver};
     }
 
+    // The items by the same rule as the accounts: the difference of the
+    // carried stock (and value) since it was recorded is added to the
+    // opening the next year holds now, so a correction typed there stays.
+    ensureCarriedStock(t);
     for (auto it = carried.rows.items.cbegin(); it != carried.rows.items.cend(); ++it) {
         QSqlQuery i = db::exec(t, QStringLiteral("SELECT ItemName, OpStock, OPStockValue FROM Items WHERE ItemId = ?"),
             {it.key()});
@@ -203,15 +443,32 @@ void updateOpenings(const CarriedFigures& carried, Result& r)
                              .toString();
             continue;
         }
-        StockMove m{i.value(0).toString(), i.value(1).toDouble(), it.value().value(0).toDouble(),
-            i.value(2).toDouble(), it.value().value(1).toDouble()};
+        const QString name = i.value(0).toString();
+        const double stockNow = i.value(1).toDouble(), valueNow = i.value(2).toDouble();
         i.finish();
-        if (std::abs(m.stockAfter - m.stockBefore) < 1e-9 && amounts::Equal(m.valueAfter, m.valueBefore))
+        const double stockCarried = it.value().value(0).toDouble(), valueCarried = it.value().value(1).toDouble();
+        // A year carried before the record: what it holds is taken as carried.
+        double stockBefore = stockNow, valueBefore = valueNow;
+        QSqlQuery c = db::exec(t, QStringLiteral("SELECT OpStock, OPStockValue FROM CarriedStock WHERE ItemId = ?"),
+            {it.key()});
+        if (c.next()) {
+            stockBefore = c.value(0).toDouble();
+            valueBefore = c.value(1).toDouble();
+        }
+        c.finish();
+        db::exec(t, QStringLiteral("INSERT OR REPLACE INTO CarriedStock (ItemId, OpStock, OPStockValue) VALUES (?, ?, ?)"),
+            {it.key(), stockCarried, amounts::Rounded(valueCarried)});
+        const double stockDifference = stockCarried - stockBefore;
+        const qint64 valueDifference = amounts::Paise(valueCarried) - amounts::Paise(valueBefore);
+        if (std::abs(stockDifference) < 1e-9 && valueDifference == 0)
             continue;
+        StockMove m{name, stockNow, stockNow + stockDifference, valueNow,
+            (amounts::Paise(valueNow) + valueDifference) / 100.0};
         db::exec(t, QStringLiteral("UPDATE Items SET OpStock = ?, OPStockValue = ? WHERE ItemId = ?"),
             {m.stockAfter, m.valueAfter, it.key()});
         r.stockMoves << m;
     }
+    carryRunningCases(t, oldYearInstallments(s), r);
     tx.commit();
     r.status = Status::OpeningsUpdated;
 }
@@ -431,14 +688,41 @@ CarriedFigures carriedFigures()
     return out;
 }
 
-std::optional<companies::CompanyRow> nextYearCompany(const QString& companyName, const QDate& start)
+QString sourceIdentity(const QString& connection, const QString& sourceFolder)
 {
-    if (companyName.isEmpty() || !start.isValid())
+    QString identity = companyidentity::ofDatabase(connection);
+    if (!identity.isEmpty() || sourceFolder.isEmpty())
+        return identity;
+    // A company not signed into since identities came has its identity in
+    // its record of the list only.
+    for (const QString& listed : companyidentity::ofListedFolder(companiesDatabasePath(), sourceFolder))
+        if (!listed.isEmpty())
+            return listed;
+    return {};
+}
+
+std::optional<companies::CompanyRow> nextYearCompany(const QString& sourceIdentity, const QString& companyName,
+    const QDate& start)
+{
+    if (!start.isValid() || (sourceIdentity.isEmpty() && companyName.isEmpty()))
         return std::nullopt;
-    QSqlQuery q = db::exec(db::CompaniesDatabase,
-        QStringLiteral("SELECT CompanyID, CompanyName, Path, StartDate, EndDate FROM Company "
-                       "WHERE CompanyName = ? AND substr(StartDate, 1, 10) = ? ORDER BY CompanyID DESC LIMIT 1"),
-        {companyName, companies::dateToStored(start)});
+    const QString c = db::CompaniesDatabase;
+    const bool linked = db::hasColumn(c, QStringLiteral("Company"), kCarriedFromColumn);
+    // The year whose record names the source as the year it was carried
+    // from; a record that names none (a year carried before the link was
+    // recorded) by the source's name.
+    QSqlQuery q = linked
+        ? db::exec(c,
+              QStringLiteral("SELECT CompanyID, CompanyName, Path, StartDate, EndDate, COALESCE(%1, '') FROM Company "
+                             "WHERE substr(StartDate, 1, 10) = ? AND ((? <> '' AND %1 = ?) "
+                             "OR (COALESCE(%1, '') = '' AND CompanyName = ?)) "
+                             "ORDER BY COALESCE(%1, '') <> '' DESC, CompanyID DESC LIMIT 1")
+                  .arg(kCarriedFromColumn),
+              {companies::dateToStored(start), sourceIdentity, sourceIdentity, companyName})
+        : db::exec(c,
+              QStringLiteral("SELECT CompanyID, CompanyName, Path, StartDate, EndDate, '' FROM Company "
+                             "WHERE CompanyName = ? AND substr(StartDate, 1, 10) = ? ORDER BY CompanyID DESC LIMIT 1"),
+              {companyName, companies::dateToStored(start)});
     if (!q.next())
         return std::nullopt;
     companies::CompanyRow row;
@@ -450,6 +734,17 @@ std::optional<companies::CompanyRow> nextYearCompany(const QString& companyName,
     return row;
 }
 
+void recordCarriedFrom(qint64 companyId, const QString& sourceIdentity)
+{
+    if (sourceIdentity.isEmpty())
+        return;
+    const QString c = db::CompaniesDatabase;
+    if (!db::hasColumn(c, QStringLiteral("Company"), kCarriedFromColumn))
+        db::exec(c, QStringLiteral("ALTER TABLE Company ADD COLUMN %1 TEXT DEFAULT ''").arg(kCarriedFromColumn));
+    db::exec(c, QStringLiteral("UPDATE Company SET %1 = ? WHERE CompanyID = ?").arg(kCarriedFromColumn),
+        {sourceIdentity, companyId});
+}
+
 std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& access, const QString& sourceFolder,
     const QDate& start)
 {
@@ -459,23 +754,25 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
     if (!QFileInfo(file).isFile())
         return std::nullopt;
     const QString c = QStringLiteral("yearchange-source-name");
-    QString name;
+    QString name, identity;
     db::open(c, file);
     try {
         name = db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company ORDER BY rowid LIMIT 1")).toString();
+        identity = sourceIdentity(c, sourceFolder);
     } catch (...) {
         db::close(c);
         throw;
     }
     db::close(c);
-    return nextYearCompany(name, start);
+    return nextYearCompany(identity, name, start);
 }
 
 QString updatedText(const Result& r)
 {
     QStringList lines;
     lines << QStringLiteral("The Financial Year %1 to %2 has been opened already.").arg(dmy(r.nextStart), dmy(r.nextEnd));
-    if (r.moves.isEmpty() && r.stockMoves.isEmpty() && r.kept.isEmpty() && r.missing.isEmpty()) {
+    if (r.moves.isEmpty() && r.stockMoves.isEmpty() && r.kept.isEmpty() && r.missing.isEmpty()
+        && r.casesCarried.isEmpty() && r.casesToCheck.isEmpty()) {
         lines << QStringLiteral("Its opening balances agree with this year's closing balances; nothing was changed.");
         return lines.join(QStringLiteral("\r"));
     }
@@ -498,6 +795,18 @@ QString updatedText(const Result& r)
     }
     if (!r.missing.isEmpty())
         lines << QStringLiteral("Not in that year, so not carried: ") + r.missing.join(QStringLiteral(", "));
+    if (!r.casesCarried.isEmpty()) {
+        lines << QStringLiteral("Running cases taken over in that year, brought to this year's receipts:");
+        for (const CaseCarry& c : r.casesCarried)
+            lines << QStringLiteral("%1: installments %2 received here; case balance %3 to %4")
+                         .arg(caseLabel(c.caseNo, c.party), c.installments.join(QStringLiteral(", ")),
+                             rounding::formatBalance(c.caseBalanceBefore), rounding::formatBalance(c.caseBalanceAfter));
+    }
+    if (!r.casesToCheck.isEmpty()) {
+        lines << QStringLiteral("Running cases taken over in that year that this year received on since, left as "
+                                "they are (bring them up to date in Old Case before their next receipt):");
+        lines << r.casesToCheck;
+    }
     return lines.join(QStringLiteral("\r"));
 }
 
@@ -509,9 +818,9 @@ std::optional<companies::CompanyRow> nextYearOfOpenCompany()
     const QString name = db::scalar(c, QStringLiteral("SELECT CompanyName FROM Company ORDER BY rowid LIMIT 1")).toString();
     const QDate end = companies::dateFromStored(
         db::scalar(c, QStringLiteral("SELECT EndDate FROM FinancialYear ORDER BY rowid LIMIT 1")));
-    if (name.isEmpty() || !end.isValid())
+    if (!end.isValid())
         return std::nullopt;
-    return nextYearCompany(name, end.addDays(1));
+    return nextYearCompany(companyidentity::ofDatabase(c), name, end.addDays(1));
 }
 
 QString carriedYearNotice(const companies::CompanyRow& next)
@@ -590,6 +899,7 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
     };
 
     QVariantList companyRow;
+    QString identity;
     CarriedFigures carried;
     try {
         const QString sourceFile = paths::join(sourceFolder, kCompanyDbName);
@@ -613,6 +923,7 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         for (int i = 0; i < companyColumns().size(); ++i)
             companyRow << q.value(i);
         q.finish();
+        identity = sourceIdentity(db::CompanyDatabase, sourceFolder);
         carried = carriedFigures();
     } catch (const std::exception& e) {
         r.status = Status::Failed;
@@ -628,7 +939,7 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
 
     // A year carried already: only its opening figures are brought up to date.
     try {
-        if (const auto next = nextYearCompany(companyRow.value(0).toString(), start)) {
+        if (const auto next = nextYearCompany(identity, companyRow.value(0).toString(), start)) {
             r.companyId = next->id;
             r.folder = next->path;
             r.nextStart = next->startDate;
@@ -643,6 +954,8 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
             db::open(db::TargetCompanyDatabase, file);
             TargetGuard target;
             updateOpenings(carried, r);
+            // A year carried before the link was recorded is linked now.
+            recordCarriedFrom(next->id, identity);
             return r;
         }
     } catch (const std::exception& e) {
@@ -671,6 +984,9 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
             QStringLiteral("INSERT INTO Company (CompanyID, %1, Path, StartDate, EndDate) VALUES (%2)")
                 .arg(quotedList(listColumns), placeholders(values.size())),
             values);
+        // The new year is the source's next year by this link, whatever
+        // either company is named later.
+        recordCarriedFrom(id, identity);
         advance();
     };
     plan.writeFirstRows = [&](const QString& target) {
@@ -705,6 +1021,11 @@ Result changeYear(const companyaccess::Grant& access, const QString& sourceFolde
         db::exec(target, QStringLiteral("INSERT INTO CarriedOpening (AccountID, OpBal, DC) "
                                         "SELECT AccountID, IFNULL(OpBal, 0), CASE WHEN DC = 'C' THEN 'C' ELSE 'D' END "
                                         "FROM Account"));
+        recordCaseReceipts(target, oldYearInstallments(db::CompanyDatabase));
+        ensureCarriedStock(target);
+        db::exec(target, QStringLiteral("DELETE FROM CarriedStock"));
+        db::exec(target, QStringLiteral("INSERT INTO CarriedStock (ItemId, OpStock, OPStockValue) "
+                                        "SELECT ItemId, IFNULL(OpStock, 0), ROUND(IFNULL(OPStockValue, 0), 2) FROM Items"));
     };
     const companycreation::Result made = companycreation::createWith(plan);
     r.companyId = made.companyId;

@@ -119,6 +119,19 @@ struct StockMove {
     double valueAfter = 0;
 };
 
+// A running case taken over in the next year ('Old Case') that the update
+// brought to what the old year received of its installments since it was
+// carried: the installments the old year paid off (or paid in part) are out
+// of it (or less), and its case balance, actual balance and difference
+// follow.
+struct CaseCarry {
+    QString caseNo;
+    QString party;
+    QStringList installments; // their numbers, as the old year paid them since
+    double caseBalanceBefore = 0;
+    double caseBalanceAfter = 0;
+};
+
 struct Result {
     Status status = Status::Failed;
     qint64 companyId = 0;
@@ -135,15 +148,39 @@ struct Result {
     // is what the old year closes the account at now.
     QList<OpeningMove> kept;
     QStringList missing;          // accounts and items of the old year that the next year lacks
+    QList<CaseCarry> casesCarried; // Old Cases brought to the old year's receipts since
+    // Old Cases of the next year whose case the old year received on since,
+    // which the update could not bring along (an installment received in
+    // the next year as well, one the Old Case does not hold, more than one
+    // case of that number, a year carried before the receipts were
+    // recorded): left as they are, for the clerk to bring up to date.
+    QStringList casesToCheck;
 };
 
+// The column of the company list's record of a year made by the change that
+// names the year it was carried from (that company's identity,
+// companyidentity), written when the change makes the year.
+inline const QString kCarriedFromColumn = QStringLiteral("CarriedFromUID");
+
+// The identity of the company whose database is open on the connection (its
+// folder given): its own, else the one its record of the list holds; empty
+// when it has none.
+QString sourceIdentity(const QString& connection, const QString& sourceFolder);
+
 // The company of the list that holds the next year of a company already
-// carried: the one of that name whose year starts on the day (the latest
-// when there are several). Needs the company list open.
-std::optional<companies::CompanyRow> nextYearCompany(const QString& companyName, const QDate& start);
+// carried: the one whose record names the source's identity as the year it
+// was carried from and whose year starts on the day (the latest when there
+// are several). A record that names no year (carried before the link was
+// recorded) is taken by the source's name instead; another company's year,
+// whatever its name, never. Needs the company list open.
+std::optional<companies::CompanyRow> nextYearCompany(const QString& sourceIdentity, const QString& companyName,
+    const QDate& start);
+
+// Records in the list that the company's year was carried from the source.
+void recordCarriedFrom(qint64 companyId, const QString& sourceIdentity);
 
 // The next year of the source company, starting on the day, when it has been
-// carried already (by its own Company row's name, as the change writes it).
+// carried already (nextYearCompany with the source's identity).
 // The window asks for a user of that company too before it runs the change.
 std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& access, const QString& sourceFolder,
     const QDate& start);
@@ -161,7 +198,16 @@ std::optional<companies::CompanyRow> carriedInto(const companyaccess::Grant& acc
 // opening balance replaced in the next year (a running case taken over
 // there with Old Case, or a balance typed in the account master) keeps its
 // replacement and gets the difference added. An item's opening stock and
-// value are set to the source's closing ones. This needs nextYearAccess, a
+// value go by the same rule (CarriedStock): the difference of its carried
+// stock and value since is added, so an opening stock typed in the next year
+// keeps its correction; every item and account moved is listed. A running
+// case taken over in the next year ('Old Case', the old year's case of that
+// party and number) follows what the old year received of each of its
+// installments since it was carried (CarriedCaseReceipts): an installment
+// paid off there leaves the Old Case, one paid in part is that much less
+// (its hire-charge part by what of it was received), and its case balance,
+// actual balance (the party's opening) and difference are set again. A case
+// that cannot be brought so is left as it is and listed (casesToCheck). This needs nextYearAccess, a
 // grant for the next year's company too (else AccessDenied); it is written
 // in one transaction (Failed: nothing written).
 Result changeYear(const companyaccess::Grant& access, const QString& sourceFolder, const QDate& start,

@@ -63,11 +63,11 @@ inline cases::OldCaseRecord record()
     o.c.attachments = {{QStringLiteral("RC"), QStringLiteral("Registration"), QStringLiteral("/tmp/rc.jpg")},
         {QStringLiteral("Agreement"), QString(), QString()}};
     o.articleId = kArticle;
-    o.caseBalance = 49666.65;
+    o.caseBalance = 49166.65;
     o.caseDC = QStringLiteral("D");
     o.actualBalance = 52000;
     o.actualDC = QStringLiteral("D");
-    o.differenceAmt = 2333.35;
+    o.differenceAmt = 2833.35;
     o.differenceDC = QStringLiteral("D");
     o.balanceInstallments = 5;
     return o;

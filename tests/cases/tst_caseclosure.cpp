@@ -95,7 +95,8 @@ private slots:
 
     void lookupGivesTheClosingFigures()
     {
-        // A contingency refund made earlier does not lower the deposit shown.
+        // A contingency refund made earlier lowers the deposit shown: what is
+        // left of it to refund.
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, TotalAmount, "
                             "ProcessName) VALUES (400, 'Refund', 8, '2024-07-01', ?, 500, 'Contingency')"),
             {kCase});
@@ -105,7 +106,7 @@ private slots:
         QCOMPARE(l.found.accountName, QStringLiteral("Ramesh Kumar"));
         QCOMPARE(l.found.hireCharges, QStringLiteral("2,000.00"));
         QCOMPARE(l.found.caseBalance, QStringLiteral("8,900.00"));
-        QCOMPARE(l.found.contingencyBalance, QStringLiteral("1,500.00"));
+        QCOMPARE(l.found.contingencyBalance, QStringLiteral("1,000.00"));
         QCOMPARE(l.found.ledgerBalance, QStringLiteral("250.00 Dr.")); // the charge of December is later
         QCOMPARE(l.found.proposedRebate.value_or(QStringLiteral("none")), QStringLiteral("600.00"));
     }

@@ -55,6 +55,8 @@ private slots:
     void chargesFromRates();
     void ratesWithoutContingency();
     void furtherSchedules();
+    void installmentsRepayTheCasesFigures_data();
+    void installmentsRepayTheCasesFigures();
 };
 
 void tst_OldCasePlan::calculateFillsTheBoxes()
@@ -66,8 +68,8 @@ void tst_OldCasePlan::calculateFillsTheBoxes()
     QCOMPARE(b.interestRate, QStringLiteral("18.000"));
     QCOMPARE(b.agreedValue, QStringLiteral("119200"));
     QCOMPARE(b.irr, QStringLiteral("31.72"));
-    QCOMPARE(b.installmentFirst, QStringLiteral("9933.33"));
-    QCOMPARE(b.installmentRest, QStringLiteral("9933.33"));
+    QCOMPARE(b.installmentFirst, QStringLiteral("9833.33"));
+    QCOMPARE(b.installmentRest, QStringLiteral("9833.33"));
     QCOMPARE(b.hireChargesFirst, QStringLiteral("1500"));
     QCOMPARE(b.hireChargesRest, QStringLiteral("1500"));
 }
@@ -79,14 +81,14 @@ void tst_OldCasePlan::calculateBuildsTheSchedule()
     QVERIFY(!CalculateOldCase(b, s));
     QCOMPARE(s.rows.size(), 12);
     QCOMPARE(cells(s.rows.at(0)),
-        (QStringList{"1", "31-01-2024", "9933.33", "2643.03", "100", "7190.3", "92809.7"}));
+        (QStringList{"1", "31-01-2024", "9833.33", "2643.03", "100", "7090.3", "92909.7"}));
     QCOMPARE(cells(s.rows.at(1)),
-        (QStringList{"2", "29-02-2024", "9933.33", "2452.99", "100.00", "7380.34", "85429.36"}));
+        (QStringList{"2", "29-02-2024", "9833.33", "2452.99", "100.00", "7280.34", "85629.36"}));
     QCOMPARE(s.rows.at(2).date, QStringLiteral("31-03-2024"));
     QCOMPARE(s.rows.at(3).date, QStringLiteral("30-04-2024"));
     QCOMPARE(cells(s.rows.at(11)),
-        (QStringList{"12", "31-12-2024", "9933.33", "253.21", "100.00", "9580.16", "0.00"}));
-    QCOMPARE(s.totals.value, QStringLiteral("119200.00"));
+        (QStringList{"12", "31-12-2024", "9833.33", "253.21", "100.00", "10680.16", "0.00"}));
+    QCOMPARE(s.totals.value, QStringLiteral("118000.00"));
     QCOMPARE(s.totals.interest, QStringLiteral("18000.00"));
     QCOMPARE(s.totals.conti, QStringLiteral("1200.00"));
     QCOMPARE(s.totals.principle, QStringLiteral("100000.00"));
@@ -101,14 +103,14 @@ void tst_OldCasePlan::typedFirstInstallment()
     OldCaseSchedule s;
     QVERIFY(!CalculateOldCase(b, s));
     QCOMPARE(b.installmentFirst, QStringLiteral("10000"));
-    QCOMPARE(b.installmentRest, QStringLiteral("9927.27"));
+    QCOMPARE(b.installmentRest, QStringLiteral("9818.18"));
     QCOMPARE(s.rows.at(0).value, QStringLiteral("10000"));
-    QCOMPARE(s.rows.at(1).value, QStringLiteral("9927.27"));
+    QCOMPARE(s.rows.at(1).value, QStringLiteral("9818.18"));
 
     // A key released in the first installment splits the rest again.
     b.installmentFirst = QStringLiteral("10400");
     QVERIFY(!RecalculateRestInstallment(b, s));
-    QCOMPARE(b.installmentRest, QStringLiteral("9890.91"));
+    QCOMPARE(b.installmentRest, QStringLiteral("9781.82"));
     QCOMPARE(s.rows.at(0).value, QStringLiteral("10400"));
 }
 
@@ -182,6 +184,51 @@ void tst_OldCasePlan::refusals()
         QVERIFY(RecalculateRestInstallment(b, s));
         QCOMPARE(s.rows.size(), 1);
     }
+}
+
+void tst_OldCasePlan::installmentsRepayTheCasesFigures_data()
+{
+    // The case: 72,000 over 24 installments of 3,720 with hire charges
+    // 17,280 and a contingency deposit of 1,500, which is no part of them.
+    QTest::addColumn<QString>("firstHireCharges"); // calculated first with these ("" once only)
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("rest");
+    QTest::newRow("calculated") << "" << "" << "3720" << "3720";
+    QTest::newRow("calculated again after the hire charges were corrected") << "18000" << "" << "3720" << "3720";
+    QTest::newRow("a typed first installment stays") << "" << "4000.10" << "4000.10" << "3707.82";
+    QTest::newRow("a typed first installment stays when calculated again") << "18000" << "4000.10" << "4000.10"
+                                                                         << "3707.82";
+}
+
+void tst_OldCasePlan::installmentsRepayTheCasesFigures()
+{
+    QFETCH(QString, firstHireCharges);
+    QFETCH(QString, typedFirst);
+    QFETCH(QString, first);
+    QFETCH(QString, rest);
+    OldCaseBoxes b;
+    b.disbursment = QStringLiteral("72000");
+    b.noOfInstallments = QStringLiteral("24");
+    b.hireCharges = firstHireCharges.isEmpty() ? QStringLiteral("17280") : firstHireCharges;
+    b.contingencyDeposit = QStringLiteral("1500");
+    b.balanceInstallments = QStringLiteral("21");
+    b.firstDueDate = QDate(2025, 5, 10);
+    OldCaseSchedule s;
+    if (!firstHireCharges.isEmpty()) {
+        QVERIFY(!CalculateOldCase(b, s));
+        b.hireCharges = QStringLiteral("17280");
+    }
+    if (!typedFirst.isEmpty()) {
+        b.installmentFirst = typedFirst;
+        QVERIFY(!RecalculateRestInstallment(b, s));
+    }
+    QVERIFY(!CalculateOldCase(b, s));
+    QCOMPARE(b.agreedValue, QStringLiteral("90780"));
+    QCOMPARE(b.installmentFirst, first);
+    QCOMPARE(b.installmentRest, rest);
+    QCOMPARE(s.rows.at(0).value.toDouble(), first.toDouble());
+    QCOMPARE(s.rows.at(23).value.toDouble(), rest.toDouble());
 }
 
 void tst_OldCasePlan::twoInstallments()
@@ -262,12 +309,12 @@ void tst_OldCasePlan::furtherSchedules()
     const OldCaseSchedule less = BuildOldCaseScheduleLessContingency(b);
     QVERIFY(!less.refusal);
     QCOMPARE(less.rows.size(), 12);
-    QCOMPARE(less.rows.last().balance, QStringLiteral("-1199.96"));
+    QCOMPARE(less.rows.last().balance, QStringLiteral("0.04"));
     QCOMPARE(tickedNumbers(less.rows), (QList<int>{8, 9, 10, 11, 12}));
 
     const OldCaseSchedule plainRows = BuildOldCaseScheduleWithoutTicks(b);
     QVERIFY(!plainRows.refusal);
-    QCOMPARE(plainRows.rows.last().balance, QStringLiteral("0.04"));
+    QCOMPARE(plainRows.rows.last().balance, QStringLiteral("1200.04"));
     QVERIFY(tickedNumbers(plainRows.rows).isEmpty());
     // The first rows agree with the schedule in use.
     QCOMPARE(cells(plainRows.rows.at(1)), cells(s.rows.at(1)));

@@ -125,9 +125,10 @@ CaseRecord newCase()
 // installments from firstPending on ticked in the schedule it builds (which
 // splits them at the effective rate: their hire-charge parts are not the
 // flat 800 of the case's own schedule), the balances as given.
-OldCaseRecord takeOver(const QDate& on, int firstPending, double actualBalance)
+OldCaseRecord takeOver(const QDate& on, int firstPending, double actualBalance, const QString& method = {})
 {
     OldCaseBoxes boxes;
+    boxes.calculationMethod = method;
     boxes.disbursment = QStringLiteral("80000");
     boxes.noOfInstallments = QStringLiteral("12");
     boxes.hireCharges = QStringLiteral("9600");
@@ -187,6 +188,43 @@ struct SchemaTemplate {
     ~SchemaTemplate() { companycreation::setTemplateExpander({}); }
 };
 
+// The walk's case in a company of the option given (open as the company
+// database): two installments paid in the old year, the year changed, and
+// installments 3 to 12 taken over in the next year as a flat case. Both
+// databases closed after; oldCase 0 when a step failed.
+struct TwoYears {
+    QString oldYear, nextYear;
+    QDate start{2025, 4, 1}, end{2026, 3, 31};
+    qint64 caseId = 0, oldCase = 0;
+};
+TwoYears takenOverInTheNextYear(const QString& oldYear, const QString& option)
+{
+    TwoYears y;
+    y.oldYear = oldYear;
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                       "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
+        {oldYear});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    casefix::setReceiptBased(option);
+    y.caseId = SaveNewCase(newCase()).voucherId;
+    pay(y.caseId, QDate(2024, 12, 5), 2);
+    const yearchange::Result made = yearchange::changeYear(testing::grantFor(oldYear), oldYear, y.start, y.end);
+    db::close(db::CompanyDatabase);
+    if (made.status != yearchange::Status::Changed)
+        return y;
+    y.nextYear = made.folder;
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    y.oldCase = SaveOldCase(takeOver(QDate(2025, 4, 5), 3, hirerBalance() / 100.0, QStringLiteral("Flat")), false)
+                    .voucherId;
+    db::close(db::CompanyDatabase);
+    return y;
+}
+
 } // namespace walk
 
 } // namespace
@@ -229,6 +267,14 @@ private slots:
     void hireChargesNotYetBookedAcrossTheYearEnd();
     void takenOverWithoutAnEarlierYear_data();
     void takenOverWithoutAnEarlierYear();
+    void basisDecidedOnceWhenSaved_data();
+    void basisDecidedOnceWhenSaved();
+    void takenOverCaseKeepsItsOwnSplit_data();
+    void takenOverCaseKeepsItsOwnSplit();
+    void lateOldYearReceiptReachesTheTakenOverCase_data();
+    void lateOldYearReceiptReachesTheTakenOverCase();
+    void lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data();
+    void lateReceiptOfAnInstallmentPaidInBothYearsIsListed();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -269,8 +315,8 @@ void TestOldCaseRecord::saveStoresTheTakenOverCase()
                         q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
                         q.value(8).toString(), vouchers::PlainNumber(q.value(9).toDouble()));
     QCOMPARE(rows.size(), 5);
-    QCOMPARE(rows.first(), QStringLiteral("8 2024-07-05 9933.33 1202.49 36865.67 Old Case 12A 5000 1 0"));
-    QVERIFY(rows.last().startsWith(QStringLiteral("12 2024-11-05 9933.33 253.21 0 ")));
+    QCOMPARE(rows.first(), QStringLiteral("8 2024-07-05 9833.33 1202.49 37665.67 Old Case 12A 5000 1 0"));
+    QVERIFY(rows.last().startsWith(QStringLiteral("12 2024-11-05 9833.33 253.21 0 ")));
     QCOMPARE(installmentIds(1), (QList<qint64>{1, 2, 3, 4, 5}));
     // No postings; the party's opening balance is the actual balance.
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Tran")).toInt(), 0);
@@ -285,7 +331,7 @@ void TestOldCaseRecord::saveStoresTheTakenOverCase()
     QVERIFY(v.value(1).isNull());
     QVERIFY(v.value(2).isNull());
     QVERIFY(v.value(3).isNull());
-    QCOMPARE(v.value(4).toDouble(), 49666.65);
+    QCOMPARE(v.value(4).toDouble(), 49166.65);
     QCOMPARE(v.value(5).toString(), QStringLiteral("D"));
     QCOMPARE(v.value(6).toLongLong(), oldfix::kArticle);
     QCOMPARE(ProposeCaseNumber(), 13);
@@ -381,7 +427,7 @@ void TestOldCaseRecord::takenOverCaseKeepsItsHireChargesBasis()
     const QDate on(2024, 8, 1);
     receipts::CaseBalances b = receipts::ReadCaseBalances(id, casefix::kParty, on);
     QCOMPARE(receipts::BalanceLine(QStringLiteral("Ledger Bal: "), b.ledgerDues), QStringLiteral("Ledger Bal: 0.00 Dr."));
-    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49666.65));
+    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49166.65));
     // The amount received goes to the installments, not to ledger dues.
     const receipts::Split split = receipts::SplitReceivedAmount(3720, receipts::DuesBeyondCase(id, casefix::kParty, on));
     QCOMPARE(split.ledgerPart.value_or(QString()), QStringLiteral("0.00"));
@@ -396,8 +442,8 @@ void TestOldCaseRecord::takenOverCaseKeepsItsHireChargesBasis()
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'HP Charges'")).toInt(), 0);
     b = receipts::ReadCaseBalances(id, casefix::kParty, on);
     QCOMPARE(amounts::Paise(b.ledgerDues.value()), 0);
-    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49666.65 - 3720));
-    QCOMPARE(amounts::Paise(b.ledgerBalance.value()), amounts::Paise(49666.65 - 3720));
+    QCOMPARE(amounts::Paise(b.caseBalance.value()), amounts::Paise(49166.65 - 3720));
+    QCOMPARE(amounts::Paise(b.ledgerBalance.value()), amounts::Paise(49166.65 - 3720));
 }
 
 void TestOldCaseRecord::caseBalanceHeldByTheSchedule_data()
@@ -405,19 +451,19 @@ void TestOldCaseRecord::caseBalanceHeldByTheSchedule_data()
     QTest::addColumn<double>("caseBalance");
     QTest::addColumn<QString>("caseDC");
     QTest::addColumn<QString>("refusal"); // empty: saved
-    QTest::newRow("the installments still to be paid") << 49666.65 << "D" << "";
+    QTest::newRow("the installments still to be paid") << 49166.65 << "D" << "";
     QTest::newRow("more than the installments")
         << 150000.0 << "D"
-        << "The Case Balance (150,000.00 Dr.) is not the sum of the installments still to be paid (49,666.65 Dr.).\r"
-           "Enter 49,666.65 Dr. as Case Balance, and the difference of 100,333.35 Dr. as Case Difference.";
-    QTest::newRow("a paisa short") << 49666.64 << "D"
-                                   << "The Case Balance (49,666.64 Dr.) is not the sum of the installments still to "
-                                      "be paid (49,666.65 Dr.).\rEnter 49,666.65 Dr. as Case Balance, and the "
-                                      "difference of 0.01 Cr. as Case Difference.";
-    QTest::newRow("on the other side") << 49666.65 << "C"
-                                       << "The Case Balance (49,666.65 Cr.) is not the sum of the installments still "
-                                          "to be paid (49,666.65 Dr.).\rEnter 49,666.65 Dr. as Case Balance, and the "
-                                          "difference of 99,333.30 Cr. as Case Difference.";
+        << "The Case Balance (150,000.00 Dr.) is not the sum of the installments still to be paid (49,166.65 Dr.).\r"
+           "Enter 49,166.65 Dr. as Case Balance, and the difference of 2,833.35 Dr. as Case Difference.";
+    QTest::newRow("a paisa short") << 49166.64 << "D"
+                                   << "The Case Balance (49,166.64 Dr.) is not the sum of the installments still to "
+                                      "be paid (49,166.65 Dr.).\rEnter 49,166.65 Dr. as Case Balance, and the "
+                                      "difference of 2,833.35 Dr. as Case Difference.";
+    QTest::newRow("on the other side") << 49166.65 << "C"
+                                       << "The Case Balance (49,166.65 Cr.) is not the sum of the installments still "
+                                          "to be paid (49,166.65 Dr.).\rEnter 49,166.65 Dr. as Case Balance, and the "
+                                          "difference of 2,833.35 Dr. as Case Difference.";
 }
 
 void TestOldCaseRecord::caseBalanceHeldByTheSchedule()
@@ -495,13 +541,13 @@ void TestOldCaseRecord::moneyStoredInWholePaise_data()
     QTest::addColumn<double>("stored");
     QTest::newRow("opening balance") << "SELECT OpBal FROM Account WHERE AccountID = 5000" << 52000.01;
     QTest::newRow("actual balance") << "SELECT ActualBalance FROM Voucher" << 52000.01;
-    QTest::newRow("difference") << "SELECT DifferenceAmt FROM Voucher" << 2333.36;
+    QTest::newRow("difference") << "SELECT DifferenceAmt FROM Voucher" << 2833.36;
     QTest::newRow("hire charges per installment") << "SELECT HireChargesFirst FROM Voucher" << 1500.12;
     QTest::newRow("cost of the vehicle") << "SELECT CostOfVehicle FROM Voucher" << 1500.5;
-    QTest::newRow("an installment") << "SELECT InstallmentAmt FROM Installments WHERE InstallmentNo = 8" << 9933.33;
+    QTest::newRow("an installment") << "SELECT InstallmentAmt FROM Installments WHERE InstallmentNo = 8" << 9833.33;
     QTest::newRow("its hire charges") << "SELECT HireChargesAmt FROM Installments WHERE InstallmentNo = 8" << 1202.49;
     QTest::newRow("its capital balance") << "SELECT CapitalBalance FROM Installments WHERE InstallmentNo = 8"
-                                         << 36865.67;
+                                         << 37665.67;
     QTest::newRow("a rate as typed") << "SELECT InterestRate FROM Voucher" << 18.0005;
 }
 
@@ -513,7 +559,7 @@ void TestOldCaseRecord::moneyStoredInWholePaise()
     QFETCH(double, stored);
     OldCaseRecord o = oldfix::record();
     o.actualBalance = 52000.0061;
-    o.differenceAmt = 2333.3551;
+    o.differenceAmt = 2833.3551;
     o.c.hireChargesFirst = 1500.1249;
     o.c.costOfVehicle = 1500.4951;
     o.c.interestRate = 18.0005;
@@ -521,7 +567,7 @@ void TestOldCaseRecord::moneyStoredInWholePaise()
     first.installmentAmt += 0.0031;
     first.hireChargesAmt += 0.0049;
     first.capitalBalance -= 0.0032;
-    o.caseBalance = 49666.65;
+    o.caseBalance = 49166.65;
     SaveOldCase(o, false);
     QCOMPARE(value(query).toDouble(), stored);
 }
@@ -532,7 +578,7 @@ void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
     const QList<qint64> ids = installmentIds(id);
     receive(id, 15000); // installment 8 in full, 9 in part
     const double on1Before = value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(1)}).toDouble();
-    QCOMPARE(on1Before, 15000 - 9933.33);
+    QCOMPARE(on1Before, 15000 - 9833.33);
 
     OldCaseRecord o = reloaded(id);
     QVERIFY(o.c.financeLocked);
@@ -542,7 +588,7 @@ void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
 
     QCOMPARE(installmentIds(id), ids);
     QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(0)}).toDouble(),
-        9933.33);
+        9833.33);
     QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(1)}).toDouble(),
         on1Before);
     QCOMPARE(value(QStringLiteral("SELECT GName1 FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
@@ -556,10 +602,10 @@ void TestOldCaseRecord::updateAfterReceiptsKeepsKeysAndTotals()
     QCOMPARE(lines.first().installmentId, QString::number(ids.at(1)));
     receive(id, 4866.66);
     QCOMPARE(value(QStringLiteral("SELECT ON1 FROM Installments WHERE InstallmentID = ?"), {ids.at(1)}).toDouble(),
-        9933.33);
+        9833.33);
     const auto balances = receipts::ReadCaseBalances(id, casefix::kParty, QDate(2024, 8, 2));
     // The case balance is the balance taken over less what was received since.
-    QCOMPARE(amounts::Paise(balances.caseBalance.value()), amounts::Paise(49666.65 - 15000 - 4866.66));
+    QCOMPARE(amounts::Paise(balances.caseBalance.value()), amounts::Paise(49166.65 - 15000 - 4866.66));
     QCOMPARE(value(QStringLiteral("SELECT DifferenceAmt FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 1000.0);
 }
 
@@ -569,7 +615,7 @@ void TestOldCaseRecord::installmentWithReceiptsStaysTicked()
     receive(id, 100);
     OldCaseRecord o = reloaded(id);
     o.c.installments.removeFirst(); // installment 8, received in part
-    o.caseBalance = 4 * 9933.33;
+    o.caseBalance = 4 * 9833.33;
     try {
         SaveOldCase(o, false);
         QFAIL("saved");
@@ -580,7 +626,7 @@ void TestOldCaseRecord::installmentWithReceiptsStaysTicked()
     // An installment nothing refers to may be left out.
     o = reloaded(id);
     o.c.installments.removeLast();
-    o.caseBalance = 4 * 9933.33;
+    o.caseBalance = 4 * 9833.33;
     SaveOldCase(o, false);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments")).toInt(), 4);
 }
@@ -867,6 +913,221 @@ void TestOldCaseRecord::handTickedInstallmentsKeptByAnUpdate()
     QCOMPARE(value(dump).toString(), before);
 }
 
+void TestOldCaseRecord::basisDecidedOnceWhenSaved_data()
+{
+    QTest::addColumn<QString>("optionAtSave");
+    QTest::addColumn<QString>("optionLater");
+    QTest::addColumn<bool>("atReceipt");     // as the save decided it, and after every later sign-in
+    QTest::addColumn<double>("booked");      // hire charges its receipts book
+    QTest::addColumn<double>("ledgerAfter"); // the hirer's ledger once every installment is paid
+    QTest::newRow("booked at entry, the option turned on since") << "N" << "Y" << false << 0.0 << -8000.04;
+    QTest::newRow("booked at receipt, the option turned off since") << "Y" << "N" << true << 8000.04 << 0.0;
+}
+
+void TestOldCaseRecord::basisDecidedOnceWhenSaved()
+{
+    // A running case short of its installments by 8,000.04: the option at its
+    // save decides what that is (an advance of the hirer, or hire charges
+    // still to be booked). The sign-ins after a change of the option leave it
+    // as saved, and so do its dues and its receipts.
+    QFETCH(QString, optionAtSave);
+    QFETCH(QString, optionLater);
+    QFETCH(bool, atReceipt);
+    QFETCH(double, booked);
+    QFETCH(double, ledgerAfter);
+    casefix::setReceiptBased(optionAtSave);
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 0, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kParty});
+    const qint64 id = SaveOldCase(walk::takeOver(QDate(2024, 5, 10), 3, 66666.66), false).voucherId;
+    QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
+    const QDate duesDate(2024, 12, 2);
+    const qint64 duesAtSave = amounts::Paise(GetCaseOverdueBefore(id, duesDate).value());
+
+    casefix::setReceiptBased(optionLater);
+    for (int signIn = 0; signIn < 2; ++signIn) {
+        schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
+        QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
+        QCOMPARE(amounts::Paise(GetCaseOverdueBefore(id, duesDate).value()), duesAtSave);
+    }
+
+    walk::pay(id, QDate(2024, 11, 5), 1);
+    walk::pay(id, QDate(2025, 3, 5), 9);
+    QVERIFY(receipts::ListOutstandingInstallments(id).isEmpty());
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(booked));
+    QCOMPARE(walk::hirerBalance(), amounts::Paise(ledgerAfter));
+}
+
+void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit_data()
+{
+    QTest::addColumn<int>("paidInOldYear"); // installments the old year received
+    QTest::newRow("two paid in the old year") << 2;
+    QTest::newRow("five paid in the old year") << 5;
+}
+
+void TestOldCaseRecord::takenOverCaseKeepsItsOwnSplit()
+{
+    // A flat case (800 of hire charges an installment) booking them at
+    // receipt, taken over in the next year as a flat case: each receipt
+    // there books its installment's 800, as the old year's did, so each
+    // year's income is its own installments' (the last one takes the
+    // schedule's 0.04).
+    QFETCH(int, paidInOldYear);
+    walk::SchemaTemplate expander;
+    const QString oldYear = m_company->folder();
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Star Finance')"));
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) "
+                       "VALUES (1, 'Star Finance', ?, '2024-04-01', '2025-03-31')"),
+        {oldYear});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Account SET OpBal = 200000, DC = 'D' WHERE AccountID = ?"),
+        {casefix::kBank});
+    casefix::setReceiptBased(QStringLiteral("Y"));
+    const qint64 caseId = SaveNewCase(walk::newCase()).voucherId;
+    QCOMPARE(walk::pay(caseId, QDate(2025, 3, 5), paidInOldYear).hireCharges, 800.0 * paidInOldYear);
+
+    const companyaccess::Grant access = testing::grantFor(oldYear);
+    const yearchange::Result made = yearchange::changeYear(access, oldYear, QDate(2025, 4, 1), QDate(2026, 3, 31));
+    QVERIFY2(made.status == yearchange::Status::Changed, qPrintable(made.errorText));
+    db::open(db::CompanyDatabase, paths::join(made.folder, kCompanyDbName));
+    OldCaseRecord o = walk::takeOver(QDate(2025, 4, 5), paidInOldYear + 1, walk::hirerBalance() / 100.0,
+        QStringLiteral("Flat"));
+    for (const InstallmentRow& r : o.c.installments)
+        QCOMPARE(r.hireChargesAmt, 800.0);
+    const qint64 oldCase = SaveOldCase(o, false).voucherId;
+    QVERIFY(BooksHireChargesAtReceipt(oldCase));
+    const int left = 12 - paidInOldYear;
+    for (int k = 1; k <= left; ++k)
+        QCOMPARE(walk::pay(oldCase, QDate(2025, 4, 10).addMonths(k - 1), 1).hireCharges, k < left ? 800.0 : 800.04);
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(800.0 * left) + 4);
+    QCOMPARE(walk::hirerBalance(), 0);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(made.folder);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+
+    db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(800.0 * paidInOldYear));
+}
+
+void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<double>("oldYearIncome"); // hire charges of each year once every installment is paid
+    QTest::addColumn<double>("nextYearIncome");
+    QTest::addColumn<qint64>("ledgerAfter");   // the hirer's ledger then, in paise
+    QTest::newRow("booked at receipt") << "Y" << 2400.0 << 7200.04 << qint64(0);
+    QTest::newRow("booked at entry") << "N" << 9600.0 << 0.0 << qint64(-4);
+}
+
+void TestOldCaseRecord::lateOldYearReceiptReachesTheTakenOverCase()
+{
+    // Installments 3 to 12 taken over in the next year; then installment 3
+    // keyed in the old year after all, and the change run again: the Old
+    // Case no longer asks for it, its balances follow, and the hirer pays
+    // each installment once.
+    QFETCH(QString, option);
+    QFETCH(double, oldYearIncome);
+    QFETCH(double, nextYearIncome);
+    QFETCH(qint64, ledgerAfter);
+    walk::SchemaTemplate expander;
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option);
+    QVERIFY(y.oldCase != 0);
+    const QString oldYear = y.oldYear;
+    const qint64 caseId = y.caseId, oldCase = y.oldCase;
+    const QDate start = y.start, end = y.end;
+    const companyaccess::Grant access = testing::grantFor(oldYear);
+    const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const OldCaseRecord before = *LoadOldCase(oldCase);
+    db::close(db::CompanyDatabase);
+
+    db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+    walk::pay(caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+    const yearchange::Result again = yearchange::changeYear(access, oldYear, start, end, {}, nextAccess);
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    const QString said = yearchange::updatedText(again);
+    QVERIFY2(said.contains(QStringLiteral("Old Case 41 of Ramesh Kumar: installments 3 received here; case balance "
+                                          "74,666.70 Dr. to 67,200.03 Dr.")),
+        qPrintable(said));
+    QVERIFY(again.casesToCheck.isEmpty());
+
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const OldCaseRecord after = *LoadOldCase(oldCase);
+    QCOMPARE(after.c.installments.size(), 9);
+    QCOMPARE(after.c.installments.first().installmentNo, 4.0);
+    QCOMPARE(amounts::Paise(after.caseBalance), amounts::Paise(67200.03));
+    QCOMPARE(amounts::Paise(after.actualBalance), amounts::Paise(before.actualBalance) - amounts::Paise(
+        option == QLatin1String("Y") ? 6666.67 : 7466.67));
+    QCOMPARE(amounts::Paise(after.differenceAmt) * (after.differenceDC == QLatin1String("C") ? -1 : 1),
+        amounts::Paise(after.actualBalance) - amounts::Paise(after.caseBalance));
+    // The dues of the next year no longer hold installment 3.
+    const QDate duesDate(2025, 6, 1);
+    const double due = value(QStringLiteral("SELECT TOTAL(InstallmentAmt) FROM Installments WHERE VoucherID = ? "
+                                            "AND InstallmentDate < ?"), {oldCase, duesDate.toString(Qt::ISODate)})
+                           .toDouble();
+    QCOMPARE(amounts::Paise(due), amounts::Paise(7466.67 * 4));
+
+    // Every installment still asked for is paid in the next year.
+    walk::pay(oldCase, QDate(2025, 9, 10), int(receipts::ListOutstandingInstallments(oldCase).size()));
+    QVERIFY(receipts::ListOutstandingInstallments(oldCase).isEmpty());
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(nextYearIncome));
+    QCOMPARE(walk::hirerBalance(), ledgerAfter);
+    const booksaudit::Report nextBooks = testing::auditCompanyFolder(y.nextYear);
+    QVERIFY2(nextBooks.sound(), qPrintable(nextBooks.text()));
+    db::close(db::CompanyDatabase);
+
+    db::open(db::CompanyDatabase, paths::join(oldYear, kCompanyDbName));
+    QCOMPARE(walk::hireChargesIncome(), amounts::Paise(oldYearIncome));
+}
+
+void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("booked at receipt") << "Y";
+    QTest::newRow("booked at entry") << "N";
+}
+
+void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
+{
+    // Installment 3 received in the next year, then keyed in the old year as
+    // well: the change run again cannot take it off the Old Case, so it
+    // leaves the case as it is and lists it for the clerk.
+    QFETCH(QString, option);
+    walk::SchemaTemplate expander;
+    const walk::TwoYears y = walk::takenOverInTheNextYear(m_company->folder(), option);
+    QVERIFY(y.oldCase != 0);
+    const companyaccess::Grant nextAccess = testing::grantFor(y.nextYear);
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    walk::pay(y.oldCase, QDate(2025, 4, 10), 1);
+    const OldCaseRecord before = *LoadOldCase(y.oldCase);
+    db::close(db::CompanyDatabase);
+    db::open(db::CompanyDatabase, paths::join(y.oldYear, kCompanyDbName));
+    walk::pay(y.caseId, QDate(2025, 3, 20), 1);
+    db::close(db::CompanyDatabase);
+
+    const yearchange::Result again
+        = yearchange::changeYear(testing::grantFor(y.oldYear), y.oldYear, y.start, y.end, {}, nextAccess);
+    QVERIFY2(again.status == yearchange::Status::OpeningsUpdated, qPrintable(again.errorText));
+    QVERIFY(again.casesCarried.isEmpty());
+    QCOMPARE(again.casesToCheck,
+        QStringList{QStringLiteral("Old Case 41 of Ramesh Kumar: installment 3 has been received or charged in this "
+                                   "year too")});
+    QVERIFY(yearchange::updatedText(again).contains(again.casesToCheck.first()));
+    db::open(db::CompanyDatabase, paths::join(y.nextYear, kCompanyDbName));
+    const OldCaseRecord after = *LoadOldCase(y.oldCase);
+    QCOMPARE(after.c.installments.size(), before.c.installments.size());
+    QCOMPARE(after.caseBalance, before.caseBalance);
+    QCOMPARE(after.differenceAmt, before.differenceAmt);
+    db::close(db::CompanyDatabase);
+    // The hirer paid installment 3 twice: the books say so until the clerk
+    // sets it right.
+    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::TakenOverInstallments},
+        QStringLiteral("installment 3 was received in both years"));
+}
+
 QTEST_MAIN(TestOldCaseRecord)
 #include "tst_oldcaserecord.moc"
 
@@ -1019,9 +1280,11 @@ void TestOldCaseRecord::takenOverWithoutAnEarlierYear()
             {casefix::kParty});
         const qint64 id = SaveOldCase(walk::takeOver(QDate(2024, 5, 10), 3, actualBalance), false).voucherId;
         QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
-        // A file that recorded every running case as booked is read from the
-        // case's figures and the option at sign-in.
+        // A file of an earlier version, which recorded every running case as
+        // booked, is read from the case's figures and the option at its
+        // first sign-in.
         db::exec(db::CompanyDatabase, QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'N'"));
+        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM UpgradesDone"));
         schemaupgrade::EnsureCaseHireChargesBasis(db::CompanyDatabase);
         QCOMPARE(BooksHireChargesAtReceipt(id), atReceipt);
 

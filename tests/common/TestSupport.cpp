@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
+#include "data/YearChange.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ReadTransaction.h"
@@ -172,20 +173,18 @@ booksaudit::Report auditCompanyFolder(const QString& folder)
                 const QDate end = QDate::fromString(
                     db::scalar(c, QStringLiteral("SELECT substr(EndDate, 1, 10) FROM FinancialYear LIMIT 1")).toString(),
                     Qt::ISODate);
-                if (name.isValid() && end.isValid()) {
-                    QSqlQuery q = db::exec(db::CompaniesDatabase,
-                        QStringLiteral("SELECT Path FROM Company WHERE CompanyName = ? AND StartDate = ?"),
-                        {name, end.addDays(1).toString(Qt::ISODate)});
-                    while (q.next()) {
-                        const QString nextFile = QDir(q.value(0).toString()).filePath(kCompanyDbName);
-                        if (!QFileInfo::exists(nextFile))
-                            continue;
-                        db::open(next, nextFile);
-                        const booksaudit::Report carried = booksaudit::auditCarried(c, next);
-                        db::close(next);
-                        report.breaches += carried.breaches;
-                        report.notes += carried.notes;
-                    }
+                // Found as the year change finds it: by the link it recorded.
+                const std::optional<companies::CompanyRow> year = end.isValid()
+                    ? yearchange::nextYearCompany(yearchange::sourceIdentity(c, folder), name.toString(),
+                          end.addDays(1))
+                    : std::nullopt;
+                const QString nextFile = year ? QDir(year->path).filePath(kCompanyDbName) : QString();
+                if (year && QFileInfo::exists(nextFile)) {
+                    db::open(next, nextFile);
+                    const booksaudit::Report carried = booksaudit::auditCarried(c, next);
+                    db::close(next);
+                    report.breaches += carried.breaches;
+                    report.notes += carried.notes;
                 }
             }
         }

@@ -201,6 +201,8 @@ private slots:
     void spreadOverThreadsFindsTheSame();
     void spreadAuditInsideATransactionSeesItsRows();
     void carriedBalances();
+    void carriedAcrossTheYearEnd_data();
+    void carriedAcrossTheYearEnd();
     void listedCompany_data();
     void listedCompany();
 };
@@ -268,10 +270,12 @@ void tst_BooksAudit::eachRuleCaught_data()
     });
     // In a company booking hire charges at receipt, an Old Case whose
     // balance is short of its installment by its hire charges (a credit
-    // difference), recorded as having them booked: its receipts never book
-    // them.
+    // difference), recorded as having them booked by an earlier version
+    // (its file has not had the upgrade that settles them): its receipts
+    // never book them.
     QTest::newRow("hire-charges basis, old case short by its hire charges") << int(Rule::HireChargesBasis)
         << Break([] {
+               run(QStringLiteral("DELETE FROM UpgradesDone"));
                run(QStringLiteral("UPDATE Options SET PrintCompanyName = 'Y'"));
                oldCaseShortByHireCharges(QStringLiteral("N"));
            });
@@ -532,6 +536,61 @@ void tst_BooksAudit::carriedBalances()
     QCOMPARE(report.notes.size(), 1);
     QVERIFY(report.notes.first().contains(QStringLiteral("Mohan Lal")));
     db::close(QStringLiteral("next"));
+}
+
+void tst_BooksAudit::carriedAcrossTheYearEnd_data()
+{
+    const QString n = QStringLiteral("next");
+    QTest::addColumn<Break>("breakIt");
+    QTest::addColumn<int>("rule"); // -1: sound
+    QTest::newRow("carried as it closes") << Break([] {}) << -1;
+    QTest::newRow("an income account opens a paisa off") << Break([n] {
+        db::exec(n, QStringLiteral("UPDATE Account SET OpBal = OpBal + 0.01 WHERE AccountID = 26"));
+    }) << int(Rule::CarriedResult);
+    QTest::newRow("the stock account is not at the items' closing stock") << Break([n] {
+        run(QStringLiteral("UPDATE Options SET ClosingStockValuation = 'Automatic'"));
+        db::exec(n, QStringLiteral("INSERT INTO CarriedStock (ItemId, OpStock, OPStockValue) VALUES (7, 4, 1234.10)"));
+    }) << int(Rule::CarriedStock);
+    QTest::newRow("an item opens at another stock") << Break([n] {
+        run(QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 4)"));
+        db::exec(n, QStringLiteral("INSERT INTO Items (ItemId, ItemName, OpStock) VALUES (7, 'Fan', 5)"));
+    }) << int(Rule::CarriedItem);
+    QTest::newRow("a taken-over case asks again for an installment paid") << Break([n] {
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
+                                   "VALUES (1, 'Old Case', '1', ?)"), {kParty});
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (101, 1, 1, 675), (102, 1, 2, 675)"));
+    }) << int(Rule::TakenOverInstallments);
+    QTest::newRow("a taken-over case books its hire charges again") << Break([n] {
+        db::exec(n, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CaseNo, AccountID) "
+                                   "VALUES (1, 'Old Case', '1', ?), (2, 'HP Charges', '1', ?)"), {kParty, kParty});
+        db::exec(n, QStringLiteral("UPDATE Voucher SET CaseID = 1 WHERE VoucherID = 2"));
+        db::exec(n, QStringLiteral("INSERT INTO Installments (InstallmentID, VoucherID, InstallmentNo, InstallmentAmt) "
+                                   "VALUES (102, 1, 2, 675)"));
+        db::exec(n, QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, DC, Amount) VALUES "
+                                   "(2, '2025-04-10', ?, 'D', 120), (2, '2025-04-10', 26, 'C', 120)"), {kParty});
+    }) << int(Rule::TakenOverHireCharges);
+}
+
+void tst_BooksAudit::carriedAcrossTheYearEnd()
+{
+    // What the change carries besides the balances: the year's result into
+    // the Profit & Loss A/c, the stock, the items and the running cases a
+    // take-over carries on.
+    QFETCH(Break, breakIt);
+    QFETCH(int, rule);
+    testing::TempCompany company;
+    soundBooks();
+    carryToNextYear(company.folder());
+    breakIt();
+    const booksaudit::Report report = booksaudit::auditCarried(conn(), QStringLiteral("next"));
+    db::close(QStringLiteral("next"));
+    if (rule < 0) {
+        QVERIFY2(report.sound(), qPrintable(report.text()));
+        return;
+    }
+    QVERIFY2(report.breaches.size() == 1, qPrintable(report.text()));
+    QCOMPARE(int(report.breaches.first().rule), rule);
 }
 
 void tst_BooksAudit::listedCompany_data()

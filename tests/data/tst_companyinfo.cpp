@@ -106,6 +106,51 @@ private slots:
             QCOMPARE(stored(column).toString(), QStringLiteral("w-") + column);
     }
 
+    // A name another company of the list holds is refused, as Create
+    // Company refuses it; the company's own name (its other years hold it
+    // too) is kept, and a free name is taken.
+    void nameOfAnotherCompanyRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another company's name") << "Star Finance" << true;
+        QTest::newRow("another company's name in other capitals") << "STAR finance" << true;
+        QTest::newRow("its own name, held by its other year") << "Sample Finance" << false;
+        QTest::newRow("a free name") << "Sample Motor Finance" << false;
+    }
+    void nameOfAnotherCompanyRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        testing::TempCompany co;
+        insertCompanyRow();
+        db::exec(db::CompaniesDatabase,
+            QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, EndDate) VALUES "
+                           "(1, 'Sample Finance', ?, '2025-04-01', '2026-03-31'), "
+                           "(2, 'Sample Finance', '/elsewhere/one', '2024-04-01', '2025-03-31'), "
+                           "(3, 'Star Finance', '/elsewhere/two', '2025-04-01', '2026-03-31')"),
+            {co.folder()});
+        testing::MessageRecorder boxes;
+        frmCompany w;
+        w.openWith({});
+        w.boxes().at(0)->setText(typed);
+        w.boxes().at(4)->setText(QStringLiteral("Westgate"));
+        w.findChild<QPushButton*>("cmdUpdate")->click();
+        QCOMPARE(boxes.shown().size(), 1);
+        if (refused) {
+            QCOMPARE(boxes.lastText(), QStringLiteral("Master Already Exists"));
+            QCOMPARE(boxes.shown().last().title, QStringLiteral("Company Information"));
+            QCOMPARE(stored(QStringLiteral("CompanyName")).toString(), QStringLiteral("Sample Finance"));
+            QVERIFY(stored(QStringLiteral("City")).toString().isEmpty());
+            QCOMPARE(w.boxes().at(0)->text(), typed);
+            QVERIFY_THROWS_EXCEPTION(companyinfo::NameHeld, companyinfo::save(QStringList{typed}));
+        } else {
+            QCOMPARE(boxes.lastText(), QStringLiteral("Company Updated"));
+            QCOMPARE(stored(QStringLiteral("CompanyName")).toString(), typed);
+            QCOMPARE(stored(QStringLiteral("City")).toString(), QStringLiteral("Westgate"));
+        }
+    }
+
     void updateNeedsACompanyName()
     {
         testing::TempCompany co;

@@ -141,7 +141,7 @@ private slots:
         for (const QString& t : expected)
             QVERIFY2(made.contains(t), qPrintable(t));
         if (kind == int(schema::Kind::Company))
-            QCOMPARE(made.size(), 42);
+            QCOMPARE(made.size(), 44);
         if (kind == int(schema::Kind::Work))
             QCOMPARE(made.size(), 7);
         if (kind == int(schema::Kind::Companies))

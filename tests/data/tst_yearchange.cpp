@@ -6,6 +6,7 @@
 #include "data/Balances.h"
 #include "data/Companies.h"
 #include "data/CompanyCreation.h"
+#include "data/CompanyIdentity.h"
 #include "data/DataFolder.h"
 #include "data/GroupTotals.h"
 #include "data/Stock.h"
@@ -26,6 +27,7 @@
 #include <QDateEdit>
 #include <QTreeWidget>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -666,6 +668,150 @@ private slots:
         QCOMPARE(opening(1), cash);
         QVERIFY(!db::isOpen(db::CompanyDatabase));
         QVERIFY(!db::isOpen(db::TargetCompanyDatabase));
+    }
+
+    // Run again, the change moves an item's opening stock as it moves an
+    // account's opening balance: by what the old year's closing moved since
+    // it was carried, so a correction typed in the next year stays; the
+    // message lists what moved.
+    void itemsAndAccountsMoveByOneRule_data()
+    {
+        QTest::addColumn<double>("lateQty"); // bought late in the old year (0: nothing)
+        QTest::addColumn<QString>("fan");    // the next year's opening stock and value after the update
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a purchase keyed late") << 2.0 << "7 863.87" << "10246.82C"
+                                               << "Fan: opening stock 5 to 7, value 617.05 to 863.87";
+        QTest::newRow("nothing keyed since") << 0.0 << "5 617.05" << "10000C" << "";
+    }
+    void itemsAndAccountsMoveByOneRule()
+    {
+        QFETCH(double, lateQty);
+        QFETCH(QString, fan);
+        QFETCH(QString, cash);
+        QFETCH(QString, said);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        setValuation(QStringLiteral("PurchasePrice"));
+        exec(QStringLiteral("UPDATE Account SET OpBal = 10000, DC = 'C' WHERE AccountID = 1"));
+        item(1, 4.0, 123.41, QStringLiteral("Fan"));
+        const companyaccess::Grant access = testing::grantFor(company.folder());
+        const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
+        QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
+        QCOMPARE(targetRow(made.folder, QStringLiteral("SELECT OpStock, OPStockValue FROM Items WHERE ItemId = 1")),
+            (QVariantList{4.0, 493.64}));
+
+        // A correction typed in the next year: one more fan.
+        {
+            const QString c = QStringLiteral("nextyear");
+            db::open(c, paths::join(made.folder, kCompanyDbName));
+            db::exec(c, QStringLiteral("UPDATE Items SET OpStock = 5, OPStockValue = 617.05 WHERE ItemId = 1"));
+            db::close(c);
+        }
+        if (lateQty != 0) {
+            db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
+            bill(1, "Purchase", "2011-03-20", 1, lateQty, 123.41);
+            db::close(db::CompanyDatabase);
+        }
+        const yearchange::Result r
+            = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, testing::grantFor(made.folder));
+        QVERIFY2(r.status == Status::OpeningsUpdated, qPrintable(r.errorText));
+        const QVariantList item = targetRow(made.folder,
+            QStringLiteral("SELECT OpStock, OPStockValue FROM Items WHERE ItemId = 1"));
+        QCOMPARE(QStringLiteral("%1 %2").arg(vouchers::PlainNumber(item.value(0).toDouble()),
+                     vouchers::PlainNumber(item.value(1).toDouble())),
+            fan);
+        const QVariantList row = targetRow(made.folder, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = 1"));
+        QCOMPARE(vouchers::PlainNumber(row.value(0).toDouble()) + row.value(1).toString(), cash);
+        const QString text = yearchange::updatedText(r);
+        if (said.isEmpty()) {
+            QVERIFY2(r.stockMoves.isEmpty() && r.moves.isEmpty(), qPrintable(text));
+        } else {
+            QCOMPARE(r.stockMoves.size(), 1);
+            QVERIFY2(text.contains(said), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Cash: 10,000.00 Cr. to 10,246.82 Cr. (246.82 Cr.)")),
+                qPrintable(text));
+        }
+        QCOMPARE(breachesIn(made.folder), QString());
+    }
+
+    // The next year is the one the change made from this company, found by
+    // the link the change records: another company given the same name and
+    // carried into the same year is never taken for it, whichever of the two
+    // changed its year first.
+    void nextYearFoundByItsLinkNotItsName_data()
+    {
+        QTest::addColumn<bool>("strangerFirst");
+        QTest::newRow("the other company carried first") << true;
+        QTest::newRow("the other company carried after") << false;
+    }
+    void nextYearFoundByItsLinkNotItsName()
+    {
+        QFETCH(bool, strangerFirst);
+        testing::TempCompany company;
+        testing::MessageRecorder boxes;
+        SchemaTemplate t;
+        sourceCompanyRow();
+        listRow(1, company.folder());
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2010-04-01', '2011-03-31')"));
+        account(500, 16, 1234.10, QStringLiteral("D"), QStringLiteral("Ramesh Kumar"));
+        const QString own = companyidentity::newIdentity();
+        companyidentity::stampDatabase(db::CompanyDatabase, own);
+        companyidentity::stampListed(1, own);
+
+        // Another user's company, named as this one.
+        QTemporaryDir strangerDir;
+        const QString stranger = strangerDir.path();
+        exec(QStringLiteral("VACUUM INTO ?"), {paths::join(stranger, kCompanyDbName)});
+        {
+            const QString c = QStringLiteral("stranger");
+            db::open(c, paths::join(stranger, kCompanyDbName));
+            const QString theirs = companyidentity::newIdentity();
+            companyidentity::stampDatabase(c, theirs);
+            db::exec(c, QStringLiteral("UPDATE Account SET OpBal = 2345.20 WHERE AccountID = 500"));
+            db::close(c);
+            listRow(2, stranger);
+            companyidentity::stampListed(2, theirs);
+        }
+        db::exec(db::CompaniesDatabase, QStringLiteral("UPDATE Company SET CompanyName = 'Star Finance'"));
+        db::close(db::CompanyDatabase);
+        const companyaccess::Grant access = testing::grantFor(company.folder());
+        const companyaccess::Grant strangerAccess = testing::grantFor(stranger);
+        auto strangerChange = [&] {
+            const yearchange::Result theirs = yearchange::changeYear(strangerAccess, stranger, kStart, kEnd);
+            QVERIFY2(theirs.status == Status::Changed, qPrintable(theirs.errorText));
+        };
+
+        if (strangerFirst)
+            strangerChange();
+        const yearchange::Result made = yearchange::changeYear(access, company.folder(), kStart, kEnd);
+        QVERIFY2(made.status == Status::Changed, qPrintable(made.errorText));
+        if (!strangerFirst)
+            strangerChange();
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), 4);
+
+        const std::optional<companies::CompanyRow> found = yearchange::carriedInto(access, company.folder(), kStart);
+        QVERIFY(found);
+        QCOMPARE(found->id, made.companyId);
+        db::open(db::CompanyDatabase, paths::join(company.folder(), kCompanyDbName));
+        QCOMPARE(yearchange::nextYearOfOpenCompany()->id, made.companyId);
+        exec(QStringLiteral("UPDATE Account SET OpBal = 1345.20 WHERE AccountID = 500"));
+        db::close(db::CompanyDatabase);
+
+        // Run again with a user of its own next year: that year is brought up
+        // to date, the other company's is not touched.
+        const companyaccess::Grant nextAccess = testing::grantFor(made.folder);
+        const yearchange::Result again = yearchange::changeYear(access, company.folder(), kStart, kEnd, {}, nextAccess);
+        QVERIFY2(again.status == Status::OpeningsUpdated, qPrintable(again.errorText));
+        QCOMPARE(again.companyId, made.companyId);
+        QCOMPARE(targetRow(made.folder, QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = 500")).value(0)
+                     .toDouble(),
+            1345.20);
+        QCOMPARE(fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")), 4);
     }
 
     // The window runs the change again on a year already carried: it asks

@@ -104,6 +104,9 @@ bool frmCloseCase::LookUpCase()
     ui->txtLedgerBalance->setText(f.ledgerBalance);
     if (f.proposedRebate)
         ui->txtRebateAmount->setText(*f.proposedRebate);
+    // The hirer's current balance is this case's hirer's, not the one a
+    // previous lookup or pick showed.
+    ui->lblBalance->setText(f.currentBalance);
     return true;
 }
 

@@ -103,7 +103,7 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::fr
         ui->txtActualDC, ui->txtCaseBalance, ui->txtCaseDC, ui->txtDifferenceAmt, ui->txtDifferenceDC,
         ui->txtNoOfInstallments, ui->txtBalanceInstallments, ui->txtInterestRate, ui->txtIRR, ui->txtContingencyRate,
         ui->dtpDueDate, ui->dtpExpiryDate, ui->txtCostOfVehicle, ui->txtInitialHire, ui->txtDisbursment,
-        ui->txtHireCharges, ui->txtContingencyDeposit, ui->cmdCalculate, ui->txtFileCharges, ui->txtFOS,
+        ui->txtHireCharges, ui->txtContingencyDeposit, ui->cboCalculationMethod, ui->cmdCalculate, ui->txtFileCharges, ui->txtFOS,
         ui->txtInsurancePrepaid, ui->txtAgreedValue, ui->txtGraceDays, ui->txtOverdueHireMoney,
         ui->txtInstallmentFirst, ui->txtInstallmentRest, ui->cmdNext1, ui->txtArticleName, ui->chkNewArticle,
         ui->chkClearanceDate, ui->dtpClearanceDate, ui->txtMake, ui->txtModel, ui->txtEngineNo, ui->txtChasisNo,
@@ -150,6 +150,9 @@ void frmOldCase::beginOwnEntry()
 {
     for (QLineEdit* side : {ui->txtActualDC, ui->txtCaseDC, ui->txtDifferenceDC})
         side->setText(QStringLiteral("D"));
+    // A new case asks how it splits its hire charges; the effective rate
+    // until the clerk picks another.
+    ui->cboCalculationMethod->setCurrentIndex(0);
     ProposeEntryNumber();
 }
 
@@ -236,6 +239,7 @@ void frmOldCase::showRecord(const OldCaseRecord& o)
     ui->txtPartyID->setText(QString::number(r.accountId));
     ui->txtParty->setText(r.accountName);
     ui->txtArticleID->setText(QString::number(o.articleId));
+    ui->cboCalculationMethod->setCurrentIndex(r.calculationMethod == QLatin1String("Flat") ? 1 : 0);
     showCommonRecord(r);
     num(ui->txtBalanceInstallments, o.balanceInstallments);
     for (const TakeOverFigure& f : takeOverFigures()) {
@@ -266,6 +270,7 @@ OldCaseRecord frmOldCase::readRecord() const
              std::pair{ui->txtInstallmentFirst, &CaseRecord::installmentFirst}})
         r.*field = amount(box);
     r.transactionType = kOldCase;
+    r.calculationMethod = ui->cboCalculationMethod->currentText();
     r.accountId = qint64(num(ui->txtPartyID));
     r.accountName = ui->txtParty->text();
     o.articleId = qint64(num(ui->txtArticleID));
@@ -292,6 +297,7 @@ OldCaseBoxes frmOldCase::readBoxes() const
     b.interestRate = ui->txtInterestRate->text();
     b.contingencyRate = ui->txtContingencyRate->text();
     b.irr = ui->txtIRR->text();
+    b.calculationMethod = ui->cboCalculationMethod->currentText();
     b.agreedValue = ui->txtAgreedValue->text();
     b.installmentFirst = ui->txtInstallmentFirst->text();
     b.installmentRest = ui->txtInstallmentRest->text();

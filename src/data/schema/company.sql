@@ -290,6 +290,14 @@ CREATE TABLE CaseHireChargesBasis (
   AtReceipt TEXT NOT NULL
 );
 
+-- The one-time steps of the sign-in upgrade that a file has had: a step
+-- named here is never run again. A company made by this version has had
+-- them all.
+CREATE TABLE UpgradesDone (
+  Step TEXT PRIMARY KEY
+);
+INSERT INTO UpgradesDone (Step) VALUES ('Old Case hire charges basis');
+
 -- What each account of a year carried from the year before opened with, as
 -- the financial-year change carried it (OpBal, DC as on Account). Running the
 -- change again on the old year adds to an account's opening balance only the
@@ -300,6 +308,17 @@ CREATE TABLE CarriedOpening (
   AccountID INTEGER PRIMARY KEY,
   OpBal REAL NOT NULL,
   DC TEXT NOT NULL
+);
+
+-- What each item of a year carried from the year before opened with (its
+-- opening stock and value), kept as CarriedOpening is for the accounts: an
+-- update moves an item's opening by the difference of its carried stock
+-- since, so that an opening stock corrected in this year keeps its
+-- correction.
+CREATE TABLE CarriedStock (
+  ItemId INTEGER PRIMARY KEY,
+  OpStock REAL NOT NULL,
+  OPStockValue REAL NOT NULL
 );
 
 -- The installments an installment receipt pays, one row each, with the

@@ -69,6 +69,11 @@ void frmCompany::updateClicked()
         values << box->text();
     try {
         companyinfo::save(values);
+    } catch (const companyinfo::NameHeld&) {
+        msg::show(companyinfo::kNameHeld, msg::Buttons::Ok, msg::Icon::Information, companyinfo::kTitle);
+        ui->SSTab1->setCurrentIndex(0);
+        ui->txtCompanyName->setFocus();
+        return;
     } catch (const std::exception& e) {
         // Nothing was stored; the boxes keep what was typed.
         msg::standardError(e);

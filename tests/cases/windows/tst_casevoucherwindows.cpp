@@ -10,7 +10,9 @@
 #include "cases/Refunds.h"
 #include "cases/windows/frmCloseCase.h"
 #include "common/WindowGeometry.h"
+#include "data/Balances.h"
 #include "data/CaseFigures.h"
+#include "vouchers/AccountLookup.h"
 #include "cases/windows/frmRefund.h"
 #include "ui/ReportViewerPanel.h"
 #include "ui/windows/frmCRViewer.h"
@@ -631,6 +633,69 @@ private slots:
         QCOMPARE(viewer->reportRequest().file, closure::kForm35Layout);
         QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), front);
         QVERIFY(w);
+    }
+
+    // Each case looked up shows its own hirer's current balance and what is
+    // left of its deposit after the refunds made of it, also after a closing
+    // of another hirer's case was saved in the window.
+    void closingLookupShowsTheCasesOwnFigures_data()
+    {
+        QTest::addColumn<QList<double>>("refunds"); // of the deposit of 1,500.00, before the closing
+        QTest::addColumn<QString>("depositLeft");
+        QTest::newRow("nothing refunded") << QList<double>{} << "1,500.00";
+        QTest::newRow("refunded twice") << QList<double>{234.10, 345.20} << "920.70";
+    }
+    void closingLookupShowsTheCasesOwnFigures()
+    {
+        QFETCH(QList<double>, refunds);
+        QFETCH(QString, depositLeft);
+        const qint64 other = casefix::addOtherHirerCase();
+        exec(QStringLiteral("UPDATE Voucher SET Date = '2024-05-01' WHERE VoucherID = ?"), {other});
+        qint64 id = 800;
+        for (const double amount : refunds) {
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, "
+                                "AccountName, TotalAmount, ProcessName) VALUES (?, 'Refund', ?, '2024-08-01', ?, ?, "
+                                "'Ramesh Kumar', ?, 'Contingency')"),
+                {id, id - 799, kCase, casefix::kParty, amount});
+            tranLine(id, QStringLiteral("2024-08-01"), 62, QStringLiteral("D"), amount);
+            tranLine(id, QStringLiteral("2024-08-01"), casefix::kParty, QStringLiteral("C"), amount);
+            ++id;
+        }
+        testing::MessageRecorder boxes;
+        QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        auto* txtCaseNo = child<QLineEdit>(w, "txtCaseNo");
+        auto* lblBalance = child<QLabel>(w, "lblBalance");
+        auto lookUp = [&](const QString& caseNo) {
+            child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
+            child<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("9"));
+            txtCaseNo->setFocus();
+            txtCaseNo->clear();
+            type(caseNo);
+            press(Qt::Key_Return);
+        };
+
+        // Gita Devi's case, closed with what she owes.
+        lookUp(QStringLiteral("13B"));
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Gita Devi"));
+        const QString gita = vouchers::BalanceText(GetAccountBalance(casefix::kOtherParty).value());
+        QCOMPARE(lblBalance->text(), gita);
+        boxes.answer(msg::Answer::Yes);
+        boxes.answer(msg::Answer::Ok);
+        boxes.answer(msg::Answer::No);
+        child<QPushButton>(w, "cmdSave")->click();
+        QVERIFY(db::scalar(db::CompanyDatabase,
+            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ?"), {other})
+                    .isValid());
+
+        // The next case: its own hirer and its own deposit.
+        lookUp(kCaseNo);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        const QString ramesh = vouchers::BalanceText(GetAccountBalance(casefix::kParty).value());
+        QVERIFY(ramesh != gita);
+        QCOMPARE(lblBalance->text(), ramesh);
+        QCOMPARE(child<QLineEdit>(w, "txtContingencyBalance")->text(), depositLeft);
     }
 
     void closingAsksOnlyAfterAnEnter()

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QComboBox>
 #include <QtTest>
 
 using namespace cases;
@@ -116,6 +117,8 @@ private slots:
     void listsTakeEveryDepthOfTheGroups_data();
     void listsTakeEveryDepthOfTheGroups();
     void everyRowWholeInASmallMainWindow();
+    void hireChargesSplitAsTheCaseWasMade_data();
+    void hireChargesSplitAsTheCaseWasMade();
 
 private:
     frmOldCase* startEntryForParty();
@@ -246,7 +249,7 @@ void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
     QCOMPARE(find(w, "txtParty")->text(), QStringLiteral("Ramesh Kumar"));
 
     type(w, "txtActualBalance", QStringLiteral("52000"));
-    type(w, "txtCaseBalance", QStringLiteral("49666.65"));
+    type(w, "txtCaseBalance", QStringLiteral("49166.65"));
     type(w, "txtNoOfInstallments", QStringLiteral("12"));
     type(w, "txtBalanceInstallments", QStringLiteral("5"));
     type(w, "txtDisbursment", QStringLiteral("100000"));
@@ -255,12 +258,12 @@ void TestFrmOldCase::typedCaseIsCalculatedAndSaved()
     find<QDateEdit>(w, "dtpDueDate")->setDate(QDate(2023, 12, 5));
     find<QPushButton>(w, "cmdCalculate")->click();
     QCOMPARE(find(w, "txtIRR")->text(), QStringLiteral("31.72"));
-    QCOMPARE(find(w, "txtInstallmentFirst")->text(), QStringLiteral("9933.33"));
+    QCOMPARE(find(w, "txtInstallmentFirst")->text(), QStringLiteral("9833.33"));
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
     QCOMPARE(lv1->topLevelItem(7)->checkState(0), Qt::Checked);
     QCOMPARE(lv1->topLevelItem(6)->checkState(0), Qt::Unchecked);
-    QCOMPARE(find(w, "txtX1")->text(), QStringLiteral("119200.00"));
+    QCOMPARE(find(w, "txtX1")->text(), QStringLiteral("118000.00"));
 
     // Leaving the first due date sets the expiry date.
     find<QDateEdit>(w, "dtpDueDate")->setFocus();
@@ -476,7 +479,7 @@ void TestFrmOldCase::storedCaseUpdatedAfterAReceipt()
     QVERIFY(find<QPushButton>(w, "cmdDelete")->isEnabled());
     QVERIFY(!find<QWidget>(w, "fraFinance")->isEnabled());
     QVERIFY(find<QWidget>(w, "fraGuarantor1")->isEnabled());
-    QCOMPARE(find(w, "txtCaseBalance")->text(), QStringLiteral("49666.65"));
+    QCOMPARE(find(w, "txtCaseBalance")->text(), QStringLiteral("49166.65"));
     auto* lv1 = find<QTreeWidget>(w, "lv1");
     QCOMPARE(lv1->topLevelItemCount(), 12);
     QCOMPARE(lv1->topLevelItem(7)->text(7), QString::number(eighth));
@@ -651,6 +654,54 @@ void TestFrmOldCase::storedDateOutsideTheSession()
     QCOMPARE(w->state(), frmOldCase::State::StoredCase);
     QCOMPARE(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
         QStringLiteral("2023-06-30"));
+}
+
+void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("eighthHireCharges"); // the eighth row's "Interest " cell
+    QTest::newRow("flat") << "Flat" << "1500.00";
+    QTest::newRow("effective rate") << "IRR" << "1202.49";
+}
+
+void TestFrmOldCase::hireChargesSplitAsTheCaseWasMade()
+{
+    // The window asks how the case split its hire charges; Calculate and the
+    // save keep that split, and the stored case shows it again.
+    QFETCH(QString, method);
+    QFETCH(QString, eighthHireCharges);
+    testing::MessageRecorder boxes;
+    frmOldCase* w = startEntryForParty();
+    QVERIFY(w);
+    auto* cbo = find<QComboBox>(w, "cboCalculationMethod");
+    QCOMPARE(cbo->currentText(), QStringLiteral("IRR"));
+    type(w, "txtActualBalance", QStringLiteral("52000"));
+    type(w, "txtCaseBalance", QStringLiteral("49166.65"));
+    type(w, "txtNoOfInstallments", QStringLiteral("12"));
+    type(w, "txtBalanceInstallments", QStringLiteral("5"));
+    type(w, "txtDisbursment", QStringLiteral("100000"));
+    type(w, "txtHireCharges", QStringLiteral("18000"));
+    type(w, "txtContingencyDeposit", QStringLiteral("1200"));
+    find<QDateEdit>(w, "dtpDueDate")->setDate(QDate(2023, 12, 5));
+    cbo->setFocus();
+    QTest::keyClicks(cbo, method);
+    QCOMPARE(cbo->currentText(), method);
+    find<QPushButton>(w, "cmdCalculate")->click();
+    auto* lv1 = find<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 12);
+    QCOMPARE(lv1->topLevelItem(7)->text(3), eighthHireCharges);
+    find(w, "txtDifferenceAmt")->setText(QStringLiteral("2833.35"));
+    find<QPushButton>(w, "cmdNew")->click();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Old Case Transaction Saved"));
+    QCOMPARE(value(QStringLiteral("SELECT HireChargesAmt FROM Installments WHERE InstallmentNo = 8")).toDouble(),
+        eighthHireCharges.toDouble());
+    QCOMPARE(value(QStringLiteral("SELECT CalculationMethod FROM Voucher")).toString(), method);
+    const qint64 id = value(QStringLiteral("SELECT VoucherID FROM Voucher")).toLongLong();
+    w->close();
+    flush();
+    frmOldCase* stored = openStored(id);
+    QVERIFY(stored);
+    QCOMPARE(find<QComboBox>(stored, "cboCalculationMethod")->currentText(), method);
 }
 
 // A new entry with the balance date and the party filled, ready to save.
