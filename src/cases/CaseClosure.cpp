@@ -149,11 +149,6 @@ bool NocAllowed(double balance)
     return amounts::SignOf(balance) <= 0;
 }
 
-QString AlreadyClosedText(const QDate& closedOn)
-{
-    return QStringLiteral("Case has been already closed on : ") + closedOn.toString(QStringLiteral("dd-MM-yyyy"));
-}
-
 ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
 {
     ClosingLookup out;
@@ -197,103 +192,98 @@ bool RebateOverHireCharges(const QString& hireCharges, const QString& rebateAmou
 
 SavedClosing SaveCloseCase(const CloseCaseEntry& e)
 {
-    db::Transaction tx(conn());
-    const bool modify = e.voucherId != 0;
-    if (!casevouchers::IsCase(e.caseId))
-        throw EntryRefused(kNoCaseEntered, CaseNo);
-    if (modify)
-        casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kCloseCase);
-    if (const std::optional<QDate> closed = ClosedOn(e.caseId, e.voucherId))
-        throw EntryRefused(AlreadyClosedText(*closed), CaseNo);
-
-    QString contingencyName;
-    QString rebateName;
-    if (e.refund)
-        contingencyName =
-            CheckedAccount(e.contingencyAccountId, e.contingencyAccountName, kChooseContingencyAccount, ContingencyAccount);
-    if (e.rebate)
-        rebateName = CheckedAccount(e.rebateAccountId, e.rebateAccountName, kChooseRebateAccount, RebateAccount);
-    const double refund = AmountOf(e.refundAmount, RefundAmount);
-    const double rebate = AmountOf(e.rebateAmount, RebateAmount);
-    if (e.refund && !e.rebate && amounts::Paise(refund) == 0)
-        throw EntryRefused(kContingencyBlank, RefundAmount);
-    if (e.rebate && !e.refund && amounts::Paise(rebate) == 0)
-        throw EntryRefused(kRebateBlank, RebateAmount);
-    // The bounds and the figures the voucher records, as the books stand
-    // inside this transaction (never as a window showed them earlier).
-    const refunds::DepositLeft left = refunds::ReadDepositLeft(e.caseId, e.voucherId);
-    if (e.refund && left.exceededBy(refund))
-        throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded()), RefundAmount,
-            kRefundOverDepositTitle);
-    const double hireCharges = amounts::Rounded(GetCaseHireCharges(e.caseId).value());
-    if (e.rebate && amounts::Compare(rebate, hireCharges) > 0)
-        throw EntryRefused(kRebateOverHireCharges, RebateAmount, kRebateOverHireChargesTitle);
-    const receipts::CaseBalances figures = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
-    // A case is closed with a balance only when the user agreed to that one.
-    const double balance = BalanceAfterClosing(e);
-    if (!amounts::IsZero(balance) && !(e.acceptedBalance && amounts::Equal(*e.acceptedBalance, balance)))
-        throw BalanceRemains(balance);
-
-    const QString partyName = casevouchers::StoredAccountName(e.accountId).value_or(e.accountName);
-    QList<vouchers::PostingLine> lines;
-    auto debit = [&lines](qint64 id, const QString& name, double amount) {
-        vouchers::PostingLine l;
-        l.accountId = id;
-        l.accountName = name;
-        l.dc = QStringLiteral("D");
-        l.amount = amount;
-        l.shortNarration = std::nullopt;
-        lines << l;
-    };
-    const double credited = (e.refund ? refund : 0) + (e.rebate ? rebate : 0);
-    if ((e.refund || e.rebate) && amounts::Paise(credited) != 0) {
-        vouchers::PostingLine party;
-        party.accountId = e.accountId;
-        party.accountName = partyName;
-        party.dc = QStringLiteral("C");
-        party.amount = vouchers::LineAmount(credited);
-        lines << party;
-        // A part of 0 (the other one credits the party) writes no line.
-        if (e.refund && amounts::Paise(refund) != 0)
-            debit(e.contingencyAccountId, contingencyName, refund);
-        if (e.rebate && amounts::Paise(rebate) != 0)
-            debit(e.rebateAccountId, rebateName, rebate);
-    }
-
-    vouchers::VoucherHeader h;
-    h.transactionType = casevouchers::kCloseCase;
-    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
-    h.date = e.date;
-    h.longNarration = e.longNarration;
-    h.session = vouchers::VoucherSession::current();
-    const QString yes = QStringLiteral("Y");
-    const QString no = QStringLiteral("N");
-    h.columns = {
-        {QStringLiteral("CaseID"), e.caseId},
-        {QStringLiteral("CaseNo"), e.caseNo},
-        {QStringLiteral("AccountID"), e.accountId},
-        {QStringLiteral("AccountName"), partyName},
-        {QStringLiteral("AccountID1"), e.refund ? e.contingencyAccountId : 0},
-        {QStringLiteral("AccountName1"), e.refund ? contingencyName : QString()},
-        {QStringLiteral("TransactionAccountID"), e.rebate ? e.rebateAccountId : 0},
-        {QStringLiteral("TransactionAccountName"), e.rebate ? rebateName : QString()},
-        {QStringLiteral("ItemsAmount"), hireCharges},
-        {QStringLiteral("TotalAmount"), amounts::Rounded(figures.caseBalance.value())},
-        {QStringLiteral("BillSundryAmount"), left.deposit()},
-        {QStringLiteral("Qty"), amounts::Rounded(figures.ledgerDues.value() + OwnCredit(e))},
-        {QStringLiteral("FormIssuableAmount"), refund},
-        {QStringLiteral("FormReceivableAmount"), rebate},
-        {QStringLiteral("ItemName"), e.refund ? yes : no},
-        {QStringLiteral("UnitName"), e.rebate ? yes : no},
-    };
-    const casevouchers::SavedVoucher written = casevouchers::WriteVoucher(e.voucherId, h, lines);
+    casevouchers::CaseVoucherSave s;
+    s.voucher = {e.voucherId, casevouchers::kCloseCase, e.caseId, e.accountId, e.date};
+    s.caseNo = e.caseNo;
+    s.vchNo = e.vchNo;
+    s.longNarration = e.longNarration;
+    s.noCaseText = kNoCaseEntered;
+    s.caseField = CaseNo;
+    s.partyField = PartyAccount;
+    s.dateField = Date;
     SavedClosing saved;
+    const auto kind = [&](const casevouchers::HirerOfCase& hirer) {
+        QString contingencyName;
+        QString rebateName;
+        if (e.refund)
+            contingencyName = CheckedAccount(
+                e.contingencyAccountId, e.contingencyAccountName, kChooseContingencyAccount, ContingencyAccount);
+        if (e.rebate)
+            rebateName = CheckedAccount(e.rebateAccountId, e.rebateAccountName, kChooseRebateAccount, RebateAccount);
+        const double refund = AmountOf(e.refundAmount, RefundAmount);
+        const double rebate = AmountOf(e.rebateAmount, RebateAmount);
+        if (e.refund && !e.rebate && amounts::Paise(refund) == 0)
+            throw EntryRefused(kContingencyBlank, RefundAmount);
+        if (e.rebate && !e.refund && amounts::Paise(rebate) == 0)
+            throw EntryRefused(kRebateBlank, RebateAmount);
+        // The bounds and the figures the voucher records, as the books stand
+        // inside this transaction (never as a window showed them earlier):
+        // the deposit less its other refunds, the hire charges less their
+        // other rebates.
+        const refunds::DepositLeft left = refunds::ReadDepositLeft(e.caseId, e.voucherId);
+        if (e.refund && left.exceededBy(refund))
+            throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded()), RefundAmount,
+                kRefundOverDepositTitle);
+        const refunds::RebateLeft rebateLeft = refunds::ReadRebateLeft(e.caseId, e.voucherId);
+        if (e.rebate && rebateLeft.exceededBy(rebate))
+            throw EntryRefused(refunds::RebateOverHireChargesText(rebateLeft.hireCharges(), rebateLeft.rebated()),
+                RebateAmount, kRebateOverHireChargesTitle);
+        const double hireCharges = amounts::Rounded(GetCaseHireCharges(e.caseId).value());
+        const receipts::CaseBalances figures = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
+        // A case is closed with a balance only when the user agreed to that one.
+        const double balance = BalanceAfterClosing(e);
+        if (!amounts::IsZero(balance) && !(e.acceptedBalance && amounts::Equal(*e.acceptedBalance, balance)))
+            throw BalanceRemains(balance);
+        saved.balance = balance;
+
+        casevouchers::CaseVoucherBody body;
+        auto debit = [&body](qint64 id, const QString& name, double amount) {
+            vouchers::PostingLine l;
+            l.accountId = id;
+            l.accountName = name;
+            l.dc = QStringLiteral("D");
+            l.amount = amount;
+            l.shortNarration = std::nullopt;
+            body.lines << l;
+        };
+        const double credited = (e.refund ? refund : 0) + (e.rebate ? rebate : 0);
+        if ((e.refund || e.rebate) && amounts::Paise(credited) != 0) {
+            vouchers::PostingLine party;
+            party.accountId = hirer.accountId;
+            party.accountName = hirer.accountName;
+            party.dc = QStringLiteral("C");
+            party.amount = vouchers::LineAmount(credited);
+            body.lines << party;
+            // A part of 0 (the other one credits the party) writes no line.
+            if (e.refund && amounts::Paise(refund) != 0)
+                debit(e.contingencyAccountId, contingencyName, refund);
+            if (e.rebate && amounts::Paise(rebate) != 0)
+                debit(e.rebateAccountId, rebateName, rebate);
+        }
+        const QString yes = QStringLiteral("Y");
+        const QString no = QStringLiteral("N");
+        body.columns = {
+            {QStringLiteral("AccountID1"), e.refund ? e.contingencyAccountId : 0},
+            {QStringLiteral("AccountName1"), e.refund ? contingencyName : QString()},
+            {QStringLiteral("TransactionAccountID"), e.rebate ? e.rebateAccountId : 0},
+            {QStringLiteral("TransactionAccountName"), e.rebate ? rebateName : QString()},
+            {QStringLiteral("ItemsAmount"), hireCharges},
+            {QStringLiteral("TotalAmount"), amounts::Rounded(figures.caseBalance.value())},
+            {QStringLiteral("BillSundryAmount"), left.deposit()},
+            {QStringLiteral("Qty"), amounts::Rounded(figures.ledgerDues.value() + OwnCredit(e))},
+            {QStringLiteral("FormIssuableAmount"), refund},
+            {QStringLiteral("FormReceivableAmount"), rebate},
+            {QStringLiteral("ItemName"), e.refund ? yes : no},
+            {QStringLiteral("UnitName"), e.rebate ? yes : no},
+        };
+        return body;
+    };
+    const casevouchers::SavedVoucher written = casevouchers::SaveCaseVoucher(s, kind, [&](const casevouchers::SavedVoucher&) {
+        db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = ?, Closed = 'Y' WHERE VoucherID = ?"),
+            {vouchers::StoredDate(e.date), e.caseId});
+    });
     saved.voucherId = written.voucherId;
     saved.vchNo = written.vchNo;
-    saved.balance = balance;
-    db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = ?, Closed = 'Y' WHERE VoucherID = ?"),
-        {vouchers::StoredDate(e.date), e.caseId});
-    tx.commit();
     return saved;
 }
 

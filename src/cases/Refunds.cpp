@@ -60,6 +60,40 @@ DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
     return d;
 }
 
+bool RebateLeft::exceededBy(double amount) const
+{
+    return amounts::Paise(amount) > hireChargesPaise - rebatedPaise;
+}
+
+RebateLeft ReadRebateLeft(qint64 caseId, qint64 exceptVoucherId)
+{
+    auto paiseOf = [](const QString& sql, const QVariantList& values) {
+        qint64 total = 0;
+        QSqlQuery q = db::exec(conn(), sql, values);
+        while (q.next())
+            total += amounts::Paise(q.value(0).toDouble());
+        return total;
+    };
+    RebateLeft r;
+    r.hireChargesPaise = paiseOf(QStringLiteral("SELECT HireCharges FROM Voucher WHERE TransactionType IN "
+                                                "('New Case', 'Old Case') AND VoucherID = ?"),
+        {caseId});
+    r.rebatedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "
+                                            "ProcessName = 'Rebate' AND CaseID = ? AND VoucherID <> ?"),
+                         {caseId, exceptVoucherId})
+        + paiseOf(QStringLiteral("SELECT FormReceivableAmount FROM Voucher WHERE TransactionType = 'Close Case' "
+                                 "AND UnitName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
+            {caseId, exceptVoucherId});
+    return r;
+}
+
+QString RebateOverHireChargesText(double hireCharges, double rebated)
+{
+    return closure::kRebateOverHireCharges + QStringLiteral(" less its earlier rebates (Hire Charges: ")
+        + rounding::formatGrouped(hireCharges) + QStringLiteral(", Rebated: ") + rounding::formatGrouped(rebated)
+        + QStringLiteral(")");
+}
+
 QString RefundOverDepositText(double deposit, double refunded)
 {
     return closure::kRefundOverDeposit + QStringLiteral(" less its earlier refunds (Deposit: ")
@@ -105,62 +139,57 @@ SavedRefund SaveRefund(const RefundEntry& e)
     if (!read || amounts::Paise(*read) == 0)
         throw EntryRefused(casevouchers::kEnterReceiptAmount, Amount);
     const double amount = vouchers::LineAmount(*read);
-    db::Transaction tx(conn());
-    const bool modify = e.voucherId != 0;
-    if (!casevouchers::IsCase(e.caseId))
-        throw EntryRefused(kEnterValidCaseNo, CaseNo);
-    const std::optional<QString> party = casevouchers::StoredAccountName(e.accountId);
-    if (!party || e.accountName.trimmed().isEmpty())
-        throw EntryRefused(kChoosePartyAccount, PartyAccount);
-    const std::optional<QString> refundAccount = casevouchers::StoredAccountName(e.refundAccountId);
-    if (!refundAccount || e.refundAccountName.trimmed().isEmpty())
-        throw EntryRefused(kChooseRefundAccount, RefundAccount);
-    if (modify)
-        casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kRefund);
-    if (e.kind == kContingency) {
+    const bool rebate = e.kind != kContingency;
+    casevouchers::CaseVoucherSave s;
+    s.voucher = {e.voucherId, casevouchers::kRefund, e.caseId, e.accountId, e.date};
+    s.caseNo = e.caseNo;
+    s.vchNo = e.vchNo;
+    s.longNarration = e.longNarration;
+    s.noCaseText = kEnterValidCaseNo;
+    s.noPartyText = kChoosePartyAccount;
+    s.caseField = CaseNo;
+    s.partyField = PartyAccount;
+    s.dateField = Date;
+    const casevouchers::SavedVoucher saved = casevouchers::SaveCaseVoucher(s, [&](const casevouchers::HirerOfCase& hirer) {
+        if (e.accountName.trimmed().isEmpty())
+            throw EntryRefused(kChoosePartyAccount, PartyAccount);
+        const std::optional<QString> refundAccount = casevouchers::StoredAccountName(e.refundAccountId);
+        if (!refundAccount || e.refundAccountName.trimmed().isEmpty())
+            throw EntryRefused(kChooseRefundAccount, RefundAccount);
         // Tested here, where no other refund of the case can be stored
         // between the test and the write.
-        const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
-        if (left.exceededBy(amount))
-            throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded()), Amount,
-                closure::kRefundOverDepositTitle);
-    }
-
-    vouchers::PostingLine credit;
-    credit.accountId = e.accountId;
-    credit.accountName = *party;
-    credit.dc = QStringLiteral("C");
-    credit.amount = amount;
-    vouchers::PostingLine debit;
-    debit.accountId = e.refundAccountId;
-    debit.accountName = *refundAccount;
-    debit.dc = QStringLiteral("D");
-    debit.amount = amount;
-    debit.shortNarration = std::nullopt;
-
-    vouchers::VoucherHeader h;
-    h.transactionType = casevouchers::kRefund;
-    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
-    // A new refund is numbered like the other vouchers of its scheme even
-    // when its number box was left empty.
-    if (!modify && h.vchNo == 0)
-        if (const std::optional<qint64> next = casevouchers::ProposeNumber(casevouchers::kRefund))
-            h.vchNo = double(*next);
-    h.date = e.date;
-    h.longNarration = e.longNarration;
-    h.session = vouchers::VoucherSession::current();
-    h.columns = {
-        {QStringLiteral("CaseID"), e.caseId},
-        {QStringLiteral("AccountID"), e.accountId},
-        {QStringLiteral("AccountName"), *party},
-        {QStringLiteral("AccountID1"), e.refundAccountId},
-        {QStringLiteral("AccountName1"), *refundAccount},
-        {QStringLiteral("CaseNo"), e.caseNo},
-        {QStringLiteral("TotalAmount"), amount},
-        {QStringLiteral("ProcessName"), e.kind == kContingency ? kContingency : kRebate},
-    };
-    const casevouchers::SavedVoucher saved = casevouchers::WriteVoucher(e.voucherId, h, {credit, debit});
-    tx.commit();
+        if (!rebate) {
+            const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
+            if (left.exceededBy(amount))
+                throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded()), Amount,
+                    closure::kRefundOverDepositTitle);
+        } else {
+            const RebateLeft left = ReadRebateLeft(e.caseId, e.voucherId);
+            if (left.exceededBy(amount))
+                throw EntryRefused(RebateOverHireChargesText(left.hireCharges(), left.rebated()), Amount,
+                    closure::kRebateOverHireChargesTitle);
+        }
+        vouchers::PostingLine credit;
+        credit.accountId = hirer.accountId;
+        credit.accountName = hirer.accountName;
+        credit.dc = QStringLiteral("C");
+        credit.amount = amount;
+        vouchers::PostingLine debit;
+        debit.accountId = e.refundAccountId;
+        debit.accountName = *refundAccount;
+        debit.dc = QStringLiteral("D");
+        debit.amount = amount;
+        debit.shortNarration = std::nullopt;
+        casevouchers::CaseVoucherBody body;
+        body.columns = {
+            {QStringLiteral("AccountID1"), e.refundAccountId},
+            {QStringLiteral("AccountName1"), *refundAccount},
+            {QStringLiteral("TotalAmount"), amount},
+            {QStringLiteral("ProcessName"), rebate ? kRebate : kContingency},
+        };
+        body.lines = {credit, debit};
+        return body;
+    });
     return {saved.voucherId, saved.vchNo};
 }
 
