@@ -1,5 +1,6 @@
 #include "cases/CaseClosure.h"
 
+#include "cases/CaseVoucherStore.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
 #include "data/CaseFigures.h"
@@ -48,12 +49,12 @@ double shownFigure(const QString& text)
 
 QString textOf(const QVariant& v)
 {
-    return v.isNull() ? QString() : v.toString();
+    return casevouchers::StoredText(v);
 }
 
 QDate dateOf(const QVariant& v)
 {
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return casevouchers::StoredDay(v);
 }
 
 // The date of the case's first closing voucher other than the one named.
@@ -289,37 +290,37 @@ SavedClosing SaveCloseCase(const CloseCaseEntry& e)
 
 std::optional<StoredCloseCase> LoadCloseCase(qint64 voucherId)
 {
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT VoucherID, VchNo, CaseID, CaseNo, Date, LongNarration, AccountID, AccountName, "
-                       "AccountID1, AccountName1, TransactionAccountID, TransactionAccountName, FormIssuableAmount, "
-                       "FormReceivableAmount, ItemsAmount, TotalAmount, BillSundryAmount, Qty, ItemName, UnitName "
-                       "FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Close Case'"),
-        {voucherId});
-    if (!q.next())
+    using namespace casevouchers;
+    const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kCloseCase,
+        {QStringLiteral("AccountID1"), QStringLiteral("AccountName1"), QStringLiteral("TransactionAccountID"),
+            QStringLiteral("TransactionAccountName"), QStringLiteral("FormIssuableAmount"),
+            QStringLiteral("FormReceivableAmount"), QStringLiteral("ItemsAmount"), QStringLiteral("TotalAmount"),
+            QStringLiteral("BillSundryAmount"), QStringLiteral("Qty"), QStringLiteral("ItemName"),
+            QStringLiteral("UnitName")});
+    if (!v)
         return std::nullopt;
+    const QVariantList& f = v->further;
     StoredCloseCase e;
-    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
-    auto plain = [&q](int i) { return vouchers::PlainNumber(q.value(i).toDouble()); };
-    e.voucherId = id(0);
-    e.vchNo = plain(1);
-    e.caseId = id(2);
-    e.caseNo = textOf(q.value(3));
-    e.date = dateOf(q.value(4));
-    e.longNarration = textOf(q.value(5));
-    e.accountId = id(6);
-    e.accountName = textOf(q.value(7));
-    e.contingencyAccountId = id(8);
-    e.contingencyAccountName = textOf(q.value(9));
-    e.rebateAccountId = id(10);
-    e.rebateAccountName = textOf(q.value(11));
-    e.refundAmount = plain(12);
-    e.rebateAmount = plain(13);
-    e.hireCharges = figureText(q.value(14).toDouble());
-    e.caseBalance = figureText(q.value(15).toDouble());
-    e.contingencyBalance = figureText(q.value(16).toDouble());
-    e.ledgerBalance = balanceText(q.value(17).toDouble());
-    e.refund = q.value(18).toString() == QLatin1String("Y");
-    e.rebate = q.value(19).toString() == QLatin1String("Y");
+    e.voucherId = v->voucherId;
+    e.vchNo = v->vchNo;
+    e.caseId = v->caseId;
+    e.caseNo = v->caseNo;
+    e.date = v->date;
+    e.longNarration = v->longNarration;
+    e.accountId = v->accountId;
+    e.accountName = v->accountName;
+    e.contingencyAccountId = StoredKey(f[0]);
+    e.contingencyAccountName = StoredText(f[1]);
+    e.rebateAccountId = StoredKey(f[2]);
+    e.rebateAccountName = StoredText(f[3]);
+    e.refundAmount = StoredPlain(f[4]);
+    e.rebateAmount = StoredPlain(f[5]);
+    e.hireCharges = figureText(f[6].toDouble());
+    e.caseBalance = figureText(f[7].toDouble());
+    e.contingencyBalance = figureText(f[8].toDouble());
+    e.ledgerBalance = balanceText(f[9].toDouble());
+    e.refund = f[10].toString() == QLatin1String("Y");
+    e.rebate = f[11].toString() == QLatin1String("Y");
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "cases/CaseVoucherEntry.h"
 
+#include "cases/CaseVoucherStore.h"
 #include "cases/OverdueExpenses.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
@@ -248,6 +249,51 @@ SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, cons
     }
     header.vchNo = TakeNumber(header.transactionType, header.date, header.vchNo);
     return {vouchers::PostVoucher(header, lines), header.vchNo};
+}
+
+QString StoredText(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 StoredKey(const QVariant& v)
+{
+    return v.isNull() ? qint64(0) : qint64(v.toDouble());
+}
+
+QDate StoredDay(const QVariant& v)
+{
+    return dateOf(v);
+}
+
+QString StoredPlain(const QVariant& v)
+{
+    return vouchers::PlainNumber(v.toDouble());
+}
+
+std::optional<StoredCaseVoucher> LoadCaseVoucher(qint64 voucherId, const QString& transactionType,
+    const QStringList& further)
+{
+    QString columns = QStringLiteral("VoucherID, VchNo, Date, LongNarration, CaseID, CaseNo, AccountID, AccountName");
+    for (const QString& c : further)
+        columns += QStringLiteral(", ") + c;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(columns),
+        {voucherId, transactionType});
+    if (!q.next())
+        return std::nullopt;
+    StoredCaseVoucher v;
+    v.voucherId = StoredKey(q.value(0));
+    v.vchNo = StoredPlain(q.value(1));
+    v.date = StoredDay(q.value(2));
+    v.longNarration = StoredText(q.value(3));
+    v.caseId = StoredKey(q.value(4));
+    v.caseNo = StoredText(q.value(5));
+    v.accountId = StoredKey(q.value(6));
+    v.accountName = StoredText(q.value(7));
+    for (int i = 0; i < further.size(); ++i)
+        v.further << q.value(8 + i);
+    return v;
 }
 
 SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& kind,

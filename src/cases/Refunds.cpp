@@ -1,5 +1,6 @@
 #include "cases/Refunds.h"
 
+#include "cases/CaseVoucherStore.h"
 #include "cases/CaseClosure.h"
 #include "cases/ReceiptEngine.h"
 #include "data/Balances.h"
@@ -23,11 +24,6 @@ using casevouchers::EntryRefused;
 const QString& conn()
 {
     return db::CompanyDatabase;
-}
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 } // namespace
@@ -195,27 +191,25 @@ SavedRefund SaveRefund(const RefundEntry& e)
 
 std::optional<RefundEntry> LoadRefund(qint64 voucherId)
 {
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT VoucherID, VchNo, Date, LongNarration, AccountID, AccountName, AccountID1, "
-                       "AccountName1, CaseNo, CaseID, TotalAmount, ProcessName FROM Voucher "
-                       "WHERE VoucherID = ? AND TransactionType = 'Refund'"),
-        {voucherId});
-    if (!q.next())
+    using namespace casevouchers;
+    const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kRefund,
+        {QStringLiteral("AccountID1"), QStringLiteral("AccountName1"), QStringLiteral("TotalAmount"),
+            QStringLiteral("ProcessName")});
+    if (!v)
         return std::nullopt;
-    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
     RefundEntry e;
-    e.voucherId = id(0);
-    e.vchNo = vouchers::PlainNumber(q.value(1).toDouble());
-    e.date = QDate::fromString(q.value(2).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    e.longNarration = textOf(q.value(3));
-    e.accountId = id(4);
-    e.accountName = textOf(q.value(5));
-    e.refundAccountId = id(6);
-    e.refundAccountName = textOf(q.value(7));
-    e.caseNo = textOf(q.value(8));
-    e.caseId = id(9);
-    e.amount = vouchers::PlainNumber(q.value(10).toDouble());
-    e.kind = q.value(11).toString() == kContingency ? kContingency : kRebate;
+    e.voucherId = v->voucherId;
+    e.vchNo = v->vchNo;
+    e.date = v->date;
+    e.longNarration = v->longNarration;
+    e.accountId = v->accountId;
+    e.accountName = v->accountName;
+    e.caseNo = v->caseNo;
+    e.caseId = v->caseId;
+    e.refundAccountId = StoredKey(v->further[0]);
+    e.refundAccountName = StoredText(v->further[1]);
+    e.amount = StoredPlain(v->further[2]);
+    e.kind = v->further[3].toString() == kContingency ? kContingency : kRebate;
     return e;
 }
 

@@ -1508,9 +1508,16 @@ void Auditor::sideRows()
 }
 
 // ---------------------------------------------------------------------------
-// The vouchers that name a case: their party lines, rebates, dates and the
-// hire charges booked at receipt. Read on this thread's connection (inside
-// the moment of a spread audit).
+// The vouchers that name a case (rules 3 and 4, a pass of their own): the
+// party line of every such voucher that posts lines (receipt, 'HP Charges',
+// expense voucher, refund, closing) posts to the case's hirer what the
+// voucher's Receipt rows, parts or charges take; rebates (Refund and Close a
+// Case) within the hire charges; every voucher of a case dated on or after
+// the case and none after its closing; a case booking its hire charges at
+// receipt has, once nothing is outstanding, booked exactly the hire charges
+// it must book, and each 'HP Charges' voucher is the hire-charge parts its
+// receipt took. Read on this thread's connection (inside the moment of a
+// spread audit).
 // ---------------------------------------------------------------------------
 
 void Auditor::caseVoucherRules()
@@ -1628,6 +1635,7 @@ void Auditor::caseVoucherRules()
     }
     // Their lines on the hirer's account.
     std::vector<qint64> posted(vouchers.size(), 0);
+    std::vector<bool> lined(vouchers.size(), false);
     {
         QSqlQuery q = db::exec(c,
             QStringLiteral("SELECT t.VoucherID, t.AccountID, t.DC, t.Amount FROM Tran t WHERE t.VoucherID IN (SELECT "
@@ -1638,6 +1646,7 @@ void Auditor::caseVoucherRules()
             if (place == placeOf.cend())
                 continue;
             CaseVoucher& v = vouchers[size_t(*place)];
+            lined[size_t(*place)] = true;
             if (q.value(1).isNull() || qint64(q.value(1).toDouble()) != caseRows.value(v.caseId).hirer)
                 continue;
             const qint64 amount = amounts::Paise(q.value(3).toDouble());
@@ -1650,8 +1659,9 @@ void Auditor::caseVoucherRules()
     for (size_t n = 0; n < vouchers.size(); ++n) {
         const CaseVoucher& v = vouchers[n];
         const CaseRow& k = caseRows[v.caseId];
-        // The party line is the hirer's, of what the voucher takes.
-        if (posted[n] != v.partyNet)
+        // The party line is the hirer's, of what the voucher takes (a
+        // voucher that posts no line at all is none of this rule's).
+        if (lined[n] && posted[n] != v.partyNet)
             add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 posts %4 to its hirer (account %5), it takes %6")
                     .arg(v.type).arg(v.id).arg(v.caseId).arg(signedMoney(posted[n])).arg(k.hirer)
                     .arg(signedMoney(v.partyNet)), v.id, v.caseId, 0, k.hirer);

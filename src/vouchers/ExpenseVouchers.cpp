@@ -1,5 +1,6 @@
 #include "vouchers/ExpenseVouchers.h"
 
+#include "cases/CaseVoucherStore.h"
 #include "data/InstallmentFigures.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -21,11 +22,6 @@ using casevouchers::EntryRefused;
 const QString& conn()
 {
     return db::CompanyDatabase;
-}
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 QString amountText(double v)
@@ -130,30 +126,27 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
 
 std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId)
 {
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT VoucherID, VchNo, Date, LongNarration, CaseID, CaseNo, AccountID, AccountName, "
-                       "InstallmentID, InstallmentNo, PenalCharges, BounceCharges, CollectionCharges, BIAInterest "
-                       "FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher'"),
-        {voucherId});
-    if (!q.next())
+    using namespace casevouchers;
+    const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kExpenseVoucher,
+        {QStringLiteral("InstallmentID"), QStringLiteral("InstallmentNo"), QStringLiteral("PenalCharges"),
+            QStringLiteral("BounceCharges"), QStringLiteral("CollectionCharges"), QStringLiteral("BIAInterest")});
+    if (!v)
         return std::nullopt;
-    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
-    auto plain = [&q](int i) { return vouchers::PlainNumber(q.value(i).toDouble()); };
     ExpenseEntry e;
-    e.voucherId = id(0);
-    e.vchNo = plain(1);
-    e.date = QDate::fromString(q.value(2).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    e.longNarration = textOf(q.value(3));
-    e.caseId = id(4);
-    e.caseNo = textOf(q.value(5));
-    e.accountId = id(6);
-    e.accountName = textOf(q.value(7));
-    e.installmentId = id(8);
-    e.installmentNo = q.value(9).isNull() ? QString() : plain(9);
-    e.penal = plain(10);
-    e.bounce = plain(11);
-    e.collection = plain(12);
-    e.biaInterest = plain(13);
+    e.voucherId = v->voucherId;
+    e.vchNo = v->vchNo;
+    e.date = v->date;
+    e.longNarration = v->longNarration;
+    e.caseId = v->caseId;
+    e.caseNo = v->caseNo;
+    e.accountId = v->accountId;
+    e.accountName = v->accountName;
+    e.installmentId = StoredKey(v->further[0]);
+    e.installmentNo = v->further[1].isNull() ? QString() : StoredPlain(v->further[1]);
+    e.penal = StoredPlain(v->further[2]);
+    e.bounce = StoredPlain(v->further[3]);
+    e.collection = StoredPlain(v->further[4]);
+    e.biaInterest = StoredPlain(v->further[5]);
     return e;
 }
 
