@@ -1,5 +1,6 @@
 #include "cases/CaseClosure.h"
 
+#include "cases/CaseVoucherStore.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
 #include "data/Balances.h"
@@ -50,12 +51,12 @@ double shownFigure(const QString& text)
 
 QString textOf(const QVariant& v)
 {
-    return v.isNull() ? QString() : v.toString();
+    return casevouchers::StoredText(v);
 }
 
 QDate dateOf(const QVariant& v)
 {
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return casevouchers::StoredDay(v);
 }
 
 // The date of the case's first closing voucher other than the one named.
@@ -151,11 +152,6 @@ bool NocAllowed(double balance)
     return amounts::SignOf(balance) <= 0;
 }
 
-QString AlreadyClosedText(const QDate& closedOn)
-{
-    return QStringLiteral("Case has been already closed on : ") + closedOn.toString(QStringLiteral("dd-MM-yyyy"));
-}
-
 ClosingLookup LookUpClosingCase(const QString& caseNo, const QDate& date)
 {
     ClosingLookup out;
@@ -202,139 +198,134 @@ bool RebateOverHireCharges(const QString& hireCharges, const QString& rebateAmou
 
 SavedClosing SaveCloseCase(const CloseCaseEntry& e)
 {
-    db::Transaction tx(conn());
-    const bool modify = e.voucherId != 0;
-    if (!casevouchers::IsCase(e.caseId))
-        throw EntryRefused(kNoCaseEntered, CaseNo);
-    if (modify)
-        casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kCloseCase);
-    if (const std::optional<QDate> closed = ClosedOn(e.caseId, e.voucherId))
-        throw EntryRefused(AlreadyClosedText(*closed), CaseNo);
-
-    QString contingencyName;
-    QString rebateName;
-    if (e.refund)
-        contingencyName =
-            CheckedAccount(e.contingencyAccountId, e.contingencyAccountName, kChooseContingencyAccount, ContingencyAccount);
-    if (e.rebate)
-        rebateName = CheckedAccount(e.rebateAccountId, e.rebateAccountName, kChooseRebateAccount, RebateAccount);
-    const double refund = AmountOf(e.refundAmount, RefundAmount);
-    const double rebate = AmountOf(e.rebateAmount, RebateAmount);
-    if (e.refund && !e.rebate && amounts::Paise(refund) == 0)
-        throw EntryRefused(kContingencyBlank, RefundAmount);
-    if (e.rebate && !e.refund && amounts::Paise(rebate) == 0)
-        throw EntryRefused(kRebateBlank, RebateAmount);
-    // The bounds and the figures the voucher records, as the books stand
-    // inside this transaction (never as a window showed them earlier).
-    const refunds::DepositLeft left = refunds::ReadDepositLeft(e.caseId, e.voucherId);
-    if (e.refund && left.exceededBy(refund))
-        throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded()), RefundAmount,
-            kRefundOverDepositTitle);
-    const double hireCharges = amounts::Rounded(GetCaseHireCharges(e.caseId).value());
-    if (e.rebate && amounts::Compare(rebate, hireCharges) > 0)
-        throw EntryRefused(kRebateOverHireCharges, RebateAmount, kRebateOverHireChargesTitle);
-    const receipts::CaseBalances figures = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
-    // A case is closed with a balance only when the user agreed to that one.
-    const double balance = BalanceAfterClosing(e);
-    if (!amounts::IsZero(balance) && !(e.acceptedBalance && amounts::Equal(*e.acceptedBalance, balance)))
-        throw BalanceRemains(balance);
-
-    const QString partyName = casevouchers::StoredAccountName(e.accountId).value_or(e.accountName);
-    QList<vouchers::PostingLine> lines;
-    auto debit = [&lines](qint64 id, const QString& name, double amount) {
-        vouchers::PostingLine l;
-        l.accountId = id;
-        l.accountName = name;
-        l.dc = QStringLiteral("D");
-        l.amount = amount;
-        l.shortNarration = std::nullopt;
-        lines << l;
-    };
-    const double credited = (e.refund ? refund : 0) + (e.rebate ? rebate : 0);
-    if ((e.refund || e.rebate) && amounts::Paise(credited) != 0) {
-        vouchers::PostingLine party;
-        party.accountId = e.accountId;
-        party.accountName = partyName;
-        party.dc = QStringLiteral("C");
-        party.amount = vouchers::LineAmount(credited);
-        lines << party;
-        // A part of 0 (the other one credits the party) writes no line.
-        if (e.refund && amounts::Paise(refund) != 0)
-            debit(e.contingencyAccountId, contingencyName, refund);
-        if (e.rebate && amounts::Paise(rebate) != 0)
-            debit(e.rebateAccountId, rebateName, rebate);
-    }
-
-    vouchers::VoucherHeader h;
-    h.transactionType = casevouchers::kCloseCase;
-    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
-    h.date = e.date;
-    h.longNarration = e.longNarration;
-    h.session = vouchers::VoucherSession::current();
-    const QString yes = QStringLiteral("Y");
-    const QString no = QStringLiteral("N");
-    h.columns = {
-        {QStringLiteral("CaseID"), e.caseId},
-        {QStringLiteral("CaseNo"), e.caseNo},
-        {QStringLiteral("AccountID"), e.accountId},
-        {QStringLiteral("AccountName"), partyName},
-        {QStringLiteral("AccountID1"), e.refund ? e.contingencyAccountId : 0},
-        {QStringLiteral("AccountName1"), e.refund ? contingencyName : QString()},
-        {QStringLiteral("TransactionAccountID"), e.rebate ? e.rebateAccountId : 0},
-        {QStringLiteral("TransactionAccountName"), e.rebate ? rebateName : QString()},
-        {QStringLiteral("ItemsAmount"), hireCharges},
-        {QStringLiteral("TotalAmount"), amounts::Rounded(figures.caseBalance.value())},
-        {QStringLiteral("BillSundryAmount"), left.deposit()},
-        {QStringLiteral("Qty"), amounts::Rounded(figures.ledgerDues.value() + OwnCredit(e))},
-        {QStringLiteral("FormIssuableAmount"), refund},
-        {QStringLiteral("FormReceivableAmount"), rebate},
-        {QStringLiteral("ItemName"), e.refund ? yes : no},
-        {QStringLiteral("UnitName"), e.rebate ? yes : no},
-    };
-    const casevouchers::SavedVoucher written = casevouchers::WriteVoucher(e.voucherId, h, lines);
+    casevouchers::CaseVoucherSave s;
+    s.voucher = {e.voucherId, casevouchers::kCloseCase, e.caseId, e.accountId, e.date};
+    s.caseNo = e.caseNo;
+    s.vchNo = e.vchNo;
+    s.longNarration = e.longNarration;
+    s.noCaseText = kNoCaseEntered;
+    s.caseField = CaseNo;
+    s.partyField = PartyAccount;
+    s.dateField = Date;
     SavedClosing saved;
+    const auto kind = [&](const casevouchers::HirerOfCase& hirer) {
+        QString contingencyName;
+        QString rebateName;
+        if (e.refund)
+            contingencyName = CheckedAccount(
+                e.contingencyAccountId, e.contingencyAccountName, kChooseContingencyAccount, ContingencyAccount);
+        if (e.rebate)
+            rebateName = CheckedAccount(e.rebateAccountId, e.rebateAccountName, kChooseRebateAccount, RebateAccount);
+        const double refund = AmountOf(e.refundAmount, RefundAmount);
+        const double rebate = AmountOf(e.rebateAmount, RebateAmount);
+        if (e.refund && !e.rebate && amounts::Paise(refund) == 0)
+            throw EntryRefused(kContingencyBlank, RefundAmount);
+        if (e.rebate && !e.refund && amounts::Paise(rebate) == 0)
+            throw EntryRefused(kRebateBlank, RebateAmount);
+        // The bounds and the figures the voucher records, as the books stand
+        // inside this transaction (never as a window showed them earlier):
+        // the deposit less its other refunds, the hire charges less their
+        // other rebates.
+        const refunds::DepositLeft left = refunds::ReadDepositLeft(e.caseId, e.voucherId);
+        if (e.refund && left.exceededBy(refund))
+            throw EntryRefused(refunds::RefundOverDepositText(left.deposit(), left.refunded()), RefundAmount,
+                kRefundOverDepositTitle);
+        const refunds::RebateLeft rebateLeft = refunds::ReadRebateLeft(e.caseId, e.voucherId);
+        if (e.rebate && rebateLeft.exceededBy(rebate))
+            throw EntryRefused(refunds::RebateOverHireChargesText(rebateLeft.hireCharges(), rebateLeft.rebated()),
+                RebateAmount, kRebateOverHireChargesTitle);
+        const double hireCharges = amounts::Rounded(GetCaseHireCharges(e.caseId).value());
+        const receipts::CaseBalances figures = receipts::ReadCaseBalances(e.caseId, e.accountId, e.date);
+        // A case is closed with a balance only when the user agreed to that one.
+        const double balance = BalanceAfterClosing(e);
+        if (!amounts::IsZero(balance) && !(e.acceptedBalance && amounts::Equal(*e.acceptedBalance, balance)))
+            throw BalanceRemains(balance);
+        saved.balance = balance;
+
+        casevouchers::CaseVoucherBody body;
+        auto debit = [&body](qint64 id, const QString& name, double amount) {
+            vouchers::PostingLine l;
+            l.accountId = id;
+            l.accountName = name;
+            l.dc = QStringLiteral("D");
+            l.amount = amount;
+            l.shortNarration = std::nullopt;
+            body.lines << l;
+        };
+        const double credited = (e.refund ? refund : 0) + (e.rebate ? rebate : 0);
+        if ((e.refund || e.rebate) && amounts::Paise(credited) != 0) {
+            vouchers::PostingLine party;
+            party.accountId = hirer.accountId;
+            party.accountName = hirer.accountName;
+            party.dc = QStringLiteral("C");
+            party.amount = vouchers::LineAmount(credited);
+            body.lines << party;
+            // A part of 0 (the other one credits the party) writes no line.
+            if (e.refund && amounts::Paise(refund) != 0)
+                debit(e.contingencyAccountId, contingencyName, refund);
+            if (e.rebate && amounts::Paise(rebate) != 0)
+                debit(e.rebateAccountId, rebateName, rebate);
+        }
+        const QString yes = QStringLiteral("Y");
+        const QString no = QStringLiteral("N");
+        body.columns = {
+            {QStringLiteral("AccountID1"), e.refund ? e.contingencyAccountId : 0},
+            {QStringLiteral("AccountName1"), e.refund ? contingencyName : QString()},
+            {QStringLiteral("TransactionAccountID"), e.rebate ? e.rebateAccountId : 0},
+            {QStringLiteral("TransactionAccountName"), e.rebate ? rebateName : QString()},
+            {QStringLiteral("ItemsAmount"), hireCharges},
+            {QStringLiteral("TotalAmount"), amounts::Rounded(figures.caseBalance.value())},
+            {QStringLiteral("BillSundryAmount"), left.deposit()},
+            {QStringLiteral("Qty"), amounts::Rounded(figures.ledgerDues.value() + OwnCredit(e))},
+            {QStringLiteral("FormIssuableAmount"), refund},
+            {QStringLiteral("FormReceivableAmount"), rebate},
+            {QStringLiteral("ItemName"), e.refund ? yes : no},
+            {QStringLiteral("UnitName"), e.rebate ? yes : no},
+        };
+        return body;
+    };
+    const casevouchers::SavedVoucher written = casevouchers::SaveCaseVoucher(s, kind, [&](const casevouchers::SavedVoucher&) {
+        db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = ?, Closed = 'Y' WHERE VoucherID = ?"),
+            {vouchers::StoredDate(e.date), e.caseId});
+    });
     saved.voucherId = written.voucherId;
     saved.vchNo = written.vchNo;
-    saved.balance = balance;
-    db::exec(conn(), QStringLiteral("UPDATE Voucher SET ClosedOn = ?, Closed = 'Y' WHERE VoucherID = ?"),
-        {vouchers::StoredDate(e.date), e.caseId});
-    tx.commit();
     return saved;
 }
 
 std::optional<StoredCloseCase> LoadCloseCase(qint64 voucherId)
 {
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT VoucherID, VchNo, CaseID, CaseNo, Date, LongNarration, AccountID, AccountName, "
-                       "AccountID1, AccountName1, TransactionAccountID, TransactionAccountName, FormIssuableAmount, "
-                       "FormReceivableAmount, ItemsAmount, TotalAmount, BillSundryAmount, Qty, ItemName, UnitName "
-                       "FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Close Case'"),
-        {voucherId});
-    if (!q.next())
+    using namespace casevouchers;
+    const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kCloseCase,
+        {QStringLiteral("AccountID1"), QStringLiteral("AccountName1"), QStringLiteral("TransactionAccountID"),
+            QStringLiteral("TransactionAccountName"), QStringLiteral("FormIssuableAmount"),
+            QStringLiteral("FormReceivableAmount"), QStringLiteral("ItemsAmount"), QStringLiteral("TotalAmount"),
+            QStringLiteral("BillSundryAmount"), QStringLiteral("Qty"), QStringLiteral("ItemName"),
+            QStringLiteral("UnitName")});
+    if (!v)
         return std::nullopt;
+    const QVariantList& f = v->further;
     StoredCloseCase e;
-    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
-    auto plain = [&q](int i) { return vouchers::PlainNumber(q.value(i).toDouble()); };
-    e.voucherId = id(0);
-    e.vchNo = plain(1);
-    e.caseId = id(2);
-    e.caseNo = textOf(q.value(3));
-    e.date = dateOf(q.value(4));
-    e.longNarration = textOf(q.value(5));
-    e.accountId = id(6);
-    e.accountName = textOf(q.value(7));
-    e.contingencyAccountId = id(8);
-    e.contingencyAccountName = textOf(q.value(9));
-    e.rebateAccountId = id(10);
-    e.rebateAccountName = textOf(q.value(11));
-    e.refundAmount = plain(12);
-    e.rebateAmount = plain(13);
-    e.hireCharges = figureText(q.value(14).toDouble());
-    e.caseBalance = figureText(q.value(15).toDouble());
-    e.contingencyBalance = figureText(q.value(16).toDouble());
-    e.ledgerBalance = balanceText(q.value(17).toDouble());
-    e.refund = q.value(18).toString() == QLatin1String("Y");
-    e.rebate = q.value(19).toString() == QLatin1String("Y");
+    e.voucherId = v->voucherId;
+    e.vchNo = v->vchNo;
+    e.caseId = v->caseId;
+    e.caseNo = v->caseNo;
+    e.date = v->date;
+    e.longNarration = v->longNarration;
+    e.accountId = v->accountId;
+    e.accountName = v->accountName;
+    e.contingencyAccountId = StoredKey(f[0]);
+    e.contingencyAccountName = StoredText(f[1]);
+    e.rebateAccountId = StoredKey(f[2]);
+    e.rebateAccountName = StoredText(f[3]);
+    e.refundAmount = StoredPlain(f[4]);
+    e.rebateAmount = StoredPlain(f[5]);
+    e.hireCharges = figureText(f[6].toDouble());
+    e.caseBalance = figureText(f[7].toDouble());
+    e.contingencyBalance = figureText(f[8].toDouble());
+    e.ledgerBalance = balanceText(f[9].toDouble());
+    e.refund = f[10].toString() == QLatin1String("Y");
+    e.rebate = f[11].toString() == QLatin1String("Y");
     return e;
 }
 

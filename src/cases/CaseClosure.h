@@ -43,11 +43,12 @@ inline const QString kPrintNocQuestion = QStringLiteral("Do you wish to Print NO
 inline const QString kNocLayout = QStringLiteral("NOC1");
 inline const QString kForm35Layout = QStringLiteral("NOC2");
 
-// "Case has been already closed on : dd-MM-yyyy".
-QString AlreadyClosedText(const QDate& closedOn);
+// "Case has been already closed on : dd-MM-yyyy" (the refusal of every
+// voucher of a closed case).
+using casevouchers::AlreadyClosedText;
 
 // The boxes a refusal sends the focus back to.
-enum Field { NoField, CaseNo, ContingencyAccount, RefundAmount, RebateAccount, RebateAmount };
+enum Field { NoField, CaseNo, ContingencyAccount, RefundAmount, RebateAccount, RebateAmount, PartyAccount, Date };
 
 // The case found by its number, with its closing figures as the window shows
 // them ("#,##0.00", rounded half to even; the ledger balance with its side,
@@ -139,15 +140,19 @@ struct SavedClosing {
     double vchNo = 0; // the number stored (taken afresh when another user used the one shown)
     double balance = 0; // BalanceAfterClosing as saved
 };
-// Writes the closing (new when entry.voucherId is 0, else the stored one
-// again under its id, stamped with the current session) and marks the case
-// closed, in one transaction. Refusals, decided inside the transaction
-// before anything is written, throw casevouchers::EntryRefused with a Field:
-// no case; a case closed already (by another closing voucher); a ticked
+// Writes the closing through casevouchers::SaveCaseVoucher (new when
+// entry.voucherId is 0, else the stored one again under its id, stamped with
+// the current session) and marks the case closed, in one transaction.
+// Refusals, decided inside the transaction before anything is written, throw
+// casevouchers::EntryRefused with a Field: the rules of every case voucher
+// (no case; a party other than the case's hirer; a date before the case or
+// before its last voucher; a case closed already by another closing
+// voucher); a ticked
 // account that is empty or not in Account; a ticked single amount of 0; a
 // refund above what is left of the deposit (refunds::ReadDepositLeft, the
 // bound of the Refund window too: refunds::RefundOverDepositText); a rebate
-// above the case's hire charges. The figures the voucher records (hire
+// above what is left of the case's hire charges (refunds::ReadRebateLeft,
+// the Refund window's bound too: refunds::RebateOverHireChargesText). The figures the voucher records (hire
 // charges, case balance, contingency deposit, dues beyond the case; the
 // closing's own lines left out when it is rewritten) are read from the books
 // inside the transaction, on the closing date. The accounts are written with

@@ -1,5 +1,7 @@
 #include "cases/CaseVoucherEntry.h"
 
+#include "cases/CaseVoucherStore.h"
+#include "cases/OverdueExpenses.h"
 #include "data/DbModule.h"
 #include "data/GroupTotals.h"
 #include "platform/Amounts.h"
@@ -16,6 +18,16 @@ namespace {
 const QString& conn()
 {
     return db::CompanyDatabase;
+}
+
+QDate dateOf(const QVariant& v)
+{
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString shownDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 } // namespace
@@ -148,6 +160,86 @@ bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType)
     return true;
 }
 
+QString AlreadyClosedText(const QDate& closedOn)
+{
+    return QStringLiteral("Case has been already closed on : ") + shownDate(closedOn);
+}
+
+QString DatedBeforeCaseText(const QDate& caseDate)
+{
+    return QStringLiteral("A voucher of this case can not be dated before the case (") + shownDate(caseDate)
+        + QStringLiteral(")");
+}
+
+QString ClosedBeforeLastVoucherText(const QDate& lastVoucher)
+{
+    return QStringLiteral("The case can not be closed before its last voucher (") + shownDate(lastVoucher)
+        + QStringLiteral(")");
+}
+
+CaseChecked CheckCaseRules(const VoucherOfCase& v)
+{
+    CaseChecked out;
+    auto broken = [&out](CaseRule rule, const QString& text) {
+        out.broken = CaseRuleBroken{rule, text};
+        return out;
+    };
+    if (v.caseId == 0)
+        return broken(CaseRule::Case, {});
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT c.AccountID, a.AccountName, c.CaseNo, c.Date FROM Voucher c "
+                       "LEFT JOIN Account a ON a.AccountID = c.AccountID "
+                       "WHERE c.VoucherID = ? AND c.TransactionType IN ('New Case','Old Case')"),
+        {v.caseId});
+    if (!q.next())
+        return broken(CaseRule::Case, {});
+    HirerOfCase h;
+    h.caseId = v.caseId;
+    h.accountId = q.value(0).isNull() ? 0 : qint64(q.value(0).toDouble());
+    h.accountName = q.value(1).isNull() ? QString() : q.value(1).toString();
+    h.caseNo = q.value(2).isNull() ? QString() : q.value(2).toString();
+    h.caseDate = dateOf(q.value(3));
+    q = QSqlQuery();
+    out.hirer = h;
+    // The party line of every voucher of the case is the hirer's.
+    if (v.accountId == 0 || v.accountId != h.accountId)
+        return broken(CaseRule::Party, kPartyNotHirer);
+    if (!v.date.isValid() || (h.caseDate.isValid() && v.date < h.caseDate))
+        return broken(CaseRule::Date, DatedBeforeCaseText(h.caseDate));
+    // A closed case takes nothing more but its own closing, changed.
+    q = db::exec(conn(),
+        QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = 'Close Case' AND CaseID = ? AND VoucherID <> ? "
+                       "ORDER BY VoucherID LIMIT 1"),
+        {v.caseId, v.voucherId});
+    if (q.next()) {
+        const QDate closedOn = dateOf(q.value(0));
+        return broken(CaseRule::Closed, AlreadyClosedText(closedOn));
+    }
+    q = QSqlQuery();
+    if (v.transactionType == kCloseCase) {
+        const QVariant last = db::scalar(conn(),
+            QStringLiteral("SELECT MAX(substr(Date, 1, 10)) FROM Voucher WHERE CaseID = ? AND VoucherID <> ? AND "
+                           "TransactionType IN ('Installment Receipt', 'HP Charges', 'Expense Voucher', 'Refund')"),
+            {v.caseId, v.voucherId});
+        const QDate lastDate = last.isValid() ? dateOf(last) : QDate();
+        if (lastDate.isValid() && v.date < lastDate)
+            return broken(CaseRule::Date, ClosedBeforeLastVoucherText(lastDate));
+    }
+    return out;
+}
+
+std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId, qint64 exceptVoucherId)
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT i.InstallmentNo FROM Voucher v LEFT JOIN Installments i ON i.InstallmentID = "
+                       "v.InstallmentID WHERE v.TransactionType = 'Expense Voucher' AND v.CaseID = ? AND "
+                       "v.InstallmentID = ? AND v.VoucherID <> ? LIMIT 1"),
+        {caseId, installmentId, exceptVoucherId});
+    if (!q.next())
+        return std::nullopt;
+    return cases::ChargesRaisedAlreadyText(vouchers::PlainNumber(q.value(0).toDouble()));
+}
+
 SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, const QList<vouchers::PostingLine>& lines)
 {
     if (voucherId != 0) {
@@ -157,6 +249,94 @@ SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, cons
     }
     header.vchNo = TakeNumber(header.transactionType, header.date, header.vchNo);
     return {vouchers::PostVoucher(header, lines), header.vchNo};
+}
+
+QString StoredText(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 StoredKey(const QVariant& v)
+{
+    return v.isNull() ? qint64(0) : qint64(v.toDouble());
+}
+
+QDate StoredDay(const QVariant& v)
+{
+    return dateOf(v);
+}
+
+QString StoredPlain(const QVariant& v)
+{
+    return vouchers::PlainNumber(v.toDouble());
+}
+
+std::optional<StoredCaseVoucher> LoadCaseVoucher(qint64 voucherId, const QString& transactionType,
+    const QStringList& further)
+{
+    QString columns = QStringLiteral("VoucherID, VchNo, Date, LongNarration, CaseID, CaseNo, AccountID, AccountName");
+    for (const QString& c : further)
+        columns += QStringLiteral(", ") + c;
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(columns),
+        {voucherId, transactionType});
+    if (!q.next())
+        return std::nullopt;
+    StoredCaseVoucher v;
+    v.voucherId = StoredKey(q.value(0));
+    v.vchNo = StoredPlain(q.value(1));
+    v.date = StoredDay(q.value(2));
+    v.longNarration = StoredText(q.value(3));
+    v.caseId = StoredKey(q.value(4));
+    v.caseNo = StoredText(q.value(5));
+    v.accountId = StoredKey(q.value(6));
+    v.accountName = StoredText(q.value(7));
+    for (int i = 0; i < further.size(); ++i)
+        v.further << q.value(8 + i);
+    return v;
+}
+
+SavedVoucher SaveCaseVoucher(const CaseVoucherSave& s, const CaseVoucherKind& kind,
+    const std::function<void(const SavedVoucher&)>& then)
+{
+    db::Transaction tx(conn());
+    const VoucherOfCase& v = s.voucher;
+    if (v.voucherId != 0)
+        RequireStoredVoucher(v.voucherId, v.transactionType);
+    const CaseChecked checked = CheckCaseRules(v);
+    if (checked.broken) {
+        switch (checked.broken->rule) {
+        case CaseRule::Case: throw EntryRefused(s.noCaseText, s.caseField);
+        case CaseRule::Party:
+            throw EntryRefused(checked.broken->text, s.partyField)
+                .withHirer(checked.hirer->accountId, checked.hirer->accountName);
+        case CaseRule::Date: throw EntryRefused(checked.broken->text, s.dateField);
+        case CaseRule::Closed: throw EntryRefused(checked.broken->text, s.caseField);
+        }
+    }
+    const HirerOfCase& hirer = *checked.hirer;
+    if (!s.noPartyText.isEmpty() && !StoredAccountName(hirer.accountId))
+        throw EntryRefused(s.noPartyText, s.partyField);
+    const CaseVoucherBody body = kind(hirer);
+
+    vouchers::VoucherHeader h;
+    h.transactionType = v.transactionType;
+    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, s.vchNo);
+    h.date = v.date;
+    h.longNarration = s.longNarration;
+    h.session = vouchers::VoucherSession::current();
+    h.columns = {
+        {QStringLiteral("CaseID"), v.caseId},
+        {QStringLiteral("CaseNo"), s.caseNo},
+        {QStringLiteral("AccountID"), hirer.accountId},
+        {QStringLiteral("AccountName"), hirer.accountName},
+    };
+    h.columns += body.columns;
+    const SavedVoucher saved = WriteVoucher(v.voucherId, h, body.lines);
+    if (then)
+        then(saved);
+    tx.commit();
+    return saved;
 }
 
 } // namespace casevouchers

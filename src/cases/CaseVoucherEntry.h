@@ -17,7 +17,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace casevouchers {
 
@@ -42,7 +44,8 @@ QString DeleteQuestion(const QDate& date, const QString& transactionType);
 
 // A save refused before anything was written: the message, its title (empty:
 // the window's own) and the box the focus goes back to (a value of the
-// window's own field list).
+// window's own field list). A refusal of the party carries the case's hirer,
+// which the window puts back into its party box.
 class EntryRefused : public ProgramError {
 public:
     EntryRefused(const QString& text, int field, const QString& title = {})
@@ -52,11 +55,19 @@ public:
     QString text() const { return m_text; }
     QString title() const { return m_title; }
     int field() const { return m_field; }
+    // The hirer (account id, stored name) a refused party gives way to.
+    std::optional<std::pair<qint64, QString>> hirer() const { return m_hirer; }
+    EntryRefused& withHirer(qint64 accountId, const QString& name)
+    {
+        m_hirer = std::make_pair(accountId, name);
+        return *this;
+    }
 
 private:
     QString m_text;
     QString m_title;
     int m_field;
+    std::optional<std::pair<qint64, QString>> m_hirer;
 };
 
 // The number proposed when the number box of a new entry gets the focus
@@ -111,6 +122,61 @@ void RequireStoredVoucher(qint64 voucherId, const QString& transactionType);
 // when no such voucher is stored. Throws db::SqlError.
 bool DeleteStoredVoucher(qint64 voucherId, const QString& transactionType);
 
+// ---------------------------------------------------------------------------
+// The rules of every voucher that names a case
+// ---------------------------------------------------------------------------
+//
+// Installment receipts with their 'HP Charges' vouchers, expense vouchers
+// (from the Expense Voucher window and from a receipt's overdue grid),
+// refunds, rebates and closings all go through CheckCaseRules inside their
+// save's transaction: the case exists, the voucher's party is its hirer, the
+// voucher is dated on or after the case, and nothing more is saved against a
+// closed case (but its own closing, changed); a closing is dated on or after
+// the case's last voucher. The books audit holds the same rules.
+
+// The refusal of a party that is not the case's hirer.
+inline const QString kPartyNotHirer = QStringLiteral("The party is not the hirer of this case.");
+// "Case has been already closed on : dd-MM-yyyy".
+QString AlreadyClosedText(const QDate& closedOn);
+// "A voucher of this case can not be dated before the case (dd-MM-yyyy)".
+QString DatedBeforeCaseText(const QDate& caseDate);
+// "The case can not be closed before its last voucher (dd-MM-yyyy)".
+QString ClosedBeforeLastVoucherText(const QDate& lastVoucher);
+
+// The voucher a save is about to write.
+struct VoucherOfCase {
+    qint64 voucherId = 0; // the stored voucher being written again; 0 for a new one
+    QString transactionType;
+    qint64 caseId = 0;
+    qint64 accountId = 0; // the party it posts to
+    QDate date;
+};
+// The case as the books hold it.
+struct HirerOfCase {
+    qint64 caseId = 0;
+    qint64 accountId = 0;
+    QString accountName; // the hirer's stored name in Account
+    QString caseNo;
+    QDate caseDate;
+};
+enum class CaseRule { Case, Party, Date, Closed };
+struct CaseRuleBroken {
+    CaseRule rule = CaseRule::Case;
+    QString text; // empty for CaseRule::Case: each kind words its own
+};
+struct CaseChecked {
+    std::optional<HirerOfCase> hirer;   // the case, when it exists
+    std::optional<CaseRuleBroken> broken; // the first rule the voucher breaks
+};
+// Reads the case of the voucher and checks it against the rules above, in
+// their order, inside the caller's transaction. Throws db::SqlError.
+CaseChecked CheckCaseRules(const VoucherOfCase& voucher);
+
+// The refusal of an installment whose charges another expense voucher (other
+// than exceptVoucherId) has raised: cases::ChargesRaisedAlreadyText; nothing
+// when none has. Throws db::SqlError.
+std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId, qint64 exceptVoucherId);
+
 struct SavedVoucher {
     qint64 voucherId = 0;
     double vchNo = 0;
@@ -120,5 +186,38 @@ struct SavedVoucher {
 // current session stamped on it. Throws numbering::DuplicateVoucherNumber,
 // db::SqlError.
 SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, const QList<vouchers::PostingLine>& lines);
+
+// The one save of the vouchers the case voucher windows write (Close Case,
+// Refund, Expense Voucher): what every kind shares, the kind's own part
+// given by a function.
+struct CaseVoucherSave {
+    VoucherOfCase voucher;
+    QString caseNo;          // as the window shows it (written as typed)
+    QString vchNo;           // the number box's text
+    QString longNarration;
+    QString noCaseText;      // the kind's refusal of no case
+    QString noPartyText;     // of a hirer not in Account (empty: written as it stands)
+    int caseField = 0;       // the window's fields the refusals go back to
+    int partyField = 0;
+    int dateField = 0;
+};
+// The kind's own part: its further columns and its lines. The function runs
+// inside the transaction after the shared rules hold, with the case as the
+// books hold it; it refuses with EntryRefused.
+struct CaseVoucherBody {
+    QList<std::pair<QString, QVariant>> columns;
+    QList<vouchers::PostingLine> lines;
+};
+using CaseVoucherKind = std::function<CaseVoucherBody(const HirerOfCase& hirer)>;
+// In one transaction: the stored voucher checked to be of the type (when
+// rewritten), the shared rules (CheckCaseRules: refused with EntryRefused,
+// nothing written), the hirer in Account (noPartyText), the kind's part, then the voucher written
+// (WriteVoucher) with CaseID, CaseNo, the hirer's AccountID and stored name
+// and the kind's columns. The lines that post to the party are the kind's:
+// each names the hirer (HirerOfCase). `then` runs inside the transaction
+// after the write (the closing's mark on the case). Throws
+// numbering::DuplicateVoucherNumber, db::SqlError.
+SavedVoucher SaveCaseVoucher(const CaseVoucherSave& save, const CaseVoucherKind& kind,
+    const std::function<void(const SavedVoucher&)>& then = {});
 
 } // namespace casevouchers

@@ -1,5 +1,6 @@
 #include "cases/OverdueExpenses.h"
 
+#include "cases/CaseVoucherEntry.h"
 #include "cases/ReceiptEngine.h"
 #include "data/Lists.h"
 #include "platform/Amounts.h"
@@ -62,17 +63,14 @@ ChargeRefusal refusalAt(int row, const QString& message)
 std::optional<ChargeRefusal> readFromBooks(OverdueExpenseEntry& entry, QList<ExpenseCharges>& charges)
 {
     const int first = charges.isEmpty() ? 0 : charges.first().row;
-    QSqlQuery c = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT AccountID, CaseNo FROM Voucher WHERE VoucherID = ? AND TransactionType IN "
-                       "('New Case', 'Old Case')"),
-        {entry.caseId});
-    if (!c.next())
-        return refusalAt(first, receipts::kLinesNotOfCase);
-    if (c.value(0).toLongLong() != entry.accountId)
-        return refusalAt(first, receipts::kPartyNotOfCase);
-    entry.caseNo = c.value(1).isNull() ? QString() : c.value(1).toString();
-    c = QSqlQuery();
-    entry.accountName = GetAccountNameField(entry.accountId);
+    // The rules of every voucher of a case (its hirer, its dates, not closed).
+    const casevouchers::CaseChecked checked =
+        casevouchers::CheckCaseRules({0, kExpenseVoucherType, entry.caseId, entry.accountId, entry.date});
+    if (checked.broken)
+        return refusalAt(first, checked.broken->rule == casevouchers::CaseRule::Case ? receipts::kLinesNotOfCase
+                                                                                     : checked.broken->text);
+    entry.caseNo = checked.hirer->caseNo;
+    entry.accountName = checked.hirer->accountName;
     for (ExpenseCharges& ch : charges) {
         QSqlQuery i = db::exec(db::CompanyDatabase,
             QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
@@ -81,12 +79,15 @@ std::optional<ChargeRefusal> readFromBooks(OverdueExpenseEntry& entry, QList<Exp
             return refusalAt(ch.row, receipts::kLinesNotOfCase);
         ch.installmentNo = i.value(0).toDouble();
         i = QSqlQuery();
-        if (db::scalar(db::CompanyDatabase,
-                QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND CaseID = ? AND InstallmentID = ?"),
-                {kExpenseVoucherType, entry.caseId, ch.installmentId})
-                .isValid())
-            return refusalAt(ch.row, ChargesRaisedAlreadyText(vouchers::PlainNumber(ch.installmentNo)));
+        // One expense voucher an installment, whichever road raises it.
+        if (const std::optional<QString> raised = casevouchers::ChargesRaisedAlready(entry.caseId, ch.installmentId, 0))
+            return refusalAt(ch.row, *raised);
     }
+    // Two rows of one installment in one batch charge it twice.
+    for (int a = 0; a < charges.size(); ++a)
+        for (int b = 0; b < a; ++b)
+            if (charges[a].installmentId == charges[b].installmentId)
+                return refusalAt(charges[a].row, ChargesRaisedAlreadyText(vouchers::PlainNumber(charges[a].installmentNo)));
     return std::nullopt;
 }
 

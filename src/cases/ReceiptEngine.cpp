@@ -1,5 +1,7 @@
 #include "cases/ReceiptEngine.h"
 
+#include "cases/CaseVoucherEntry.h"
+
 #include "cases/CaseRecord.h"
 #include "data/Balances.h"
 #include "data/CaseFigures.h"
@@ -470,6 +472,13 @@ std::optional<ReceiptRefused> CheckReceipt(const ReceiptEntry& entry)
     // installments only: a list or party left from another case is refused.
     if (caseParty.toLongLong() != entry.accountId)
         return ReceiptRefused(kPartyNotOfCase, ReceiptField::CaseNo);
+    // The rules of every voucher of a case: dated on or after the case, and
+    // none on a closed case.
+    const casevouchers::CaseChecked checked =
+        casevouchers::CheckCaseRules({0, kInstallmentReceipt, entry.caseId, entry.accountId, entry.date});
+    if (checked.broken)
+        return ReceiptRefused(checked.broken->text.isEmpty() ? kEnterValidCaseNo : checked.broken->text,
+            checked.broken->rule == casevouchers::CaseRule::Date ? ReceiptField::Date : ReceiptField::CaseNo);
     for (const InstallmentLine& l : entry.lines) {
         if (!l.ticked)
             continue;

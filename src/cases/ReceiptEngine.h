@@ -38,6 +38,7 @@
 // carries. The 'HP Charges' voucher of a receipt is the sum of those amounts;
 // it is written in the receipt-based variant only.
 
+#include "cases/CaseVoucherEntry.h"
 #include "data/Figure.h"
 #include "platform/ProgramError.h"
 
@@ -74,7 +75,7 @@ inline const QString kAllocationDoesNotAddUp = QStringLiteral(
     "The amounts adjusted in the installments do not add up to the installment amount. Please adjust it again.");
 inline const QString kLinesNotOfCase =
     QStringLiteral("The installments shown are not of this case. Please look up the case again.");
-inline const QString kPartyNotOfCase = QStringLiteral("The party is not the hirer of this case.");
+inline const QString& kPartyNotOfCase = casevouchers::kPartyNotHirer;
 inline const QString kDeleteQuestion = QStringLiteral("Are you sure you want to Delete this Voucher?");
 inline const QString kVoucherDeleted = QStringLiteral("Voucher Deleted.");
 inline const QString kPrintQuestion = QStringLiteral("Do you want to Print..?");
@@ -267,7 +268,7 @@ struct ReceiptEntry {
 // Where the window puts the focus after a refusal. Installments: the
 // installment list is no longer the case's as it stands; the window loads
 // the case again, then the focus goes to the amount.
-enum class ReceiptField { None, Amount, CaseNo, PaymentMode, VchNo, Installments };
+enum class ReceiptField { None, Amount, CaseNo, PaymentMode, VchNo, Installments, Date };
 
 // A refusal: nothing was written; the window shows the text (information
 // icon) and puts the focus on the field.
@@ -291,7 +292,8 @@ struct SavedReceipt {
 // The checks of the save before anything is written, first refusal: amount
 // received 0, the parts not adding up to the amount shown, the ticked lines'
 // allocations not adding up to the installment part, no case id, the case id
-// and number not belonging together, a party other than the case's, a ticked
+// and number not belonging together, a party other than the case's, a date
+// before the case, a case closed already (casevouchers::CheckCaseRules), a ticked
 // line whose installment is not the case's, no payment mode, one that is not
 // an account or a payment-mode name that is not that account's, and under
 // "Manual" an empty or 0 number (kEnterValidVchNo). Every amount is compared

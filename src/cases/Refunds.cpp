@@ -1,5 +1,6 @@
 #include "cases/Refunds.h"
 
+#include "cases/CaseVoucherStore.h"
 #include "cases/CaseClosure.h"
 #include "cases/ReceiptEngine.h"
 #include "data/Balances.h"
@@ -23,11 +24,6 @@ using casevouchers::EntryRefused;
 const QString& conn()
 {
     return db::CompanyDatabase;
-}
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 } // namespace
@@ -58,6 +54,40 @@ DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
                                  "AND ItemName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
             {caseId, exceptVoucherId});
     return d;
+}
+
+bool RebateLeft::exceededBy(double amount) const
+{
+    return amounts::Paise(amount) > hireChargesPaise - rebatedPaise;
+}
+
+RebateLeft ReadRebateLeft(qint64 caseId, qint64 exceptVoucherId)
+{
+    auto paiseOf = [](const QString& sql, const QVariantList& values) {
+        qint64 total = 0;
+        QSqlQuery q = db::exec(conn(), sql, values);
+        while (q.next())
+            total += amounts::Paise(q.value(0).toDouble());
+        return total;
+    };
+    RebateLeft r;
+    r.hireChargesPaise = paiseOf(QStringLiteral("SELECT HireCharges FROM Voucher WHERE TransactionType IN "
+                                                "('New Case', 'Old Case') AND VoucherID = ?"),
+        {caseId});
+    r.rebatedPaise = paiseOf(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE TransactionType = 'Refund' AND "
+                                            "ProcessName = 'Rebate' AND CaseID = ? AND VoucherID <> ?"),
+                         {caseId, exceptVoucherId})
+        + paiseOf(QStringLiteral("SELECT FormReceivableAmount FROM Voucher WHERE TransactionType = 'Close Case' "
+                                 "AND UnitName = 'Y' AND CaseID = ? AND VoucherID <> ?"),
+            {caseId, exceptVoucherId});
+    return r;
+}
+
+QString RebateOverHireChargesText(double hireCharges, double rebated)
+{
+    return closure::kRebateOverHireCharges + QStringLiteral(" less its earlier rebates (Hire Charges: ")
+        + rounding::formatGrouped(hireCharges) + QStringLiteral(", Rebated: ") + rounding::formatGrouped(rebated)
+        + QStringLiteral(")");
 }
 
 QString RefundOverDepositText(double deposit, double refunded)
@@ -105,88 +135,81 @@ SavedRefund SaveRefund(const RefundEntry& e)
     if (!read || amounts::Paise(*read) == 0)
         throw EntryRefused(casevouchers::kEnterReceiptAmount, Amount);
     const double amount = vouchers::LineAmount(*read);
-    db::Transaction tx(conn());
-    const bool modify = e.voucherId != 0;
-    if (!casevouchers::IsCase(e.caseId))
-        throw EntryRefused(kEnterValidCaseNo, CaseNo);
-    const std::optional<QString> party = casevouchers::StoredAccountName(e.accountId);
-    if (!party || e.accountName.trimmed().isEmpty())
-        throw EntryRefused(kChoosePartyAccount, PartyAccount);
-    const std::optional<QString> refundAccount = casevouchers::StoredAccountName(e.refundAccountId);
-    if (!refundAccount || e.refundAccountName.trimmed().isEmpty())
-        throw EntryRefused(kChooseRefundAccount, RefundAccount);
-    if (modify)
-        casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kRefund);
-    if (e.kind == kContingency) {
+    const bool rebate = e.kind != kContingency;
+    casevouchers::CaseVoucherSave s;
+    s.voucher = {e.voucherId, casevouchers::kRefund, e.caseId, e.accountId, e.date};
+    s.caseNo = e.caseNo;
+    s.vchNo = e.vchNo;
+    s.longNarration = e.longNarration;
+    s.noCaseText = kEnterValidCaseNo;
+    s.noPartyText = kChoosePartyAccount;
+    s.caseField = CaseNo;
+    s.partyField = PartyAccount;
+    s.dateField = Date;
+    const casevouchers::SavedVoucher saved = casevouchers::SaveCaseVoucher(s, [&](const casevouchers::HirerOfCase& hirer) {
+        if (e.accountName.trimmed().isEmpty())
+            throw EntryRefused(kChoosePartyAccount, PartyAccount);
+        const std::optional<QString> refundAccount = casevouchers::StoredAccountName(e.refundAccountId);
+        if (!refundAccount || e.refundAccountName.trimmed().isEmpty())
+            throw EntryRefused(kChooseRefundAccount, RefundAccount);
         // Tested here, where no other refund of the case can be stored
         // between the test and the write.
-        const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
-        if (left.exceededBy(amount))
-            throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded()), Amount,
-                closure::kRefundOverDepositTitle);
-    }
-
-    vouchers::PostingLine credit;
-    credit.accountId = e.accountId;
-    credit.accountName = *party;
-    credit.dc = QStringLiteral("C");
-    credit.amount = amount;
-    vouchers::PostingLine debit;
-    debit.accountId = e.refundAccountId;
-    debit.accountName = *refundAccount;
-    debit.dc = QStringLiteral("D");
-    debit.amount = amount;
-    debit.shortNarration = std::nullopt;
-
-    vouchers::VoucherHeader h;
-    h.transactionType = casevouchers::kRefund;
-    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
-    // A new refund is numbered like the other vouchers of its scheme even
-    // when its number box was left empty.
-    if (!modify && h.vchNo == 0)
-        if (const std::optional<qint64> next = casevouchers::ProposeNumber(casevouchers::kRefund))
-            h.vchNo = double(*next);
-    h.date = e.date;
-    h.longNarration = e.longNarration;
-    h.session = vouchers::VoucherSession::current();
-    h.columns = {
-        {QStringLiteral("CaseID"), e.caseId},
-        {QStringLiteral("AccountID"), e.accountId},
-        {QStringLiteral("AccountName"), *party},
-        {QStringLiteral("AccountID1"), e.refundAccountId},
-        {QStringLiteral("AccountName1"), *refundAccount},
-        {QStringLiteral("CaseNo"), e.caseNo},
-        {QStringLiteral("TotalAmount"), amount},
-        {QStringLiteral("ProcessName"), e.kind == kContingency ? kContingency : kRebate},
-    };
-    const casevouchers::SavedVoucher saved = casevouchers::WriteVoucher(e.voucherId, h, {credit, debit});
-    tx.commit();
+        if (!rebate) {
+            const DepositLeft left = ReadDepositLeft(e.caseId, e.voucherId);
+            if (left.exceededBy(amount))
+                throw EntryRefused(RefundOverDepositText(left.deposit(), left.refunded()), Amount,
+                    closure::kRefundOverDepositTitle);
+        } else {
+            const RebateLeft left = ReadRebateLeft(e.caseId, e.voucherId);
+            if (left.exceededBy(amount))
+                throw EntryRefused(RebateOverHireChargesText(left.hireCharges(), left.rebated()), Amount,
+                    closure::kRebateOverHireChargesTitle);
+        }
+        vouchers::PostingLine credit;
+        credit.accountId = hirer.accountId;
+        credit.accountName = hirer.accountName;
+        credit.dc = QStringLiteral("C");
+        credit.amount = amount;
+        vouchers::PostingLine debit;
+        debit.accountId = e.refundAccountId;
+        debit.accountName = *refundAccount;
+        debit.dc = QStringLiteral("D");
+        debit.amount = amount;
+        debit.shortNarration = std::nullopt;
+        casevouchers::CaseVoucherBody body;
+        body.columns = {
+            {QStringLiteral("AccountID1"), e.refundAccountId},
+            {QStringLiteral("AccountName1"), *refundAccount},
+            {QStringLiteral("TotalAmount"), amount},
+            {QStringLiteral("ProcessName"), rebate ? kRebate : kContingency},
+        };
+        body.lines = {credit, debit};
+        return body;
+    });
     return {saved.voucherId, saved.vchNo};
 }
 
 std::optional<RefundEntry> LoadRefund(qint64 voucherId)
 {
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT VoucherID, VchNo, Date, LongNarration, AccountID, AccountName, AccountID1, "
-                       "AccountName1, CaseNo, CaseID, TotalAmount, ProcessName FROM Voucher "
-                       "WHERE VoucherID = ? AND TransactionType = 'Refund'"),
-        {voucherId});
-    if (!q.next())
+    using namespace casevouchers;
+    const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kRefund,
+        {QStringLiteral("AccountID1"), QStringLiteral("AccountName1"), QStringLiteral("TotalAmount"),
+            QStringLiteral("ProcessName")});
+    if (!v)
         return std::nullopt;
-    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
     RefundEntry e;
-    e.voucherId = id(0);
-    e.vchNo = vouchers::PlainNumber(q.value(1).toDouble());
-    e.date = QDate::fromString(q.value(2).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    e.longNarration = textOf(q.value(3));
-    e.accountId = id(4);
-    e.accountName = textOf(q.value(5));
-    e.refundAccountId = id(6);
-    e.refundAccountName = textOf(q.value(7));
-    e.caseNo = textOf(q.value(8));
-    e.caseId = id(9);
-    e.amount = vouchers::PlainNumber(q.value(10).toDouble());
-    e.kind = q.value(11).toString() == kContingency ? kContingency : kRebate;
+    e.voucherId = v->voucherId;
+    e.vchNo = v->vchNo;
+    e.date = v->date;
+    e.longNarration = v->longNarration;
+    e.accountId = v->accountId;
+    e.accountName = v->accountName;
+    e.caseNo = v->caseNo;
+    e.caseId = v->caseId;
+    e.refundAccountId = StoredKey(v->further[0]);
+    e.refundAccountName = StoredText(v->further[1]);
+    e.amount = StoredPlain(v->further[2]);
+    e.kind = v->further[3].toString() == kContingency ? kContingency : kRebate;
     return e;
 }
 

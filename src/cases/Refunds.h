@@ -23,7 +23,7 @@ inline const QString kChoosePartyAccount = QStringLiteral("Please choose a valid
 inline const QString kChooseRefundAccount = QStringLiteral("Please choose a valid Refund Account");
 
 // The boxes a refusal sends the focus back to.
-enum Field { NoField, CaseNo, PartyAccount, RefundAccount, Amount };
+enum Field { NoField, CaseNo, PartyAccount, RefundAccount, Amount, Date };
 
 // The account proposed for a kind ("Contingency": 62, any other: 42).
 qint64 ProposedAccount(const QString& kind);
@@ -86,17 +86,41 @@ DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId);
 // earlier refunds (Deposit: 9,490.00, Refunded: 0.00)".
 QString RefundOverDepositText(double deposit, double refunded);
 
+// What is left of a case's hire charges to rebate: its "Hire Charges" less
+// every rebate of them (the Refund window's rebates and the closings that
+// rebated), other than the voucher being rewritten (either kind). The one
+// bound of every save that rebates hire charges, read inside its
+// transaction; in whole paise.
+struct RebateLeft {
+    qint64 hireChargesPaise = 0;
+    qint64 rebatedPaise = 0;
+    double hireCharges() const { return double(hireChargesPaise) / 100.0; }
+    double rebated() const { return double(rebatedPaise) / 100.0; }
+    // True when a rebate of the amount would take more than is left.
+    bool exceededBy(double amount) const;
+};
+RebateLeft ReadRebateLeft(qint64 caseId, qint64 exceptVoucherId);
+
+// The refusal of a rebate beyond what is left of the hire charges: "Rebate
+// can not be more than Total Hire Charges less its earlier rebates (Hire
+// Charges: 9,600.00, Rebated: 3,000.00)".
+QString RebateOverHireChargesText(double hireCharges, double rebated);
+
 struct SavedRefund {
     qint64 voucherId = 0;
     double vchNo = 0;
 };
-// Writes the refund (new when voucherId is 0, else the stored one again under
-// its id, stamped with the current session) in one transaction. Refusals
-// (casevouchers::EntryRefused, nothing written): an amount of 0 ("Please Enter
-// Receipt Amount", the application's title); no case looked up; a party or
+// Writes the refund through casevouchers::SaveCaseVoucher (new when voucherId
+// is 0, else the stored one again under its id, stamped with the current
+// session) in one transaction. Refusals (casevouchers::EntryRefused, nothing
+// written): an amount of 0 ("Please Enter Receipt Amount", the application's
+// title); the rules of every case voucher (no case looked up, a party other
+// than the case's hirer, a date before the case, a closed case); a party or
 // refund account that is not in Account; a refund against the deposit above
-// the case's contingency deposit less its other refunds (RefundOverDepositText,
-// tested inside the transaction). A new refund whose number box is empty
+// the case's contingency deposit less its other refunds (RefundOverDepositText)
+// and a rebate above the case's hire charges less its other rebates
+// (RebateOverHireChargesText), both tested inside the transaction. The hirer
+// is credited. A new refund whose number box is empty
 // takes the next number under "Automatic". The accounts are written with their
 // stored names. Throws db::SqlError, numbering::DuplicateVoucherNumber.
 SavedRefund SaveRefund(const RefundEntry& entry);

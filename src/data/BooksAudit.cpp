@@ -65,6 +65,10 @@ const RuleInfo kRules[] = {
     {Rule::OldCaseBalance, 4, "old case balance"},
     {Rule::ChequeNumber, 4, "cheque number"},
     {Rule::AttachmentName, 4, "attachment name"},
+    {Rule::CaseVoucherParty, 3, "case voucher party"},
+    {Rule::RebateOverHireCharges, 4, "rebate over hire charges"},
+    {Rule::CaseVoucherDate, 4, "case voucher date"},
+    {Rule::HireChargesAtReceipt, 4, "hire charges at receipt"},
     {Rule::GroupTree, 5, "group tree"},
     {Rule::MasterNameTwice, 5, "master name twice"},
     {Rule::MasterNamed, 5, "master named"},
@@ -543,6 +547,7 @@ private:
     void bills();
     void cases();
     void sideRows();
+    void caseVoucherRules();
     void masters();
     void totals();
     bool inBooks(QByteArrayView date) const;
@@ -1523,6 +1528,214 @@ void Auditor::sideRows()
                 .arg(q.value(0).toLongLong()).arg(q.value(1).toString()), q.value(0).toLongLong(), q.value(0).toLongLong());
 }
 
+// ---------------------------------------------------------------------------
+// The vouchers that name a case (rules 3 and 4, a pass of their own): the
+// party line of every such voucher that posts lines (receipt, 'HP Charges',
+// expense voucher, refund, closing) posts to the case's hirer what the
+// voucher's Receipt rows, parts or charges take; rebates (Refund and Close a
+// Case) within the hire charges; every voucher of a case dated on or after
+// the case and none after its closing; a case booking its hire charges at
+// receipt has, once nothing is outstanding, booked exactly the hire charges
+// it must book, and each 'HP Charges' voucher is the hire-charge parts its
+// receipt took. Read on this thread's connection (inside the moment of a
+// spread audit).
+// ---------------------------------------------------------------------------
+
+void Auditor::caseVoucherRules()
+{
+    struct CaseRow {
+        qint64 hirer = 0;
+        QByteArray date;
+        qint64 hireCharges = 0;
+        bool old = false;
+        qint64 difference = 0; // signed: 'D' adds
+        qint64 rebated = 0;
+        qint64 bookedAtReceipt = 0;
+        qint64 outstanding = 0; // what its installments have not received
+        qint64 installments = 0;
+        QByteArray closedOn; // its first closing's date
+        qint64 closing = 0;
+    };
+    QHash<qint64, CaseRow> caseRows;
+    {
+        QSqlQuery q = db::exec(c,
+            QStringLiteral("SELECT VoucherID, AccountID, Date, HireCharges, TransactionType, DifferenceAmt, DifferenceDC "
+                           "FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case')"));
+        while (q.next()) {
+            CaseRow k;
+            k.hirer = q.value(1).isNull() ? 0 : qint64(q.value(1).toDouble());
+            k.date = q.value(2).toString().left(10).toLatin1();
+            k.hireCharges = amounts::Paise(q.value(3).toDouble());
+            k.old = q.value(4).toString() == QLatin1String("Old Case");
+            const qint64 d = amounts::Paise(q.value(5).toDouble());
+            const QString side = q.value(6).toString();
+            k.difference = side == QLatin1String("D") ? d : side == QLatin1String("C") ? -d : 0;
+            caseRows.insert(q.value(0).toLongLong(), k);
+        }
+    }
+    if (caseRows.isEmpty())
+        return;
+    {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, InstallmentAmt, ON1 FROM Installments"));
+        while (q.next()) {
+            const auto it = caseRows.find(q.value(0).toLongLong());
+            if (it == caseRows.end())
+                continue;
+            it->outstanding += amounts::Paise(q.value(1).toDouble()) - amounts::Paise(q.value(2).toDouble());
+            ++it->installments;
+        }
+    }
+    // What each receipt's rows take, and of that the hire charges.
+    QHash<qint64, std::pair<qint64, qint64>> rowsOf;
+    {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, ReceiptAmt, ON2 FROM Receipt"));
+        while (q.next()) {
+            auto& r = rowsOf[q.value(0).toLongLong()];
+            r.first += amounts::Paise(q.value(1).toDouble());
+            r.second += amounts::Paise(q.value(2).toDouble());
+        }
+    }
+    struct CaseVoucher {
+        qint64 id = 0;
+        QString type;
+        qint64 caseId = 0;
+        qint64 account = 0;
+        QByteArray date;
+        qint64 partyNet = 0; // what it should post to the hirer, debit positive
+        qint64 receipt = 0;  // an 'HP Charges' voucher's receipt
+        qint64 total = 0;
+    };
+    std::vector<CaseVoucher> vouchers;
+    QHash<qint64, qsizetype> placeOf;
+    {
+        QSqlQuery q = db::exec(c,
+            QStringLiteral("SELECT VoucherID, TransactionType, CaseID, AccountID, Date, TotalAmount, ItemsAmount, "
+                           "BillSundryAmount, PenalCharges, BounceCharges, CollectionCharges, BIAInterest, ItemName, "
+                           "FormIssuableAmount, UnitName, FormReceivableAmount, ProcessName, PurchaseTypeID "
+                           "FROM Voucher WHERE TransactionType IN ('Installment Receipt', 'HP Charges', "
+                           "'Expense Voucher', 'Refund', 'Close Case') AND IFNULL(CaseID, 0) <> 0 ORDER BY VoucherID"));
+        auto paise = [&q](int i) { return amounts::Paise(q.value(i).toDouble()); };
+        while (q.next()) {
+            CaseVoucher v;
+            v.id = q.value(0).toLongLong();
+            v.type = q.value(1).toString();
+            v.caseId = qint64(q.value(2).toDouble());
+            const auto k = caseRows.find(v.caseId);
+            if (k == caseRows.end())
+                continue; // named by the rules of cases
+            v.account = q.value(3).isNull() ? 0 : qint64(q.value(3).toDouble());
+            v.date = q.value(4).toString().left(10).toLatin1();
+            v.total = paise(5);
+            if (v.type == QLatin1String("Installment Receipt"))
+                v.partyNet = -(rowsOf.value(v.id).first + paise(6) + paise(7));
+            else if (v.type == QLatin1String("HP Charges")) {
+                v.partyNet = v.total;
+                v.receipt = q.value(17).isNull() ? 0 : qint64(q.value(17).toDouble());
+                k->bookedAtReceipt += v.total;
+            } else if (v.type == QLatin1String("Expense Voucher"))
+                v.partyNet = amounts::Paise(amounts::Rounded(q.value(8).toDouble() + q.value(9).toDouble()
+                    + q.value(10).toDouble() + q.value(11).toDouble()));
+            else if (v.type == QLatin1String("Refund")) {
+                v.partyNet = -v.total;
+                if (q.value(16).toString() == QLatin1String("Rebate"))
+                    k->rebated += v.total;
+            } else {
+                const bool refund = q.value(12).toString() == QLatin1String("Y");
+                const bool rebate = q.value(14).toString() == QLatin1String("Y");
+                v.partyNet = -((refund ? paise(13) : 0) + (rebate ? paise(15) : 0));
+                if (rebate)
+                    k->rebated += paise(15);
+                if (k->closing == 0) {
+                    k->closing = v.id;
+                    k->closedOn = v.date;
+                }
+            }
+            placeOf.insert(v.id, qsizetype(vouchers.size()));
+            vouchers.push_back(v);
+        }
+    }
+    // Their lines on the hirer's account.
+    std::vector<qint64> posted(vouchers.size(), 0);
+    std::vector<bool> lined(vouchers.size(), false);
+    {
+        QSqlQuery q = db::exec(c,
+            QStringLiteral("SELECT t.VoucherID, t.AccountID, t.DC, t.Amount FROM Tran t WHERE t.VoucherID IN (SELECT "
+                           "VoucherID FROM Voucher WHERE TransactionType IN ('Installment Receipt', 'HP Charges', "
+                           "'Expense Voucher', 'Refund', 'Close Case') AND IFNULL(CaseID, 0) <> 0)"));
+        while (q.next()) {
+            const auto place = placeOf.constFind(q.value(0).toLongLong());
+            if (place == placeOf.cend())
+                continue;
+            CaseVoucher& v = vouchers[size_t(*place)];
+            lined[size_t(*place)] = true;
+            if (q.value(1).isNull() || qint64(q.value(1).toDouble()) != caseRows.value(v.caseId).hirer)
+                continue;
+            const qint64 amount = amounts::Paise(q.value(3).toDouble());
+            posted[size_t(*place)] += q.value(2).toString() == QLatin1String("D") ? amount : -amount;
+        }
+    }
+    auto signedMoney = [](qint64 net) {
+        return money(net < 0 ? -net : net) + (net < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr"));
+    };
+    for (size_t n = 0; n < vouchers.size(); ++n) {
+        const CaseVoucher& v = vouchers[n];
+        const CaseRow& k = caseRows[v.caseId];
+        // The party line is the hirer's, of what the voucher takes (a
+        // voucher that posts no line at all is none of this rule's).
+        if (lined[n] && posted[n] != v.partyNet)
+            add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 posts %4 to its hirer (account %5), it takes %6")
+                    .arg(v.type).arg(v.id).arg(v.caseId).arg(signedMoney(posted[n])).arg(k.hirer)
+                    .arg(signedMoney(v.partyNet)), v.id, v.caseId, 0, k.hirer);
+        else if ((v.type == QLatin1String("Refund") || v.type == QLatin1String("Close Case")) && v.account > 0
+            && v.account != k.hirer)
+            add(Rule::CaseVoucherParty, QStringLiteral("%1 %2 of case %3 names account %4, the case's hirer is account %5")
+                    .arg(v.type).arg(v.id).arg(v.caseId).arg(v.account).arg(k.hirer), v.id, v.caseId, 0, v.account);
+        // Dated inside the case's life.
+        if (!k.date.isEmpty() && v.date < k.date)
+            add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, before the case of %5")
+                    .arg(v.type).arg(v.id).arg(v.caseId)
+                    .arg(QString::fromLatin1(v.date), QString::fromLatin1(k.date)), v.id, v.caseId);
+        if (k.closing != 0 && v.id != k.closing && v.type != QLatin1String("Close Case") && v.date > k.closedOn)
+            add(Rule::CaseVoucherDate, QStringLiteral("%1 %2 of case %3 is dated %4, after its closing %5 of %6")
+                    .arg(v.type).arg(v.id).arg(v.caseId).arg(QString::fromLatin1(v.date)).arg(k.closing)
+                    .arg(QString::fromLatin1(k.closedOn)), v.id, v.caseId);
+        // An 'HP Charges' voucher books what its receipt's rows took of the
+        // hire charges (the last receipt of a running case taken over books
+        // what is left beside it).
+        if (v.type == QLatin1String("HP Charges") && v.receipt != 0 && rowsOf.contains(v.receipt)) {
+            const qint64 took = rowsOf.value(v.receipt).second;
+            if (v.total != took && !(k.old && k.outstanding == 0 && v.total > took))
+                add(Rule::HireChargesAtReceipt, QStringLiteral("'HP Charges' voucher %1 of case %2 books %3, its "
+                                                               "receipt %4 took %5 of hire charges")
+                        .arg(v.id).arg(v.caseId).arg(money(v.total)).arg(v.receipt).arg(money(took)),
+                    v.id, v.caseId);
+        }
+    }
+    QHash<qint64, QString> basis;
+    if (db::hasTable(c, QStringLiteral("CaseHireChargesBasis"))) {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT VoucherID, AtReceipt FROM CaseHireChargesBasis"));
+        while (q.next())
+            basis.insert(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    for (auto it = caseRows.cbegin(); it != caseRows.cend(); ++it) {
+        const CaseRow& k = *it;
+        if (k.rebated > k.hireCharges)
+            add(Rule::RebateOverHireCharges, QStringLiteral("case %1: rebates %2 of hire charges %3")
+                    .arg(it.key()).arg(money(k.rebated), money(k.hireCharges)), it.key(), it.key());
+        // Once nothing is outstanding, a case booking at receipt has booked
+        // its hire charges (a running case taken over: those its balance is
+        // short of its installments by).
+        if (basis.value(it.key()) != QLatin1String("Y") || k.installments == 0 || k.outstanding != 0)
+            continue;
+        const qint64 bookable = k.old ? (-k.difference > k.installments ? std::min(-k.difference, k.hireCharges) : 0)
+                                      : k.hireCharges;
+        if (k.bookedAtReceipt != bookable)
+            add(Rule::HireChargesAtReceipt, QStringLiteral("case %1 books its hire charges at receipt and has nothing "
+                                                           "outstanding, yet booked %2 of its %3")
+                    .arg(it.key()).arg(money(k.bookedAtReceipt), money(bookable)), it.key(), it.key());
+    }
+}
+
 void Auditor::masters()
 {
     struct Master {
@@ -1785,6 +1998,7 @@ void Auditor::spreadPasses(Spread& spread)
     addAll(installmentRows);
     addAll(billRows);
     cases();
+    caseVoucherRules();
     addAll(side);
     addAll(masterRows);
     totals();
@@ -1807,6 +2021,7 @@ Report Auditor::run(int threads)
     installments();
     bills();
     cases();
+    caseVoucherRules();
     sideRows();
     masters();
     totals();

@@ -35,6 +35,17 @@
 //                  Case's balance equals its schedule (or with its
 //                  difference); a post-dated cheque carries its number, an
 //                  attachment its document's name.
+//  3, 4 case vouchers (a pass of their own): the party line of every
+//                  voucher naming a case (receipt, 'HP Charges', expense
+//                  voucher, refund, closing) posts to the case's hirer
+//                  what the voucher's Receipt rows, parts or charges take;
+//                  rebates (Refund and Close a Case) within the hire
+//                  charges; every voucher of a case dated on or after the
+//                  case and none after its closing; a case booking its hire
+//                  charges at receipt has, once nothing is outstanding,
+//                  booked exactly the hire charges it must book, and each
+//                  'HP Charges' voucher is the hire-charge parts its
+//                  receipt took.
 //  5 masters:      groups exist and reach a primary group without a cycle;
 //                  no two masters of a kind with one name (their
 //                  masternames::normalForm equal without regard to case);
@@ -95,6 +106,11 @@ enum class Rule {
     OldCaseBalance,
     ChequeNumber,
     AttachmentName,
+    // The case vouchers' own pass (3 and 4).
+    CaseVoucherParty,
+    RebateOverHireCharges,
+    CaseVoucherDate,
+    HireChargesAtReceipt,
     // 5
     GroupTree,
     MasterNameTwice,

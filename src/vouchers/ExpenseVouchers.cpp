@@ -1,5 +1,6 @@
 #include "vouchers/ExpenseVouchers.h"
 
+#include "cases/CaseVoucherStore.h"
 #include "data/InstallmentFigures.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -21,11 +22,6 @@ using casevouchers::EntryRefused;
 const QString& conn()
 {
     return db::CompanyDatabase;
-}
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 QString amountText(double v)
@@ -72,94 +68,85 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
     if (amounts::Paise(total) == 0)
         throw EntryRefused(casevouchers::kEnterReceiptAmount, PenalCharges);
 
-    db::Transaction tx(conn());
-    const bool modify = e.voucherId != 0;
-    if (!casevouchers::IsCase(e.caseId))
-        throw EntryRefused(kEnterValidCaseNo, CaseNo);
-    const std::optional<QString> party = casevouchers::StoredAccountName(e.accountId);
-    if (!party)
-        throw EntryRefused(kChoosePartyAccount, CaseNo);
-    QSqlQuery inst = db::exec(conn(),
-        QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
-        {e.installmentId, e.caseId});
-    if (e.installmentId == 0 || !inst.next())
-        throw EntryRefused(kChooseInstallment, Installment);
-    const QVariant installmentNo = inst.value(0);
-    inst = QSqlQuery();
-    if (modify)
-        casevouchers::RequireStoredVoucher(e.voucherId, casevouchers::kExpenseVoucher);
+    casevouchers::CaseVoucherSave s;
+    s.voucher = {e.voucherId, casevouchers::kExpenseVoucher, e.caseId, e.accountId, e.date};
+    s.caseNo = e.caseNo;
+    s.vchNo = e.vchNo;
+    s.longNarration = e.longNarration;
+    s.noCaseText = kEnterValidCaseNo;
+    s.noPartyText = kChoosePartyAccount;
+    s.caseField = CaseNo;
+    s.partyField = CaseNo;
+    s.dateField = Date;
+    const casevouchers::SavedVoucher saved = casevouchers::SaveCaseVoucher(s, [&](const casevouchers::HirerOfCase& hirer) {
+        QSqlQuery inst = db::exec(conn(),
+            QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),
+            {e.installmentId, e.caseId});
+        if (e.installmentId == 0 || !inst.next())
+            throw EntryRefused(kChooseInstallment, Installment);
+        const QVariant installmentNo = inst.value(0);
+        inst = QSqlQuery();
+        // One expense voucher an installment, whichever road raises it.
+        if (const std::optional<QString> raised = casevouchers::ChargesRaisedAlready(e.caseId, e.installmentId, e.voucherId))
+            throw EntryRefused(*raised, Installment);
 
-    QList<vouchers::PostingLine> lines;
-    vouchers::PostingLine debit;
-    debit.accountId = e.accountId;
-    debit.accountName = *party;
-    debit.dc = QStringLiteral("D");
-    debit.amount = total;
-    lines << debit;
-    for (int i = 0; i < 4; ++i) {
-        if (amounts::Paise(charges[i]) == 0)
-            continue;
-        const std::optional<QString> name = casevouchers::StoredAccountName(kChargeAccounts[i]);
-        if (!name)
-            throw db::SqlError(3021, QStringLiteral("No current record."));
-        vouchers::PostingLine credit;
-        credit.accountId = kChargeAccounts[i];
-        credit.accountName = *name;
-        credit.dc = QStringLiteral("C");
-        credit.amount = charges[i];
-        credit.shortNarration = std::nullopt;
-        lines << credit;
-    }
-
-    vouchers::VoucherHeader h;
-    h.transactionType = casevouchers::kExpenseVoucher;
-    h.vchNo = numbering::TypedNumber(numbering::kVchNoBox, e.vchNo);
-    h.date = e.date;
-    h.longNarration = e.longNarration;
-    h.session = vouchers::VoucherSession::current();
-    h.columns = {
-        {QStringLiteral("CaseID"), e.caseId},
-        {QStringLiteral("AccountID"), e.accountId},
-        {QStringLiteral("AccountName"), *party},
-        {QStringLiteral("CaseNo"), e.caseNo},
-        {QStringLiteral("InstallmentID"), e.installmentId},
-        {QStringLiteral("InstallmentNo"), installmentNo},
-        {QStringLiteral("PenalCharges"), charges[0]},
-        {QStringLiteral("BounceCharges"), charges[1]},
-        {QStringLiteral("CollectionCharges"), charges[2]},
-        {QStringLiteral("BIAInterest"), charges[3]},
-    };
-    const casevouchers::SavedVoucher saved = casevouchers::WriteVoucher(e.voucherId, h, lines);
-    tx.commit();
+        casevouchers::CaseVoucherBody body;
+        vouchers::PostingLine debit;
+        debit.accountId = hirer.accountId;
+        debit.accountName = hirer.accountName;
+        debit.dc = QStringLiteral("D");
+        debit.amount = total;
+        body.lines << debit;
+        for (int i = 0; i < 4; ++i) {
+            if (amounts::Paise(charges[i]) == 0)
+                continue;
+            const std::optional<QString> name = casevouchers::StoredAccountName(kChargeAccounts[i]);
+            if (!name)
+                throw db::SqlError(3021, QStringLiteral("No current record."));
+            vouchers::PostingLine credit;
+            credit.accountId = kChargeAccounts[i];
+            credit.accountName = *name;
+            credit.dc = QStringLiteral("C");
+            credit.amount = charges[i];
+            credit.shortNarration = std::nullopt;
+            body.lines << credit;
+        }
+        body.columns = {
+            {QStringLiteral("InstallmentID"), e.installmentId},
+            {QStringLiteral("InstallmentNo"), installmentNo},
+            {QStringLiteral("PenalCharges"), charges[0]},
+            {QStringLiteral("BounceCharges"), charges[1]},
+            {QStringLiteral("CollectionCharges"), charges[2]},
+            {QStringLiteral("BIAInterest"), charges[3]},
+        };
+        return body;
+    });
     return {saved.voucherId, saved.vchNo};
 }
 
 std::optional<ExpenseEntry> LoadExpenseVoucher(qint64 voucherId)
 {
-    QSqlQuery q = db::exec(conn(),
-        QStringLiteral("SELECT VoucherID, VchNo, Date, LongNarration, CaseID, CaseNo, AccountID, AccountName, "
-                       "InstallmentID, InstallmentNo, PenalCharges, BounceCharges, CollectionCharges, BIAInterest "
-                       "FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Expense Voucher'"),
-        {voucherId});
-    if (!q.next())
+    using namespace casevouchers;
+    const std::optional<StoredCaseVoucher> v = LoadCaseVoucher(voucherId, kExpenseVoucher,
+        {QStringLiteral("InstallmentID"), QStringLiteral("InstallmentNo"), QStringLiteral("PenalCharges"),
+            QStringLiteral("BounceCharges"), QStringLiteral("CollectionCharges"), QStringLiteral("BIAInterest")});
+    if (!v)
         return std::nullopt;
-    auto id = [&q](int i) { return q.value(i).isNull() ? qint64(0) : qint64(q.value(i).toDouble()); };
-    auto plain = [&q](int i) { return vouchers::PlainNumber(q.value(i).toDouble()); };
     ExpenseEntry e;
-    e.voucherId = id(0);
-    e.vchNo = plain(1);
-    e.date = QDate::fromString(q.value(2).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    e.longNarration = textOf(q.value(3));
-    e.caseId = id(4);
-    e.caseNo = textOf(q.value(5));
-    e.accountId = id(6);
-    e.accountName = textOf(q.value(7));
-    e.installmentId = id(8);
-    e.installmentNo = q.value(9).isNull() ? QString() : plain(9);
-    e.penal = plain(10);
-    e.bounce = plain(11);
-    e.collection = plain(12);
-    e.biaInterest = plain(13);
+    e.voucherId = v->voucherId;
+    e.vchNo = v->vchNo;
+    e.date = v->date;
+    e.longNarration = v->longNarration;
+    e.caseId = v->caseId;
+    e.caseNo = v->caseNo;
+    e.accountId = v->accountId;
+    e.accountName = v->accountName;
+    e.installmentId = StoredKey(v->further[0]);
+    e.installmentNo = v->further[1].isNull() ? QString() : StoredPlain(v->further[1]);
+    e.penal = StoredPlain(v->further[2]);
+    e.bounce = StoredPlain(v->further[3]);
+    e.collection = StoredPlain(v->further[4]);
+    e.biaInterest = StoredPlain(v->further[5]);
     return e;
 }
 

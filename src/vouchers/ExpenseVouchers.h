@@ -26,7 +26,7 @@ inline const QString kChooseInstallment = QStringLiteral("Please choose a valid 
 inline const QString kChoosePartyAccount = QStringLiteral("Please choose a valid Party Account");
 
 // The boxes a refusal sends the focus back to.
-enum Field { NoField, CaseNo, Installment, PenalCharges };
+enum Field { NoField, CaseNo, Installment, PenalCharges, Date };
 
 struct InstallmentChoice {
     qint64 installmentId = 0;
@@ -59,12 +59,16 @@ struct SavedExpense {
     qint64 voucherId = 0;
     double vchNo = 0;
 };
-// Writes the voucher (new when voucherId is 0, else the stored one again
-// under its id, stamped with the current session) in one transaction. Each
-// charge is rounded to 2 decimals (halves to even). Refusals
-// (casevouchers::EntryRefused, nothing written): charges summing to 0
-// ("Please Enter Receipt Amount", the application's title); no case looked
-// up; a party not in Account; no installment of the case chosen. Throws
+// Writes the voucher through casevouchers::SaveCaseVoucher (new when
+// voucherId is 0, else the stored one again under its id, stamped with the
+// current session) in one transaction. Each charge is rounded to 2 decimals
+// (halves to even). Refusals (casevouchers::EntryRefused, nothing written):
+// charges summing to 0 ("Please Enter Receipt Amount", the application's
+// title); the rules of every case voucher (no case looked up, a party other
+// than the case's hirer, a date before the case, a closed case); a hirer not
+// in Account; no installment of the case chosen; an installment another
+// expense voucher has charged (cases::ChargesRaisedAlreadyText, the
+// overdue grid's refusal too). The hirer is debited. Throws
 // db::SqlError (3021 for a missing charge account) and
 // numbering::DuplicateVoucherNumber.
 SavedExpense SaveExpenseVoucher(const ExpenseEntry& entry);

@@ -100,6 +100,8 @@ private slots:
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, TotalAmount, "
                             "ProcessName) VALUES (400, 'Refund', 8, '2024-07-01', ?, 500, 'Contingency')"),
             {kCase});
+        testing::breaksOnPurpose(*company, {booksaudit::Rule::CaseVoucherParty},
+            QStringLiteral("the refund's row alone, without its lines, is what the lookup reads"));
         const ClosingLookup l = LookUpClosingCase(kCaseNo, kClosing);
         QCOMPARE(l.result, ClosingLookup::Result::Found);
         QCOMPARE(l.found.caseId, kCase);
@@ -214,7 +216,7 @@ private slots:
         QTest::newRow("refund of 0") << "refund 0" << kContingencyBlank << int(RefundAmount);
         QTest::newRow("rebate of 0") << "rebate 0" << kRebateBlank << int(RebateAmount);
         QTest::newRow("refund over the deposit") << "refund over" << refunds::RefundOverDepositText(1500, 0) << int(RefundAmount);
-        QTest::newRow("rebate over the hire charges") << "rebate over" << kRebateOverHireCharges
+        QTest::newRow("rebate over the hire charges") << "rebate over" << refunds::RebateOverHireChargesText(2000, 0)
                                                       << int(RebateAmount);
         // Amounts are read whole, as every amount box reads them.
         const QString invalid = QStringLiteral("Please Enter a Valid Amount");
@@ -264,6 +266,167 @@ private slots:
         QCOMPARE(column(kCase, QStringLiteral("Closed")).toString(), closedBefore);
         if (change != QLatin1String("closed"))
             QVERIFY(closedBefore.isEmpty());
+    }
+
+    // The closing credits the case's hirer: another hirer or the cash
+    // account in the party box is refused, nothing is written, the case
+    // stays open and the refusal gives the hirer back to the party box.
+    void partyIsTheCasesHirer_data()
+    {
+        QTest::addColumn<qint64>("party");
+        QTest::newRow("another hirer") << casefix::kOtherParty;
+        QTest::newRow("cash") << qint64(1);
+    }
+    void partyIsTheCasesHirer()
+    {
+        QFETCH(qint64, party);
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                            "VALUES (?, 'Gita Devi', 16, 0, 'D')"),
+            {casefix::kOtherParty});
+        CloseCaseEntry e = entryWith(true, QStringLiteral("1000"), true, QStringLiteral("600"));
+        e.accountId = party;
+        e.accountName = *casevouchers::StoredAccountName(party);
+        e.acceptedBalance = BalanceAfterClosing(e);
+        const int before = voucherRows();
+        try {
+            SaveCloseCase(e);
+            QFAIL("saved");
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), casevouchers::kPartyNotHirer);
+            QCOMPARE(r.field(), int(PartyAccount));
+            QVERIFY(r.hirer());
+            QCOMPARE(r.hirer()->first, casefix::kParty);
+        }
+        QCOMPARE(voucherRows(), before);
+        QVERIFY(column(kCase, QStringLiteral("Closed")).toString().isEmpty());
+    }
+
+    // The rebate of a closing takes at most the hire charges (2,000) less
+    // the rebates the Refund window gave, new or rewritten.
+    void rebateUpToWhatTheRefundWindowLeft_data()
+    {
+        QTest::addColumn<QString>("earlier"); // a rebate by the Refund window, or empty
+        QTest::addColumn<bool>("rewrite");    // the closing saved first, then rewritten with the amount
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        const QString over = refunds::RebateOverHireChargesText(2000, 1234.10);
+        QTest::newRow("the rest of the hire charges") << "1234.10" << false << "765.90" << "";
+        QTest::newRow("a paisa above the rest") << "1234.10" << false << "765.91" << over;
+        QTest::newRow("the whole hire charges again") << "1234.10" << false << "2000" << over;
+        QTest::newRow("rewritten to the rest") << "1234.10" << true << "765.90" << "";
+        QTest::newRow("rewritten a paisa above the rest") << "1234.10" << true << "765.91" << over;
+    }
+    void rebateUpToWhatTheRefundWindowLeft()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(bool, rewrite);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        refunds::RefundEntry r;
+        r.caseId = kCase;
+        r.caseNo = kCaseNo;
+        r.kind = refunds::kRebate;
+        r.vchNo = QStringLiteral("9");
+        r.date = QDate(2024, 8, 10);
+        r.accountId = casefix::kParty;
+        r.accountName = QStringLiteral("Ramesh Kumar");
+        r.refundAccountId = kRebateAccount;
+        r.refundAccountName = QStringLiteral("Rebate");
+        r.amount = earlier;
+        refunds::SaveRefund(r);
+        CloseCaseEntry e = entryWith(false, QString(), true, rewrite ? QStringLiteral("100") : amount);
+        qint64 closingId = 0;
+        if (rewrite) {
+            closingId = saveAccepting(e).voucherId;
+            e = *LoadCloseCase(closingId);
+            tickRebate(e, amount);
+        }
+        e.acceptedBalance = BalanceAfterClosing(e);
+        const int before = voucherRows();
+        try {
+            const SavedClosing s = SaveCloseCase(e);
+            QVERIFY2(refusal.isEmpty(), "saved");
+            QCOMPARE(column(s.voucherId, QStringLiteral("FormReceivableAmount")).toDouble(), amount.toDouble());
+        } catch (const casevouchers::EntryRefused& x) {
+            QCOMPARE(x.text(), refusal);
+            QCOMPARE(x.field(), int(RebateAmount));
+            QCOMPARE(x.title(), kRebateOverHireChargesTitle);
+            QCOMPARE(voucherRows(), before);
+            if (rewrite)
+                QCOMPARE(column(closingId, QStringLiteral("FormReceivableAmount")).toDouble(), 100.0);
+        }
+    }
+
+    // A closing is dated on or after its case and on or after the case's
+    // last voucher (here a receipt of 01-08-2024, or an expense voucher or
+    // refund added later), new or rewritten.
+    void datedOnOrAfterTheLastVoucher_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("later");   // a later voucher of the case: "refund", "expense" or empty
+        QTest::addColumn<bool>("rewrite");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        const QString lastReceipt = casevouchers::ClosedBeforeLastVoucherText(QDate(2024, 8, 1));
+        QTest::newRow("before the case") << QDate(2024, 4, 30) << "" << false
+                                         << casevouchers::DatedBeforeCaseText(QDate(2024, 5, 1));
+        QTest::newRow("before the last receipt") << QDate(2024, 7, 31) << "" << false << lastReceipt;
+        QTest::newRow("on the day of the last receipt") << QDate(2024, 8, 1) << "" << false << "";
+        QTest::newRow("before a later refund") << QDate(2024, 8, 9) << "refund" << false
+                                               << casevouchers::ClosedBeforeLastVoucherText(QDate(2024, 8, 10));
+        QTest::newRow("before a later expense voucher") << QDate(2024, 8, 9) << "expense" << false
+                                                        << casevouchers::ClosedBeforeLastVoucherText(QDate(2024, 8, 10));
+        QTest::newRow("rewritten to before the last receipt") << QDate(2024, 7, 31) << "" << true << lastReceipt;
+    }
+    void datedOnOrAfterTheLastVoucher()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, later);
+        QFETCH(bool, rewrite);
+        QFETCH(QString, refusal);
+        if (later == QLatin1String("refund")) {
+            refunds::RefundEntry r;
+            r.caseId = kCase;
+            r.caseNo = kCaseNo;
+            r.kind = refunds::kContingency;
+            r.vchNo = QStringLiteral("9");
+            r.date = QDate(2024, 8, 10);
+            r.accountId = casefix::kParty;
+            r.accountName = QStringLiteral("Ramesh Kumar");
+            r.refundAccountId = kContingencyAccount;
+            r.refundAccountName = QStringLiteral("Contingency Deposit");
+            r.amount = QStringLiteral("100");
+            refunds::SaveRefund(r);
+        }
+        if (later == QLatin1String("expense")) {
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, "
+                                "AccountID, AccountName, InstallmentID, InstallmentNo, PenalCharges) VALUES "
+                                "(800, 'Expense Voucher', 9, '2024-08-10', ?, ?, ?, 'Ramesh Kumar', 1003, 3, 50)"),
+                {kCase, kCaseNo, casefix::kParty});
+            tranLine(800, QStringLiteral("2024-08-10"), casefix::kParty, QStringLiteral("D"), 50);
+            tranLine(800, QStringLiteral("2024-08-10"), 19, QStringLiteral("C"), 50);
+        }
+        CloseCaseEntry e = entry();
+        qint64 closingId = 0;
+        if (rewrite) {
+            closingId = saveAccepting(e).voucherId;
+            e = *LoadCloseCase(closingId);
+        }
+        e.date = date;
+        e.acceptedBalance = BalanceAfterClosing(e);
+        const int before = voucherRows();
+        try {
+            const SavedClosing s = SaveCloseCase(e);
+            QVERIFY2(refusal.isEmpty(), "saved");
+            QCOMPARE(column(s.voucherId, QStringLiteral("Date")).toString(), date.toString(Qt::ISODate));
+        } catch (const casevouchers::EntryRefused& x) {
+            QCOMPARE(x.text(), refusal);
+            QCOMPARE(x.field(), int(Date));
+            QCOMPARE(voucherRows(), before);
+            if (rewrite)
+                QCOMPARE(column(closingId, QStringLiteral("Date")).toString(), kClosing.toString(Qt::ISODate));
+            else
+                QVERIFY(column(kCase, QStringLiteral("Closed")).toString().isEmpty());
+        }
     }
 
     void accountsAreWrittenWithTheirStoredNames()
@@ -500,16 +663,18 @@ private slots:
             << QStringList{"refund 1234.10", "close 265.91"} << true << 1234.10;
         QTest::newRow("refund of the whole deposit, then a closing refunding it again")
             << QStringList{"refund 1500", "close 1500"} << true << 1500.0;
+        // A closed case takes no refund at all, within the deposit or not.
         QTest::newRow("closing, then a refund of the rest")
-            << QStringList{"close 1234.10", "refund 265.90"} << false << 1500.0;
+            << QStringList{"close 1234.10", "refund 265.90"} << true << 1234.10;
         QTest::newRow("closing, then a refund a paisa over")
             << QStringList{"close 1234.10", "refund 265.91"} << true << 1234.10;
         QTest::newRow("refund twice, a paisa over") << QStringList{"refund 1234.10", "refund 265.91"} << true << 1234.10;
         QTest::newRow("refund twice, to the paisa") << QStringList{"refund 1234.10", "refund 265.90"} << false << 1500.0;
+        // Nor is a refund of a closed case rewritten.
         QTest::newRow("refund rewritten over the rest")
             << QStringList{"refund 1234.10", "close 265.90", "modify refund 1234.11"} << true << 1500.0;
         QTest::newRow("refund rewritten unchanged")
-            << QStringList{"refund 1234.10", "close 265.90", "modify refund 1234.10"} << false << 1500.0;
+            << QStringList{"refund 1234.10", "close 265.90", "modify refund 1234.10"} << true << 1500.0;
         QTest::newRow("closing rewritten over the rest")
             << QStringList{"refund 1234.10", "close 265.90", "modify close 265.91"} << true << 1500.0;
         QTest::newRow("closing rewritten unchanged")
@@ -537,7 +702,7 @@ private slots:
                     r.caseNo = kCaseNo;
                     r.kind = refunds::kContingency;
                     r.vchNo = QString::number(++number);
-                    r.date = QDate(2024, 8, 25);
+                    r.date = QDate(2024, 8, 10);
                     r.accountId = casefix::kParty;
                     r.accountName = QStringLiteral("Ramesh Kumar");
                     r.refundAccountId = kContingencyAccount;
@@ -563,8 +728,14 @@ private slots:
             run(steps.last());
         } catch (const casevouchers::EntryRefused& r) {
             wasRefused = true;
-            QCOMPARE(r.title(), kRefundOverDepositTitle);
-            QVERIFY2(r.text().startsWith(kRefundOverDeposit), qPrintable(r.text()));
+            // A refund after the closing is refused as on a closed case.
+            const bool afterClosing = steps.last().contains(QLatin1String("refund")) && closingId != 0;
+            if (afterClosing) {
+                QVERIFY2(r.text().startsWith(QLatin1String("Case has been already closed on")), qPrintable(r.text()));
+            } else {
+                QCOMPARE(r.title(), kRefundOverDepositTitle);
+                QVERIFY2(r.text().startsWith(kRefundOverDeposit), qPrintable(r.text()));
+            }
             QCOMPARE(voucherRows(), before);
         }
         QCOMPARE(wasRefused, refused);

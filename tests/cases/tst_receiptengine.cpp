@@ -771,6 +771,10 @@ private slots:
             << "typedmode" << kChooseValidPaymentMode << int(ReceiptField::PaymentMode);
         QTest::newRow("line of another case") << "otherline" << kLinesNotOfCase << int(ReceiptField::CaseNo);
         QTest::newRow("party of another case") << "otherparty" << kPartyNotOfCase << int(ReceiptField::CaseNo);
+        // Inside the case's life: not before the case, none on a closed case.
+        QTest::newRow("dated before the case") << "before" << "" << int(ReceiptField::Date);
+        QTest::newRow("case closed") << "closed" << casevouchers::AlreadyClosedText(QDate(2024, 12, 31))
+                                     << int(ReceiptField::CaseNo);
         QTest::newRow("parts not adding up") << "parts" << kPartsDoNotAddUp << int(ReceiptField::Amount);
         QTest::newRow("parts a paisa short") << "paisa" << kPartsDoNotAddUp << int(ReceiptField::Amount);
         // The ticked lines take no more than the installment part, each cell a plain amount.
@@ -821,6 +825,19 @@ private slots:
             casefix::addOtherHirerCase();
             e.accountId = casefix::kOtherParty;
             e.accountName = QStringLiteral("Gita Devi");
+        } else if (what == QLatin1String("before")) {
+            const QDate opened = QDate::fromString(db::scalar(db::CompanyDatabase,
+                QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {caseId}).toString().left(10), Qt::ISODate);
+            e.date = opened.addDays(-1);
+            text = casevouchers::DatedBeforeCaseText(opened);
+        } else if (what == QLatin1String("closed")) {
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, "
+                               "AccountName, ItemName, UnitName) VALUES (990, 'Close Case', 1, '2024-12-31', ?, ?, "
+                               "'Ramesh Kumar', 'N', 'N')"),
+                {caseId, casefix::kParty});
+            db::exec(db::CompanyDatabase,
+                QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-12-31' WHERE VoucherID = ?"), {caseId});
         } else if (what == QLatin1String("parts")) {
             e.ledgerPart = 250;  // left from the split of another case
             e.amountShown = 220; // the amount received

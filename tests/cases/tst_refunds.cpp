@@ -132,7 +132,8 @@ private slots:
             QTest::newRow(typed) << QStringLiteral("typed:") + QLatin1String(typed) << casevouchers::kEnterReceiptAmount
                                  << int(Amount);
         QTest::newRow("no case looked up") << "no case" << kEnterValidCaseNo << int(CaseNo);
-        QTest::newRow("party not an account") << "no party" << kChoosePartyAccount << int(PartyAccount);
+        // A party that is no account is not the case's hirer.
+        QTest::newRow("party not an account") << "no party" << casevouchers::kPartyNotHirer << int(PartyAccount);
         QTest::newRow("refund account emptied") << "no refund account" << kChooseRefundAccount << int(RefundAccount);
     }
     void refusals()
@@ -183,12 +184,13 @@ private slots:
         QTest::newRow("what the earlier refund left") << "1234.10" << 0.0 << kContingency << false << "265.90" << "";
         QTest::newRow("above what the earlier refund left")
             << "1234.10" << 0.0 << kContingency << false << "265.91" << over1;
-        QTest::newRow("above what a closure left")
-            << "" << 1000.0 << kContingency << false << "500.01" << RefundOverDepositText(1500, 1000);
+        // A closed case takes no refund, whatever is left of its deposit.
+        QTest::newRow("on a closed case") << "" << 1000.0 << kContingency << false << "500"
+                                          << casevouchers::AlreadyClosedText(QDate(2024, 8, 1));
         QTest::newRow("rewritten up to the deposit") << "1234.10" << 0.0 << kContingency << true << "1500" << "";
         QTest::newRow("rewritten above the deposit")
             << "1234.10" << 0.0 << kContingency << true << "1500.01" << over0;
-        QTest::newRow("a rebate is not bound by the deposit") << "1234.10" << 0.0 << kRebate << false << "5000" << "";
+        QTest::newRow("a rebate is not bound by the deposit") << "1234.10" << 0.0 << kRebate << false << "2000" << "";
     }
     void contingencyRefundUpToWhatIsLeftOfTheDeposit()
     {
@@ -205,9 +207,10 @@ private slots:
             earlierId = SaveRefund(first).voucherId;
         }
         if (closed != 0) {
-            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, ItemName, "
-                                "FormIssuableAmount) VALUES (900, 'Close Case', 1, '2024-08-01', ?, 'Y', ?)"),
-                {kCase, closed});
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, "
+                                "AccountName, ItemName, FormIssuableAmount) VALUES (900, 'Close Case', 1, '2024-08-01', ?, "
+                                "?, 'Ramesh Kumar', 'Y', ?)"),
+                {kCase, casefix::kParty, closed});
             tranLine(900, QStringLiteral("2024-08-01"), casefix::kParty, QStringLiteral("C"), closed);
             tranLine(900, QStringLiteral("2024-08-01"), closure::kContingencyAccount, QStringLiteral("D"), closed);
             exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-01' WHERE VoucherID = ?"), {kCase});
@@ -224,11 +227,162 @@ private slots:
             QCOMPARE(column(s.voucherId, QStringLiteral("TotalAmount")).toDouble(), amount.toDouble());
         } catch (const casevouchers::EntryRefused& r) {
             QCOMPARE(r.text(), refusal);
-            QCOMPARE(r.field(), int(Amount));
-            QCOMPARE(r.title(), closure::kRefundOverDepositTitle);
+            QCOMPARE(r.field(), closed != 0 ? int(CaseNo) : int(Amount));
+            if (closed == 0)
+                QCOMPARE(r.title(), closure::kRefundOverDepositTitle);
             QCOMPARE(voucherRows(), before);
             if (rewrite)
                 QCOMPARE(column(earlierId, QStringLiteral("TotalAmount")).toDouble(), earlier.toDouble());
+        }
+    }
+
+    // Every refund credits the case's hirer: another hirer or the cash
+    // account typed over the party is refused, new or rewritten, nothing is
+    // written, and the refusal gives the hirer back to the party box.
+    void partyIsTheCasesHirer_data()
+    {
+        QTest::addColumn<qint64>("party");
+        QTest::addColumn<bool>("rewrite");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another hirer") << casefix::kOtherParty << false << kContingency;
+        QTest::newRow("cash") << qint64(1) << false << kContingency;
+        QTest::newRow("another hirer, a rebate") << casefix::kOtherParty << false << kRebate;
+        QTest::newRow("another hirer, rewritten") << casefix::kOtherParty << true << kContingency;
+    }
+    void partyIsTheCasesHirer()
+    {
+        QFETCH(qint64, party);
+        QFETCH(bool, rewrite);
+        QFETCH(QString, kind);
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                            "VALUES (?, 'Gita Devi', 16, 0, 'D')"),
+            {casefix::kOtherParty});
+        RefundEntry e = entry(kind);
+        if (rewrite)
+            e.voucherId = SaveRefund(e).voucherId;
+        const QStringList linesBefore = linesOf(e.voucherId);
+        e.accountId = party;
+        e.accountName = *casevouchers::StoredAccountName(party);
+        const int before = voucherRows();
+        try {
+            SaveRefund(e);
+            QFAIL("saved");
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), casevouchers::kPartyNotHirer);
+            QCOMPARE(r.field(), int(PartyAccount));
+            QVERIFY(r.hirer());
+            QCOMPARE(r.hirer()->first, casefix::kParty);
+            QCOMPARE(r.hirer()->second, QStringLiteral("Ramesh Kumar"));
+        }
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(linesOf(e.voucherId), linesBefore);
+    }
+
+    // A rebate takes at most the case's hire charges (2,000) less every
+    // other rebate of them, in whole paise; a rebate rewritten does not count
+    // against itself, and a refund of the deposit is not bound by them.
+    void rebateUpToWhatIsLeftOfTheHireCharges_data()
+    {
+        QTest::addColumn<QString>("earlier"); // an earlier rebate, or empty
+        QTest::addColumn<bool>("rewrite");    // the earlier rebate rewritten with the amount
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        const QString over0 = RebateOverHireChargesText(2000, 0);
+        const QString over1 = RebateOverHireChargesText(2000, 1234.10);
+        QTest::newRow("the whole hire charges") << "" << false << kRebate << "2000" << "";
+        QTest::newRow("a paisa above the hire charges") << "" << false << kRebate << "2000.01" << over0;
+        QTest::newRow("1,000,000 on hire charges of 2,000") << "" << false << kRebate << "1000000" << over0;
+        QTest::newRow("what the earlier rebate left") << "1234.10" << false << kRebate << "765.90" << "";
+        QTest::newRow("above what the earlier rebate left") << "1234.10" << false << kRebate << "765.91" << over1;
+        QTest::newRow("rewritten up to the hire charges") << "1234.10" << true << kRebate << "2000" << "";
+        QTest::newRow("rewritten above the hire charges") << "1234.10" << true << kRebate << "2000.01" << over0;
+        QTest::newRow("a deposit refund is not bound by the rebates")
+            << "1234.10" << false << kContingency << "1500" << "";
+    }
+    void rebateUpToWhatIsLeftOfTheHireCharges()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(bool, rewrite);
+        QFETCH(QString, kind);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        qint64 earlierId = 0;
+        if (!earlier.isEmpty()) {
+            RefundEntry first = entry(kRebate);
+            first.amount = earlier;
+            earlierId = SaveRefund(first).voucherId;
+        }
+        RefundEntry e = entry(kind);
+        e.vchNo = QStringLiteral("7");
+        e.amount = amount;
+        if (rewrite)
+            e.voucherId = earlierId;
+        const int before = voucherRows();
+        try {
+            const SavedRefund s = SaveRefund(e);
+            QVERIFY2(refusal.isEmpty(), "saved");
+            QCOMPARE(column(s.voucherId, QStringLiteral("TotalAmount")).toDouble(), amount.toDouble());
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), refusal);
+            QCOMPARE(r.field(), int(Amount));
+            QCOMPARE(r.title(), closure::kRebateOverHireChargesTitle);
+            QCOMPARE(voucherRows(), before);
+            if (rewrite)
+                QCOMPARE(column(earlierId, QStringLiteral("TotalAmount")).toDouble(), earlier.toDouble());
+        }
+    }
+
+    // A refund is dated on or after its case (opened 01-05-2024), and none
+    // is saved, new or rewritten, once the case is closed (20-08-2024),
+    // whatever its date.
+    void datedInsideTheCasesLife_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("rewrite");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        QTest::addColumn<int>("field");
+        const QString before = casevouchers::DatedBeforeCaseText(QDate(2024, 5, 1));
+        const QString closedText = casevouchers::AlreadyClosedText(QDate(2024, 8, 20));
+        QTest::newRow("a day before the case") << QDate(2024, 4, 30) << false << false << before << int(Date);
+        QTest::newRow("on the case's day") << QDate(2024, 5, 1) << false << false << "" << 0;
+        QTest::newRow("rewritten to before the case") << QDate(2024, 4, 30) << false << true << before << int(Date);
+        QTest::newRow("after the closing") << QDate(2024, 9, 1) << true << false << closedText << int(CaseNo);
+        QTest::newRow("before the closing, entered after it")
+            << QDate(2024, 8, 10) << true << false << closedText << int(CaseNo);
+        QTest::newRow("rewritten after the closing") << QDate(2024, 8, 10) << true << true << closedText << int(CaseNo);
+    }
+    void datedInsideTheCasesLife()
+    {
+        QFETCH(QDate, date);
+        QFETCH(bool, closed);
+        QFETCH(bool, rewrite);
+        QFETCH(QString, refusal);
+        QFETCH(int, field);
+        RefundEntry e = entry();
+        e.date = QDate(2024, 8, 10);
+        if (rewrite)
+            e.voucherId = SaveRefund(e).voucherId;
+        if (closed) {
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
+                                "AccountName, ItemName, UnitName) VALUES (900, 'Close Case', 1, '2024-08-20', ?, ?, ?, "
+                                "'Ramesh Kumar', 'N', 'N')"),
+                {kCase, kCaseNo, casefix::kParty});
+            exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-20' WHERE VoucherID = ?"), {kCase});
+        }
+        e.date = date;
+        const int before = voucherRows();
+        try {
+            const SavedRefund s = SaveRefund(e);
+            QVERIFY2(refusal.isEmpty(), "saved");
+            QCOMPARE(column(s.voucherId, QStringLiteral("Date")).toString(), date.toString(Qt::ISODate));
+        } catch (const casevouchers::EntryRefused& r) {
+            QCOMPARE(r.text(), refusal);
+            QCOMPARE(r.field(), field);
+            QCOMPARE(voucherRows(), before);
+            if (rewrite)
+                QCOMPARE(column(e.voucherId, QStringLiteral("Date")).toString(), QStringLiteral("2024-08-10"));
         }
     }
 

@@ -117,7 +117,7 @@ void soundBooks()
         QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
         {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
     line(4, QStringLiteral("2024-06-10"), 62, QStringLiteral("D"), 10.10);
-    line(4, QStringLiteral("2024-06-10"), kBank, QStringLiteral("C"), 10.10);
+    line(4, QStringLiteral("2024-06-10"), kParty, QStringLiteral("C"), 10.10);
     run(QStringLiteral("INSERT INTO PDC (VoucherID, TransactionType, CaseNo, AccountID, AccountName, PDCNo, PDCDate, OD1) "
                        "VALUES (2, 'New Case', '1', ?, 'Ramesh Kumar', '200001', '05-07-2024', '2024-07-05')"),
         {kParty});
@@ -183,6 +183,47 @@ void oldCaseHireCharges(double amount)
     line(7, QStringLiteral("2024-05-15"), 26, QStringLiteral("C"), amount);
 }
 
+// The new case as entered booking its hire charges at receipt: its opening
+// entries without them, and its receipt's 'HP Charges' voucher of the hire
+// charges the receipt's row took (60).
+void newCaseAtReceipt()
+{
+    run(QStringLiteral("UPDATE CaseHireChargesBasis SET AtReceipt = 'Y' WHERE VoucherID = 2"));
+    run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 2 AND AccountID = 26"));
+    run(QStringLiteral("UPDATE Tran SET Amount = 1230 WHERE VoucherID = 2 AND AccountID = ?"), {kParty});
+    voucher(7, QStringLiteral("HP Charges"), 1, QStringLiteral("2024-06-05"),
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, PurchaseTypeID"),
+        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 60, 3});
+    line(7, QStringLiteral("2024-06-05"), kParty, QStringLiteral("D"), 60);
+    line(7, QStringLiteral("2024-06-05"), 26, QStringLiteral("C"), 60);
+    run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 7 WHERE VoucherID = 3"));
+}
+
+// The new case's second installment received in full (receipt 9, its row
+// taking hire charges 60), without an 'HP Charges' voucher unless booked.
+void secondInstallmentReceived(double booked)
+{
+    voucher(9, QStringLiteral("Installment Receipt"), 2, QStringLiteral("2024-07-05"),
+        QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount"),
+        {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 675});
+    line(9, QStringLiteral("2024-07-05"), kParty, QStringLiteral("C"), 675);
+    line(9, QStringLiteral("2024-07-05"), kBank, QStringLiteral("D"), 675);
+    run(QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID, TransactionType, VchNo, Date, AccountID, AccountName, "
+                       "InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt, ReceiptAmt, BalanceAmt, ON2) "
+                       "VALUES (9, 2, 'Installment Receipt', 2, '2024-07-05', ?, 'Ramesh Kumar', 2, 2, '2024-07-05', "
+                       "675, 675, 0, 60)"),
+        {kParty});
+    run(QStringLiteral("UPDATE Installments SET ON1 = 675, ON2 = 615, ON3 = 60 WHERE InstallmentID = 2"));
+    if (booked != 0) {
+        voucher(10, QStringLiteral("HP Charges"), 2, QStringLiteral("2024-07-05"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, PurchaseTypeID"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), booked, 9});
+        line(10, QStringLiteral("2024-07-05"), kParty, QStringLiteral("D"), booked);
+        line(10, QStringLiteral("2024-07-05"), 26, QStringLiteral("C"), booked);
+        run(QStringLiteral("UPDATE Voucher SET PurchaseTypeID = 10 WHERE VoucherID = 9"));
+    }
+}
+
 } // namespace
 
 class tst_BooksAudit : public QObject {
@@ -191,6 +232,7 @@ class tst_BooksAudit : public QObject {
 private slots:
     void soundBooksPass();
     void oldCaseBookingItsHireChargesAtReceiptPasses();
+    void newCaseBookingItsHireChargesAtReceiptPasses();
     void eachRuleCaught_data();
     void eachRuleCaught();
     void numberSeries_data();
@@ -221,6 +263,16 @@ void tst_BooksAudit::oldCaseBookingItsHireChargesAtReceiptPasses()
     soundBooks();
     oldCaseShortByHireCharges(QStringLiteral("Y"));
     oldCaseHireCharges(50);
+    const booksaudit::Report report = booksaudit::audit(conn());
+    QVERIFY2(report.sound(), qPrintable(report.text()));
+}
+
+void tst_BooksAudit::newCaseBookingItsHireChargesAtReceiptPasses()
+{
+    testing::TempCompany company;
+    soundBooks();
+    newCaseAtReceipt();
+    secondInstallmentReceived(60);
     const booksaudit::Report report = booksaudit::audit(conn());
     QVERIFY2(report.sound(), qPrintable(report.text()));
 }
@@ -310,6 +362,77 @@ void tst_BooksAudit::eachRuleCaught_data()
                            "DocumentName, Path) VALUES (2, 'New Case', '1', ?, 'Ramesh Kumar', '', '/docs/photo.jpg')"),
             {kParty});
     });
+    // The vouchers that name a case. The party line, not only the header: a
+    // receipt whose hirer line is deleted, halved or moved to another
+    // account (under that account's own name), a refund crediting the bank,
+    // an expense voucher debiting another hirer.
+    QTest::newRow("case voucher party, receipt line deleted") << int(Rule::CaseVoucherParty) << Break([] {
+        run(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 3 AND AccountID = ?"), {kParty});
+    });
+    QTest::newRow("case voucher party, receipt lines halved") << int(Rule::CaseVoucherParty) << Break([] {
+        run(QStringLiteral("UPDATE Tran SET Amount = 337.50 WHERE VoucherID = 3"));
+    });
+    QTest::newRow("case voucher party, receipt line moved to another account")
+        << int(Rule::CaseVoucherParty) << Break([] {
+               run(QStringLiteral("UPDATE Tran SET AccountID = ?, AccountName = 'Mohan Lal' WHERE VoucherID = 3 "
+                                  "AND AccountID = ?"),
+                   {kOldParty, kParty});
+           });
+    QTest::newRow("case voucher party, refund credits the bank") << int(Rule::CaseVoucherParty) << Break([] {
+        run(QStringLiteral("UPDATE Tran SET AccountID = ?, AccountName = 'State Bank' WHERE VoucherID = 4 "
+                           "AND AccountID = ?"),
+            {kBank, kParty});
+    });
+    QTest::newRow("case voucher party, refund names another hirer") << int(Rule::CaseVoucherParty) << Break([] {
+        run(QStringLiteral("UPDATE Tran SET AccountID = ?, AccountName = 'Mohan Lal' WHERE VoucherID = 4 "
+                           "AND AccountID = ?"),
+            {kOldParty, kParty});
+        run(QStringLiteral("UPDATE Voucher SET AccountID = ?, AccountName = 'Mohan Lal' WHERE VoucherID = 4"), {kOldParty});
+    });
+    QTest::newRow("case voucher party, expense voucher debits another hirer")
+        << int(Rule::CaseVoucherParty) << Break([] {
+               run(QStringLiteral("UPDATE Tran SET AccountID = ?, AccountName = 'Mohan Lal' WHERE VoucherID = 8 "
+                                  "AND AccountID = ?"),
+                   {kOldParty, kParty});
+           });
+    // Rebates of the new case (hire charges 120) beyond them, by the Refund
+    // window and a closing together.
+    row(Rule::RebateOverHireCharges, [] {
+        voucher(7, QStringLiteral("Refund"), 2, QStringLiteral("2024-06-11"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 100, QStringLiteral("Rebate")});
+        line(7, QStringLiteral("2024-06-11"), kParty, QStringLiteral("C"), 100);
+        line(7, QStringLiteral("2024-06-11"), 42, QStringLiteral("D"), 100);
+        run(QStringLiteral("UPDATE Voucher SET Closed = 'Y' WHERE VoucherID = 2"));
+        voucher(9, QStringLiteral("Close Case"), 2, QStringLiteral("2024-07-25"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, ItemName, UnitName, FormReceivableAmount"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), QStringLiteral("N"), QStringLiteral("Y"),
+                20.01});
+        line(9, QStringLiteral("2024-07-25"), kParty, QStringLiteral("C"), 20.01);
+        line(9, QStringLiteral("2024-07-25"), 42, QStringLiteral("D"), 20.01);
+    });
+    QTest::newRow("case voucher date, refund before its case") << int(Rule::CaseVoucherDate) << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET Date = '2024-05-09' WHERE VoucherID = 4"));
+        run(QStringLiteral("UPDATE Tran SET Date = '2024-05-09' WHERE VoucherID = 4"));
+    });
+    QTest::newRow("case voucher date, expense voucher after the closing") << int(Rule::CaseVoucherDate) << Break([] {
+        voucher(7, QStringLiteral("Expense Voucher"), 2, QStringLiteral("2024-07-02"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, InstallmentID, InstallmentNo, PenalCharges"),
+            {5, QStringLiteral("2"), kOldParty, QStringLiteral("Mohan Lal"), 3, 1, 12.10});
+        line(7, QStringLiteral("2024-07-02"), kOldParty, QStringLiteral("D"), 12.10);
+        line(7, QStringLiteral("2024-07-02"), kPenalCharges, QStringLiteral("C"), 12.10);
+    });
+    QTest::newRow("hire charges at receipt, a voucher short of its receipt's part")
+        << int(Rule::HireChargesAtReceipt) << Break([] {
+               newCaseAtReceipt();
+               run(QStringLiteral("UPDATE Voucher SET TotalAmount = 59.99 WHERE VoucherID = 7"));
+               run(QStringLiteral("UPDATE Tran SET Amount = 59.99 WHERE VoucherID = 7"));
+           });
+    QTest::newRow("hire charges at receipt, nothing outstanding and half booked")
+        << int(Rule::HireChargesAtReceipt) << Break([] {
+               newCaseAtReceipt();
+               secondInstallmentReceived(0);
+           });
     row(Rule::GroupTree, [] {
         // Two groups under each other.
         run(QStringLiteral("UPDATE AccountsGroup SET UnderGroupID = 13 WHERE AccountsGroupID = 10"));

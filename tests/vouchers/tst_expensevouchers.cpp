@@ -3,6 +3,8 @@
 // window.
 
 #include "cases/ClosureFixtures.h"
+#include "common/BooksAuditFixture.h"
+#include "cases/OverdueExpenses.h"
 #include "data/InstallmentFigures.h"
 #include "vouchers/ExpenseVouchers.h"
 
@@ -108,7 +110,10 @@ private slots:
         QTest::newRow("no installment") << "no installment" << kChooseInstallment << int(Installment);
         QTest::newRow("installment of another case") << "other installment" << kChooseInstallment
                                                      << int(Installment);
-        QTest::newRow("party not an account") << "no party" << kChoosePartyAccount << int(CaseNo);
+        // The hirer is the party; none other is written.
+        QTest::newRow("party not an account") << "no party" << casevouchers::kPartyNotHirer << int(CaseNo);
+        QTest::newRow("another party") << "other party" << casevouchers::kPartyNotHirer << int(CaseNo);
+        QTest::newRow("the hirer's account gone") << "hirer gone" << kChoosePartyAccount << int(CaseNo);
     }
     void refusals()
     {
@@ -136,6 +141,16 @@ private slots:
         }
         if (change == QLatin1String("no party"))
             e.accountId = 0;
+        if (change == QLatin1String("other party"))
+            e.accountId = casefix::kBank, e.accountName = QStringLiteral("State Bank");
+        if (change == QLatin1String("hirer gone")) {
+            // The case names a hirer the accounts no longer hold.
+            exec(QStringLiteral("UPDATE Voucher SET AccountID = 9999 WHERE VoucherID = ?"), {kCase});
+            e.accountId = 9999;
+            testing::breaksOnPurpose(*company,
+                {booksaudit::Rule::MasterNamed, booksaudit::Rule::ReceiptParty, booksaudit::Rule::CaseVoucherParty},
+                QStringLiteral("the case names a hirer that is no account"));
+        }
         const int before = voucherRows();
         try {
             SaveExpenseVoucher(e);
@@ -143,6 +158,123 @@ private slots:
         } catch (const casevouchers::EntryRefused& r) {
             QCOMPARE(r.text(), message);
             QCOMPARE(r.field(), field);
+        }
+        QCOMPARE(voucherRows(), before);
+    }
+
+    // One expense voucher an installment, whichever road raised the first:
+    // a second by hand is refused (new, or another rewritten onto it), the
+    // voucher itself may be rewritten.
+    void oneVoucherAnInstallment_data()
+    {
+        QTest::addColumn<QString>("first"); // "window" or "grid"
+        QTest::addColumn<bool>("rewriteOther"); // another installment's voucher rewritten onto it
+        QTest::addColumn<bool>("rewriteItself");
+        QTest::newRow("second by hand") << "window" << false << false;
+        QTest::newRow("after the receipt grid raised it") << "grid" << false << false;
+        QTest::newRow("another voucher rewritten onto it") << "window" << true << false;
+        QTest::newRow("the voucher itself rewritten") << "window" << false << true;
+    }
+    void oneVoucherAnInstallment()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, rewriteOther);
+        QFETCH(bool, rewriteItself);
+        qint64 firstId = 0;
+        if (first == QLatin1String("window")) {
+            firstId = SaveExpenseVoucher(entry(QStringLiteral("100"), {}, {}, {})).voucherId;
+        } else {
+            cases::OverdueExpenseEntry g;
+            g.caseId = kCase;
+            g.caseNo = kCaseNo;
+            g.accountId = casefix::kParty;
+            g.date = QDate(2024, 9, 10);
+            g.vchNo = 3;
+            cases::OverdueGridRow row;
+            row.ticked = true;
+            row.setNumber(cases::OverdueColID, 1003);
+            row.setNumber(cases::OverdueColEmiNo, 3);
+            row.setNumber(cases::OverdueColPenal, 100);
+            const cases::ExpenseVoucherSave saved = cases::SaveExpenseVouchers(g, {row});
+            QVERIFY(!saved.refusal);
+            firstId = saved.voucherIds.value(0);
+        }
+        ExpenseEntry e = entry(QStringLiteral("40"), {}, {}, {});
+        e.vchNo = QStringLiteral("4");
+        if (rewriteOther) {
+            e.installmentId = 1004;
+            e.voucherId = SaveExpenseVoucher(e).voucherId;
+            e.installmentId = 1003;
+        }
+        if (rewriteItself)
+            e.voucherId = firstId;
+        const int before = voucherRows();
+        try {
+            SaveExpenseVoucher(e);
+            QVERIFY2(rewriteItself, "saved");
+        } catch (const casevouchers::EntryRefused& r) {
+            QVERIFY(!rewriteItself);
+            QCOMPARE(r.text(), cases::ChargesRaisedAlreadyText(QStringLiteral("3")));
+            QCOMPARE(r.field(), int(Installment));
+            QCOMPARE(voucherRows(), before);
+        }
+        QCOMPARE(db::scalar(db::CompanyDatabase,
+                     QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Expense Voucher' "
+                                    "AND InstallmentID = 1003")).toInt(), 1);
+    }
+
+    // An expense voucher is dated on or after its case and none is saved on
+    // a closed case, by hand or from a receipt's grid.
+    void datedInsideTheCasesLife_data()
+    {
+        QTest::addColumn<QString>("road"); // "window" or "grid"
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("refusal");
+        const QString before = casevouchers::DatedBeforeCaseText(QDate(2024, 5, 1));
+        const QString closedText = casevouchers::AlreadyClosedText(QDate(2024, 8, 20));
+        for (const char* road : {"window", "grid"}) {
+            QTest::addRow("%s, before the case", road) << road << QDate(2024, 4, 30) << false << before;
+            QTest::addRow("%s, closed case", road) << road << QDate(2024, 9, 10) << true << closedText;
+        }
+    }
+    void datedInsideTheCasesLife()
+    {
+        QFETCH(QString, road);
+        QFETCH(QDate, date);
+        QFETCH(bool, closed);
+        QFETCH(QString, refusal);
+        if (closed) {
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, CaseNo, AccountID, "
+                                "AccountName, ItemName, UnitName) VALUES (900, 'Close Case', 1, '2024-08-20', ?, ?, ?, "
+                                "'Ramesh Kumar', 'N', 'N')"),
+                {kCase, kCaseNo, casefix::kParty});
+            exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-08-20' WHERE VoucherID = ?"), {kCase});
+        }
+        const int before = voucherRows();
+        if (road == QLatin1String("window")) {
+            ExpenseEntry e = entry(QStringLiteral("100"), {}, {}, {});
+            e.date = date;
+            try {
+                SaveExpenseVoucher(e);
+                QFAIL("saved");
+            } catch (const casevouchers::EntryRefused& r) {
+                QCOMPARE(r.text(), refusal);
+                QCOMPARE(r.field(), closed ? int(CaseNo) : int(Date));
+            }
+        } else {
+            cases::OverdueExpenseEntry g;
+            g.caseId = kCase;
+            g.accountId = casefix::kParty;
+            g.date = date;
+            g.vchNo = 3;
+            cases::OverdueGridRow row;
+            row.ticked = true;
+            row.setNumber(cases::OverdueColID, 1003);
+            row.setNumber(cases::OverdueColPenal, 100);
+            const cases::ExpenseVoucherSave saved = cases::SaveExpenseVouchers(g, {row});
+            QVERIFY(saved.refusal);
+            QCOMPARE(saved.refusal->message, refusal);
         }
         QCOMPARE(voucherRows(), before);
     }

@@ -356,6 +356,15 @@ void CaseVoucherWindow::showRefusal(const EntryRefused& refusal)
 
 void CaseVoucherWindow::refuse(const EntryRefused& refusal)
 {
+    // A party refused gives way to the case's hirer in the party box.
+    if (const auto hirer = refusal.hirer())
+        if (AccountBox* party = boxOfOwner(1)) {
+            const bool quiet = m_quiet;
+            setQuiet(true);
+            party->name->setText(hirer->second);
+            party->id->setText(QString::number(hirer->first));
+            setQuiet(quiet);
+        }
     showRefusal(refusal);
     focusField(refusal.field());
 }
@@ -419,6 +428,20 @@ bool CaseVoucherWindow::writeEntry(const std::function<void()>& write)
         msg::standardError(ex);
     }
     return false;
+}
+
+bool CaseVoucherWindow::saveEntry(const std::function<void()>& write)
+{
+    if (!writeEntry(write))
+        return false;
+    msg::show(SavedText(m_type), msg::Buttons::Ok, msg::Icon::Information);
+    if (modifying()) {
+        setEntryInProgress(false);
+        closeChildWindow(this);
+        return false;
+    }
+    startNextEntry();
+    return true;
 }
 
 void CaseVoucherWindow::startNextEntry()

@@ -88,6 +88,11 @@ protected:
     // Runs the save's write. A refusal, a number already taken or a failure
     // is shown; true when written.
     bool writeEntry(const std::function<void()>& write);
+    // The Save button of a window whose save ends alike: writes through
+    // writeEntry, reports "<type> Transaction Saved", then closes a stored
+    // voucher's window or starts the next entry. True when the next entry
+    // was started.
+    bool saveEntry(const std::function<void()>& write);
     // After a save: the window empty for the next entry, the date box focused.
     void startNextEntry();
     // A new entry's number box shows the number proposed by the scheme
@@ -96,7 +101,9 @@ protected:
     // The Delete button: asks, deletes the stored voucher through remove and
     // closes the window.
     void deleteEntry(const std::function<void(qint64 voucherId)>& remove);
-    // Shows a refusal of the save and puts the focus back on its box.
+    // Shows a refusal of the save and puts the focus back on its box; a
+    // refused party gives way to the hirer the refusal names (the party box
+    // is the account box of owner 1).
     virtual void refuse(const casevouchers::EntryRefused& refusal);
     // Puts the focus on a box of the window's own field list.
     virtual void focusField(int field) { Q_UNUSED(field); }

@@ -239,6 +239,7 @@ void FocusReceiptField(const ReceiptFormBoxes& b, ReceiptField field, QWidget* p
     case ReceiptField::PaymentMode: paymentMode->setFocus(); break;
     case ReceiptField::VchNo: b.vchNo->setFocus(); break;
     case ReceiptField::Installments: b.amount->setFocus(); break;
+    case ReceiptField::Date: b.date->setFocus(); break;
     case ReceiptField::None: break;
     }
 }

@@ -249,6 +249,8 @@ void frmCloseCase::focusField(int field)
     case RefundAmount: ui->txtAmount->setFocus(); break;
     case RebateAccount: ui->txtAccountName2->setFocus(); break;
     case RebateAmount: ui->txtRebateAmount->setFocus(); break;
+    case PartyAccount: ui->txtAccountName->setFocus(); break;
+    case Date: FocusDateBox(ui->dtpDate); break;
     default: break;
     }
 }

@@ -174,16 +174,8 @@ void frmRefund::save()
     e.refundAccountId = idOf(ui->txtAccountID1);
     e.refundAccountName = ui->txtAccountName1->text();
     e.amount = ui->txtAmount->text();
-    if (!writeEntry([&e] { SaveRefund(e); }))
-        return;
-    msg::show(casevouchers::SavedText(casevouchers::kRefund), msg::Buttons::Ok, msg::Icon::Information);
-    if (modifying()) {
-        setEntryInProgress(false);
-        closeChildWindow(this);
-        return;
-    }
-    startNextEntry();
-    proposeNumber();
+    if (saveEntry([&e] { SaveRefund(e); }))
+        proposeNumber();
 }
 
 void frmRefund::focusField(int field)
@@ -193,6 +185,7 @@ void frmRefund::focusField(int field)
     case PartyAccount: ui->txtAccountName->setFocus(); break;
     case RefundAccount: ui->txtAccountName1->setFocus(); break;
     case Amount: ui->txtAmount->setFocus(); break;
+    case Date: FocusDateBox(ui->dtpDate); break;
     default: break;
     }
 }

@@ -203,15 +203,7 @@ void frmExpenseVoucher::save()
     e.bounce = ui->txtBounceCharges->text();
     e.collection = ui->txtCollectionCharges->text();
     e.biaInterest = ui->txtBIAInterest->text();
-    if (!writeEntry([&e] { SaveExpenseVoucher(e); }))
-        return;
-    msg::show(casevouchers::SavedText(casevouchers::kExpenseVoucher), msg::Buttons::Ok, msg::Icon::Information);
-    if (modifying()) {
-        setEntryInProgress(false);
-        closeChildWindow(this);
-        return;
-    }
-    startNextEntry();
+    saveEntry([&e] { SaveExpenseVoucher(e); });
 }
 
 void frmExpenseVoucher::focusField(int field)
@@ -220,6 +212,7 @@ void frmExpenseVoucher::focusField(int field)
     case CaseNo: ui->txtCaseNo->setFocus(); break;
     case Installment: ui->cboInstallmentNo->setFocus(); break;
     case PenalCharges: ui->txtPenalCharges->setFocus(); break;
+    case Date: FocusDateBox(ui->dtpDate); break;
     default: break;
     }
 }

@@ -212,6 +212,13 @@ template <typename Window>
 void liveReceiptOutOfSessionViewedAndDeletedWhole(qint64 caseId)
 {
     casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
+    // The case opened in the year before, which the company holds, so that
+    // its receipt may be dated then too.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate) "
+                       "VALUES (2, '2023-2024', '2023-04-01', '2024-03-31')"));
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = '2024-03-01' WHERE VoucherID = ?"), {caseId});
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Tran SET Date = '2024-03-01' WHERE VoucherID = ?"), {caseId});
     const receipts::SavedReceipt saved = storeLiveReceipt(caseId, QDate(2024, 3, 20));
     QVERIFY(saved.hpChargesId != 0);
     testing::MessageRecorder boxes;

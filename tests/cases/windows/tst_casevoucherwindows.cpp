@@ -7,6 +7,7 @@
 #include "../ClosureFixtures.h"
 #include "../../vouchers/windows/VoucherWindowFixtures.h"
 #include "cases/CaseClosure.h"
+#include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
 #include "cases/windows/frmCloseCase.h"
 #include "common/WindowGeometry.h"
@@ -103,9 +104,9 @@ private slots:
         setReceiptNumbering(QStringLiteral("Automatic"));
         // A closing of another case, closed before.
         casefix::addBareCase(999, QStringLiteral("2"));
-        exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-04-10' WHERE VoucherID = 999"));
+        exec(QStringLiteral("UPDATE Voucher SET Closed = 'Y', ClosedOn = '2024-06-10' WHERE VoucherID = 999"));
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID) "
-                            "VALUES (700, 'Close Case', 7, '2024-04-10', 999)"));
+                            "VALUES (700, 'Close Case', 7, '2024-06-10', 999)"));
         testing::MessageRecorder boxes;
         QPointer<frmCloseCase> w = openWindow<frmCloseCase>("frmCloseCase");
         QVERIFY(w);
@@ -371,6 +372,85 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("txtCaseNo"));
     }
 
+    // The party box of the refund and closing windows: another hirer typed
+    // over it and picked from the list is refused at Save with a message,
+    // nothing is written, and the box shows the case's hirer again.
+    void partyBoxKeepsTheHirer_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("refund") << QStringLiteral("frmRefund");
+        QTest::newRow("close a case") << QStringLiteral("frmCloseCase");
+    }
+    void partyBoxKeepsTheHirer()
+    {
+        QFETCH(QString, window);
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) "
+                            "VALUES (5003, 'Gita Devi', 16, 0, 'D')"));
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = WindowRegistry::open(window, OpenRequest{});
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(QDate(2024, 8, 20));
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        auto* party = child<QLineEdit>(w, "txtAccountName");
+        QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
+        party->setFocus();
+        party->selectAll();
+        type(QStringLiteral("Gita"));
+        press(Qt::Key_Down);
+        QCOMPARE(focusName(), QStringLiteral("lvwTemp"));
+        press(Qt::Key_Return);
+        QCOMPARE(party->text(), QStringLiteral("Gita Devi"));
+        QCOMPARE(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("5003"));
+        if (auto* amount = child<QLineEdit>(w, "txtAmount"); amount && window == QLatin1String("frmRefund"))
+            amount->setText(QStringLiteral("1000"));
+        const int before = voucherRows();
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), casevouchers::kPartyNotHirer);
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(party->text(), QStringLiteral("Ramesh Kumar"));
+        QCOMPARE(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("5000"));
+        QCOMPARE(focusName(), QStringLiteral("txtAccountName"));
+    }
+
+    // A refund dated before its case, and a closing dated before the case's
+    // last receipt (01-08-2024), are refused at Save with a message and the
+    // focus goes back to the date box.
+    void datesOutsideTheCasesLifeRefused_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refund before the case") << QStringLiteral("frmRefund") << QDate(2024, 4, 30)
+                                                << casevouchers::DatedBeforeCaseText(QDate(2024, 5, 1));
+        QTest::newRow("closing before the last receipt") << QStringLiteral("frmCloseCase") << QDate(2024, 7, 31)
+                                                         << casevouchers::ClosedBeforeLastVoucherText(QDate(2024, 8, 1));
+    }
+    void datesOutsideTheCasesLifeRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QDate, date);
+        QFETCH(QString, message);
+        testing::MessageRecorder boxes;
+        QPointer<ChildWindow> w = WindowRegistry::open(window, OpenRequest{});
+        QVERIFY(w);
+        QVERIFY(activate(w));
+        child<QDateEdit>(w, "dtpDate")->setDate(date);
+        child<QLineEdit>(w, "txtCaseNo")->setFocus();
+        type(kCaseNo);
+        press(Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh Kumar"));
+        if (window == QLatin1String("frmRefund"))
+            child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
+        const int before = voucherRows();
+        child<QPushButton>(w, "cmdSave")->click();
+        QCOMPARE(boxes.lastText(), message);
+        QCOMPARE(voucherRows(), before);
+        QCOMPARE(focusName(), QStringLiteral("dtpDate"));
+    }
+
     // After a save the next refund starts empty and against the first kind,
     // whatever the last one was against.
     void nextRefundStartsAfresh()
@@ -515,6 +595,9 @@ private slots:
                             "VALUES (2, '2023-2024', '2023-04-01', '2024-03-31')"));
         exec(QStringLiteral("UPDATE Voucher SET Date = '2024-03-01' WHERE VoucherID = ?"), {kCase});
         exec(QStringLiteral("UPDATE Tran SET Date = '2024-03-01' WHERE VoucherID = ?"), {kCase});
+        // Closed before its receipts were taken: they are not in the books.
+        receipts::DeleteReceipt(200, 0, kCase);
+        receipts::DeleteReceipt(201, 0, kCase);
         closure::CloseCaseEntry e;
         e.caseId = kCase;
         e.caseNo = kCaseNo;
