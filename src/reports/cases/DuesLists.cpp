@@ -925,6 +925,18 @@ Build BuildListPageByCaseNo(const QList<qint64>& keys, int pageIndex, const Peri
 
 // --- Printing ------------------------------------------------------------------
 
+namespace {
+
+// An amount of a printed row: the figure as its cell shows it (rounded as the
+// display rounds), 0 for an empty cell. The figure itself is read, never the
+// shown text.
+double printedAmount(const Figure& f)
+{
+    return f.isAmount() ? rounding::roundHalfAway(f.value(), 2) : 0.0;
+}
+
+} // namespace
+
 printing::PrintJob DuesListPrint(const QList<Row>& rows, const Period& built, const printing::CompanyBlock& company)
 {
     printing::PrintJob job;
@@ -937,8 +949,9 @@ printing::PrintJob DuesListPrint(const QList<Row>& rows, const Period& built, co
         p.set(QStringLiteral("T2"), c.value(1));
         p.set(QStringLiteral("T3"), c.value(2));
         p.set(QStringLiteral("T4"), c.value(3));
-        p.set(QStringLiteral("N2"), printing::cellNumber(c.value(4)));
-        p.set(QStringLiteral("N3"), printing::cellNumber(c.value(5)));
+        // The received amount and the dues, as their cells show them.
+        p.set(QStringLiteral("N2"), printedAmount(r.amounts.value(1).rounded(2)));
+        p.set(QStringLiteral("N3"), printedAmount(r.amounts.value(2).rounded(2)));
         p.set(QStringLiteral("T5"), c.value(6));
         p.set(QStringLiteral("T6"), c.value(7));
         p.set(QStringLiteral("T7"), c.value(8));
@@ -962,14 +975,18 @@ printing::PrintJob DetailedDuesListPrint(const QList<Row>& rows, const Period& b
         p.set(QStringLiteral("T1"), c.value(0));
         p.set(QStringLiteral("T2"), c.value(1));
         p.set(QStringLiteral("T3"), c.value(2));
-        p.set(QStringLiteral("N2"), printing::cellNumber(c.value(3)));
-        p.set(QStringLiteral("N3"), printing::cellNumber(c.value(4)));
+        // The amounts come from the row's figures (b0, od, received, b1, the
+        // overdue charges); the due amount, kept only as its cell, is read
+        // with the cells' grouping.
+        const QList<Figure>& a = r.amounts;
+        p.set(QStringLiteral("N2"), printedAmount(a.value(0)));
+        p.set(QStringLiteral("N3"), printedAmount(a.value(1)));
         p.set(QStringLiteral("T4"), c.value(5));
         p.set(QStringLiteral("N4"), printing::cellNumber(c.value(6)));
         p.set(QStringLiteral("T5"), c.value(7));
-        p.set(QStringLiteral("N6"), printing::cellNumber(c.value(8)));
-        p.set(QStringLiteral("N7"), printing::cellNumber(c.value(9)));
-        p.set(QStringLiteral("N8"), vouchers::NumericValue(c.value(10)));
+        p.set(QStringLiteral("N6"), a.value(2).isAmount() ? a.value(2).value() : 0.0);
+        p.set(QStringLiteral("N7"), printedAmount(a.value(3)));
+        p.set(QStringLiteral("N8"), printedAmount(a.value(4)));
         p.set(QStringLiteral("T6"), c.value(11));
         p.set(QStringLiteral("T7"), c.value(12));
         p.set(QStringLiteral("T8"), c.value(9));
