@@ -6,6 +6,7 @@
 #include "data/RowSum.h"
 #include "data/InstallmentFigures.h"
 #include "data/InstallmentSets.h"
+#include "reports/AmountNumber.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -925,18 +926,6 @@ Build BuildListPageByCaseNo(const QList<qint64>& keys, int pageIndex, const Peri
 
 // --- Printing ------------------------------------------------------------------
 
-namespace {
-
-// An amount of a printed row: the figure as its cell shows it (rounded as the
-// display rounds), 0 for an empty cell. The figure itself is read, never the
-// shown text.
-double printedAmount(const Figure& f)
-{
-    return f.isAmount() ? rounding::roundHalfAway(f.value(), 2) : 0.0;
-}
-
-} // namespace
-
 printing::PrintJob DuesListPrint(const QList<Row>& rows, const Period& built, const printing::CompanyBlock& company)
 {
     printing::PrintJob job;
@@ -950,8 +939,8 @@ printing::PrintJob DuesListPrint(const QList<Row>& rows, const Period& built, co
         p.set(QStringLiteral("T3"), c.value(2));
         p.set(QStringLiteral("T4"), c.value(3));
         // The received amount and the dues, as their cells show them.
-        p.set(QStringLiteral("N2"), printedAmount(r.amounts.value(1).rounded(2)));
-        p.set(QStringLiteral("N3"), printedAmount(r.amounts.value(2).rounded(2)));
+        p.set(QStringLiteral("N2"), printing::amountNumber(r.amounts.value(1).rounded(2)));
+        p.set(QStringLiteral("N3"), printing::amountNumber(r.amounts.value(2).rounded(2)));
         p.set(QStringLiteral("T5"), c.value(6));
         p.set(QStringLiteral("T6"), c.value(7));
         p.set(QStringLiteral("T7"), c.value(8));
@@ -979,14 +968,14 @@ printing::PrintJob DetailedDuesListPrint(const QList<Row>& rows, const Period& b
         // overdue charges); the due amount, kept only as its cell, is read
         // with the cells' grouping.
         const QList<Figure>& a = r.amounts;
-        p.set(QStringLiteral("N2"), printedAmount(a.value(0)));
-        p.set(QStringLiteral("N3"), printedAmount(a.value(1)));
+        p.set(QStringLiteral("N2"), printing::amountNumber(a.value(0)));
+        p.set(QStringLiteral("N3"), printing::amountNumber(a.value(1)));
         p.set(QStringLiteral("T4"), c.value(5));
         p.set(QStringLiteral("N4"), printing::cellNumber(c.value(6)));
         p.set(QStringLiteral("T5"), c.value(7));
         p.set(QStringLiteral("N6"), a.value(2).isAmount() ? a.value(2).value() : 0.0);
-        p.set(QStringLiteral("N7"), printedAmount(a.value(3)));
-        p.set(QStringLiteral("N8"), printedAmount(a.value(4)));
+        p.set(QStringLiteral("N7"), printing::amountNumber(a.value(3)));
+        p.set(QStringLiteral("N8"), printing::amountNumber(a.value(4)));
         p.set(QStringLiteral("T6"), c.value(11));
         p.set(QStringLiteral("T7"), c.value(12));
         p.set(QStringLiteral("T8"), c.value(9));

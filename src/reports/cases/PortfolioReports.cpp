@@ -3,6 +3,7 @@
 #include "data/CaseFigureSets.h"
 #include "data/FigureSupport.h"
 #include "data/RowSum.h"
+#include "reports/AmountNumber.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -50,7 +51,7 @@ QString plainText(const Figure& f)
 // leaves the total empty.
 Figure shownAmount(const Figure& f)
 {
-    return f.isNull() ? f : Figure(rounding::roundHalfAway(f.value(), 2));
+    return f.isNull() ? f : Figure(printing::amountNumber(f));
 }
 
 // Rounded to whole units, halves to even.
