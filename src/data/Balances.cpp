@@ -2,7 +2,6 @@
 
 #include "data/BalanceRule.h"
 #include "data/FigureSupport.h"
-#include "platform/Amounts.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -140,9 +139,12 @@ QString sideSum(Range range, const char* dc, const QString& date = QStringLitera
                                       : range == Range::Before ? QStringLiteral(" AND Date < ") + date
                                                                : QString());
     // The sum, added in whole paise (integers: exact at every amount the books
-    // accept, whatever the number and order of the lines); when it is Null, 0
-    // for no line and Null for lines without amounts.
-    return QStringLiteral("COALESCE((SELECT SUM(CAST(ROUND(Amount * 100) AS INTEGER)) %1) / 100.0, "
+    // accept, whatever the number and order of the lines), with what a line
+    // holds beyond its whole paise added beside them, so a line of a fraction
+    // of a paisa keeps it; when it is Null, 0 for no line and Null for lines
+    // without amounts.
+    return QStringLiteral("COALESCE((SELECT (SUM(CAST(ROUND(Amount * 100) AS INTEGER)) "
+                          "+ TOTAL(Amount * 100 - ROUND(Amount * 100))) / 100.0 %1), "
                           "CASE WHEN EXISTS(SELECT 1 %1) THEN NULL ELSE 0 END)")
         .arg(where);
 }
@@ -171,18 +173,11 @@ Figure balanceRule(const QVariant& opBal, const QVariant& dc, const QVariant& de
     if (debits.isNull() || credits.isNull() || dc.isNull())
         throwInvalidUseOfNull();
     const Figure opening = Figure::fromVariant(opBal);
-    const double d = debits.toDouble();
-    const double c = credits.toDouble();
-    const bool debit = dc.toString() == QLatin1String("D");
-    if (!opening.isNull() && amounts::IsBookAmount(opening.value()) && amounts::IsBookAmount(d)
-        && amounts::IsBookAmount(c)) {
-        // In whole paise, as the books hold every amount.
-        const qint64 net = amounts::Paise(d) - amounts::Paise(c);
-        const qint64 open = amounts::Paise(opening.value());
-        return Figure(double(debit ? open + net : net - open) / 100.0);
-    }
-    const Figure net = d - c;
-    if (debit)
+    // The sides come as exact sums of whole paise: one subtraction and one
+    // addition keep the balance within far less than half a paisa of the
+    // exact figure at every amount the books accept.
+    const Figure net = debits.toDouble() - credits.toDouble();
+    if (dc.toString() == QLatin1String("D"))
         return opening + net;
     return net - opening;
 }
