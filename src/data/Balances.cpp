@@ -138,8 +138,14 @@ QString sideSum(Range range, const char* dc, const QString& date = QStringLitera
                                   range == Range::UpTo       ? QStringLiteral(" AND Date <= ") + date
                                       : range == Range::Before ? QStringLiteral(" AND Date < ") + date
                                                                : QString());
-    // The sum; when it is Null, 0 for no line and Null for lines without amounts.
-    return QStringLiteral("COALESCE((SELECT SUM(Amount) %1), CASE WHEN EXISTS(SELECT 1 %1) THEN NULL ELSE 0 END)")
+    // The sum, added in whole paise (integers: exact at every amount the books
+    // accept, whatever the number and order of the lines), with what a line
+    // holds beyond its whole paise added beside them, so a line of a fraction
+    // of a paisa keeps it; when it is Null, 0 for no line and Null for lines
+    // without amounts.
+    return QStringLiteral("COALESCE((SELECT (SUM(CAST(ROUND(Amount * 100) AS INTEGER)) "
+                          "+ TOTAL(Amount * 100 - ROUND(Amount * 100))) / 100.0 %1), "
+                          "CASE WHEN EXISTS(SELECT 1 %1) THEN NULL ELSE 0 END)")
         .arg(where);
 }
 } // namespace
@@ -167,6 +173,9 @@ Figure balanceRule(const QVariant& opBal, const QVariant& dc, const QVariant& de
     if (debits.isNull() || credits.isNull() || dc.isNull())
         throwInvalidUseOfNull();
     const Figure opening = Figure::fromVariant(opBal);
+    // The sides come as exact sums of whole paise: one subtraction and one
+    // addition keep the balance within far less than half a paisa of the
+    // exact figure at every amount the books accept.
     const Figure net = debits.toDouble() - credits.toDouble();
     if (dc.toString() == QLatin1String("D"))
         return opening + net;

@@ -2,6 +2,7 @@
 
 #include "data/BalanceRule.h"
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "data/Stock.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
@@ -24,50 +25,7 @@ QList<qint64> accountIds(const QString& sql, const QVariantList& values)
     return ids;
 }
 
-// A running total of figures in whole paise: exact at every amount the books
-// accept, whatever the order of the rows. Null stays Null; a total that no
-// amount entered stays empty, as Figure's own arithmetic keeps them.
-class PaiseTotal {
-public:
-    PaiseTotal& operator+=(const Figure& f)
-    {
-        if (f.isNull())
-            m_null = true;
-        else if (f.isAmount()) {
-            m_amount = true;
-            m_paise += amounts::Paise(f.value());
-        }
-        return *this;
-    }
-    PaiseTotal& operator+=(const PaiseTotal& t)
-    {
-        m_null = m_null || t.m_null;
-        m_amount = m_amount || t.m_amount;
-        m_paise += t.m_paise;
-        return *this;
-    }
-    Figure figure() const
-    {
-        if (m_null)
-            return Figure::null();
-        if (!m_amount)
-            return Figure::empty();
-        return Figure(double(m_paise) / 100.0);
-    }
-    // A difference of two totals is an amount (empty counting 0), as
-    // Figure's subtraction gives it.
-    static Figure difference(const PaiseTotal& a, const PaiseTotal& b)
-    {
-        if (a.m_null || b.m_null)
-            return Figure::null();
-        return Figure(double(a.m_paise - b.m_paise) / 100.0);
-    }
-
-private:
-    bool m_null = false;
-    bool m_amount = false;
-    qint64 m_paise = 0;
-};
+using figures::PaiseTotal;
 
 struct TwoSides {
     PaiseTotal debit;

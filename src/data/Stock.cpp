@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
@@ -676,7 +677,9 @@ Figure GetClosingStockAtCost(const QDate& date)
             rows.append({q.value(0).toLongLong(), q.value(1), q.value(2)});
         q.finish();
         const auto summable = [](const Sum& s) { return s.lines == 0 || s.quantities > 0; };
-        Figure items;
+        // Each item's value at cost enters in whole paise, and so the total
+        // is exact at every size.
+        figures::PaiseTotal items;
         for (const Item& item : std::as_const(rows)) {
             const auto found = moves.constFind(item.id);
             Figure stock;
@@ -688,7 +691,8 @@ Figure GetClosingStockAtCost(const QDate& date)
                 stock = GetItemStockAsOn(item.id, date); // a Null quantity alone: its box
             items += stock * Figure::fromVariant(item.selfVal);
         }
-        return items + account2;
+        items += account2;
+        return items.amount();
     });
 }
 

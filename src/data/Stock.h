@@ -62,7 +62,8 @@ Figure GetOpeningStockValue();
 // the groups below it), debits less credits. The final accounts put the
 // opening stock value in their place.
 Figure GetStockAccountsOpeningBalance();
-// Balance of account 2 as on the date plus each item's stock at its own rate.
+// Balance of account 2 as on the date plus each item's stock at its own rate,
+// each value rounded to paise and added in whole paise.
 Figure GetClosingStockAtCost(const QDate& date);
 // Charges ('+') less deductions ('-') of a bill.
 Figure GetBillSundryNet(qint64 voucherId);

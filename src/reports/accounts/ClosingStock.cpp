@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/FigureSupport.h"
+#include "data/PaiseTotal.h"
 #include "data/Stock.h"
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
@@ -180,7 +181,9 @@ QList<Figure> ClosingStockAtCost(const QList<QDate>& dates, QStringList* itemsWi
                 items = readItems(ascending);
                 read = true;
             }
-            Figure total;
+            // Each item's value at cost enters in whole paise, and so the
+            // total is exact at every size.
+            figures::PaiseTotal total;
             for (const ItemRow& r : items) {
                 const Movements& m = r.upTo[k];
                 // A failing item shows its own error box and counts as 0, as
@@ -196,7 +199,8 @@ QList<Figure> ClosingStockAtCost(const QList<QDate>& dates, QStringList* itemsWi
                 }
                 total += stock * r.rate;
             }
-            return total + account2;
+            total += account2;
+            return total.amount();
         });
     }
     figures.resize(sorted.size());

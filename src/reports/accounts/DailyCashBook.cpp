@@ -2,6 +2,7 @@
 
 #include "data/FigureSupport.h"
 #include "data/Lists.h"
+#include "platform/Amounts.h"
 #include "platform/DateText.h"
 #include "platform/Database.h"
 #include "platform/LargeBlocks.h"
@@ -176,13 +177,33 @@ public:
         if (!amount.isNull())
             m_writer.setAmount(row, cell, amount.value());
     }
-    // The line's rounded amount into the cash or the amount cell and its total.
-    void lineAmount(qsizetype row, int cashCell, int amountCell, const Figure& lineAmount, bool cash,
+    // The line's rounded amount into the cash and the amount cells and their
+    // totals. cashLeft, for a line whose voucher has cash on the other side,
+    // is what of that cash the voucher's earlier lines of this side have not
+    // taken (in whole paise): the line shows that much of its amount as cash
+    // and the rest as an amount, so that each cash column adds up to the cash
+    // that came in or went out. A line of no positive amount (or Null) stays
+    // whole in the cash cell when its voucher has cash.
+    void lineAmount(qsizetype row, int cashCell, int amountCell, const Figure& lineAmount, qint64* cashLeft,
         Figure& cashTotal, Figure& amountTotal)
     {
         const Figure rounded = lineAmount.rounded(2);
-        amount(row, cash ? cashCell : amountCell, rounded);
-        (cash ? cashTotal : amountTotal) += rounded;
+        if (cashLeft && rounded.isAmount() && amounts::SignOf(rounded.value()) > 0) {
+            const qint64 whole = amounts::Paise(rounded.value());
+            const qint64 cash = std::clamp<qint64>(*cashLeft, 0, whole);
+            *cashLeft -= cash;
+            if (cash > 0) {
+                amount(row, cashCell, Figure(double(cash) / 100.0));
+                cashTotal += Figure(double(cash) / 100.0);
+            }
+            if (cash < whole) {
+                amount(row, amountCell, Figure(double(whole - cash) / 100.0));
+                amountTotal += Figure(double(whole - cash) / 100.0);
+            }
+            return;
+        }
+        amount(row, cashLeft ? cashCell : amountCell, rounded);
+        (cashLeft ? cashTotal : amountTotal) += rounded;
     }
     void totals(qsizetype row, const QString& label, const Figure& rc, const Figure& ra, const Figure& pc,
         const Figure& pa)
@@ -272,6 +293,15 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
     qsizetype advised = 0;
     largeblocks::adviseGrown(lines, advised);
     VoucherMarks marks;
+    // The cash each voucher took in (its cash debits) and paid out (its cash
+    // credits), in whole paise, for its lines of the other side to show.
+    QHash<qint64, qint64> cashIn;
+    QHash<qint64, qint64> cashOut;
+    const auto cashLeft = [&](QHash<qint64, qint64>& cash, qint64 voucherId, quint8 mark) -> qint64* {
+        if (!marks.has(voucherId, mark))
+            return nullptr;
+        return &cash[voucherId];
+    };
     // The index of a text column's value. A line mostly carries the text the
     // last line of its account (or the line before, for the type) carried, so
     // that one is tried before the look-up.
@@ -324,7 +354,10 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
             continue;
         const qint64 account = q.toLongLong(2);
         if (account == kCashAccount) {
-            marks.mark(q.toLongLong(5), receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
+            const qint64 voucherId = q.toLongLong(5);
+            marks.mark(voucherId, receipt ? VoucherMarks::kCashCredit : VoucherMarks::kCashDebit);
+            if (!q.isNull(6))
+                (receipt ? cashOut : cashIn)[voucherId] += amounts::Paise(q.toDouble(6));
             continue;
         }
         qint32* nameHint = &otherHint;
@@ -520,8 +553,8 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
             const qsizetype row = sheet.add();
             sheet.text(row, DcRName, nameOf(l.name));
             sheet.text(row, DcRType, f.code);
-            sheet.lineAmount(
-                row, DcRCash, DcRAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashDebit), rc, ra);
+            sheet.lineAmount(row, DcRCash, DcRAmount, l.figure(),
+                cashLeft(cashIn, l.voucherId, VoucherMarks::kCashDebit), rc, ra);
             if (f.receiptItems) {
                 if (const Items* it = itemsOf(l.voucherId)) {
                     sheet.text(row, DcRItems, it->namesText);
@@ -537,8 +570,8 @@ LineRows BuildDailyCashBook(const QDate& from, const QDate& to)
             const qsizetype row = sheet.nextCreditRow();
             sheet.text(row, DcPName, nameOf(l.name));
             sheet.text(row, DcPType, f.code);
-            sheet.lineAmount(
-                row, DcPCash, DcPAmount, l.figure(), marks.has(l.voucherId, VoucherMarks::kCashCredit), pc, pa);
+            sheet.lineAmount(row, DcPCash, DcPAmount, l.figure(),
+                cashLeft(cashOut, l.voucherId, VoucherMarks::kCashCredit), pc, pa);
             if (f.paymentItems) {
                 if (const Items* it = itemsOf(l.voucherId)) {
                     sheet.text(row, DcPItems, it->namesText);

@@ -4,9 +4,12 @@
 // holds the day's opening cash balance when it is a debit or zero and every
 // line that credits another account that day; the payment side every line
 // that debits another account and the closing cash balance when it is a
-// debit or zero. Each side has a cash column, for lines whose voucher has a
-// line of the cash account on the other side, and an amount column for the
-// rest. The n-th payment line stands beside the n-th receipt line. Lines come
+// debit or zero. Each side has a cash column and an amount column: a line
+// whose voucher has lines of the cash account on the other side shows as cash
+// what of that cash the voucher's earlier lines of its side have not shown
+// (up to its own amount), and the rest as an amount; every other line shows
+// as an amount. So each cash column adds up to the cash that came in or went
+// out, and the two cash columns balance every day. The n-th payment line stands beside the n-th receipt line. Lines come
 // in the order VoucherID, then stored order. The receipt-side lines of
 // purchases and sale returns and the payment-side lines of sales and purchase
 // returns carry the bill's items; those of purchases and sales the bill

@@ -3,6 +3,8 @@
 #include "data/FigureSupport.h"
 #include "data/InstallmentFigures.h"
 #include "data/InstallmentSets.h"
+#include "reports/AmountNumber.h"
+#include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/ProgramError.h"
@@ -234,8 +236,9 @@ printing::PrintJob DefaultersPrint(const QList<Row>& rows, const QDate& from, co
         const int cells[] = {0, 1, 2, 4, 5, 6, 7, 8, 10};
         for (int t = 0; t < 9; ++t)
             out.set(QStringLiteral("T%1").arg(t + 1), r.cells.value(cells[t]));
-        out.set(QStringLiteral("N2"), printing::cellNumber(r.cells.value(8)));
-        out.set(QStringLiteral("N3"), printing::cellNumber(r.cells.value(9)));
+        // The EMI amount and what is owed, from the row's figures.
+        out.set(QStringLiteral("N2"), printing::amountNumber(r.amounts.value(0)));
+        out.set(QStringLiteral("N3"), printing::amountNumber(r.amounts.value(1)));
         out.set(QStringLiteral("T11"), caseDates.value(r.voucherId));
         for (int t = 0; t < 4; ++t)
             out.set(QStringLiteral("T%1").arg(12 + t), r.cells.value(11 + t));
@@ -245,12 +248,14 @@ printing::PrintJob DefaultersPrint(const QList<Row>& rows, const QDate& from, co
 
 double GetCaseLetterTotal(const QList<Row>& rows, qint64 caseId)
 {
-    double total = 0;
+    // The balance and the first three charges of each row (cells 8 to 11),
+    // as their cells show them, added in whole paise.
+    qint64 total = 0;
     for (const Row& r : rows)
         if (r.voucherId == caseId)
-            for (int c = 8; c <= 11; ++c)
-                total += printing::cellNumber(r.cells.value(c));
-    return total;
+            for (int a = 0; a <= 3; ++a)
+                total += amounts::Paise(printing::amountNumber(r.amounts.value(a)));
+    return double(total) / 100.0;
 }
 
 printing::PrintJob AuthorityLetterPrint(
@@ -273,15 +278,17 @@ printing::PrintJob AuthorityLetterPrint(
             out.set(QStringLiteral("T%1").arg(t + 1), r.cells.value(party[t]));
         out.set(QStringLiteral("T8"), r.cells.value(8));
         out.set(QStringLiteral("T9"), r.cells.value(8));
-        double sum = 0;
+        // The balance and the four charges (cells 8 to 12) from the row's
+        // figures, their sum in whole paise.
+        qint64 sum = 0;
         for (int c = 8; c <= 12; ++c) {
             if (c > 8)
                 out.set(QStringLiteral("T%1").arg(c + 1), r.cells.value(c));
-            const double value = printing::cellNumber(r.cells.value(c));
+            const double value = printing::amountNumber(r.amounts.value(c - 8));
             out.set(QStringLiteral("N%1").arg(c - 6), value);
-            sum += value;
+            sum += amounts::Paise(value);
         }
-        out.set(QStringLiteral("N7"), sum);
+        out.set(QStringLiteral("N7"), double(sum) / 100.0);
         for (int c = 13; c <= 21; ++c)
             out.set(QStringLiteral("T%1").arg(c + 1), r.cells.value(c));
         out.set(QStringLiteral("T31"), caseTotals.value(r.voucherId));

@@ -6,6 +6,7 @@
 #include "data/RowSum.h"
 #include "data/InstallmentFigures.h"
 #include "data/InstallmentSets.h"
+#include "reports/AmountNumber.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -937,8 +938,9 @@ printing::PrintJob DuesListPrint(const QList<Row>& rows, const Period& built, co
         p.set(QStringLiteral("T2"), c.value(1));
         p.set(QStringLiteral("T3"), c.value(2));
         p.set(QStringLiteral("T4"), c.value(3));
-        p.set(QStringLiteral("N2"), printing::cellNumber(c.value(4)));
-        p.set(QStringLiteral("N3"), printing::cellNumber(c.value(5)));
+        // The received amount and the dues, as their cells show them.
+        p.set(QStringLiteral("N2"), printing::amountNumber(r.amounts.value(1).rounded(2)));
+        p.set(QStringLiteral("N3"), printing::amountNumber(r.amounts.value(2).rounded(2)));
         p.set(QStringLiteral("T5"), c.value(6));
         p.set(QStringLiteral("T6"), c.value(7));
         p.set(QStringLiteral("T7"), c.value(8));
@@ -962,14 +964,18 @@ printing::PrintJob DetailedDuesListPrint(const QList<Row>& rows, const Period& b
         p.set(QStringLiteral("T1"), c.value(0));
         p.set(QStringLiteral("T2"), c.value(1));
         p.set(QStringLiteral("T3"), c.value(2));
-        p.set(QStringLiteral("N2"), printing::cellNumber(c.value(3)));
-        p.set(QStringLiteral("N3"), printing::cellNumber(c.value(4)));
+        // The amounts come from the row's figures (b0, od, received, b1, the
+        // overdue charges); the due amount, kept only as its cell, is read
+        // with the cells' grouping.
+        const QList<Figure>& a = r.amounts;
+        p.set(QStringLiteral("N2"), printing::amountNumber(a.value(0)));
+        p.set(QStringLiteral("N3"), printing::amountNumber(a.value(1)));
         p.set(QStringLiteral("T4"), c.value(5));
         p.set(QStringLiteral("N4"), printing::cellNumber(c.value(6)));
         p.set(QStringLiteral("T5"), c.value(7));
-        p.set(QStringLiteral("N6"), printing::cellNumber(c.value(8)));
-        p.set(QStringLiteral("N7"), printing::cellNumber(c.value(9)));
-        p.set(QStringLiteral("N8"), vouchers::NumericValue(c.value(10)));
+        p.set(QStringLiteral("N6"), a.value(2).isAmount() ? a.value(2).value() : 0.0);
+        p.set(QStringLiteral("N7"), printing::amountNumber(a.value(3)));
+        p.set(QStringLiteral("N8"), printing::amountNumber(a.value(4)));
         p.set(QStringLiteral("T6"), c.value(11));
         p.set(QStringLiteral("T7"), c.value(12));
         p.set(QStringLiteral("T8"), c.value(9));

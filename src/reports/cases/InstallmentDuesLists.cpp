@@ -2,6 +2,7 @@
 
 #include "data/FigureSupport.h"
 #include "data/InstallmentSets.h"
+#include "reports/AmountNumber.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -208,9 +209,11 @@ printing::PrintJob DuesPrint(DuesKind kind, const QList<Row>& rows, const QDate&
         out.setOrderKey(++position);
         for (int c = 0; c < 7; ++c)
             out.set(QStringLiteral("T%1").arg(c + 1), r.cells.value(c));
-        out.set(QStringLiteral("N2"), printing::cellNumber(r.cells.value(7)));
-        out.set(QStringLiteral("N3"), printing::cellNumber(r.cells.value(8)));
-        out.set(QStringLiteral("N4"), printing::cellNumber(r.cells.value(9 + shift)));
+        // The amount, what was received and the balance, from the row's figures
+        // rounded as their cells show them.
+        out.set(QStringLiteral("N2"), printing::amountNumber(r.amounts.value(0).rounded(2)));
+        out.set(QStringLiteral("N3"), printing::amountNumber(r.amounts.value(1).rounded(2)));
+        out.set(QStringLiteral("N4"), printing::amountNumber(r.amounts.value(2).rounded(2)));
         for (int g = 0; g < 4; ++g)
             out.set(QStringLiteral("T%1").arg(8 + g), r.cells.value(10 + shift + g));
     }

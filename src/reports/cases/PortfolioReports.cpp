@@ -3,6 +3,7 @@
 #include "data/CaseFigureSets.h"
 #include "data/FigureSupport.h"
 #include "data/RowSum.h"
+#include "reports/AmountNumber.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/DateText.h"
@@ -45,11 +46,12 @@ QString plainText(const Figure& f)
     return f.isNull() ? QString() : vouchers::PlainNumber(f.value());
 }
 
-// The numeric value of a cell as the totals add it (the grouped text read
-// back); an empty cell (a Null amount) leaves the total empty.
-Figure cellAmount(const QString& text)
+// The amount a cell shows, as the totals add it: the figure rounded as the
+// display rounds it (never its text read back); a Null amount (an empty cell)
+// leaves the total empty.
+Figure shownAmount(const Figure& f)
 {
-    return text.isEmpty() ? Figure::null() : Figure(printing::cellNumber(text));
+    return f.isNull() ? f : Figure(printing::amountNumber(f));
 }
 
 // Rounded to whole units, halves to even.
@@ -561,17 +563,18 @@ QList<registers::Row> StatusRows(const QList<qint64>& cases, const QDate& asOn, 
         const Figure got = received.value(k, 0.0);
         const Figure base = byAmounts ? Figure::fromVariant(c.agreedValue) : hireCharges;
         const QString restText = rest.isNull() ? QString() : plainText(rest);
-        row.cells << QString::number(++serial) << c.accountName << c.caseNo << amountText(hireCharges.rounded(2))
-                  << pattern << amountText(rebates.value(k, 0.0)) << groups.value(k).text()
-                  << amountText(byAmounts ? got : wholeUnits(got))
+        const Figure hire = hireCharges.rounded(2);
+        const Figure paid = byAmounts ? got : wholeUnits(got);
+        const Figure left = byAmounts ? base - got : wholeUnits(base - got);
+        const Figure disbursed = Figure::fromVariant(c.disbursment);
+        row.cells << QString::number(++serial) << c.accountName << c.caseNo << amountText(hire) << pattern
+                  << amountText(rebates.value(k, 0.0)) << groups.value(k).text() << amountText(paid)
                   << (restText.isEmpty() ? QString()
                                          : QString::number(st.pending) + QStringLiteral("x") + restText)
-                  << amountText(byAmounts ? base - got : wholeUnits(base - got))
-                  << amountText(Figure::fromVariant(c.disbursment))
+                  << amountText(left) << amountText(disbursed)
                   << amountText(st.dueBefore.figure() - st.paidBefore.figure())
                   << amountText(charges.value(k, 0.0));
-        row.amounts = {cellAmount(row.cells.at(3)), cellAmount(row.cells.at(7)), cellAmount(row.cells.at(9)),
-            cellAmount(row.cells.at(10))};
+        row.amounts = {shownAmount(hire), shownAmount(paid), shownAmount(left), shownAmount(disbursed)};
         rows << row;
     }
     return rows;

@@ -7,6 +7,7 @@
 #include "reports/accounts/DailyCashBook.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace cashfix;
@@ -68,6 +69,8 @@ private slots:
     void workedPage();
     void longerSideRunsOn_data();
     void longerSideRunsOn();
+    void partlyCashVouchers_data();
+    void partlyCashVouchers();
     void pagesOnlyForDaysWithLines();
     void billAndItemTexts();
     void wholeBooksReadInStoredOrder();
@@ -139,6 +142,65 @@ void TestDailyCashBook::longerSideRunsOn()
     }
     QCOMPARE(visible(rows[3 + entries]), (QStringList{"", "", "", "", "|", "", "", "", ""}));
     // The grand totals of both cash columns agree.
+    const QStringList& grand = rows[rows.size() - 3];
+    QCOMPARE(grand[DcRType], QStringLiteral("Grand Total"));
+    QCOMPARE(grand[DcRCash], grand[DcPCash]);
+}
+
+using LineSpec = QList<QVariantList>; // account, "D"/"C", amount
+
+// A voucher with cash on one side and other lines beside it: each line of
+// the other side shows as cash only what of the voucher's cash the lines
+// before it left, the rest as an amount; the cash columns balance.
+void TestDailyCashBook::partlyCashVouchers_data()
+{
+    QTest::addColumn<LineSpec>("lines");
+    QTest::addColumn<QStringList>("names");   // the other side's rows, by name
+    QTest::addColumn<QStringList>("cash");    // their cash cells
+    QTest::addColumn<QStringList>("amounts"); // their amount cells
+    QTest::addColumn<bool>("receiptSide");
+    QTest::newRow("a debit paid partly in cash, partly on credit")
+        << LineSpec{{qint64(Asha), "D", 618750.0}, {qint64(Cash), "C", 412500.0}, {qint64(Purchases), "C", 206250.0}}
+        << QStringList{kAsha} << QStringList{"412,500.00"} << QStringList{"206,250.00"} << false;
+    QTest::newRow("a receipt partly in cash, partly into the bank")
+        << LineSpec{{qint64(Cash), "D", 300.0}, {qint64(Bank), "D", 200.0}, {qint64(Asha), "C", 500.0}}
+        << QStringList{kAsha} << QStringList{"300.00"} << QStringList{"200.00"} << true;
+    QTest::newRow("one cash line shared by two payees in turn")
+        << LineSpec{{qint64(Asha), "D", 80.0}, {qint64(Bala), "D", 70.0}, {qint64(Cash), "C", 100.0},
+               {qint64(Bank), "C", 50.0}}
+        << QStringList{kAsha, kBala} << QStringList{"80.00", "20.00"} << QStringList{"", "50.00"} << false;
+    QTest::newRow("two cash lines inexact in binary, one line whole in cash")
+        << LineSpec{{qint64(Cash), "D", 1234.10}, {qint64(Cash), "D", 2345.20}, {qint64(Asha), "C", 3579.30}}
+        << QStringList{kAsha} << QStringList{"3,579.30"} << QStringList{""} << true;
+}
+
+void TestDailyCashBook::partlyCashVouchers()
+{
+    QFETCH(LineSpec, lines);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, cash);
+    QFETCH(QStringList, amounts);
+    QFETCH(bool, receiptSide);
+    freshDay();
+    const QHash<qint64, QString> accountNames{{Cash, kCash}, {Bank, kBank}, {Asha, kAsha}, {Bala, kBala},
+        {Chand, kChand}, {Purchases, kPurchases}};
+    voucher(1, QStringLiteral("Journal"), "2024-05-12");
+    for (const QVariantList& l : lines)
+        line(1, "2024-05-12", QStringLiteral("Journal"), l[0].toLongLong(), accountNames.value(l[0].toLongLong()),
+            l[1].toByteArray().constData(), l[2]);
+    const Rows rows = BuildDailyCashBook(date("2024-05-12"), date("2024-05-12")).toRows();
+    const int nameCell = receiptSide ? DcRName : DcPName;
+    const int cashCell = receiptSide ? DcRCash : DcPCash;
+    const int amountCell = receiptSide ? DcRAmount : DcPAmount;
+    for (int i = 0; i < names.size(); ++i) {
+        const auto row = std::find_if(
+            rows.cbegin(), rows.cend(), [&](const QStringList& r) { return r[nameCell] == names[i]; });
+        QVERIFY2(row != rows.cend(), qPrintable(names[i]));
+        QCOMPARE((*row)[cashCell], cash[i]);
+        QCOMPARE((*row)[amountCell], amounts[i]);
+    }
+    // The cash columns balance: the opening and what came in in cash against
+    // what went out in cash and the closing.
     const QStringList& grand = rows[rows.size() - 3];
     QCOMPARE(grand[DcRType], QStringLiteral("Grand Total"));
     QCOMPARE(grand[DcRCash], grand[DcPCash]);

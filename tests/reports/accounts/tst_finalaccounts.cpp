@@ -138,6 +138,8 @@ private slots:
     void closingStockInPaise_data();
     void closingStockInPaise();
     void largeAmountsAddUpInPaise();
+    void manyLinesAddUpInPaise_data();
+    void manyLinesAddUpInPaise();
     void capitalShares_data();
     void capitalShares();
     void netResultRowOfFinalSheet_data();
@@ -456,6 +458,80 @@ void tst_FinalAccounts::largeAmountsAddUpInPaise()
     const trialbalance::Rows rows = trialbalance::ListTrialBalance(options);
     QCOMPARE(trialbalance::TotalText(rows.totals.at(0)), QStringLiteral("9,800,000,000,017.59"));
     QCOMPARE(trialbalance::TotalText(rows.totals.at(1)), QStringLiteral("9,800,000,000,017.59"));
+}
+
+// Books of the largest amounts with many lines on one account: every
+// balance, group total and statement equals the lines added as integers of
+// paise, whatever a running double total of the lines would drift to.
+void tst_FinalAccounts::manyLinesAddUpInPaise_data()
+{
+    QTest::addColumn<QList<qint64>>("salesPaise"); // each a sale in cash
+    QTest::addColumn<qint64>("purchasePaise");     // one purchase in cash
+    QList<qint64> smallAfterLarge{800000000000000};
+    for (int k = 0; k < 300; ++k)
+        smallAfterLarge << 3;
+    QTest::newRow("300 sales of 0.03 after one of 8,000,000,000,000.00")
+        << smallAfterLarge << qint64(799999999999232);
+    QList<qint64> inexact;
+    for (int k = 0; k < 200; ++k)
+        inexact << (k % 2 ? 123410 : 234520);
+    inexact.prepend(799999999999999);
+    QTest::newRow("1234.10 and 2345.20 by turns after 7,999,999,999,999.99")
+        << inexact << qint64(700000000000001);
+    QList<qint64> large;
+    for (int k = 0; k < 7; ++k)
+        large << 123456789012345 + k;
+    QTest::newRow("seven of 1,234,567,890,123.45 and above") << large << qint64(1);
+}
+
+void tst_FinalAccounts::manyLinesAddUpInPaise()
+{
+    QFETCH(QList<qint64>, salesPaise);
+    QFETCH(qint64, purchasePaise);
+    const auto amount = [](qint64 paise) { return double(paise) / 100.0; };
+    tradingGroups();
+    const qint64 capital = 100000000001668; // 1,000,000,000,016.68
+    named(101, 1, QStringLiteral("Capital A"), amount(capital), "C");
+    named(102, 2, QStringLiteral("Cash"), amount(capital), "D");
+    named(201, 22, QStringLiteral("Purchase"), 0.0, "D");
+    named(202, 23, QStringLiteral("Sales"), 0.0, "C");
+    qint64 sales = 0;
+    qint64 voucherId = 0;
+    for (const qint64 p : std::as_const(salesPaise)) {
+        // The first sale a day before the others: the lines are added
+        // largest first, whatever order the read takes within a day.
+        const char* day = voucherId == 0 ? "2026-01-09" : "2026-01-10";
+        ++voucherId;
+        voucherLine(voucherId, day, 102, "D", amount(p));
+        voucherLine(voucherId, day, 202, "C", amount(p));
+        sales += p;
+    }
+    ++voucherId;
+    voucherLine(voucherId, "2026-01-11", 201, "D", amount(purchasePaise));
+    voucherLine(voucherId, "2026-01-11", 102, "C", amount(purchasePaise));
+    const qint64 profit = sales - purchasePaise;
+    const qint64 cash = capital + sales - purchasePaise;
+
+    QCOMPARE(amounts::Paise(GetAccountBalanceAsOn(202, kOn).value()), -sales);
+    QCOMPARE(amounts::Paise(GetAccountBalanceAsOn(102, kOn).value()), cash);
+    QCOMPARE(amounts::Paise(GetAccountBalancesAsOn(kOn).value(202).value()), -sales);
+    QCOMPARE(amounts::Paise(GetGroupTreeCreditBalances(23, kOn).value()), sales);
+    QCOMPARE(amounts::Paise(GetGroupTreeBalance(2, kOn, QStringLiteral("A")).value()), cash);
+    QCOMPARE(amounts::Paise(GetNetProfitAsOn(kOn).value()), profit);
+    QCOMPARE(amounts::Paise(GetGroup9BalanceWithProfitAsOn(kOn).value()), profit);
+
+    const TwoSidedStatement trading = BuildStatement(Statement::Trading, kOn);
+    QCOMPARE(amounts::Paise(trading.totalCr), sales);
+    QCOMPARE(amounts::Paise(trading.totalDr), sales);
+    QCOMPARE(amounts::Paise(trading.result), profit);
+    const TwoSidedStatement pl = BuildStatement(Statement::ProfitLoss, kOn);
+    QCOMPARE(amounts::Paise(pl.result), profit);
+    for (const SheetLayout layout : {SheetLayout{false, false}, SheetLayout{true, false}, SheetLayout{false, true},
+             SheetLayout{true, true}}) {
+        const BalanceSheet sheet = BuildBalanceSheet(kOn, layout);
+        QCOMPARE(amounts::Paise(sheet.liabilitiesTotal), capital + profit);
+        QCOMPARE(amounts::Paise(sheet.assetsTotal), cash);
+    }
 }
 
 void tst_FinalAccounts::capitalShares_data()

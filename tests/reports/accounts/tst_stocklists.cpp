@@ -18,6 +18,7 @@ using namespace stockfix;
 using namespace stocklists;
 
 using Rows = QList<QStringList>;
+using StockRates = QList<QPair<double, double>>; // stock, rate of each item
 
 class TestStockLists : public QObject {
     Q_OBJECT
@@ -36,6 +37,8 @@ private slots:
     void monthEnds_data();
     void monthEnds();
     void autoFillEqualsTheSingleFigure();
+    void valueAtCostInPaise_data();
+    void valueAtCostInPaise();
     void autoFillWithoutFinancialYearThrows();
     void autoFillFollowsTheYearsMonths_data();
     void autoFillFollowsTheYearsMonths();
@@ -166,6 +169,45 @@ void TestStockLists::autoFillEqualsTheSingleFigure()
     for (int i = 0; i < 12; ++i)
         QCOMPARE(again[i], GetClosingStockAtCost(MonthEndDate(months[i], QDate(2015, 4, 1), QDate(2016, 3, 31))));
     QCOMPARE(boxes.shown().size(), groupedBoxes);
+}
+
+// The value at cost of items of the largest amounts: each item's value
+// enters rounded to paise (half to even) and the values add up as integers of
+// paise, in the month-end figures and in the single figure alike.
+void TestStockLists::valueAtCostInPaise_data()
+{
+    QTest::addColumn<StockRates>("items");
+    QTest::addColumn<qint64>("expectedPaise");
+    StockRates smallAfterLarge{{1.0, 9000000000000.00}};
+    for (int k = 0; k < 300; ++k)
+        smallAfterLarge << QPair<double, double>{1.0, 0.03};
+    QTest::newRow("300 items of 0.03 after one of 9,000,000,000,000.00")
+        << smallAfterLarge << qint64(900000000000000 + 900);
+    StockRates inexact;
+    for (int k = 0; k < 100; ++k)
+        inexact << QPair<double, double>{1.0, 1234.10} << QPair<double, double>{1.0, 2345.20};
+    inexact.prepend({3.0, 2333333333333.33});
+    QTest::newRow("1234.10 and 2345.20 by turns after 6,999,999,999,999.99")
+        << inexact << qint64(699999999999999 + 100 * 357930);
+    QTest::newRow("half a paisa each: the even paisa, item by item")
+        << StockRates{{0.5, 1999999999999.99}, {0.5, 1999999999999.99}, {0.5, 1999999999999.97}}
+        << qint64(100000000000000 + 100000000000000 + 99999999999998);
+}
+
+void TestStockLists::valueAtCostInPaise()
+{
+    QFETCH(StockRates, items);
+    QFETCH(qint64, expectedPaise);
+    exec(QStringLiteral("UPDATE Account SET OpBal = 0.01, DC = 'D' WHERE AccountID = 2"));
+    qint64 id = 0;
+    for (const auto& [stock, rate] : std::as_const(items)) {
+        ++id;
+        item(id, QStringLiteral("Item %1").arg(id),
+            {{QStringLiteral("OpStock"), stock}, {QStringLiteral("SelfVal"), rate}});
+    }
+    const QDate on(2016, 3, 31);
+    QCOMPARE(amounts::Paise(GetClosingStockAtCost(on).value()), expectedPaise + 1);
+    QCOMPARE(amounts::Paise(ClosingStockAtCost(on).value()), expectedPaise + 1);
 }
 
 void TestStockLists::autoFillWithoutFinancialYearThrows()

@@ -88,6 +88,9 @@ void tst_CaseReportLayouts::drawn_data()
             "", "", "0161-1", "98140"};
         b.cells = QStringList{"05-12-2024", "Ramesh Kumar", "HP-2", "2345.20", "1028.18", "1317.02", "Gurdev", "98101",
             "", "", "0161-1", "98140"};
+        // The figures the rows show, as the list keeps them beside the cells.
+        a.amounts = {Figure(1234.10), Figure(309.12), Figure(925.00)};
+        b.amounts = {Figure(2345.20), Figure(1028.18), Figure(1317.02)};
         return QList<dues::Row>{a, b};
     };
     const dues::Period period{from, to};

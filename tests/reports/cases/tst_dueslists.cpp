@@ -11,6 +11,7 @@
 #include "data/CaseFigures.h"
 #include "data/InstallmentFigures.h"
 #include "reports/cases/DuesLists.h"
+#include "platform/Amounts.h"
 #include "platform/Rounding.h"
 #include "vouchers/NumberText.h"
 
@@ -130,6 +131,8 @@ private slots:
 
     void duesPrintRows();
     void detailedPrintRows();
+    void detailedPrintAmounts_data();
+    void detailedPrintAmounts();
 
 private:
     testing::TempCompany* m_company = nullptr;
@@ -556,6 +559,45 @@ void tst_DuesLists::detailedPrintRows()
     // Written in one go and read back.
     QVERIFY(job.write());
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 9);
+}
+
+// The printed amounts are the row's figures as its cells show them, at any
+// size: an amount of a thousand or more is never cut at its first comma.
+void tst_DuesLists::detailedPrintAmounts_data()
+{
+    QTest::addColumn<Figure>("amount");
+    QTest::addColumn<double>("printed");
+    QTest::newRow("below a thousand") << Figure(999.99) << 999.99;
+    QTest::newRow("one comma") << Figure(19362.60) << 19362.60;
+    QTest::newRow("three commas") << Figure(5646146.81) << 5646146.81;
+    QTest::newRow("inexact sum") << Figure(1234.10 + 2345.20) << 3579.30;
+    QTest::newRow("negative") << Figure(-1234567.89) << -1234567.89;
+    QTest::newRow("Null: an empty cell") << Figure::null() << 0.0;
+}
+
+void tst_DuesLists::detailedPrintAmounts()
+{
+    QFETCH(Figure, amount);
+    QFETCH(double, printed);
+    // Each amount column of the detailed list in turn: b0, od, received, b1
+    // and the overdue charges, with the columns they print to.
+    const QStringList printedColumns{"N2", "N3", "N6", "N7", "N8"};
+    const QList<int> cellColumns{3, 4, 8, 9, 10};
+    for (int i = 0; i < printedColumns.size(); ++i) {
+        Row row;
+        row.voucherId = 1;
+        row.cells = QStringList{"Ram Lal", "A1", "98140", "0.00", "0.00", "", "0.00", "", "0", "0.00", "0.00", "",
+            "", "", ""};
+        row.amounts = QList<Figure>(5, Figure(0.0));
+        row.amounts[i] = amount;
+        row.cells[cellColumns.at(i)] = i == 2 ? (amount.isNull() ? QString() : vouchers::PlainNumber(amount.value()))
+                                              : AmountText(amount);
+        const printing::PrintJob job = DetailedDuesListPrint({row}, kPeriod, printing::CompanyBlock{});
+        const printing::Row p = job.finishedRows().first();
+        const double got = p.value(printedColumns.at(i)).toDouble();
+        QVERIFY2(amounts::Equal(got, printed),
+            qPrintable(printedColumns.at(i) + QStringLiteral(": ") + QString::number(got, 'f', 4)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DuesLists)
