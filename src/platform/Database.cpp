@@ -527,9 +527,12 @@ void checkpointNow(const QString& path)
     sqlite3* h = nullptr;
     const QByteArray name = QFile::encodeName(path);
     if (sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        // Locked elsewhere: the next commit asks again.
-        sqlite3_busy_timeout(h, 0);
-        sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_busy_timeout(h, kBusyTimeoutMs);
+        // A first read opens the file under its log (till then the
+        // connection does not know it has one); a file that cannot be read
+        // now is left to the next commit's request.
+        if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     sqlite3_close(h);
     fileholds::release(held);
