@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <memory>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -31,6 +33,21 @@ namespace backup {
 namespace {
 const QString kBackupSource = QStringLiteral("frmBackup.cmdCreateBackup_Click()");
 const QString kRestoreSource = QStringLiteral("frmRestore.cmdRestore_Click()");
+
+// The note of the record of a company folder a restore made again.
+const QString kMadeFolderNote = QStringLiteral("restored folder");
+
+std::function<void(RestorePoint)>& restorePointHook()
+{
+    static std::function<void(RestorePoint)> hook;
+    return hook;
+}
+
+void reached(RestorePoint point)
+{
+    if (restorePointHook())
+        restorePointHook()(point);
+}
 
 [[noreturn]] void fileError(const QString& source, const QString& path, const QString& why)
 {
@@ -213,6 +230,8 @@ struct KeptAside {
     QStringList sideFiles; // suffixes moved with it
 };
 
+const QString kKeptPrefix = QStringLiteral("Quillary12 replaced ");
+
 KeptAside keepAside(const QString& database)
 {
     KeptAside kept;
@@ -220,9 +239,9 @@ KeptAside keepAside(const QString& database)
         return kept;
     const QString folder = QFileInfo(database).path();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    QString name = paths::join(folder, QStringLiteral("Quillary12 replaced %1.db").arg(stamp));
+    QString name = paths::join(folder, kKeptPrefix + QStringLiteral("%1.db").arg(stamp));
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = paths::join(folder, QStringLiteral("Quillary12 replaced %1 (%2).db").arg(stamp).arg(n));
+        name = paths::join(folder, kKeptPrefix + QStringLiteral("%1 (%2).db").arg(stamp).arg(n));
     if (::link(QFile::encodeName(database).constData(), QFile::encodeName(name).constData()) != 0)
         fileError(kRestoreSource, name,
             QStringLiteral("the database it replaces could not be kept: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
@@ -453,23 +472,38 @@ Restored restoreCompany(const companyaccess::Grant& access, const QString& backu
     if (!QFileInfo(backupFile).isFile())
         throw ProgramError(kRestoreSource, QStringLiteral("Source file does not exist"));
     // A company whose whole folder is gone gets it again (owner only); it
-    // goes again when the restore fails.
+    // goes again when the restore fails. It is recorded before it is made,
+    // so that the sweep after a kill finishes it (the restored database in
+    // place) or removes it (judgeUnfinished).
     QString madeFolder;
+    std::unique_ptr<privatefiles::Unfinished> folderRecord;
     if (!QFileInfo(companyFolder).isDir() && access.toBeProvenByBackup() && !QFileInfo::exists(companyFolder)) {
         const QString folder = datafolder::canonicalFolder(companyFolder);
-        if (!privatefiles::makeFolder(folder))
+        folderRecord = std::make_unique<privatefiles::Unfinished>(folder, kMadeFolderNote);
+        if (!folderRecord->recorded())
+            throw ProgramError(kRestoreSource,
+                QStringLiteral("The folder could not be recorded in %1.").arg(privatefiles::recordFolder()));
+        if (!privatefiles::makeFolder(folder)) {
+            folderRecord->drop();
             throw ProgramError(kRestoreSource, QStringLiteral("The company folder '%1' could not be made.").arg(folder), 76);
+        }
         madeFolder = folder;
+        reached(RestorePoint::FolderMade);
     }
     struct RemoveMade {
         QString folder;
+        privatefiles::Unfinished* record;
         bool keep = false;
         ~RemoveMade()
         {
-            if (!keep && !folder.isEmpty())
-                QDir().rmdir(folder);
+            if (folder.isEmpty())
+                return;
+            if (!keep && !QDir().rmdir(folder) && QFileInfo::exists(folder))
+                record->leaveToSweep();
+            else
+                record->drop();
         }
-    } removeMade{madeFolder};
+    } removeMade{madeFolder, folderRecord.get()};
     if (!QFileInfo(companyFolder).isDir())
         throw ProgramError(kRestoreSource, QStringLiteral("The company folder '%1' does not exist.").arg(companyFolder), 76);
     const QString database = paths::join(companyFolder, kCompanyDbName);
@@ -519,6 +553,7 @@ Restored restoreCompany(const companyaccess::Grant& access, const QString& backu
             corruptBackup(QStringLiteral("what it unpacks to is not the database the backup was made from: "
                                          "its digest does not match"));
         checkDatabaseSize(unpacked);
+        reached(RestorePoint::Unpacked);
         // The restorer of a company that could not be read is a user of the
         // data put back.
         companyaccess::proveWithBackup(access, unpacked, kRestoreSource);
@@ -536,12 +571,50 @@ Restored restoreCompany(const companyaccess::Grant& access, const QString& backu
             fileError(kRestoreSource, database, why);
         }
         syncFolder(companyFolder);
+        reached(RestorePoint::InPlace);
         removeMade.keep = true;
         return Restored{kept.file};
     } catch (...) {
         privatefiles::removeWithSideFiles(unpacked);
         throw;
     }
+}
+
+void setRestorePointHook(std::function<void(RestorePoint)> hook)
+{
+    restorePointHook() = std::move(hook);
+}
+
+bool isMadeFolderNote(const QString& note)
+{
+    return note == kMadeFolderNote;
+}
+
+privatefiles::Outcome judgeMadeFolder(const QString& folder)
+{
+    // The restored database took its place: the restore had finished.
+    const QFileInfo database(paths::join(folder, kCompanyDbName));
+    if (database.exists() || database.isSymLink() || !QFileInfo(folder).isDir())
+        return privatefiles::Outcome::Kept;
+    // Otherwise the folder holds at most what the restore unpacked (its own
+    // record removes it too): the folder goes as the restore would have
+    // taken it away, and anything else in it stays.
+    privatefiles::removeWithSideFiles(paths::join(folder, kUnpackedName));
+    if (QDir().rmdir(folder) || !QFileInfo::exists(folder))
+        return privatefiles::Outcome::Kept;
+    return QDir(folder).isEmpty() ? privatefiles::Outcome::Later : privatefiles::Outcome::Kept;
+}
+
+QStringList keptCopies(const QString& companyFolder)
+{
+    QStringList found;
+    if (companyFolder.isEmpty())
+        return found;
+    const QDir folder(companyFolder);
+    for (const QString& name :
+        folder.entryList({kKeptPrefix + QStringLiteral("*.db")}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
+        found << paths::join(companyFolder, name);
+    return found;
 }
 
 QString restoredText(const Restored& restored)

@@ -37,6 +37,7 @@
 // was and removes the unpacked file.
 
 #include "data/CompanyAccess.h"
+#include "platform/PrivateFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,6 +85,28 @@ struct Restored {
 // still to be proven (the folder is removed again when the restore fails).
 Restored restoreCompany(const companyaccess::Grant& access, const QString& backupFile, const QString& companyFolder,
     Unverified unverified = Unverified::Refuse, const Progress& progress = {});
+
+// The databases restores replaced that the company's folder keeps
+// ("Quillary12 replaced <date time>.db"), full paths, without the files
+// SQLite keeps beside them. They belong to the company: they go when it is
+// deleted.
+QStringList keptCopies(const QString& companyFolder);
+
+// The points a restore passes, in order. Tests stop a restore at one of them
+// as a kill would (setRestorePointHook); the program sets no hook.
+enum class RestorePoint {
+    FolderMade, // the folder of a company whose folder was gone is there again
+    Unpacked,   // the backup is unpacked beside the database and checked in size
+    InPlace,    // the restored database has the company's name
+};
+void setRestorePointHook(std::function<void(RestorePoint)> hook);
+
+// The start-up sweep's judgement of a company folder that a killed restore
+// had made again: with the restored database in it the restore had finished
+// and the folder stays; otherwise what it unpacked there goes, and the folder
+// with it when nothing else is in it.
+bool isMadeFolderNote(const QString& note);
+privatefiles::Outcome judgeMadeFolder(const QString& folder);
 
 // The message shown after a restore: where the replaced database is kept.
 QString restoredText(const Restored& restored);

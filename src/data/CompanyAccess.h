@@ -81,8 +81,8 @@ struct Answer {
 // during the throttle's wait is not checked; a refusal counts as a failed
 // try, a grant starts the count again. Throws (nothing counted) when the
 // database is missing or cannot be read for the check: ProgramError for a
-// missing file, db::SqlError otherwise. The throttle's count is kept in the
-// company list; when it cannot be read or written the check throws too.
+// missing file, db::SqlError otherwise. The throttle's count is kept with the
+// company; when it cannot be read or written the check throws too.
 Answer check(const QString& companyFolder, const Credentials& credentials);
 
 // The check of a user for a restore over the company in the folder: check()

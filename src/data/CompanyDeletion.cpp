@@ -1,8 +1,10 @@
 #include "data/CompanyDeletion.h"
 
+#include "data/Backup.h"
 #include "data/Companies.h"
 #include "data/DataFolder.h"
 #include "data/DbModule.h"
+#include "data/SignInThrottle.h"
 #include "platform/Database.h"
 #include "platform/FileHold.h"
 #include "platform/Paths.h"
@@ -37,15 +39,21 @@ void reached(Point point)
         pointHook()(point);
 }
 
-// Removes the database file and the journal files SQLite may leave beside it.
+// Removes the database file and the journal files SQLite may leave beside
+// it, the count of its sign-in tries, and the copies of the books the
+// company's restores kept in its folder (with what SQLite left beside them):
+// nothing of its books stays behind.
 void removeDatabaseFiles(const QString& folder)
 {
-    const QString dbFile = paths::join(folder, kCompanyDbName);
-    for (const QString& suffix : QStringList{QString()} + privatefiles::sideFileSuffixes()) {
-        QFile f(dbFile + suffix);
-        if (f.exists() && !f.remove())
-            throw ProgramError(QStringLiteral("CompanyDeletion.deleteCompany"),
-                QStringLiteral("The file '%1' could not be deleted: %2").arg(f.fileName(), f.errorString()), 75);
+    const QString database = paths::join(folder, kCompanyDbName);
+    const QStringList files = QStringList{database, signin::triesFile(database)} + backup::keptCopies(folder);
+    for (const QString& file : files) {
+        for (const QString& suffix : QStringList{QString()} + privatefiles::sideFileSuffixes()) {
+            QFile f(file + suffix);
+            if ((f.exists() || QFileInfo(f.fileName()).isSymLink()) && !f.remove())
+                throw ProgramError(QStringLiteral("CompanyDeletion.deleteCompany"),
+                    QStringLiteral("The file '%1' could not be deleted: %2").arg(f.fileName(), f.errorString()), 75);
+        }
     }
 }
 
@@ -55,7 +63,8 @@ bool sharedWithOthers(const QStringList& otherFolders, const QString& folder, bo
 {
     bool shared = false;
     for (const QString& other : otherFolders) {
-        const QString c = datafolder::canonicalFolder(other);
+        // Written as the record's folder was (see privatefiles::placeNow).
+        const QString c = datafolder::canonicalFolder(privatefiles::placeNow(other));
         if (c.isEmpty())
             continue;
         if (c == folder && sameFolder)

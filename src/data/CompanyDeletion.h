@@ -62,8 +62,9 @@ struct Outcome {
 // is for the database in the folder the list holds for it (refused otherwise,
 // with nothing deleted): the deletion cannot be undone, and the window is open
 // to anyone at the machine. The list row goes, then the database file (and
-// its journal files) in its folder, unless another company names the same
-// folder, then the folder when decideFolder allows it. The default data
+// its journal files) in its folder with the copies its restores kept there
+// (backup::keptCopies), unless another company names the same folder, then
+// the folder when decideFolder allows it. The default data
 // folder, the home, user data and program folders are taken from the
 // environment. Throws ProgramError when the list has no such company or a
 // connection anywhere has its database open (kCompanyInUse; nothing is

@@ -1,5 +1,6 @@
 #include "data/CompanyFiles.h"
 
+#include "data/Backup.h"
 #include "data/Companies.h"
 #include "data/CompanyDeletion.h"
 #include "data/Schema.h"
@@ -205,7 +206,9 @@ privatefiles::Outcome judgeBuild(const QString& path, const QString& note)
     } catch (const std::exception&) {
         return privatefiles::Outcome::Later;
     }
-    const bool listed = row && row->path == folder;
+    // The list and the record were written alike: a list copied with the
+    // record names the folder where the record's folder was.
+    const bool listed = row && privatefiles::placeNow(row->path) == folder;
     if (!listed) {
         // Its row was never committed, so its folder never went into place.
         return privatefiles::Outcome::Remove;
@@ -319,6 +322,8 @@ int sweepUnfinished()
             return judgeBuild(path, note);
         if (deletion::isDeletionNote(note))
             return deletion::judgeUnfinished(path, note);
+        if (backup::isMadeFolderNote(note))
+            return backup::judgeMadeFolder(path);
         return privatefiles::Outcome::Remove;
     });
 }

@@ -96,8 +96,9 @@ private:
 
 // At start-up, with the company list open: finishes or removes the company
 // folders, and removes the temporary files, that a killed run left (a year
-// change, a company creation cut off before its first user, a backup), and
-// finishes a company deletion it cut short. Returns the number dealt with.
+// change, a company creation cut off before its first user, a backup, a
+// restore, and the company folder a restore had made again), and finishes a
+// company deletion it cut short. Returns the number dealt with.
 int sweepUnfinished();
 
 } // namespace companyfiles

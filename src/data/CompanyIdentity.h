@@ -9,8 +9,10 @@
 //
 // The list's record is the company: at sign-in a database whose identity
 // differs from its record's (a file copied over it by hand, a restore of
-// another company's backup) takes the record's; a record without one takes
-// the database's, or a new one for both.
+// another company's backup, a sign-in that stamped another company's) takes
+// the record's; a record without one takes the database's, or a new one for
+// both. A record holding another record's identity, while its database
+// holds one no other record has, takes the database's back.
 
 #include <QString>
 #include <QStringList>
@@ -48,9 +50,26 @@ void stampListed(qint64 companyId, const QString& identity);
 // db::SqlError when the list cannot be read.
 QStringList ofListedFolder(const QString& companyListFile, const QString& companyFolder);
 
+// The record of the company list (CompaniesDatabase) that the company in
+// the folder signs in as: the proposed id when its record names that folder
+// (compared in canonical form), else the one record that does; 0 when no
+// record, or more than one and none of them proposed, names it. Throws
+// db::SqlError.
+qint64 recordOfFolder(const QString& companyFolder, qint64 proposedId);
+
+// What a sign-in did to the identity of the company's database.
+enum class Settled {
+    Kept,     // it had the record's identity
+    Given,    // it had none, or the record had none: one identity for both
+    Restored, // it carried another identity: the record's was put back
+};
+
 // At sign-in (the company's database open on the connection, the list open):
 // gives the record and the database one identity, as described above.
 // Throws db::SqlError.
-void settleAtSignIn(qint64 companyId, const QString& connection);
+Settled settleAtSignIn(qint64 companyId, const QString& connection);
+
+// The note shown when a sign-in put the record's identity back.
+QString restoredNote(const QString& companyFolder);
 
 } // namespace companyidentity

@@ -118,7 +118,10 @@ std::optional<double> checkCredentials(const QString& databasePath, const QStrin
     return userId;
 }
 
-SignIn::SignIn(const QString& companyFolder) : m_databasePath(paths::join(companyFolder, kCompanyDbName)) {}
+SignIn::SignIn(const QString& companyFolder)
+    : m_companyFolder(companyFolder), m_databasePath(paths::join(companyFolder, kCompanyDbName))
+{
+}
 
 qint64 SignIn::proposedLoginNumber() const
 {
@@ -159,11 +162,18 @@ SignIn::Outcome SignIn::signIn(const Attempt& a)
 
     schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
     // The company's identity, in its database and its record of the list (a
-    // company made before identities gets one now); a failure leaves it to
-    // the next sign-in.
+    // company made before identities gets one now), the record being the
+    // one that names this folder, whatever number the window passed; a
+    // failure leaves it to the next sign-in.
     try {
-        if (r.companyId > 0 && db::isOpen(db::CompaniesDatabase))
-            companyidentity::settleAtSignIn(r.companyId, db::CompanyDatabase);
+        if (db::isOpen(db::CompaniesDatabase)) {
+            if (const qint64 listed = companyidentity::recordOfFolder(m_companyFolder, a.companyId); listed > 0) {
+                r.companyId = int(listed);
+                if (companyidentity::settleAtSignIn(listed, db::CompanyDatabase)
+                    == companyidentity::Settled::Restored)
+                    r.identityNote = companyidentity::restoredNote(m_companyFolder);
+            }
+        }
     } catch (const std::exception&) {
     }
 

@@ -20,7 +20,7 @@ inline const QString kAccessDenied = QStringLiteral("Access Denied.");
 struct SignInResult {
     double userId = 0;
     qint64 loginNo = 0;
-    int companyId = 1;
+    int companyId = 1;       // the company's record in the company list
     qint64 sessionId = 0;
     QString sessionName;
     QString companyName;     // empty when the column holds no value
@@ -28,6 +28,7 @@ struct SignInResult {
     QString yearStart;       // "dd-MM-yyyy", empty when the column holds no value
     QString yearEnd;
     QString captionSuffix;   // what the main window's caption gets after its own text
+    QString identityNote;    // set when the database carried another company's identity
 };
 
 // The main window's caption after a sign-in: its current caption (the program
@@ -73,7 +74,10 @@ public:
     struct Attempt {
         QString userName;   // as typed, not trimmed
         QString password;
-        int companyId = 1;  // the hidden company list's number
+        // The company's record in the company list, as the company list
+        // window chose it; the sign-in takes the record that names the
+        // folder (this one when it does), 0 to find it by the folder alone.
+        int companyId = 0;
         QString loginTime;  // the clock's texts at the moment of OK
         QString loginDate;
     };
@@ -86,6 +90,7 @@ public:
     bool passwordAccepted() const { return m_passwordAccepted; }
 
 private:
+    QString m_companyFolder;
     QString m_databasePath;
     bool m_passwordAccepted = false;
     SignInResult m_result;

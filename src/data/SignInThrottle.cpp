@@ -3,17 +3,20 @@
 #include "data/DbModule.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Database.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramError.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <mutex>
 
 namespace signin {
 
@@ -34,69 +37,90 @@ private:
     QHash<QString, Tries> m_tries;
 };
 
-// The counts are read and written over a connection of the calling thread's
-// own on the company list, opened for the one step: a restore checks its
-// backup's user on a worker thread, which may not use the GUI thread's
-// connection to the list.
-class CompanyListTries : public TriesStore {
+// The counts of a company are kept with it, in a file beside its database
+// (triesFile), so that every check counts in them whatever company list the
+// program or a tool was started with. They are read and written over a
+// connection of the calling thread's own, opened for the one step: a restore
+// checks its backup's user on a worker thread. A company without the file
+// has no failures; the file is made (0600) at its first count.
+class CompanyTries : public TriesStore {
 public:
     Tries read(const Who& who) override
     {
-        const Own c;
+        const QString file = triesFile(who.company);
+        if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
+            return {};
+        const Own c(file);
+        if (!db::hasTable(c.name, QStringLiteral("SignInTries")))
+            return {};
         return readRow(c.name, who);
     }
 
     void update(const Who& who, const std::function<void(Tries&)>& change) override
     {
-        const Own c;
+        const QString file = triesFile(who.company);
+        if (!QFileInfo(file).isFile()) {
+            // No count yet: a change that leaves none makes no file.
+            Tries none;
+            change(none);
+            if (none.failures == 0)
+                return;
+        }
+        if (!privatefiles::ensureFile(file))
+            throw ProgramError(QStringLiteral("SignInThrottle"),
+                QStringLiteral("The count of sign-in tries could not be kept in %1.").arg(file), 75);
+        {
+            std::lock_guard lock(m_guard);
+            m_kept.insert(file);
+        }
+        const Own c(file);
         db::Transaction t(c.name);
+        schemaupgrade::EnsureSignInTries(c.name);
         Tries tries = readRow(c.name, who);
         change(tries);
         db::exec(c.name, QStringLiteral("DELETE FROM SignInTries WHERE Company = ? AND UserName = ?"),
-            {who.company, who.userName});
+            {key(who), who.userName});
         // A count back at nothing needs no row.
         if (tries.failures > 0)
             db::exec(c.name,
                 QStringLiteral("INSERT INTO SignInTries (Company, UserName, Failures, NotBefore) VALUES (?, ?, ?, ?)"),
-                {who.company, who.userName, tries.failures, tries.notBeforeMs});
+                {key(who), who.userName, tries.failures, tries.notBeforeMs});
         t.commit();
     }
 
     void clear() override
     {
-        const Own c;
-        db::exec(c.name, QStringLiteral("DELETE FROM SignInTries"));
+        QSet<QString> kept;
+        {
+            std::lock_guard lock(m_guard);
+            kept.swap(m_kept);
+        }
+        for (const QString& file : kept)
+            privatefiles::removeWithSideFiles(file);
     }
 
 private:
     struct Own {
         QString name;
-        Own()
+        explicit Own(const QString& file)
         {
             static std::atomic<qint64> serial{0};
             name = QStringLiteral("SignInTries#") + QString::number(++serial);
-            // A first start makes the list (on the GUI thread, before any
-            // sign-in).
-            if (!QFileInfo::exists(companiesDatabasePath()) && !OpenCompaniesDatabase())
-                throw ProgramError(QStringLiteral("SignInThrottle"), QStringLiteral("The company list could not be opened."));
-            db::open(name, companiesDatabasePath());
-            try {
-                schemaupgrade::EnsureSignInTries(name);
-            } catch (...) {
-                db::close(name);
-                throw;
-            }
+            db::open(name, file);
         }
         ~Own() { db::close(name); }
         Own(const Own&) = delete;
         Own& operator=(const Own&) = delete;
     };
 
+    // The database's own name: the count stays its own when its folder moves.
+    static QString key(const Who& who) { return QFileInfo(who.company).fileName(); }
+
     static Tries readRow(const QString& connection, const Who& who)
     {
         QSqlQuery q = db::exec(connection,
             QStringLiteral("SELECT Failures, NotBefore FROM SignInTries WHERE Company = ? AND UserName = ?"),
-            {who.company, who.userName});
+            {key(who), who.userName});
         Tries tries;
         if (q.next()) {
             tries.failures = std::max(0, q.value(0).toInt());
@@ -104,6 +128,9 @@ private:
         }
         return tries;
     }
+
+    std::mutex m_guard;
+    QSet<QString> m_kept; // the files this process counted in (clear)
 };
 
 } // namespace
@@ -117,9 +144,14 @@ Who who(const QString& databasePath, const QString& userName)
     return {company, userName.toCaseFolded()};
 }
 
-std::shared_ptr<TriesStore> companyListTries()
+QString triesFile(const QString& databasePath)
 {
-    return std::make_shared<CompanyListTries>();
+    return databasePath + QStringLiteral("-tries");
+}
+
+std::shared_ptr<TriesStore> companyTries()
+{
+    return std::make_shared<CompanyTries>();
 }
 
 AttemptThrottle::AttemptThrottle(Clock clock, std::shared_ptr<TriesStore> store)
@@ -185,7 +217,7 @@ void AttemptThrottle::forgetAll()
 
 AttemptThrottle& attemptThrottle()
 {
-    static AttemptThrottle throttle({}, companyListTries());
+    static AttemptThrottle throttle({}, companyTries());
     return throttle;
 }
 

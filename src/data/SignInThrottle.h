@@ -11,9 +11,10 @@
 // wipes the failures of guesses made at another.
 //
 // The program's throttle keeps the counts and the moments of the next
-// allowed try in the company list (its SignInTries rows): they are read at
-// every check and written at every failure and success, so neither a restart
-// of the program nor a second copy of it starts a count again. The moment is
+// allowed try with the company, in a file beside its database (triesFile):
+// they are read at every check and written at every failure and success, so
+// neither a restart of the program, nor a second copy of it, nor a tool
+// started with another company list starts a count again. The moment is
 // on the machine's clock (milliseconds since 1970); a clock put back never
 // makes a wait longer than the count imposes.
 
@@ -55,9 +56,16 @@ public:
     virtual void clear() = 0;
 };
 
-// The count in the company list (CompaniesDatabase, opened when it is not
-// open). Failures throw (ProgramError, db::SqlError).
-std::shared_ptr<TriesStore> companyListTries();
+// The file beside a company database that keeps its counts (0600, an SQLite
+// database with the SignInTries table): the database's name with "-tries".
+// It goes with the company when the company is deleted.
+QString triesFile(const QString& databasePath);
+
+// The counts kept with each company (triesFile of the Who's database); a
+// company without the file has none. Failures throw (ProgramError,
+// db::SqlError): the file cannot be made (its folder is gone), read or
+// written. clear() removes the files this process counted in.
+std::shared_ptr<TriesStore> companyTries();
 
 class AttemptThrottle {
 public:
@@ -97,8 +105,8 @@ private:
 };
 
 // The throttle of the program's sign-in tries, shared by every window that
-// asks for a user's password (sign-in, the company operations), kept in the
-// company list.
+// asks for a user's password (sign-in, the company operations), kept with
+// each company.
 AttemptThrottle& attemptThrottle();
 
 // What a window shows when it refuses a try during the wait.

@@ -8,6 +8,7 @@
 #include "platform/FileHold.h"
 #include "platform/ReadTransaction.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
@@ -504,18 +505,37 @@ void startOnCheckpointThread(std::function<void()> task)
         task();
 }
 
+// The checkpoint's connection is the engine's own, not one of QtSql: a
+// checkpoint may still run while the program's end takes QtSql down (its
+// list of connections, which closes every connection still in it, its
+// driver plugins), which the exit handler of this thread cannot be
+// registered after. It leans on nothing but the engine and the file holds,
+// which are made as the program starts and go last. The file is held as
+// every connection of the database layer holds it, so that a restore or a
+// deletion does not take it from under the checkpoint.
 void checkpointNow(const QString& path)
 {
-    static std::atomic<qint64> serial{0};
-    const QString own = QLatin1String(kCheckpointPrefix) + QString::number(++serial);
+    fileholds::Identity held;
     try {
-        open(own, path);
-        if (sqlite3* h = engineHandle(database(own)))
-            sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        held = fileholds::holdShared(path);
     } catch (const std::exception&) {
-        // The file is gone, being replaced or locked: the next commit asks again.
+        // Being replaced or taken alone: the next commit asks again.
+        return;
     }
-    close(own);
+    if (!held.valid())
+        return; // the file is gone
+    sqlite3* h = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, kBusyTimeoutMs);
+        // A first read opens the file under its log (till then the
+        // connection does not know it has one); a file that cannot be read
+        // now is left to the next commit's request.
+        if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    sqlite3_close(h);
+    fileholds::release(held);
 }
 
 void requestCheckpoint(const QString& path)

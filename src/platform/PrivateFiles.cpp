@@ -71,6 +71,49 @@ QByteArray readAll(int fd)
     }
 }
 
+// The user data folder a record lies in, in the two forms a path inside it
+// may be written in: as the program names it and with its links resolved.
+struct Home {
+    QString named;
+    QString canonical;
+    static Home now()
+    {
+        const QString named = QDir::cleanPath(paths::userDataFolder());
+        const QString canonical = QFileInfo(named).canonicalFilePath();
+        return {named, canonical.isEmpty() ? named : canonical};
+    }
+};
+
+bool under(const QString& path, const QString& folder)
+{
+    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+}
+
+// Where the paths of a record made under one user data folder are now: the
+// same as written while the folder is where it was; once it has been copied
+// or moved (the record with it), a path inside it is the same place inside
+// the folder the record lies in now, and a path outside it is none of this
+// folder's business (the copy's records must not touch what the original's
+// own records still name).
+struct Placement {
+    Home then;
+    Home now;
+    bool moved() const { return then.canonical != now.canonical; }
+    // The path now; empty when it lies outside the folder the record moved from.
+    QString place(const QString& path) const
+    {
+        if (!moved() || path.isEmpty())
+            return path;
+        const QString clean = QDir::cleanPath(path);
+        for (const QString& from : {then.named, then.canonical})
+            if (under(clean, from))
+                return now.canonical + clean.mid(from.size());
+        return {};
+    }
+};
+
+thread_local const Placement* judging = nullptr;
+
 // Removes a file, a link or a folder with all it holds; a link is removed
 // itself, never what it points at.
 void removePath(const QString& path)
@@ -175,8 +218,12 @@ Unfinished::Unfinished(const QString& path, const QString& note)
     const QString folder = recordFolder();
     if (!makeFolder(folder))
         return;
-    const QByteArray text = QByteArrayLiteral("1\n") + path.toUtf8().toPercentEncoding() + '\n'
-        + note.toUtf8().toPercentEncoding() + '\n';
+    // The user data folder the record lies in goes with it: a copy of the
+    // folder (with its records) finds its own paths by it.
+    const Home home = Home::now();
+    const QByteArray text = QByteArrayLiteral("2\n") + path.toUtf8().toPercentEncoding() + '\n'
+        + note.toUtf8().toPercentEncoding() + '\n' + home.named.toUtf8().toPercentEncoding() + '\n'
+        + home.canonical.toUtf8().toPercentEncoding() + '\n';
     // A sweep of another copy of the program (at its start) may find the new
     // file before it is locked here, take it for one a killed process left
     // and remove it. The lock is waited for (a sweep holds it only while it
@@ -241,8 +288,30 @@ void Unfinished::leaveToSweep()
     m_fd = -1;
 }
 
+namespace {
+std::function<void(const QString&)>& afterJudged()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+} // namespace
+
+void setAfterJudged(std::function<void(const QString& path)> hook)
+{
+    afterJudged() = std::move(hook);
+}
+
+QString placeNow(const QString& recorded)
+{
+    if (!judging)
+        return recorded;
+    const QString now = judging->place(recorded);
+    return now.isEmpty() ? recorded : now;
+}
+
 int sweepUnfinished(const Judge& judge)
 {
+    const Home current = Home::now();
     const QString folder = recordFolder();
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     int done = 0;
@@ -262,16 +331,39 @@ int sweepUnfinished(const Judge& judge)
         }
         if (isRecord) {
             const QList<QByteArray> lines = readAll(fd).split('\n');
-            if (lines.size() >= 3 && lines.at(0) == "1") {
-                const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(lines.at(1)));
-                const QString note = QString::fromUtf8(QByteArray::fromPercentEncoding(lines.at(2)));
-                const Outcome outcome = judge ? judge(path, note) : Outcome::Remove;
+            const auto text = [&](int i) { return QString::fromUtf8(QByteArray::fromPercentEncoding(lines.at(i))); };
+            const bool second = lines.size() >= 5 && lines.at(0) == "2";
+            if ((lines.size() >= 3 && lines.at(0) == "1") || second) {
+                // A record of the first form was made where it lies.
+                const Placement placement{second ? Home{text(3), text(4)} : current, current};
+                QString path = text(1);
+                QStringList note = text(2).split(QLatin1Char('\n'));
+                // The paths it names: the record's own, and the absolute
+                // paths among the lines of its note.
+                bool foreign = !path.isEmpty() && placement.place(path).isEmpty();
+                path = placement.place(path);
+                for (QString& line : note) {
+                    if (!line.startsWith(QLatin1Char('/')))
+                        continue;
+                    line = placement.place(line);
+                    foreign = foreign || line.isEmpty();
+                }
+                Outcome outcome = Outcome::Kept;
+                if (!foreign) {
+                    struct Judging {
+                        explicit Judging(const Placement* p) { judging = p; }
+                        ~Judging() { judging = nullptr; }
+                    } during(&placement);
+                    outcome = judge ? judge(path, note.join(QLatin1Char('\n'))) : Outcome::Remove;
+                }
                 if (outcome == Outcome::Later) {
                     ::close(fd);
                     continue;
                 }
                 if (outcome == Outcome::Remove && !path.isEmpty())
                     removePath(path);
+                if (afterJudged())
+                    afterJudged()(path);
             }
         }
         // A record never completed names nothing that was made.

@@ -89,7 +89,24 @@ using Judge = std::function<Outcome(const QString& path, const QString& note)>;
 // Goes through the records no running process holds and removes the file or
 // folder each names (a link itself, never what it points at), unless the
 // judge says otherwise; then the record. Returns the number of records done.
+//
+// A record keeps the user data folder it was made in. Where that folder has
+// been copied or moved since (the sweep runs in a copy made with its
+// records), the paths the record names (its own and the absolute paths
+// among the lines of its note) that lay inside it are taken inside the
+// folder the record lies in now, and a record naming any path outside it is
+// dropped untouched: what it names belongs to the folder it was made in,
+// whose own start deals with it.
 int sweepUnfinished(const Judge& judge = {});
+
+// While a judge runs: where a path written as the record's paths were (a
+// folder of the company list, say) lies now; the path itself outside a
+// sweep, or when it lay outside the record's user data folder.
+QString placeNow(const QString& recorded);
+
+// Runs after each record judged and dealt with, before the record goes:
+// the tests kill a sweep there.
+void setAfterJudged(std::function<void(const QString& path)> hook);
 
 // A file written beside its destination under a temporary name, made 0600 and
 // recorded, and renamed over the destination only by commit(), after it was

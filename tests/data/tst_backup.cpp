@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "common/OtherCopy.h"
 #include "CompanyFixtures.h"
@@ -20,7 +21,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
+#include <QProcess>
 #include <QtTest>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 
 
 namespace {
@@ -173,6 +179,44 @@ QByteArray repackedWithNameChanged(const QByteArray& backupBytes, const QByteArr
     db[at + 1] = char(db.at(at + 1) ^ 0x03);
     db[at + 2] = char(db.at(at + 2) ^ 0x03);
     return coder.EncodeByte(db);
+}
+// "--restore-and-return FOLDER BACKUP DATA": a run of the program that
+// restores the backup over the company in FOLDER (DATA its user data
+// folder), signs in to it, saves and returns from main with the company
+// still open. The checkpoint the save asks for is held back until the exit
+// handlers reach the one registered as the checkpoint thread began, so it
+// runs once everything the run made after that has gone, as it may when a
+// run ends at any moment. Exit code 0 when it got that far.
+std::atomic<bool> exitReached{false};
+
+int restoreAndReturn(int argc, char** argv)
+{
+    if (argc != 5 || qstrcmp(argv[1], "--restore-and-return") != 0)
+        return -1;
+    QCoreApplication app(argc, argv);
+    paths::setUserDataFolder(QString::fromLocal8Bit(argv[4]));
+    paths::setProgramFolder(QStringLiteral(QUILLARY_BIN_DIR));
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QString bk = QString::fromLocal8Bit(argv[3]);
+    // The checkpoint thread begins first, as at a start.
+    db::runOnCheckpointThread([] {});
+    db::waitForCheckpoints();
+    std::atexit([] { exitReached = true; });
+    if (!OpenCompaniesDatabase())
+        return 2;
+    backup::restoreCompany(testing::grantFor(folder), bk, folder);
+    signin::SignIn s(folder);
+    if (s.signIn({testing::testUser().userName, testing::testUser().password, 0, QString(), QString()})
+        != signin::SignIn::Outcome::SignedIn)
+        return 3;
+    db::runOnCheckpointThread([] {
+        while (!exitReached)
+            std::this_thread::yield();
+    });
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) SELECT 901, "
+                       "'Saved at the end', AccountsGroupID, 0, 'D' FROM Account WHERE AccountID = 900"));
+    return 0;
 }
 } // namespace
 
@@ -852,11 +896,53 @@ private slots:
             if (refusal == QLatin1String("company"))
                 QCOMPARE(error, companyaccess::kNotThisCompany);
             QCOMPARE(testing::readFile(target), before);
-            QCOMPARE(entries(b), filesBefore);
+            // A wrong user is counted with the company, beside its database.
+            QStringList after = entries(b);
+            QCOMPARE(after.removeAll(QFileInfo(signin::triesFile(target)).fileName()), refusal == QLatin1String("user") ? 1 : 0);
+            QCOMPARE(after, filesBefore);
             QCOMPARE(QFileInfo::exists(b), state != QLatin1String("nofolder"));
             // A wrong user counts as a failed try, as at the sign-in.
             QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(target, user)), refusal == QLatin1String("user") ? 1 : 0);
         }
+    }
+
+    // A run that restores a company, signs in to it, saves and returns from
+    // main with the company open ends cleanly, its save in the file.
+    void returningFromMainAfterARestore()
+    {
+        testing::TempEnvironment env;
+        const QString b = env.path(QStringLiteral("B"));
+        makeCompany(b, QStringLiteral("Restored"));
+        {
+            const QString c = QStringLiteral("rows");
+            db::open(c, paths::join(b, kCompanyDbName));
+            // The account in a group of the books, without an opening.
+            db::exec(c, QStringLiteral("UPDATE Account SET OpBal = 0, AccountsGroupID = (SELECT AccountsGroupID FROM "
+                                       "Account WHERE AccountID <> 900 AND AccountsGroupID > 0 ORDER BY AccountID LIMIT 1) "
+                                       "WHERE AccountID = 900"));
+            db::exec(c, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES ('Star Finance', 'Pune')"));
+            db::exec(c, QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2013-04-01', '2014-03-31')"));
+            db::exec(c, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                                       "VALUES (1, '2013-14', '2013-04-01', '2014-03-31', 'Y')"));
+            db::close(c);
+        }
+        const QString bk = env.path(QStringLiteral("b.bk"));
+        backup::backupCompany(testing::grantFor(b), b, bk);
+        const QString home = env.path(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(home));
+        QProcess run;
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--restore-and-return"), b, bk, home});
+        QVERIFY(run.waitForFinished(120000));
+        const QByteArray said = run.readAllStandardError();
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit, said.constData());
+        QVERIFY2(run.exitCode() == 0, said.constData());
+        {
+            const QString c = QStringLiteral("look");
+            db::open(c, paths::join(b, kCompanyDbName));
+            QCOMPARE(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 901")).toInt(), 1);
+            db::close(c);
+        }
+        testing::failOnBreaches(testing::auditCompanyFolder(b), {});
     }
 
     // A company that can be read is restored by its own users only, as before.
@@ -901,5 +987,16 @@ private slots:
     }
 };
 
-QUILLARY_TEST_MAIN_WITH_OTHER_COPY(tst_Backup)
+int main(int argc, char** argv)
+{
+    if (const int ended = restoreAndReturn(argc, argv); ended >= 0)
+        return ended;
+    const int held = testing::runHoldingCopy(argc, argv);
+    if (held >= 0)
+        return held;
+    QApplication app(argc, argv);
+    tst_Backup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_backup.moc"

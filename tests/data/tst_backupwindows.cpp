@@ -171,7 +171,8 @@ private slots:
         restoreAs({QStringLiteral("Nobody"), testing::testUser().password});
         QVERIFY2(boxes.lastText().contains(QStringLiteral("Access Denied.")), qPrintable(boxes.lastText()));
         QVERIFY(!QFileInfo::exists(target));
-        QCOMPARE(QDir(b).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Nothing but the count of the refused try, kept with the company.
+        QCOMPARE(QDir(b).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(signin::triesFile(target)).fileName()});
 
         signin::attemptThrottle().forgetAll();
         boxes.clear();

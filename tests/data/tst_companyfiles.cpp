@@ -16,6 +16,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
 #include <QFile>
 #include <QScopeGuard>
 #include <QtTest>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,6 +120,62 @@ companycreation::NewCompany newCompany()
 qint64 listRows()
 {
     return fixtures::count(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company"));
+}
+
+// Every file and folder under the root, with each file's size and digest:
+// what a sweep that must not touch the root compares.
+QStringList tree(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        const QString name = QDir(root).relativeFilePath(fi.filePath());
+        if (fi.isDir() && !fi.isSymLink()) {
+            out << name + QLatin1Char('/');
+            continue;
+        }
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(name)
+                   .arg(fi.size())
+                   .arg(QString::fromLatin1(
+                       QCryptographicHash::hash(testing::readFile(fi.filePath()), QCryptographicHash::Sha256).toHex()));
+    }
+    out.sort();
+    return out;
+}
+
+// The names alone, without the records and the work files of a run.
+QStringList names(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QDir(root).relativeFilePath(it.next());
+        if (!name.startsWith(QStringLiteral("Printouts-")) && !name.startsWith(QStringLiteral("Unfinished")))
+            out << name;
+    }
+    out.sort();
+    return out;
+}
+
+// The company list's rows: id and name.
+QStringList listedCompanies()
+{
+    QStringList out;
+    QSqlQuery q = db::exec(db::CompaniesDatabase, QStringLiteral("SELECT CompanyID, CompanyName FROM Company ORDER BY CompanyID"));
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return out;
+}
+
+// The books audit of every company folder in the folder.
+void auditEveryCompany(const QString& books)
+{
+    for (const QString& f : QDir(books).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        testing::failOnBreaches(testing::auditCompanyFolder(paths::join(books, f)), {});
 }
 } // namespace
 
@@ -309,6 +368,197 @@ private slots:
         QVERIFY(companies::find(2));
         QCOMPARE(fixtures::fileDigest(paths::join(other, kCompanyDbName)), otherBefore);
         QCOMPARE(entries(books), QStringList{QStringLiteral("Data 2")});
+    }
+
+    // A restore over a company lost with its whole folder, killed at each of
+    // its points: after the next start's sweep the company is either still
+    // lost, without a folder of it left empty, or restored whole, and a
+    // restore again brings it back.
+    void killedRestoreOverALostCompany_data()
+    {
+        QTest::addColumn<int>("point");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("folder made again") << int(backup::RestorePoint::FolderMade) << false;
+        QTest::newRow("backup unpacked") << int(backup::RestorePoint::Unpacked) << false;
+        QTest::newRow("database in place") << int(backup::RestorePoint::InPlace) << true;
+    }
+    void killedRestoreOverALostCompany()
+    {
+        QFETCH(int, point);
+        QFETCH(bool, restored);
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        const QString folder = paths::join(books, QStringLiteral("Data 1"));
+        fixtures::makeCompanyDb(folder);
+        testing::addTestUser(folder);
+        db::exec(db::CompaniesDatabase, QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path) VALUES (1, 'Star', ?)"),
+            {folder});
+        {
+            const QString c = QStringLiteral("stamp");
+            db::open(c, paths::join(folder, kCompanyDbName));
+            db::exec(c, QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                                       "VALUES (7, 'Kept', '2013-04-01', '2014-03-31', 'N')"));
+            companyidentity::stampDatabase(c, QStringLiteral("identity-of-star"));
+            db::close(c);
+        }
+        companyidentity::stampListed(1, QStringLiteral("identity-of-star"));
+        const QString bk = env.path(QStringLiteral("star.bk"));
+        backup::backupCompany(testing::grantFor(folder), folder, bk);
+        QVERIFY(QDir(folder).removeRecursively());
+        const companyaccess::Answer answer = companyaccess::checkForRestore(folder, testing::testUser());
+        QVERIFY(answer.grant);
+
+        QVERIFY(runKilled([&] {
+            backup::setRestorePointHook([point](backup::RestorePoint p) {
+                if (int(p) == point)
+                    killHere();
+            });
+            backup::restoreCompany(*answer.grant, bk, folder);
+        }));
+
+        QVERIFY(OpenCompaniesDatabase());
+        const qsizetype recorded = entries(privatefiles::recordFolder()).size();
+        QVERIFY(recorded >= 1);
+        QCOMPARE(companyfiles::sweepUnfinished(), recorded);
+        QCOMPARE(companyfiles::sweepUnfinished(), 0);
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        QVERIFY(companies::find(1));
+        if (restored) {
+            QCOMPARE(entries(folder), QStringList{kCompanyDbName});
+        } else {
+            QVERIFY2(!QFileInfo::exists(folder), qPrintable(entries(folder).join(QLatin1Char(','))));
+            const companyaccess::Answer again = companyaccess::checkForRestore(folder, testing::testUser());
+            QVERIFY(again.grant);
+            backup::restoreCompany(*again.grant, bk, folder);
+        }
+        QCOMPARE(companyidentity::ofFile(paths::join(folder, kCompanyDbName)), QStringLiteral("identity-of-star"));
+        const QString c = QStringLiteral("look");
+        db::open(c, paths::join(folder, kCompanyDbName));
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT SessionName FROM Session WHERE SessionID = 7")).toString(),
+            QStringLiteral("Kept"));
+        db::close(c);
+        auditEveryCompany(books);
+    }
+
+    // A user data folder copied (cp -a) while a killed run's records were in
+    // it, then started: the start in the copy finishes or removes what each
+    // record names in the copy, its list row and its folder together, as a
+    // start in the original does there, and touches nothing of the
+    // original; also when that start is itself killed half-way and started
+    // again. Every kind of record: a creation, a year change, a deletion, a
+    // backup, a restore over a lost company, and the work files.
+    void aStartInACopiedFolderKeepsToTheCopy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("startKilled");
+        for (const char* kind : {"creation before its first user", "creation with its list row", "year change",
+                 "deletion", "backup", "restore over a lost company"}) {
+            QTest::addRow("%s", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, the copy's start killed", kind) << QString::fromLatin1(kind) << true;
+        }
+    }
+    void aStartInACopiedFolderKeepsToTheCopy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, startKilled);
+        testing::TempEnvironment env;
+        SchemaTemplate tpl;
+        const QString original = env.path(QStringLiteral("original"));
+        const QString copy = env.path(QStringLiteral("copy"));
+        paths::setUserDataFolder(original);
+        QVERIFY(OpenCompaniesDatabase());
+        const QString books = datafolder::defaultDataFolder();
+        const QString folder = paths::join(books, QStringLiteral("Data 1"));
+        fixtures::makeCompanyDb(folder);
+        db::open(db::CompanyDatabase, paths::join(folder, kCompanyDbName));
+        sourceCompanyRow(folder);
+        companyidentity::stampDatabase(db::CompanyDatabase, QStringLiteral("identity-of-star"));
+        companyidentity::stampListed(1, QStringLiteral("identity-of-star"));
+        db::close(db::CompanyDatabase);
+        const companyaccess::Grant access = testing::grantFor(folder);
+        const QString backups = paths::join(original, QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+        const QString bk = paths::join(backups, QStringLiteral("1_Star_Backup.bk"));
+        backup::backupCompany(access, folder, bk);
+        std::optional<companyaccess::Grant> restoreAccess;
+        if (kind.startsWith(QLatin1String("restore"))) {
+            QVERIFY(QDir(folder).removeRecursively());
+            restoreAccess = companyaccess::checkForRestore(folder, testing::testUser()).grant;
+            QVERIFY(restoreAccess);
+        }
+
+        QVERIFY(runKilled([&] {
+            if (!OpenCompaniesDatabase())
+                return;
+            const auto killAt = [](Point at) {
+                companycreation::setPointHook([at](Point p) {
+                    if (p == at)
+                        killHere();
+                });
+            };
+            if (kind == QLatin1String("creation before its first user")) {
+                if (companycreation::create(newCompany()).created())
+                    killHere();
+            } else if (kind == QLatin1String("creation with its list row")) {
+                killAt(Point::ListCommitted);
+                companycreation::create(newCompany());
+            } else if (kind == QLatin1String("year change")) {
+                killAt(Point::ListCommitted);
+                yearchange::changeYear(access, folder, kStart, kEnd);
+            } else if (kind == QLatin1String("deletion")) {
+                deletion::setPointHook([](deletion::Point p) {
+                    if (p == deletion::Point::RowRemoved)
+                        killHere();
+                });
+                deletion::deleteCompany(1, access);
+            } else if (kind == QLatin1String("backup")) {
+                backup::backupCompany(access, folder, bk, [](int) { killHere(); });
+            } else {
+                backup::setRestorePointHook([](backup::RestorePoint p) {
+                    if (p == backup::RestorePoint::Unpacked)
+                        killHere();
+                });
+                backup::restoreCompany(*restoreAccess, bk, folder);
+            }
+        }));
+        QVERIFY(!entries(privatefiles::recordFolder()).isEmpty());
+
+        // The copy, made with everything closed, and its start.
+        QProcess cp;
+        cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), original, copy});
+        QVERIFY(cp.waitForFinished(60000));
+        QCOMPARE(cp.exitCode(), 0);
+        const QStringList originalBefore = tree(original);
+        paths::setUserDataFolder(copy);
+        if (startKilled) {
+            QVERIFY(runKilled([] {
+                if (!OpenCompaniesDatabase())
+                    return;
+                privatefiles::setAfterJudged([](const QString&) { killHere(); });
+                companyfiles::sweepUnfinished();
+            }));
+        }
+        QVERIFY(OpenCompaniesDatabase());
+        companyfiles::sweepUnfinished();
+        QCOMPARE(companyfiles::sweepUnfinished(), 0);
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        const QStringList copyListed = listedCompanies();
+        closeAll();
+        QCOMPARE(tree(original), originalBefore);
+        // The copy's books (its list names the original's folders: only the
+        // folders themselves are audited).
+        auditEveryCompany(paths::join(copy, QFileInfo(books).fileName()));
+
+        // The original's own start, then both alike.
+        paths::setUserDataFolder(original);
+        QVERIFY(OpenCompaniesDatabase());
+        QVERIFY(companyfiles::sweepUnfinished() > 0);
+        QCOMPARE(entries(privatefiles::recordFolder()), QStringList());
+        QCOMPARE(listedCompanies(), copyListed);
+        closeAll();
+        auditEveryCompany(books);
+        QCOMPARE(names(copy), names(original));
     }
 
     // A finished database whose last commits are still in its log beside it

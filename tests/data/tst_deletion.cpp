@@ -3,6 +3,7 @@
 #include "CompanyFixtures.h"
 
 #include "ui/WindowRegistry.h"
+#include "data/Backup.h"
 #include "data/Companies.h"
 #include "data/CompanyAccess.h"
 #include "data/CompanyDeletion.h"
@@ -173,6 +174,44 @@ private slots:
         const QString text = deletion::outcomeText(out);
         QVERIFY(text.startsWith(QStringLiteral("Company has been deleted successfully\r\r")));
         QVERIFY(text.contains(datafolder::canonicalFolder(mine)));
+    }
+
+    // Every restore keeps the database it replaced in the company's folder:
+    // those copies of the books (and what SQLite left beside them) go with
+    // the company, wherever its folder lies; the user's own files stay.
+    void theCopiesRestoresKeptGoWithTheCompany_data()
+    {
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("a folder outside the data folder") << true;
+        QTest::newRow("its own folder in the data folder") << false;
+    }
+    void theCopiesRestoresKeptGoWithTheCompany()
+    {
+        QFETCH(bool, outside);
+        testing::TempEnvironment env;
+        QVERIFY(OpenCompaniesDatabase());
+        const QString folder = outside ? env.path(QStringLiteral("My Accounts"))
+                                       : paths::join(datafolder::defaultDataFolder(), QStringLiteral("Data 5"));
+        fixtures::makeCompanyDb(folder);
+        touch(paths::join(folder, QStringLiteral("letter.doc")));
+        addCompany(5, folder);
+        addUser(folder, 1, kOwner.userName, kOwner.password);
+        const QString bk = env.path(QStringLiteral("5.bk"));
+        backup::backupCompany(ownerGrant(folder), folder, bk);
+        for (int i = 0; i < 2; ++i)
+            backup::restoreCompany(ownerGrant(folder), bk, folder);
+        const QStringList copies = backup::keptCopies(folder);
+        QCOMPARE(copies.size(), 2);
+        touch(copies.first() + QStringLiteral("-wal"));
+
+        const deletion::Outcome out = deletion::deleteCompany(5, ownerGrant(folder));
+        QVERIFY(!companies::find(5));
+        QCOMPARE(out.folderRemoved, !outside);
+        QCOMPARE(entries(folder), outside ? QStringList{QStringLiteral("letter.doc")} : QStringList());
+        for (const QString& copy : copies) {
+            QVERIFY2(!QFileInfo::exists(copy), qPrintable(copy));
+            QVERIFY(!QFileInfo::exists(copy + QStringLiteral("-wal")));
+        }
     }
 
     void aSharedFolderKeepsTheOtherCompanysDatabase()

@@ -1,10 +1,16 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
+#include "data/Backup.h"
+#include "data/Companies.h"
 #include "data/CompanyAccess.h"
+#include "data/CompanyIdentity.h"
 #include "data/DbModule.h"
 #include "data/SignIn.h"
 #include "data/SignInThrottle.h"
 #include "data/Users.h"
 #include "data/windows/frmLogin.h"
+#include "data/windows/frmSelectCompany.h"
+#include "ui/WindowRegistry.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ProgramError.h"
@@ -17,9 +23,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <csignal>
+#include <tuple>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +108,91 @@ QString hashParameters(const QString& hash)
 {
     return hash.section(QLatin1Char('$'), 0, 3);
 }
+
+// Two companies of the company list, each in its own folder with its own
+// identity: the Company of the fixture as the first ("Data 1"), a copy of it
+// under another name and password as the second ("Data 2").
+struct TwoListed : Company {
+    QString second;
+    const QString firstIdentity = QStringLiteral("identity-of-the-first");
+    const QString secondIdentity = QStringLiteral("identity-of-the-second");
+    TwoListed()
+    {
+        second = path(QStringLiteral("Data 2"));
+        QDir().mkpath(second);
+        QFile::copy(companyDatabasePath(), paths::join(second, kCompanyDbName));
+        const QString c = QStringLiteral("second");
+        db::open(c, paths::join(second, kCompanyDbName));
+        db::exec(c, QStringLiteral("UPDATE Company SET CompanyName = 'Second Finance'"));
+        db::exec(c, QStringLiteral("UPDATE Users SET Password = ? WHERE UserName = 'Admin'"),
+            {users::hashPassword(QStringLiteral("Second2"))});
+        companyidentity::stampDatabase(c, secondIdentity);
+        db::close(c);
+        withCompany([&] { companyidentity::stampDatabase(C, firstIdentity); });
+        for (const auto& [id, f, identity] : {std::tuple{1, folder(), firstIdentity}, std::tuple{2, second, secondIdentity}}) {
+            db::exec(db::CompaniesDatabase,
+                QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate) VALUES (?, ?, ?, '2013-04-01')"),
+                {id, id == 1 ? QStringLiteral("Sample Finance") : QStringLiteral("Second Finance"), f});
+            companyidentity::stampListed(id, identity);
+        }
+    }
+    ~TwoListed()
+    {
+        db::close(C);
+        testing::failOnBreaches(testing::auditCompanyFolder(second), {});
+    }
+    // What the second company's database carries now.
+    void stampSecond(const QString& identity)
+    {
+        const QString c = QStringLiteral("second");
+        db::open(c, paths::join(second, kCompanyDbName));
+        if (identity.isEmpty())
+            db::exec(c, QStringLiteral("UPDATE Company SET CompanyUID = ''"));
+        else
+            companyidentity::stampDatabase(c, identity);
+        db::close(c);
+    }
+    // Company > Open: the company list, its second company picked with the
+    // keys, then the user and password typed into the sign-in window it
+    // opens, Enter in the password box. True when the sign-in window took
+    // the second company's folder.
+    bool signInToTheSecond(const QString& password)
+    {
+        OpenRequest r;
+        r.callerCode = companies::kCallerSignIn;
+        QPointer<frmSelectCompany> chooser
+            = qobject_cast<frmSelectCompany*>(WindowRegistry::open(QStringLiteral("frmSelectCompany"), r));
+        if (!chooser)
+            return false;
+        QTreeWidget* list = chooser->list();
+        if (list->topLevelItemCount() != 2)
+            return false;
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QPointer<frmLogin> login = qobject_cast<frmLogin*>(WindowRegistry::find(QStringLiteral("frmLogin")));
+        if (!login || login->companyFolder() != second)
+            return false;
+        login->show();
+        login->activateWindow();
+        if (!QTest::qWaitForWindowActive(login))
+            return false;
+        auto* name = login->findChild<QLineEdit*>("txtUserName");
+        auto* pass = login->findChild<QLineEdit*>("txtPassword");
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Admin"));
+        QTest::keyClick(name, Qt::Key_Return);
+        if (QApplication::focusWidget() != pass)
+            return false;
+        QTest::keyClicks(pass, password);
+        QTest::keyClick(pass, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (login) {
+            login->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return true;
+    }
+};
 
 // A clock the test moves by hand.
 struct ManualClock {
@@ -417,6 +510,50 @@ private slots:
         db::close(C);
     }
 
+    // The count of a company's failed tries is kept with the company, so
+    // that checks made each with another company list (a tool started with
+    // another data folder, a list removed) all count in it; the file that
+    // keeps it is its owner's only.
+    void theCountGoesWithTheCompany_data()
+    {
+        QTest::addColumn<bool>("freshFolder"); // else: the list removed
+        QTest::newRow("another user data folder each time") << true;
+        QTest::newRow("the company list removed each time") << false;
+    }
+    void theCountGoesWithTheCompany()
+    {
+        QFETCH(bool, freshFolder);
+        Company co;
+        ManualClock clock;
+        const QString folder = co.folder();
+        const companyaccess::Credentials wrong{QStringLiteral("Admin"), QStringLiteral("wrong")};
+        const companyaccess::Credentials right{QStringLiteral("Admin"), QStringLiteral("Secret1")};
+        const auto anotherList = [&](int n) {
+            db::close(db::CompaniesDatabase);
+            if (freshFolder)
+                paths::setUserDataFolder(co.path(QStringLiteral("home %1").arg(n)));
+            else
+                QFile::remove(companiesDatabasePath());
+            QVERIFY(OpenCompaniesDatabase());
+            QCOMPARE(db::scalar(db::CompaniesDatabase, QStringLiteral("SELECT COUNT(*) FROM Company")).toInt(), 0);
+        };
+        for (int i = 0; i < signin::AttemptThrottle::kFreeFailures; ++i) {
+            anotherList(i);
+            QCOMPARE(companyaccess::check(folder, wrong).verdict, companyaccess::Verdict::Refused);
+        }
+        anotherList(99);
+        const companyaccess::Answer waiting = companyaccess::check(folder, right);
+        QCOMPARE(waiting.verdict, companyaccess::Verdict::Waiting);
+        QCOMPARE(waiting.waitMs, 1000);
+        const QString kept = signin::triesFile(paths::join(folder, kCompanyDbName));
+        QVERIFY(QFileInfo::exists(kept));
+        QCOMPARE(QFile::permissions(kept) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+        clock.now += 1000;
+        QVERIFY(companyaccess::check(folder, right).grant);
+        QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(paths::join(folder, kCompanyDbName), right.userName)), 0);
+    }
+
     // The check every window working on a chosen company asks for: the
     // sign-in's check, with the same throttle, giving a grant for that
     // company's database only.
@@ -649,6 +786,97 @@ private slots:
     }
 
     // ---- the window ----
+
+    // Company > Open on the second company of the list signs in to it as
+    // that company: its record of the list, whatever number the hidden list
+    // of the sign-in window shows, and the identity its database carries is
+    // its own record's; a database stamped with another company's identity
+    // gets its own back, with a note. The first company is not touched.
+    void signInThroughTheListKeepsTheCompanysIdentity_data()
+    {
+        QTest::addColumn<QString>("carried"); // what the second's database carries before
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("its own") << "own" << false;
+        QTest::newRow("the first company's") << "first" << true;
+        QTest::newRow("none yet") << "none" << false;
+        QTest::newRow("its record took the first company's") << "record" << true;
+    }
+    void signInThroughTheListKeepsTheCompanysIdentity()
+    {
+        QFETCH(QString, carried);
+        QFETCH(bool, noted);
+        TwoListed two;
+        two.stampSecond(carried == QLatin1String("first") ? two.firstIdentity
+                : carried == QLatin1String("none")      ? QString()
+                                                        : two.secondIdentity);
+        if (carried == QLatin1String("record"))
+            companyidentity::stampListed(2, two.firstIdentity);
+        testing::MessageRecorder boxes;
+        QVERIFY(two.signInToTheSecond(QStringLiteral("Second2")));
+        QVERIFY2(shared::SignedIn, qPrintable(boxes.lastText()));
+        QCOMPARE(db::filePath(C), paths::join(two.second, kCompanyDbName));
+        QCOMPARE(db::scalar(C, QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Second Finance"));
+        QCOMPARE(shared::CurrentCompanyID, 2);
+        QCOMPARE(companyidentity::ofDatabase(C), two.secondIdentity);
+        QCOMPARE(companyidentity::ofListed(2), two.secondIdentity);
+        QCOMPARE(companyidentity::ofListed(1), two.firstIdentity);
+        QCOMPARE(companyidentity::ofFile(paths::join(two.folder(), kCompanyDbName)), two.firstIdentity);
+        QCOMPARE(boxes.any(companyidentity::restoredNote(two.second)), noted);
+        QCOMPARE(boxes.shown().size(), noted ? 1 : 0);
+    }
+
+    // After a sign-in through the window to the second company, a backup of
+    // it is its own: restored over it once its database is lost, while the
+    // first company's backup is refused there.
+    void afterTheWindowsSignInTheCompanysBackupRestoresOverItsLoss_data()
+    {
+        QTest::addColumn<bool>("ownBackup");
+        QTest::newRow("its own backup") << true;
+        QTest::newRow("the first company's backup") << false;
+    }
+    void afterTheWindowsSignInTheCompanysBackupRestoresOverItsLoss()
+    {
+        QFETCH(bool, ownBackup);
+        TwoListed two;
+        testing::MessageRecorder boxes;
+        QVERIFY(two.signInToTheSecond(QStringLiteral("Second2")));
+        QVERIFY2(shared::SignedIn, qPrintable(boxes.lastText()));
+        db::close(C);
+        const QString bk = two.path(QStringLiteral("backup.bk"));
+        const QString from = ownBackup ? two.second : two.folder();
+        backup::backupCompany(testing::grantFor(from), from, bk);
+        const QString lost = paths::join(two.second, kCompanyDbName);
+        const qint64 accounts = [&] {
+            db::open(QStringLiteral("count"), lost);
+            const qint64 n = db::scalar(QStringLiteral("count"), QStringLiteral("SELECT COUNT(*) FROM Account")).toLongLong();
+            db::close(QStringLiteral("count"));
+            return n;
+        }();
+        QVERIFY(QFile::remove(lost));
+
+        const companyaccess::Answer answer = companyaccess::checkForRestore(two.second, testing::testUser());
+        QVERIFY(answer.grant);
+        long error = 0;
+        try {
+            backup::restoreCompany(*answer.grant, bk, two.second);
+        } catch (const ProgramError& e) {
+            error = e.number();
+        }
+        if (!ownBackup) {
+            QCOMPARE(error, companyaccess::kNotThisCompany);
+            QVERIFY(!QFileInfo::exists(lost));
+            // Put back for the audit.
+            QVERIFY(QFile::copy(paths::join(two.folder(), kCompanyDbName), lost));
+            return;
+        }
+        QCOMPARE(error, 0);
+        QCOMPARE(companyidentity::ofFile(lost), two.secondIdentity);
+        db::open(QStringLiteral("count"), lost);
+        QCOMPARE(db::scalar(QStringLiteral("count"), QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+            QStringLiteral("Second Finance"));
+        QCOMPARE(db::scalar(QStringLiteral("count"), QStringLiteral("SELECT COUNT(*) FROM Account")).toLongLong(), accounts);
+        db::close(QStringLiteral("count"));
+    }
 
     void windowLoads()
     {

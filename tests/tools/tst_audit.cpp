@@ -3,8 +3,12 @@
 // broken afterwards it names the breach and exits 1.
 
 #include "common/TestSupport.h"
+#include "data/DbModule.h"
+#include "data/SignInThrottle.h"
 #include "platform/Database.h"
+#include "platform/Paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -34,10 +38,11 @@ Run runProgram(const QString& program, const QStringList& args, const QProcessEn
         QString::fromUtf8(p.readAllStandardError())};
 }
 
-Run audit(const QString& file, const QStringList& user = {}, const QString& password = {})
+Run audit(const QString& file, const QStringList& user = {}, const QString& password = {}, QString home = {})
 {
-    // The sign-in throttle's count goes to a data folder of the test's own.
-    const QString home = QFileInfo(file).absolutePath();
+    // The tool's data folder: one of the test's own.
+    if (home.isEmpty())
+        home = QFileInfo(file).absolutePath();
     QProcessEnvironment env;
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
@@ -111,6 +116,32 @@ private slots:
         r = audit(file, user, password);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.contains(QStringLiteral("rule 1 voucher balance")), qPrintable(r.out));
+    }
+
+    // Runs of the tool each with a data folder of its own (a fresh company
+    // list) count their wrong passwords in the one count of the company, as
+    // the program's own sign-in does.
+    void wrongPasswordsCountWhateverTheDataFolder()
+    {
+        testing::TempCompany company;
+        testing::addTestUser(company.folder());
+        db::close(db::CompanyDatabase);
+        const QString file = QDir(company.folder()).filePath(kCompanyDbName);
+        const QStringList user{QStringLiteral("--user"), testing::testUser().userName};
+        for (int i = 0; i < 4; ++i) {
+            const QString home = company.path(QStringLiteral("home %1").arg(i));
+            QVERIFY(QDir().mkpath(home));
+            const Run r = audit(file, user, QStringLiteral("a guess %1").arg(i), home);
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("Access Denied.")) || r.err.contains(QStringLiteral("Too many failed attempts")),
+                qPrintable(r.err));
+        }
+        // Three refusals at least (a run during the wait after the third is
+        // refused unchecked), all in the company's own count.
+        const int failures = signin::attemptThrottle().failuresInARow(signin::who(file, testing::testUser().userName));
+        QVERIFY2(failures >= signin::AttemptThrottle::kFreeFailures, qPrintable(QString::number(failures)));
+        signin::attemptThrottle().forgetAll();
+        QFile::remove(signin::triesFile(file));
     }
 };
 

@@ -226,6 +226,7 @@ void frmCreateCompany::save()
     users.callerCode = companies::kCallerCreation;
     users.beforeSignIn = true;
     users.extra.insert(QStringLiteral("CompanyFolder"), r.folder);
+    users.extra.insert(QStringLiteral("CompanyID"), r.companyId);
     const QString usersWindow =
         WindowRegistry::exists(QStringLiteral("frmUser")) ? QStringLiteral("frmUser") : QStringLiteral("frmUsers");
     WindowRegistry::open(usersWindow, users);

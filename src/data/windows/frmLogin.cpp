@@ -62,6 +62,16 @@ void frmLogin::captureFolder(const OpenRequest& request)
     m_companyFolder = folder.isEmpty() ? shared::CompanyFolder : folder;
 }
 
+void frmLogin::captureCompany(const OpenRequest& request)
+{
+    // The company list's record of the chosen company, when the company list
+    // window named one; the sign-in takes it only when it names the folder,
+    // and otherwise the record that does.
+    const QVariant chosen = request.extra.value(QStringLiteral("CompanyID"));
+    if (chosen.isValid() && chosen.toLongLong() > 0)
+        m_companyId = chosen.toInt();
+}
+
 void frmLogin::openWith(const OpenRequest& request)
 {
     ChildWindow::openWith(request);
@@ -72,6 +82,7 @@ void frmLogin::openWith(const OpenRequest& request)
         ui->cboCompany->setCurrentIndex(0);
     }
     companyNumberRoutine();
+    captureCompany(request);
     Timer1->start();
     Timer2->start();
     Timer3->start();
@@ -82,6 +93,7 @@ void frmLogin::reopenWith(const OpenRequest& request)
 {
     captureFolder(request);
     companyNumberRoutine();
+    captureCompany(request);
 }
 
 void frmLogin::showEvent(QShowEvent* event)
@@ -138,7 +150,7 @@ void frmLogin::okClicked()
 {
     // After several failures in a row a try is refused, unchecked, until the
     // wait is over; the throttle only compares times, nothing waits here.
-    // The count is kept in the company list: a try whose count cannot be
+    // The count is kept with the company: a try whose count cannot be
     // read or written is not made.
     signin::AttemptThrottle& throttle = signin::attemptThrottle();
     const signin::Who who = signin::who(paths::join(m_companyFolder, kCompanyDbName), ui->txtUserName->text());
@@ -175,8 +187,11 @@ void frmLogin::okClicked()
         ui->pb->setValue(ui->pb->minimum());
         m_countdown = 59;
     }
-    if (outcome == signin::SignIn::Outcome::SignedIn)
+    if (outcome == signin::SignIn::Outcome::SignedIn) {
+        if (!s.result().identityNote.isEmpty())
+            msg::show(s.result().identityNote, msg::Buttons::Ok, msg::Icon::Information, signin::kTitle);
         closeChildWindow(this);
+    }
 }
 
 void frmLogin::cancelClicked()

@@ -19,8 +19,9 @@ public:
     explicit frmLogin(QWidget* parent = nullptr);
     ~frmLogin() override;
 
-    // Captures the chosen company's folder (the request's "CompanyFolder", else
-    // CompanyFolder) and starts the clock, countdown and time-out.
+    // Captures the chosen company's folder and record (the request's
+    // "CompanyFolder" and "CompanyID", else CompanyFolder and the record
+    // found by it) and starts the clock, countdown and time-out.
     void openWith(const OpenRequest& request) override;
     // Asked again (the chooser picked a company while the window is open):
     // works on the newly chosen folder.
@@ -45,13 +46,14 @@ private:
     void okClicked();
     void cancelClicked();
     void captureFolder(const OpenRequest& request);
+    void captureCompany(const OpenRequest& request);
 
     Ui::frmLogin* ui;
     QTimer* Timer1;
     QTimer* Timer2;
     QTimer* Timer3;
     int m_countdown = 59;
-    int m_companyId = 1;
+    int m_companyId = 1; // the record of the company list proposed to the sign-in
     QString m_companyFolder;
     bool m_placed = false;
 };

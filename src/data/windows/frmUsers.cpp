@@ -39,6 +39,7 @@ void frmUsers::openWith(const OpenRequest& request)
     m_afterCreation = request.callerCode == kCreationCaller || request.beforeSignIn;
     const QString folder = request.extra.value(QStringLiteral("CompanyFolder")).toString();
     m_companyFolder = folder.isEmpty() ? shared::CompanyFolder : folder;
+    m_companyId = request.extra.value(QStringLiteral("CompanyID"));
     if (!db::isOpen(db::CompanyDatabase) && !folder.isEmpty()) {
         shared::CompanyFolder = folder;
         OpenCompanyDatabase();
@@ -179,6 +180,8 @@ void frmUsers::closeEvent(QCloseEvent* event)
         OpenRequest request;
         request.beforeSignIn = true;
         request.extra.insert(QStringLiteral("CompanyFolder"), m_companyFolder);
+        if (m_companyId.isValid())
+            request.extra.insert(QStringLiteral("CompanyID"), m_companyId);
         WindowRegistry::open(QStringLiteral("frmLogin"), request);
     }
 }

@@ -51,4 +51,5 @@ private:
     QString m_foundName;
     bool m_afterCreation = false;
     QString m_companyFolder; // the company the sign-in opens for after a creation
+    QVariant m_companyId;    // and its record in the company list, when creation named it
 };
