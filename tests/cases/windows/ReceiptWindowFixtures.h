@@ -212,6 +212,11 @@ template <typename Window>
 void liveReceiptOutOfSessionViewedAndDeletedWhole(qint64 caseId)
 {
     casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
+    // The books hold the session before the current one: a receipt is
+    // saved in it.
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                       "VALUES (9, '2023-2024', '2023-04-01', '2024-03-31', 'N')"));
     const receipts::SavedReceipt saved = storeLiveReceipt(caseId, QDate(2024, 3, 20));
     QVERIFY(saved.hpChargesId != 0);
     testing::MessageRecorder boxes;
