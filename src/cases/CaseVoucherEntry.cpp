@@ -61,7 +61,7 @@ bool NumberNotRequired()
 
 double TakeNumber(const QString& transactionType, const QDate& date, double number)
 {
-    return numbering::TakeVoucherNumber(kNumberingColumn, transactionType, date, number, false);
+    return numbering::TakeVoucherNumber(kNumberingColumn, transactionType, date, number);
 }
 
 QList<AccountRow> FindAccounts(AccountList list, const QString& typed)
@@ -243,9 +243,9 @@ std::optional<QString> ChargesRaisedAlready(qint64 caseId, qint64 installmentId,
 SavedVoucher WriteVoucher(qint64 voucherId, vouchers::VoucherHeader header, const QList<vouchers::PostingLine>& lines)
 {
     if (voucherId != 0) {
-        vouchers::RewriteVoucher(voucherId, header, lines);
+        const double vchNo = vouchers::RewriteVoucher(voucherId, header, lines);
         StampCurrentSession(voucherId);
-        return {voucherId, header.vchNo};
+        return {voucherId, vchNo};
     }
     header.vchNo = TakeNumber(header.transactionType, header.date, header.vchNo);
     return {vouchers::PostVoucher(header, lines), header.vchNo};

@@ -191,11 +191,10 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
         result.refusal = refusal;
         return result;
     }
-    // The receipt's number as its box would propose it (0 under any other
-    // scheme).
-    if (entry.vchNo == 0)
-        entry.vchNo = numbering::TakeVoucherNumber(receipts::kNumberingColumn, receipts::kInstallmentReceipt,
-            entry.date, 0, /*allowDaily*/ false);
+    // The receipt's number, taken in the series of the receipts and of the
+    // expense vouchers, so that no other receipt's grid takes it meanwhile.
+    entry.vchNo = numbering::TakeNumber(numbering::ReadScheme(receipts::kNumberingColumn),
+        {receipts::kInstallmentReceipt, kExpenseVoucherType}, entry.date, entry.vchNo);
     for (const ExpenseCharges& c : charges) {
         vouchers::VoucherHeader header;
         header.transactionType = kExpenseVoucherType;
@@ -203,6 +202,7 @@ ExpenseVoucherSave SaveExpenseVouchers(const OverdueExpenseEntry& shown, const O
         header.date = entry.date;
         header.longNarration = entry.longNarration;
         header.session = vouchers::VoucherSession::current();
+        header.numberTaken = true;
         header.columns = {
             {QStringLiteral("CaseID"), entry.caseId},
             {QStringLiteral("AccountID"), entry.accountId},

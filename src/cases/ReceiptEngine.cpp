@@ -765,7 +765,7 @@ SavedReceipt SaveReceipt(const ReceiptEntry& shown)
 
     vouchers::PostedVoucher posted;
     try {
-        posted = vouchers::PostNumberedVoucher(kNumberingColumn, header, receiptLines(entry), /*allowDaily*/ false);
+        posted = vouchers::PostNumberedVoucher(kNumberingColumn, header, receiptLines(entry));
     } catch (const numbering::DuplicateVoucherNumber&) {
         throw ReceiptRefused(kVchNoExists, ReceiptField::VchNo);
     }

@@ -50,8 +50,10 @@ const RuleInfo kRules[] = {
     {Rule::LineName, 1, "line name"},
     {Rule::Date, 1, "date"},
     {Rule::WholePaise, 1, "whole paise"},
+    {Rule::AccountBothSides, 1, "account both sides"},
     {Rule::NumberMissing, 2, "number missing"},
     {Rule::NumberTwice, 2, "number twice"},
+    {Rule::NumberNotWhole, 2, "number not whole"},
     {Rule::InstallmentOverTaken, 3, "installment over-taken"},
     {Rule::InstallmentTotals, 3, "installment totals"},
     {Rule::ReceiptRows, 3, "receipt rows"},
@@ -423,6 +425,25 @@ private:
     qsizetype m_joinedSize = 0;
 };
 
+// The columns of Voucher in the file, by their names folded to lower case.
+// A file of an older version lacks some that later versions added (the
+// repairs add them): they are read as empty, so that its books are audited
+// all the same.
+QStringList voucherColumnsOf(const QString& connection)
+{
+    QStringList names;
+    for (const QString& n : db::columnNames(connection, QStringLiteral("Voucher")))
+        names << n.toLower();
+    return names;
+}
+
+// The column, or an empty value in its place where the file has none.
+QString columnOrNull(const QStringList& have, const char* name)
+{
+    const QString n = QLatin1String(name);
+    return have.contains(n.toLower()) ? n : QStringLiteral("NULL");
+}
+
 // A stored date text 'yyyy-MM-dd'.
 bool dateText(QByteArrayView t)
 {
@@ -545,6 +566,7 @@ private:
     void numbers();
     void installments();
     void bills();
+    void accountSides();
     void cases();
     void sideRows();
     void caseVoucherRules();
@@ -785,8 +807,9 @@ void Auditor::readVouchers(const KeyRange* range)
         QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, AccountName, "
                                          "AccountID1, AccountName1, PurchaseTypeID, InstallmentID");
         constexpr int kFirst = 11;
+        const QStringList have = voucherColumnsOf(c);
         for (const char* m : kVoucherMoney)
-            columns += QStringLiteral(", ") + QLatin1String(m);
+            columns += QStringLiteral(", ") + columnOrNull(have, m);
         if (range) {
             m_vouchers.reserve(range->expected);
         } else {
@@ -857,10 +880,14 @@ void Auditor::foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByt
 void Auditor::readCaseVouchers()
 {
     // The cases, refunds and closures.
-    db::Cursor q(c, QStringLiteral("SELECT VoucherID, CaseNo, HireCharges, ContingencyDeposit, CaseBalance, DifferenceAmt, "
-                                   "DifferenceDC, Closed, ON1, ProcessName, ItemName, FormIssuableAmount FROM Voucher "
-                                   "WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', 'Close Case') "
-                                   "ORDER BY VoucherID"));
+    const QStringList have = voucherColumnsOf(c);
+    QStringList columns;
+    for (const char* name : {"VoucherID", "CaseNo", "HireCharges", "ContingencyDeposit", "CaseBalance", "DifferenceAmt",
+             "DifferenceDC", "Closed", "ON1", "ProcessName", "ItemName", "FormIssuableAmount"})
+        columns << columnOrNull(have, name);
+    db::Cursor q(c, QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', "
+                                   "'Close Case') ORDER BY VoucherID")
+                        .arg(columns.join(QStringLiteral(", "))));
     Column col[12];
     while (q.next()) {
         q.readRow(col, 12);
@@ -975,34 +1002,33 @@ void Auditor::readLines()
 }
 
 // The series a voucher kind is numbered in: the VoucherNumbering column
-// whose scheme governs it, and whether "Daily" numbers it.
+// whose scheme governs it ("Daily" numbers every kind by date).
 struct Series {
     const char* type;
     const char* column; // nullptr: always numbered, one series
-    bool daily;
 };
 const Series kSeries[] = {
-    {"Payment", "Payment", true},
-    {"Receipt", "Receipt", true},
-    {"Journal", "Journal", true},
-    {"Contra", "Contra", true},
-    {"Debit Note", "DebitNote", true},
-    {"Credit Note", "CreditNote", true},
-    {"Combined Payment", "Payment", false},
-    {"Combined Receipt", "Receipt", false},
-    {"Purchase", "Purchase", true},
-    {"Purchase Return", "PurchaseReturn", true},
-    {"Sale", "Sale", true},
-    {"Sale Return", "SaleReturn", true},
-    {"TDS Deduction", "TDSDeduction", true},
-    {"TDS Submission", "TDSChallan", true},
-    {"Installment Receipt", "Receipt", false},
-    {"Close Case", "Receipt", false},
-    {"Refund", "Receipt", false},
-    {"Expense Voucher", "Receipt", false},
-    {"Salesman Bill", nullptr, false},
-    {"New Case", nullptr, false},
-    {"Old Case", nullptr, false},
+    {"Payment", "Payment"},
+    {"Receipt", "Receipt"},
+    {"Journal", "Journal"},
+    {"Contra", "Contra"},
+    {"Debit Note", "DebitNote"},
+    {"Credit Note", "CreditNote"},
+    {"Combined Payment", "Payment"},
+    {"Combined Receipt", "Receipt"},
+    {"Purchase", "Purchase"},
+    {"Purchase Return", "PurchaseReturn"},
+    {"Sale", "Sale"},
+    {"Sale Return", "SaleReturn"},
+    {"TDS Deduction", "TDSDeduction"},
+    {"TDS Submission", "TDSChallan"},
+    {"Installment Receipt", "Receipt"},
+    {"Close Case", "Receipt"},
+    {"Refund", "Receipt"},
+    {"Expense Voucher", "Receipt"},
+    {"Salesman Bill", nullptr},
+    {"New Case", nullptr},
+    {"Old Case", nullptr},
 };
 
 void Auditor::numbers()
@@ -1031,7 +1057,7 @@ void Auditor::numbers()
         n.scheme = QStringLiteral("Automatic");
         if (n.series->column)
             n.scheme = schemes.value(QLatin1String(n.series->column));
-        n.daily = n.scheme == QLatin1String("Daily") && n.series->daily;
+        n.daily = n.scheme == QLatin1String("Daily");
         n.typeWise = n.scheme == QLatin1String("TypeWise");
         n.numbered = n.scheme == QLatin1String("Automatic") || n.scheme == QLatin1String("Manual") || n.daily
             || n.typeWise || n.scheme == QLatin1String("Separate");
@@ -1062,6 +1088,11 @@ void Auditor::numbers()
         const Voucher& v = m_vouchers.at(k);
         const qint64 id = m_vouchers.idAt(k);
         const Numbering& n = byType[size_t(v.typeIndex)];
+        // Every number stored is a whole number within the bound (0: none).
+        if (firstPass && !v.noNumber
+            && (!std::isfinite(v.vchNo) || v.vchNo < 0 || v.vchNo > 999999999999.0 || v.vchNo != std::floor(v.vchNo)))
+            add(Rule::NumberNotWhole, QStringLiteral("voucher %1 (%2) is numbered %3")
+                    .arg(id).arg(m_types[v.typeIndex]).arg(v.vchNo, 0, 'g', 17), id, v.caseId);
         if (!n.series || !n.numbered)
             return false;
         const qint64 no = std::llround(v.vchNo);
@@ -1081,9 +1112,7 @@ void Auditor::numbers()
             return false;
         }
         if (v.noNumber || no == 0) {
-            // Under "Manual" a voucher saved with its number box left empty
-            // carries none.
-            if (firstPass && n.scheme != QLatin1String("Manual"))
+            if (firstPass)
                 add(Rule::NumberMissing, QStringLiteral("voucher %1 (%2, numbered \"%3\") has no number")
                         .arg(id).arg(m_types[v.typeIndex], n.scheme), id, v.caseId);
             return false;
@@ -1415,6 +1444,21 @@ void Auditor::bills()
                         .arg(QLatin1String(table), QLatin1String(column)).arg(numberOf(col[1]), 0, 'g', 17), idOf(col[0]));
         }
     }
+}
+
+void Auditor::accountSides()
+{
+    // The double-entry and combined kinds never debit and credit one account
+    // in one voucher.
+    QSqlQuery q = db::exec(c, QStringLiteral(
+        "SELECT t.VoucherID, t.AccountID, v.TransactionType FROM Tran t JOIN Voucher v ON v.VoucherID = t.VoucherID "
+        "WHERE v.TransactionType IN ('Payment', 'Receipt', 'Journal', 'Contra', 'Debit Note', 'Credit Note', "
+        "'Combined Payment', 'Combined Receipt') GROUP BY t.VoucherID, t.AccountID "
+        "HAVING SUM(t.DC = 'D') > 0 AND SUM(t.DC = 'C') > 0 ORDER BY t.VoucherID, t.AccountID"));
+    while (q.next())
+        add(Rule::AccountBothSides, QStringLiteral("voucher %1 (%2) debits and credits account %3")
+                .arg(q.value(0).toLongLong()).arg(q.value(2).toString()).arg(q.value(1).toLongLong()),
+            q.value(0).toLongLong(), 0, 0, q.value(1).toLongLong());
 }
 
 void Auditor::cases()
@@ -1955,6 +1999,7 @@ void Auditor::spreadPasses(Spread& spread)
         {
             CollectInto into(billRows);
             bills();
+            accountSides();
         }
         {
             CollectInto into(side);
@@ -2020,6 +2065,7 @@ Report Auditor::run(int threads)
     numbers();
     installments();
     bills();
+    accountSides();
     cases();
     caseVoucherRules();
     sideRows();

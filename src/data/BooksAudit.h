@@ -2,16 +2,20 @@
 // The books audit: the invariants a company's books hold whichever window
 // wrote them, checked on a company database and reported breach by breach.
 // It only reads; a file written by an older version that breaks a rule is
-// reported all the same. Every decision on money is taken in whole paise
+// reported all the same, and so is one without the Voucher columns later
+// versions added (read as empty). Every decision on money is taken in whole paise
 // (amounts::Paise).
 //
 // The rules, each with its number:
 //  1 lines:        every voucher's lines balance; no line of 0 (or of no
 //                  side); every line names an existing account and carries
 //                  that account's own name; every date inside the company's
-//                  books; no stored amount with a fraction of a paisa.
-//  2 numbers:      no voucher number 0 where its kind is numbered (under
-//                  "Manual" a number box left empty stores 0); no two
+//                  books; no stored amount with a fraction of a paisa; no
+//                  account on both sides of a voucher of the double-entry
+//                  and combined kinds.
+//  2 numbers:      no voucher number 0 where its kind is numbered, under
+//                  every scheme but "Not Required"; every number a whole
+//                  number from 0 to 999,999,999,999; no two
 //                  vouchers of one numbered series with one number (the
 //                  expense vouchers raised together from one receipt's
 //                  overdue grid, of one case and date, share the receipt's);
@@ -88,9 +92,11 @@ enum class Rule {
     LineName,
     Date,
     WholePaise,
+    AccountBothSides,
     // 2
     NumberMissing,
     NumberTwice,
+    NumberNotWhole,
     // 3
     InstallmentOverTaken,
     InstallmentTotals,

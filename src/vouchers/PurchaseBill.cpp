@@ -381,6 +381,9 @@ QList<TranLine> PostingLines(const PurchaseBill& bill, const QString& taxationTy
     lines.append({whole(bill.accountId), bill.party, totals.total, purchase ? c : d});
     lines.append({whole(bill.transactionAccountId), bill.transactionAccountName, totals.items, purchase ? d : c});
     for (const SundryLine& s : bill.sundries) {
+        // A sundry of no amount in whole paise moves nothing: no line of 0.
+        if (amounts::IsZero(num(s.amount)))
+            continue;
         const bool plus = s.type == QLatin1String("+");
         lines.append({whole(s.accountId), s.accountName, num(s.amount), (plus == purchase) ? d : c});
     }
@@ -415,6 +418,14 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
     PurchaseBill bill = input;
     if (const std::optional<Refusal> refusal = lineRefusal(bill))
         throw ProgramError(QStringLiteral("SavePurchaseBill"), refusal->message);
+    // The item and sundry amounts enter the books in whole paise: the stored
+    // lines, the totals and the postings all take the rounded amounts.
+    for (ItemLine& l : bill.items)
+        if (!l.amount.trimmed().isEmpty())
+            l.amount = plain(amounts::Rounded(num(l.amount)));
+    for (SundryLine& s : bill.sundries)
+        if (!s.amount.trimmed().isEmpty())
+            s.amount = plain(amounts::Rounded(num(s.amount)));
     db::Transaction tx(conn());
 
     const std::optional<TypeRow> type = readType(whole(bill.purchaseTypeId));
@@ -473,7 +484,7 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
         for (const QString& table :
             {QStringLiteral("[Transaction]"), QStringLiteral("BillSundryTransaction"), QStringLiteral("Vat")})
             db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {bill.voucherId});
-        vouchers::RewriteVoucher(bill.voucherId, header, lines);
+        saved.vchNo = vouchers::RewriteVoucher(bill.voucherId, header, lines);
     } else {
         saved.voucherId = vouchers::PostVoucher(header, lines);
     }

@@ -361,7 +361,7 @@ SavedBill SaveSalesmanBill(const SalesmanBill& bill)
         saved.voucherId = bill.voucherId;
         for (const QString& table : {QStringLiteral("[Transaction]"), QStringLiteral("BillSundryTransaction")})
             db::exec(conn(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {bill.voucherId});
-        vouchers::RewriteVoucher(bill.voucherId, header, lines);
+        saved.vchNo = vouchers::RewriteVoucher(bill.voucherId, header, lines);
     } else {
         saved.voucherId = vouchers::PostVoucher(header, lines);
     }

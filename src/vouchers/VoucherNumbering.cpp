@@ -51,16 +51,16 @@ QString marksFor(const QStringList& types)
     return marks.join(QStringLiteral(", "));
 }
 
-// True when a voucher of the series (on the date, when it is valid) carries
-// the number.
-bool seriesHas(const QStringList& types, const QDate& date, double number)
+// True when a voucher of the series (on the date, when it is valid) other
+// than the one given carries the number.
+bool seriesHas(const QStringList& types, const QDate& date, double number, qint64 besides = 0)
 {
     QVariantList values;
     for (const QString& t : types)
         values << t;
-    values << number;
-    QString sql =
-        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN (%1) AND VchNo = ?").arg(marksFor(types));
+    values << number << besides;
+    QString sql = QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN (%1) AND VchNo = ? AND VoucherID <> ?")
+                      .arg(marksFor(types));
     if (date.isValid()) {
         sql += QStringLiteral(" AND Date = ?");
         values << storedDate(date);
@@ -169,6 +169,11 @@ bool IsVoucherNumber(double number)
     return std::isfinite(number) && std::fabs(number) <= double(kLargestNumber);
 }
 
+bool IsStoredNumber(double number)
+{
+    return IsVoucherNumber(number) && number >= 0 && number == std::floor(number);
+}
+
 qint64 NumberAfter(const QVariant& largest, const QString& box)
 {
     if (!largest.isValid() || largest.isNull())
@@ -196,6 +201,14 @@ NumberOutOfRange::NumberOutOfRange(double number, const QString& box, const QStr
 {
 }
 
+NumberOutOfRange NumberOutOfRange::notWhole(double number, const QString& box, const QString& typed)
+{
+    return NumberOutOfRange(number,
+        QStringLiteral("%1 %2 is not valid: a number is a whole number from 1 to 999,999,999,999.")
+            .arg(box, typed.isEmpty() ? vouchers::PlainNumber(number) : typed),
+        0);
+}
+
 NumberOutOfRange NumberOutOfRange::next(double number, const QString& box)
 {
     return NumberOutOfRange(number,
@@ -210,6 +223,8 @@ double TypedNumber(const QString& box, const QString& text)
     const double number = vouchers::NumericValue(text);
     if (!IsVoucherNumber(number))
         throw NumberOutOfRange(number, box, text.trimmed());
+    if (!IsStoredNumber(number))
+        throw NumberOutOfRange::notWhole(number, box, text.trimmed());
     return number;
 }
 
@@ -245,38 +260,97 @@ DuplicateVoucherNumber::DuplicateVoucherNumber(double vchNo)
 {
 }
 
-double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number)
+namespace {
+
+void requireStoredNumber(double number)
 {
     if (!IsVoucherNumber(number))
         throw NumberOutOfRange(number);
+    if (!IsStoredNumber(number))
+        throw NumberOutOfRange::notWhole(number);
+}
+
+struct TypeSeries {
+    const char* type;
+    const char* column; // nullptr: always "Automatic"
+};
+// The numbered voucher types and the columns of VoucherNumbering that
+// number them; each type is a series of its own.
+const TypeSeries kTypeSeries[] = {
+    {"Payment", "Payment"},
+    {"Receipt", "Receipt"},
+    {"Journal", "Journal"},
+    {"Contra", "Contra"},
+    {"Debit Note", "DebitNote"},
+    {"Credit Note", "CreditNote"},
+    {"Combined Payment", "Payment"},
+    {"Combined Receipt", "Receipt"},
+    {"Purchase", "Purchase"},
+    {"Purchase Return", "PurchaseReturn"},
+    {"Sale", "Sale"},
+    {"Sale Return", "SaleReturn"},
+    {"TDS Deduction", "TDSDeduction"},
+    {"TDS Submission", "TDSChallan"},
+    {"Installment Receipt", "Receipt"},
+    {"Close Case", "Receipt"},
+    {"Refund", "Receipt"},
+    {"Expense Voucher", "Receipt"},
+    {"Salesman Bill", nullptr},
+};
+
+} // namespace
+
+double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number,
+    qint64 voucherId)
+{
+    requireStoredNumber(number);
     if (transactionTypes.isEmpty())
+        return number;
+    if (scheme != kAutomatic && scheme != kDaily && scheme != kManual)
         return number;
     // Joins the caller's transaction: what is read here cannot change before
     // the caller writes.
     db::Transaction tx(conn());
+    const QDate on = scheme == kDaily ? date : QDate();
     double taken = number;
-    if (scheme == kAutomatic) {
-        if (number == 0 || seriesHas(transactionTypes, QDate(), number))
-            taken = double(seriesNext(transactionTypes, QDate()));
-    } else if (scheme == kDaily) {
-        if (number == 0 || seriesHas(transactionTypes, date, number))
-            taken = double(seriesNext(transactionTypes, date));
-    } else if (scheme == kManual) {
-        if (number != 0 && seriesHas(transactionTypes, QDate(), number))
+    if (number == 0)
+        taken = double(seriesNext(transactionTypes, on));
+    else if (seriesHas(transactionTypes, on, number, voucherId)) {
+        if (scheme == kManual || voucherId != 0)
             throw DuplicateVoucherNumber(number);
+        taken = double(seriesNext(transactionTypes, on));
     }
     tx.commit();
     return taken;
 }
 
 double TakeVoucherNumber(const QString& column, const QString& transactionType, const QDate& date, double number,
-    bool allowDaily)
+    qint64 voucherId)
 {
     db::Transaction tx(conn());
-    QString scheme = ReadScheme(column);
-    if (scheme == kDaily && !allowDaily)
-        scheme.clear();
-    const double taken = TakeNumber(scheme, {transactionType}, date, number);
+    const double taken = TakeNumber(ReadScheme(column), {transactionType}, date, number, voucherId);
+    tx.commit();
+    return taken;
+}
+
+std::optional<VoucherSeries> SeriesOf(const QString& transactionType)
+{
+    for (const TypeSeries& s : kTypeSeries)
+        if (transactionType == QLatin1String(s.type))
+            return VoucherSeries{s.column ? QString::fromLatin1(s.column) : QString(), {transactionType}};
+    return std::nullopt;
+}
+
+double NumberToStore(const QString& transactionType, const QDate& date, double number, qint64 voucherId)
+{
+    const std::optional<VoucherSeries> series = SeriesOf(transactionType);
+    if (!series) {
+        requireStoredNumber(number);
+        return number;
+    }
+    db::Transaction tx(conn());
+    const QString scheme = series->column.isEmpty() ? kAutomatic : ReadScheme(series->column);
+    const double taken = TakeNumber(scheme, series->types, date, number, voucherId);
     tx.commit();
     return taken;
 }

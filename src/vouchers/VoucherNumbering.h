@@ -46,6 +46,9 @@ inline constexpr qint64 kLargestNumber = 999999999999LL;
 // True for a number a voucher may carry: finite and at most kLargestNumber in
 // magnitude.
 bool IsVoucherNumber(double number);
+// True for a number a voucher may be stored under: a whole number from 1 to
+// kLargestNumber, or 0 for none (an empty box, a type under "Not Required").
+bool IsStoredNumber(double number);
 
 // The SQL condition that keeps the numbers within the bound, for the largest
 // number of a series (a number stored beyond it by an earlier version of the
@@ -71,6 +74,8 @@ public:
     explicit NumberOutOfRange(double number, const QString& box = kVchNoBox, const QString& typed = QString());
     // The next number of a full series.
     static NumberOutOfRange next(double number, const QString& box);
+    // A number within the bound that is no whole number from 1 ("-5", "12.5").
+    static NumberOutOfRange notWhole(double number, const QString& box = kVchNoBox, const QString& typed = QString());
     double number() const { return m_number; }
 
 private:
@@ -80,7 +85,7 @@ private:
 
 // The number of a box's text (its leading number, 0 when none), refused
 // with NumberOutOfRange quoting the text and naming the box when it is
-// beyond the bound.
+// beyond the bound, negative or not whole.
 double TypedNumber(const QString& box, const QString& text);
 
 // The six schemes in the order the numbering window offers them.
@@ -143,32 +148,53 @@ private:
     double m_vchNo;
 };
 
-// TakeNumber: the number a new voucher is stored under, taken inside the
-// save's transaction. Every window that saves a numbered voucher (vouchers,
-// cases, receipts, bills) calls it inside its own db::Transaction, right
-// before it writes the Voucher row, with the number its box shows; another
-// user may have stored that number since the window proposed or checked it.
+// TakeNumber: the one numbering routine. Every save of a numbered voucher
+// (vouchers, receipts, case vouchers, bills), new or modified, takes its
+// number through it inside the save's transaction, with the number its box
+// shows; another user may have stored that number since the window proposed
+// or checked it. vouchers::PostVoucher and vouchers::RewriteVoucher call it
+// for every type of SeriesOf, so no road stores a number it did not take.
 // The series is the vouchers of the transaction types (one type, or several
 // sharing one series such as 'New Case' and 'Old Case'); the scheme is the
 // one the window numbers by (kAutomatic where no scheme of VoucherNumbering
-// applies).
+// applies). voucherId is the voucher being modified (0 for a new one): its
+// own number is no other voucher's.
+// A number is a whole number from 1 to kLargestNumber; 0 is an empty box. A
+// negative or fractional number or one beyond the bound throws
+// NumberOutOfRange under every scheme.
 //   "Automatic": the number itself when no voucher of the series carries it,
-//                else the series' next number (largest plus 1); an empty
-//                number (0) takes the next number too, so every voucher of
-//                the series is numbered;
+//                else (a new voucher) the series' next number (largest plus
+//                1); an empty number (0) takes the next number too, so every
+//                voucher of the series is numbered;
 //   "Daily":     the same within the vouchers of the date;
-//   "Manual":    the number itself; throws DuplicateVoucherNumber when the
-//                series has it (0, no number typed, is kept);
+//   "Manual":    the number itself, the next one for an empty box;
+//   under these three a modified voucher's number that another voucher of
+//   the series carries, and under "Manual" a new one's, throws
+//   DuplicateVoucherNumber;
 //   any other:   the number itself ("Not Required": 0).
-// A number beyond the bound (IsVoucherNumber)
-// throws NumberOutOfRange under every scheme. The caller shows the number returned in its
-// number box. Throws db::SqlError.
-double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number);
+// The caller shows the number returned in its number box. Throws
+// db::SqlError.
+double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number,
+    qint64 voucherId = 0);
 // The same for a type of the numbering: the scheme of the column is read
-// inside the transaction; "Daily" counts only where allowDaily (else the
-// number is kept).
+// inside the transaction.
 double TakeVoucherNumber(const QString& column, const QString& transactionType, const QDate& date, double number,
-    bool allowDaily = true);
+    qint64 voucherId = 0);
+
+// The series a voucher type is numbered in, for the saves: the
+// VoucherNumbering column whose scheme numbers it (empty: always
+// "Automatic") and the types that share its numbers. Nothing for a type
+// whose number is not its own series' (cases, numbered by their case
+// numbers; 'HP Charges', carrying its receipt's).
+struct VoucherSeries {
+    QString column;
+    QStringList types;
+};
+std::optional<VoucherSeries> SeriesOf(const QString& transactionType);
+// The number a voucher of the type is stored under (TakeNumber by SeriesOf
+// and the scheme read now); a type without a series keeps its number, which
+// must be a whole number from 0 to kLargestNumber all the same.
+double NumberToStore(const QString& transactionType, const QDate& date, double number, qint64 voucherId = 0);
 
 // ---------------------------------------------------------------------------
 // Changing a type's scheme (the numbering window)

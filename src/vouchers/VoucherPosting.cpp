@@ -206,6 +206,66 @@ NameNotOfAccount::NameNotOfAccount(const QString& lineName, const QString& accou
 {
 }
 
+DateOutsideBooks::DateOutsideBooks(const QDate& date, const QDate& from, const QDate& to)
+    : ProgramError(QStringLiteral("Voucher"),
+          !date.isValid() ? QStringLiteral("A voucher cannot be saved without its date.")
+                          : QStringLiteral("The date %1 lies outside the books of this company (%2 to %3). The voucher "
+                                           "is not saved.")
+                                .arg(date.toString(QStringLiteral("dd-MM-yyyy")),
+                                    from.isValid() ? from.toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("..."),
+                                    to.isValid() ? to.toString(QStringLiteral("dd-MM-yyyy")) : QStringLiteral("...")))
+{
+}
+
+AccountOnBothSides::AccountOnBothSides(const QString& accountName)
+    : ProgramError(QStringLiteral("Voucher"), QStringLiteral("Same account cannot be debited and credited in a single voucher"))
+{
+    Q_UNUSED(accountName);
+}
+
+bool OneSidePerAccount(const QString& transactionType)
+{
+    static const QStringList kinds{QStringLiteral("Payment"), QStringLiteral("Receipt"), QStringLiteral("Journal"),
+        QStringLiteral("Contra"), QStringLiteral("Debit Note"), QStringLiteral("Credit Note"),
+        QStringLiteral("Combined Payment"), QStringLiteral("Combined Receipt")};
+    return kinds.contains(transactionType);
+}
+
+void CheckSides(const QString& transactionType, const QList<PostingLine>& lines)
+{
+    if (!OneSidePerAccount(transactionType))
+        return;
+    QHash<qint64, QString> sideOf;
+    for (const PostingLine& l : lines) {
+        if (!isPostedSide(l.dc))
+            continue;
+        const auto it = sideOf.constFind(l.accountId);
+        if (it == sideOf.cend())
+            sideOf.insert(l.accountId, l.dc);
+        else if (*it != l.dc)
+            throw AccountOnBothSides(l.accountName);
+    }
+}
+
+std::pair<QDate, QDate> BooksDates()
+{
+    QSqlQuery q = db::exec(conn(),
+        QStringLiteral("SELECT MIN(s), MAX(e) FROM (SELECT substr(StartDate, 1, 10) AS s, substr(EndDate, 1, 10) AS e "
+                       "FROM FinancialYear UNION ALL SELECT substr(StartDate, 1, 10), substr(EndDate, 1, 10) FROM Session)"));
+    if (!q.next())
+        return {};
+    return {QDate::fromString(q.value(0).toString(), Qt::ISODate), QDate::fromString(q.value(1).toString(), Qt::ISODate)};
+}
+
+void RequireDateInBooks(const QDate& date)
+{
+    if (!date.isValid())
+        throw DateOutsideBooks(date, {}, {});
+    const auto [from, to] = BooksDates();
+    if ((from.isValid() && date < from) || (to.isValid() && date > to))
+        throw DateOutsideBooks(date, from, to);
+}
+
 BalanceBeyondBooks::BalanceBeyondBooks(const QString& accountName)
     : ProgramError(QStringLiteral("Voucher"),
           QStringLiteral("This voucher would carry the balance of Account '%1' beyond 9,999,999,999,999.99. "
@@ -278,13 +338,21 @@ bool LinesBalance(const QList<PostingLine>& lines)
 namespace {
 // The posting of a new voucher; told: the save has said already what a
 // save in a year carried says.
-qint64 postVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule, bool told)
+PostedVoucher postVoucher(VoucherHeader header, const QList<PostingLine>& lines, BalanceRule rule, bool told)
 {
     CheckLines(lines, rule, emptyLinesOf(header));
+    CheckSides(header.transactionType, lines);
     const QStringList extra = checkedColumns(header);
     if (!told)
         yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
+    RequireDateInBooks(header.date);
+    if (header.numberTaken) {
+        if (!numbering::IsStoredNumber(header.vchNo))
+            throw numbering::NumberOutOfRange::notWhole(header.vchNo);
+    } else {
+        header.vchNo = numbering::NumberToStore(header.transactionType, header.date, header.vchNo);
+    }
     const qint64 id = db::nextKey(conn(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     const QVariant sessionId = header.session ? nullable(header.session->id, QMetaType::fromType<qint64>())
                                               : QVariant(QMetaType::fromType<qint64>());
@@ -304,35 +372,38 @@ qint64 postVoucher(const VoucherHeader& header, const QList<PostingLine>& lines,
     writeLines(id, header.transactionType, header.date, lines, sessionId, sessionName);
     requireBalancesInBooks(lines);
     tx.commit();
-    return id;
+    return {id, header.vchNo};
 }
 } // namespace
 
 qint64 PostVoucher(const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
 {
-    return postVoucher(header, lines, rule, false);
+    return postVoucher(header, lines, rule, false).voucherId;
 }
 
 PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader header,
-    const QList<PostingLine>& lines, bool allowDaily, BalanceRule rule)
+    const QList<PostingLine>& lines, BalanceRule rule)
 {
     // Refused lines write nothing and read no scheme.
     CheckLines(lines, rule, emptyLinesOf(header));
+    CheckSides(header.transactionType, lines);
     yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
-    if (!numberingColumn.isEmpty())
-        header.vchNo = numbering::TakeVoucherNumber(
-            numberingColumn, header.transactionType, header.date, header.vchNo, allowDaily);
-    PostedVoucher posted;
-    posted.voucherId = postVoucher(header, lines, rule, true);
-    posted.vchNo = header.vchNo;
+    if (!numberingColumn.isEmpty()) {
+        RequireDateInBooks(header.date);
+        header.vchNo =
+            numbering::TakeVoucherNumber(numberingColumn, header.transactionType, header.date, header.vchNo);
+        header.numberTaken = true;
+    }
+    const PostedVoucher posted = postVoucher(header, lines, rule, true);
     tx.commit();
     return posted;
 }
 
-void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
+double RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines, BalanceRule rule)
 {
     CheckLines(lines, rule, emptyLinesOf(header));
+    CheckSides(header.transactionType, lines);
     const QStringList extra = checkedColumns(header);
     yearchange::sayWhenNextYearCarried();
     db::Transaction tx(conn());
@@ -343,9 +414,17 @@ void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<P
     const QVariant sessionId = stored.value(0);
     const QVariant sessionName = stored.value(1);
     stored = QSqlQuery();
+    RequireDateInBooks(header.date);
+    double vchNo = header.vchNo;
+    if (header.numberTaken) {
+        if (!numbering::IsStoredNumber(vchNo))
+            throw numbering::NumberOutOfRange::notWhole(vchNo);
+    } else {
+        vchNo = numbering::NumberToStore(header.transactionType, header.date, vchNo, voucherId);
+    }
 
     QString sets = QStringLiteral("TransactionType = ?, VchNo = ?, Date = ?, LongNarration = ?");
-    QVariantList values{text(header.transactionType), header.vchNo, StoredDate(header.date), text(header.longNarration)};
+    QVariantList values{text(header.transactionType), vchNo, StoredDate(header.date), text(header.longNarration)};
     for (int i = 0; i < extra.size(); ++i) {
         sets += QStringLiteral(", \"%1\" = ?").arg(extra.at(i));
         values << header.columns.at(i).second;
@@ -357,6 +436,7 @@ void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<P
     writeLines(voucherId, header.transactionType, header.date, lines, sessionId, sessionName);
     requireBalancesInBooks(lines);
     tx.commit();
+    return vchNo;
 }
 
 bool DeleteVoucher(qint64 voucherId)

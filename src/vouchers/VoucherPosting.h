@@ -42,6 +42,17 @@
 // book amount, so no balance on any date is beyond it either); a line whose
 // name is not its account's own name is refused (NameNotOfAccount); the whole
 // save is rolled back.
+// The number: every save of a new or stored voucher takes its number inside
+// its transaction through the one numbering routine
+// (numbering::NumberToStore: by the series of its type, under whatever
+// scheme); a number that is no whole number from 0 to 999,999,999,999 is
+// refused (numbering::NumberOutOfRange), a typed number another voucher of
+// the series carries where the scheme forbids it too
+// (numbering::DuplicateVoucherNumber).
+// The date: a voucher without a date, or dated outside the company's books
+// (its financial year and sessions), is refused (DateOutsideBooks).
+// The sides: a voucher of the double-entry and combined kinds never has one
+// account on both sides (AccountOnBothSides).
 
 #include "platform/ProgramError.h"
 
@@ -73,6 +84,10 @@ struct VoucherHeader {
     // Further columns of the type (party, case columns, ...). Each name must
     // be a column of Voucher; another name throws before anything is written.
     QList<std::pair<QString, QVariant>> columns;
+    // The caller has taken the number inside the save's transaction for
+    // vouchers that share one (the expense vouchers raised from one
+    // receipt's grid carry that receipt's number): it is stored as given.
+    bool numberTaken = false;
 };
 
 struct PostingLine {
@@ -125,6 +140,33 @@ public:
     NameNotOfAccount(const QString& lineName, const QString& accountName);
 };
 
+// A voucher whose date is empty or outside the company's books (nothing was
+// written).
+class DateOutsideBooks : public ProgramError {
+public:
+    DateOutsideBooks(const QDate& date, const QDate& from, const QDate& to);
+};
+
+// One account on both sides of a voucher whose kind forbids it (nothing was
+// written).
+class AccountOnBothSides : public ProgramError {
+public:
+    explicit AccountOnBothSides(const QString& accountName);
+};
+
+// The kinds whose vouchers never carry one account on both sides: the
+// double-entry kinds and the combined payment and receipt.
+bool OneSidePerAccount(const QString& transactionType);
+// Throws AccountOnBothSides when a kind of OneSidePerAccount debits and
+// credits one account.
+void CheckSides(const QString& transactionType, const QList<PostingLine>& lines);
+
+// The first and last date of the company's books: its financial year and
+// sessions (invalid where the file holds none).
+std::pair<QDate, QDate> BooksDates();
+// Throws DateOutsideBooks for an empty date or one outside BooksDates.
+void RequireDateInBooks(const QDate& date);
+
 // A save that would carry an account beyond the book range (rolled back).
 class BalanceBeyondBooks : public ProgramError {
 public:
@@ -157,21 +199,22 @@ struct PostedVoucher {
     qint64 voucherId = 0;
     double vchNo = 0;
 };
-// Writes a new voucher numbered by the VoucherNumbering column (empty: no
-// column, the number is kept): in one transaction the number is taken
+// Writes a new voucher numbered by the VoucherNumbering column (empty: the
+// column of its type's series): in one transaction the number is taken
 // (numbering::TakeVoucherNumber: an automatic number used meanwhile by
 // another user is replaced by the next one, a typed number the type has
 // under "Manual" throws numbering::DuplicateVoucherNumber), then the voucher
 // is posted under it.
 PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader header,
-    const QList<PostingLine>& lines, bool allowDaily = true, BalanceRule rule = BalanceRule::DebitsEqualCredits);
+    const QList<PostingLine>& lines, BalanceRule rule = BalanceRule::DebitsEqualCredits);
 
 // Writes a stored voucher again: its Voucher row is edited in place (type,
 // number, date, narration and the further columns; every other column, the
 // session among them, keeps its value), its Tran rows are deleted and the
 // lines written anew, stamped with the stored row's session. header.session
-// is not used. Throws db::SqlError 3021 when the voucher is not there.
-void RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines,
+// is not used. Returns the number stored (an emptied number takes the
+// series' next). Throws db::SqlError 3021 when the voucher is not there.
+double RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList<PostingLine>& lines,
     BalanceRule rule = BalanceRule::DebitsEqualCredits);
 
 // Removes the voucher's Tran rows, then its Voucher row. False when there was

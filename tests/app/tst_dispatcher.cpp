@@ -1,3 +1,4 @@
+#include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/FigureFixtures.h"
 
@@ -277,6 +278,10 @@ void tst_Dispatcher::keysBeyondADoubleStayExact()
 {
     // 2^53 + 1 has no double of its own: read through one it becomes 2^53.
     const qint64 big = (qint64(1) << 53) + 1;
+    testing::breaksOnPurpose(*m_company,
+        {testing::voucherRow(booksaudit::Rule::NumberNotWhole, big - 1),
+            testing::voucherRow(booksaudit::Rule::NumberNotWhole, big)},
+        QStringLiteral("vouchers numbered by their keys, beyond twelve digits"));
     voucher(big - 1, QStringLiteral("Payment"), "2024-04-01");
     voucher(big, QStringLiteral("Payment"), "2024-04-02");
     account(big - 1, 16);

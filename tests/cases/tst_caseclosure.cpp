@@ -641,7 +641,16 @@ private slots:
         QVERIFY(FillClosurePrintRow(kCase, kCaseNo, QStringLiteral("4"), kClosing));
         QVERIFY_THROWS_EXCEPTION(db::SqlError, FillClosurePrintRow(0, kCaseNo, QString(), kClosing));
         exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {casefix::kParty});
-        testing::breaksOnPurpose(*company, {booksaudit::Rule::MasterNamed, booksaudit::Rule::LineAccount},
+        testing::breaksOnPurpose(*company, {testing::voucherRow(booksaudit::Rule::MasterNamed, 100),
+            testing::voucherRow(booksaudit::Rule::MasterNamed, 200),
+            testing::voucherRow(booksaudit::Rule::MasterNamed, 201),
+            testing::voucherRow(booksaudit::Rule::MasterNamed, 300),
+            testing::voucherRow(booksaudit::Rule::MasterNamed, 301),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 100),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 200),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 201),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 300),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 301)},
             QStringLiteral("the hirer's account is removed under its case, a file the program never writes"));
         QVERIFY_THROWS_EXCEPTION(db::SqlError, FillClosurePrintRow(kCase, kCaseNo, QString(), kClosing));
         // The last row filled stays.

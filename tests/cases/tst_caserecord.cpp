@@ -205,8 +205,9 @@ void TestCaseRecord::loadOfMissingAndBareRows()
 {
     QVERIFY(!LoadCase(77));
     // A row with nothing but its key and type loads with empty values.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date, booksaudit::Rule::NumberMissing,
-        booksaudit::Rule::HireChargesBasis}, QStringLiteral("a case row with nothing but its key and type"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Date, 77),
+        testing::voucherRow(booksaudit::Rule::NumberMissing, 77),
+        testing::voucherRow(booksaudit::Rule::HireChargesBasis, 77)}, QStringLiteral("a case row with nothing but its key and type"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CalculationMethod) VALUES (77, 'New Case', "
                        "'flat')"));
@@ -366,7 +367,7 @@ void TestCaseRecord::updateKeepsWhatOthersWrote()
         {id});
     // Received totals with no receipt voucher beside them (a receipt would
     // lock the schedule that this update rewrites).
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentTotals},
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::InstallmentTotals, 1)},
         QStringLiteral("an installment's received totals are written without their receipt"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("UPDATE Installments SET ON1 = 110, ON2 = 100, ON3 = 10 WHERE VoucherID = ? AND InstallmentNo = 1"),
@@ -719,6 +720,9 @@ void TestCaseRecord::proposeCaseNumber()
     QCOMPARE(SaveNewCase(r).voucherId, qint64(4));
     // A number stored beyond twelve digits (by an earlier version) never
     // drives the proposal.
+    testing::breaksOnPurpose(*m_company,
+        {testing::voucherRow(booksaudit::Rule::NumberNotWhole, 5), testing::voucherRow(booksaudit::Rule::NumberNotWhole, 6)},
+        QStringLiteral("case numbers stored beyond twelve digits by an earlier version"));
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, CaseNo, Date) VALUES "
                        "(5, 'New Case', 9999999999999999, '9999999999999999', '2024-05-01'), "
@@ -769,7 +773,7 @@ void TestCaseRecord::deleteRefusal()
     if (!type.isEmpty())
         casefix::addCaseVoucher(900, type, id);
     if (receiptRow) {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ReceiptRows, 901)},
             QStringLiteral("a receipt row of the case stands without its receipt voucher"));
         db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Receipt (VoucherID, CaseID) VALUES (901, ?)"), {id});
     }
@@ -853,7 +857,7 @@ void TestCaseRecord::suggestionListsAreTheColumnsValues()
     }
     // Names that differ only in case ("tractor", "ÄGRA") can be no masters
     // beside their twins.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::MasterNamed},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::MasterNamed, 705)},
         QStringLiteral("the cases name articles that differ only in case, which no master list holds"));
     casefix::addCaseVoucher(720, QStringLiteral("Payment"), 0);
 

@@ -362,8 +362,12 @@ void TestOldCaseRecord::loadGivesTheCaseBack()
     QVERIFY(!out->c.closedOn.isValid());
 
     // Empty columns read as empty; a new case's row is no running case.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date, booksaudit::Rule::NumberMissing,
-        booksaudit::Rule::HireChargesBasis}, QStringLiteral("case rows with nothing but their keys and types"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Date, 50),
+        testing::voucherRow(booksaudit::Rule::Date, 51),
+        testing::voucherRow(booksaudit::Rule::NumberMissing, 50),
+        testing::voucherRow(booksaudit::Rule::NumberMissing, 51),
+        testing::voucherRow(booksaudit::Rule::HireChargesBasis, 50),
+        testing::voucherRow(booksaudit::Rule::HireChargesBasis, 51)}, QStringLiteral("case rows with nothing but their keys and types"));
     db::exec(db::CompanyDatabase, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (50, 'Old Case')"));
     const auto bare = LoadOldCase(50);
     QVERIFY(bare);

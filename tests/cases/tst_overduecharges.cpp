@@ -570,7 +570,7 @@ void TestOverdueCharges::loadsInstallmentsWithFigures()
                                "VALUES (51, '2024-05-20', 'Expense Voucher', 5000, 'Ramesh Kumar', 'D', 25), "
                                "(51, '2024-05-20', 'Expense Voucher', 19, 'Penal Charges', 'C', 20), "
                                "(51, '2024-05-20', 'Expense Voucher', 20, 'Cheque Bounce Charges', 'C', 5)"));
-    testing::breaksOnPurpose(company, {booksaudit::Rule::ExpenseVoucher},
+    testing::breaksOnPurpose(company, {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 52)},
         QStringLiteral("an expense voucher of the case naming no installment, as no grid raises it: it must hide "
                        "no installment"));
     db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, "

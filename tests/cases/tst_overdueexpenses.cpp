@@ -9,6 +9,7 @@
 #include "cases/ReceiptEngine.h"
 #include "data/DbModule.h"
 #include "platform/Database.h"
+#include "vouchers/VoucherNumbering.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -298,19 +299,26 @@ void TestOverdueExpenses::chargedInstallmentsLeaveTheGrid()
         0.0);
 }
 
-// The vouchers carry the receipt's number; while its box is empty under
-// "Automatic" numbering, the number the receipt is then proposed (the next
-// installment receipt number, other receipt-numbered kinds apart). Under the
-// other schemes an empty box is no number.
+// The vouchers carry the receipt's number, taken in the save's transaction
+// in the series of the installment receipts and the expense vouchers: an
+// empty box takes the next (other receipt-numbered kinds apart), a number a
+// receipt or another receipt's grid holds already is replaced by the next
+// ("Automatic", "Daily") or refused ("Manual"). Under "Not Required" there is
+// no number.
 void TestOverdueExpenses::emptyNumberBoxTakesTheReceiptsNumber_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<double>("typed");
-    QTest::addColumn<double>("stored");
-    QTest::newRow("automatic, empty") << "Automatic" << 0.0 << 5.0;
-    QTest::newRow("automatic, typed") << "Automatic" << 4.0 << 4.0;
-    QTest::newRow("manual, empty") << "Manual" << 0.0 << 0.0;
+    QTest::addColumn<double>("stored"); // -1: refused
+    QTest::newRow("automatic, empty") << "Automatic" << 0.0 << 7.0;
+    QTest::newRow("automatic, a receipt's number") << "Automatic" << 4.0 << 7.0;
+    QTest::newRow("automatic, another grid's number") << "Automatic" << 6.0 << 7.0;
+    QTest::newRow("automatic, free") << "Automatic" << 8.0 << 8.0;
+    QTest::newRow("daily, empty") << "Daily" << 0.0 << 7.0;
+    QTest::newRow("daily, another grid's number") << "Daily" << 6.0 << 7.0;
+    QTest::newRow("manual, empty") << "Manual" << 0.0 << 7.0;
     QTest::newRow("manual, typed") << "Manual" << 9.0 << 9.0;
+    QTest::newRow("manual, a receipt's number") << "Manual" << 4.0 << -1.0;
     QTest::newRow("not required") << "Not Required" << 0.0 << 0.0;
 }
 
@@ -327,6 +335,16 @@ void TestOverdueExpenses::emptyNumberBoxTakesTheReceiptsNumber()
     // their numbers count here.
     db::exec(c, QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, TotalAmount) "
                                "VALUES (41, 'Installment Receipt', 4, '2024-06-01', 0)"));
+    // Another receipt window raised the charges of another installment under
+    // number 6 on the same date before its receipt was saved.
+    const ExpenseVoucherSave first = SaveExpenseVouchers(entry(6), {row(103, 3, "7", "", "")});
+    QCOMPARE(first.vchNo, 6.0);
+    if (stored < 0) {
+        QVERIFY_THROWS_EXCEPTION(numbering::DuplicateVoucherNumber,
+            SaveExpenseVouchers(entry(typed), {row(101, 1, "10", "", ""), row(102, 2, "", "", "5")}));
+        QCOMPARE(voucherCount(), 1);
+        return;
+    }
     const ExpenseVoucherSave saved = SaveExpenseVouchers(entry(typed), {row(101, 1, "10", "", ""), row(102, 2, "", "", "5")});
     QVERIFY(!saved.refusal);
     QCOMPARE(saved.vchNo, stored);

@@ -518,7 +518,7 @@ private slots:
 
         // A second case under the same number: the first is found and the
         // lookup tells that the number is stored twice.
-        testing::breaksOnPurpose(*company, {booksaudit::Rule::NumberTwice},
+        testing::breaksOnPurpose(*company, {testing::voucherRow(booksaudit::Rule::NumberTwice, 1)},
             QStringLiteral("two cases carry one case number"));
         db::exec(db::CompanyDatabase,
             QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, CaseNo, AccountID, AccountName) "
@@ -997,7 +997,7 @@ private slots:
     void amountsStoredInWholePaise()
     {
         casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
-        testing::breaksOnPurpose(*company, {booksaudit::Rule::WholePaise},
+        testing::breaksOnPurpose(*company, {testing::voucherRow(booksaudit::Rule::WholePaise, 1)},
             QStringLiteral("its case row is written by hand with unrounded figures, to show that a receipt stores "
                            "whole paise"));
         db::exec(db::CompanyDatabase,

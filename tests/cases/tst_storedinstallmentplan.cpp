@@ -56,7 +56,7 @@ void tst_StoredInstallmentPlan::init()
     planfix::addCase(12, QStringLiteral("Installment Receipt"), QStringLiteral("102"), QStringLiteral("Hirer Ram"),
         QStringLiteral("2025-05-15"), 0, 0);
     // A second case carrying number 101: the first stored wins.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberTwice},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::NumberTwice, 10)},
         QStringLiteral("two cases carry one case number"));
     planfix::addCase(13, QStringLiteral("New Case"), QStringLiteral("101"), QStringLiteral("Hirer Later"),
         QStringLiteral("2025-06-01"), 1, 1);
@@ -100,7 +100,8 @@ void tst_StoredInstallmentPlan::caseDetailsAsShown()
     QCOMPARE(found->agreedValue, QStringLiteral("112,000.00"));
 
     // Empty stored values show empty.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date, booksaudit::Rule::MasterNamed},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Date, 11),
+        testing::voucherRow(booksaudit::Rule::MasterNamed, 11)},
         QStringLiteral("a case row whose date and hirer's name are empty"));
     planfix::exec(QStringLiteral("UPDATE Voucher SET Date = NULL, Disbursment = NULL, AgreedValue = NULL, "
                                  "AccountName = NULL WHERE VoucherID = 11"));

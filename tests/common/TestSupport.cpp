@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 namespace testing {
@@ -107,7 +108,7 @@ namespace {
 // rules its books break on purpose.
 struct FixtureBooks {
     QString builtIn;
-    QList<booksaudit::Rule> waived;
+    QList<BrokenRow> waived;
 };
 QHash<const TempCompany*, FixtureBooks>& fixtureBooks()
 {
@@ -144,10 +145,56 @@ TempCompany::~TempCompany()
     failOnBreaches(auditCompanyFolder(folder()), books.waived, books.builtIn);
 }
 
-void breaksOnPurpose(const TempCompany& company, const QList<booksaudit::Rule>& rules, const QString& why)
+bool BrokenRow::covers(const booksaudit::Breach& b) const
+{
+    if (b.rule != rule)
+        return false;
+    if (!text.isEmpty() && !b.text.contains(text))
+        return false;
+    return (voucherId == 0 || voucherId == b.voucherId) && (caseId == 0 || caseId == b.caseId)
+        && (installmentId == 0 || installmentId == b.installmentId) && (accountId == 0 || accountId == b.accountId);
+}
+
+BrokenRow voucherRow(booksaudit::Rule rule, qint64 voucherId)
+{
+    return BrokenRow{rule, voucherId, 0, 0, 0, {}};
+}
+
+BrokenRow caseRow(booksaudit::Rule rule, qint64 caseId)
+{
+    return BrokenRow{rule, 0, caseId, 0, 0, {}};
+}
+
+BrokenRow installmentRow(booksaudit::Rule rule, qint64 installmentId)
+{
+    return BrokenRow{rule, 0, 0, installmentId, 0, {}};
+}
+
+BrokenRow accountRow(booksaudit::Rule rule, qint64 accountId)
+{
+    return BrokenRow{rule, 0, 0, 0, accountId, {}};
+}
+
+BrokenRow textRow(booksaudit::Rule rule, const QString& text)
+{
+    return BrokenRow{rule, 0, 0, 0, 0, text};
+}
+
+QList<BrokenRow> rowsOf(const booksaudit::Report& report)
+{
+    QList<BrokenRow> rows;
+    for (const booksaudit::Breach& b : report.breaches)
+        rows << BrokenRow{b.rule, b.voucherId, b.caseId, b.installmentId, b.accountId, b.text};
+    return rows;
+}
+
+void breaksOnPurpose(const TempCompany& company, const QList<BrokenRow>& rows, const QString& why)
 {
     Q_ASSERT(!why.isEmpty());
-    fixtureBooks()[&company].waived += rules;
+    for (const BrokenRow& r : rows)
+        if (r.voucherId == 0 && r.caseId == 0 && r.installmentId == 0 && r.accountId == 0 && r.text.isEmpty())
+            QTest::qFail("a row broken on purpose names no row", __FILE__, __LINE__);
+    fixtureBooks()[&company].waived += rows;
 }
 
 booksaudit::Report auditBooks(const TempCompany& company)
@@ -199,20 +246,25 @@ booksaudit::Report auditCompanyFolder(const QString& folder)
     return report;
 }
 
-void failOnBreaches(const booksaudit::Report& report, const QList<booksaudit::Rule>& waived, const QString& builtIn)
+void failOnBreaches(const booksaudit::Report& report, const QList<BrokenRow>& waived, const QString& builtIn)
 {
     const QString test = QCoreApplication::applicationName() + QStringLiteral("::")
         + QString::fromLatin1(QTest::currentTestFunction() ? QTest::currentTestFunction() : "");
-    QList<booksaudit::Rule> rules = waived;
-    rules += pendingWaiversOf(test);
+    QList<booksaudit::Rule> rules = pendingWaiversOf(test);
     if (!builtIn.isEmpty())
         rules += pendingWaiversOf(QCoreApplication::applicationName() + QStringLiteral("::") + builtIn);
     if (!unauditedProgram(QCoreApplication::applicationName()).isEmpty())
         return;
     QStringList lines;
     for (const booksaudit::Breach& b : report.breaches)
-        if (!rules.contains(b.rule))
-            lines << b.line();
+        if (!rules.contains(b.rule)
+            && std::none_of(waived.cbegin(), waived.cend(), [&](const BrokenRow& r) { return r.covers(b); }))
+            lines << QStringLiteral("%1 [voucher %2, case %3, installment %4, account %5]")
+                         .arg(b.line())
+                         .arg(b.voucherId)
+                         .arg(b.caseId)
+                         .arg(b.installmentId)
+                         .arg(b.accountId);
     if (lines.isEmpty())
         return;
     const QString text = QStringLiteral("The books audit of the company %1 found:\n%2")

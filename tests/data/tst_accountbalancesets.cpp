@@ -47,7 +47,8 @@ void tst_AccountBalanceSets::sameAsTheSingleBalance()
     account(503, 100, QVariant(), QStringLiteral("D")); // Null opening balance
     account(504, 100, 10.0, QVariant());                // Null side: fails
     account(505, 100, 7.0, QStringLiteral("x"));
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 504),
+        testing::accountRow(booksaudit::Rule::LineAmount, 505)},
         QStringLiteral("opening balances of no side or another side, which the figures refuse or read as debit"));
     account(506, 100, 0.0, QStringLiteral("D")); // the other side of every voucher
     voucher(1, QStringLiteral("Journal"), "2024-05-10");

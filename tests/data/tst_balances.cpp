@@ -91,7 +91,9 @@ void tst_Balances::balance()
 
     account(kAccount, 16, opBal == QLatin1String("null") ? QVariant() : QVariant(opBal.toDouble()), opt(dc));
     if ((dc != QLatin1String("D") && dc != QLatin1String("C")) || lines.contains(QLatin1String(":null:")))
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+        testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 500),
+            testing::voucherRow(booksaudit::Rule::LineAmount, 1),
+            testing::voucherRow(booksaudit::Rule::LineAmount, 2)},
             QStringLiteral("an opening balance of no side or a line of no amount, as an older file may hold, "
                            "for the balance's error or its sum"));
     addLines(lines);

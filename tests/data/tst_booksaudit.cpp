@@ -239,6 +239,8 @@ private slots:
     void numberSeries();
     void masterNames_data();
     void masterNames();
+    void olderFileIsAudited_data();
+    void olderFileIsAudited();
     void spreadOverThreadsFindsTheSame_data();
     void spreadOverThreadsFindsTheSame();
     void spreadAuditInsideATransactionSeesItsRows();
@@ -297,7 +299,13 @@ void tst_BooksAudit::eachRuleCaught_data()
         run(QStringLiteral("UPDATE Tran SET Date = '2025-04-01' WHERE VoucherID = 1"));
     });
     row(Rule::WholePaise, [] { run(QStringLiteral("UPDATE Installments SET InstallmentAmt = 675.004 WHERE InstallmentID = 2")); });
+    row(Rule::AccountBothSides, [] {
+        // The payment's party credited back in it as well.
+        line(1, QStringLiteral("2024-05-01"), kParty, QStringLiteral("C"), 5);
+        line(1, QStringLiteral("2024-05-01"), kBank, QStringLiteral("D"), 5);
+    });
     row(Rule::NumberMissing, [] { run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1")); });
+    row(Rule::NumberNotWhole, [] { run(QStringLiteral("UPDATE Voucher SET VchNo = -5 WHERE VoucherID = 1")); });
     row(Rule::NumberTwice, [] {
         voucher(7, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
         line(7, QStringLiteral("2024-05-02"), kParty, QStringLiteral("D"), 1);
@@ -464,10 +472,7 @@ void tst_BooksAudit::eachRuleCaught()
     breakIt();
     const booksaudit::Report report = booksaudit::audit(conn());
     QVERIFY2(report.has(Rule(rule)), qPrintable(report.text()));
-    QList<Rule> broken;
-    for (const booksaudit::Breach& b : report.breaches)
-        broken << b.rule;
-    testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks each rule"));
+    testing::breaksOnPurpose(company, testing::rowsOf(report), QStringLiteral("the table breaks each rule"));
 }
 
 namespace {
@@ -494,10 +499,7 @@ void auditDecided(const testing::TempCompany& company)
         return;
     }
     QVERIFY2(report.has(Rule(rule)), qPrintable(report.text()));
-    QList<Rule> broken;
-    for (const booksaudit::Breach& b : report.breaches)
-        broken << b.rule;
-    testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks the rule"));
+    testing::breaksOnPurpose(company, testing::rowsOf(report), QStringLiteral("the table breaks the rule"));
 }
 
 } // namespace
@@ -517,11 +519,54 @@ void tst_BooksAudit::numberSeries_data()
     QTest::newRow("two cases of one case number") << Break([] {
         run(QStringLiteral("UPDATE Voucher SET CaseNo = 'A1', VchNo = 0 WHERE VoucherID IN (2, 5)"));
     }) << false << twice;
-    // Under "Manual" a number box left empty stores 0.
-    QTest::newRow("manual, number left empty") << Break([] {
+    // Under "Manual" too a number box left empty takes the next number.
+    QTest::newRow("manual, number 0") << Break([] {
         run(QStringLiteral("UPDATE VoucherNumbering SET Payment = 'Manual'"));
         run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1"));
+    }) << false << missing;
+    QTest::newRow("not required, number 0") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Payment = 'Not Required'"));
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1"));
     }) << true << missing;
+    // Under "Daily" the case vouchers are numbered by date as every kind.
+    QTest::newRow("daily, installment receipt numbered 0") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Daily'"));
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 3"));
+    }) << false << missing;
+    QTest::newRow("daily, refund numbered 0") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Daily'"));
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 4"));
+    }) << false << missing;
+    QTest::newRow("daily, two refunds of one date, one number") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Daily'"));
+        voucher(7, QStringLiteral("Refund"), 1, QStringLiteral("2024-06-10"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
+        line(7, QStringLiteral("2024-06-10"), 62, QStringLiteral("D"), 10.10);
+        line(7, QStringLiteral("2024-06-10"), kBank, QStringLiteral("C"), 10.10);
+    }) << false << twice;
+    QTest::newRow("daily, refunds of two dates, one number") << Break([] {
+        run(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Daily'"));
+        voucher(7, QStringLiteral("Refund"), 1, QStringLiteral("2024-06-11"),
+            QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
+            {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
+        line(7, QStringLiteral("2024-06-11"), 62, QStringLiteral("D"), 10.10);
+        line(7, QStringLiteral("2024-06-11"), kBank, QStringLiteral("C"), 10.10);
+    }) << true << twice;
+    // A number is a whole number from 1 to 999,999,999,999.
+    const int notWhole = int(Rule::NumberNotWhole);
+    QTest::newRow("payment numbered -5") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET VchNo = -5 WHERE VoucherID = 1"));
+    }) << false << notWhole;
+    QTest::newRow("payment numbered 12.5") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 12.5 WHERE VoucherID = 1"));
+    }) << false << notWhole;
+    QTest::newRow("receipt numbered 0.001") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 0.001 WHERE VoucherID = 3"));
+    }) << false << notWhole;
+    QTest::newRow("twelve nines") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET VchNo = 999999999999 WHERE VoucherID = 1"));
+    }) << true << notWhole;
     QTest::newRow("automatic, number 0") << Break([] {
         run(QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE VoucherID = 1"));
     }) << false << missing;
@@ -587,6 +632,60 @@ void tst_BooksAudit::masterNames()
     auditDecided(company);
 }
 
+// A company file of an older version, without the Voucher columns later
+// versions added (the repairs add them), is audited all the same: its
+// breaches are reported, its sound books pass.
+void tst_BooksAudit::olderFileIsAudited_data()
+{
+    decidedRows();
+    QTest::newRow("sound") << Break([] {}) << true << int(Rule::LineBalance);
+    QTest::newRow("a receipt's party") << Break([] {
+        run(QStringLiteral("UPDATE Voucher SET AccountID = ?, AccountName = 'Mohan Lal' WHERE VoucherID = 3"), {kOldParty});
+    }) << false << int(Rule::ReceiptParty);
+    QTest::newRow("a line out of balance") << Break([] {
+        run(QStringLiteral("UPDATE Tran SET Amount = 2345.21 WHERE Amount = 2345.20"));
+    }) << false << int(Rule::LineBalance);
+}
+
+void tst_BooksAudit::olderFileIsAudited()
+{
+    testing::TempCompany company;
+    const QStringList later{QStringLiteral("ExpiryDate"), QStringLiteral("Advance"), QStringLiteral("ActualBalance"),
+        QStringLiteral("ActualDC"), QStringLiteral("CaseBalance"), QStringLiteral("CaseDC"),
+        QStringLiteral("BalanceInstallments"), QStringLiteral("GraceDays"), QStringLiteral("ClosedOn"),
+        QStringLiteral("Closed"), QStringLiteral("DifferenceAmt"), QStringLiteral("DifferenceDC")};
+    auto drop = [&] {
+        for (const QString& column : later)
+            if (db::hasColumn(conn(), QStringLiteral("Voucher"), column))
+                run(QStringLiteral("ALTER TABLE Voucher DROP COLUMN \"%1\"").arg(column));
+    };
+    // The rows the older file holds: the old case closed as its closing
+    // voucher says, its balance in its schedule.
+    QFETCH(Break, change);
+    QFETCH(bool, sound);
+    QFETCH(int, rule);
+    soundBooks();
+    run(QStringLiteral("UPDATE Voucher SET CaseBalance = NULL, DifferenceAmt = NULL, Closed = NULL WHERE VoucherID = 5"));
+    run(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 6"));
+    run(QStringLiteral("DELETE FROM Installments WHERE VoucherID = 5"));
+    drop();
+    for (const QString& column : later)
+        QVERIFY(!db::hasColumn(conn(), QStringLiteral("Voucher"), column));
+    change();
+    booksaudit::Report report;
+    try {
+        report = booksaudit::audit(conn());
+    } catch (const db::SqlError& e) {
+        QFAIL(qPrintable(e.description()));
+    }
+    if (sound) {
+        QVERIFY2(report.sound(), qPrintable(report.text()));
+        return;
+    }
+    QVERIFY2(report.has(Rule(rule)), qPrintable(report.text()));
+    testing::breaksOnPurpose(company, testing::rowsOf(report), QStringLiteral("the table breaks the rule"));
+}
+
 void tst_BooksAudit::spreadOverThreadsFindsTheSame_data()
 {
     eachRuleCaught_data();
@@ -616,10 +715,7 @@ void tst_BooksAudit::spreadOverThreadsFindsTheSame()
         QCOMPARE(spread.notes, one.notes);
     }
     QVERIFY(one.has(Rule(rule)));
-    QList<Rule> broken;
-    for (const booksaudit::Breach& b : one.breaches)
-        broken << b.rule;
-    testing::breaksOnPurpose(company, broken, QStringLiteral("the table breaks each rule"));
+    testing::breaksOnPurpose(company, testing::rowsOf(one), QStringLiteral("the table breaks each rule"));
 }
 
 // Rows written in a transaction still open on the audited connection are

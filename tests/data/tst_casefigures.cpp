@@ -193,7 +193,8 @@ void tst_CaseFigures::overdue()
     QCOMPARE(GetCaseOverdueBefore(1, date("2024-05-06")), Figure(600));
     QCOMPARE(GetCaseOverdueBefore(1, date("2024-08-01")), Figure(1600));
     testing::breaksOnPurpose(*m_company,
-        {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment},
+        {testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 1),
+        testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 3)},
         QStringLiteral("a receipt takes more than the case's installments hold, which no receipt does: the overdue "
                        "figure goes below 0"));
     receipt(3, 1, "2024-05-20", 5000.0);

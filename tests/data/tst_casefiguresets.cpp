@@ -44,8 +44,15 @@ void fillBook(const testing::TempCompany& company)
     // The set figures must equal the single ones on every row they may meet,
     // those the program never writes included.
     testing::breaksOnPurpose(company,
-        {booksaudit::Rule::MasterNamed, booksaudit::Rule::ReceiptRows, booksaudit::Rule::Closure,
-            booksaudit::Rule::Date, booksaudit::Rule::OldCaseBalance},
+        {testing::voucherRow(booksaudit::Rule::MasterNamed, 4),
+        testing::voucherRow(booksaudit::Rule::Date, 301),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 101),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 102),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 201),
+        testing::voucherRow(booksaudit::Rule::Closure, 1),
+        testing::voucherRow(booksaudit::Rule::Closure, 5),
+        testing::voucherRow(booksaudit::Rule::Closure, 3),
+        testing::voucherRow(booksaudit::Rule::OldCaseBalance, 3)},
         QStringLiteral("a hirer without an account row, receipts by their totals alone, closures without a date, "
                        "unmarked or twice, and old cases whose schedules differ from their balances"));
     account(501, 16, 1000.0, QStringLiteral("D"));

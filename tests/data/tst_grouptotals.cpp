@@ -195,7 +195,8 @@ void tst_GroupTotals::openingBalanceDifference()
     for (int i = 0; i < balances.size(); i += 2)
         account(1000 + i, 16, balances[i], balances[i + 1]);
     if (QTest::currentDataTag() == QByteArray("other sides enter neither total"))
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+        testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 1002),
+            testing::accountRow(booksaudit::Rule::LineAmount, 1004)},
             QStringLiteral("opening balances of neither side, which enter neither total"));
     if (expected.isEmpty())
         exec(QStringLiteral("UPDATE Account SET OpBal = NULL WHERE DC = 'C'"));
@@ -206,7 +207,9 @@ void tst_GroupTotals::openingBalanceDifference()
 
 void tst_GroupTotals::failingAccountAddsNothing()
 {
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 502),
+        testing::voucherRow(booksaudit::Rule::LineAmount, 1),
+        testing::voucherRow(booksaudit::Rule::LineAmount, 2)},
         QStringLiteral("an opening balance of no side and lines of no amount, whose balances fail"));
     group(100, 2);
     account(501, 100, 500.0, QStringLiteral("D"));
@@ -232,7 +235,7 @@ void tst_GroupTotals::failingAccountAddsNothing()
 // read of the file stays open while the box waits for the user.
 void tst_GroupTotals::noReadHeldWhileABoxShows()
 {
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 502)},
         QStringLiteral("an opening balance of no side, whose balance fails"));
     group(100, 2);
     account(501, 100, 500.0, QStringLiteral("D"));

@@ -80,12 +80,14 @@ void tst_Installments::installmentBalance()
 {
     QFETCH(QVariantList, receipts);
     QFETCH(double, expected);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows, booksaudit::Rule::InstallmentTotals},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ReceiptRows, 61),
+        testing::caseRow(booksaudit::Rule::InstallmentTotals, 1)},
         QStringLiteral("a row of another case takes the installment, which no receipt writes: the balance reads "
                        "the case's own rows only"));
     if (QTest::currentDataTag() == QLatin1String("over paid"))
         testing::breaksOnPurpose(*m_company,
-            {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment},
+            {testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 1),
+            testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 50)},
             QStringLiteral("a receipt takes more than the installment, which no receipt does: the balance goes "
                            "below 0"));
     receiptRow(61, 2, 102, "2024-06-01", 55.0); // another case
@@ -130,7 +132,7 @@ void tst_Installments::arrearsBeforeInstallment()
 
 void tst_Installments::expenseCharge()
 {
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ExpenseVoucher},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 61)},
         QStringLiteral("two expense vouchers charge one installment, which no window writes: the figure adds "
                        "their charges"));
     expense(60, 102, 0.0, 100.0, 20.0);
@@ -194,7 +196,7 @@ void tst_Installments::receiptRefs()
     QCOMPARE(GetInstallmentReceiptRefs(kCase, 101), QStringLiteral("07-01/123, 03-02/131, "));
     QCOMPARE(GetInstallmentReceiptRefs(kCase, 102), QString());
     // A receipt row whose voucher is gone is an error for the caller.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ReceiptRows, 51)},
         QStringLiteral("a receipt row stands without its voucher"));
     exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 51"));
     QVERIFY_THROWS_EXCEPTION(db::SqlError, GetInstallmentReceiptRefs(kCase, 101));

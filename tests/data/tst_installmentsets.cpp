@@ -25,9 +25,12 @@ private slots:
         // The set figures must equal the single ones on every row they may
         // meet, those the program never writes included.
         testing::breaksOnPurpose(*m_company,
-            {booksaudit::Rule::MasterNamed, booksaudit::Rule::Date, booksaudit::Rule::WholePaise,
-                booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment,
-                booksaudit::Rule::ExpenseVoucher},
+            {testing::voucherRow(booksaudit::Rule::MasterNamed, 4),
+            testing::voucherRow(booksaudit::Rule::WholePaise, 56),
+            testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 1),
+            testing::voucherRow(booksaudit::Rule::WholePaise, 1),
+            testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 53),
+            testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 50)},
             QStringLiteral("a party without its account row, a receipt after the books, amounts below a paisa, "
                            "an installment received beyond its amount (by a row taking more than it had "
                            "outstanding) and two expense vouchers charging one installment, each met by the set "

@@ -54,7 +54,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QVariant, expected);
         testing::TempCompany company;
-        testing::breaksOnPurpose(company, {booksaudit::Rule::GroupTree},
+        testing::breaksOnPurpose(company, {testing::accountRow(booksaudit::Rule::GroupTree, 7000)},
             QStringLiteral("damaged rows with empty cells are what the repair fills; an account's group among them"));
         const QString key = table == QLatin1String("Voucher") ? QStringLiteral("VoucherID")
             : table == QLatin1String("Account")               ? QStringLiteral("AccountID")
@@ -102,7 +102,7 @@ private slots:
     void firstColumnUntouched()
     {
         testing::TempCompany company;
-        testing::breaksOnPurpose(company, {booksaudit::Rule::LineAccount},
+        testing::breaksOnPurpose(company, {testing::textRow(booksaudit::Rule::LineAccount, QStringLiteral("the books could not be read: 1 no such column: SaleTypeName"))},
             QStringLiteral("a damaged table whose columns the repair must leave alone; the books cannot be read through it"));
         exec(QStringLiteral("CREATE TABLE Scratch (a)"));
         // The key of a rowid table is never Null; a table whose first column
@@ -122,7 +122,7 @@ private slots:
     void failureChangesNothing()
     {
         testing::TempCompany company;
-        testing::breaksOnPurpose(company, {booksaudit::Rule::Date},
+        testing::breaksOnPurpose(company, {testing::voucherRow(booksaudit::Rule::Date, 1)},
             QStringLiteral("a damaged voucher with empty cells, its date among them, that a failed repair leaves as it was"));
         voucher(1, QStringLiteral("Journal"), nullptr);
         account(500, 1, QVariant(), QStringLiteral("D"));
@@ -146,7 +146,8 @@ private slots:
     void onlyRowsWithEmptyCellsWritten()
     {
         testing::TempCompany company;
-        testing::breaksOnPurpose(company, {booksaudit::Rule::MasterNamed},
+        testing::breaksOnPurpose(company, {testing::voucherRow(booksaudit::Rule::MasterNamed, 1),
+            testing::voucherRow(booksaudit::Rule::MasterNamed, 3)},
             QStringLiteral("vouchers holding a value in every column by its kind, account keys among them, that the repair reads"));
         // Vouchers 1 and 3 hold a value in every column, by the column's kind;
         // then voucher 3 loses one in a column no index holds. Voucher 2 is

@@ -201,7 +201,7 @@ void tst_Stock::openingStockValue()
     group(150, 15); // a sub-group of stock-in-hand counts too
     account(301, 150, 1000.0, QStringLiteral("C"));
     account(302, 15, 777.0, QStringLiteral("d")); // neither side
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 302)},
         QStringLiteral("an opening balance of neither side, which the opening stock value leaves out"));
     options(QStringLiteral("Average"), QStringLiteral("Automatic"), setting);
     QCOMPARE(GetOpeningStockValue(), expected);

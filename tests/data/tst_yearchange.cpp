@@ -272,7 +272,7 @@ private slots:
         if (credits != 0)
             bookedLine(2, "2011-02-10", 500, "C", credits);
         if (rounding::roundHalfEven(opBal, 2) != opBal)
-            testing::breaksOnPurpose(company, {booksaudit::Rule::WholePaise},
+            testing::breaksOnPurpose(company, {testing::accountRow(booksaudit::Rule::WholePaise, 500)},
                 QStringLiteral("an opening balance stored with a fraction of a paisa (by an earlier version) is "
                                "carried in whole paise"));
         const yearchange::CarriedFigures f = yearchange::carriedFigures();

@@ -88,7 +88,8 @@ void completeRows()
 void loneReceiptRow(const testing::TempCompany& company, const QString& sql)
 {
     if (sql.startsWith(QLatin1String("INSERT INTO Receipt")))
-        testing::breaksOnPurpose(company, {booksaudit::Rule::ReceiptRows},
+        testing::breaksOnPurpose(company, {testing::voucherRow(booksaudit::Rule::ReceiptRows, 7),
+            testing::voucherRow(booksaudit::Rule::ReceiptRows, 1)},
             QStringLiteral("a receipt row standing alone for the account it names, without its installment"));
 }
 
@@ -760,7 +761,7 @@ private slots:
         testing::MessageRecorder boxes;
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, DC) "
                             "VALUES (300, 'Orphan', 555, 'Gone', 'D')"));
-        testing::breaksOnPurpose(company, {booksaudit::Rule::GroupTree},
+        testing::breaksOnPurpose(company, {testing::accountRow(booksaudit::Rule::GroupTree, 300)},
             QStringLiteral("an account whose group is gone, as a damaged file may hold"));
         AccountMaster f;
         f.openWith(1, 300);

@@ -305,7 +305,10 @@ private slots:
         addThrough(f, QStringLiteral("Cash Book"));
         // A name stored before names were kept in one form.
         exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (2, ' Old  Name ')").arg(table, f.keyColumn(), f.nameColumn()));
-        testing::breaksOnPurpose(company, {booksaudit::Rule::MasterNameForm},
+        testing::breaksOnPurpose(company, {testing::textRow(booksaudit::Rule::MasterNameForm, QStringLiteral("Payee 2 is named \" Old  Name \", stored as \"Old Name\"")),
+            testing::textRow(booksaudit::Rule::MasterNameForm, QStringLiteral("TDSCategory 2 is named \" Old  Name \", stored as \"Old Name\"")),
+            testing::textRow(booksaudit::Rule::MasterNameForm, QStringLiteral("Article 2 is named \" Old  Name \", stored as \"Old Name\"")),
+            testing::textRow(booksaudit::Rule::MasterNameForm, QStringLiteral("Paper 2 is named \" Old  Name \", stored as \"Old Name\""))},
             QStringLiteral("a name stored by an earlier version, with blanks around and inside, is the same master as "
                            "the name in its one form"));
         addThrough(f, QStringLiteral("Third"));
@@ -749,7 +752,7 @@ private slots:
         const QByteArray tag = QTest::currentDataTag();
         if (tag == "article named by a new case's name" || tag == "another article named by a case"
             || tag == "another paper recorded by a case")
-            testing::breaksOnPurpose(company, {booksaudit::Rule::MasterNamed},
+            testing::breaksOnPurpose(company, {testing::voucherRow(booksaudit::Rule::MasterNamed, 1)},
                 QStringLiteral("a case naming a master by another spelling or a key without its row"));
         f.listActivated(QStringLiteral("1"));
         boxes.clear();

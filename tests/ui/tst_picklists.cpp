@@ -62,7 +62,8 @@ void addCases()
 // name stored on the case.
 void staleCaseName(const testing::TempCompany& company)
 {
-    testing::breaksOnPurpose(company, {booksaudit::Rule::MasterNamed},
+    testing::breaksOnPurpose(company, {testing::voucherRow(booksaudit::Rule::MasterNamed, 210),
+        testing::voucherRow(booksaudit::Rule::MasterNamed, 201)},
         QStringLiteral("a case row that keeps its party's earlier name, which the case search still finds"));
 }
 
@@ -382,7 +383,7 @@ void TestPickLists::caseChoiceFiguresFailedOrNull()
     addAccount(101, QStringLiteral("Ram Traders"), 16, QStringLiteral("Agra"), {}, 500, QStringLiteral("D"));
     addCase(201, 101, QStringLiteral("Ram Traders"), QStringLiteral("1"), QStringLiteral("2024-04-10"), 12000);
     if (change.startsWith(QLatin1String("DELETE FROM Account")))
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::MasterNamed},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::MasterNamed, 201)},
             QStringLiteral("the party's account deleted under its case, for the figures' failure"));
     db::exec(db::CompanyDatabase, change);
     const auto writes = caseChoice(201, QDate(2024, 6, 15));

@@ -119,6 +119,11 @@ private slots:
     void seriesContinuesInWholeNumbers_data();
     void seriesContinuesInWholeNumbers();
 
+    void everySaveTakesItsNumber_data();
+    void everySaveTakesItsNumber();
+    void numberIsAWholeNumberFromOne_data();
+    void numberIsAWholeNumberFromOne();
+
 private:
     std::unique_ptr<testing::TempCompany> m_company;
 };
@@ -198,7 +203,8 @@ void TestNumbering::proposal()
     for (const QVariant& n : stored)
         vfix::addVoucher(id++, QStringLiteral("Payment"), n, QStringLiteral("2024-05-01"));
     if (std::any_of(stored.cbegin(), stored.cend(), [](const QVariant& n) { return n.toDouble() == 0; }))
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberMissing},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::NumberMissing, 1),
+            testing::voucherRow(booksaudit::Rule::NumberMissing, 2)},
             QStringLiteral("vouchers stored without a number, which the proposal passes over"));
     // Vouchers of another type under the same column do not count.
     vfix::addVoucher(100, QStringLiteral("Combined Payment"), 50, QStringLiteral("2024-05-01"));
@@ -244,7 +250,7 @@ void TestNumbering::duplicateCheck()
     vfix::setScheme(QStringLiteral("Contra"), scheme);
     vfix::addVoucher(1, QStringLiteral("Contra"), 12, QStringLiteral("2024-05-01"));
     vfix::addVoucher(2, QStringLiteral("Contra"), 0, QStringLiteral("2024-05-01"));
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberMissing},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::NumberMissing, 2)},
         QStringLiteral("a voucher stored without a number, which a typed number that reads 0 must not match"));
     vfix::addVoucher(3, QStringLiteral("Journal"), 77, QStringLiteral("2024-05-01"));
     QCOMPARE(IsDuplicateNumber(QStringLiteral("Contra"), QStringLiteral("Contra"), typed), duplicate);
@@ -432,32 +438,26 @@ void TestNumbering::storeFailureChangesNothing()
 void TestNumbering::twoUsersSaveTheSameProposal_data()
 {
     QTest::addColumn<QString>("scheme");
-    QTest::addColumn<bool>("allowDaily");
     QTest::addColumn<double>("box");       // the number saved; -1: the window's proposal
     QTest::addColumn<bool>("otherTakes");  // the other user saves that number first
     QTest::addColumn<double>("stored");
     QTest::addColumn<int>("sharing");      // vouchers of the type with the stored number
-    QTest::newRow("automatic, used meanwhile") << kAutomatic << true << -1.0 << true << 9.0 << 1;
-    QTest::newRow("automatic, still free") << kAutomatic << true << -1.0 << false << 8.0 << 1;
-    QTest::newRow("automatic, typed and used") << kAutomatic << true << 20.0 << true << 21.0 << 1;
-    QTest::newRow("daily, used meanwhile") << kDaily << true << -1.0 << true << 3.0 << 1;
-    QTest::newRow("daily not counted: kept") << kDaily << false << 2.0 << true << 2.0 << 2;
-    QTest::newRow("manual, free") << kManual << true << 5.0 << false << 5.0 << 1;
-    QTest::newRow("not required") << kNotRequired << true << 0.0 << false << 0.0 << 1;
+    QTest::newRow("automatic, used meanwhile") << kAutomatic << -1.0 << true << 9.0 << 1;
+    QTest::newRow("automatic, still free") << kAutomatic << -1.0 << false << 8.0 << 1;
+    QTest::newRow("automatic, typed and used") << kAutomatic << 20.0 << true << 21.0 << 1;
+    QTest::newRow("daily, used meanwhile") << kDaily << -1.0 << true << 3.0 << 1;
+    QTest::newRow("daily, typed and used") << kDaily << 2.0 << true << 3.0 << 1;
+    QTest::newRow("manual, free") << kManual << 5.0 << false << 5.0 << 1;
+    QTest::newRow("not required") << kNotRequired << 0.0 << false << 0.0 << 1;
 }
 
 void TestNumbering::twoUsersSaveTheSameProposal()
 {
     QFETCH(QString, scheme);
-    QFETCH(bool, allowDaily);
     QFETCH(double, box);
     QFETCH(bool, otherTakes);
     QFETCH(double, stored);
     QFETCH(int, sharing);
-    if (!allowDaily)
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberTwice},
-            QStringLiteral("a payment saved as the case windows save (daily numbers not counted), which no payment "
-                           "window does, to show the number typed is kept"));
     vfix::setScheme(QStringLiteral("Payment"), scheme);
     const QDate day(2024, 5, 2);
     vfix::addVoucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
@@ -465,13 +465,13 @@ void TestNumbering::twoUsersSaveTheSameProposal()
     OtherUser other;
     // Both windows propose the same number (Automatic 8, Daily 2) ...
     if (box < 0)
-        box = double(ProposeNumber(QStringLiteral("Payment"), QStringLiteral("Payment"), day, allowDaily).value());
+        box = double(ProposeNumber(QStringLiteral("Payment"), QStringLiteral("Payment"), day).value());
     // ... the other user saves first ...
     if (otherTakes)
         other.saves(QStringLiteral("Payment"), box, QStringLiteral("2024-05-02"));
     // ... and this save takes the number again inside its transaction.
     const vouchers::PostedVoucher posted = vouchers::PostNumberedVoucher(
-        QStringLiteral("Payment"), headerOf(QStringLiteral("Payment"), box, day), balancedLines(), allowDaily);
+        QStringLiteral("Payment"), headerOf(QStringLiteral("Payment"), box, day), balancedLines());
     QCOMPARE(posted.vchNo, stored);
     QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {posted.voucherId}).toDouble(),
         stored);
@@ -482,40 +482,34 @@ void TestNumbering::twoUsersSaveTheSameProposal()
 }
 
 // A voucher saved with an empty number box (0) is numbered in the save's
-// transaction wherever its scheme numbers the series; the combined kinds are
-// series of their own under the scheme of Payment and Receipt.
+// transaction under every scheme that numbers the series; the combined kinds
+// are series of their own under the scheme of Payment and Receipt.
 void TestNumbering::emptyNumberIsTakenAtSave_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("type");
-    QTest::addColumn<bool>("allowDaily");
     QTest::addColumn<double>("stored");
-    QTest::newRow("automatic") << kAutomatic << "Payment" << true << 8.0;
-    QTest::newRow("daily") << kDaily << "Payment" << true << 2.0;
-    QTest::newRow("daily not counted") << kDaily << "Payment" << false << 0.0;
-    QTest::newRow("manual") << kManual << "Payment" << true << 0.0;
-    QTest::newRow("not required") << kNotRequired << "Payment" << true << 0.0;
-    QTest::newRow("combined, automatic") << kAutomatic << "Combined Payment" << true << 4.0;
-    QTest::newRow("combined, daily") << kDaily << "Combined Payment" << true << 1.0;
-    QTest::newRow("combined, not required") << kNotRequired << "Combined Payment" << true << 0.0;
+    QTest::newRow("automatic") << kAutomatic << "Payment" << 8.0;
+    QTest::newRow("daily") << kDaily << "Payment" << 2.0;
+    QTest::newRow("manual") << kManual << "Payment" << 8.0;
+    QTest::newRow("not required") << kNotRequired << "Payment" << 0.0;
+    QTest::newRow("combined, automatic") << kAutomatic << "Combined Payment" << 4.0;
+    QTest::newRow("combined, daily") << kDaily << "Combined Payment" << 1.0;
+    QTest::newRow("combined, manual") << kManual << "Combined Payment" << 4.0;
+    QTest::newRow("combined, not required") << kNotRequired << "Combined Payment" << 0.0;
 }
 
 void TestNumbering::emptyNumberIsTakenAtSave()
 {
     QFETCH(QString, scheme);
     QFETCH(QString, type);
-    QFETCH(bool, allowDaily);
     QFETCH(double, stored);
-    if (!allowDaily)
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberMissing},
-            QStringLiteral("a payment saved as the case windows save (daily numbers not counted), which no payment "
-                           "window does, to show an empty number is kept"));
     vfix::setScheme(QStringLiteral("Payment"), scheme);
     vfix::addVoucher(1, QStringLiteral("Payment"), 1, QStringLiteral("2024-05-02"));
     vfix::addVoucher(2, QStringLiteral("Payment"), 7, QStringLiteral("2024-05-01"));
     vfix::addVoucher(3, QStringLiteral("Combined Payment"), 3, QStringLiteral("2024-05-01"));
     const vouchers::PostedVoucher posted = vouchers::PostNumberedVoucher(
-        QStringLiteral("Payment"), headerOf(type, 0, QDate(2024, 5, 2)), balancedLines(), allowDaily);
+        QStringLiteral("Payment"), headerOf(type, 0, QDate(2024, 5, 2)), balancedLines());
     QCOMPARE(posted.vchNo, stored);
     QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {posted.voucherId}).toDouble(),
         stored);
@@ -620,8 +614,12 @@ void TestNumbering::seriesContinuesInWholeNumbers()
     QFETCH(qint64, next);
     vfix::setScheme(QStringLiteral("Receipt"), kAutomatic);
     qint64 id = 1;
-    for (const QVariant& n : stored)
+    for (const QVariant& n : stored) {
+        if (!IsVoucherNumber(n.toDouble()))
+            testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::NumberNotWhole, id)},
+                QStringLiteral("a number beyond the bound, stored by an earlier version"));
         vfix::addVoucher(id++, QStringLiteral("Receipt"), n, QStringLiteral("2024-05-01"));
+    }
     const QString type = QStringLiteral("Receipt");
     const QDate date(2024, 5, 1);
     const double used = stored.constFirst().toDouble();
@@ -686,3 +684,108 @@ void TestNumbering::refusalQuotesTheTextAndNamesTheBox()
 
 QTEST_MAIN(TestNumbering)
 #include "tst_numbering.moc"
+
+// Every save of a numbered kind, new or modified, takes its number in the
+// one numbering routine, whichever road it comes by (the posting itself,
+// without a numbering column given) and under every scheme: an empty box
+// takes the next number, a number another voucher of the series carries is
+// refused where the scheme forbids it; the case vouchers are numbered by
+// date under "Daily" like every other kind.
+void TestNumbering::everySaveTakesItsNumber_data()
+{
+    QTest::addColumn<QString>("scheme"); // of Receipt
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("modify");   // the voucher 10 (numbered 2 on 2 May) written again
+    QTest::addColumn<double>("number");
+    QTest::addColumn<double>("stored"); // -1: refused as a number the series has
+    // Stored: receipts of the type numbered 1 and 2 on 2 May, 5 on 1 May.
+    QTest::newRow("manual, modified to another's number") << kManual << "Receipt" << true << 1.0 << -1.0;
+    QTest::newRow("manual, modified, own number") << kManual << "Receipt" << true << 2.0 << 2.0;
+    QTest::newRow("manual, modified, emptied") << kManual << "Receipt" << true << 0.0 << 6.0;
+    QTest::newRow("automatic, modified, emptied") << kAutomatic << "Receipt" << true << 0.0 << 6.0;
+    QTest::newRow("automatic, modified to another's number") << kAutomatic << "Receipt" << true << 5.0 << -1.0;
+    QTest::newRow("manual, new, empty") << kManual << "Receipt" << false << 0.0 << 6.0;
+    QTest::newRow("daily, refund, empty") << kDaily << "Refund" << false << 0.0 << 3.0;
+    QTest::newRow("daily, refund, typed twice") << kDaily << "Refund" << false << 2.0 << 3.0;
+    QTest::newRow("daily, expense voucher, empty") << kDaily << "Expense Voucher" << false << 0.0 << 3.0;
+    QTest::newRow("daily, closure, typed twice") << kDaily << "Close Case" << false << 1.0 << 3.0;
+    QTest::newRow("daily, installment receipt, empty") << kDaily << "Installment Receipt" << false << 0.0 << 3.0;
+    QTest::newRow("daily, receipt modified to another's number") << kDaily << "Receipt" << true << 1.0 << -1.0;
+}
+
+void TestNumbering::everySaveTakesItsNumber()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, type);
+    QFETCH(bool, modify);
+    QFETCH(double, number);
+    QFETCH(double, stored);
+    vfix::setScheme(QStringLiteral("Receipt"), scheme);
+    if (type == QLatin1String("Expense Voucher"))
+        for (qint64 id = 1; id <= 4; ++id)
+            testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, id)},
+                QStringLiteral("expense vouchers of no case, whose numbers alone are looked at"));
+    const QDate day(2024, 5, 2);
+    const QList<vouchers::PostingLine> lines = balancedLines();
+    for (const auto& [no, date] : {std::pair{1, day}, std::pair{5, QDate(2024, 5, 1)}})
+        vouchers::PostVoucher(headerOf(type, no, date), type == QLatin1String("Receipt") ? lines : QList<vouchers::PostingLine>{});
+    const qint64 own = vouchers::PostVoucher(headerOf(type, 2, day), type == QLatin1String("Receipt") ? lines : QList<vouchers::PostingLine>{});
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {own}).toDouble(), 2.0);
+    vouchers::VoucherHeader h = headerOf(type, number, day);
+    if (type != QLatin1String("Receipt"))
+        h.columns = {{QStringLiteral("ChequeNo"), QStringLiteral("case voucher")}};
+    const QList<vouchers::PostingLine> written = type == QLatin1String("Receipt") ? lines : QList<vouchers::PostingLine>{};
+    auto save = [&] {
+        if (modify)
+            return std::pair{own, vouchers::RewriteVoucher(own, h, written)};
+        const qint64 id = vouchers::PostVoucher(h, written);
+        return std::pair{id, vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toDouble()};
+    };
+    if (stored < 0) {
+        QVERIFY_THROWS_EXCEPTION(DuplicateVoucherNumber, save());
+        QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {own}).toDouble(), 2.0);
+        return;
+    }
+    const auto [id, returned] = save();
+    QCOMPARE(returned, stored);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), stored);
+}
+
+// A number is a whole number from 1 to 999,999,999,999: a negative or
+// fractional one is refused on every road before anything is written, so it
+// never leads a series.
+void TestNumbering::numberIsAWholeNumberFromOne_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("number");
+    for (const char* road : {"post", "numbered post", "rewrite"}) {
+        QTest::addRow("%s, payment -5", road) << road << "Payment" << -5.0;
+        QTest::addRow("%s, payment 12.5", road) << road << "Payment" << 12.5;
+        QTest::addRow("%s, receipt 0.001", road) << road << "Receipt" << 0.001;
+        QTest::addRow("%s, refund -1", road) << road << "Refund" << -1.0;
+        QTest::addRow("%s, salesman bill 2.5", road) << road << "Salesman Bill" << 2.5;
+    }
+}
+
+void TestNumbering::numberIsAWholeNumberFromOne()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, type);
+    QFETCH(double, number);
+    vfix::setScheme(QStringLiteral("Payment"), kManual);
+    vfix::setScheme(QStringLiteral("Receipt"), kManual);
+    const QList<vouchers::PostingLine> lines = balancedLines();
+    const qint64 stored = vouchers::PostVoucher(headerOf(type, 3, QDate(2024, 5, 2)), lines);
+    const vouchers::VoucherHeader h = headerOf(type, number, QDate(2024, 5, 2));
+    if (road == QLatin1String("post"))
+        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, vouchers::PostVoucher(h, lines));
+    else if (road == QLatin1String("numbered post"))
+        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, vouchers::PostNumberedVoucher({}, h, lines));
+    else
+        QVERIFY_THROWS_EXCEPTION(NumberOutOfRange, vouchers::RewriteVoucher(stored, h, lines));
+    QCOMPARE(vfix::numbers(type), QStringList{QStringLiteral("%1:3").arg(stored)});
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 2);
+    // The series goes on from what is stored.
+    QCOMPARE(NumberToStore(type, QDate(2024, 5, 2), 0), 4.0);
+}

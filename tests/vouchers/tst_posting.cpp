@@ -81,6 +81,11 @@ private slots:
     void deleteRemovesLinesAndRow();
     void readGivesHeaderAndLinesInOrder();
 
+    void oneAccountIsNeverOnBothSides_data();
+    void oneAccountIsNeverOnBothSides();
+    void datesOutsideTheBooksAreRefused_data();
+    void datesOutsideTheBooksAreRefused();
+
 private:
     std::unique_ptr<testing::TempCompany> m_company;
 };
@@ -200,7 +205,8 @@ void TestPosting::postRefusesUnbalancedAndWritesNothing()
     QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     // Without the rule the same lines are written.
-    testing::breaksOnPurpose(*m_company, {Rule::LineBalance, Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 100.00 and credits 0.00 differ by 100.00"))},
         QStringLiteral("a one-sided voucher posted without the balance rule, to show the rule is the caller's"));
     PostVoucher(header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 100)}, BalanceRule::NotChecked);
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 1);
@@ -294,7 +300,7 @@ void TestPosting::postFurtherColumnsAreChecked()
 
 void TestPosting::otherSideIsStoredWithoutAmount()
 {
-    testing::breaksOnPurpose(*m_company, {Rule::LineAmount},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 1)},
         QStringLiteral("a line of neither side, which the posting stores without an amount"));
     const qint64 id = PostVoucher(header(), {line(14, QStringLiteral("Salesman Commission"), QStringLiteral("X"), 50)});
     QCOMPARE(vfix::tranRows(id), QStringList{QStringLiteral("14|Salesman Commission|X|<null>||3|2024-25|2024-05-03|Payment")});
@@ -323,7 +329,7 @@ void TestPosting::linesAreStoredInPaise()
     QFETCH(QList<double>, storedDebits);
     QFETCH(QList<double>, storedCredits);
     if (storedDebits.contains(0.0))
-        testing::breaksOnPurpose(*m_company, {Rule::LineAmount},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 1)},
             QStringLiteral("a line of half a paisa, stored as it rounds, to 0.00"));
     QList<PostingLine> lines;
     for (double d : debits)
@@ -386,7 +392,9 @@ void TestPosting::rewriteKeepsKeyAndStampsStoredSession()
 
 void TestPosting::rewriteOfMissingVoucherTouchesNothing()
 {
-    testing::breaksOnPurpose(*m_company, {Rule::LineAccount, Rule::LineBalance, Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 9),
+        testing::voucherRow(booksaudit::Rule::LineBalance, 9),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 0.00 and credits 5.00 differ by -5.00"))},
         QStringLiteral("a line whose voucher row is gone, which a rewrite must not take for a voucher"));
     vfix::addTran(9, QStringLiteral("Payment"), QStringLiteral("2024-05-01"), 1, QStringLiteral("Cash"),
         QStringLiteral("C"), 5);
@@ -450,7 +458,8 @@ void TestPosting::postRefusesALineForAMissingAccount()
     const QList<PostingLine> lines{line(70, QStringLiteral("Repairs"), QStringLiteral("D"), 1234.10),
         line(1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10)};
     const qint64 stored = PostVoucher(header(), lines);
-    testing::breaksOnPurpose(*m_company, {Rule::LineBalance, Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 0.00 and credits 1234.10 differ by -1234.10"))},
         QStringLiteral("another user deletes an account and its line under a stored voucher"));
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Tran WHERE AccountID = 70"));
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account WHERE AccountID = 70"));
@@ -563,7 +572,7 @@ void TestPosting::postRefusesABalanceBeyondTheBooks()
         {line(81, QStringLiteral("Bank of India"), QStringLiteral("D"), 1), line(82, QStringLiteral("Petty Cash"), QStringLiteral("C"), 1)});
     const QStringList before = vfix::tranRows(id);
     QVERIFY_THROWS_EXCEPTION(BalanceBeyondBooks,
-        RewriteVoucher(id, header(QStringLiteral("Contra")),
+        RewriteVoucher(id, header(QStringLiteral("Contra"), 100),
             {line(81, QStringLiteral("Bank of India"), QStringLiteral("D"), 5e12),
                 line(82, QStringLiteral("Petty Cash"), QStringLiteral("C"), 5e12)}));
     QCOMPARE(vfix::tranRows(id), before);
@@ -601,7 +610,10 @@ void TestPosting::postRefusesLinesThatAllComeToNothing()
     QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
     // A voucher that carries a record in its further columns (a case of no
     // amount) keeps its lines of 0.00.
-    testing::breaksOnPurpose(*m_company, {Rule::LineAmount, Rule::LineBalance, Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 1),
+        testing::voucherRow(booksaudit::Rule::LineAmount, 2),
+        testing::voucherRow(booksaudit::Rule::LineBalance, 2),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 0.01 and credits 0.00 differ by 0.01"))},
         QStringLiteral("lines of 0.00 kept on a voucher with a record, and a one-sided paisa posted without the "
                        "balance rule"));
     VoucherHeader withRecord = header();
@@ -635,3 +647,113 @@ void TestPosting::sidesOfTheBoundAreRefusedForWhatTheyAre()
 
 QTEST_MAIN(TestPosting)
 #include "tst_posting.moc"
+
+// A voucher of the double-entry and combined kinds never debits and credits
+// one account, on whatever road it is saved (a line left in the Payment
+// window's boxes, a combined payment whose mode stands among its lines); one
+// account on several lines of one side is kept.
+void TestPosting::oneAccountIsNeverOnBothSides_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("lines"); // "account|side|amount"
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("payment: expense on both sides") << "Payment"
+        << QStringList{"70|D|1000", "1|C|600", "70|C|400"} << true;
+    QTest::newRow("journal: both sides") << "Journal" << QStringList{"70|D|1234.10", "70|C|1234.10"} << true;
+    QTest::newRow("contra") << "Contra" << QStringList{"1|D|5", "71|C|5", "1|C|0.004", "71|D|0.004"} << true;
+    QTest::newRow("combined payment: mode among its lines") << "Combined Payment"
+        << QStringList{"1|D|500", "1|C|500"} << true;
+    QTest::newRow("combined receipt") << "Combined Receipt" << QStringList{"70|C|1234.10", "70|D|1234.10"} << true;
+    QTest::newRow("payment: two lines of one side") << "Payment"
+        << QStringList{"70|D|1234.10", "70|D|2345.20", "1|C|3579.30"} << false;
+}
+
+void TestPosting::oneAccountIsNeverOnBothSides()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, refused);
+    vfix::addAccount(70, QStringLiteral("Expense 2"), 18);
+    vfix::addAccount(71, QStringLiteral("Bank"), 12);
+    auto nameOf = [](qint64 id) {
+        return vfix::value(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString();
+    };
+    QList<PostingLine> posting;
+    for (const QString& l : lines) {
+        const QStringList p = l.split(QLatin1Char('|'));
+        posting << line(p[0].toLongLong(), nameOf(p[0].toLongLong()), p[1], p[2].toDouble());
+    }
+    // A voucher of the kind stored already, written again on the same lines.
+    const qint64 stored = PostVoucher(header(type, 3),
+        {line(70, QStringLiteral("Expense 2"), QStringLiteral("D"), 10), line(1, nameOf(1), QStringLiteral("C"), 10)});
+    if (!refused) {
+        const qint64 id = PostVoucher(header(type, 4), posting);
+        QCOMPARE(vfix::tranRows(id).size(), lines.size());
+        RewriteVoucher(stored, header(type, 3), posting);
+        QCOMPARE(vfix::tranRows(stored).size(), lines.size());
+        return;
+    }
+    try {
+        PostVoucher(header(type, 4), posting);
+        QFAIL("saved");
+    } catch (const AccountOnBothSides& e) {
+        QCOMPARE(e.description(), QStringLiteral("Same account cannot be debited and credited in a single voucher"));
+    }
+    QVERIFY_THROWS_EXCEPTION(AccountOnBothSides, PostNumberedVoucher(QStringLiteral("Payment"), header(type, 4), posting));
+    QVERIFY_THROWS_EXCEPTION(AccountOnBothSides, RewriteVoucher(stored, header(type, 3), posting));
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::tranRows(stored).size(), 2);
+}
+
+// A voucher is dated inside the company's books (its financial year and
+// sessions) on every road: an empty date or one outside is refused before
+// anything is written, a date on either edge is taken.
+void TestPosting::datesOutsideTheBooksAreRefused_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("refused");
+    for (const char* road : {"post", "numbered post", "rewrite"}) {
+        QTest::addRow("%s, empty", road) << road << QDate() << true;
+        QTest::addRow("%s, a year before", road) << road << QDate(2014, 3, 5) << true;
+        QTest::addRow("%s, the day before", road) << road << QDate(2024, 3, 31) << true;
+        QTest::addRow("%s, the day after", road) << road << QDate(2025, 4, 1) << true;
+        QTest::addRow("%s, first day", road) << road << QDate(2024, 4, 1) << false;
+        QTest::addRow("%s, last day", road) << road << QDate(2025, 3, 31) << false;
+    }
+}
+
+void TestPosting::datesOutsideTheBooksAreRefused()
+{
+    QFETCH(QString, road);
+    QFETCH(QDate, date);
+    QFETCH(bool, refused);
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM FinancialYear"));
+    db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Session"));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+    vfix::addSession(3, QStringLiteral("2024-25"), QStringLiteral("2024-04-01"), QStringLiteral("2025-03-31"));
+    const QList<PostingLine> lines{line(14, QStringLiteral("Salesman Commission"), QStringLiteral("D"), 1234.10),
+        line(1, QStringLiteral("Cash"), QStringLiteral("C"), 1234.10)};
+    const qint64 stored = PostVoucher(header(QStringLiteral("Payment"), 1), lines);
+    VoucherHeader h = header(QStringLiteral("Payment"), 2);
+    h.date = date;
+    auto save = [&] {
+        if (road == QLatin1String("post"))
+            PostVoucher(h, lines);
+        else if (road == QLatin1String("numbered post"))
+            PostNumberedVoucher(QStringLiteral("Payment"), h, lines);
+        else
+            RewriteVoucher(stored, h, lines);
+    };
+    if (!refused) {
+        save();
+        QCOMPARE(vfix::value(QStringLiteral("SELECT count(*) FROM Voucher WHERE Date = ?"), {StoredDate(date)}).toInt(), 1);
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(DateOutsideBooks, save());
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 1);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {stored}).toString(),
+        QStringLiteral("2024-05-03"));
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 2);
+}

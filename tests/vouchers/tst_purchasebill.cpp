@@ -291,6 +291,96 @@ private slots:
         QVERIFY(!booksaudit::audit(C).has(booksaudit::Rule::WholePaise));
     }
 
+    // The item and sundry amounts enter the books in whole paise: the item
+    // and sundry rows as the lines, and a sundry that comes to nothing
+    // writes no line of 0.
+    void amountsInWholePaiseAndNoLineOfNothing_data()
+    {
+        QTest::addColumn<QString>("item");    // the second item's amount
+        QTest::addColumn<QString>("freight"); // a plus sundry
+        QTest::addColumn<QStringList>("subtotals");
+        QTest::addColumn<QStringList>("sundries");
+        QTest::addColumn<QStringList>("lines");
+        const QString s = QString::number(pfix::kSupplier);
+        const QString p = QString::number(pfix::kPurchaseAc);
+        const QString f = QString::number(pfix::kFreightAc);
+        QTest::newRow("item of a thousandth") << "0.001" << "50" << QStringList{"60", "0"} << QStringList{"50"}
+                                              << QStringList{s + " C 110", p + " D 60", f + " D 50"};
+        QTest::newRow("sundry of a thousandth") << "40" << "0.004" << QStringList{"60", "40"} << QStringList{"0"}
+                                                << QStringList{s + " C 100", p + " D 100"};
+        QTest::newRow("inexact amounts") << "2345.204" << "1234.104" << QStringList{"60", "2345.2"}
+                                         << QStringList{"1234.1"}
+                                         << QStringList{s + " C 3639.3", p + " D 2405.2", f + " D 1234.1"};
+    }
+    void amountsInWholePaiseAndNoLineOfNothing()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, freight);
+        QFETCH(QStringList, subtotals);
+        QFETCH(QStringList, sundries);
+        QFETCH(QStringList, lines);
+        PurchaseBill b = pfix::bill();
+        b.items[1] = purchasebills::MakeItemLine(QStringLiteral("2"), QStringLiteral("Nut"), QString(),
+            QStringLiteral("40"), QStringLiteral("Pcs"), QStringLiteral("1"), item);
+        b.sundries = {pfix::sundry(1, "+", freight)};
+        const SavedBill saved = SavePurchaseBill(b);
+        QCOMPARE(tranLines(saved.voucherId), lines);
+        QStringList stored;
+        QSqlQuery q = db::exec(C, "SELECT Subtotal FROM [Transaction] WHERE VoucherID = ? ORDER BY rowid",
+            {saved.voucherId});
+        while (q.next())
+            stored << q.value(0).toString();
+        QCOMPARE(stored, subtotals);
+        stored.clear();
+        q = db::exec(C, "SELECT Amount FROM BillSundryTransaction WHERE VoucherID = ? ORDER BY rowid", {saved.voucherId});
+        while (q.next())
+            stored << q.value(0).toString();
+        QCOMPARE(stored, sundries);
+        const booksaudit::Report report = booksaudit::audit(C);
+        QVERIFY2(!report.has(booksaudit::Rule::WholePaise) && !report.has(booksaudit::Rule::LineAmount),
+            qPrintable(report.text()));
+    }
+
+    // A bill is dated inside the company's books: an empty date, or one
+    // outside its year, writes nothing.
+    void datesOutsideTheBooksAreRefused_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("modify");
+        QTest::addColumn<bool>("refused");
+        for (bool modify : {false, true}) {
+            const char* road = modify ? "modified" : "new";
+            QTest::addRow("%s, empty", road) << QDate() << modify << true;
+            QTest::addRow("%s, years before", road) << QDate(2014, 3, 5) << modify << true;
+            QTest::addRow("%s, a day after", road) << QDate(2025, 4, 1) << modify << true;
+            QTest::addRow("%s, inside", road) << QDate(2024, 5, 2) << modify << false;
+        }
+    }
+    void datesOutsideTheBooksAreRefused()
+    {
+        QFETCH(QDate, date);
+        QFETCH(bool, modify);
+        QFETCH(bool, refused);
+        db::exec(C, "DELETE FROM FinancialYear");
+        db::exec(C, "INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')");
+        PurchaseBill b = pfix::bill();
+        b.date = QDate(2024, 5, 1);
+        if (modify)
+            b.voucherId = SavePurchaseBill(b).voucherId;
+        const int items = vfix::count("[Transaction]");
+        b.date = date;
+        if (!refused) {
+            SavePurchaseBill(b);
+            QCOMPARE(vfix::value("SELECT count(*) FROM Voucher WHERE Date = '2024-05-02'").toInt(), 1);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(vouchers::DateOutsideBooks, SavePurchaseBill(b));
+        QCOMPARE(vfix::count("Voucher"), modify ? 1 : 0);
+        QCOMPARE(vfix::count("[Transaction]"), items);
+        if (modify)
+            QCOMPARE(vfix::value("SELECT Date FROM Voucher").toString(), QString("2024-05-01"));
+    }
+
     void vatRow_data()
     {
         QTest::addColumn<QStringList>("sundries"); // id:type:amount:pct

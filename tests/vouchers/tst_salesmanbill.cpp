@@ -67,7 +67,10 @@ void commissionFixture(const testing::TempCompany& company)
     receipt(1008, 100, 502, "2024-04-10", 5, 1000, 1000); // another salesman
     receipt(1009, 100, 501, "2024-04-11", 6, 1000, 1000, QStringLiteral("Other"));
     testing::breaksOnPurpose(company,
-        {booksaudit::Rule::ReceiptRows, booksaudit::Rule::ReceiptInstallment, booksaudit::Rule::InstallmentOverTaken},
+        {testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 100),
+        testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 1005),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 1006),
+        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
         QStringLiteral("the commission of a receipt whose case is missing and of one that took an installment with "
                        "nothing outstanding, rows no receipt window writes"));
 }
@@ -297,6 +300,9 @@ void TestSalesmanBill::numbering()
     QCOMPARE(SaveSalesmanBill(b).vchNo, 8.0);
     // Numbers stored beyond twelve digits (by an earlier version) never drive
     // the series, and a number of sixteen or twenty nines is refused at save.
+    testing::breaksOnPurpose(*m_company,
+        {testing::voucherRow(booksaudit::Rule::NumberNotWhole, 51), testing::voucherRow(booksaudit::Rule::NumberNotWhole, 52)},
+        QStringLiteral("bills numbered beyond twelve digits by an earlier version"));
     addStoredBill(51, 502, 9999999999999999.0, QStringLiteral("2024-06-01"), QStringLiteral("2023-01-01"),
         QStringLiteral("2023-01-31"));
     addStoredBill(52, 502, 1e20, QStringLiteral("2024-06-01"), QStringLiteral("2023-02-01"),

@@ -683,22 +683,35 @@ struct Generator {
                 e.lines.push_back({rng.chance(0.5) ? 1 : rng.pick(banks), 'D', total});
             } else if (t < 0.85) {
                 e.type = QStringLiteral("Journal");
+                // A journal never has one account on both sides.
+                auto onOtherSide = [&e](qint64 acc, char dc) {
+                    return std::any_of(e.lines.begin(), e.lines.end(),
+                        [&](const auto& l) { return l.account == acc && l.dc != dc; });
+                };
                 qint64 net = 0; // debits less credits so far
                 for (int i = 0; i < lines - 1; ++i) {
                     const qint64 a = amount();
                     const char dc = i % 2 ? 'C' : 'D';
                     net += dc == 'D' ? a : -a;
-                    const double w = rng.unit();
-                    const qint64 acc = w < 0.4 ? rng.pick(parties) : w < 0.7 ? rng.pick(expenses)
-                        : w < 0.85                                        ? rng.pick(sales)
-                                                                          : rng.pick(purchases);
+                    qint64 acc = 0;
+                    do {
+                        const double w = rng.unit();
+                        acc = w < 0.4 ? rng.pick(parties) : w < 0.7 ? rng.pick(expenses)
+                            : w < 0.85                              ? rng.pick(sales)
+                                                                    : rng.pick(purchases);
+                    } while (onOtherSide(acc, dc));
                     e.lines.push_back({acc, dc, a});
                 }
                 if (net == 0) { // keep the balancing line above zero
                     e.lines.front().paise += 1;
                     net = 1;
                 }
-                e.lines.push_back({rng.pick(creditors), net > 0 ? 'C' : 'D', net > 0 ? net : -net});
+                const char last = net > 0 ? 'C' : 'D';
+                qint64 creditor = 0;
+                do
+                    creditor = rng.pick(creditors);
+                while (onOtherSide(creditor, last));
+                e.lines.push_back({creditor, last, net > 0 ? net : -net});
             } else if (t < 0.95) {
                 e.type = QStringLiteral("Contra");
                 const qint64 a = amount();

@@ -508,7 +508,9 @@ bool SaveExpenseVouchersShown(RudoDura& grid, const cases::OverdueExpenseEntry& 
         grid.setFocus();
         return false;
     }
-    if (entry.vchNo == 0 && saved.vchNo != 0)
+    // The number taken for the receipt (an empty box's next, or one another
+    // receipt's grid took meanwhile replaced) is the receipt's from now on.
+    if (saved.vchNo != entry.vchNo)
         numberBox->setText(vouchers::PlainNumber(saved.vchNo));
     msg::show(cases::kExpenseVouchersSaved, msg::Buttons::Ok, msg::Icon::Information);
     return true;

@@ -244,9 +244,10 @@ bool DoubleEntryWindow::holdsEntry() const
 
 bool DoubleEntryWindow::lineLeftInBoxesRefused()
 {
+    // The line goes in as Add Item puts it: an account on the other side of
+    // one of the lines is refused and stays in the boxes.
     return voucherwindows::LineLeftInBoxesRefused(c.txtAccountID, c.txtAccountName, c.txtAmount, [this] {
-        AddLine();
-        c.lvwTemp->hide();
+        AddItemClicked();
     });
 }
 

@@ -644,6 +644,13 @@ void frmCombinedPayment::SaveClicked()
         msg::show(QStringLiteral("Vch No Already exists"));
         ui->txtVchNo->setFocus();
         return;
+    } catch (const AccountOnBothSides& e) {
+        // The payment mode stands among the lines: a voucher that moves
+        // nothing.
+        QApplication::restoreOverrideCursor();
+        msg::show(e.description(), msg::Buttons::Ok, msg::Icon::Information);
+        ui->txtAccountName1->setFocus();
+        return;
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         msg::standardError(e, kTail);

@@ -135,6 +135,11 @@ void frmPaymentModify::UpdateClicked()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             RewriteVoucher(m_voucherId, header, lines);
+        } catch (const numbering::DuplicateVoucherNumber&) {
+            QApplication::restoreOverrideCursor();
+            msg::show(QStringLiteral("Vch No Already exists"));
+            ui->txtVchNo->setFocus();
+            return;
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
             msg::standardError(e, kTail);

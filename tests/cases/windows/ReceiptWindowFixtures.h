@@ -212,11 +212,11 @@ template <typename Window>
 void liveReceiptOutOfSessionViewedAndDeletedWhole(qint64 caseId)
 {
     casefix::setCaseReceiptBased(caseId, QStringLiteral("Y"));
-    // The case opened in the year before, which the company holds, so that
-    // its receipt may be dated then too.
+    // The books hold the session before the current one, and the case opened
+    // in it, so that its receipt may be dated then too.
     db::exec(db::CompanyDatabase,
-        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate) "
-                       "VALUES (2, '2023-2024', '2023-04-01', '2024-03-31')"));
+        QStringLiteral("INSERT INTO Session (SessionID, SessionName, StartDate, EndDate, Active) "
+                       "VALUES (9, '2023-2024', '2023-04-01', '2024-03-31', 'N')"));
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET Date = '2024-03-01' WHERE VoucherID = ?"), {caseId});
     db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Tran SET Date = '2024-03-01' WHERE VoucherID = ?"), {caseId});
     const receipts::SavedReceipt saved = storeLiveReceipt(caseId, QDate(2024, 3, 20));

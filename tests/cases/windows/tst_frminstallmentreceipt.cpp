@@ -355,7 +355,7 @@ private slots:
     void installmentListGrouped()
     {
         QFETCH(QString, window);
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::WholePaise, m_company->caseId)},
             QStringLiteral("a due stored as the unrounded sum, to show that the list groups it"));
         db::exec(db::CompanyDatabase,
             QStringLiteral("UPDATE Installments SET InstallmentAmt = ? WHERE VoucherID = ? AND InstallmentNo = 1"),

@@ -156,11 +156,13 @@ void TestAccountStatement::caseLinesOnlyInTheOpening()
 
 void TestAccountStatement::journalOnOneAccountBothSides()
 {
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::AccountBothSides, 13)},
+        QStringLiteral("a journal on one account, both sides, as the statement lists it"));
     voucher(13, QStringLiteral("Journal"), "2024-04-08");
     line(13, "2024-04-08", QStringLiteral("Journal"), kRaviId, kRavi, "D", 100.0);
     line(13, "2024-04-08", QStringLiteral("Journal"), kRaviId, kRavi, "C", 100.0);
     // A payment whose Voucher row is missing: empty narration, the list goes on.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount}, QStringLiteral("a voucher row gone"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 14)}, QStringLiteral("a voucher row gone"));
     line(14, "2024-04-09", QStringLiteral("Payment"), kRaviId, kRavi, "D", 10.0);
     line(14, "2024-04-09", QStringLiteral("Payment"), 1, kCash, "C", 10.0);
     const Statement s = ravi();
@@ -223,7 +225,7 @@ void TestAccountStatement::itemTexts()
     item(21, QStringLiteral("Tyre"), 1, QStringLiteral("Pcs"), 1250, 1250);
     item(21, QStringLiteral("Nut"), 5, QStringLiteral("Nos"), 2.5, 12.5);
     // A purchase without a Voucher row: no bill reference, the list goes on.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount}, QStringLiteral("a voucher row gone"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 22)}, QStringLiteral("a voucher row gone"));
     line(22, "2024-04-04", QStringLiteral("Purchase"), 103, kPurchase, "D", 5.0);
     line(22, "2024-04-04", QStringLiteral("Purchase"), kRaviId, kRavi, "C", 5.0);
     const Statement s = ravi();

@@ -160,8 +160,10 @@ void TestCashBook::dayBalancesAndTotalsAgreeWithTheFigures()
 void TestCashBook::voucherWithoutOtherLinesAndMissingVoucher()
 {
     // A contra with only the cash line, and a voucher line whose Voucher row is gone.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount, booksaudit::Rule::LineBalance,
-        booksaudit::Rule::TrialBalance}, QStringLiteral("a one-sided voucher and lines whose voucher is gone"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 20),
+        testing::voucherRow(booksaudit::Rule::LineAccount, 21),
+        testing::voucherRow(booksaudit::Rule::LineBalance, 20),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 3880.00 and credits 3840.00 differ by 40.00"))}, QStringLiteral("a one-sided voucher and lines whose voucher is gone"));
     line(20, "2024-04-10", QStringLiteral("Contra"), Cash, kCash, "D", 40.0);
     line(21, "2024-04-10", QStringLiteral("Debit Note"), Cash, kCash, "D", 60.0);
     line(21, "2024-04-10", QStringLiteral("Debit Note"), Asha, kAsha, "C", 60.0);
@@ -174,7 +176,7 @@ void TestCashBook::voucherWithoutOtherLinesAndMissingVoucher()
 
 void TestCashBook::nullAmountEmptiesTheBalance()
 {
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("lines of no amount"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 30)}, QStringLiteral("lines of no amount"));
     voucher(30, QStringLiteral("Debit Note"), "2024-04-10");
     line(30, "2024-04-10", QStringLiteral("Debit Note"), Cash, kCash, "D", QVariant());
     line(30, "2024-04-10", QStringLiteral("Debit Note"), Asha, kAsha, "C", QVariant());

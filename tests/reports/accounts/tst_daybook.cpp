@@ -76,8 +76,17 @@ private slots:
     void init()
     {
         m_company = std::make_unique<testing::TempCompany>();
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::LineBalance,
-            booksaudit::Rule::TrialBalance},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 4),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 4),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 2552.26 and credits 2552.25 differ by 0.01")),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 9),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 2552.26 and credits 2557.25 differ by -4.99")),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 7531952.26 and credits 7531952.25 differ by 0.01")),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 22),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 24),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 2595.26 and credits 2599.25 differ by -3.99")),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 2600.26 and credits 2604.25 differ by -3.99")),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 3786.76 and credits 3786.75 differ by 0.01"))},
             QStringLiteral("the receipt's lines of half a paisa, whose totals are taken on the rounded amounts"));
         books();
     }
@@ -189,7 +198,7 @@ void TestDayBook::totalsOfRoundedAmounts()
 
 void TestDayBook::nullAmountLeavesItsTotalEmpty()
 {
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("a line without an amount"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 9)}, QStringLiteral("a line without an amount"));
     voucher(9, QStringLiteral("Journal"), "2024-05-02");
     line(9, "2024-05-02", QStringLiteral("Journal"), 101, kRent, "D", QVariant());
     line(9, "2024-05-02", QStringLiteral("Journal"), 103, kSales, "C", 5.0);
@@ -272,8 +281,12 @@ void TestDayBook::orderAsTheLinesTableSorts()
 {
     QFETCH(bool, longBooks);
     QFETCH(QString, text);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount, booksaudit::Rule::LineAccount,
-        booksaudit::Rule::LineName}, QStringLiteral("damaged lines, each read in its order"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 22),
+        testing::voucherRow(booksaudit::Rule::LineAccount, 23),
+        testing::voucherRow(booksaudit::Rule::LineAmount, 21),
+        testing::voucherRow(booksaudit::Rule::LineAccount, 24),
+        testing::voucherRow(booksaudit::Rule::LineAmount, 24),
+        testing::voucherRow(booksaudit::Rule::LineName, 24)}, QStringLiteral("damaged lines, each read in its order"));
     if (longBooks)
         simpleVoucher(6, "2020-01-01", QStringLiteral("Payment"), 101, kRent, 1, kCash, 5.0);
     voucher(20, QStringLiteral("Journal"), "2024-05-02", {{QStringLiteral("LongNarration"), QStringLiteral("twenty")}});

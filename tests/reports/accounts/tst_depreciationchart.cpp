@@ -80,16 +80,16 @@ void tst_DepreciationChart::rows()
     QFETCH(QStringList, expected);
     asset(700, 4, opBal, dc, rate, QStringLiteral("A"));
     // Rows the chart must leave out: an opening of no side, lines outside the year.
-    QList<booksaudit::Rule> broken;
+    QList<testing::BrokenRow> broken;
     if (dc != QLatin1String("D") && dc != QLatin1String("C"))
-        broken << booksaudit::Rule::LineAmount;
+        broken << testing::accountRow(booksaudit::Rule::LineAmount, 700);
     // Each line a journal against cash, which the chart does not read.
     qint64 v = 1;
     for (const QString& l : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList p = l.split(QLatin1Char(':'));
         const QByteArray day = p[0].toLatin1();
-        if ((p[0] < QLatin1String("2013-04-01") || p[0] > QLatin1String("2014-03-31")) && !broken.contains(booksaudit::Rule::Date))
-            broken << booksaudit::Rule::Date;
+        if (p[0] < QLatin1String("2013-04-01") || p[0] > QLatin1String("2014-03-31"))
+            broken << testing::voucherRow(booksaudit::Rule::Date, v);
         voucher(v, QStringLiteral("Journal"), day.constData());
         tran(v, day.constData(), 700, p[1].toLatin1().constData(), p[2].toDouble());
         tran(v, day.constData(), 1, p[1] == QLatin1String("D") ? "C" : "D", p[2].toDouble());
@@ -114,7 +114,7 @@ void tst_DepreciationChart::groupTreeAtAnyDepthInNameOrder()
     asset(712, 400, 100.0, QStringLiteral("D"), 10.0, QStringLiteral("Car"));
     asset(713, 500, 100.0, QStringLiteral("D"), 10.0, QStringLiteral("Outside"));
     // Two accounts of one name, to show the account number orders them.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::MasterNameTwice}, QStringLiteral("two assets of one name"));
+    testing::breaksOnPurpose(*m_company, {testing::textRow(booksaudit::Rule::MasterNameTwice, QStringLiteral("Account rows 712, 714 carry one name \"Car\""))}, QStringLiteral("two assets of one name"));
     asset(714, 401, 100.0, QStringLiteral("D"), 10.0, QStringLiteral("Car"));
     QStringList got;
     for (const ChartRow& r : FillDepreciationList())

@@ -317,7 +317,10 @@ void tst_FinalAccounts::openingDifferenceSide()
     QFETCH(QString, assetsRow);
     QFETCH(QString, liabilitiesRow);
     // Accounts of a group that is gone: the difference counts them all the same.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::GroupTree, 1),
+        testing::accountRow(booksaudit::Rule::GroupTree, 3),
+        testing::accountRow(booksaudit::Rule::BalanceSheet, 1),
+        testing::accountRow(booksaudit::Rule::BalanceSheet, 3)},
         QStringLiteral("accounts of a group that does not exist"));
     named(1, 70, QStringLiteral("D"), debit, "D");
     named(3, 70, QStringLiteral("C"), credit, "C");

@@ -119,7 +119,8 @@ void tst_GroupDetailsRows::sides()
     voucherLine(1, "2024-05-31", 1, "D", 300.0);
     voucherLine(1, "2024-05-31", 2, "C", 750.0);
     voucherLine(1, "2024-05-31", 6, "D", 450.0);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount, booksaudit::Rule::WholePaise},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 2),
+        testing::voucherRow(booksaudit::Rule::WholePaise, 2)},
         QStringLiteral("a line of a fraction of a paisa, which shows as 0"));
     voucherLine(2, "2024-05-10", 4, "D", 0.004);
     voucherLine(3, "2024-06-01", 3, "D", 5.0); // after the date
@@ -136,7 +137,9 @@ void tst_GroupDetailsRows::sides()
 void tst_GroupDetailsRows::displayFormatTotals()
 {
     group(1, 0, QStringLiteral("Top"));
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::WholePaise, 1),
+        testing::accountRow(booksaudit::Rule::WholePaise, 2),
+        testing::accountRow(booksaudit::Rule::WholePaise, 3)},
         QStringLiteral("opening balances of a fraction of a paisa, whose totals are rounded"));
     named(1, 1, QStringLiteral("A"), 10.004, "D");
     named(2, 1, QStringLiteral("B"), 10.004, "D");
@@ -176,7 +179,7 @@ void tst_GroupDetailsRows::openingBalances()
     QFETCH(QString, byGroups);
     group(5, 0, QStringLiteral("Top"));
     if (dc != QVariant("D") && dc != QVariant("C"))
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("an opening of no side"));
+        testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 7)}, QStringLiteral("an opening of no side"));
     named(7, 5, QStringLiteral("Ann"), opBal, dc, QStringLiteral("Agra"));
     group(6, 0, QStringLiteral("Elsewhere"));
     named(8, 6, QStringLiteral("Cash"));
@@ -266,7 +269,8 @@ void tst_GroupDetailsRows::groupGone()
 {
     QFETCH(int, amounts);
     QFETCH(bool, byGroups);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::GroupTree, 1),
+        testing::accountRow(booksaudit::Rule::BalanceSheet, 1)},
         QStringLiteral("an account of a group that does not exist"));
     named(1, 40, QStringLiteral("Orphan"), 10.0, "D"); // its group 40 has no row
     testing::MessageRecorder boxes;

@@ -33,7 +33,8 @@ void journal(qint64 voucherId, const char* isoDate)
 void entry(qint64 voucherId, const char* isoDate, const char* dc, double amount)
 {
     if (amount == 0)
-        testing::breaksOnPurpose(*g_company, {booksaudit::Rule::LineAmount}, QStringLiteral("a line of 0"));
+        testing::breaksOnPurpose(*g_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 2),
+            testing::voucherRow(booksaudit::Rule::LineAmount, 99)}, QStringLiteral("a line of 0"));
     journal(voucherId, isoDate);
     tran(voucherId, isoDate, kAccount, dc, amount);
     tran(voucherId, isoDate, kContra, QByteArray(dc) == "D" ? "C" : "D", amount);
@@ -187,7 +188,8 @@ void tst_InterestCalculations::simpleInterest()
 void tst_InterestCalculations::simpleInterestTotalsAndContraNames()
 {
     accounts(1000.0, "D");
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 2),
+        testing::voucherRow(booksaudit::Rule::WholePaise, 3)},
         QStringLiteral("lines of a fraction of a paisa, whose totals are rounded"));
     entry(2, "2013-04-10", "C", 1234.565);
     entry(1, "2013-04-10", "D", 500.0);
@@ -216,7 +218,8 @@ void tst_InterestCalculations::simpleInterestTotalsAndContraNames()
 void tst_InterestCalculations::voucherWithoutContraLineHasAnEmptyName()
 {
     accounts();
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineBalance, 7),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 500.00 and credits 200.00 differ by 300.00"))},
         QStringLiteral("a voucher of one line"));
     journal(7, "2013-04-10");
     tran(7, "2013-04-10", kAccount, "D", 300.0); // alone in its voucher
@@ -428,7 +431,7 @@ void tst_InterestCalculations::runningBalancesEqualTheBalanceAsOn()
     accounts(750.25, "C");
     addEntries(QStringLiteral("2013-03-15:D:400;2013-04-01:D:10000;2013-04-01:C:2500.5;2013-04-09:C:9000;"
                               "2013-04-20:D:123.45;2013-05-02:C:1"));
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("a line of neither side"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 99)}, QStringLiteral("a line of neither side"));
     journal(99, "2013-04-09");
     tran(99, "2013-04-09", kAccount, "X", 77.0); // neither side: counts nowhere
     const EntryDates e = ReadEntryDates(kAccount, QDate(2013, 4, 1), QDate(2013, 4, 30));

@@ -133,7 +133,7 @@ private slots:
     }
     void halfCent()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 1)},
             QStringLiteral("half-paisa amounts are what the ledger rounds"));
         QFETCH(int, variant);
         QFETCH(QString, posted);
@@ -159,6 +159,8 @@ private slots:
     void runningBalance()
     {
         QFETCH(int, variant);
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::AccountBothSides, 2)},
+            QStringLiteral("a journal that debits and credits one account, which the ledger shows as two lines"));
         fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 600, DC = 'D' WHERE AccountID = ?"), {A});
         posting(1, "2024-05-01", A, "D", 700.25, B);
         // One voucher posting A on both sides, against B and C.
@@ -245,7 +247,11 @@ private slots:
     // its voucher row, shows empty cells and the build goes on.
     void missingContraOrVoucher()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::AccountBothSides, 1)},
+            QStringLiteral("a journal on one account alone, which has no contra"));
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 2),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 46.00 and credits 16.00 differ by 30.00"))},
             QStringLiteral("a posting without a contra or without its voucher row"));
         fixture::voucher(1, QStringLiteral("Journal"), "2024-05-01", {{"LongNarration", "self"}});
         line(1, "2024-05-01", A, "D", 40.0);
@@ -268,7 +274,11 @@ private slots:
     // many accounts (all lines read at once) finds the same ones.
     void contraInStoredOrder()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::AccountBothSides, 1)},
+            QStringLiteral("a journal that debits and credits one account, whose contra is read in stored order"));
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 1),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 17.00 and credits 18.00 differ by -1.00"))},
             QStringLiteral("a line of no account and a line dated after the period"));
         fixture::voucher(1, QStringLiteral("Journal"), "2024-05-01");
         line(1, "2024-05-01", A, "D", 10.0);
@@ -308,7 +318,7 @@ private slots:
     // missing voucher row included, and the ledgers built from them match.
     void manyAccountsSameVoucherDetails()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 5)},
             QStringLiteral("a posting without its voucher row"));
         posting(1, "2024-05-01", A, "C", 25.0, B, QStringLiteral("Installment Receipt"),
             {{"PurchaseBillNo", "445566"}, {"PurchaseBillDate", "2024-05-03"}, {"DescriptionOfItems", "State Bank"},
@@ -397,7 +407,12 @@ private slots:
     }
     void storedOrderEqualsIndexes()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount, booksaudit::Rule::LineAmount, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 8),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 9),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 5),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 8),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 311),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 280066.59 and credits 281065.60 differ by -999.01"))},
             QStringLiteral("odd stored lines read in stored order"));
         QFETCH(int, variant);
         QFETCH(bool, byDate);
@@ -525,7 +540,20 @@ private slots:
     }
     void storedOrderReadsOddValues()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date, booksaudit::Rule::LineAccount, booksaudit::Rule::LineAmount, booksaudit::Rule::LineName, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 8),
+            testing::accountRow(booksaudit::Rule::LineAccount, 1001),
+            testing::accountRow(booksaudit::Rule::LineAccount, 1003),
+            testing::voucherRow(booksaudit::Rule::LineName, 1),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 1),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 2),
+            testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 3583.30 and credits 3588.30 differ by -5.00")),
+            testing::voucherRow(booksaudit::Rule::LineAccount, 3),
+            testing::voucherRow(booksaudit::Rule::LineAmount, 3),
+            testing::voucherRow(booksaudit::Rule::LineAmount, 1),
+            testing::voucherRow(booksaudit::Rule::LineName, 2),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 3583.30 and credits 3585.30 differ by -2.00")),
+            testing::voucherRow(booksaudit::Rule::Date, 1)},
             QStringLiteral("odd stored values the reader must take"));
         QFETCH(QString, lines);
         posting(1, "2024-05-01", A, "D", 1234.10, B, QStringLiteral("Sale"), {{"VchNo", 11}});
@@ -588,7 +616,7 @@ private slots:
     // A Null amount: empty cell, the balance and the totals after it empty.
     void nullAmount()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 2)},
             QStringLiteral("a line of Null amount"));
         posting(1, "2024-05-01", A, "D", 10.0, B);
         posting(2, "2024-05-02", A, "C", QVariant(), B);
@@ -781,7 +809,10 @@ private slots:
     }
     void caseLookup()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::HireChargesBasis, booksaudit::Rule::MasterNamed},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::MasterNamed, 51),
+            testing::voucherRow(booksaudit::Rule::MasterNamed, 52),
+            testing::voucherRow(booksaudit::Rule::HireChargesBasis, 50),
+            testing::voucherRow(booksaudit::Rule::HireChargesBasis, 51)},
             QStringLiteral("the case rows carry only what the lookup reads, one with an empty party name"));
         QFETCH(QString, typed);
         QFETCH(qint64, account);
@@ -836,7 +867,7 @@ private slots:
     // the closing equal to the account's balance.
     void monthlySummaryAprilToMarch()
     {
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 2)},
             QStringLiteral("a half-paisa amount is what the summary rounds"));
         fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 100, DC = 'C' WHERE AccountID = ?"), {A});
         posting(1, "2024-04-10", A, "D", 300.0, B);

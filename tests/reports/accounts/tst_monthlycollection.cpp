@@ -91,7 +91,11 @@ private slots:
     void init()
     {
         m_company = std::make_unique<testing::TempCompany>();
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Date},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Date, 103),
+            testing::voucherRow(booksaudit::Rule::Date, 109),
+            testing::voucherRow(booksaudit::Rule::Date, 120),
+            testing::voucherRow(booksaudit::Rule::Date, 102),
+            testing::voucherRow(booksaudit::Rule::Date, 107)},
             QStringLiteral("receipts outside the year, which the collection leaves out"));
         writeCompany();
     }

@@ -103,7 +103,7 @@ void tst_Outstanding::sideAndTotal()
     const qint64 groups[] = {16, 30, 32, 17};
     for (int i = 0; i < openings.size(); ++i) {
         if (std::fabs(openings[i] * 100 - std::round(openings[i] * 100)) > 1e-6)
-            testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+            testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::WholePaise, 100)},
                 QStringLiteral("an opening balance of a fraction of a paisa"));
         party(100 + i, groups[i % 4], QStringLiteral("Party %1").arg(i), openings[i]);
     }

@@ -228,7 +228,7 @@ void tst_OutstandingRegister::groupRowsAndLeftOut()
 void tst_OutstandingRegister::nullAmount()
 {
     party(1, 16, QStringLiteral("Anil"), 100);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount}, QStringLiteral("a line without an amount"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAmount, 1)}, QStringLiteral("a line without an amount"));
     voucher(1, QStringLiteral("Journal"), "2024-05-31");
     tran(1, "2024-05-31", 1, "D", QVariant());
     posted(2, "2024-05-30", 1, "D", 20.0);

@@ -99,7 +99,8 @@ private slots:
     void initTestCase()
     {
         m_company = std::make_unique<testing::TempCompany>();
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::Closure},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Closure, 107),
+            testing::voucherRow(booksaudit::Rule::Closure, 110)},
             QStringLiteral("receipts after a case's closing, to show the closing day ends its figures"));
         writeCases();
     }

@@ -185,7 +185,7 @@ void tst_ServiceTaxReport::missingCaseGoesOn()
 {
     setPercentage(QStringLiteral("10"));
     newCase(2, "2014-01-01", 5000.0, QStringLiteral("B2"), QStringLiteral("Zed"), 10.0);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows},
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::ReceiptRows, 1)},
         QStringLiteral("an installment whose case is gone"));
     installment(11, 1, 1, "2014-05-10", 100.0, QStringLiteral("A1"), QStringLiteral("Abel"));
     installment(21, 2, 1, "2014-05-10", 100.0, QStringLiteral("B2"), QStringLiteral("Zed"));

@@ -126,12 +126,17 @@ void tst_TrialBalanceRows::closingRows()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, totals);
     // Lines of no other side, some of a fraction of a paisa: the rows' own arithmetic.
-    QList<booksaudit::Rule> broken{booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance};
-    for (double a : amounts) {
-        if (std::fabs(a * 100 - std::round(a * 100)) > 1e-6 && !broken.contains(booksaudit::Rule::WholePaise))
-            broken << booksaudit::Rule::WholePaise;
-        if (a != 0 && std::fabs(a) < 0.005 && !broken.contains(booksaudit::Rule::LineAmount))
-            broken << booksaudit::Rule::LineAmount;
+    QList<testing::BrokenRow> broken{testing::voucherRow(booksaudit::Rule::LineBalance, 99),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits"))};
+    for (qsizetype i = 0; i < amounts.size(); ++i) {
+        const double a = amounts[i];
+        const qint64 id = i + 1;
+        if (a != 0)
+            broken << testing::voucherRow(booksaudit::Rule::LineBalance, id);
+        if (std::fabs(a * 100 - std::round(a * 100)) > 1e-6)
+            broken << testing::voucherRow(booksaudit::Rule::WholePaise, id);
+        if (a != 0 && std::fabs(a) < 0.005)
+            broken << testing::voucherRow(booksaudit::Rule::LineAmount, id);
     }
     testing::breaksOnPurpose(*m_company, broken, QStringLiteral("lines of no other side"));
     // Inserted in reverse name order: the list follows the names.
@@ -179,7 +184,8 @@ void tst_TrialBalanceRows::differenceRow()
 
 void tst_TrialBalanceRows::nullBalanceListedWithoutAmounts()
 {
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 40.00 and credits 0.00 differ by 40.00"))},
         QStringLiteral("a line of no other side"));
     named(1, 0, QStringLiteral("A"), QVariant(), "D");
     named(2, 0, QStringLiteral("B"), 0.0, "D");
@@ -223,7 +229,10 @@ void tst_TrialBalanceRows::consolidatedRows()
     QFETCH(QString, to);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, totals);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+        testing::voucherRow(booksaudit::Rule::LineBalance, 2),
+        testing::voucherRow(booksaudit::Rule::LineBalance, 3),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 150.00 and credits 90.00 differ by 60.00"))},
         QStringLiteral("lines of no other side"));
     named(1, 0, QStringLiteral("A"));
     named(2, 0, QStringLiteral("B"));
@@ -274,7 +283,8 @@ void tst_TrialBalanceRows::groupedRows()
     named(2, 10, QStringLiteral("Loan"), 100.0, "C");
     named(3, 11, QStringLiteral("Bank"), 0.0, "D", QStringLiteral("Town"));
     named(4, 12, QStringLiteral("Idle"));
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::GroupTree, 9),
+        testing::accountRow(booksaudit::Rule::BalanceSheet, 9)},
         QStringLiteral("an account of a group that has no row"));
     named(9, 77, QStringLiteral("Lost"), 0.0, "D");
     voucherLine(1, "2024-05-01", 3, "D", 25.0);
@@ -298,8 +308,11 @@ void tst_TrialBalanceRows::groupedTotalsEqualAlphabetical_data()
 void tst_TrialBalanceRows::groupedTotalsEqualAlphabetical()
 {
     QFETCH(int, dates);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet,
-        booksaudit::Rule::WholePaise, booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::WholePaise, 1),
+        testing::accountRow(booksaudit::Rule::GroupTree, 2),
+        testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 7.25 and credits 3.50 differ by 3.75")),
+        testing::accountRow(booksaudit::Rule::BalanceSheet, 2)},
         QStringLiteral("an account of a group that has no row, an opening of a fraction of a paisa, lines of no other side"));
     group(10, 0, QStringLiteral("G"));
     named(1, 10, QStringLiteral("A"), 10.004, "D");
@@ -377,8 +390,9 @@ void tst_TrialBalanceRows::openingTrialBalancesAgree()
 
 void tst_TrialBalanceRows::openingPlacesBalanceBySign()
 {
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAmount, booksaudit::Rule::LineBalance,
-        booksaudit::Rule::TrialBalance}, QStringLiteral("an opening of no side, a line of no other side"));
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::LineAmount, 2),
+        testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 0.00 and credits 80.00 differ by -80.00"))}, QStringLiteral("an opening of no side, a line of no other side"));
     named(1, 0, QStringLiteral("A"), 50.0, "D");
     named(2, 0, QStringLiteral("B"), 30.0, "d");
     voucherLine(1, "2024-04-10", 1, "C", 80.0);
@@ -412,7 +426,8 @@ void tst_TrialBalanceRows::groupedOpeningCountsEveryDepth()
     group(1, 0, QStringLiteral("Top"));
     for (qint64 g = 2; g <= 4; ++g)
         group(g, g - 1);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+        testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 12.50 and credits 0.00 differ by 12.50"))},
         QStringLiteral("a line of no other side"));
     named(1, 4, QStringLiteral("Deep"), 0.0, "D"); // four levels down
     voucherLine(1, "2024-04-10", 1, "D", 12.5);

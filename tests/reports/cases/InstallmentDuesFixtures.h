@@ -13,6 +13,7 @@
 //          installment of 700 due 20 June.
 
 #include "../../cases/CaseFixtures.h"
+#include "common/BooksAuditFixture.h"
 #include "data/BooksAudit.h"
 #include "data/FigureFixtures.h"
 
@@ -69,13 +70,15 @@ inline void expense(qint64 id, qint64 caseId, qint64 installmentId, double penal
             {"CollectionCharges", collection}, {"BIAInterest", bia}, {"SessionID", 1}});
 }
 
-// The rules the book breaks on purpose: a case whose party has no Account
-// row, an installment of a fraction of a paisa, an installment paid beyond
-// its amount (its receipt row takes more than was outstanding).
-inline QList<booksaudit::Rule> brokenRules()
+// The rows the book breaks on purpose: a case whose party has no Account
+// row (case 4), an installment of a fraction of a paisa (of case 1), an
+// installment of case 1 paid beyond its amount (receipt 53's row takes more
+// than was outstanding).
+inline QList<testing::BrokenRow> brokenRules()
 {
-    return {booksaudit::Rule::MasterNamed, booksaudit::Rule::WholePaise, booksaudit::Rule::InstallmentOverTaken,
-        booksaudit::Rule::ReceiptInstallment};
+    return {testing::voucherRow(booksaudit::Rule::MasterNamed, 4), testing::voucherRow(booksaudit::Rule::WholePaise, 1),
+        testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 1),
+        testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 53)};
 }
 
 // The charges of installment 14 in two expense vouchers, as an older version

@@ -81,8 +81,11 @@ inline void caseVoucher(qint64 id, const char* type, qint64 caseId, const char* 
 // whose installment is gone.
 inline void statusBook(const testing::TempCompany& company)
 {
-    testing::breaksOnPurpose(company, {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptRows,
-                                   booksaudit::Rule::ReceiptInstallment},
+    testing::breaksOnPurpose(company,
+        {testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 2),
+            testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 2001),
+            testing::voucherRow(booksaudit::Rule::ReceiptRows, 2003), testing::voucherRow(booksaudit::Rule::ReceiptRows, 2004),
+            testing::voucherRow(booksaudit::Rule::ReceiptRows, 2005), testing::voucherRow(booksaudit::Rule::ReceiptRows, 2006)},
         QStringLiteral("an installment of 0 that a receipt paid, a receipt whose installment is gone"));
     // 1 (A1): equal parts, 12x850; groups per installment and amount, one
     // installment left without receipts; a rebate at closure.

@@ -245,7 +245,7 @@ void tst_CaseReports::groupedInexactAmounts()
     fixture::insert(QStringLiteral("Tran"),
         {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", 5100}, {"AccountName", "Charges Earned"},
             {"DC", "C"}, {"Amount", sum}, {"TranType", "Expense Voucher"}});
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 301)},
         QStringLiteral("the charges are stored as the inexact sum 1234.10 + 2345.20"));
     const CaseStatement s = BuildCaseStatement(kParty, date("2025-01-01"), date("2025-01-31"));
     QCOMPARE(s.lines.size(), 2);
@@ -302,6 +302,8 @@ void tst_CaseReports::ledgerPrint()
 
 void tst_CaseReports::statementDetails()
 {
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::AccountBothSides, 302)},
+        QStringLiteral("a journal that debits and credits the party and cash, as the statement lists it"));
     fixture::exec(QStringLiteral("UPDATE Account SET OpBal = 250, DC = 'D' WHERE AccountID = ?"), {kParty});
     auto tran = [](qint64 v, const char* d, qint64 account, const char* dc, double amount, const QString& type) {
         QCOMPARE(account, kParty);
@@ -324,7 +326,7 @@ void tst_CaseReports::statementDetails()
     tran(302, "2025-01-07", kParty, "D", 40, QStringLiteral("Journal"));
     tran(302, "2025-01-07", kParty, "C", 15, QStringLiteral("Journal"));
     // A posting whose voucher row is gone: empty details, the build goes on.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineAccount}, QStringLiteral("a voucher row gone"));
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineAccount, 399)}, QStringLiteral("a voucher row gone"));
     tran(399, "2025-01-08", kParty, "D", 5, QStringLiteral("Journal"));
     // Before the period: part of the opening.
     fixture::voucher(303, QStringLiteral("Journal"), "2024-12-15", {{"VchNo", 2}});
@@ -403,7 +405,8 @@ void reportCase()
 void tst_CaseReports::caseReportFiguresEqualSingleFigures()
 {
     reportCase();
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
+        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
         QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     // An earlier charge with a payment in the receipt voucher's own ledger part.
     fixture::exec(QStringLiteral("UPDATE Voucher SET InstallmentID = 11, ItemsAmount = 15 WHERE VoucherID = 201"));
@@ -424,7 +427,8 @@ void tst_CaseReports::caseReportFiguresEqualSingleFigures()
 void tst_CaseReports::caseReportRows()
 {
     reportCase();
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
+        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
         QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     const CaseReport r = BuildCaseReport(kCase, date("2025-02-05"), date("2025-03-05"));
     const QList<QStringList> want{
@@ -458,7 +462,8 @@ void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod()
     installment(11, kCase, 1, "2025-01-05", 100.0);
     receiptVoucher(201, kCase, "2025-01-05", 1, 250.0, QStringLiteral("R-1"));
     allocation(201, kCase, 11, "2025-01-05", 250.0);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment},
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 100),
+        testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 201)},
         QStringLiteral("a receipt above the installment gives the credit balance"));
     const CaseReport r = BuildCaseReport(kCase, from, from.addDays(27));
     QCOMPARE(r.rows.size(), rows);
@@ -468,7 +473,8 @@ void tst_CaseReports::caseReportCreditBalanceAndEmptyPeriod()
 void tst_CaseReports::caseReportPrintAndLetter()
 {
     reportCase();
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise, booksaudit::Rule::ReceiptRows},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 402),
+        testing::caseRow(booksaudit::Rule::ReceiptRows, 999)},
         QStringLiteral("a charge of 1.004 and an installment of a case that does not exist"));
     fixture::exec(QStringLiteral("UPDATE Voucher SET GName1 = 'Gurdev', GAddress1 = 'Model Town', GPhone1 = '98140', "
                                  "VehicleNo = 'PB-10', ChasisNo = 'CH-2', EngineNo = 'EN-3', Model = '575 DI', "
@@ -682,7 +688,20 @@ void tst_CaseReports::nullAmountEmptiesItsCellAndTotals()
 // figure of the case.
 void tst_CaseReports::manyCasesBuildAsEachAlone()
 {
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ReceiptRows},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ReceiptRows, 100044),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100046),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100048),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100050),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100052),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100054),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100056),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100058),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100060),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100062),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100064),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100066),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100068),
+        testing::voucherRow(booksaudit::Rule::ReceiptRows, 100070)},
         QStringLiteral("receipts without an installment part, whose rows the builds read all the same"));
     QList<qint64> ids = manyCases();
     ids << ids.at(3) << 0; // a case asked twice, and a key of no case

@@ -173,7 +173,7 @@ void tst_DefaultersLists::defaulterCellsAndTotals()
 void tst_DefaultersLists::lettersAddEveryExpenseVoucher()
 {
     instdues::chargesInTwoVouchers();
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ExpenseVoucher},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ExpenseVoucher, 61)},
         QStringLiteral("two expense vouchers of one installment, whose charges the letter adds"));
     const QList<Row> rows = ReadArrears(ArrearsKind::AuthorityLetter, asOn(QDate(2024, 9, 1)));
     const Row& charged = rowOf(rows, QStringLiteral("9/4"));

@@ -473,7 +473,8 @@ void tst_DuesLists::overdueCharges()
         duesfix::installment(id, 900, QStringLiteral("Z9"), i + 1, f.at(0).toLatin1().constData(), f.at(1).toDouble());
         if (f.size() > 2 && f.at(2).toDouble() > f.at(1).toDouble())
             testing::breaksOnPurpose(*m_company,
-                {booksaudit::Rule::InstallmentOverTaken, booksaudit::Rule::ReceiptInstallment},
+                {testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 900),
+                testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 9501)},
                 QStringLiteral("an installment paid beyond its amount: negative arrears"));
         if (f.size() > 2 && f.at(2).toDouble() != 0)
             duesfix::receipt(++receiptId, 900, QStringLiteral("Z9"), "2013-12-31", {{id, f.at(2).toDouble()}});

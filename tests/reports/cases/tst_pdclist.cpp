@@ -140,7 +140,7 @@ void tst_PdcList::init()
     m_company = new testing::TempCompany;
     casefix::prepareCompany();
     fillBook();
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::ChequeNumber},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ChequeNumber, 102)},
         QStringLiteral("a cheque stored without its number, which the list leaves out"));
 }
 
@@ -254,7 +254,7 @@ void tst_PdcList::yearsOfCheques()
     QFETCH(QString, caseNo);
     QFETCH(int, count);
     fillYears();
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::NumberTwice},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::NumberTwice, 201)},
         QStringLiteral("two cases whose numbers differ only in their letters' case, as an older version kept them"));
     const PdcSearch search{from, to, party, caseNo, {}};
     const QList<PdcLine> lines = LoadPdcList(search);

@@ -222,7 +222,7 @@ void tst_PortfolioReports::statusOnDates()
     statusBook(*m_company);
     // A receipt row of another case's installment, its voucher gone.
     fixture::receiptRow(2004, 2, 104, "2024-03-28", 100.0);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentTotals},
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::InstallmentTotals, 1)},
         QStringLiteral("a receipt row of another case's installment, its voucher gone"));
     installment(401, 4, 1, "2024-03-02", QVariant(), 1.0);
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString(), asOn);
@@ -236,7 +236,7 @@ void tst_PortfolioReports::statusOnDates()
 void tst_PortfolioReports::statusOddStoredValues()
 {
     statusBook(*m_company);
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::InstallmentTotals},
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::InstallmentTotals, 1)},
         QStringLiteral("receipt rows of no voucher with odd stored values"));
     fixture::receiptRow(2005, 2, 203, "2024-04-25", QStringLiteral("n/a"));
     fixture::insert(QStringLiteral("Receipt"),
@@ -302,7 +302,7 @@ void tst_PortfolioReports::statusPatternInPaise()
     fixture::exec(QStringLiteral("UPDATE Voucher SET HireChargesFirst = ?, HireChargesRest = ? WHERE VoucherID = 1"),
         {first, rest});
     if (first != amounts::Rounded(first)) // not as stored in whole paise
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 1)},
             QStringLiteral("a first part of a fraction of a paisa"));
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString());
     QCOMPARE(rowOf(rows, 1)->cells.at(4), pattern);
@@ -463,7 +463,7 @@ void tst_PortfolioReports::groupedInexactAmounts()
     QFETCH(int, report);
     QFETCH(int, cell);
     const double sum = 1234.10 + 2345.20;
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::WholePaise},
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::WholePaise, 21)},
         QStringLiteral("the case's figures stored as the inexact sum 1234.10 + 2345.20"));
     caseRow(21, "New Case", "2024-04-05",
         {{"CaseNo", "Z9"}, {"AccountName", "Zeb"}, {"HireCharges", sum}, {"HireChargesFirst", 1234.10},

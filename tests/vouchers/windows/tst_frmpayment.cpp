@@ -48,6 +48,8 @@ private slots:
     void saveRefusesUnequalTotals();
     void lineLeftInTheBoxesIsNotDropped_data();
     void lineLeftInTheBoxesIsNotDropped();
+    void lineLeftInTheBoxesOnTheOtherSideIsRefused_data();
+    void lineLeftInTheBoxesOnTheOtherSideIsRefused();
     void saveWithoutLinesEmptiesTheWindow();
     void saveFailureKeepsTheWindow();
     void zeroLinesAreRefusedAsEmpty();
@@ -450,6 +452,42 @@ void TestFrmPayment::lineLeftInTheBoxesIsNotDropped()
         QCOMPARE(f->LVDr->topLevelItemCount(), 3);
     else
         QCOMPARE(vfix::tranRows(1).size(), 2);
+}
+
+// A line left in the boxes goes in as Add Item puts it: an account already
+// on the other side is refused with Add Item's message, nothing is saved and
+// the line stays in the boxes for the clerk to mend.
+void TestFrmPayment::lineLeftInTheBoxesOnTheOtherSideIsRefused_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::newRow("payment") << "PAYMENT";
+    QTest::newRow("journal") << "JOURNAL";
+}
+
+void TestFrmPayment::lineLeftInTheBoxesOnTheOtherSideIsRefused()
+{
+    QFETCH(QString, header);
+    testing::MessageRecorder boxes;
+    QPointer<frmPayment> w = openPayment(header);
+    QVERIFY(activate(w));
+    Form form(w);
+    Form* f = &form;
+    addLine(f, QStringLiteral("D"), Rent, QStringLiteral("Rent"), QStringLiteral("1000"));
+    addLine(f, QStringLiteral("C"), Cash, QStringLiteral("Cash"), QStringLiteral("600"));
+    // Rent on the credit side typed into the boxes, Add Item not pressed.
+    f->cboDC->setCurrentIndex(f->cboDC->findText(QStringLiteral("C")));
+    f->txtAccountID->setText(QString::number(Rent));
+    f->txtAccountName->setText(QStringLiteral("Rent"));
+    f->txtAmount->setText(QStringLiteral("400"));
+    boxes.clear();
+    QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Same account cannot be debited and credited in a single voucher"));
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(vfix::count(QStringLiteral("Voucher")), 0);
+    QCOMPARE(vfix::count(QStringLiteral("Tran")), 0);
+    QCOMPARE(f->LVDr->topLevelItemCount(), 2);
+    QCOMPARE(f->txtAccountName->text(), QStringLiteral("Rent"));
+    QCOMPARE(f->txtAmount->text(), QStringLiteral("400"));
 }
 
 void TestFrmPayment::saveWithoutLinesEmptiesTheWindow()

@@ -51,6 +51,8 @@ private slots:
     void updateRefusesUnequalTotals();
     void updateWithoutLinesKeepsTheStoredVoucher();
     void updateFailureKeepsTheWindow();
+    void numberBoxOnUpdate_data();
+    void numberBoxOnUpdate();
     void deleteAsksAndRemoves();
     void deleteAfterEnterAsksToCancel();
     void outsideTheSessionOpensAndRefusesUpdate();
@@ -184,6 +186,53 @@ void TestFrmPaymentModify::updateFailureKeepsTheWindow()
     QCOMPARE(f.LVDr->topLevelItemCount(), 4);
     // The stored lines are as they were: the delete went back with the failed insert.
     QCOMPARE(vfix::tranRows(id).size(), 2);
+}
+
+// The number box of the modification window is taken as every save takes
+// it: a number another payment carries is refused under "Manual" (the
+// window stays, the focus in the box), an emptied box takes the next
+// number under every scheme that numbers payments.
+void TestFrmPaymentModify::numberBoxOnUpdate_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored"); // -1: refused
+    QTest::newRow("manual, another payment's number") << "Manual" << "2170" << -1.0;
+    QTest::newRow("manual, emptied") << "Manual" << "" << 2171.0;
+    QTest::newRow("automatic, emptied") << "Automatic" << "" << 2171.0;
+    QTest::newRow("manual, a free number") << "Manual" << "2172" << 2172.0;
+}
+
+void TestFrmPaymentModify::numberBoxOnUpdate()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    testing::MessageRecorder boxes;
+    vfix::setScheme(QStringLiteral("Payment"), scheme);
+    const qint64 other = storePayment();
+    db::exec(db::CompanyDatabase, QStringLiteral("UPDATE Voucher SET VchNo = 2170 WHERE VoucherID = ?"), {other});
+    const qint64 id = storePayment();
+    QPointer<frmPaymentModify> w = openModify(id);
+    QVERIFY(activate(w));
+    Form f(w);
+    f.txtVchNo->setFocus();
+    f.txtVchNo->selectAll();
+    press(Qt::Key_Delete);
+    QTest::keyClicks(f.txtVchNo, typed);
+    QCOMPARE(f.txtVchNo->text(), typed);
+    QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
+    flush();
+    if (stored < 0) {
+        QCOMPARE(boxes.lastText(), QStringLiteral("Vch No Already exists"));
+        QVERIFY(w);
+        QCOMPARE(focusName(), QStringLiteral("txtVchNo"));
+        QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), 5.0);
+        return;
+    }
+    QCOMPARE(boxes.lastText(), QStringLiteral("Payment Transaction Updated"));
+    QVERIFY(!w);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}).toDouble(), stored);
 }
 
 void TestFrmPaymentModify::deleteAsksAndRemoves()

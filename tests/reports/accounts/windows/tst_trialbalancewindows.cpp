@@ -76,7 +76,9 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         shared::SignedIn = true;
-        testing::breaksOnPurpose(*m_company, {booksaudit::Rule::LineBalance, booksaudit::Rule::TrialBalance},
+        testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::LineBalance, 1),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 100.00 and credits 0.00 differ by 100.00")),
+            testing::textRow(booksaudit::Rule::TrialBalance, QStringLiteral("the lines' debits 3679.30 and credits 3579.30 differ by 100.00"))},
             QStringLiteral("Ann's line of no other side, which the figures of the lists are built on"));
         smallBooks();
     }
@@ -220,7 +222,11 @@ void tst_TrialBalanceWindows::groupWindowBuildsAtActivation()
     QCOMPARE(keys(w->list()), (QStringList{"1", "2", "3"}));
     QCOMPARE(control<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("500.00"));
     // The group gone: an empty list with 0.00 totals and no box.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::GroupTree, booksaudit::Rule::BalanceSheet},
+    testing::breaksOnPurpose(*m_company, {testing::accountRow(booksaudit::Rule::GroupTree, 1),
+        testing::accountRow(booksaudit::Rule::GroupTree, 2),
+        testing::accountRow(booksaudit::Rule::GroupTree, 3),
+        testing::accountRow(booksaudit::Rule::BalanceSheet, 1),
+        testing::accountRow(booksaudit::Rule::BalanceSheet, 2)},
         QStringLiteral("the accounts' group deleted"));
     exec(QStringLiteral("DELETE FROM AccountsGroup"));
     w->OK();

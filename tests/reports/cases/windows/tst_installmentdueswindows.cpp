@@ -62,7 +62,10 @@ void writeDues(const testing::TempCompany& company)
     using booksaudit::Rule;
     instdues::write();
     testing::breaksOnPurpose(company,
-        {Rule::Date, Rule::WholePaise, Rule::InstallmentOverTaken, Rule::ReceiptInstallment, Rule::MasterNamed},
+        {testing::voucherRow(booksaudit::Rule::MasterNamed, 4),
+        testing::caseRow(booksaudit::Rule::InstallmentOverTaken, 1),
+        testing::voucherRow(booksaudit::Rule::WholePaise, 1),
+        testing::voucherRow(booksaudit::Rule::ReceiptInstallment, 53)},
         QStringLiteral("the dues lists are tested against odd rows"));
 }
 
