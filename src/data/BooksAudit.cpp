@@ -1602,9 +1602,11 @@ void Auditor::caseVoucherRules()
     };
     QHash<qint64, CaseRow> caseRows;
     {
+        const QStringList have = voucherColumnsOf(c);
         QSqlQuery q = db::exec(c,
-            QStringLiteral("SELECT VoucherID, AccountID, Date, HireCharges, TransactionType, DifferenceAmt, DifferenceDC "
-                           "FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case')"));
+            QStringLiteral("SELECT VoucherID, AccountID, Date, HireCharges, TransactionType, %1, %2 "
+                           "FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case')")
+                .arg(columnOrNull(have, "DifferenceAmt"), columnOrNull(have, "DifferenceDC")));
         while (q.next()) {
             CaseRow k;
             k.hirer = q.value(1).isNull() ? 0 : qint64(q.value(1).toDouble());

@@ -1128,7 +1128,7 @@ void TestOldCaseRecord::lateReceiptOfAnInstallmentPaidInBothYearsIsListed()
     db::close(db::CompanyDatabase);
     // The hirer paid installment 3 twice: the books say so until the clerk
     // sets it right.
-    testing::breaksOnPurpose(*m_company, {booksaudit::Rule::TakenOverInstallments},
+    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::TakenOverInstallments, y.caseId)},
         QStringLiteral("installment 3 was received in both years"));
 }
 

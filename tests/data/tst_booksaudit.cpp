@@ -543,7 +543,7 @@ void tst_BooksAudit::numberSeries_data()
             QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
             {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
         line(7, QStringLiteral("2024-06-10"), 62, QStringLiteral("D"), 10.10);
-        line(7, QStringLiteral("2024-06-10"), kBank, QStringLiteral("C"), 10.10);
+        line(7, QStringLiteral("2024-06-10"), kParty, QStringLiteral("C"), 10.10);
     }) << false << twice;
     QTest::newRow("daily, refunds of two dates, one number") << Break([] {
         run(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Daily'"));
@@ -551,7 +551,7 @@ void tst_BooksAudit::numberSeries_data()
             QStringLiteral("CaseID, CaseNo, AccountID, AccountName, TotalAmount, ProcessName"),
             {2, QStringLiteral("1"), kParty, QStringLiteral("Ramesh Kumar"), 10.10, QStringLiteral("Contingency")});
         line(7, QStringLiteral("2024-06-11"), 62, QStringLiteral("D"), 10.10);
-        line(7, QStringLiteral("2024-06-11"), kBank, QStringLiteral("C"), 10.10);
+        line(7, QStringLiteral("2024-06-11"), kParty, QStringLiteral("C"), 10.10);
     }) << true << twice;
     // A number is a whole number from 1 to 999,999,999,999.
     const int notWhole = int(Rule::NumberNotWhole);

@@ -148,7 +148,9 @@ private slots:
             exec(QStringLiteral("UPDATE Voucher SET AccountID = 9999 WHERE VoucherID = ?"), {kCase});
             e.accountId = 9999;
             testing::breaksOnPurpose(*company,
-                {booksaudit::Rule::MasterNamed, booksaudit::Rule::ReceiptParty, booksaudit::Rule::CaseVoucherParty},
+                {testing::voucherRow(booksaudit::Rule::MasterNamed, kCase),
+                    testing::caseRow(booksaudit::Rule::ReceiptParty, kCase),
+                    testing::caseRow(booksaudit::Rule::CaseVoucherParty, kCase)},
                 QStringLiteral("the case names a hirer that is no account"));
         }
         const int before = voucherRows();
