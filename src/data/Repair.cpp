@@ -71,10 +71,7 @@ struct Fill {
 // An index of the table made by a statement (not by a constraint).
 struct TableIndex {
     QString name;
-    QString sql;
     QStringList columns; // key columns, lower case
-    // A partial index or one over an expression: any fill may reach it.
-    bool partialOrExpression = false;
 };
 
 QList<TableIndex> indexesOf(const QString& c, const QString& table)
@@ -83,30 +80,27 @@ QList<TableIndex> indexesOf(const QString& c, const QString& table)
     QSqlQuery q = db::exec(c, QStringLiteral("PRAGMA index_list(%1)").arg(quoted(table)));
     while (q.next())
         if (q.value(3).toString() == QLatin1String("c"))
-            list.append({q.value(1).toString(), {}, {}, q.value(4).toInt() != 0});
+            list.append({q.value(1).toString(), {}});
     for (TableIndex& index : list) {
-        index.sql = db::scalar(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
-            {index.name})
-                        .toString();
         QSqlQuery info = db::exec(c, QStringLiteral("PRAGMA index_info(%1)").arg(quoted(index.name)));
-        while (info.next()) {
-            if (info.value(2).isNull())
-                index.partialOrExpression = true; // a key made of an expression
-            else
+        while (info.next())
+            if (!info.value(2).isNull()) // a key made of an expression has no column
                 index.columns << info.value(2).toString().toLower();
-        }
     }
     return list;
 }
 
-// One UPDATE over the table: the fixed columns by their rule, then (when
-// allColumns) every other column but the first by its kind. Only the rows
-// that hold a cell to fill are written. An indexed column that holds no such
-// cell is left out; the indexes the fills reach are dropped before the
-// UPDATE and made again after it (one sorted build each, in place of a
-// delete and an insert in every index for every row written), all in the
-// caller's transaction.
-void fillTable(const QString& c, const QString& table, const QStringList& fixedText, const QStringList& oneToo,
+// The fills of a table: the fixed columns by their rule, then (when
+// allColumns) every other column but the first by its kind. An indexed
+// column that holds no cell to fill is left out (its index entries then stay
+// as they are). Only reads: a missing table or column throws before anything
+// is written.
+struct TablePlan {
+    QString table;
+    QList<Fill> fills;
+};
+
+TablePlan planTable(const QString& c, const QString& table, const QStringList& fixedText, const QStringList& oneToo,
     const QStringList& fixedByKind, bool allColumns)
 {
     const QList<ColumnInfo> cols = columnsOf(c, table);
@@ -147,7 +141,7 @@ void fillTable(const QString& c, const QString& table, const QStringList& fixedT
         }
 
     try {
-        QList<TableIndex> indexes = indexesOf(c, table);
+        const QList<TableIndex> indexes = indexesOf(c, table);
         QSet<QString> indexed;
         for (const TableIndex& index : indexes)
             for (const QString& column : index.columns)
@@ -158,38 +152,51 @@ void fillTable(const QString& c, const QString& table, const QStringList& fixedT
                 && !db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(quoted(table), f.where))
                         .toBool();
         });
-        if (fills.isEmpty())
-            return;
-        QSet<QString> filled;
-        for (const Fill& f : fills)
-            filled.insert(f.column.toLower());
-        indexes.removeIf([&](const TableIndex& index) {
-            return !index.partialOrExpression
-                && std::none_of(index.columns.cbegin(), index.columns.cend(),
-                    [&](const QString& column) { return filled.contains(column); });
-        });
-
-        QStringList sets;
-        QStringList wheres;
-        QVariantList values;
-        for (const Fill& f : fills) {
-            sets << f.set;
-            wheres << f.where;
-            values << f.value;
-        }
-        const QString where = wheres.join(QStringLiteral(" OR "));
-        if (!db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(quoted(table), where))
-                 .toBool())
-            return;
-        for (const TableIndex& index : indexes)
-            db::exec(c, QStringLiteral("DROP INDEX %1").arg(quoted(index.name)));
-        db::exec(c,
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(QStringLiteral(", ")), where),
-            values);
-        for (const TableIndex& index : indexes)
-            db::exec(c, index.sql);
     } catch (const db::SqlError& e) {
         failed(table, QStringLiteral("(all)"), e.description());
+    }
+    return {table, fills};
+}
+
+// The fills written over the rows that hold a cell to fill, kRowsPerStep
+// rows of the table (in rowid order) to a step, each step a transaction of
+// its own: a save of another window or copy waits for one step at most.
+void fillTable(const QString& c, const TablePlan& plan, const std::function<void()>& afterStep)
+{
+    if (plan.fills.isEmpty())
+        return;
+    QStringList sets;
+    QStringList wheres;
+    QVariantList values;
+    for (const Fill& f : plan.fills) {
+        sets << f.set;
+        wheres << f.where;
+        values << f.value;
+    }
+    const QString table = quoted(plan.table);
+    const QString where = wheres.join(QStringLiteral(" OR "));
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid >= ? AND (? IS NULL OR rowid < ?) AND (%3)")
+                               .arg(table, sets.join(QStringLiteral(", ")), where);
+    try {
+        QVariant from = db::scalar(c, QStringLiteral("SELECT MIN(rowid) FROM %1").arg(table));
+        while (!from.isNull()) {
+            QVariant to; // the first rowid of the next step; none for the last
+            {
+                db::Transaction t(c);
+                to = db::scalar(c, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1 OFFSET ?")
+                                       .arg(table),
+                    {from, kRowsPerStep});
+                QVariantList bound = values;
+                bound << from << to << to;
+                db::exec(c, update, bound);
+                t.commit();
+            }
+            if (afterStep)
+                afterStep();
+            from = to;
+        }
+    } catch (const db::SqlError& e) {
+        failed(plan.table, QStringLiteral("(all)"), e.description());
     }
 }
 
@@ -211,19 +218,21 @@ const QStringList& dateColumns(const QString& table)
     return none;
 }
 
-void RemoveNull(const QString& c)
+void RemoveNull(const QString& c, const std::function<void()>& afterStep)
 {
-    db::Transaction t(c);
-    fillTable(c, QStringLiteral("Voucher"),
+    // Every table and column checked before the first row is written.
+    QList<TablePlan> plans;
+    plans << planTable(c, QStringLiteral("Voucher"),
         words("PurchaseBillNo PurchaseBillDate CashDetails1 CashDetails2 CashDetails3 LongNarration"), {}, {}, true);
     const QStringList oneToo = words("Address City Address2 State Phone ITPAN TINNo CSTNo");
-    fillTable(c, QStringLiteral("Account"), oneToo + words("TDSCategoryName PayeeName"), oneToo,
+    plans << planTable(c, QStringLiteral("Account"), oneToo + words("TDSCategoryName PayeeName"), oneToo,
         words("TDSCategoryID PayeeID HalfYearlyDR AnnualDR"), true);
-    fillTable(c, QStringLiteral("SaleType"), {}, {},
+    plans << planTable(c, QStringLiteral("SaleType"), {}, {},
         words("TaxationType InputTaxCredit Region TypeOfCentralTransaction IssueSTForm FormIssuableID FormIssuable "
               "ReceiveSTForm FormReceivableID FormReceivable TaxPercentage BillSundryID BillsundryName Tag"),
         false);
-    t.commit();
+    for (const TablePlan& plan : std::as_const(plans))
+        fillTable(c, plan, afterStep);
 }
 
 QList<Column> upgradeColumns(const QString& button)

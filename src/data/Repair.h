@@ -2,12 +2,13 @@
 // The repairs of the maintenance window: empty (Null) values filled by the
 // kind of their column, the Voucher columns of older databases added, and the
 // date value of stored post-dated cheques filled from their date text. Each
-// runs in one transaction on the connection: either all of it is written or
-// nothing. Failures throw ProgramError naming the table and column.
+// but RemoveNull runs in one transaction on the connection: either all of it
+// is written or nothing. Failures throw ProgramError naming the table and column.
 
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <functional>
 #include <utility>
 
 namespace repair {
@@ -23,9 +24,18 @@ const QStringList& dateColumns(const QString& table);
 // columns (the Voucher texts; Account's address and tax-number columns also
 // when they hold exactly "1"), then every column of Voucher and Account but
 // the first by its kind: REAL and INTEGER 0, a date column kZeroDate, any
-// other "". One UPDATE per table, over the rows that hold a cell to fill;
-// the table's indexes over the columns filled are made again after it.
-void RemoveNull(const QString& connection);
+// other "". Only the rows that hold a cell to fill are written.
+//
+// It rewrites a large company's every voucher, so it never holds the books
+// for its whole run: every table and column is checked first (a failure
+// there writes nothing), then the rows are filled kRowsPerStep of a table at
+// a time, each step a transaction of its own, so that a save of another
+// window or another copy of the program waits for one step at most. A
+// failure while filling leaves the steps made (each fills only what is still
+// empty, so pressing again finishes the work). afterStep runs after each
+// step's commit.
+inline constexpr int kRowsPerStep = 4096;
+void RemoveNull(const QString& connection, const std::function<void()>& afterStep = {});
 
 // A column an upgrade adds: its name and its type in the schema.
 using Column = std::pair<QString, QString>;

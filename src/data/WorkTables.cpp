@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QSet>
+#include <QUrl>
 
 #include <atomic>
 #include <memory>
@@ -115,8 +117,16 @@ std::shared_ptr<WorkFile> makeWorkFile()
     return made;
 }
 
-void attachWorkFile(const QString& connection, const QString& file)
+// Attached read-only, as every connection has it but while it writes work
+// rows (WritingWork): a save's BEGIN IMMEDIATE then takes no write lock on
+// it, and never waits for a printout being filled over another connection.
+void attachWorkFile(const QString& connection, const QString& file, bool writable = false)
 {
+    if (!writable) {
+        db::exec(connection, QStringLiteral("ATTACH DATABASE ? AS %1").arg(kWorkSchema),
+            {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro")});
+        return;
+    }
     db::exec(connection, QStringLiteral("ATTACH DATABASE ? AS %1").arg(kWorkSchema), {file});
     // Nothing in it outlives the run: no sync, the journal in memory (a fill
     // that fails is still rolled back). An emptied row's bytes are
@@ -222,6 +232,67 @@ void onOwnConnection(const QString& path, Work work)
 
 } // namespace
 
+namespace {
+
+// The connections of this thread whose work database is attached writable.
+QSet<QString>& writableHere()
+{
+    thread_local QSet<QString> w;
+    return w;
+}
+
+// The work database attached anew, writable or read-only. Throws db::SqlError.
+void attachAgain(const QString& connection, const QString& file, bool writable)
+{
+    db::exec(connection, QStringLiteral("DETACH DATABASE %1").arg(kWorkSchema));
+    try {
+        attachWorkFile(connection, file, writable);
+    } catch (const std::exception&) {
+        // Read-only as before, or the connection goes without it (the long
+        // printouts say so).
+        try {
+            attachWorkFile(connection, file, false);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+WritingWork::WritingWork(const QString& connection) : m_connection(connection)
+{
+    if (writableHere().contains(connection) || db::holdsRead(connection))
+        return;
+    {
+        std::lock_guard lock(workGuard());
+        const auto at = attachedConnections().constFind(connection);
+        if (at == attachedConnections().constEnd())
+            return;
+        const std::shared_ptr<WorkFile> file = workFiles().value(at.value());
+        if (!file)
+            return;
+        m_file = file->path;
+    }
+    if (!hasWorkFile(connection))
+        return;
+    attachAgain(connection, m_file, true);
+    writableHere().insert(connection);
+    m_switched = true;
+}
+
+WritingWork::~WritingWork()
+{
+    if (!m_switched)
+        return;
+    writableHere().remove(m_connection);
+    try {
+        if (db::isOpen(m_connection))
+            attachAgain(m_connection, m_file, false);
+    } catch (const std::exception&) {
+    }
+}
+
 QStringList ownPrintoutTables()
 {
     return {kDayBookTable, kLedgersTable, kDailyCashBookTable, kVoucherRegisterTable, kInventoryDayBookTable,
@@ -292,23 +363,22 @@ QStringList ownAmong(const QStringList& tables)
     return own;
 }
 
-// Empties the own tables in the work database. Outside a transaction the
-// emptying is one of its own, made without a journal: the tables' pages are
-// let go whole (a million rows in a few tens of milliseconds) and nothing is
-// to be kept if it fails. Throws db::SqlError.
+} // namespace
+
 void emptyWorkTables(const QString& connection, const QStringList& tables)
 {
     const QStringList own = ownAmong(tables);
     if (own.isEmpty() || !hasWorkFile(connection))
         return;
     const bool alone = !db::holdsRead(connection);
+    const WritingWork writing(connection);
     const auto journal = [&](const char* mode) {
         if (alone)
             db::exec(connection, QStringLiteral("PRAGMA %1.journal_mode = %2").arg(kWorkSchema, QLatin1String(mode)));
     };
     journal("OFF");
     try {
-        db::Transaction t(connection);
+        db::Transaction t(connection, db::Transaction::Begin::Deferred);
         for (const QString& table : own)
             db::exec(connection, QStringLiteral("DELETE FROM %1").arg(sqlName(table)));
         t.commit();
@@ -318,8 +388,6 @@ void emptyWorkTables(const QString& connection, const QStringList& tables)
     }
     journal("MEMORY");
 }
-
-} // namespace
 
 void emptyNow(const QString& connection, const QStringList& tables)
 {

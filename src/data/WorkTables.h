@@ -68,6 +68,34 @@ QStringList cakeTables();
 // The work tables of a connection (company, list, scratch); none for another.
 QStringList tablesOf(const QString& connection);
 
+// The connection's work database writable while it lives: every connection
+// has it attached read-only otherwise, so that a save (which locks every
+// database its connection has attached) never waits for a printout filled
+// over another connection. A write of work rows alone goes in a deferred
+// transaction (db::Transaction::Begin::Deferred), which takes no lock of the
+// company file. Made outside any transaction of the connection (inside one
+// it leaves the attachment as it is); nested ones on a connection are one.
+// Throws db::SqlError when the database cannot be attached again.
+class WritingWork {
+public:
+    explicit WritingWork(const QString& connection);
+    ~WritingWork();
+    WritingWork(const WritingWork&) = delete;
+    WritingWork& operator=(const WritingWork&) = delete;
+
+private:
+    QString m_connection;
+    QString m_file;
+    bool m_switched = false;
+};
+
+// Empties the own tables of long printouts among the tables, in the work
+// database alone, in a deferred transaction of its own or the caller's.
+// Outside a transaction the emptying is made without a journal: the tables'
+// pages are let go whole (a million rows in a few tens of milliseconds) and
+// nothing is to be kept if it fails. Throws db::SqlError.
+void emptyWorkTables(const QString& connection, const QStringList& tables);
+
 // Empties the tables now, in the connection's file and its work database.
 // Throws db::SqlError.
 void emptyNow(const QString& connection, const QStringList& tables);

@@ -139,6 +139,12 @@ ChangeStamp changeStamp(const QString& connection)
 
 void commitWorkRows(const QString& connection, Transaction& transaction)
 {
+    // A write of attached work databases alone, begun deferred, leaves the
+    // file's data version where it was: its commit is no move to vouch for.
+    if (sqlite3* h = engineHandle(database(connection)); h && sqlite3_txn_state(h, "main") != SQLITE_TXN_WRITE) {
+        transaction.commit();
+        return;
+    }
     const QString path = filePath(connection);
     bool watched = false;
     {

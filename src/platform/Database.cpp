@@ -665,7 +665,9 @@ void open(const QString& connection, const QString& path, bool create)
         d.setDatabaseName(path);
         // Another user's write or long read holds the file for a while:
         // wait for it rather than fail.
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        // File names of databases attached to it may be URIs (a database
+        // attached read-only); a plain path stays a path.
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kBusyTimeoutMs));
         if (!d.open()) {
             SqlError err = fromQt(d.lastError(), path);
             d = QSqlDatabase();
@@ -1293,7 +1295,7 @@ void copyDatabase(const QString& from, const QString& to)
         throw SqlError(finished, QString::fromUtf8(sqlite3_errmsg(target)));
 }
 
-Transaction::Transaction(const QString& connection) : m_connection(resolved(connection))
+Transaction::Transaction(const QString& connection, Begin begin) : m_connection(resolved(connection))
 {
     if (readDepths().value(m_connection) > 0)
         throw SqlError(3000, QStringLiteral("A save can not begin inside a read of the books."));
@@ -1301,7 +1303,7 @@ Transaction::Transaction(const QString& connection) : m_connection(resolved(conn
     if (depth == 0) {
         requireOwnFile(m_connection, true);
         QSqlQuery q(database(connection));
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        if (!q.exec(begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
             throw fromQt(q.lastError());
         m_outer = true;
         thread_local quint64 lastNumber = 0;

@@ -202,9 +202,12 @@ quint64 transactionNumber(const QString& connection);
 
 // BEGIN IMMEDIATE on construction; rolls back on destruction unless commit()
 // was called. Nested guards on one connection join the outer transaction.
+// A write of an attached work database alone begins Deferred: it then locks
+// only the databases it writes, never the connection's own file.
 class Transaction {
 public:
-    explicit Transaction(const QString& connection);
+    enum class Begin { Immediate, Deferred };
+    explicit Transaction(const QString& connection, Begin begin = Begin::Immediate);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;

@@ -828,6 +828,13 @@ public:
         // first rows are to be shown early.
         FirstRowsEarly* const early = own && count > 2 * kFirstRows ? firstRowsEarlyHere : nullptr;
         const QString key = firstRowOnlyKey(connection, table);
+        // An own table is written with the work database writable, in
+        // deferred transactions: the fill locks the work database alone,
+        // never the company file, and no save waits for it.
+        std::optional<worktables::WritingWork> writing;
+        if (own)
+            writing.emplace(connection);
+        const auto begin = own ? db::Transaction::Begin::Deferred : db::Transaction::Begin::Immediate;
         const std::shared_ptr<FillGoingOn> going = own ? claim(key, early != nullptr) : nullptr;
         bool whole = false;
         bool stepsCommitted = false;
@@ -838,9 +845,7 @@ public:
                 return;
             if (!whole && stepsCommitted) {
                 try {
-                    db::Transaction emptying(connection);
-                    worktables::emptyNow(connection, {table});
-                    db::commitWorkRows(connection, emptying);
+                    worktables::emptyWorkTables(connection, {table});
                 } catch (const std::exception&) {
                     // Left to the emptying at the company's close.
                 }
@@ -857,10 +862,12 @@ public:
         std::optional<UnsyncedFill> unsynced;
         if (!own)
             unsynced.emplace(connection);
-        std::optional<db::Transaction> transaction(std::in_place, connection);
-        // The last printout's rows go, their bytes overwritten.
+        std::optional<db::Transaction> transaction(std::in_place, connection, begin);
+        // The last printout's rows go, their bytes overwritten (an older
+        // file's table of that name in the company file is emptied at its
+        // opening and closing, never by a fill).
         if (own)
-            worktables::emptyNow(connection, {table});
+            worktables::emptyWorkTables(connection, {table});
         else
             db::emptyTablesSecurely(connection, {name});
         // The columns an own table does not hold are left out.
@@ -996,7 +1003,7 @@ public:
                         if (going->m_givenUp)
                             return true;
                     }
-                    transaction.emplace(connection);
+                    transaction.emplace(connection, begin);
                     stepEnd = r + n + kRowsPerStep;
                 }
             }

@@ -99,6 +99,66 @@ private slots:
         delete w;
     }
 
+    void savesGoOnWhileItRuns_data()
+    {
+        QTest::addColumn<QString>("saver");
+        QTest::newRow("a window of this copy") << db::CompanyDatabase;
+        QTest::newRow("another copy") << QStringLiteral("AnotherCopy");
+    }
+    // The repair of a large company holds the books a step at a time: a
+    // save made meanwhile, by a window of the copy that runs it or by
+    // another copy, goes in at once (it waits for no lock at all) and
+    // stands, and what it leaves empty is still filled.
+    void savesGoOnWhileItRuns()
+    {
+        QFETCH(QString, saver);
+        testing::TempCompany company;
+        const QString path = db::filePath(db::CompanyDatabase);
+        const int vouchers = 2 * repair::kRowsPerStep + 5;
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                            "INSERT INTO Voucher (VoucherID) SELECT 7000 + i FROM n"),
+            {vouchers});
+        const QString worker = QStringLiteral("RemoveNullWorker");
+        db::open(worker, path);
+        if (saver != db::CompanyDatabase)
+            db::open(saver, path);
+        db::exec(saver, QStringLiteral("PRAGMA busy_timeout = 0"));
+        const int last = 7000 + vouchers;
+        int steps = 0;
+        QStringList saveErrors;
+        repair::RemoveNull(worker, [&] {
+            ++steps;
+            if (steps > 2)
+                return;
+            try {
+                // A voucher's narration typed, and a new voucher saved with
+                // cells left empty.
+                db::Transaction t(saver);
+                db::exec(saver, QStringLiteral("UPDATE Voucher SET LongNarration = ? WHERE VoucherID = ?"),
+                    {QStringLiteral("Typed by the clerk %1").arg(steps), last});
+                db::exec(saver, QStringLiteral("INSERT INTO Voucher (VoucherID) VALUES (?)"),
+                    {last + steps});
+                t.commit();
+            } catch (const db::SqlError& e) {
+                saveErrors << e.description();
+            }
+        });
+        db::exec(saver, QStringLiteral("PRAGMA busy_timeout = 30000"));
+        db::close(worker);
+        if (saver != db::CompanyDatabase)
+            db::close(saver);
+        QCOMPARE(saveErrors, QStringList());
+        QVERIFY(steps > 2);
+        QCOMPARE(value(QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"), {last}).toString(),
+            QStringLiteral("Typed by the clerk 2"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID > 7000")).toInt(), vouchers + 2);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE Date IS NULL OR LongNarration IS NULL "
+                                      "OR CaseID IS NULL")).toInt(),
+            0);
+        QCOMPARE(value(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {last + 2}).toString(),
+            QStringLiteral("1899-12-30"));
+    }
+
     void firstColumnUntouched()
     {
         testing::TempCompany company;

@@ -23,6 +23,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <future>
+#include <thread>
 #include <optional>
 
 #include <sys/stat.h>
@@ -78,6 +80,8 @@ private slots:
     void ownWorkTablesOfLongPrintouts_data();
     void ownWorkTablesOfLongPrintouts();
     void eachRunHasItsOwnWorkFile();
+    void savesGoOnWhileAPrintoutFills_data();
+    void savesGoOnWhileAPrintoutFills();
 };
 
 void tst_WorkTables::closingTheCompanyEmptiesItsWorkTables_data()
@@ -553,6 +557,88 @@ void tst_WorkTables::eachRunHasItsOwnWorkFile()
     QVERIFY(!QFileInfo::exists(otherWork));
     QVERIFY(QFileInfo::exists(work));
     QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)), 1);
+}
+
+void tst_WorkTables::savesGoOnWhileAPrintoutFills_data()
+{
+    QTest::addColumn<QString>("saver");
+    QTest::addColumn<int>("lines");
+    const QString own = db::CompanyDatabase;
+    const QString other = QStringLiteral("AnotherClerk");
+    const int steps = int(3 * printing::kFirstRows + 17);
+    QTest::newRow("this window's save, printout in one go") << own << 500;
+    QTest::newRow("this window's save, printout in steps") << own << steps;
+    QTest::newRow("another clerk's save, printout in one go") << other << 500;
+    QTest::newRow("another clerk's save, printout in steps") << other << steps;
+}
+
+// A long printout filled on a worker holds no lock of the company file: a
+// save made while its rows are being written, over the window's connection
+// or another clerk's, goes in at once (the saver waits for no lock at all),
+// and the printout is whole after it.
+void tst_WorkTables::savesGoOnWhileAPrintoutFills()
+{
+    QFETCH(QString, saver);
+    QFETCH(int, lines);
+    testing::TempCompany company;
+    const QString path = db::filePath(db::CompanyDatabase);
+    if (saver != db::CompanyDatabase)
+        db::open(saver, path);
+    db::exec(saver, QStringLiteral("PRAGMA busy_timeout = 0"));
+    std::promise<void> writing;
+    std::promise<void> saved;
+    std::shared_future<void> savedDone = saved.get_future().share();
+    bool written = false;
+    QString fillError;
+    std::thread printer([&] {
+        const QString worker = QStringLiteral("PrintingWorker");
+        try {
+            db::open(worker, path);
+            printing::FirstRowsEarly early([] {});
+            printing::PrintJob job = printing::PrintJob::intoOwnTable(worktables::kLedgersTable, worker);
+            job.setHeading(QStringLiteral("LEDGER OF ") + kHirer);
+            const int name = printing::position(QStringLiteral("T3"));
+            const int amount = printing::position(QStringLiteral("N2"));
+            job.setRows(lines, {name, amount}, [&](qsizetype r, printing::RowStore& row) {
+                row.setText(name, kHirer);
+                row.setNumber(amount, 1234.10 + double(r));
+                // Halfway through the printout's first statements.
+                if (r == 10) {
+                    writing.set_value();
+                    savedDone.wait();
+                }
+            });
+            written = job.write();
+        } catch (const std::exception& e) {
+            fillError = QString::fromUtf8(e.what());
+        }
+        db::close(worker);
+    });
+    writing.get_future().wait();
+    QString saveError;
+    try {
+        // The company's own row, written as its details window saves it.
+        db::Transaction t(saver);
+        if (number(saver, QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
+            db::exec(saver, QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES (?, ?)"),
+                {QStringLiteral("Kulkarni Motor Finance"), QStringLiteral("Nashik")});
+        else
+            db::exec(saver, QStringLiteral("UPDATE Company SET City = ?"), {QStringLiteral("Nashik")});
+        t.commit();
+    } catch (const db::SqlError& e) {
+        saveError = e.description();
+    }
+    saved.set_value();
+    printer.join();
+    QCOMPARE(saveError, QString());
+    QCOMPARE(fillError, QString());
+    QVERIFY(written);
+    QCOMPARE(number(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM Company WHERE City = 'Nashik'")), 1);
+    QCOMPARE(number(db::CompanyDatabase,
+                 QStringLiteral("SELECT COUNT(*) FROM %1").arg(worktables::sqlName(worktables::kLedgersTable))),
+        lines);
+    if (saver != db::CompanyDatabase)
+        db::close(saver);
 }
 
 QTEST_MAIN(tst_WorkTables)

@@ -350,10 +350,14 @@ void TestDailyCashBook::printOptions()
         0);
     const QList<QStringList> drawn = drawnPages();
     QVERIFY(!drawn.isEmpty() && !drawn.first().isEmpty());
-    exec(QStringLiteral("UPDATE %1 SET T1 = IFNULL(T1, ''), T2 = IFNULL(T2, ''), T3 = IFNULL(T3, ''), "
-                        "T4 = IFNULL(T4, ''), T5 = IFNULL(T5, ''), T6 = IFNULL(T6, ''), T7 = IFNULL(T7, ''), "
-                        "T8 = IFNULL(T8, ''), T9 = IFNULL(T9, '')")
-             .arg(worktables::sqlName(printing::kDailyCashBookTable)));
+    {
+        // Work rows are written with the work file writable, as a fill does.
+        const worktables::WritingWork writing(db::CompanyDatabase);
+        exec(QStringLiteral("UPDATE %1 SET T1 = IFNULL(T1, ''), T2 = IFNULL(T2, ''), T3 = IFNULL(T3, ''), "
+                            "T4 = IFNULL(T4, ''), T5 = IFNULL(T5, ''), T6 = IFNULL(T6, ''), T7 = IFNULL(T7, ''), "
+                            "T8 = IFNULL(T8, ''), T9 = IFNULL(T9, '')")
+                 .arg(worktables::sqlName(printing::kDailyCashBookTable)));
+    }
     QVERIFY(count("T3 = ''") > 0);
     QCOMPARE(drawnPages(), drawn);
 }

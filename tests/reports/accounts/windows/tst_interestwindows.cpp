@@ -249,7 +249,11 @@ void tst_InterestWindows::okFillsAndInputChangesEmpty()
     QCOMPARE(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("10,000.00"));
     QVERIFY(child<QPushButton>(w, "cmdOK")->isEnabled());
     // Print does nothing on an emptied list.
-    exec(QStringLiteral("DELETE FROM %1").arg(printed()));
+    {
+        // Work rows are written with the work file writable, as a fill does.
+        const worktables::WritingWork writing(db::CompanyDatabase);
+        exec(QStringLiteral("DELETE FROM %1").arg(printed()));
+    }
     w->PrintClicked();
     QCOMPARE(db::scalar(db::CompanyDatabase, QStringLiteral("SELECT COUNT(*) FROM %1").arg(printed())).toInt(), 0);
 

@@ -452,7 +452,11 @@ private slots:
         viewer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!WindowRegistry::find(QStringLiteral("frmCRViewer")));
-        db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1").arg(worktables::sqlName(printing::kLedgersTable)));
+        {
+            // Work rows are written with the work file writable, as a fill does.
+            const worktables::WritingWork writing(db::CompanyDatabase);
+            db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM %1").arg(worktables::sqlName(printing::kLedgersTable)));
+        }
         w->findChild<QCheckBox*>(QStringLiteral("chkNewPage"))->setChecked(false);
         BackgroundBuild* build = testing::backgroundBuild(w);
         QVERIFY(build);
