@@ -26,6 +26,16 @@ const QString& conn()
     return db::CompanyDatabase;
 }
 
+// The amounts the statement reads, each in whole paise, added as integers.
+qint64 paiseOf(const QString& sql, const QVariantList& values)
+{
+    qint64 total = 0;
+    QSqlQuery q = db::exec(conn(), sql, values);
+    while (q.next())
+        total += amounts::Paise(q.value(0).toDouble());
+    return total;
+}
+
 } // namespace
 
 bool DepositLeft::exceededBy(double amount) const
@@ -35,14 +45,6 @@ bool DepositLeft::exceededBy(double amount) const
 
 DepositLeft ReadDepositLeft(qint64 caseId, qint64 exceptVoucherId)
 {
-    // Each stored amount in whole paise, added as integers.
-    auto paiseOf = [](const QString& sql, const QVariantList& values) {
-        qint64 total = 0;
-        QSqlQuery q = db::exec(conn(), sql, values);
-        while (q.next())
-            total += amounts::Paise(q.value(0).toDouble());
-        return total;
-    };
     DepositLeft d;
     d.depositPaise = paiseOf(QStringLiteral("SELECT ContingencyDeposit FROM Voucher WHERE TransactionType IN "
                                             "('New Case', 'Old Case') AND VoucherID = ?"),
@@ -63,13 +65,6 @@ bool RebateLeft::exceededBy(double amount) const
 
 RebateLeft ReadRebateLeft(qint64 caseId, qint64 exceptVoucherId)
 {
-    auto paiseOf = [](const QString& sql, const QVariantList& values) {
-        qint64 total = 0;
-        QSqlQuery q = db::exec(conn(), sql, values);
-        while (q.next())
-            total += amounts::Paise(q.value(0).toDouble());
-        return total;
-    };
     RebateLeft r;
     r.hireChargesPaise = paiseOf(QStringLiteral("SELECT HireCharges FROM Voucher WHERE TransactionType IN "
                                                 "('New Case', 'Old Case') AND VoucherID = ?"),
