@@ -17,7 +17,9 @@
 // this run of the program on it: a private file (0600) in the user data
 // folder, one per running program and company file, made when the company
 // database opens (db::CompanyDatabase) and attached as "work" to every
-// connection of the program on that file, on any thread. Nothing in it needs
+// connection of the program on that file, on any thread: read-only, but
+// while a fill writes its rows (WritingWork), so that no save ever waits on
+// a printout and no printout takes the company's write lock. Nothing in it needs
 // to outlive the run: large pages, the journal in memory, no sync. Its pages
 // go back to the file system as they are freed (auto_vacuum full), so an
 // emptied table leaves nothing of its rows in the file. The file goes when
