@@ -109,8 +109,11 @@ public:
     void drop();
 
 private:
+    // How the work reaches the books: in one moment over a connection of its
+    // own, writing over one, or through what it opens itself.
+    enum class Reading { OneMoment, Writing, Apart };
     template <class T>
-    void start(bool large, bool oneMoment, msg::Tail tail, std::function<T()> build, std::function<void(T&)> done,
+    void start(bool large, Reading reading, msg::Tail tail, std::function<T()> build, std::function<void(T&)> done,
         std::function<void()> after);
     void setBusy(bool busy, bool keepCursor = false);
     void step(const std::function<void()>& body);
@@ -133,7 +136,7 @@ private:
 };
 
 template <class T>
-void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::function<T()> build,
+void BackgroundBuild::start(bool large, Reading reading, msg::Tail tail, std::function<T()> build,
     std::function<void(T&)> done, std::function<void()> after)
 {
     const quint64 serial = ++m_serial;
@@ -141,7 +144,7 @@ void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::fun
         setBusy(false); // an earlier build's rows are no longer wanted
         try {
             std::optional<T> read;
-            if (oneMoment) {
+            if (reading == Reading::OneMoment) {
                 // The rows of one moment of the books, as on a worker.
                 db::ReadTransaction snapshot(m_connection);
                 read = build();
@@ -158,9 +161,10 @@ void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::fun
         return;
     }
     setBusy(true);
-    QFuture<db::BackgroundResult<T>> future = oneMoment
+    QFuture<db::BackgroundResult<T>> future = reading == Reading::OneMoment
         ? db::readInBackground<T>(m_connection, std::move(build))
-        : db::writeInBackground<T>(m_connection, std::move(build));
+        : reading == Reading::Writing ? db::writeInBackground<T>(m_connection, std::move(build))
+                                      : db::runInBackground<T>(std::move(build));
     m_pending = QFuture<void>(future);
     auto* watcher = new QFutureWatcher<db::BackgroundResult<T>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, tail, done, after] {
