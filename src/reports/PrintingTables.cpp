@@ -712,6 +712,19 @@ bool anyFillGoingOn(const QString& connection)
     return false;
 }
 
+bool anyFillToShow(const QString& connection)
+{
+    const QString prefix = firstRowOnlyKey(connection, QString());
+    QList<std::shared_ptr<FillGoingOn>> fills;
+    {
+        QMutexLocker lock(&fillsMutex());
+        for (auto it = fillsGoingOn().cbegin(); it != fillsGoingOn().cend(); ++it)
+            if (it.key().startsWith(prefix))
+                fills.append(it.value());
+    }
+    return std::any_of(fills.cbegin(), fills.cend(), [](const auto& fill) { return !fill->givenUp(); });
+}
+
 // The fill's own commit made without waiting for the disk. The work rows
 // need not outlive a power cut (they go when the viewer closes; a lost
 // printout is printed again), and under the write-ahead log a cut or a kill
