@@ -5,6 +5,7 @@
 #include "data/SchemaUpgrade.h"
 #include "data/Users.h"
 #include "data/WorkTables.h"
+#include "platform/BackgroundRead.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -12,10 +13,11 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <atomic>
+
 namespace signin {
 
 namespace {
-const QString kCheckConnection = QStringLiteral("SignInCheck");
 
 std::function<void(const SignInResult&)>& signedInHook()
 {
@@ -30,13 +32,23 @@ std::function<void()>& timeUpHook()
 }
 
 // A connection of its own on the company database, closed when it goes out
-// of scope, so that nothing of the company stays open after a check.
+// of scope, so that nothing of the company stays open after a check. Each
+// has a name of its own: a check may run on a worker while another is made.
 class CheckConnection {
 public:
-    explicit CheckConnection(const QString& path) { db::open(kCheckConnection, path); }
-    ~CheckConnection() { db::close(kCheckConnection); }
+    explicit CheckConnection(const QString& path)
+    {
+        static std::atomic<quint64> serial{0};
+        m_name = QStringLiteral("SignInCheck-") + QString::number(++serial);
+        db::open(m_name, path);
+    }
+    ~CheckConnection() { db::close(m_name); }
     CheckConnection(const CheckConnection&) = delete;
     CheckConnection& operator=(const CheckConnection&) = delete;
+    const QString& name() const { return m_name; }
+
+private:
+    QString m_name;
 };
 
 db::SqlError noCurrentRecord()
@@ -102,7 +114,7 @@ std::optional<double> checkCredentials(const QString& databasePath, const QStrin
     double userId = 0;
     {
         CheckConnection c(databasePath);
-        QSqlQuery q = db::exec(kCheckConnection,
+        QSqlQuery q = db::exec(c.name(),
             QStringLiteral("SELECT UserID, Password FROM Users WHERE UserName = ? COLLATE NOCASE "
                            "ORDER BY UserID LIMIT 1"),
             {userName});
@@ -126,41 +138,79 @@ SignIn::SignIn(const QString& companyFolder)
 qint64 SignIn::proposedLoginNumber() const
 {
     CheckConnection c(m_databasePath);
-    return db::nextKey(kCheckConnection, QStringLiteral("Login"), QStringLiteral("LoginNo"));
+    return db::nextKey(c.name(), QStringLiteral("Login"), QStringLiteral("LoginNo"));
 }
 
 SignIn::Outcome SignIn::signIn(const Attempt& a)
 {
     m_passwordAccepted = false;
-    SignInResult r;
-    r.companyId = a.companyId;
-
+    Checked checked;
     // The password is checked before anything of the company is opened.
     try {
-        const std::optional<double> user = checkCredentials(m_databasePath, a.userName, a.password);
-        if (!user)
-            return Outcome::Refused;
-        r.userId = *user;
+        checked = check(m_databasePath,
+            db::isOpen(db::CompaniesDatabase) ? db::filePath(db::CompaniesDatabase) : QString(), a.userName,
+            a.password);
     } catch (const std::exception& e) {
         msg::standardError(e);
         return Outcome::Failed;
     }
+    return finish(a, checked);
+}
+
+Checked SignIn::check(
+    const QString& databasePath, const QString& companiesPath, const QString& userName, const QString& password)
+{
+    Checked checked;
+    checked.userId = checkCredentials(databasePath, userName, password);
+    if (!checked.userId)
+        return checked;
+    // Whether a killed run left work rows is told before this program opens
+    // the file.
+    try {
+        checked.sweep = worktables::leftByEarlierRun(databasePath);
+    } catch (const std::exception&) {
+        // The opening on the GUI thread says what is wrong with the file.
+        return checked;
+    }
+    // The upgrade through connections of this thread's own, standing in for
+    // the company's and the company list's.
+    std::optional<db::ThreadConnection> company;
+    std::optional<db::ThreadConnection> companies;
+    try {
+        company.emplace(db::CompanyDatabase, databasePath);
+        if (!companiesPath.isEmpty())
+            companies.emplace(db::CompaniesDatabase, companiesPath);
+    } catch (const std::exception&) {
+        return checked; // upgraded, if the file opens, on the GUI thread
+    }
+    schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
+    checked.upgraded = true;
+    return checked;
+}
+
+SignIn::Outcome SignIn::finish(const Attempt& a, const Checked& checked)
+{
+    m_passwordAccepted = false;
+    SignInResult r;
+    r.companyId = a.companyId;
+    if (!checked.userId)
+        return Outcome::Refused;
+    r.userId = *checked.userId;
     m_passwordAccepted = true;
 
     // Work rows a killed run left in the file are emptied once it is open
     // (on the checkpoint thread: a million rows take a while).
-    bool sweep = false;
     try {
-        sweep = worktables::leftByEarlierRun(m_databasePath);
         db::open(db::CompanyDatabase, m_databasePath);
-        if (sweep)
+        if (checked.sweep)
             worktables::emptyLater(db::CompanyDatabase, worktables::companyTables());
     } catch (const std::exception& e) {
         msg::standardError(e);
         return Outcome::Failed;
     }
 
-    schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
+    if (!checked.upgraded)
+        schemaupgrade::UpgradeDatabase(db::CompanyDatabase);
     // The company's identity, in its database and its record of the list (a
     // company made before identities gets one now), the record being the
     // one that names this folder, whatever number the window passed; a

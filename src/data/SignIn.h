@@ -4,6 +4,10 @@
 // password is accepted is the company database opened, upgraded, the sign-in
 // recorded in Login and the current user and session set. Refusal or any
 // failure leaves nothing open and no shared value changed.
+//
+// The slow part (the password's hash, slow on purpose, and the upgrade) may
+// run off the GUI thread (SignIn::check, through connections of its own);
+// the rest (SignIn::finish) opens the company on the GUI thread.
 
 #include <QDateTime>
 #include <QString>
@@ -56,6 +60,13 @@ void timeUp();
 // unknown name against the dummy hash. Throws db::SqlError.
 std::optional<double> checkCredentials(const QString& databasePath, const QString& userName, const QString& password);
 
+// What the slow part of a sign-in found.
+struct Checked {
+    std::optional<double> userId; // nothing: unknown user or wrong password
+    bool sweep = false;    // work rows a killed run left in the file are to be emptied
+    bool upgraded = false; // the file has been upgraded
+};
+
 class SignIn {
 public:
     // Works on the company database of the folder (normally CompanyFolder).
@@ -84,6 +95,20 @@ public:
 
     // Runs the whole sign-in. Does not show the refusal box: the window does.
     Outcome signIn(const Attempt& attempt);
+
+    // The slow part, on any thread: the password checked (checkCredentials)
+    // and, once it is accepted, the file upgraded through a connection of
+    // its own, the company list's Voucher copy through one on
+    // companiesPath (none when empty). Opens nothing that stays open and
+    // changes no shared value; boxes go through msg (held off the GUI
+    // thread). Throws db::SqlError when the password cannot be checked.
+    static Checked check(const QString& databasePath, const QString& companiesPath, const QString& userName,
+        const QString& password);
+    // The rest, on the GUI thread, with what check() found (refused when it
+    // found no user): the company opened (upgraded here when check() could
+    // not), the sign-in recorded, the shared values set.
+    Outcome finish(const Attempt& attempt, const Checked& checked);
+    QString databasePath() const { return m_databasePath; }
 
     const SignInResult& result() const { return m_result; }
     // True when the last attempt got past the password check.

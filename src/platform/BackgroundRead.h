@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace msg {
@@ -80,22 +81,25 @@ struct BackgroundResult {
 
 namespace detail {
 
+// connection empty: the work opens what it reads itself.
 template <class T, class Work>
 QFuture<BackgroundResult<T>> inBackground(const QString& connection, Work work, bool oneMoment)
 {
     auto promise = std::make_shared<QPromise<BackgroundResult<T>>>();
     QFuture<BackgroundResult<T>> future = promise->future();
     promise->start();
-    const QString path = filePath(connection);
+    const QString path = connection.isEmpty() ? QString() : filePath(connection);
     workthreads::books()->start([promise, connection, path, oneMoment, work = std::move(work)]() mutable {
         BackgroundResult<T> result;
         {
             msg::HeldBoxes held;
             try {
-                if (path.isEmpty())
+                if (!connection.isEmpty() && path.isEmpty())
                     throw SqlError(3420, QStringLiteral("Object invalid or no longer set."));
                 passBackgroundReadGate();
-                ThreadConnection own(connection, path);
+                std::optional<ThreadConnection> own;
+                if (!connection.isEmpty())
+                    own.emplace(connection, path);
                 if (oneMoment) {
                     // The whole read sees one moment of the books.
                     ReadTransaction snapshot(connection);
@@ -136,6 +140,15 @@ template <class T, class Write>
 QFuture<BackgroundResult<T>> writeInBackground(const QString& connection, Write write)
 {
     return detail::inBackground<T>(connection, std::move(write), /*oneMoment=*/false);
+}
+
+// The same for work that opens the connections it uses itself (a sign-in,
+// before the company is open): no connection is opened for it. The gate
+// holds it as it holds a read.
+template <class T, class Work>
+QFuture<BackgroundResult<T>> runInBackground(Work work)
+{
+    return detail::inBackground<T>(QString(), std::move(work), /*oneMoment=*/false);
 }
 
 } // namespace db

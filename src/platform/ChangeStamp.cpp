@@ -110,6 +110,14 @@ FileWatch* watchOf(const QString& path, bool begin, const QString& owner = {})
     return &watches().insert(path, w).value();
 }
 
+// The work-row transactions whose beginning was told on this thread
+// (workRowsBegun): the file, with the transaction's number.
+QHash<QString, quint64>& begunHere()
+{
+    thread_local QHash<QString, quint64> begun;
+    return begun;
+}
+
 bool inTransaction(const QString& connection)
 {
     sqlite3* h = engineHandle(database(connection));
@@ -137,6 +145,17 @@ ChangeStamp changeStamp(const QString& connection)
     return stamp;
 }
 
+void workRowsBegun(const QString& connection)
+{
+    const QString path = filePath(connection);
+    std::lock_guard lock(watchGuard());
+    FileWatch* w = watchOf(path, false);
+    if (!w)
+        return;
+    see(*w, false);
+    begunHere().insert(path, transactionNumber(connection));
+}
+
 void commitWorkRows(const QString& connection, Transaction& transaction)
 {
     // A write of attached work databases alone, begun deferred, leaves the
@@ -146,6 +165,8 @@ void commitWorkRows(const QString& connection, Transaction& transaction)
         return;
     }
     const QString path = filePath(connection);
+    // Told as it began: the moves since are this transaction's own.
+    const bool begun = begunHere().take(path) == transactionNumber(connection) && transactionNumber(connection) != 0;
     bool watched = false;
     {
         std::lock_guard lock(watchGuard());
@@ -156,9 +177,10 @@ void commitWorkRows(const QString& connection, Transaction& transaction)
         return;
     }
     // The write lock is held: no other connection commits until ours has.
-    // What the watch has not seen yet is another's.
+    // What the watch has not seen yet is another's, unless the transaction's
+    // beginning was told: the log begun anew by its first write moved it.
     const qint64 before = scalar(connection, QStringLiteral("PRAGMA data_version")).toLongLong();
-    {
+    if (!begun) {
         std::lock_guard lock(watchGuard());
         if (FileWatch* w = watchOf(path, false))
             see(*w, false);

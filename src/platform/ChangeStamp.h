@@ -32,10 +32,20 @@ struct ChangeStamp {
 // any earlier one). Throws SqlError when the connection is not open.
 ChangeStamp changeStamp(const QString& connection);
 
+// Called as a transaction that writes work tables only begins (BEGIN
+// IMMEDIATE: the file's write lock is its own from here), before its first
+// write: what the file's watch has not seen yet is another's, and every move
+// from here to commitWorkRows is this transaction's own (the file's log
+// begun anew by its first write included, which moves the file's data
+// version before the commit).
+void workRowsBegun(const QString& connection);
+
 // Commits the transaction of a write of work tables only (the printouts'
 // rows), on any thread: the commit is then no change for the stamps of the
 // file, unless another connection committed too meanwhile (it counts then, as
-// does a commit that cannot be told apart). Throws SqlError as the commit does.
+// does a commit that cannot be told apart). A transaction whose beginning
+// was not told (workRowsBegun) is taken as begun now. Throws SqlError as the
+// commit does.
 void commitWorkRows(const QString& connection, Transaction& transaction);
 
 // Runs work that changes no row (the log written back and cut after the work

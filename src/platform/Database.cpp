@@ -769,6 +769,7 @@ void emptyTablesSecurely(const QString& connection, const QStringList& tables)
     exec(connection, QStringLiteral("PRAGMA main.secure_delete = ON"));
     try {
         Transaction t(connection);
+        workRowsBegun(connection);
         for (const QString& table : tables)
             if (hasTable(connection, table))
                 exec(connection, QStringLiteral("DELETE FROM main.\"%1\"").arg(table));
@@ -782,6 +783,7 @@ void emptyTablesSecurely(const QString& connection, const QStringList& tables)
     if (scalar(connection, QStringLiteral("PRAGMA auto_vacuum")).toInt() == 2 && !holdsRead(connection)) {
         // A write of work rows too: committed as one.
         Transaction t(connection);
+        workRowsBegun(connection);
         {
             // Stepped on the engine to its end: each step gives one page back.
             Cursor vacuum(connection, QStringLiteral("PRAGMA incremental_vacuum"));

@@ -39,6 +39,12 @@ QThreadPool* books()
     return pool;
 }
 
+QThreadPool* pages()
+{
+    static QThreadPool* pool = made(2, "pages");
+    return pool;
+}
+
 QThreadPool* releases()
 {
     static QThreadPool* pool = made(1, "releases");
@@ -49,6 +55,7 @@ void waitForAll()
 {
     // A task of the books may hand a value to the releases as it ends.
     books()->waitForDone();
+    pages()->waitForDone();
     releases()->waitForDone();
 }
 

@@ -20,11 +20,17 @@ namespace workthreads {
 // they compute), so a task may wait for another task of this pool.
 QThreadPool* books();
 
+// The pages a viewer shows, drawn into images: two threads, apart from the
+// books, so that a page waits for no long report. A viewer that goes never
+// waits for its drawing: the drawing is given up (one not yet begun never
+// begins; one begun ends on its own) and its image dropped.
+QThreadPool* pages();
+
 // Large values let go of (a list's rows, a laid-out report): one thread,
 // which nothing waits for but waitForAll.
 QThreadPool* releases();
 
-// Waits until every task of both has ended (a test, a tool measuring memory,
+// Waits until every task of them all has ended (a test, a tool measuring memory,
 // the program's end, where it runs by itself before the application object
 // goes).
 void waitForAll();

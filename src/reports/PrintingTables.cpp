@@ -695,6 +695,12 @@ void FillGoingOn::giveUp()
     m_givenUp = true;
 }
 
+bool FillGoingOn::givenUp() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_givenUp;
+}
+
 std::shared_ptr<FillGoingOn> fillGoingOn(const QString& connection, const QString& table)
 {
     const QString key = firstRowOnlyKey(connection, table);
@@ -710,6 +716,19 @@ bool anyFillGoingOn(const QString& connection)
         if (it.key().startsWith(prefix))
             return true;
     return false;
+}
+
+bool anyFillToShow(const QString& connection)
+{
+    const QString prefix = firstRowOnlyKey(connection, QString());
+    QList<std::shared_ptr<FillGoingOn>> fills;
+    {
+        QMutexLocker lock(&fillsMutex());
+        for (auto it = fillsGoingOn().cbegin(); it != fillsGoingOn().cend(); ++it)
+            if (it.key().startsWith(prefix))
+                fills.append(it.value());
+    }
+    return std::any_of(fills.cbegin(), fills.cend(), [](const auto& fill) { return !fill->givenUp(); });
 }
 
 // The fill's own commit made without waiting for the disk. The work rows
@@ -863,6 +882,7 @@ public:
         if (!own)
             unsynced.emplace(connection);
         std::optional<db::Transaction> transaction(std::in_place, connection, begin);
+        db::workRowsBegun(connection);
         // The last printout's rows go, their bytes overwritten (an older
         // file's table of that name in the company file is emptied at its
         // opening and closing, never by a fill).
@@ -1004,6 +1024,7 @@ public:
                             return true;
                     }
                     transaction.emplace(connection, begin);
+                    db::workRowsBegun(connection);
                     stepEnd = r + n + kRowsPerStep;
                 }
             }

@@ -253,6 +253,7 @@ public:
     // Nobody is to see the printout (its viewer has closed): the fill stops
     // at its next step and empties the table.
     void giveUp();
+    bool givenUp() const;
 
 private:
     friend class StoreWriter;
@@ -269,6 +270,9 @@ private:
 std::shared_ptr<FillGoingOn> fillGoingOn(const QString& connection, const QString& table);
 // True while a fill in steps of any work table of the file goes on.
 bool anyFillGoingOn(const QString& connection);
+// True while a fill in steps of the file goes on whose printout is still to
+// be seen (not given up): a viewer shows its first page or is to show it.
+bool anyFillToShow(const QString& connection);
 
 // The columns of the printout in the table whose values its fill wrote in the
 // first row only, as the values of every row (PrintJob::setEveryRowInFirstRow);

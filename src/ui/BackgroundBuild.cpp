@@ -71,6 +71,14 @@ void BackgroundBuild::print(
     // second printout would race the first for the work table.
     if (m_building)
         return;
+    // Nor beside another window's printout still being prepared (filled, or
+    // shown from its first rows while the rest is written): the viewer
+    // would drop it for this one, whose rows would wait for its fill. The
+    // clerk is told; the first goes on to be shown.
+    if (printsRunning() || printing::anyFillToShow(m_connection)) {
+        msg::show(kAnotherPrintout, msg::Buttons::Ok, msg::Icon::Exclamation);
+        return;
+    }
     // Every fill begins by emptying the work table: a short printout after a
     // long one would hold the GUI thread while the long one's rows go.
     bool large = lines >= m_from || db::checkpointThreadHasWork();
@@ -111,7 +119,7 @@ void BackgroundBuild::print(
             return fill();
         };
     }
-    start<bool>(large, /*oneMoment=*/false, tail.value_or(m_tail), std::move(fill),
+    start<bool>(large, Reading::Writing, tail.value_or(m_tail), std::move(fill),
         [show = std::move(show), shown](bool& filled) {
             if (filled && !shown->early)
                 show();

@@ -74,7 +74,7 @@ public:
     template <class T>
     void run(bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {})
     {
-        start<T>(large, /*oneMoment=*/true, m_tail, std::move(build), std::move(done), std::move(after));
+        start<T>(large, Reading::OneMoment, m_tail, std::move(build), std::move(done), std::move(after));
     }
     // The same for a build that writes (a printout filling its work table):
     // it takes its own save transaction, in no moment of the books.
@@ -82,8 +82,21 @@ public:
     void runWriting(
         bool large, std::function<T()> build, std::function<void(T&)> done, std::function<void()> after = {})
     {
-        start<T>(large, /*oneMoment=*/false, m_tail, std::move(build), std::move(done), std::move(after));
+        start<T>(large, Reading::Writing, m_tail, std::move(build), std::move(done), std::move(after));
     }
+    // The same for work that opens the connections it uses itself (the
+    // sign-in's check and upgrade, before the company is open): always off
+    // the GUI thread, no connection opened for it.
+    template <class T>
+    void runApart(std::function<T()> work, std::function<void(T&)> done, std::function<void()> after = {})
+    {
+        start<T>(true, Reading::Apart, m_tail, std::move(work), std::move(done), std::move(after));
+    }
+
+    // What a print asked for while another window's printout is still being
+    // prepared is told.
+    static inline const QString kAnotherPrintout = QStringLiteral(
+        "Another printout is still being prepared. Print again once it is shown in full, or close its viewer first.");
 
     // A printout of that many lines: fill() writes the work table (false:
     // nothing to print) on a pool thread when the lines reach from(), or the
@@ -93,7 +106,9 @@ public:
     // wrote. A long printout written in steps into its own work table
     // (printing::FirstRowsEarly) shows once its first rows are written, the
     // rest still to write. Closing the window before show() drops the
-    // viewer. Nothing while a build or printout runs off the GUI thread. A
+    // viewer. Nothing while a build or printout runs off the GUI thread;
+    // while another window's printout is still being prepared, nothing but
+    // the box of kAnotherPrintout. A
     // failure shows the error box with the tail given (the window's, unless
     // given).
     void print(qsizetype lines, std::function<bool()> fill, std::function<void()> show,
@@ -109,8 +124,11 @@ public:
     void drop();
 
 private:
+    // How the work reaches the books: in one moment over a connection of its
+    // own, writing over one, or through what it opens itself.
+    enum class Reading { OneMoment, Writing, Apart };
     template <class T>
-    void start(bool large, bool oneMoment, msg::Tail tail, std::function<T()> build, std::function<void(T&)> done,
+    void start(bool large, Reading reading, msg::Tail tail, std::function<T()> build, std::function<void(T&)> done,
         std::function<void()> after);
     void setBusy(bool busy, bool keepCursor = false);
     void step(const std::function<void()>& body);
@@ -133,7 +151,7 @@ private:
 };
 
 template <class T>
-void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::function<T()> build,
+void BackgroundBuild::start(bool large, Reading reading, msg::Tail tail, std::function<T()> build,
     std::function<void(T&)> done, std::function<void()> after)
 {
     const quint64 serial = ++m_serial;
@@ -141,7 +159,7 @@ void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::fun
         setBusy(false); // an earlier build's rows are no longer wanted
         try {
             std::optional<T> read;
-            if (oneMoment) {
+            if (reading == Reading::OneMoment) {
                 // The rows of one moment of the books, as on a worker.
                 db::ReadTransaction snapshot(m_connection);
                 read = build();
@@ -158,9 +176,10 @@ void BackgroundBuild::start(bool large, bool oneMoment, msg::Tail tail, std::fun
         return;
     }
     setBusy(true);
-    QFuture<db::BackgroundResult<T>> future = oneMoment
+    QFuture<db::BackgroundResult<T>> future = reading == Reading::OneMoment
         ? db::readInBackground<T>(m_connection, std::move(build))
-        : db::writeInBackground<T>(m_connection, std::move(build));
+        : reading == Reading::Writing ? db::writeInBackground<T>(m_connection, std::move(build))
+                                      : db::runInBackground<T>(std::move(build));
     m_pending = QFuture<void>(future);
     auto* watcher = new QFutureWatcher<db::BackgroundResult<T>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial, tail, done, after] {

@@ -1,3 +1,4 @@
+#include "common/BackgroundTesting.h"
 #include "common/BooksAuditFixture.h"
 #include "common/TestSupport.h"
 #include "data/Backup.h"
@@ -10,6 +11,7 @@
 #include "data/Users.h"
 #include "data/windows/frmLogin.h"
 #include "data/windows/frmSelectCompany.h"
+#include "ui/BackgroundBuild.h"
 #include "ui/WindowRegistry.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -97,6 +99,14 @@ struct Company : testing::TempCompany {
 };
 
 // Counts the password verifications and keeps the hashes they ran against.
+// The sign-in window checks the password on a worker: true once the check
+// begun by its OK has ended and what it found is shown.
+bool checkEnded(QWidget* login)
+{
+    QPointer<BackgroundBuild> check = login ? login->findChild<BackgroundBuild*>() : nullptr;
+    return QTest::qWaitFor([&] { return !check || !check->isBuilding(); }, 60000);
+}
+
 struct VerifyCounter {
     QStringList hashes;
     VerifyCounter() { users::setOnVerify([this](const QString& hash) { hashes << hash; }); }
@@ -185,6 +195,8 @@ struct TwoListed : Company {
             return false;
         QTest::keyClicks(pass, password);
         QTest::keyClick(pass, Qt::Key_Return);
+        if (!checkEnded(login))
+            return false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (login) {
             login->close();
@@ -316,7 +328,7 @@ private slots:
         QVERIFY(boxes.shown().isEmpty()); // the window shows the one refusal box
         QVERIFY(!heard);
         QVERIFY(!db::isOpen(C));
-        QVERIFY(!QSqlDatabase::contains(QStringLiteral("SignInCheck")));
+        QVERIFY(!QSqlDatabase::connectionNames().join(QLatin1Char(',')).contains(QStringLiteral("SignInCheck")));
         QVERIFY(!shared::SignedIn);
         QCOMPARE(shared::CurrentUserID, 0.0);
         QCOMPARE(co.count(QStringLiteral("SELECT count(*) FROM Login")), 0);
@@ -419,8 +431,10 @@ private slots:
         auto* ok = w->findChild<QPushButton*>("cmdOK");
         name->setText(QStringLiteral("Admin"));
         password->setText(QStringLiteral("wrong"));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             ok->click();
+            QVERIFY(checkEnded(w));
+        }
         QCOMPARE(counter.hashes.size(), 3);
         QCOMPARE(boxes.shown().size(), 3);
         QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
@@ -429,6 +443,7 @@ private slots:
         password->setText(QStringLiteral("Secret1"));
         clock.now += 400;
         ok->click();
+        QVERIFY(checkEnded(w));
         QCOMPARE(counter.hashes.size(), 3);
         QCOMPARE(boxes.lastText(), QStringLiteral("Too many failed attempts. Please wait 1 second before trying again."));
         QCOMPARE(boxes.shown().last().title, QStringLiteral("Login"));
@@ -439,15 +454,18 @@ private slots:
         clock.now += 600;
         password->setText(QStringLiteral("wrong"));
         ok->click();
+        QVERIFY(checkEnded(w));
         QCOMPARE(counter.hashes.size(), 4);
         QCOMPARE(boxes.lastText(), QStringLiteral("Access Denied."));
         ok->click();
+        QVERIFY(checkEnded(w));
         QCOMPARE(counter.hashes.size(), 4);
         QCOMPARE(boxes.lastText(), QStringLiteral("Too many failed attempts. Please wait 2 seconds before trying again."));
 
         clock.now += 2000;
         password->setText(QStringLiteral("Secret1"));
         ok->click();
+        QVERIFY(checkEnded(w));
         QCOMPARE(counter.hashes.size(), 5);
         QVERIFY(shared::SignedIn);
         QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(companyDatabasePath(), QStringLiteral("Admin"))), 0);
@@ -494,6 +512,7 @@ private slots:
         w->findChild<QLineEdit*>("txtUserName")->setText(right.userName);
         w->findChild<QLineEdit*>("txtPassword")->setText(right.password);
         w->findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY(checkEnded(w));
         QCOMPARE(boxes.lastText(), QStringLiteral("Too many failed attempts. Please wait 1 second before trying again."));
         QVERIFY(!shared::SignedIn);
         QVERIFY(counter.hashes.isEmpty());
@@ -504,6 +523,7 @@ private slots:
         QCOMPARE(signin::attemptThrottle().remainingMs(who), 1000);
         clock.now += 3600 * 1000 + 1000;
         w->findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY(checkEnded(w));
         QVERIFY(shared::SignedIn);
         QCOMPARE(signin::attemptThrottle().failuresInARow(who), 0);
         QTRY_VERIFY(alive.isNull());
@@ -701,10 +721,12 @@ private slots:
         w->findChild<QLineEdit*>("txtUserName")->setText(mine.userName);
         w->findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("Hidden9"));
         w->findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY(checkEnded(w));
         QVERIFY2(boxes.lastText().startsWith(QStringLiteral("Too many failed attempts.")), qPrintable(boxes.lastText()));
         // The wait over, the right password there starts its count again.
         clock.now += 30000;
         w->findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY(checkEnded(w));
         QVERIFY(shared::SignedIn);
         QCOMPARE(signin::attemptThrottle().failuresInARow(signin::who(paths::join(other, kCompanyDbName), guess.userName)), 0);
         QTRY_VERIFY(alive.isNull());
@@ -945,6 +967,7 @@ private slots:
         w.findChild<QLineEdit*>("txtUserName")->setText(QStringLiteral("Admin"));
         w.findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("wrong"));
         w.findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY(checkEnded(&w));
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown().first().text, QStringLiteral("Access Denied."));
         QCOMPARE(boxes.shown().first().title, QStringLiteral("Login"));
@@ -952,6 +975,45 @@ private slots:
         QCOMPARE(w.findChild<QLineEdit*>("txtPassword")->text(), QStringLiteral("wrong"));
         QVERIFY(w.findChild<QTimer*>("Timer2")->isActive());
         QVERIFY(!db::isOpen(C));
+    }
+
+    // The password's hash and the upgrade run on a worker behind the busy
+    // sign: OK returns at once with the boxes greyed and nothing signed in;
+    // the sign-in ends once the check is let through.
+    void windowChecksOffTheGuiThread()
+    {
+        Company co;
+        testing::MessageRecorder boxes;
+        QThread* hashedOn = nullptr;
+        users::setOnVerify([&](const QString&) { hashedOn = QThread::currentThread(); });
+        auto* w = new frmLogin;
+        QPointer<frmLogin> alive(w);
+        w->openWith({});
+        w->show();
+        auto* ok = w->findChild<QPushButton*>("cmdOK");
+        w->findChild<QLineEdit*>("txtUserName")->setText(QStringLiteral("admin"));
+        w->findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("Secret1"));
+        {
+            testing::ReadHold hold;
+            ok->click();
+            QVERIFY(!shared::SignedIn);
+            QVERIFY(!db::isOpen(C));
+            QVERIFY(!ok->isEnabled());
+            QVERIFY(!w->findChild<QLineEdit*>("txtPassword")->isEnabled());
+            QVERIFY(QApplication::overrideCursor());
+            auto* sign = w->findChild<QProgressBar*>(QStringLiteral("prgBuilding"));
+            QVERIFY(sign && sign->isVisible());
+            ok->click(); // greyed: no second check
+        }
+        QVERIFY(checkEnded(w));
+        users::setOnVerify({});
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QVERIFY(shared::SignedIn);
+        QVERIFY(hashedOn && hashedOn != QThread::currentThread());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(co.count(QStringLiteral("SELECT count(*) FROM Login")), 1);
+        QTRY_VERIFY(alive.isNull());
+        db::close(C);
     }
 
     void windowSignsInAndCloses()
@@ -968,6 +1030,7 @@ private slots:
         w->findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("Secret1"));
         const QString time = w->findChild<QLineEdit*>("txtTime")->text();
         w->findChild<QPushButton*>("cmdOK")->click();
+        QVERIFY(checkEnded(w));
         QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
         QCOMPARE(caption, QStringLiteral("q [Company Name: Sample Finance, Eastgate] Session: 2013-14 [From 01-04-2013 to 31-03-2014]"));
         QTRY_VERIFY(alive.isNull());
@@ -995,6 +1058,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), password);
         QTest::keyClicks(password, QStringLiteral("Secret1"));
         QTest::keyClick(password, Qt::Key_Return);
+        QVERIFY(checkEnded(w));
         QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
         QVERIFY(signedIn);
         QTRY_VERIFY(alive.isNull());

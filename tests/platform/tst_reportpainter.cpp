@@ -16,6 +16,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -144,6 +145,7 @@ private slots:
     void documentLetGoOfOffTheGuiThread_data();
     void documentLetGoOfOffTheGuiThread();
     void pageThatCannotBeLaidOutIsSaid();
+    void closingGivesTheDrawingUp();
 };
 
 void TestReportPainter::choosePicture_data()
@@ -397,6 +399,53 @@ void TestReportPainter::pageThatCannotBeLaidOutIsSaid()
     QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown().isEmpty(), 20000);
     QVERIFY2(boxes.lastText().contains(QStringLiteral("The page cannot be laid out")), qPrintable(boxes.lastText()));
     QCOMPARE(view.shownPage(), -1);
+}
+
+namespace {
+
+// Pages whose laying out waits at a gate the test opens: a drawing held
+// there stays held until then. The wait has a far bound only so that a view
+// that waits for its drawing fails the test instead of hanging it.
+class GatedPages : public report::PageSource {
+public:
+    struct Gate {
+        QSemaphore arrived;
+        QSemaphore open;
+        std::atomic<bool> passedShut{false}; // the bound ran out, the gate still shut
+    };
+    explicit GatedPages(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+    QString title() const override { return QStringLiteral("Gated"); }
+    report::PageSetup pageSetup() const override { return pagesOf(twoPages())->pageSetup(); }
+    int pageCount() const override { return 2; }
+    report::Page page(int index) const override
+    {
+        m_gate->arrived.release();
+        if (!m_gate->open.tryAcquire(1, 60000))
+            m_gate->passedShut = true;
+        return twoPages().pages.at(index);
+    }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+};
+
+} // namespace
+
+// A view closed while its page is being drawn goes at once: the drawing is
+// given up, not waited for.
+void TestReportPainter::closingGivesTheDrawingUp()
+{
+    auto gate = std::make_shared<GatedPages::Gate>();
+    auto view = std::make_unique<ReportPageView>();
+    view->setZoom(100);
+    view->setDocument(std::make_shared<GatedPages>(gate));
+    gate->arrived.acquire(); // the drawing is held at the gate
+    view.reset();
+    // Closed while the drawing is still held.
+    QVERIFY(!gate->passedShut);
+    gate->open.release(2);
+    workthreads::waitForAll();
+    QVERIFY(!gate->passedShut);
 }
 
 QTEST_MAIN(TestReportPainter)

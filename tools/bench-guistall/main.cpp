@@ -16,6 +16,13 @@
 // (the fill done, or a long printout's first rows written) and the first
 // page image shown, each beside the bare
 // aggregate (the print step's own total runs until every page is counted).
+// Once the viewer is closed and its rows emptied, the clerk comes back to
+// the window from another ("come back"): a list that shows the books as they
+// are is not built again. Apart from the windows: the sign-in through its
+// window, timed from OK ("SignIn", first when named; the password as for
+// --user), and two long printouts asked for at once ("TwoPrints": the day
+// book's, then the continuous ledger's; what the viewer shows and what was
+// said).
 // A tool, not a test: run it with QT_QPA_PLATFORM=offscreen (or on a
 // display).
 #include "app/MdiMain.h"
@@ -36,6 +43,7 @@
 #include "platform/report/ReportPageView.h"
 #include "ui/windows/frmCRViewer.h"
 #include "platform/WorkThreads.h"
+#include "reports/PrintingTables.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,6 +54,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QKeyEvent>
@@ -102,7 +112,9 @@ const QStringList kWindows{
 const QString kPdcSevenYears = QStringLiteral("frmPDCList-7y");
 const QString kRemoveNull = QStringLiteral("frmRemoveNull");
 const QString kClose = QStringLiteral("CompanyClose");
-const QStringList kAfterWindows{kPdcSevenYears, kRemoveNull, kClose};
+const QString kSignIn = QStringLiteral("SignIn");
+const QString kTwoPrints = QStringLiteral("TwoPrints");
+const QStringList kAfterWindows{kPdcSevenYears, kRemoveNull, kClose, kSignIn, kTwoPrints};
 
 using Clock = std::chrono::steady_clock;
 
@@ -355,6 +367,21 @@ QAbstractButton* button(ChildWindow* window, const char* name)
     return window->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
+// The clerk comes back to the window from another once the closed viewer's
+// rows have gone: its frame made inactive, then active again.
+void comeBack(Walk& w, const QString& label, const QPointer<ChildWindow>& window)
+{
+    auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area)
+        return;
+    runUntil([] { return !db::checkpointThreadHasWork() && !busy(); });
+    area->setActiveSubWindow(nullptr);
+    runUntil([] { return true; });
+    step(
+        w, label, "come back", [&] { area->setActiveSubWindow(frame); }, [] { return !busy(); });
+}
+
 void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWindow*)>& setUp = {},
     const QString& shownName = {})
 {
@@ -429,6 +456,7 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 },
                 [&] { return !viewer && !busy(); });
+            comeBack(w, label, window);
         } else if (QDir(w.exports).count() == exported) {
             std::printf("  %-40s %-13s no viewer shown\n", qPrintable(label), "print");
         }
@@ -489,6 +517,100 @@ void walkClose(Walk& w, MdiMain& main)
         [&] { return !main.companyOpen() && !busy(); });
 }
 
+// The sign-in window on the company's copy, as the clerk signs in: the
+// company closed first, the name and password typed, OK; timed until the
+// window has gone and nothing runs.
+void walkSignIn(Walk& w, const QString& userName, const QString& password)
+{
+    if (db::isOpen(db::CompanyDatabase))
+        db::close(db::CompanyDatabase);
+    shared::SignedIn = false;
+    QPointer<ChildWindow> login;
+    step(
+        w, kSignIn, "open", [&] { login = WindowRegistry::open(QStringLiteral("frmLogin")); },
+        [] { return !busy(); });
+    if (!login) {
+        std::printf("  %-40s did not open\n", qPrintable(kSignIn));
+        return;
+    }
+    if (auto* name = login->findChild<QLineEdit*>(QStringLiteral("txtUserName")))
+        name->setText(userName);
+    if (auto* secret = login->findChild<QLineEdit*>(QStringLiteral("txtPassword")))
+        secret->setText(password);
+    const long boxesBefore = *w.boxes;
+    if (QAbstractButton* ok = button(login, "cmdOK"))
+        step(
+            w, kSignIn, "sign in", [&] { ok->click(); },
+            [&] { return !busy() && (shared::SignedIn ? !login || !login->isVisible() : *w.boxes > boxesBefore); });
+    if (!shared::SignedIn)
+        std::printf("  %-40s not signed in\n", qPrintable(kSignIn));
+}
+
+// Two long printouts asked for at once: the day book's and the continuous
+// ledger's, each built first; timed until a viewer shows a whole printout
+// (or a box has said why not) and nothing runs. Then what the viewer shows.
+void walkTwoPrints(Walk& w)
+{
+    QList<QPointer<ChildWindow>> windows;
+    for (const QString& name : {QStringLiteral("frmDayBookTotal"), QStringLiteral("frmLedgerContinous")}) {
+        QPointer<ChildWindow> window;
+        step(
+            w, kTwoPrints, "open", [&] { window = WindowRegistry::open(name); }, [] { return !busy(); });
+        if (!window)
+            return;
+        prepare(w, window);
+        if (QAbstractButton* ok = button(window, "cmdOK"))
+            step(
+                w, kTwoPrints, "build",
+                [&] {
+                    ok->setEnabled(true);
+                    ok->click();
+                },
+                [] { return !busy(); });
+        windows.append(window);
+    }
+    const long boxesBefore = *w.boxes;
+    QElapsedTimer waited;
+    double firstPageMs = -1;
+    step(
+        w, kTwoPrints, "print both",
+        [&] {
+            waited.start();
+            for (const QPointer<ChildWindow>& window : windows)
+                if (QAbstractButton* print = window ? button(window, "cmdPrint") : nullptr) {
+                    print->setEnabled(true);
+                    print->click();
+                }
+        },
+        [&] {
+            if (firstPageMs < 0 && pageShown())
+                firstPageMs = double(waited.nsecsElapsed()) / 1e6;
+            return !busy() && (shownViewer() || *w.boxes > boxesBefore) && !printing::anyFillGoingOn(db::CompanyDatabase);
+        });
+    frmCRViewer* viewer = shownViewer();
+    std::printf("  %-40s %-13s viewer shows %s, first page %.1f ms (%.2fx), boxes %ld, bare aggregate %.1f ms\n",
+        qPrintable(kTwoPrints), "outcome",
+        viewer ? qPrintable(QStringLiteral("\"%1\"").arg(viewer->panel()->document()->title())) : "nothing",
+        firstPageMs, w.bareMs > 0 ? firstPageMs / w.bareMs : 0.0, *w.boxes - boxesBefore, w.bareMs);
+    if (QPointer<frmCRViewer> shown = viewer)
+        step(
+            w, kTwoPrints, "close viewer",
+            [&] {
+                shown->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            },
+            [&] { return !shown && !busy(); });
+    for (const QPointer<ChildWindow>& window : windows)
+        if (window)
+            step(
+                w, kTwoPrints, "close",
+                [&] {
+                    closeChildWindow(window);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                },
+                [&] { return !window && !busy(); });
+}
+
 int usage()
 {
     std::fprintf(stderr,
@@ -511,7 +633,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%s: no report window '%s'\n", kProgram, qPrintable(name));
             return 2;
         }
-    if (bench::admit(a, kProgram) != 0)
+    QString password;
+    if (bench::admit(a.path, a.values.value(QStringLiteral("--user")), kProgram, &password) != 0)
         return 1;
     paths::setProgramFolder(QCoreApplication::applicationDirPath());
 
@@ -608,11 +731,20 @@ int main(int argc, char* argv[])
         StallProbe probe;
         w.probe = &probe;
         QTimer::singleShot(0, &app, [&] {
+            if (only.contains(kSignIn)) {
+                walkSignIn(w, a.values.value(QStringLiteral("--user")), password);
+                if (!shared::SignedIn) {
+                    QCoreApplication::exit(0);
+                    return;
+                }
+            }
             for (const QString& name : kWindows)
                 if (only.isEmpty() || only.contains(name))
                     walkWindow(w, name);
             if (only.isEmpty() || only.contains(kPdcSevenYears))
                 walkPdcSevenYears(w);
+            if (only.contains(kTwoPrints))
+                walkTwoPrints(w);
             if (only.isEmpty() || only.contains(kRemoveNull))
                 walkRemoveNull(w);
             if (only.isEmpty() || only.contains(kClose))

@@ -3,11 +3,10 @@
 
 #include "ui/WindowRegistry.h"
 #include "data/DbModule.h"
-#include "data/SignIn.h"
-#include "data/SignInThrottle.h"
 #include "ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "ui/BackgroundBuild.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
@@ -20,9 +19,10 @@ REGISTER_WINDOW_TRAITS(frmLogin, kLoginTraits);
 
 frmLogin::frmLogin(QWidget* parent)
     : ChildWindow(parent), ui(new Ui::frmLogin), Timer1(new QTimer(this)), Timer2(new QTimer(this)),
-      Timer3(new QTimer(this))
+      Timer3(new QTimer(this)), m_check(new BackgroundBuild(this))
 {
     ui->setupUi(this);
+    m_check->setControls({ui->txtUserName, ui->txtPassword, ui->cboCompany, ui->cmdOK});
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer3->setObjectName(QStringLiteral("Timer3"));
@@ -163,9 +163,26 @@ void frmLogin::okClicked()
         msg::standardError(e);
         return;
     }
-    signin::SignIn s(m_companyFolder);
-    const auto outcome = s.signIn({ui->txtUserName->text(), ui->txtPassword->text(), m_companyId,
-        ui->txtTime->text(), ui->txtDate->text()});
+    // The password's hash (slow on purpose) and the upgrade run on a worker,
+    // behind the busy sign; a second OK meanwhile finds the button greyed.
+    const signin::SignIn::Attempt attempt{ui->txtUserName->text(), ui->txtPassword->text(), m_companyId,
+        ui->txtTime->text(), ui->txtDate->text()};
+    const QString folder = m_companyFolder;
+    const QString path = signin::SignIn(folder).databasePath();
+    const QString companies = db::isOpen(db::CompaniesDatabase) ? db::filePath(db::CompaniesDatabase) : QString();
+    m_check->runApart<signin::Checked>(
+        [path, companies, attempt] {
+            return signin::SignIn::check(path, companies, attempt.userName, attempt.password);
+        },
+        [this, folder, attempt, who](signin::Checked& found) { checked(folder, attempt, who, found); });
+}
+
+void frmLogin::checked(
+    const QString& folder, const signin::SignIn::Attempt& attempt, const signin::Who& who, const signin::Checked& found)
+{
+    signin::AttemptThrottle& throttle = signin::attemptThrottle();
+    signin::SignIn s(folder);
+    const auto outcome = s.finish(attempt, found);
     if (outcome == signin::SignIn::Outcome::Refused) {
         try {
             throttle.recordFailure(who);

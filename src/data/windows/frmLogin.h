@@ -4,7 +4,12 @@
 // in within about a minute. The hidden company list shows with F11. After
 // three refusals in a row each next try waits a growing time (the shared
 // sign-in throttle); a try made during the wait is refused with a message.
+// The password's check and the company's upgrade run off the GUI thread
+// behind the busy sign (BackgroundBuild), the boxes greyed meanwhile; the
+// company is then opened and the sign-in recorded.
 
+#include "data/SignIn.h"
+#include "data/SignInThrottle.h"
 #include "ui/ChildWindow.h"
 
 #include <QTimer>
@@ -12,6 +17,8 @@
 namespace Ui {
 class frmLogin;
 }
+
+class BackgroundBuild;
 
 class frmLogin : public ChildWindow {
     Q_OBJECT
@@ -44,6 +51,9 @@ protected:
 private:
     void companyNumberRoutine();
     void okClicked();
+    // What the check found: the refusal said, or the company opened.
+    void checked(const QString& folder, const signin::SignIn::Attempt& attempt, const signin::Who& who,
+        const signin::Checked& found);
     void cancelClicked();
     void captureFolder(const OpenRequest& request);
     void captureCompany(const OpenRequest& request);
@@ -52,6 +62,7 @@ private:
     QTimer* Timer1;
     QTimer* Timer2;
     QTimer* Timer3;
+    BackgroundBuild* m_check;
     int m_countdown = 59;
     int m_companyId = 1; // the record of the company list proposed to the sign-in
     QString m_companyFolder;

@@ -2,6 +2,7 @@
 
 #include "platform/BackgroundRelease.h"
 #include "platform/MessageBox.h"
+#include "platform/WorkThreads.h"
 #include "platform/report/Painter.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
-#include <QPromise>
 #include <QThreadPool>
 
 #include <utility>
@@ -24,27 +24,11 @@ ReportPageView::ReportPageView(QWidget* parent) : QScrollArea(parent), m_label(n
     setWidgetResizable(false);
 }
 
-namespace {
-
-// The threads that draw the pages shown, apart from the pool that reads and
-// lays out reports: a page waits for no long report. Never destroyed (a
-// drawing may still run while the program's statics go); its idle threads end.
-QThreadPool* drawingThreads()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(2);
-        return p;
-    }();
-    return pool;
-}
-
-} // namespace
-
 ReportPageView::~ReportPageView()
 {
-    ++m_renders;
-    m_drawing.waitForFinished();
+    // The drawing is given up, not waited for: one not yet begun never
+    // begins, one begun ends on its own thread and its image is dropped.
+    m_wanted->store(0);
     releaseDocument(std::move(m_document));
 }
 
@@ -104,6 +88,7 @@ void ReportPageView::setZoom(int percent)
 void ReportPageView::render()
 {
     const quint64 serial = ++m_renders;
+    m_wanted->store(serial);
     if (!m_document || m_page < 0) {
         m_shownPage = -1;
         m_label->clear();
@@ -128,16 +113,13 @@ void ReportPageView::render()
     verticalScrollBar()->setValue(0);
     const int page = m_page;
     QPointer<ReportPageView> view(this);
-    auto drawn = std::make_shared<QPromise<void>>();
-    drawn->start();
-    m_drawing = drawn->future();
-    drawingThreads()->start(
-        [drawn, view, serial, page, dpr, percent = m_zoom, zoom = m_zoom * dpr, screenDpi = double(logicalDpiX()), document = m_document] {
-            // However the drawing ends, the view waiting for it goes on.
-            struct Finish {
-                QPromise<void>& promise;
-                ~Finish() { promise.finish(); }
-            } finish{*drawn};
+    workthreads::pages()->start(
+        [wanted = m_wanted, view, serial, page, dpr, percent = m_zoom, zoom = m_zoom * dpr,
+            screenDpi = double(logicalDpiX()), document = m_document] {
+            // Another page, zoom or document asked for since, or the view
+            // gone: nothing to draw.
+            if (wanted->load() != serial)
+                return;
             QImage image;
             try {
                 image = report::renderPageImage(document->page(page), document->pageSetup(), zoom, screenDpi);

@@ -9,8 +9,8 @@
 
 #include "platform/report/Paginator.h"
 
-#include <QFuture>
 #include <QScrollArea>
+#include <atomic>
 #include <memory>
 
 class QLabel;
@@ -19,8 +19,8 @@ class ReportPageView : public QScrollArea {
     Q_OBJECT
 public:
     explicit ReportPageView(QWidget* parent = nullptr);
-    // A drawing still running ends first; the document is let go of on a
-    // pool thread.
+    // A drawing still running is given up, never waited for; the document
+    // is let go of on a pool thread.
     ~ReportPageView() override;
 
     // Shows the document from its first page; an empty pointer shows nothing.
@@ -63,5 +63,7 @@ private:
     int m_shownPage = -1;
     int m_shownZoom = 0;
     quint64 m_renders = 0; // the drawing wanted: an image of another is dropped
-    QFuture<void> m_drawing;
+    // The same, as the drawing threads see it (0 once the view is going): a
+    // drawing no longer wanted does not begin.
+    std::shared_ptr<std::atomic<quint64>> m_wanted = std::make_shared<std::atomic<quint64>>(0);
 };

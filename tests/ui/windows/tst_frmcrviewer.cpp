@@ -112,6 +112,8 @@ private slots:
     void firstPageShowsBeforeTheRest();
     void longPrintoutShownWhileWritten_data();
     void longPrintoutShownWhileWritten();
+    void printWhileAnotherIsPreparedIsSaid_data();
+    void printWhileAnotherIsPreparedIsSaid();
     void pdfAndPrint();
     void cancelStopsALongSave();
     void opensAtAWholePageWidth_data();
@@ -599,6 +601,91 @@ void TestFrmCRViewer::longPrintoutShownWhileWritten()
     } else {
         QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
     }
+}
+
+void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid_data()
+{
+    // The row of the first printout at which its fill waits.
+    QTest::addColumn<qsizetype>("heldAt");
+    QTest::newRow("the first still being filled") << qsizetype(0);
+    QTest::newRow("the first shown from its first rows") << qsizetype(2 * kFirstRows + 1);
+}
+
+// A print asked for in another window while a long printout is still being
+// prepared (filled, or shown from its first rows while the rest is written)
+// is refused with a word, and writes nothing: the first goes on to be shown
+// whole in the viewer.
+void TestFrmCRViewer::printWhileAnotherIsPreparedIsSaid()
+{
+    QFETCH(qsizetype, heldAt);
+    testing::MessageRecorder boxes;
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    const auto openGate = [gate] {
+        {
+            std::lock_guard lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+    };
+    const auto opened = qScopeGuard(openGate);
+    constexpr qsizetype lines = 3 * kFirstRows;
+    QWidget first;
+    BackgroundBuild firstPrintout(&first);
+    firstPrintout.print(
+        lines,
+        [gate, heldAt] {
+            PrintJob job = PrintJob::intoOwnTable(kDayBookTable);
+            job.setHeading(QStringLiteral("01-04-2024"), QStringLiteral("31-03-2025"));
+            const int t1 = position(QStringLiteral("T1")), t4 = position(QStringLiteral("T4"));
+            job.setRows(lines, {t1, t4}, [gate, heldAt, t1, t4](qsizetype r, RowStore& row) {
+                if (r == heldAt) {
+                    std::unique_lock lock(gate->mutex);
+                    gate->opened.wait(lock, [&] { return gate->open; });
+                }
+                row.setText(t1, QStringLiteral("Line %1").arg(r + 1));
+                row.setText(t4, QStringLiteral("%1.00").arg(10 * (r + 1)));
+            });
+            return job.write();
+        },
+        [] { showReport(9); });
+    QVERIFY(firstPrintout.isBuilding());
+    if (heldAt > 0)
+        QVERIFY(QTest::qWaitFor([&] {
+            auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+            return viewer && viewer->panel()->view()->pageCount() == 1;
+        }, 60000));
+
+    QWidget second;
+    BackgroundBuild secondPrintout(&second);
+    bool secondFilled = false;
+    secondPrintout.print(
+        2,
+        [&secondFilled] {
+            secondFilled = true;
+            PrintJob job;
+            job.addRow().set(QStringLiteral("T1"), QStringLiteral("Second"));
+            return job.write();
+        },
+        [] { showReport(99); });
+    QVERIFY(!secondFilled);
+    QVERIFY(!secondPrintout.isBuilding());
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.lastText(), BackgroundBuild::kAnotherPrintout);
+
+    openGate();
+    QVERIFY(QTest::qWaitFor([&] { return !firstPrintout.isBuilding(); }, 60000));
+    auto* viewer = qobject_cast<frmCRViewer*>(WindowRegistry::find(QStringLiteral("frmCRViewer")));
+    QVERIFY(viewer);
+    QVERIFY(laidOut(viewer));
+    QVERIFY(allTexts(viewer).contains(QStringLiteral("Line %1").arg(lines)));
+    QCOMPARE(boxes.shown().size(), 1);
+    closeWindow(viewer);
+    db::waitForCheckpoints();
 }
 
 void TestFrmCRViewer::pdfAndPrint()

@@ -220,6 +220,7 @@ void RegisterWindow::LoadResults()
 
 void RegisterWindow::listRows(const registers::Query& q)
 {
+    ++m_builds;
     try {
         m_listedQuery = q;
         if (m_stampListing)

@@ -52,6 +52,8 @@ public:
     QDate listedFrom() const { return m_listedFrom; }
     QDate listedTo() const { return m_listedTo; }
     PageBar* pageBar() const { return m_pageBar; }
+    // Listings started since the window opened.
+    int buildCount() const { return m_builds; }
 
     // OK: reads the register and shows page 1 (paged) or every row.
     void LoadResults();
@@ -141,6 +143,7 @@ private:
     QDate m_listedTo;
     registers::Query m_listedQuery;
     std::function<void()> m_stampListing;
+    int m_builds = 0;
     int m_shownFirst = 0;
     int m_shownCount = 0;
     bool m_placed = false;

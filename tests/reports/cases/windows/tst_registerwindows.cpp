@@ -92,6 +92,7 @@ private slots:
     void longListExportedOffTheGuiThread_data();
     void longListExportedOffTheGuiThread();
     void deleteThroughTheDrillDownRelists();
+    void longPrintoutLeavesTheListAsItIs();
     void columnCaptionsWhole_data();
     void columnCaptionsWhole();
 
@@ -556,6 +557,48 @@ void tst_RegisterWindows::deleteThroughTheDrillDownRelists()
     QVERIFY(!keys(lv1).contains(QString::number(id)));
     QVERIFY(total->text() != totalBefore);
     QCOMPARE(child<QDateEdit>(w, "dtpFromDate")->date(), regfix::kFrom);
+}
+
+// A long printout's rows, written on a worker and emptied once its viewer
+// has closed, are no change of the books: back in the register, the list is
+// not made again.
+void tst_RegisterWindows::longPrintoutLeavesTheListAsItIs()
+{
+    writeReceipts();
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmInstallmentReceiptRegister>("frmInstallmentReceiptRegister");
+    QVERIFY(w);
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(false);
+    setPeriod(w);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(lv1->topLevelItemCount(), 40);
+    QCOMPARE(w->buildCount(), 1);
+
+    // Printed as a long register is: filled over a connection of its own.
+    BackgroundBuild* build = testing::backgroundBuild(w);
+    build->setFrom(0);
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    QPointer<ChildWindow> viewer;
+    QVERIFY(QTest::qWaitFor([&] {
+        viewer = WindowRegistry::find(QStringLiteral("frmCRViewer"));
+        return viewer && !build->isBuilding();
+    }, 60000));
+    // The log copied into the file meanwhile: the emptying begins it anew.
+    db::waitForCheckpoints();
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    viewer->close();
+    flush();
+    db::waitForCheckpoints();
+    QVERIFY(!viewer);
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    flush();
+    QCOMPARE(w->buildCount(), 1);
+    QCOMPARE(lv1->topLevelItemCount(), 40);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
 QTEST_MAIN(tst_RegisterWindows)
