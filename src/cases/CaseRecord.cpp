@@ -575,6 +575,17 @@ bool financeLockedNow(qint64 voucherId)
         .isValid();
 }
 
+// A voucher of the case posted to its party: a receipt, an expense voucher,
+// a refund or rebate, the closing.
+bool partyFixedNow(qint64 voucherId)
+{
+    return db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE CaseID = ? AND VoucherID <> ? AND TransactionType IN "
+                              "('Installment Receipt','Expense Voucher','Refund','Close Case') LIMIT 1"),
+               {voucherId, voucherId})
+        .isValid();
+}
+
 void throwIfRefused(const std::optional<CaseRefusal>& r)
 {
     if (r)
@@ -911,9 +922,9 @@ SaveResult UpdateCase(const CaseRecord& record)
             throw db::SqlError(3021, QStringLiteral("No current record."));
         sessionId = q.value(0);
         sessionName = q.value(1);
-        // The receipts and charges of a case are posted to its party: once
-        // there are any, the party stays.
-        if (q.value(3).toLongLong() != record.accountId && financeLockedNow(id))
+        // The receipts, charges, refunds and closing of a case are posted
+        // to its party: once there are any, the party stays.
+        if (q.value(3).toLongLong() != record.accountId && partyFixedNow(id))
             throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
     }
     const QString caseNo = CaseNumberToStore(record, id);

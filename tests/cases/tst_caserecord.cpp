@@ -450,9 +450,9 @@ void TestCaseRecord::updateRenumbersOnlyNewRows()
     QVERIFY(after.at(11) != after.at(12));
 }
 
-// The receipts and charges of a case are posted to its party: once any name
-// the case, an update that gives it another party is refused and nothing
-// changes.
+// The receipts, charges, refunds and closing of a case are posted to its
+// party: once any name the case, an update that gives it another party is
+// refused and nothing changes.
 void TestCaseRecord::partyStaysOnceReceived_data()
 {
     QTest::addColumn<QString>("voucher"); // of the case, empty: none
@@ -460,6 +460,8 @@ void TestCaseRecord::partyStaysOnceReceived_data()
     QTest::addColumn<bool>("refused");
     QTest::newRow("receipt, another party") << "Installment Receipt" << qint64(5003) << true;
     QTest::newRow("expense voucher, another party") << "Expense Voucher" << qint64(5003) << true;
+    QTest::newRow("closing, another party") << "Close Case" << qint64(5003) << true;
+    QTest::newRow("refund, another party") << "Refund" << qint64(5003) << true;
     QTest::newRow("receipt, its party") << "Installment Receipt" << casefix::kParty << false;
     QTest::newRow("nothing received, another party") << "" << qint64(5003) << false;
 }
