@@ -927,6 +927,11 @@ SaveResult UpdateCase(const CaseRecord& record)
         if (q.value(3).toLongLong() != record.accountId && partyFixedNow(id))
             throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
     }
+    // No voucher of the case is dated before it.
+    const QDate firstVoucher = ReadStoredDate(db::scalar(conn(),
+        QStringLiteral("SELECT MIN(substr(Date, 1, 10)) FROM Voucher WHERE CaseID = ? AND VoucherID <> ?"), {id, id}));
+    if (firstVoucher.isValid() && record.date > firstVoucher)
+        throw CaseRefused(RefusalAt(DatedAfterItsVouchersText(firstVoucher), msg::Icon::Information, CaseField::Date));
     const QString caseNo = CaseNumberToStore(record, id);
     const vouchers::VoucherHeader header = headerOf(record, caseNo, id);
     // The case keeps the variant it was entered with.
@@ -1051,6 +1056,12 @@ QDate CaseClosedOn(qint64 voucherId)
         QStringLiteral("SELECT Date FROM Voucher WHERE CaseID = ? AND TransactionType = 'Close Case' "
                        "ORDER BY VoucherID LIMIT 1"),
         {voucherId}));
+}
+
+QString DatedAfterItsVouchersText(const QDate& firstVoucher)
+{
+    return QStringLiteral("The case can not be dated after its first voucher (")
+        + firstVoucher.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(")");
 }
 
 bool CaseHasReceiptsOrExpenses(qint64 voucherId)

@@ -447,7 +447,8 @@ SaveResult SaveNewCase(const CaseRecord& record);
 // opening entries are posted again, in the variant the case was entered with
 // (BooksHireChargesAtReceipt), whatever the option says now. New rows carry the case's stored
 // session. Another party is refused (kPartyFixedByReceipts) once a receipt,
-// expense voucher, refund or closing names the case. Throws db::SqlError
+// expense voucher, refund or closing names the case, and a date after the
+// first of them (DatedAfterItsVouchersText). Throws db::SqlError
 // 3021 when the case is no longer there (or the row is no 'New Case').
 SaveResult UpdateCase(const CaseRecord& record);
 
@@ -492,6 +493,10 @@ QList<AttachmentRow> ReadCaseAttachments(qint64 voucherId);
 QDate CaseClosedOn(qint64 voucherId);
 // True while an 'Installment Receipt' or 'Expense Voucher' names the case.
 bool CaseHasReceiptsOrExpenses(qint64 voucherId);
+// The refusal of a case date after the case's first voucher (a receipt,
+// charge, refund or closing): "The case can not be dated after its first
+// voucher (dd-MM-yyyy)".
+QString DatedAfterItsVouchersText(const QDate& firstVoucher);
 // The refusal of a change of party once receipts, charges, refunds or the
 // closing name the case: they are posted to its party.
 inline const QString kPartyFixedByReceipts =
