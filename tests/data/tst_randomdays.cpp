@@ -17,6 +17,7 @@
 #include "cases/CaseRecord.h"
 #include "cases/CaseVoucherEntry.h"
 #include "cases/FinanceCalculation.h"
+#include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
 #include "common/BooksAuditFixture.h"
@@ -507,6 +508,14 @@ struct NewCase : Step {
     }
 };
 
+// The date of the case's latest voucher (the case's own when it has none).
+QDate latestOfCase(qint64 caseId)
+{
+    return QDate::fromString(db::scalar(db::CompanyDatabase,
+        QStringLiteral("SELECT substr(MAX(Date), 1, 10) FROM Voucher WHERE CaseID = ? OR VoucherID = ?"),
+        {caseId, caseId}).toString(), Qt::ISODate);
+}
+
 // The k-th case of the model, counted round; nothing without cases.
 ModelCase* pickCase(Days& sut, int k)
 {
@@ -515,90 +524,160 @@ ModelCase* pickCase(Days& sut, int k)
     return &sut.model.cases[k % sut.model.cases.size()];
 }
 
-// An installment receipt as the receipt window saves it: the case typed or
+// An installment receipt as the receipt window builds it: the case typed or
 // picked, the amount split between the dues beyond the case and the
-// installments, allocated over them oldest first.
+// installments, allocated over them oldest first. Nothing when the case is
+// not found or the amount comes to nothing.
+struct ReceiptInputs {
+    int how = 0; // exact, part, over, several, as typed
+    bool picked = false;
+    bool caseDated = false;
+    int day = 0;
+    qint64 paise = 0;
+    int several = 2;
+};
+
+std::optional<receipts::ReceiptEntry> buildReceipt(const ModelCase& c, const ReceiptInputs& in)
+{
+    const auto found = receipts::LookUpCase(c.caseNo, in.picked ? c.id : 0);
+    if (!found)
+        return std::nullopt;
+    receipts::ReceiptEntry e;
+    e.caseId = found->caseId;
+    e.caseNo = c.caseNo;
+    e.accountId = found->accountId;
+    e.accountName = found->accountName;
+    e.salesmanId = found->salesmanId;
+    e.salesmanName = found->salesmanName;
+    e.paymentAccountId = casefix::kBank;
+    e.paymentAccountName = accountName(casefix::kBank);
+    e.date = in.caseDated ? c.date.addDays(in.day % 90) : kYearStart.addDays(in.day);
+    e.lines = receipts::ListOutstandingInstallments(found->caseId);
+    qint64 outstanding = 0, first = 0, firstFew = 0;
+    for (int i = 0; i < e.lines.size(); ++i) {
+        const qint64 o = paiseOf(e.lines.at(i).outstanding.toDouble());
+        outstanding += o;
+        if (i == 0)
+            first = o;
+        if (i < in.several)
+            firstFew += o;
+    }
+    qint64 amount = in.paise;
+    switch (in.how) {
+    case 0: amount = first; break;
+    case 1: amount = first > 1 ? std::min(in.paise, first - 1) : in.paise; break;
+    case 2: amount = outstanding + in.paise; break;
+    case 3: amount = firstFew; break;
+    default: break;
+    }
+    if (amount <= 0)
+        return std::nullopt;
+    const double dues = receipts::DuesBeyondCase(found->caseId, found->accountId, e.date);
+    const receipts::Split split = receipts::SplitReceivedAmount(rupees(amount), dues);
+    e.ledgerPart = split.ledgerPart ? split.ledgerPart->toDouble() : 0;
+    e.installmentPart = split.installmentPart.toDouble();
+    e.amountShown = rupees(amount);
+    receipts::AllocateOverInstallments(e.lines, e.installmentPart);
+    return e;
+}
+
+// A receipt saved: the model takes what its ticked lines took, and the hire
+// charges they book where the case books them at receipt.
+void recordReceipt(Days& sut, ModelCase& c, const receipts::ReceiptEntry& e, const receipts::SavedReceipt& saved)
+{
+    ModelReceipt r;
+    r.caseId = c.id;
+    for (const receipts::InstallmentLine& l : e.lines) {
+        if (!l.ticked)
+            continue;
+        const qint64 id = l.installmentId.toLongLong();
+        const qint64 part = paiseOf(l.allocated.toDouble());
+        ModelInstallment* i = sut.model.installment(id);
+        RC_ASSERT(i != nullptr);
+        qint64 hire = 0;
+        if (c.atReceipt) {
+            const qint64 left = std::max<qint64>(0, i->hire - sut.model.hireBooked(id));
+            hire = std::min(left, part);
+        }
+        i->paid += part;
+        r.lines.append({id, part, hire});
+    }
+    sut.model.receipts.insert(saved.voucherId, r);
+    sut.model.numbers[receipts::kInstallmentReceipt].insert(saved.voucherId, qint64(saved.vchNo));
+}
+
+ReceiptInputs genReceiptInputs()
+{
+    ReceiptInputs in;
+    in.how = *rc::gen::inRange(0, 5);
+    in.picked = *rc::gen::arbitrary<bool>();
+    in.caseDated = *rc::gen::arbitrary<bool>();
+    in.day = *genDay();
+    in.paise = *genPaise();
+    in.several = *rc::gen::inRange(2, 5);
+    return in;
+}
+
+void showReceipt(std::ostream& os, const ReceiptInputs& in)
+{
+    static const char* names[] = {"exact", "part", "over", "several", "typed"};
+    os << names[in.how] << (in.picked ? " picked" : " typed") << " day=" << (in.caseDated ? "case+" : "") << in.day
+       << " amount=" << text(in.paise).toStdString();
+}
+
 struct TakeReceipt : Step {
     int k = *rc::gen::inRange(0, 100);
-    int how = *rc::gen::inRange(0, 5); // exact, part, over, several, as typed
-    bool picked = *rc::gen::arbitrary<bool>();
-    bool caseDated = *rc::gen::arbitrary<bool>();
-    int day = *genDay();
-    qint64 paise = *genPaise();
-    int several = *rc::gen::inRange(2, 5);
+    ReceiptInputs in = genReceiptInputs();
 
     void show(std::ostream& os) const override
     {
-        static const char* names[] = {"exact", "part", "over", "several", "typed"};
-        os << "TakeReceipt(case " << k << " " << names[how] << (picked ? " picked" : " typed") << " day="
-           << (caseDated ? "case+" : "") << day << " amount=" << text(paise).toStdString() << ")";
+        os << "TakeReceipt(case " << k << " ";
+        showReceipt(os, in);
+        os << ")";
     }
     void act(Days& sut) const override
     {
         ModelCase* c = pickCase(sut, k);
         if (!c)
             return;
-        const auto found = receipts::LookUpCase(c->caseNo, picked ? c->id : 0);
-        if (!found)
+        const auto e = buildReceipt(*c, in);
+        if (!e)
             return;
-        receipts::ReceiptEntry e;
-        e.caseId = found->caseId;
-        e.caseNo = c->caseNo;
-        e.accountId = found->accountId;
-        e.accountName = found->accountName;
-        e.salesmanId = found->salesmanId;
-        e.salesmanName = found->salesmanName;
-        e.paymentAccountId = casefix::kBank;
-        e.paymentAccountName = accountName(casefix::kBank);
-        e.date = caseDated ? c->date.addDays(day % 90) : kYearStart.addDays(day);
-        e.lines = receipts::ListOutstandingInstallments(found->caseId);
-        qint64 outstanding = 0, first = 0, firstFew = 0;
-        for (int i = 0; i < e.lines.size(); ++i) {
-            const qint64 o = paiseOf(e.lines.at(i).outstanding.toDouble());
-            outstanding += o;
-            if (i == 0)
-                first = o;
-            if (i < several)
-                firstFew += o;
-        }
-        qint64 amount = paise;
-        switch (how) {
-        case 0: amount = first; break;
-        case 1: amount = first > 1 ? std::min(paise, first - 1) : paise; break;
-        case 2: amount = outstanding + paise; break;
-        case 3: amount = firstFew; break;
-        default: break;
-        }
-        if (amount <= 0)
-            return;
-        const double dues = receipts::DuesBeyondCase(found->caseId, found->accountId, e.date);
-        const receipts::Split split = receipts::SplitReceivedAmount(rupees(amount), dues);
-        e.ledgerPart = split.ledgerPart ? split.ledgerPart->toDouble() : 0;
-        e.installmentPart = split.installmentPart.toDouble();
-        e.amountShown = rupees(amount);
-        receipts::AllocateOverInstallments(e.lines, e.installmentPart);
         receipts::SavedReceipt saved;
-        if (!attempt(sut, "receipt", [&] { saved = receipts::SaveReceipt(e); }))
+        if (attempt(sut, "receipt", [&] { saved = receipts::SaveReceipt(*e); }))
+            recordReceipt(sut, *c, *e, saved);
+    }
+};
+
+// Two clerks on one case: the first fills in a receipt, the second saves one
+// meanwhile, then the first saves what the window still shows.
+struct TwoClerksReceipts : Step {
+    int k = *rc::gen::inRange(0, 100);
+    ReceiptInputs first = genReceiptInputs();
+    ReceiptInputs second = genReceiptInputs();
+
+    void show(std::ostream& os) const override
+    {
+        os << "TwoClerksReceipts(case " << k << " first ";
+        showReceipt(os, first);
+        os << ", meanwhile ";
+        showReceipt(os, second);
+        os << ")";
+    }
+    void act(Days& sut) const override
+    {
+        ModelCase* c = pickCase(sut, k);
+        if (!c)
             return;
-        ModelReceipt r;
-        r.caseId = c->id;
-        for (const receipts::InstallmentLine& l : e.lines) {
-            if (!l.ticked)
-                continue;
-            const qint64 id = l.installmentId.toLongLong();
-            const qint64 part = paiseOf(l.allocated.toDouble());
-            ModelInstallment* i = sut.model.installment(id);
-            RC_ASSERT(i != nullptr);
-            qint64 hire = 0;
-            if (c->atReceipt) {
-                const qint64 left = std::max<qint64>(0, i->hire - sut.model.hireBooked(id));
-                hire = std::min(left, part);
-            }
-            i->paid += part;
-            r.lines.append({id, part, hire});
-        }
-        sut.model.receipts.insert(saved.voucherId, r);
-        sut.model.numbers[receipts::kInstallmentReceipt].insert(saved.voucherId, qint64(saved.vchNo));
+        const auto shown = buildReceipt(*c, first);
+        const auto other = buildReceipt(*c, second);
+        if (!shown || !other)
+            return;
+        receipts::SavedReceipt saved;
+        if (attempt(sut, "receipt", [&] { saved = receipts::SaveReceipt(*other); }))
+            recordReceipt(sut, *c, *other, saved);
+        if (attempt(sut, "receipt shown before another's", [&] { saved = receipts::SaveReceipt(*shown); }))
+            recordReceipt(sut, *c, *shown, saved);
     }
 };
 
@@ -666,6 +745,53 @@ struct ExpenseVoucher : Step {
             return;
         sut.model.expenses << saved.voucherId;
         sut.model.numbers[casevouchers::kExpenseVoucher].insert(saved.voucherId, qint64(saved.vchNo));
+    }
+};
+
+// Expense vouchers raised from the overdue-charges grid of the receipt
+// window: one per ticked row, one number for the batch.
+struct GridExpenses : Step {
+    int k = *rc::gen::inRange(0, 100);
+    int form = *rc::gen::inRange(0, 4);
+    int days = *rc::gen::inRange(-5, 300);
+    bool otherParty = *rc::gen::weightedElement<bool>({{1, true}, {5, false}});
+    int untick = *rc::gen::inRange(-1, 4);
+    void show(std::ostream& os) const override
+    {
+        os << "GridExpenses(case " << k << " form " << form << " day=case+" << days
+           << (otherParty ? " other-party" : "") << " untick " << untick << ")";
+    }
+    void act(Days& sut) const override
+    {
+        ModelCase* c = pickCase(sut, k);
+        if (!c)
+            return;
+        cases::OverdueExpenseEntry e;
+        e.caseId = c->id;
+        e.caseNo = c->caseNo;
+        e.accountId = otherParty ? (c->party == casefix::kParty ? casefix::kOtherParty : casefix::kParty) : c->party;
+        e.accountName = accountName(e.accountId);
+        e.date = c->date.addDays(days);
+        cases::OverdueGrid grid;
+        try {
+            grid = cases::BuildOverdueGridForCase(cases::OverdueGridForm(form), c->id, e.date);
+        } catch (const std::exception& x) {
+            RC_LOG() << "  no grid: " << x.what() << "\n";
+            return;
+        }
+        if (untick >= 0 && untick < grid.size())
+            grid[untick].ticked = false;
+        cases::ExpenseVoucherSave saved;
+        if (!attempt(sut, "grid expense vouchers", [&] {
+                saved = cases::SaveExpenseVouchers(e, grid);
+                if (saved.refusal)
+                    throw std::runtime_error(saved.refusal->message.toStdString());
+            }))
+            return;
+        for (qint64 id : saved.voucherIds) {
+            sut.model.expenses << id;
+            sut.model.numbers[casevouchers::kExpenseVoucher].insert(id, qint64(saved.vchNo));
+        }
     }
 };
 
@@ -746,7 +872,7 @@ struct CloseCase : Step {
         ModelCase* c = pickCase(sut, k);
         if (!c)
             return;
-        const QDate date = caseDated ? c->date.addDays(day % 90) : kYearStart.addDays(day);
+        const QDate date = caseDated ? latestOfCase(c->id).addDays(day % 30) : kYearStart.addDays(day);
         const closure::ClosingLookup l = closure::LookUpClosingCase(c->caseNo, date);
         if (l.result != closure::ClosingLookup::Result::Found)
             return;
@@ -762,7 +888,7 @@ struct CloseCase : Step {
         e.contingencyAccountId = closure::kContingencyAccount;
         e.contingencyAccountName = accountName(closure::kContingencyAccount);
         e.refundAmount = ownAmounts ? text(paise) : l.found.contingencyBalance;
-        e.rebate = rebate;
+        e.rebate = rebate && (ownAmounts || l.found.proposedRebate);
         e.rebateAccountId = closure::kRebateAccount;
         e.rebateAccountName = accountName(closure::kRebateAccount);
         e.rebateAmount = ownAmounts ? text(paise) : l.found.proposedRebate.value_or(QStringLiteral("0"));
@@ -773,7 +899,7 @@ struct CloseCase : Step {
         ModelCaseVoucher v;
         v.caseId = c->id;
         v.refund = refund ? paiseOf(e.refundAmount.toDouble()) : 0;
-        v.rebate = rebate ? paiseOf(e.rebateAmount.toDouble()) : 0;
+        v.rebate = e.rebate ? paiseOf(e.rebateAmount.toDouble()) : 0;
         c->refunded += v.refund;
         c->rebated += v.rebate;
         c->closed = true;
@@ -824,6 +950,120 @@ struct DeleteCaseVoucher : Step {
             m.expenses.removeOne(id);
             m.numbers[casevouchers::kExpenseVoucher].remove(id);
         }
+    }
+};
+
+// A stored case voucher opened in its modification window and saved again
+// with another date or amount: a closing, a refund or an expense voucher.
+struct ModifyCaseVoucher : Step {
+    int which = *rc::gen::inRange(0, 3);
+    int k = *rc::gen::inRange(0, 100);
+    bool moveDate = *rc::gen::arbitrary<bool>();
+    int days = *rc::gen::inRange(-40, 40);
+    bool newAmount = *rc::gen::arbitrary<bool>();
+    qint64 paise = *genPaise();
+    void show(std::ostream& os) const override
+    {
+        static const char* names[] = {"closing", "refund", "expense voucher"};
+        os << "ModifyCaseVoucher(" << names[which] << " " << k << (moveDate ? " days=" + std::to_string(days) : "")
+           << (newAmount ? " amount=" + text(paise).toStdString() : std::string()) << ")";
+    }
+    void act(Days& sut) const override
+    {
+        Model& m = sut.model;
+        if (which == 0 && !m.closings.isEmpty()) {
+            const auto it = std::next(m.closings.begin(), k % m.closings.size());
+            const qint64 id = it.key();
+            auto stored = closure::LoadCloseCase(id);
+            RC_ASSERT(stored.has_value());
+            closure::CloseCaseEntry e = *stored;
+            if (moveDate)
+                e.date = e.date.addDays(days);
+            if (newAmount) {
+                if (e.refund)
+                    e.refundAmount = text(paise);
+                else if (e.rebate)
+                    e.rebateAmount = text(paise);
+            }
+            e.acceptedBalance = closure::BalanceAfterClosing(e);
+            if (!attempt(sut, "closing modification", [&] { closure::SaveCloseCase(e); }))
+                return;
+            ModelCaseVoucher& v = m.closings[id];
+            ModelCase* c = m.caseOf(v.caseId);
+            c->refunded -= v.refund;
+            c->rebated -= v.rebate;
+            v.refund = e.refund ? paiseOf(e.refundAmount.toDouble()) : 0;
+            v.rebate = e.rebate ? paiseOf(e.rebateAmount.toDouble()) : 0;
+            c->refunded += v.refund;
+            c->rebated += v.rebate;
+        } else if (which == 1 && !m.refunds.isEmpty()) {
+            const auto it = std::next(m.refunds.begin(), k % m.refunds.size());
+            const qint64 id = it.key();
+            auto stored = refunds::LoadRefund(id);
+            RC_ASSERT(stored.has_value());
+            refunds::RefundEntry e = *stored;
+            if (moveDate)
+                e.date = e.date.addDays(days);
+            if (newAmount)
+                e.amount = text(paise);
+            if (!attempt(sut, "refund modification", [&] { refunds::SaveRefund(e); }))
+                return;
+            ModelCaseVoucher& v = m.refunds[id];
+            ModelCase* c = m.caseOf(v.caseId);
+            c->refunded -= v.refund;
+            c->rebated -= v.rebate;
+            const qint64 amount = paiseOf(e.amount.toDouble());
+            v.refund = e.kind == refunds::kRebate ? 0 : amount;
+            v.rebate = e.kind == refunds::kRebate ? amount : 0;
+            c->refunded += v.refund;
+            c->rebated += v.rebate;
+        } else if (which == 2 && !m.expenses.isEmpty()) {
+            const qint64 id = m.expenses.at(k % m.expenses.size());
+            auto stored = expensevouchers::LoadExpenseVoucher(id);
+            RC_ASSERT(stored.has_value());
+            expensevouchers::ExpenseEntry e = *stored;
+            if (moveDate)
+                e.date = e.date.addDays(days);
+            if (newAmount)
+                e.penal = text(paise);
+            attempt(sut, "expense voucher modification", [&] { expensevouchers::SaveExpenseVoucher(e); });
+        }
+    }
+};
+
+// A stored case opened in the case window and saved again: its date moved,
+// or another hirer chosen.
+struct ModifyCase : Step {
+    int k = *rc::gen::inRange(0, 100);
+    int days = *rc::gen::inRange(-60, 60);
+    bool otherParty = *rc::gen::weightedElement<bool>({{1, true}, {3, false}});
+    void show(std::ostream& os) const override
+    {
+        os << "ModifyCase(case " << k << " days=" << days << (otherParty ? " other-party" : "") << ")";
+    }
+    void act(Days& sut) const override
+    {
+        ModelCase* c = pickCase(sut, k);
+        if (!c)
+            return;
+        auto stored = cases::LoadCase(c->id);
+        RC_ASSERT(stored.has_value());
+        cases::CaseRecord r = *stored;
+        r.date = r.date.addDays(days);
+        if (otherParty) {
+            r.accountId = r.accountId == casefix::kParty ? casefix::kOtherParty : casefix::kParty;
+            r.accountName = accountName(r.accountId);
+        }
+        if (const auto refusal = cases::CheckCase(r, cases::PlanTotalsOf(r.installments))) {
+            ++tally().refusals;
+            RC_LOG() << "  the window refused: " << refusal->text.toStdString() << "\n";
+            return;
+        }
+        if (!attempt(sut, "case modification", [&] { cases::UpdateCase(r); }))
+            return;
+        c->date = r.date;
+        c->party = r.accountId;
+        c->partyName = r.accountName;
     }
 };
 
@@ -949,7 +1189,7 @@ bool walk(const Walk& w, std::string& failure)
             rc::state::check(Model{}, sut,
                 rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
                     DeleteReceipt, ExpenseVoucher, Refund, CloseCase, DeleteCaseVoucher, PlainVoucher,
-                    DeletePlainVoucher, ChangeNumbering, SwitchPosting>());
+                    DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt>());
         },
         meta, params);
     std::ostringstream os;
@@ -969,6 +1209,16 @@ qint64 envNumber(const char* name, qint64 fallback)
 
 class TestRandomDays : public QObject {
     Q_OBJECT
+
+public:
+    TestRandomDays()
+    {
+        // A long run walks for as long as it is given: Qt Test's watchdog
+        // waits for it.
+        const qint64 seconds = envNumber("QUILLARY_RANDOMDAYS_SECONDS", 0);
+        if (seconds > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((seconds + 3600) * 1000));
+    }
 
 private slots:
     void randomDays();
