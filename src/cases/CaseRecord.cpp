@@ -922,16 +922,8 @@ SaveResult UpdateCase(const CaseRecord& record)
             throw db::SqlError(3021, QStringLiteral("No current record."));
         sessionId = q.value(0);
         sessionName = q.value(1);
-        // The receipts, charges, refunds and closing of a case are posted
-        // to its party: once there are any, the party stays.
-        if (q.value(3).toLongLong() != record.accountId && partyFixedNow(id))
-            throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
+        CheckStoredCaseChange(id, q.value(3).toLongLong(), record);
     }
-    // No voucher of the case is dated before it.
-    const QDate firstVoucher = ReadStoredDate(db::scalar(conn(),
-        QStringLiteral("SELECT MIN(substr(Date, 1, 10)) FROM Voucher WHERE CaseID = ? AND VoucherID <> ?"), {id, id}));
-    if (firstVoucher.isValid() && record.date > firstVoucher)
-        throw CaseRefused(RefusalAt(DatedAfterItsVouchersText(firstVoucher), msg::Icon::Information, CaseField::Date));
     const QString caseNo = CaseNumberToStore(record, id);
     const vouchers::VoucherHeader header = headerOf(record, caseNo, id);
     // The case keeps the variant it was entered with.
@@ -1056,6 +1048,20 @@ QDate CaseClosedOn(qint64 voucherId)
         QStringLiteral("SELECT Date FROM Voucher WHERE CaseID = ? AND TransactionType = 'Close Case' "
                        "ORDER BY VoucherID LIMIT 1"),
         {voucherId}));
+}
+
+void CheckStoredCaseChange(qint64 voucherId, qint64 storedParty, const CaseRecord& record)
+{
+    // The receipts, charges, refunds and closing of a case are posted to its
+    // party: once there are any, the party stays.
+    if (storedParty != record.accountId && partyFixedNow(voucherId))
+        throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
+    // No voucher of the case is dated before it.
+    const QDate firstVoucher = ReadStoredDate(db::scalar(conn(),
+        QStringLiteral("SELECT MIN(substr(Date, 1, 10)) FROM Voucher WHERE CaseID = ? AND VoucherID <> ?"),
+        {voucherId, voucherId}));
+    if (firstVoucher.isValid() && record.date > firstVoucher)
+        throw CaseRefused(RefusalAt(DatedAfterItsVouchersText(firstVoucher), msg::Icon::Information, CaseField::Date));
 }
 
 QString DatedAfterItsVouchersText(const QDate& firstVoucher)

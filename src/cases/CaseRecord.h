@@ -497,6 +497,12 @@ bool CaseHasReceiptsOrExpenses(qint64 voucherId);
 // charge, refund or closing): "The case can not be dated after its first
 // voucher (dd-MM-yyyy)".
 QString DatedAfterItsVouchersText(const QDate& firstVoucher);
+// The checks of a stored case (new or running) saved again, inside the
+// save's transaction: another party than the stored one (storedParty) is
+// refused once a receipt, expense voucher, refund or closing names the case
+// (kPartyFixedByReceipts), and a date after the first of them
+// (DatedAfterItsVouchersText). Throws CaseRefused.
+void CheckStoredCaseChange(qint64 voucherId, qint64 storedParty, const CaseRecord& record);
 // The refusal of a change of party once receipts, charges, refunds or the
 // closing name the case: they are posted to its party.
 inline const QString kPartyFixedByReceipts =

@@ -17,6 +17,7 @@
 #include "cases/CaseRecord.h"
 #include "cases/CaseVoucherEntry.h"
 #include "cases/FinanceCalculation.h"
+#include "cases/OldCaseFixtures.h"
 #include "cases/OverdueExpenses.h"
 #include "cases/ReceiptEngine.h"
 #include "cases/Refunds.h"
@@ -407,6 +408,33 @@ struct Step : Cmd {
     virtual void act(Days& sut) const = 0;
 };
 
+// The model's case of a stored case just saved: its installments as the
+// record gave them, in their order, under the keys the save gave them.
+ModelCase modelCase(qint64 id, const QString& caseNo, const cases::CaseRecord& r, bool atReceipt)
+{
+    ModelCase c;
+    c.id = id;
+    c.caseNo = caseNo;
+    c.party = r.accountId;
+    c.partyName = r.accountName;
+    c.date = r.date;
+    c.atReceipt = atReceipt;
+    c.deposit = paiseOf(r.contingencyDeposit);
+    QSqlQuery q = db::exec(db::CompanyDatabase,
+        QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"), {id});
+    int k = 0;
+    while (q.next() && k < r.installments.size()) {
+        ModelInstallment i;
+        i.id = q.value(0).toLongLong();
+        i.amount = paiseOf(r.installments.at(k).installmentAmt);
+        i.hire = paiseOf(r.installments.at(k).hireChargesAmt);
+        c.hire += i.hire;
+        c.installments << i;
+        ++k;
+    }
+    return c;
+}
+
 // New Case, in the posting setting of the moment: flat or effective rate,
 // with or without a contingency deposit and charges.
 struct NewCase : Step {
@@ -483,28 +511,7 @@ struct NewCase : Step {
         cases::SaveResult saved;
         if (!attempt(sut, "new case", [&] { saved = cases::SaveNewCase(r); }))
             return;
-        ModelCase c;
-        c.id = saved.voucherId;
-        c.caseNo = saved.caseNo;
-        c.party = r.accountId;
-        c.partyName = r.accountName;
-        c.date = r.date;
-        c.atReceipt = cases::ReceiptBasedSystem();
-        c.deposit = paiseOf(r.contingencyDeposit);
-        QSqlQuery q = db::exec(db::CompanyDatabase,
-            QStringLiteral("SELECT InstallmentID FROM Installments WHERE VoucherID = ? ORDER BY InstallmentNo"),
-            {c.id});
-        int k = 0;
-        while (q.next() && k < r.installments.size()) {
-            ModelInstallment i;
-            i.id = q.value(0).toLongLong();
-            i.amount = paiseOf(r.installments.at(k).installmentAmt);
-            i.hire = paiseOf(r.installments.at(k).hireChargesAmt);
-            c.hire += i.hire;
-            c.installments << i;
-            ++k;
-        }
-        sut.model.cases << c;
+        sut.model.cases << modelCase(saved.voucherId, saved.caseNo, r, cases::ReceiptBasedSystem());
     }
 };
 
@@ -1067,6 +1074,64 @@ struct ModifyCase : Step {
     }
 };
 
+// A running case taken over (the Old Case window), or a stored one saved
+// again with its date moved or another hirer. The clerk agrees to replace
+// the hirer's opening balance.
+struct OldCase : Step {
+    bool modify = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
+    int k = *rc::gen::inRange(0, 100);
+    bool otherParty = *rc::gen::arbitrary<bool>();
+    int day = *genDay();
+    void show(std::ostream& os) const override
+    {
+        os << "OldCase(" << (modify ? "modify " + std::to_string(k) : std::string("new")) << " day=" << day
+           << (otherParty ? " other-party" : "") << ")";
+    }
+    void act(Days& sut) const override
+    {
+        cases::OldCaseRecord o;
+        ModelCase* stored = nullptr;
+        if (modify) {
+            QList<ModelCase*> old;
+            for (ModelCase& c : sut.model.cases)
+                if (cases::LoadOldCase(c.id))
+                    old << &c;
+            if (old.isEmpty())
+                return;
+            stored = old.at(k % old.size());
+            o = *cases::LoadOldCase(stored->id);
+            if (otherParty) {
+                o.c.accountId = o.c.accountId == casefix::kParty ? casefix::kOtherParty : casefix::kParty;
+                o.c.accountName = accountName(o.c.accountId);
+            }
+            o.c.date = kYearStart.addDays(day);
+        } else {
+            o = oldfix::record();
+            o.c.caseNo = QString::number(cases::ProposeCaseNumber());
+            o.c.date = kYearStart.addDays(day);
+            if (otherParty)
+                o.c.accountId = casefix::kOtherParty, o.c.accountName = QStringLiteral("Gita Devi");
+        }
+        if (const auto refusal = cases::CheckOldCase(o)) {
+            ++tally().refusals;
+            RC_LOG() << "  the window refused: " << refusal->text.toStdString() << "\n";
+            return;
+        }
+        cases::SaveResult saved;
+        if (!attempt(sut, modify ? "old case modification" : "old case", [&] { saved = cases::SaveOldCase(o, true); }))
+            return;
+        if (stored) {
+            stored->date = o.c.date;
+            stored->party = o.c.accountId;
+            stored->partyName = o.c.accountName;
+            return;
+        }
+        // A running case books at receipt only what its balance is short of
+        // its installments by: the model leaves its hire charges to the audit.
+        sut.model.cases << modelCase(saved.voucherId, saved.caseNo, o.c, false);
+    }
+};
+
 // A payment, receipt, journal or contra voucher.
 struct PlainVoucher : Step {
     int type = *rc::gen::inRange(0, 4);
@@ -1189,7 +1254,7 @@ bool walk(const Walk& w, std::string& failure)
             rc::state::check(Model{}, sut,
                 rc::state::gen::execOneOfWithArgs<NewCase, NewCase, TakeReceipt, TakeReceipt, TakeReceipt,
                     DeleteReceipt, ExpenseVoucher, Refund, CloseCase, DeleteCaseVoucher, PlainVoucher,
-                    DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt>());
+                    DeletePlainVoucher, ChangeNumbering, SwitchPosting, ModifyCaseVoucher, ModifyCase, CloseCase, GridExpenses, TwoClerksReceipts, TakeReceipt, OldCase>());
         },
         meta, params);
     std::ostringstream os;
