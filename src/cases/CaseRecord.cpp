@@ -575,6 +575,17 @@ bool financeLockedNow(qint64 voucherId)
         .isValid();
 }
 
+// A voucher of the case posted to its party: a receipt, an expense voucher,
+// a refund or rebate, the closing.
+bool partyFixedNow(qint64 voucherId)
+{
+    return db::scalar(conn(),
+               QStringLiteral("SELECT 1 FROM Voucher WHERE CaseID = ? AND VoucherID <> ? AND TransactionType IN "
+                              "('Installment Receipt','Expense Voucher','Refund','Close Case') LIMIT 1"),
+               {voucherId, voucherId})
+        .isValid();
+}
+
 void throwIfRefused(const std::optional<CaseRefusal>& r)
 {
     if (r)
@@ -911,10 +922,7 @@ SaveResult UpdateCase(const CaseRecord& record)
             throw db::SqlError(3021, QStringLiteral("No current record."));
         sessionId = q.value(0);
         sessionName = q.value(1);
-        // The receipts and charges of a case are posted to its party: once
-        // there are any, the party stays.
-        if (q.value(3).toLongLong() != record.accountId && financeLockedNow(id))
-            throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
+        CheckStoredCaseChange(id, q.value(3).toLongLong(), record);
     }
     const QString caseNo = CaseNumberToStore(record, id);
     const vouchers::VoucherHeader header = headerOf(record, caseNo, id);
@@ -1040,6 +1048,26 @@ QDate CaseClosedOn(qint64 voucherId)
         QStringLiteral("SELECT Date FROM Voucher WHERE CaseID = ? AND TransactionType = 'Close Case' "
                        "ORDER BY VoucherID LIMIT 1"),
         {voucherId}));
+}
+
+void CheckStoredCaseChange(qint64 voucherId, qint64 storedParty, const CaseRecord& record)
+{
+    // The receipts, charges, refunds and closing of a case are posted to its
+    // party: once there are any, the party stays.
+    if (storedParty != record.accountId && partyFixedNow(voucherId))
+        throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
+    // No voucher of the case is dated before it.
+    const QDate firstVoucher = ReadStoredDate(db::scalar(conn(),
+        QStringLiteral("SELECT MIN(substr(Date, 1, 10)) FROM Voucher WHERE CaseID = ? AND VoucherID <> ?"),
+        {voucherId, voucherId}));
+    if (firstVoucher.isValid() && record.date > firstVoucher)
+        throw CaseRefused(RefusalAt(DatedAfterItsVouchersText(firstVoucher), msg::Icon::Information, CaseField::Date));
+}
+
+QString DatedAfterItsVouchersText(const QDate& firstVoucher)
+{
+    return QStringLiteral("The case can not be dated after its first voucher (")
+        + firstVoucher.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(")");
 }
 
 bool CaseHasReceiptsOrExpenses(qint64 voucherId)

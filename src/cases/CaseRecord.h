@@ -446,8 +446,10 @@ SaveResult SaveNewCase(const CaseRecord& record);
 // are not touched at all. PDC, papers and attachments are written anew; the
 // opening entries are posted again, in the variant the case was entered with
 // (BooksHireChargesAtReceipt), whatever the option says now. New rows carry the case's stored
-// session. Throws db::SqlError 3021 when the case is no longer there (or
-// the row is no 'New Case').
+// session. Another party is refused (kPartyFixedByReceipts) once a receipt,
+// expense voucher, refund or closing names the case, and a date after the
+// first of them (DatedAfterItsVouchersText). Throws db::SqlError
+// 3021 when the case is no longer there (or the row is no 'New Case').
 SaveResult UpdateCase(const CaseRecord& record);
 
 // Why the case may not be deleted: a voucher of another type names it in
@@ -491,8 +493,18 @@ QList<AttachmentRow> ReadCaseAttachments(qint64 voucherId);
 QDate CaseClosedOn(qint64 voucherId);
 // True while an 'Installment Receipt' or 'Expense Voucher' names the case.
 bool CaseHasReceiptsOrExpenses(qint64 voucherId);
-// The refusal of a change of party once receipts or charges name the case:
-// they are posted to its party.
+// The refusal of a case date after the case's first voucher (a receipt,
+// charge, refund or closing): "The case can not be dated after its first
+// voucher (dd-MM-yyyy)".
+QString DatedAfterItsVouchersText(const QDate& firstVoucher);
+// The checks of a stored case (new or running) saved again, inside the
+// save's transaction: another party than the stored one (storedParty) is
+// refused once a receipt, expense voucher, refund or closing names the case
+// (kPartyFixedByReceipts), and a date after the first of them
+// (DatedAfterItsVouchersText). Throws CaseRefused.
+void CheckStoredCaseChange(qint64 voucherId, qint64 storedParty, const CaseRecord& record);
+// The refusal of a change of party once receipts, charges, refunds or the
+// closing name the case: they are posted to its party.
 inline const QString kPartyFixedByReceipts =
     QStringLiteral("Installments have been received or charged against this case\r"
                    "Its Party can not be changed");

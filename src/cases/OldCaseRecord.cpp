@@ -322,14 +322,13 @@ SaveResult SaveOldCase(const OldCaseRecord& record, bool replaceConfirmed)
     db::Transaction tx(conn());
     if (auto r = CheckOldCase(record))
         throw CaseRefused(*r);
-    // A change of party moves the balance the case set. The receipts and
-    // charges of a case are posted to its party, so once there are any the
-    // party stays.
+    // A change of party moves the balance the case set. The vouchers of a
+    // case are posted to its party and dated on or after it, so once there
+    // are any the party stays and the date goes no later than the first.
     std::optional<SetBalance> before;
     if (record.c.voucherId != 0) {
         before = balanceSetBy(record.c.voucherId);
-        if (before && before->accountId != record.c.accountId && CaseHasReceiptsOrExpenses(record.c.voucherId))
-            throw CaseRefused(RefusalAt(kPartyFixedByReceipts, msg::Icon::Critical, CaseField::Party));
+        CheckStoredCaseChange(record.c.voucherId, before ? before->accountId : record.c.accountId, record.c);
     }
     const QString caseNo = CaseNumberToStore(record.c, record.c.voucherId, kCaseNoBox);
     if (!replaceConfirmed && OpeningBalanceNeedsConfirmation(record)) {

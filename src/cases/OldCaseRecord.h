@@ -109,7 +109,9 @@ public:
 // number (CaseNumberToStore: the untouched proposal taken afresh when
 // another case has taken it meanwhile, a typed number of another case
 // refused), on a change of party the balance the case set taken back from
-// the party it leaves (refused once receipts or charges name the case),
+// the party it leaves (a stored case's change checked by
+// CheckStoredCaseChange: no other party once vouchers name the case, no date
+// past its first voucher),
 // the 'Old Case' row, the installments (stored keys and
 // received totals kept; an installment with receipts or charges against it
 // may not be left out), the attachments, and the party's opening balance

@@ -42,6 +42,8 @@ private slots:
     void updateOfAMissingCaseChangesNothing();
     void partyStaysOnceReceived_data();
     void partyStaysOnceReceived();
+    void dateStaysOnOrBeforeItsVouchers_data();
+    void dateStaysOnOrBeforeItsVouchers();
 
     void refusals_data();
     void refusals();
@@ -450,9 +452,9 @@ void TestCaseRecord::updateRenumbersOnlyNewRows()
     QVERIFY(after.at(11) != after.at(12));
 }
 
-// The receipts and charges of a case are posted to its party: once any name
-// the case, an update that gives it another party is refused and nothing
-// changes.
+// The receipts, charges, refunds and closing of a case are posted to its
+// party: once any name the case, an update that gives it another party is
+// refused and nothing changes.
 void TestCaseRecord::partyStaysOnceReceived_data()
 {
     QTest::addColumn<QString>("voucher"); // of the case, empty: none
@@ -460,6 +462,8 @@ void TestCaseRecord::partyStaysOnceReceived_data()
     QTest::addColumn<bool>("refused");
     QTest::newRow("receipt, another party") << "Installment Receipt" << qint64(5003) << true;
     QTest::newRow("expense voucher, another party") << "Expense Voucher" << qint64(5003) << true;
+    QTest::newRow("closing, another party") << "Close Case" << qint64(5003) << true;
+    QTest::newRow("refund, another party") << "Refund" << qint64(5003) << true;
     QTest::newRow("receipt, its party") << "Installment Receipt" << casefix::kParty << false;
     QTest::newRow("nothing received, another party") << "" << qint64(5003) << false;
 }
@@ -507,6 +511,46 @@ void TestCaseRecord::partyStaysOnceReceived()
     QCOMPARE(partyOfRows(QStringLiteral("SELECT group_concat(DISTINCT AccountID) FROM Tran WHERE VoucherID = ? "
                                         "AND AccountID IN (5000, 5003)")),
         stored);
+}
+
+// A voucher of the case is never dated before it: an update that moves the
+// case past its first voucher is refused and nothing changes.
+void TestCaseRecord::dateStaysOnOrBeforeItsVouchers_data()
+{
+    QTest::addColumn<QString>("voucher"); // of the case, dated 01-09-2024
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("closing, moved past it") << "Close Case" << QDate(2024, 9, 2) << true;
+    QTest::newRow("refund, moved past it") << "Refund" << QDate(2024, 9, 2) << true;
+    QTest::newRow("closing, moved onto its day") << "Close Case" << QDate(2024, 9, 1) << false;
+    QTest::newRow("nothing, moved") << "" << QDate(2024, 9, 2) << false;
+}
+
+void TestCaseRecord::dateStaysOnOrBeforeItsVouchers()
+{
+    QFETCH(QString, voucher);
+    QFETCH(QDate, date);
+    QFETCH(bool, refused);
+    const qint64 id = saveFull();
+    if (!voucher.isEmpty())
+        casefix::addCaseVoucher(500, voucher, id);
+    CaseRecord r = *LoadCase(id);
+    r.date = date;
+    r.installmentDueDate = QDate(2024, 10, 5);
+    r.installments = casefix::schedule(12, r.installmentDueDate);
+    if (refused) {
+        try {
+            UpdateCase(r);
+            QFAIL("the case was dated after its voucher");
+        } catch (const CaseRefused& e) {
+            QCOMPARE(e.refusal().text, DatedAfterItsVouchersText(QDate(2024, 9, 1)));
+            QCOMPARE(int(e.refusal().field), int(CaseField::Date));
+        }
+    } else {
+        UpdateCase(r);
+    }
+    QCOMPARE(value(QStringLiteral("SELECT substr(Date, 1, 10) FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        (refused ? QDate(2024, 5, 10) : date).toString(Qt::ISODate));
 }
 
 void TestCaseRecord::updateWhileLockedLeavesTheSchedule()

@@ -260,6 +260,8 @@ private slots:
     void caseNumberOfAnotherCaseRefused_data();
     void caseNumberOfAnotherCaseRefused();
     void partyChangeMovesTheBalance_data();
+    void changeKeepsTheCasesVouchers_data();
+    void changeKeepsTheCasesVouchers();
     void partyChangeMovesTheBalance();
     void partyStaysOnceReceived();
     void handTickedInstallmentsKeptByAnUpdate();
@@ -857,6 +859,53 @@ void TestOldCaseRecord::partyChangeMovesTheBalance()
     QCOMPARE(opening(second), QStringLiteral("52000D"));
     QCOMPARE(value(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {id}).toLongLong(), second);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Installments WHERE AccountID = ?"), {second}).toInt(), 5);
+}
+
+// A refund or closing of the case is posted to its party and is never dated
+// before the case: a change that gives the case another party, or a date
+// past its first voucher, is refused and nothing changes.
+void TestOldCaseRecord::changeKeepsTheCasesVouchers_data()
+{
+    QTest::addColumn<QString>("voucher"); // of the case, dated 01-09-2024
+    QTest::addColumn<bool>("otherParty");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::newRow("closing, another party") << "Close Case" << true << QDate(2024, 5, 10) << kPartyFixedByReceipts;
+    QTest::newRow("refund, another party") << "Refund" << true << QDate(2024, 5, 10) << kPartyFixedByReceipts;
+    QTest::newRow("closing, dated past it") << "Close Case" << false << QDate(2024, 9, 2)
+                                            << DatedAfterItsVouchersText(QDate(2024, 9, 1));
+    QTest::newRow("refund, dated onto its day") << "Refund" << false << QDate(2024, 9, 1) << QString();
+}
+
+void TestOldCaseRecord::changeKeepsTheCasesVouchers()
+{
+    QFETCH(QString, voucher);
+    QFETCH(bool, otherParty);
+    QFETCH(QDate, date);
+    QFETCH(QString, refusal);
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (5003, "
+                       "'Mohan Lal', 16, 0, 'D')"));
+    const qint64 id = SaveOldCase(oldfix::record(), false).voucherId;
+    casefix::addCaseVoucher(500, voucher, id);
+    OldCaseRecord o = reloaded(id);
+    if (otherParty)
+        o.c.accountId = 5003, o.c.accountName = QStringLiteral("Mohan Lal");
+    o.c.date = date;
+    if (refusal.isEmpty()) {
+        SaveOldCase(o, true);
+    } else {
+        try {
+            SaveOldCase(o, true);
+            QFAIL("saved");
+        } catch (const CaseRefused& e) {
+            QCOMPARE(e.refusal().text, refusal);
+        }
+    }
+    QCOMPARE(value(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {id}).toLongLong(),
+        refusal.isEmpty() && otherParty ? qint64(5003) : casefix::kParty);
+    QCOMPARE(value(QStringLiteral("SELECT substr(Date, 1, 10) FROM Voucher WHERE VoucherID = ?"), {id}).toString(),
+        (refusal.isEmpty() ? date : QDate(2024, 5, 10)).toString(Qt::ISODate));
 }
 
 void TestOldCaseRecord::partyStaysOnceReceived()
