@@ -1,6 +1,7 @@
 #include "data/BooksAudit.h"
 
 #include "data/MasterNames.h"
+#include "data/NumberedTypes.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Stock.h"
 #include "platform/Amounts.h"
@@ -1001,36 +1002,6 @@ void Auditor::readLines()
                     .arg(it.key()).arg(QString(), money(it.value())), it.key());
 }
 
-// The series a voucher kind is numbered in: the VoucherNumbering column
-// whose scheme governs it ("Daily" numbers every kind by date).
-struct Series {
-    const char* type;
-    const char* column; // nullptr: always numbered, one series
-};
-const Series kSeries[] = {
-    {"Payment", "Payment"},
-    {"Receipt", "Receipt"},
-    {"Journal", "Journal"},
-    {"Contra", "Contra"},
-    {"Debit Note", "DebitNote"},
-    {"Credit Note", "CreditNote"},
-    {"Combined Payment", "Payment"},
-    {"Combined Receipt", "Receipt"},
-    {"Purchase", "Purchase"},
-    {"Purchase Return", "PurchaseReturn"},
-    {"Sale", "Sale"},
-    {"Sale Return", "SaleReturn"},
-    {"TDS Deduction", "TDSDeduction"},
-    {"TDS Submission", "TDSChallan"},
-    {"Installment Receipt", "Receipt"},
-    {"Close Case", "Receipt"},
-    {"Refund", "Receipt"},
-    {"Expense Voucher", "Receipt"},
-    {"Salesman Bill", nullptr},
-    {"New Case", nullptr},
-    {"Old Case", nullptr},
-};
-
 void Auditor::numbers()
 {
     QHash<QString, QString> schemes;
@@ -1041,22 +1012,29 @@ void Auditor::numbers()
                 schemes.insert(q.record().fieldName(k), q.value(k).toString());
     }
     // How each voucher type met is numbered, worked out once a type.
+    // (New and old cases: one series of their own, numbered by their case
+    // numbers, -1.)
     struct Numbering {
-        const Series* series = nullptr;
+        int series = -2; // its index in the numbered types; -2: none
         QString scheme;
         bool daily = false, typeWise = false, numbered = false;
     };
     std::vector<Numbering> byType(size_t(m_types.size()));
     for (qsizetype t = 0; t < m_types.size(); ++t) {
         Numbering& n = byType[size_t(t)];
-        for (const Series& s : kSeries)
-            if (m_types[t] == QLatin1String(s.type))
-                n.series = &s;
-        if (!n.series)
+        const char* column = nullptr;
+        if (m_kinds[t] == Kind::NewCase || m_kinds[t] == Kind::OldCase)
+            n.series = -1;
+        for (int s = 0; s < int(std::size(numberedtypes::kNumberedTypes)); ++s)
+            if (m_types[t] == QLatin1String(numberedtypes::kNumberedTypes[s].type)) {
+                n.series = s;
+                column = numberedtypes::kNumberedTypes[s].column;
+            }
+        if (n.series == -2)
             continue;
         n.scheme = QStringLiteral("Automatic");
-        if (n.series->column)
-            n.scheme = schemes.value(QLatin1String(n.series->column));
+        if (column)
+            n.scheme = schemes.value(QLatin1String(column));
         n.daily = n.scheme == QLatin1String("Daily");
         n.typeWise = n.scheme == QLatin1String("TypeWise");
         n.numbered = n.scheme == QLatin1String("Automatic") || n.scheme == QLatin1String("Manual") || n.daily
@@ -1093,7 +1071,7 @@ void Auditor::numbers()
             && (!std::isfinite(v.vchNo) || v.vchNo < 0 || v.vchNo > 999999999999.0 || v.vchNo != std::floor(v.vchNo)))
             add(Rule::NumberNotWhole, QStringLiteral("voucher %1 (%2) is numbered %3")
                     .arg(id).arg(m_types[v.typeIndex]).arg(v.vchNo, 0, 'g', 17), id, v.caseId);
-        if (!n.series || !n.numbered)
+        if (n.series == -2 || !n.numbered)
             return false;
         const qint64 no = std::llround(v.vchNo);
         // New and old cases share one series, numbered by their case numbers
@@ -1120,7 +1098,7 @@ void Auditor::numbers()
         if (n.scheme == QLatin1String("Separate"))
             return false;
         const qint64 dateKey = n.daily ? v.date + 1 : 0;
-        key = {int(n.series - kSeries), dateKey, n.typeWise ? v.purchaseType : 0, no, id};
+        key = {n.series, dateKey, n.typeWise ? v.purchaseType : 0, no, id};
         return true;
     };
     // A series whose numbers rise in the order of the vouchers' keys (as the
