@@ -1960,7 +1960,7 @@ void Auditor::spreadPasses(Spread& spread)
             parts[size_t(k)]->readVouchers(&ranges[size_t(k)]);
         }
     };
-    Collected lines, installmentRows, billRows, side, masterRows;
+    Collected lines, installmentRows, billRows, side, masterRows, caseVoucherRows;
     std::vector<std::future<void>> partsRead, done;
     // Work given to the lanes uses what lives here: it ends before this does.
     struct WaitAll {
@@ -1987,6 +1987,12 @@ void Auditor::spreadPasses(Spread& spread)
         }
         CollectInto into(masterRows);
         masters();
+    }));
+    // So do the vouchers that name a case, on a lane of their own where
+    // there are two.
+    done.push_back(spread.lanes.front()->post([&] {
+        CollectInto into(caseVoucherRows);
+        caseVoucherRules();
     }));
     for (const auto& lane : spread.lanes)
         partsRead.push_back(lane->post(readParts));
@@ -2023,7 +2029,7 @@ void Auditor::spreadPasses(Spread& spread)
     addAll(installmentRows);
     addAll(billRows);
     cases();
-    caseVoucherRules();
+    addAll(caseVoucherRows);
     addAll(side);
     addAll(masterRows);
     totals();
