@@ -198,15 +198,8 @@ bool RebateOverHireCharges(const QString& hireCharges, const QString& rebateAmou
 
 SavedClosing SaveCloseCase(const CloseCaseEntry& e)
 {
-    casevouchers::CaseVoucherSave s;
-    s.voucher = {e.voucherId, casevouchers::kCloseCase, e.caseId, e.accountId, e.date};
-    s.caseNo = e.caseNo;
-    s.vchNo = e.vchNo;
-    s.longNarration = e.longNarration;
-    s.noCaseText = kNoCaseEntered;
-    s.caseField = CaseNo;
-    s.partyField = PartyAccount;
-    s.dateField = Date;
+    const casevouchers::CaseVoucherSave s =
+        casevouchers::SaveOfEntry(e, casevouchers::kCloseCase, kNoCaseEntered, QString(), CaseNo, PartyAccount, Date);
     SavedClosing saved;
     const auto kind = [&](const casevouchers::HirerOfCase& hirer) {
         QString contingencyName;

@@ -201,6 +201,26 @@ struct CaseVoucherSave {
     int partyField = 0;
     int dateField = 0;
 };
+// The save of a window's entry of the type: its voucher as the entry holds
+// it (key, case, party, date), its case number, number box and narration;
+// the refusals of no case (noCaseText), of a hirer not in Account
+// (noPartyText) and of the case, party and date go back to the fields given.
+template <typename Entry>
+CaseVoucherSave SaveOfEntry(const Entry& e, const QString& transactionType, const QString& noCaseText,
+    const QString& noPartyText, int caseField, int partyField, int dateField)
+{
+    CaseVoucherSave s;
+    s.voucher = {e.voucherId, transactionType, e.caseId, e.accountId, e.date};
+    s.caseNo = e.caseNo;
+    s.vchNo = e.vchNo;
+    s.longNarration = e.longNarration;
+    s.noCaseText = noCaseText;
+    s.noPartyText = noPartyText;
+    s.caseField = caseField;
+    s.partyField = partyField;
+    s.dateField = dateField;
+    return s;
+}
 // The kind's own part: its further columns and its lines. The function runs
 // inside the transaction after the shared rules hold, with the case as the
 // books hold it; it refuses with EntryRefused.

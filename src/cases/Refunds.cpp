@@ -131,16 +131,8 @@ SavedRefund SaveRefund(const RefundEntry& e)
         throw EntryRefused(casevouchers::kEnterReceiptAmount, Amount);
     const double amount = vouchers::LineAmount(*read);
     const bool rebate = e.kind != kContingency;
-    casevouchers::CaseVoucherSave s;
-    s.voucher = {e.voucherId, casevouchers::kRefund, e.caseId, e.accountId, e.date};
-    s.caseNo = e.caseNo;
-    s.vchNo = e.vchNo;
-    s.longNarration = e.longNarration;
-    s.noCaseText = kEnterValidCaseNo;
-    s.noPartyText = kChoosePartyAccount;
-    s.caseField = CaseNo;
-    s.partyField = PartyAccount;
-    s.dateField = Date;
+    const casevouchers::CaseVoucherSave s = casevouchers::SaveOfEntry(
+        e, casevouchers::kRefund, kEnterValidCaseNo, kChoosePartyAccount, CaseNo, PartyAccount, Date);
     const casevouchers::SavedVoucher saved = casevouchers::SaveCaseVoucher(s, [&](const casevouchers::HirerOfCase& hirer) {
         if (e.accountName.trimmed().isEmpty())
             throw EntryRefused(kChoosePartyAccount, PartyAccount);

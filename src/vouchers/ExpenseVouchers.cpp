@@ -68,16 +68,8 @@ SavedExpense SaveExpenseVoucher(const ExpenseEntry& e)
     if (amounts::Paise(total) == 0)
         throw EntryRefused(casevouchers::kEnterReceiptAmount, PenalCharges);
 
-    casevouchers::CaseVoucherSave s;
-    s.voucher = {e.voucherId, casevouchers::kExpenseVoucher, e.caseId, e.accountId, e.date};
-    s.caseNo = e.caseNo;
-    s.vchNo = e.vchNo;
-    s.longNarration = e.longNarration;
-    s.noCaseText = kEnterValidCaseNo;
-    s.noPartyText = kChoosePartyAccount;
-    s.caseField = CaseNo;
-    s.partyField = CaseNo;
-    s.dateField = Date;
+    const casevouchers::CaseVoucherSave s = casevouchers::SaveOfEntry(
+        e, casevouchers::kExpenseVoucher, kEnterValidCaseNo, kChoosePartyAccount, CaseNo, CaseNo, Date);
     const casevouchers::SavedVoucher saved = casevouchers::SaveCaseVoucher(s, [&](const casevouchers::HirerOfCase& hirer) {
         QSqlQuery inst = db::exec(conn(),
             QStringLiteral("SELECT InstallmentNo FROM Installments WHERE InstallmentID = ? AND VoucherID = ?"),

@@ -395,24 +395,6 @@ QList<TranLine> PostingLines(const PurchaseBill& bill, const QString& taxationTy
     return lines;
 }
 
-namespace {
-
-// The number a new bill of a "TypeWise" series is stored under, taken in the
-// save's transaction: the number shown unless a bill of the same kind and
-// purchase type carries it meanwhile, else the series' next one.
-double takeTypeWiseNumber(const QString& transactionType, qint64 purchaseTypeId, double number)
-{
-    if (number == 0)
-        return number;
-    const bool used = db::scalar(conn(),
-        QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND PurchaseTypeID = ? AND VchNo = ? LIMIT 1"),
-        {transactionType, purchaseTypeId, number})
-                          .isValid();
-    return used ? double(NextTypeWiseNumber(transactionType, purchaseTypeId)) : number;
-}
-
-} // namespace
-
 SavedBill SavePurchaseBill(const PurchaseBill& input)
 {
     PurchaseBill bill = input;
@@ -438,10 +420,9 @@ SavedBill SavePurchaseBill(const PurchaseBill& input)
     const double typed = numbering::TypedNumber(numbering::kVchNoBox, bill.vchNo);
     saved.vchNo = double(std::llround(typed));
     const QString column = NumberingColumn(bill.transactionType);
-    if (bill.voucherId == 0 && !column.isEmpty() && numbering::ReadScheme(column) == numbering::kTypeWise)
-        saved.vchNo = takeTypeWiseNumber(bill.transactionType, whole(bill.purchaseTypeId), saved.vchNo);
-    else if (bill.voucherId == 0 && !column.isEmpty())
-        saved.vchNo = numbering::TakeVoucherNumber(column, bill.transactionType, bill.date, saved.vchNo);
+    if (bill.voucherId == 0 && !column.isEmpty())
+        saved.vchNo = numbering::TakeVoucherNumber(
+            column, bill.transactionType, bill.date, saved.vchNo, 0, whole(bill.purchaseTypeId));
     else if (IsDuplicateBillNumber(bill.transactionType, QString::number(saved.vchNo), bill.voucherId))
         throw numbering::DuplicateVoucherNumber(saved.vchNo);
 

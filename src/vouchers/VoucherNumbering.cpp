@@ -1,5 +1,6 @@
 #include "vouchers/VoucherNumbering.h"
 
+#include "data/NumberedTypes.h"
 #include "platform/Database.h"
 #include "platform/ProgramError.h"
 #include "platform/Rounding.h"
@@ -51,38 +52,48 @@ QString marksFor(const QStringList& types)
     return marks.join(QStringLiteral(", "));
 }
 
-// True when a voucher of the series (on the date, when it is valid) other
-// than the one given carries the number.
-bool seriesHas(const QStringList& types, const QDate& date, double number, qint64 besides = 0)
+// The vouchers of a series: of its types, on the date (when it is valid),
+// within the trading part (when it names one). Appends its condition to the
+// SQL and its values.
+void seriesWhere(QString& sql, QVariantList& values, const QStringList& types, const QDate& date,
+    const TradingPart& part)
 {
-    QVariantList values;
     for (const QString& t : types)
         values << t;
-    values << number << besides;
-    QString sql = QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType IN (%1) AND VchNo = ? AND VoucherID <> ?")
-                      .arg(marksFor(types));
+    sql += QStringLiteral(" TransactionType IN (%1)").arg(marksFor(types));
     if (date.isValid()) {
         sql += QStringLiteral(" AND Date = ?");
         values << storedDate(date);
     }
-    return db::scalar(conn(), sql + QStringLiteral(" LIMIT 1"), values).isValid();
+    if (part.byTaxCredit) {
+        sql += QStringLiteral(" AND SaleTypeID IN (SELECT SaleTypeID FROM SaleType WHERE IFNULL(InputTaxCredit, '') = "
+                              "(SELECT IFNULL(InputTaxCredit, '') FROM SaleType WHERE SaleTypeID = ?))");
+        values << part.typeId;
+    } else if (!part.column.isEmpty()) {
+        sql += QStringLiteral(" AND IFNULL(\"%1\", 0) = ?").arg(part.column);
+        values << part.typeId;
+    }
 }
 
-// The largest number of the series (on the date) plus 1; 1 when it has no
-// voucher.
-qint64 seriesNext(const QStringList& types, const QDate& date)
+// True when a voucher of the series other than the one given carries the
+// number.
+bool seriesHas(const QStringList& types, const QDate& date, double number, qint64 besides, const TradingPart& part)
 {
+    QString sql = QStringLiteral("SELECT 1 FROM Voucher WHERE");
     QVariantList values;
-    for (const QString& t : types)
-        values << t;
-    QString sql = QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE TransactionType IN (%1) AND ")
-                      .arg(marksFor(types))
-        + kNumberInBound;
-    if (date.isValid()) {
-        sql += QStringLiteral(" AND Date = ?");
-        values << storedDate(date);
-    }
-    return NumberAfter(db::scalar(conn(), sql, values));
+    seriesWhere(sql, values, types, date, part);
+    sql += QStringLiteral(" AND VchNo = ? AND VoucherID <> ? LIMIT 1");
+    values << number << besides;
+    return db::scalar(conn(), sql, values).isValid();
+}
+
+// The largest number of the series plus 1; 1 when it has no voucher.
+qint64 seriesNext(const QStringList& types, const QDate& date, const TradingPart& part = {})
+{
+    QString sql = QStringLiteral("SELECT max(VchNo) FROM Voucher WHERE");
+    QVariantList values;
+    seriesWhere(sql, values, types, date, part);
+    return NumberAfter(db::scalar(conn(), sql + QStringLiteral(" AND ") + kNumberInBound, values));
 }
 
 void checkColumn(const QString& column, bool readable)
@@ -270,43 +281,35 @@ void requireStoredNumber(double number)
         throw NumberOutOfRange::notWhole(number);
 }
 
-struct TypeSeries {
-    const char* type;
-    const char* column; // nullptr: always "Automatic"
-};
-// The numbered voucher types and the columns of VoucherNumbering that
-// number them; each type is a series of its own.
-const TypeSeries kTypeSeries[] = {
-    {"Payment", "Payment"},
-    {"Receipt", "Receipt"},
-    {"Journal", "Journal"},
-    {"Contra", "Contra"},
-    {"Debit Note", "DebitNote"},
-    {"Credit Note", "CreditNote"},
-    {"Combined Payment", "Payment"},
-    {"Combined Receipt", "Receipt"},
-    {"Purchase", "Purchase"},
-    {"Purchase Return", "PurchaseReturn"},
-    {"Sale", "Sale"},
-    {"Sale Return", "SaleReturn"},
-    {"TDS Deduction", "TDSDeduction"},
-    {"TDS Submission", "TDSChallan"},
-    {"Installment Receipt", "Receipt"},
-    {"Close Case", "Receipt"},
-    {"Refund", "Receipt"},
-    {"Expense Voucher", "Receipt"},
-    {"Salesman Bill", nullptr},
-};
+// The part of its series a trading voucher is numbered in: under "TypeWise"
+// the vouchers of its purchase or sale type, under "Separate" (the sale
+// types) those of the sale types of its InputTaxCredit; none otherwise.
+TradingPart tradingPartOf(const QString& scheme, const QStringList& types, qint64 tradingTypeId)
+{
+    if (types.size() != 1 || (scheme != kTypeWise && scheme != kSeparate))
+        return {};
+    const QString& type = types.first();
+    const bool sale = type == QLatin1String("Sale") || type == QLatin1String("Sale Return");
+    const bool purchase = type == QLatin1String("Purchase") || type == QLatin1String("Purchase Return");
+    if (scheme == kSeparate)
+        return sale ? TradingPart{QStringLiteral("SaleTypeID"), tradingTypeId, true} : TradingPart{};
+    if (sale)
+        return {QStringLiteral("SaleTypeID"), tradingTypeId, false};
+    if (purchase)
+        return {QStringLiteral("PurchaseTypeID"), tradingTypeId, false};
+    return {};
+}
 
 } // namespace
 
 double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number,
-    qint64 voucherId)
+    qint64 voucherId, qint64 tradingTypeId)
 {
     requireStoredNumber(number);
     if (transactionTypes.isEmpty())
         return number;
-    if (scheme != kAutomatic && scheme != kDaily && scheme != kManual)
+    const TradingPart part = tradingPartOf(scheme, transactionTypes, tradingTypeId);
+    if (scheme != kAutomatic && scheme != kDaily && scheme != kManual && part.column.isEmpty())
         return number;
     // Joins the caller's transaction: what is read here cannot change before
     // the caller writes.
@@ -314,34 +317,35 @@ double TakeNumber(const QString& scheme, const QStringList& transactionTypes, co
     const QDate on = scheme == kDaily ? date : QDate();
     double taken = number;
     if (number == 0)
-        taken = double(seriesNext(transactionTypes, on));
-    else if (seriesHas(transactionTypes, on, number, voucherId)) {
+        taken = double(seriesNext(transactionTypes, on, part));
+    else if (seriesHas(transactionTypes, on, number, voucherId, part)) {
         if (scheme == kManual || voucherId != 0)
             throw DuplicateVoucherNumber(number);
-        taken = double(seriesNext(transactionTypes, on));
+        taken = double(seriesNext(transactionTypes, on, part));
     }
     tx.commit();
     return taken;
 }
 
 double TakeVoucherNumber(const QString& column, const QString& transactionType, const QDate& date, double number,
-    qint64 voucherId)
+    qint64 voucherId, qint64 tradingTypeId)
 {
     db::Transaction tx(conn());
-    const double taken = TakeNumber(ReadScheme(column), {transactionType}, date, number, voucherId);
+    const double taken = TakeNumber(ReadScheme(column), {transactionType}, date, number, voucherId, tradingTypeId);
     tx.commit();
     return taken;
 }
 
 std::optional<VoucherSeries> SeriesOf(const QString& transactionType)
 {
-    for (const TypeSeries& s : kTypeSeries)
+    for (const numberedtypes::NumberedType& s : numberedtypes::kNumberedTypes)
         if (transactionType == QLatin1String(s.type))
             return VoucherSeries{s.column ? QString::fromLatin1(s.column) : QString(), {transactionType}};
     return std::nullopt;
 }
 
-double NumberToStore(const QString& transactionType, const QDate& date, double number, qint64 voucherId)
+double NumberToStore(const QString& transactionType, const QDate& date, double number, qint64 voucherId,
+    qint64 tradingTypeId)
 {
     const std::optional<VoucherSeries> series = SeriesOf(transactionType);
     if (!series) {
@@ -350,7 +354,7 @@ double NumberToStore(const QString& transactionType, const QDate& date, double n
     }
     db::Transaction tx(conn());
     const QString scheme = series->column.isEmpty() ? kAutomatic : ReadScheme(series->column);
-    const double taken = TakeNumber(scheme, series->types, date, number, voucherId);
+    const double taken = TakeNumber(scheme, series->types, date, number, voucherId, tradingTypeId);
     tx.commit();
     return taken;
 }

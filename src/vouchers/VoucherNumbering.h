@@ -148,6 +148,16 @@ private:
     double m_vchNo;
 };
 
+// The part of a trading series a voucher is numbered in (TakeNumber):
+// the vouchers whose column (PurchaseTypeID, SaleTypeID) holds typeId, or
+// byTaxCredit, those whose sale type has typeId's InputTaxCredit. An empty
+// column: the whole series.
+struct TradingPart {
+    QString column;
+    qint64 typeId = 0;
+    bool byTaxCredit = false;
+};
+
 // TakeNumber: the one numbering routine. Every save of a numbered voucher
 // (vouchers, receipts, case vouchers, bills), new or modified, takes its
 // number through it inside the save's transaction, with the number its box
@@ -171,15 +181,20 @@ private:
 //   under these three a modified voucher's number that another voucher of
 //   the series carries, and under "Manual" a new one's, throws
 //   DuplicateVoucherNumber;
+//   "TypeWise":  as "Automatic" within the vouchers of the trading type's
+//                purchase or sale type (tradingTypeId: its PurchaseTypeID
+//                or SaleTypeID);
+//   "Separate":  as "Automatic" within the sale vouchers whose sale type
+//                has the InputTaxCredit of tradingTypeId's;
 //   any other:   the number itself ("Not Required": 0).
 // The caller shows the number returned in its number box. Throws
 // db::SqlError.
 double TakeNumber(const QString& scheme, const QStringList& transactionTypes, const QDate& date, double number,
-    qint64 voucherId = 0);
+    qint64 voucherId = 0, qint64 tradingTypeId = 0);
 // The same for a type of the numbering: the scheme of the column is read
 // inside the transaction.
 double TakeVoucherNumber(const QString& column, const QString& transactionType, const QDate& date, double number,
-    qint64 voucherId = 0);
+    qint64 voucherId = 0, qint64 tradingTypeId = 0);
 
 // The series a voucher type is numbered in, for the saves: the
 // VoucherNumbering column whose scheme numbers it (empty: always
@@ -194,7 +209,8 @@ std::optional<VoucherSeries> SeriesOf(const QString& transactionType);
 // The number a voucher of the type is stored under (TakeNumber by SeriesOf
 // and the scheme read now); a type without a series keeps its number, which
 // must be a whole number from 0 to kLargestNumber all the same.
-double NumberToStore(const QString& transactionType, const QDate& date, double number, qint64 voucherId = 0);
+double NumberToStore(const QString& transactionType, const QDate& date, double number, qint64 voucherId = 0,
+    qint64 tradingTypeId = 0);
 
 // ---------------------------------------------------------------------------
 // Changing a type's scheme (the numbering window)

@@ -336,6 +336,16 @@ bool LinesBalance(const QList<PostingLine>& lines)
 }
 
 namespace {
+// The purchase or sale type a trading voucher's header names (0: none): the
+// part of its series it is numbered in under "TypeWise" and "Separate".
+qint64 tradingTypeOf(const VoucherHeader& header)
+{
+    for (const auto& [name, value] : header.columns)
+        if (name == QLatin1String("PurchaseTypeID") || name == QLatin1String("SaleTypeID"))
+            return value.isNull() ? 0 : qint64(value.toDouble());
+    return 0;
+}
+
 // The posting of a new voucher; told: the save has said already what a
 // save in a year carried says.
 PostedVoucher postVoucher(VoucherHeader header, const QList<PostingLine>& lines, BalanceRule rule, bool told)
@@ -351,7 +361,8 @@ PostedVoucher postVoucher(VoucherHeader header, const QList<PostingLine>& lines,
         if (!numbering::IsStoredNumber(header.vchNo))
             throw numbering::NumberOutOfRange::notWhole(header.vchNo);
     } else {
-        header.vchNo = numbering::NumberToStore(header.transactionType, header.date, header.vchNo);
+        header.vchNo =
+            numbering::NumberToStore(header.transactionType, header.date, header.vchNo, 0, tradingTypeOf(header));
     }
     const qint64 id = db::nextKey(conn(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     const QVariant sessionId = header.session ? nullable(header.session->id, QMetaType::fromType<qint64>())
@@ -391,8 +402,8 @@ PostedVoucher PostNumberedVoucher(const QString& numberingColumn, VoucherHeader 
     db::Transaction tx(conn());
     if (!numberingColumn.isEmpty()) {
         RequireDateInBooks(header.date);
-        header.vchNo =
-            numbering::TakeVoucherNumber(numberingColumn, header.transactionType, header.date, header.vchNo);
+        header.vchNo = numbering::TakeVoucherNumber(
+            numberingColumn, header.transactionType, header.date, header.vchNo, 0, tradingTypeOf(header));
         header.numberTaken = true;
     }
     const PostedVoucher posted = postVoucher(header, lines, rule, true);
@@ -420,7 +431,7 @@ double RewriteVoucher(qint64 voucherId, const VoucherHeader& header, const QList
         if (!numbering::IsStoredNumber(vchNo))
             throw numbering::NumberOutOfRange::notWhole(vchNo);
     } else {
-        vchNo = numbering::NumberToStore(header.transactionType, header.date, vchNo, voucherId);
+        vchNo = numbering::NumberToStore(header.transactionType, header.date, vchNo, voucherId, tradingTypeOf(header));
     }
 
     QString sets = QStringLiteral("TransactionType = ?, VchNo = ?, Date = ?, LongNarration = ?");

@@ -363,6 +363,7 @@ void TestOverdueExpenses::savedAsTheBooksStand_data()
     QTest::newRow("installment of another case") << "other installment" << receipts::kLinesNotOfCase;
     QTest::newRow("party of another case") << "other party" << receipts::kPartyNotOfCase;
     QTest::newRow("charged meanwhile") << "charged" << ChargesRaisedAlreadyText(QStringLiteral("2"));
+    QTest::newRow("one installment twice in the batch") << "twice" << ChargesRaisedAlreadyText(QStringLiteral("2"));
 }
 
 void TestOverdueExpenses::savedAsTheBooksStand()
@@ -387,6 +388,8 @@ void TestOverdueExpenses::savedAsTheBooksStand()
         rows[1].setNumber(OverdueColID, 201);
     if (change == QLatin1String("other party"))
         e.accountId = 5001;
+    if (change == QLatin1String("twice"))
+        rows[0] = row(102, 2, "7", "", "");
     if (change == QLatin1String("charged"))
         QVERIFY(!SaveExpenseVouchers(entry(), {row(102, 2, "", "", "5")}).refusal);
     const int before = voucherCount();

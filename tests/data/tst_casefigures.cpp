@@ -171,6 +171,8 @@ void tst_CaseFigures::boundsAtTheDate()
     schedule(1, 11, "2024-03-01", 4);
     receipt(2, 1, "2024-03-01", 1000.0); // before the case itself
     receipt(3, 1, "2024-04-20", 3000.0);
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 2)},
+        QStringLiteral("a receipt dated before its case, for the bound on the case's own date"));
     // On the case's own date the case value does not count before, and does as on.
     QCOMPARE(GetCaseBalanceBefore(1, date("2024-04-01")), Figure(-1000));
     QCOMPARE(GetCaseBalanceAsOn(1, date("2024-04-01")), Figure(49000));
@@ -220,7 +222,7 @@ void tst_CaseFigures::periodFigures()
     installment(12, 1, "2024-06-30", 1000.0, 140.0);
     installment(13, 1, "2024-07-30", 1000.0, 130.0);
     recordCaseBasis(1, "Y"); // booked at receipt: the case's entry books none
-    receipt(2, 1, "2024-06-01", 500.0);
+    receipt(2, 1, "2024-06-30", 500.0);
     receipt(3, 1, "2024-06-30", 600.0);
     receipt(4, 1, "2024-07-01", 700.0);
     const QDate from = date("2024-06-01");
@@ -271,7 +273,9 @@ void tst_CaseFigures::contingency()
     QFETCH(QDate, date);
     QFETCH(Figure, before);
     QFETCH(Figure, asOn);
-    newCase(1, "2024-04-01", 50000.0, {{QStringLiteral("ContingencyDeposit"), 5000.0}});
+    newCase(1, "2024-04-01", 50000.0,
+        {{QStringLiteral("ContingencyDeposit"), 5000.0}, {QStringLiteral("HireCharges"), 400.0}});
+    recordCaseBasis(1, "Y"); // its hire charges booked at receipt: none at entry
     caseVoucher(2, QStringLiteral("Refund"), 1, "2024-05-10",
         {{QStringLiteral("ProcessName"), QStringLiteral("Contingency")}, {QStringLiteral("TotalAmount"), 2000.0}});
     caseVoucher(3, QStringLiteral("Refund"), 1, "2024-05-01",
@@ -285,7 +289,9 @@ void tst_CaseFigures::contingency()
 
 void tst_CaseFigures::rebates()
 {
-    newCase(1, "2024-04-01", 50000.0, {{QStringLiteral("ContingencyDeposit"), 500.0}});
+    newCase(1, "2024-04-01", 50000.0,
+        {{QStringLiteral("ContingencyDeposit"), 500.0}, {QStringLiteral("HireCharges"), 2500.0}});
+    recordCaseBasis(1, "Y"); // its hire charges booked at receipt: none at entry
     caseVoucher(2, QStringLiteral("Refund"), 1, "2024-05-01",
         {{QStringLiteral("ProcessName"), QStringLiteral("Rebate")}, {QStringLiteral("TotalAmount"), 1000.0}});
     caseVoucher(3, QStringLiteral("Refund"), 1, "2024-05-02",

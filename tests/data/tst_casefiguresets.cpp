@@ -46,6 +46,7 @@ void fillBook(const testing::TempCompany& company)
     testing::breaksOnPurpose(company,
         {testing::voucherRow(booksaudit::Rule::MasterNamed, 4),
         testing::voucherRow(booksaudit::Rule::Date, 301),
+        testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 301),
         testing::voucherRow(booksaudit::Rule::ReceiptRows, 101),
         testing::voucherRow(booksaudit::Rule::ReceiptRows, 102),
         testing::voucherRow(booksaudit::Rule::ReceiptRows, 201),

@@ -189,11 +189,11 @@ void tst_Installments::receivedBeforeAndOverdue()
 
 void tst_Installments::receiptRefs()
 {
-    receiptVoucher(50, "2024-01-07", 400.0, 0.0, QStringLiteral("123"));
-    receiptVoucher(51, "2024-02-03", 600.0, 0.0, QStringLiteral("131"));
-    installmentReceipt(50, kCase, 101, "2024-01-07", 400.0);
-    installmentReceipt(51, kCase, 101, "2024-02-03", 600.0);
-    QCOMPARE(GetInstallmentReceiptRefs(kCase, 101), QStringLiteral("07-01/123, 03-02/131, "));
+    receiptVoucher(50, "2024-05-07", 400.0, 0.0, QStringLiteral("123"));
+    receiptVoucher(51, "2024-06-03", 600.0, 0.0, QStringLiteral("131"));
+    installmentReceipt(50, kCase, 101, "2024-05-07", 400.0);
+    installmentReceipt(51, kCase, 101, "2024-06-03", 600.0);
+    QCOMPARE(GetInstallmentReceiptRefs(kCase, 101), QStringLiteral("07-05/123, 03-06/131, "));
     QCOMPARE(GetInstallmentReceiptRefs(kCase, 102), QString());
     // A receipt row whose voucher is gone is an error for the caller.
     testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::ReceiptRows, 51)},

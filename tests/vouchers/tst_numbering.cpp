@@ -110,6 +110,8 @@ private slots:
     void twoUsersSaveTheSameProposal();
     void emptyNumberIsTakenAtSave_data();
     void emptyNumberIsTakenAtSave();
+    void emptyTradingNumberTakesItsPartsNext_data();
+    void emptyTradingNumberTakesItsPartsNext();
     void typedDuplicateRefusedAtSave();
     void takenAfreshInASharedSeries();
     void takenInsideTheCallersTransaction();
@@ -512,6 +514,68 @@ void TestNumbering::emptyNumberIsTakenAtSave()
         QStringLiteral("Payment"), headerOf(type, 0, QDate(2024, 5, 2)), balancedLines());
     QCOMPARE(posted.vchNo, stored);
     QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {posted.voucherId}).toDouble(),
+        stored);
+}
+
+// Under "TypeWise" and "Separate" an empty number box of a trading voucher
+// takes the next number of its part of the series (its purchase or sale
+// type; the sale types of its InputTaxCredit), new or modified.
+void TestNumbering::emptyTradingNumberTakesItsPartsNext_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<double>("stored");
+    for (const char* type : {"Purchase", "Purchase Return", "Sale", "Sale Return"})
+        for (const bool modified : {false, true})
+            QTest::addRow("type-wise %s%s", type, modified ? ", modified" : "")
+                << kTypeWise << QString::fromLatin1(type) << modified << 5.0;
+    for (const char* type : {"Sale", "Sale Return"})
+        for (const bool modified : {false, true})
+            QTest::addRow("separate %s%s", type, modified ? ", modified" : "")
+                << kSeparate << QString::fromLatin1(type) << modified << 7.0;
+}
+
+void TestNumbering::emptyTradingNumberTakesItsPartsNext()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, type);
+    QFETCH(bool, modified);
+    QFETCH(double, stored);
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO SaleType (SaleTypeID, SaleTypeName, InputTaxCredit) VALUES "
+                       "(1, 'VAT', 'Y'), (2, 'Exempt', 'N'), (3, 'Local VAT', 'Y')"));
+    db::exec(db::CompanyDatabase,
+        QStringLiteral("INSERT INTO PurchaseType (PurchaseTypeID, PurchaseTypeName) VALUES (1, 'Local'), (2, 'Central')"));
+    const bool sale = type.startsWith(QLatin1String("Sale"));
+    const QString typeColumn = sale ? QStringLiteral("SaleTypeID") : QStringLiteral("PurchaseTypeID");
+    // Numbers 4 of type 1, 9 of type 2, 6 of type 3 (which shares type 1's
+    // InputTaxCredit).
+    const QList<std::pair<qint64, double>> stock{{1, 4}, {2, 9}, {3, 6}};
+    qint64 id = 0;
+    for (const auto& [typeId, number] : stock) {
+        ++id;
+        vfix::addVoucher(id, type, number, QStringLiteral("2024-05-01"), sale ? QVariant(typeId) : QVariant(),
+            sale ? QVariant() : QVariant(typeId));
+    }
+    vfix::setScheme(SeriesOf(type)->column, scheme);
+    vouchers::VoucherHeader header = headerOf(type, 0, QDate(2024, 5, 2));
+    header.columns = {{typeColumn, qint64(1)}};
+    double taken = 0;
+    qint64 voucherId = 0;
+    if (modified) {
+        // A voucher of type 1 numbered 3, its box emptied: the next after
+        // its part's largest.
+        voucherId = ++id;
+        vfix::addVoucher(voucherId, type, 3, QStringLiteral("2024-05-01"), sale ? QVariant(1) : QVariant(),
+            sale ? QVariant() : QVariant(1));
+        taken = vouchers::RewriteVoucher(voucherId, header, balancedLines());
+    } else {
+        voucherId = vouchers::PostVoucher(header, balancedLines());
+        taken = vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {voucherId}).toDouble();
+    }
+    QCOMPARE(taken, stored);
+    QCOMPARE(vfix::value(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {voucherId}).toDouble(),
         stored);
 }
 

@@ -331,7 +331,7 @@ private slots:
         fixture::insert(QStringLiteral("CaseHireChargesBasis"), {{"VoucherID", 90}, {"AtReceipt", "N"}});
         fixture::installment(91, 90, "2024-05-01", 100.0, 0.0, QStringLiteral("New Case"), QStringLiteral("90"));
         posting(3, "2024-05-03", A, "D", 12.5, B, QStringLiteral("Expense Voucher"),
-            {{"PenalCharges", 1.5}, {"BounceCharges", 2}, {"CollectionCharges", QVariant()}, {"BIAInterest", 0},
+            {{"PenalCharges", 1.5}, {"BounceCharges", 2}, {"CollectionCharges", QVariant()}, {"BIAInterest", 9},
                 {"CaseID", 90}, {"InstallmentID", 91}});
         posting(4, "2024-05-04", A, "C", 9.0, C, QStringLiteral("Cash Payment"),
             {{"ChequeNo", "9001"}, {"ChequeDate", "2024-05-04"}, {"BankName", "City Bank"}});

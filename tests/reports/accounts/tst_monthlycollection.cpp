@@ -92,6 +92,8 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Date, 103),
+            testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 103),
+            testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 120),
             testing::voucherRow(booksaudit::Rule::Date, 109),
             testing::voucherRow(booksaudit::Rule::Date, 120),
             testing::voucherRow(booksaudit::Rule::Date, 102),

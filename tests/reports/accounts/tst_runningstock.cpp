@@ -100,8 +100,13 @@ private slots:
     {
         m_company = std::make_unique<testing::TempCompany>();
         testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::Closure, 107),
-            testing::voucherRow(booksaudit::Rule::Closure, 110)},
-            QStringLiteral("receipts after a case's closing, to show the closing day ends its figures"));
+            testing::voucherRow(booksaudit::Rule::Closure, 110),
+            testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 108),
+            testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 109),
+            testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 112),
+            testing::voucherRow(booksaudit::Rule::CaseVoucherDate, 104)},
+            QStringLiteral("receipts after a case's closing, to show the closing day ends its figures; a receipt "
+                           "before its old case, to show it moves the balance before the period"));
         writeCases();
     }
     void cleanupTestCase() { m_company.reset(); }

@@ -236,8 +236,8 @@ void tst_CaseReports::groupedInexactAmounts()
     caseRow(kCase, QStringLiteral("HP-1"), "2024-12-01");
     installment(1, kCase, 1, "2025-01-05", 1234.10); // the installment charged
     fixture::voucher(301, QStringLiteral("Expense Voucher"), "2025-01-06",
-        {{"CaseID", kCase}, {"InstallmentID", 1}, {"VchNo", 4}, {"PenalCharges", sum}, {"BounceCharges", 1234.10},
-            {"CollectionCharges", 2345.20}, {"BIAInterest", 0.0}});
+        {{"CaseID", kCase}, {"InstallmentID", 1}, {"VchNo", 4}, {"PenalCharges", 1234.10}, {"BounceCharges", 2345.20},
+            {"CollectionCharges", 0.0}, {"BIAInterest", 0.0}});
     fixture::insert(QStringLiteral("Tran"),
         {{"VoucherID", 301}, {"Date", "2025-01-06"}, {"AccountID", kParty}, {"AccountName", "Ramesh Kumar"},
             {"DC", "D"}, {"Amount", sum}, {"TranType", "Expense Voucher"}});
@@ -249,7 +249,7 @@ void tst_CaseReports::groupedInexactAmounts()
         QStringLiteral("the charges are stored as the inexact sum 1234.10 + 2345.20"));
     const CaseStatement s = BuildCaseStatement(kParty, date("2025-01-01"), date("2025-01-31"));
     QCOMPARE(s.lines.size(), 2);
-    QCOMPARE(s.lines.at(1).mid(7, 4), (QStringList{"3,579.30", "1,234.10", "2,345.20", "0.00"}));
+    QCOMPARE(s.lines.at(1).mid(7, 4), (QStringList{"1,234.10", "2,345.20", "0.00", "0.00"}));
     QCOMPARE(s.lines.at(1).at(11), QStringLiteral("3,579.30"));
 }
 
@@ -314,7 +314,7 @@ void tst_CaseReports::statementDetails()
     caseRow(101, QStringLiteral("HP-2"), "2024-12-02");
     fixture::voucher(300, QStringLiteral("Installment Receipt"), "2025-01-05",
         {{"CaseID", 100}, {"VchNo", 7}, {"GRRRNo", "R-7"}, {"PurchaseBillNo", "CHQ-55"}, {"PurchaseBillDate", "03-01-2025"},
-            {"LongNarration", "first emi"}});
+            {"LongNarration", "first emi"}, {"TotalAmount", 0}, {"ItemsAmount", 1000}});
     tran(300, "2025-01-05", kParty, "C", 1000, QStringLiteral("Installment Receipt"));
     installment(11, 101, 1, "2025-01-02", 500.0); // the installment charged
     fixture::voucher(301, QStringLiteral("Expense Voucher"), "2025-01-06",

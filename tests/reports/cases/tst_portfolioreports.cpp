@@ -222,8 +222,11 @@ void tst_PortfolioReports::statusOnDates()
     statusBook(*m_company);
     // A receipt row of another case's installment, its voucher gone.
     fixture::receiptRow(2004, 2, 104, "2024-03-28", 100.0);
-    testing::breaksOnPurpose(*m_company, {testing::caseRow(booksaudit::Rule::InstallmentTotals, 1)},
-        QStringLiteral("a receipt row of another case's installment, its voucher gone"));
+    testing::breaksOnPurpose(*m_company,
+        {testing::caseRow(booksaudit::Rule::InstallmentTotals, 1),
+            testing::caseRow(booksaudit::Rule::HireChargesAtReceipt, 4)},
+        QStringLiteral("a receipt row of another case's installment, its voucher gone; an installment without an "
+                       "amount, so that nothing is outstanding of a case that booked none of its hire charges"));
     installment(401, 4, 1, "2024-03-02", QVariant(), 1.0);
     const QList<registers::Row> rows = status(QStringLiteral("AccountName"), QString(), asOn);
     const registers::Row* row = rowOf(rows, id);
@@ -517,7 +520,7 @@ void tst_PortfolioReports::statusPrint()
 // apart (each a line of its own, ruled below).
 void tst_PortfolioReports::statusPrintKeepsEachCaseInItsRow()
 {
-    caseRow(7, "New Case", "2024-01-10",
+    caseRow(7, "New Case", "2021-12-10",
         {{"CaseNo", "G7"}, {"AccountName", "Gopal"}, {"HireCharges", 154440.0}, {"HireChargesFirst", 6435.0},
             {"HireChargesRest", 6435.0}, {"NoOfInstallments", 24}, {"Disbursment", 300000.0}});
     caseRow(8, "New Case", "2024-01-11",
@@ -528,7 +531,9 @@ void tst_PortfolioReports::statusPrintKeepsEachCaseInItsRow()
         const QByteArray day = due.toString(Qt::ISODate).toLatin1();
         const double paid = i < 24 ? 6435.0 : 3000.0;
         installment(7000 + i, 7, i + 1, day.constData(), paid, paid);
-        receipt(70000 + i, 7, day.constData(), {{7000 + i, paid}});
+        // A paisa of the last left unpaid: a case booking its hire charges
+        // at receipt books them all only once it is paid off.
+        receipt(70000 + i, 7, day.constData(), {{7000 + i, i == 25 ? paid - 0.01 : paid}});
     }
     const QList<registers::Row> rows = status(QStringLiteral("CaseNo"), QString());
     const registers::Row* gopal = rowOf(rows, 7);

@@ -1,0 +1,294 @@
+// The books audit across the year end: balances, result and stock carried,
+// the items' stock, the running cases taken over; the company list.
+
+#include "data/BooksAuditInternal.h"
+
+namespace booksaudit::detail {
+
+Report Auditor::carried(const QString& nextYear)
+{
+    bounds();
+    readGroups();
+    readAccounts();
+    {
+        db::Cursor q(c, QStringLiteral("SELECT AccountID, DC, Amount FROM Tran"));
+        Column col[3];
+        while (q.next()) {
+            q.readRow(col, 3);
+            const qint64 p = paiseOf(col[2]);
+            if (Account* a = m_accounts.find(idOf(col[0])))
+                a->balance += col[1].text == QByteArrayView("D") ? p : col[1].text == QByteArrayView("C") ? -p : 0;
+        }
+    }
+    QSet<qint64> takenOver;
+    {
+        QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT DISTINCT AccountID FROM Voucher "
+                                                        "WHERE TransactionType = 'Old Case'"));
+        while (q.next())
+            takenOver.insert(q.value(0).toLongLong());
+    }
+    QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT AccountID, AccountName, OpBal, DC FROM Account"));
+    QHash<qint64, qint64> next;
+    while (q.next()) {
+        const qint64 op = amounts::Paise(q.value(2).toDouble());
+        next.insert(q.value(0).toLongLong(), q.value(3).toString() == QLatin1String("C") ? -op : op);
+    }
+    for (qsizetype n = 0; n < m_accounts.size(); ++n) {
+        const Account* it = &m_accounts.at(n);
+        const qint64 id = m_accounts.idAt(n);
+        // The year's result and its stock open the next year otherwise.
+        if (underGroup(it->group, 9) || underGroup(it->group, 15)
+            || QString::fromUtf8(it->name) == QLatin1String("Profit & Loss A/c"))
+            continue;
+        const qint64 closing = it->balance;
+        if (takenOver.contains(id)) {
+            r.notes << QStringLiteral("account %1 \"%2\": its opening balance was replaced by an Old Case take-over")
+                           .arg(id).arg(QString::fromUtf8(it->name));
+            continue;
+        }
+        if (!next.contains(id))
+            add(Rule::CarriedBalance, QStringLiteral("account %1 \"%2\" closing at %3 is missing from the next year")
+                    .arg(id).arg(QString::fromUtf8(it->name), money(closing)), 0, 0, 0, id);
+        else if (next.value(id) != closing)
+            add(Rule::CarriedBalance, QStringLiteral("account %1 \"%2\" closes at %3, the next year opens it at %4")
+                    .arg(id).arg(QString::fromUtf8(it->name), money(closing), money(next.value(id))), 0, 0, 0, id);
+    }
+    carriedResultAndStock(nextYear);
+    carriedItems(nextYear);
+    carriedCases(nextYear);
+    return r;
+}
+
+void Auditor::carriedResultAndStock(const QString& nextYear)
+{
+    // The income and expense accounts (group 9's tree), the stock accounts
+    // (group 15's) and the Profit & Loss A/c: the change empties the first
+    // into the last with the closing stock in and the opening stock out, and
+    // opens the stock accounts at the closing stock. Together they open the
+    // next year at what they close this year at, with the opening stock.
+    auto isResult = [this](const Account& a) {
+        return underGroup(a.group, 9) || QString::fromUtf8(a.name) == QLatin1String("Profit & Loss A/c");
+    };
+    qint64 closing = 0, stockOpening = 0;
+    QSet<QString> resultNames;
+    for (qsizetype n = 0; n < m_accounts.size(); ++n) {
+        const Account& a = m_accounts.at(n);
+        if (isResult(a))
+            closing += a.balance;
+        if (underGroup(a.group, 15))
+            stockOpening += a.opening;
+    }
+    const QString method = db::hasTable(c, QStringLiteral("Options"))
+        ? db::scalar(c, QStringLiteral("SELECT BillFooter1 FROM Options LIMIT 1")).toString()
+        : QString();
+    qint64 openingStock = 0;
+    if (method == QLatin1String("Automatic")) {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT OPStockValue FROM Items"));
+        double total = 0;
+        while (q.next())
+            total += q.value(0).toDouble();
+        openingStock = amounts::Paise(total);
+    } else if (method == QLatin1String("Manual")) {
+        openingStock = stockOpening;
+    }
+
+    // The next year's side: its accounts of the same trees.
+    QHash<qint64, qint64> groupOf;
+    {
+        QSqlQuery g = db::exec(nextYear, QStringLiteral("SELECT AccountsGroupID, UnderGroupID FROM AccountsGroup"));
+        while (g.next())
+            groupOf.insert(g.value(0).toLongLong(), g.value(1).toLongLong());
+    }
+    auto under = [&](qint64 group, qint64 top) {
+        for (int depth = 0; depth < 64 && group != 0; ++depth) {
+            if (group == top)
+                return true;
+            const auto parent = groupOf.constFind(group);
+            if (parent == groupOf.cend() || *parent == group)
+                return false;
+            group = *parent;
+        }
+        return false;
+    };
+    qint64 opened = 0, stockOpened = 0;
+    QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT AccountsGroupID, AccountName, OpBal, DC FROM Account"));
+    while (q.next()) {
+        const qint64 group = q.value(0).toLongLong();
+        const qint64 op = amounts::Paise(q.value(2).toDouble());
+        const qint64 signedOp = q.value(3).toString() == QLatin1String("C") ? -op : op;
+        const bool stock = under(group, 15);
+        if (stock)
+            stockOpened += signedOp;
+        if (stock || under(group, 9) || q.value(1).toString() == QLatin1String("Profit & Loss A/c"))
+            opened += signedOp;
+    }
+    q.finish();
+    if (opened != closing + openingStock)
+        add(Rule::CarriedResult, QStringLiteral("the year's result and its stock close at %1 with an opening stock of "
+                                                "%2; the next year opens them (Profit & Loss A/c and stock) at %3")
+                .arg(money(closing), money(openingStock), money(opened)));
+
+    // The stock accounts open at the closing stock the items were carried
+    // with (a closing stock typed by the month is not the items').
+    const bool typedClosing = db::hasTable(c, QStringLiteral("Options"))
+        && db::scalar(c, QStringLiteral("SELECT ClosingStockValuation FROM Options LIMIT 1")).toString()
+            == QLatin1String("Manual");
+    if (typedClosing || !db::hasTable(nextYear, QStringLiteral("CarriedStock")))
+        return;
+    QSqlQuery s = db::exec(nextYear, QStringLiteral("SELECT COUNT(*), TOTAL(OPStockValue) FROM CarriedStock"));
+    if (!s.next() || s.value(0).toLongLong() == 0)
+        return;
+    const qint64 items = s.value(0).toLongLong();
+    const qint64 carriedValue = amounts::Paise(s.value(1).toDouble());
+    if (std::abs(stockOpened - carriedValue) > items)
+        add(Rule::CarriedStock, QStringLiteral("the next year's stock accounts open at %1, its items were carried with "
+                                               "a closing stock of %2")
+                .arg(money(stockOpened), money(carriedValue)));
+}
+
+void Auditor::carriedItems(const QString& nextYear)
+{
+    if (!db::hasTable(c, QStringLiteral("Items")) || !db::hasTable(nextYear, QStringLiteral("Items")))
+        return;
+    // Each item's closing stock: its opening stock, in less out.
+    QHash<qint64, std::pair<QString, double>> closing;
+    {
+        const QString side = QStringLiteral(
+            "(SELECT TOTAL(t.Qty) FROM [Transaction] t WHERE t.ItemId = i.ItemId AND t.TransactionType IN %1)");
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT i.ItemId, i.ItemName, IFNULL(i.OpStock, 0) + %1 - %2 FROM Items i")
+                                      .arg(side.arg(kStockInwardTypes), side.arg(kStockOutwardTypes)));
+        while (q.next())
+            closing.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toDouble()});
+    }
+    // What the next year was carried with (its record), else its opening.
+    const bool recorded = db::hasTable(nextYear, QStringLiteral("CarriedStock"))
+        && db::scalar(nextYear, QStringLiteral("SELECT 1 FROM CarriedStock LIMIT 1")).isValid();
+    QSqlQuery n = db::exec(nextYear,
+        recorded ? QStringLiteral("SELECT ItemId, OpStock FROM CarriedStock")
+                 : QStringLiteral("SELECT ItemId, IFNULL(OpStock, 0) FROM Items"));
+    while (n.next()) {
+        const auto it = closing.constFind(n.value(0).toLongLong());
+        if (it == closing.cend())
+            continue;
+        if (std::abs(it->second - n.value(1).toDouble()) > 1e-6)
+            add(Rule::CarriedItem, QStringLiteral("item %1 \"%2\" closes at a stock of %3, the next year was carried "
+                                                  "with %4")
+                    .arg(it.key()).arg(it->first).arg(it->second, 0, 'g', 15).arg(n.value(1).toDouble(), 0, 'g', 15));
+    }
+}
+
+void Auditor::carriedCases(const QString& nextYear)
+{
+    // Hire charges a case booked in a year: the credits less the debits on
+    // Hire Charges (26) of its own voucher and of the vouchers naming it.
+    auto hireBooked = [](const QString& conn, qint64 caseId) {
+        return amounts::Paise(db::scalar(conn,
+            QStringLiteral("SELECT TOTAL(CASE t.DC WHEN 'C' THEN t.Amount ELSE -t.Amount END) FROM Tran t "
+                           "JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE t.AccountID = 26 "
+                           "AND (v.VoucherID = ? OR v.CaseID = ?)"),
+            {caseId, caseId})
+                                  .toDouble());
+    };
+    struct Taken {
+        qint64 id, accountId;
+        QString caseNo;
+    };
+    QList<Taken> taken;
+    {
+        QSqlQuery q = db::exec(nextYear, QStringLiteral("SELECT VoucherID, AccountID, CaseNo FROM Voucher "
+                                                        "WHERE TransactionType = 'Old Case' ORDER BY VoucherID"));
+        while (q.next())
+            taken << Taken{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString()};
+    }
+    for (const Taken& t : taken) {
+        // The case of this year it took over: the one of that party and
+        // number, not closed.
+        QSqlQuery q = db::exec(c,
+            QStringLiteral("SELECT VoucherID, IFNULL(HireCharges, 0) FROM Voucher WHERE TransactionType IN "
+                           "('New Case','Old Case') AND AccountID = ? AND CaseNo = ? AND IFNULL(Closed, 'N') <> 'Y'"),
+            {t.accountId, t.caseNo});
+        if (!q.next())
+            continue;
+        const qint64 caseId = q.value(0).toLongLong();
+        const qint64 hireCharges = amounts::Paise(q.value(1).toDouble());
+        if (q.next())
+            continue; // more than one: not this rule's to tell
+        q.finish();
+
+        // This year's installments: what each has left unpaid.
+        QMap<int, qint64> unpaid;
+        qint64 rows = 0;
+        {
+            QSqlQuery i = db::exec(c,
+                QStringLiteral("SELECT i.InstallmentNo, i.InstallmentAmt, (SELECT TOTAL(r.ReceiptAmt) FROM Receipt r "
+                               "WHERE r.InstallmentID = i.InstallmentID AND r.CaseID = i.VoucherID) "
+                               "FROM Installments i WHERE i.VoucherID = ?"),
+                {caseId});
+            while (i.next()) {
+                ++rows;
+                const qint64 left = amounts::Paise(i.value(1).toDouble()) - amounts::Paise(i.value(2).toDouble());
+                if (left > 0)
+                    unpaid.insert(i.value(0).toInt(), left);
+            }
+        }
+        QMap<int, qint64> pending;
+        {
+            QSqlQuery i = db::exec(nextYear,
+                QStringLiteral("SELECT InstallmentNo, InstallmentAmt FROM Installments WHERE VoucherID = ?"), {t.id});
+            while (i.next())
+                pending.insert(i.value(0).toInt(), amounts::Paise(i.value(1).toDouble()));
+        }
+        if (pending != unpaid) {
+            QStringList differ;
+            QSet<int> numbers;
+            for (auto it = unpaid.cbegin(); it != unpaid.cend(); ++it)
+                numbers.insert(it.key());
+            for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+                numbers.insert(it.key());
+            QList<int> sorted(numbers.cbegin(), numbers.cend());
+            std::sort(sorted.begin(), sorted.end());
+            for (const int k : sorted)
+                if (unpaid.value(k) != pending.value(k))
+                    differ << QStringLiteral("%1 (left %2, pending %3)").arg(k).arg(money(unpaid.value(k)),
+                                  money(pending.value(k)));
+            add(Rule::TakenOverInstallments, QStringLiteral("Old Case %1 (%2) of the next year does not hold what case "
+                                                            "%3 left unpaid: installments %4")
+                    .arg(t.id).arg(t.caseNo).arg(caseId).arg(differ.join(QStringLiteral(", "))),
+                0, caseId);
+        }
+        const qint64 booked = hireBooked(c, caseId) + hireBooked(nextYear, t.id);
+        if (booked > hireCharges + rows)
+            add(Rule::TakenOverHireCharges, QStringLiteral("case %1 (%2) and its Old Case %3 of the next year booked %4 "
+                                                           "hire charges of its %5")
+                    .arg(caseId).arg(t.caseNo).arg(t.id).arg(money(booked), money(hireCharges)),
+                0, caseId);
+    }
+}
+
+Report Auditor::listed(const QString& companyList, qint64 companyId)
+{
+    QSqlQuery l = db::exec(companyList,
+        QStringLiteral("SELECT CompanyName, substr(StartDate, 1, 10), substr(EndDate, 1, 10) FROM Company "
+                       "WHERE CompanyID = ?"),
+        {companyId});
+    if (!l.next()) {
+        add(Rule::ListedCompany, QStringLiteral("the company list holds no record %1").arg(companyId));
+        return r;
+    }
+    const QString name = l.value(0).toString();
+    // A company enters the list with its first user, and its last user is
+    // never deleted.
+    if (db::hasTable(c, QStringLiteral("Users"))
+        && db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Users")).toLongLong() == 0)
+        add(Rule::ListedCompany, QStringLiteral("listed company %1 \"%2\" has no user").arg(companyId).arg(name));
+    QSqlQuery y = db::exec(c, QStringLiteral("SELECT substr(StartDate, 1, 10), substr(EndDate, 1, 10) FROM FinancialYear"));
+    const QString from = y.next() ? y.value(0).toString() : QString();
+    const QString to = y.isValid() ? y.value(1).toString() : QString();
+    if (from != l.value(1).toString() || to != l.value(2).toString())
+        add(Rule::ListedCompany, QStringLiteral("listed company %1 \"%2\" is listed for %3 to %4, its file holds the "
+                                                "year %5 to %6")
+                .arg(companyId).arg(name, l.value(1).toString(), l.value(2).toString(), from, to));
+    return r;
+}
+
+} // namespace booksaudit::detail

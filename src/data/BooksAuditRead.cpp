@@ -1,0 +1,321 @@
+// The books audit: reading the books (groups, accounts, vouchers, the case
+// vouchers' columns, lines) and the rules of the lines met on the way.
+
+#include "data/BooksAuditInternal.h"
+
+namespace booksaudit::detail {
+
+void Auditor::readGroups()
+{
+    QSqlQuery q = db::exec(c, QStringLiteral("SELECT AccountsGroupID, UnderGroupID, PrimaryGroup, AccountsGroupName "
+                                             "FROM AccountsGroup"));
+    while (q.next())
+        m_groups.insert(q.value(0).toLongLong(),
+            {q.value(1).toLongLong(), q.value(2).toString() == QLatin1String("Y"), q.value(3).toString()});
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
+        if (!reachesPrimary(it.key()))
+            add(Rule::GroupTree,
+                QStringLiteral("group %1 \"%2\" does not reach a primary group").arg(it.key()).arg(it->name));
+}
+
+bool Auditor::reachesPrimary(qint64 group) const
+{
+    QSet<qint64> seen;
+    for (qint64 g = group;;) {
+        const auto it = m_groups.constFind(g);
+        if (it == m_groups.cend() || seen.contains(g))
+            return false;
+        seen.insert(g);
+        if (it->primary && it->parent == 0)
+            return true;
+        g = it->parent;
+    }
+}
+
+bool Auditor::underGroup(qint64 group, qint64 top) const
+{
+    QSet<qint64> seen;
+    for (qint64 g = group; g != 0 && !seen.contains(g);) {
+        if (g == top)
+            return true;
+        seen.insert(g);
+        const auto it = m_groups.constFind(g);
+        if (it == m_groups.cend())
+            return false;
+        g = it->parent;
+    }
+    return false;
+}
+
+void Auditor::readAccounts()
+{
+    db::Cursor q(c, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, OpBal, DC FROM Account "
+                                   "ORDER BY AccountID"));
+    Column col[5];
+    while (q.next()) {
+        q.readRow(col, 5);
+        const qint64 id = idOf(col[0]);
+        Account& a = m_accounts.append(id);
+        a.name = QByteArray(col[1].text.data(), col[1].text.size());
+        a.group = idOf(col[2]);
+        const qint64 op = paiseOf(col[3]);
+        a.opening = col[4].text == QByteArrayView("C") ? -op : op;
+        if (!wholePaise(col[3]))
+            add(Rule::WholePaise, QStringLiteral("account %1 opening balance %2").arg(id).arg(numberOf(col[3]), 0, 'g', 17),
+                0, 0, 0, id);
+        if (op != 0 && col[4].text != QByteArrayView("C") && col[4].text != QByteArrayView("D"))
+            add(Rule::LineAmount, QStringLiteral("account %1 opening balance %2 has no side").arg(id).arg(money(op)), 0,
+                0, 0, id);
+        if (!m_groups.contains(a.group))
+            add(Rule::GroupTree, QStringLiteral("account %1 names group %2, which does not exist").arg(id).arg(a.group),
+                0, 0, 0, id);
+        a.balance = a.opening;
+    }
+    m_accounts.seal();
+}
+
+namespace {
+
+// The money columns of a voucher row, by position after the first fields.
+const char* const kVoucherMoney[] = {"CostOfVehicle", "InitialHire", "Disbursment", "HireCharges", "FileCharges",
+    "FOS", "InsurancePrepaid", "ContingencyDeposit", "AgreedValue", "InstallmentFirst", "InstallmentRest",
+    "HireChargesFirst", "HireChargesRest", "FOSFirst", "FOSRest", "AdvanceReceipt", "ActualBalance", "CaseBalance",
+    "DifferenceAmt", "TotalAmount", "ItemsAmount", "BillSundryAmount", "PenalCharges", "BounceCharges",
+    "CollectionCharges", "BIAInterest", "FormIssuableAmount", "FormReceivableAmount"};
+constexpr int kMoneyCount = int(sizeof(kVoucherMoney) / sizeof(kVoucherMoney[0]));
+constexpr int kTotalAmount = 19; // TotalAmount's place among them
+
+} // namespace
+
+void Auditor::namedAccount(const char* where, qint64 row, qint64 id, const Column& name, qint64 voucher)
+{
+    const Account* it = m_accounts.find(id);
+    if (!it) {
+        add(Rule::MasterNamed, QStringLiteral("%1 %2 names account %3, which does not exist").arg(QLatin1String(where))
+                .arg(row).arg(id), voucher, 0, 0, id);
+        return;
+    }
+    if (name.stored != Stored::Text || name.text != QByteArrayView(it->name))
+        add(Rule::MasterNamed, QStringLiteral("%1 %2 names account %3 \"%4\", whose name is \"%5\"")
+                .arg(QLatin1String(where)).arg(row).arg(id).arg(textOf(name), QString::fromUtf8(it->name)),
+            voucher, 0, 0, id);
+}
+
+qint32 Auditor::dateIndex(QByteArrayView date)
+{
+    // Vouchers in a row mostly share a date.
+    if (!m_dates.isEmpty() && QByteArrayView(m_dates[m_lastDateSlot]) == date)
+        return m_lastDateSlot;
+    const QByteArray text = date.toByteArray();
+    const auto it = m_dateIndex.constFind(text);
+    if (it != m_dateIndex.cend())
+        return m_lastDateSlot = *it;
+    m_dates.append(text);
+    m_dateIndex.insert(text, qint32(m_dates.size() - 1));
+    return m_lastDateSlot = qint32(m_dates.size() - 1);
+}
+
+void Auditor::readVouchers(const KeyRange* range)
+{
+    // Every voucher: the columns every rule reads, and its money columns for
+    // whole paise. (The columns only the case vouchers fill are read for
+    // those alone, below: they lie at the far end of a long row.)
+    {
+        QString columns = QStringLiteral("VoucherID, TransactionType, VchNo, Date, CaseID, AccountID, AccountName, "
+                                         "AccountID1, AccountName1, PurchaseTypeID, InstallmentID");
+        constexpr int kFirst = 11;
+        const QStringList have = voucherColumnsOf(c);
+        for (const char* m : kVoucherMoney)
+            columns += QStringLiteral(", ") + columnOrNull(have, m);
+        if (range) {
+            m_vouchers.reserve(range->expected);
+        } else {
+            QSqlQuery n = db::exec(c, QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+            if (n.next())
+                m_vouchers.reserve(n.value(0).toLongLong());
+        }
+        const QString from = range ? QStringLiteral("Voucher WHERE VoucherID BETWEEN ? AND ?") : QStringLiteral("Voucher");
+        const QVariantList values = range ? QVariantList{range->first, range->last} : QVariantList{};
+        db::visitRows(c, columns, from, [&](const Column* col) {
+            const qint64 id = idOf(col[0]);
+            Voucher& v = m_vouchers.append(id);
+            v.typeIndex = qint16(typeIndex(col[1].text));
+            v.kind = m_kinds[v.typeIndex];
+            v.vchNo = numberOf(col[2]);
+            v.noNumber =
+                col[2].stored == Stored::Null || (col[2].stored == Stored::Text && col[2].text.trimmed().isEmpty());
+            v.date = dateIndex(col[3].text);
+            v.caseId = idOf(col[4]);
+            v.purchaseType = idOf(col[9]);
+            v.total = paiseOf(col[kFirst + kTotalAmount]);
+            if (!inBooksCached(col[3].text))
+                add(Rule::Date, QStringLiteral("voucher %1 (%2) is dated \"%3\", outside the books %4 to %5")
+                        .arg(id).arg(m_types[v.typeIndex], QString::fromLatin1(dateOf(v)), QString::fromLatin1(m_from),
+                            QString::fromLatin1(m_to)), id);
+            for (int k = 0; k < kMoneyCount; ++k)
+                if (!wholePaise(col[kFirst + k]))
+                    add(Rule::WholePaise, QStringLiteral("voucher %1 (%2) %3 %4").arg(id).arg(m_types[v.typeIndex])
+                            .arg(QLatin1String(kVoucherMoney[k])).arg(numberOf(col[kFirst + k]), 0, 'g', 17), id);
+            if (idOf(col[5]) > 0)
+                namedAccount("voucher", id, idOf(col[5]), col[6], id);
+            if (idOf(col[7]) > 0)
+                namedAccount("voucher", id, idOf(col[7]), col[8], id);
+            if (v.kind == Kind::NewCase || v.kind == Kind::OldCase) {
+                m_caseFacts.push_back({id, idOf(col[5]), 0, v.kind});
+                return;
+            }
+            if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges || v.kind == Kind::ExpenseVoucher)
+                m_parties.push_back({id, v.caseId, idOf(col[5]), idOf(col[10]), v.kind});
+            if (v.caseId == 0)
+                return;
+            if (v.kind == Kind::InstallmentReceipt || v.kind == Kind::HPCharges)
+                m_caseFacts.push_back({v.caseId, 0, v.date, v.kind});
+        }, values);
+        m_vouchers.seal();
+    }
+    if (range)
+        return;
+    foldCaseFacts(m_caseFacts, m_dates);
+    m_caseFacts = {};
+    readCaseVouchers();
+}
+
+void Auditor::foldCaseFacts(const std::vector<CaseFact>& facts, const QList<QByteArray>& dates)
+{
+    for (const CaseFact& f : facts) {
+        Case& k = m_cases[f.caseId];
+        if (f.kind == Kind::InstallmentReceipt) {
+            if (dates[f.date] > k.lastReceipt)
+                k.lastReceipt = dates[f.date];
+        } else if (f.kind == Kind::HPCharges)
+            ++k.hpVouchers;
+        else
+            k.hirer = f.hirer;
+    }
+}
+
+void Auditor::readCaseVouchers()
+{
+    // The cases, refunds and closures.
+    const QStringList have = voucherColumnsOf(c);
+    QStringList columns;
+    for (const char* name : {"VoucherID", "CaseNo", "HireCharges", "ContingencyDeposit", "CaseBalance", "DifferenceAmt",
+             "DifferenceDC", "Closed", "ON1", "ProcessName", "ItemName", "FormIssuableAmount"})
+        columns << columnOrNull(have, name);
+    db::Cursor q(c, QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN ('New Case', 'Old Case', 'Refund', "
+                                   "'Close Case') ORDER BY VoucherID")
+                        .arg(columns.join(QStringLiteral(", "))));
+    Column col[12];
+    while (q.next()) {
+        q.readRow(col, 12);
+        const qint64 id = idOf(col[0]);
+        const Voucher* v = m_vouchers.find(id);
+        if (!v)
+            continue;
+        if (v->kind == Kind::NewCase || v->kind == Kind::OldCase) {
+            Case& k = m_cases[id];
+            k.old = v->kind == Kind::OldCase;
+            k.caseNo = textOf(col[1]);
+            k.hireCharges = paiseOf(col[2]);
+            k.deposit = paiseOf(col[3]);
+            k.caseBalance = paiseOf(col[4]);
+            const qint64 d = paiseOf(col[5]);
+            k.difference = col[6].text == QByteArrayView("D") ? d : col[6].text == QByteArrayView("C") ? -d : 0;
+            k.closed = col[7].text == QByteArrayView("Y");
+            if (idOf(col[8]) > 0 && !m_accounts.contains(idOf(col[8])))
+                add(Rule::MasterNamed, QStringLiteral("case %1 names salesman %2, who does not exist")
+                        .arg(id).arg(idOf(col[8])), id, id);
+        } else if (v->caseId != 0) {
+            Case& k = m_cases[v->caseId];
+            if (v->kind == Kind::Refund) {
+                if (col[9].text == QByteArrayView("Contingency"))
+                    k.refunded += v->total;
+            } else {
+                if (col[10].text == QByteArrayView("Y"))
+                    k.refunded += paiseOf(col[11]);
+                k.closures.append({id, dateOf(*v)});
+            }
+        }
+    }
+}
+
+void Auditor::readLines()
+{
+    // The sums of the lines whose voucher does not exist (the others are kept
+    // on their vouchers).
+    QHash<qint64, qint64> strays;
+    qint64 row = 0;
+    // A voucher's lines mostly lie together, and so do an account's.
+    qint64 lastVid = -1;
+    Voucher* v = nullptr;
+    qint64 lastAccount = -1;
+    Account* a = nullptr;
+    db::visitRows(c, QStringLiteral("VoucherID, AccountID, DC, Amount, Date, AccountName"), QStringLiteral("Tran"),
+        [&](const Column* col) {
+        ++row;
+        const qint64 vid = idOf(col[0]);
+        const qint64 account = idOf(col[1]);
+        const Amount amount = amountOf(col[3]);
+        const qint64 p = amount.paise;
+        const bool debit = col[2].text == QByteArrayView("D");
+        const bool credit = col[2].text == QByteArrayView("C");
+        if (vid != lastVid) {
+            lastVid = vid;
+            v = m_vouchers.find(vid);
+        }
+        if (!v)
+            add(Rule::LineAccount, QStringLiteral("line %1 is of voucher %2, which does not exist").arg(row).arg(vid),
+                vid, 0, 0, account);
+        if ((!debit && !credit) || p <= 0)
+            add(Rule::LineAmount, QStringLiteral("voucher %1: line %2 of account %3 has amount %4 side \"%5\"")
+                    .arg(vid).arg(row).arg(account).arg(numberOf(col[3]), 0, 'g', 17).arg(textOf(col[2])),
+                vid, 0, 0, account);
+        if (!amount.whole)
+            add(Rule::WholePaise, QStringLiteral("voucher %1: line %2 of account %3 amount %4").arg(vid).arg(row)
+                    .arg(account).arg(numberOf(col[3]), 0, 'g', 17), vid, 0, 0, account);
+        if (account != lastAccount) {
+            lastAccount = account;
+            a = m_accounts.find(account);
+        }
+        if (!a)
+            add(Rule::LineAccount, QStringLiteral("voucher %1: line %2 names account %3, which does not exist")
+                    .arg(vid).arg(row).arg(account), vid, 0, 0, account);
+        else if (col[5].stored != Stored::Text || col[5].text != QByteArrayView(a->name))
+            add(Rule::LineName, QStringLiteral("voucher %1: line %2 of account %3 carries the name \"%4\", "
+                                               "the account's name is \"%5\"")
+                    .arg(vid).arg(row).arg(account).arg(textOf(col[5]), QString::fromUtf8(a->name)),
+                vid, 0, 0, account);
+        if (!inBooksCached(col[4].text))
+            add(Rule::Date, QStringLiteral("voucher %1: line %2 is dated \"%3\", outside the books %4 to %5")
+                    .arg(vid).arg(row).arg(textOf(col[4]), QString::fromLatin1(m_from), QString::fromLatin1(m_to)),
+                vid, 0, 0, account);
+        const qint64 s = debit ? p : credit ? -p : 0;
+        if (v)
+            v->lineSum += s;
+        else
+            strays[vid] += s;
+        if (a)
+            a->balance += s;
+        (debit ? m_debits : m_credits) += (debit || credit) ? p : 0;
+        // The hire charges a case has booked in the ledger.
+        // (Each such case is in m_cases since the vouchers were read; the
+        // lines add none, as they may be read beside the installments.)
+        if (account == 26 && v) {
+            if (v->kind == Kind::NewCase || v->kind == Kind::OldCase)
+                m_cases.find(vid)->hireAtEntry -= s;
+            else if (v->kind == Kind::HPCharges && v->caseId != 0)
+                m_cases.find(v->caseId)->hireAtReceipt -= s;
+        }
+    });
+    for (qsizetype k = 0; k < m_vouchers.size(); ++k)
+        if (m_vouchers.at(k).lineSum != 0)
+            add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
+                    .arg(m_vouchers.idAt(k)).arg(m_types[m_vouchers.at(k).typeIndex], money(m_vouchers.at(k).lineSum)),
+                m_vouchers.idAt(k));
+    for (auto it = strays.cbegin(); it != strays.cend(); ++it)
+        if (it.value() != 0)
+            add(Rule::LineBalance, QStringLiteral("voucher %1 (%2): its lines differ by %3 (debit over credit)")
+                    .arg(it.key()).arg(QString(), money(it.value())), it.key());
+}
+
+} // namespace booksaudit::detail
