@@ -159,7 +159,9 @@ void CaseVoucherWindow::pick()
     box->name->setFocus();
     if (box->balanceLabel) {
         try {
-            box->balanceLabel->setText(vouchers::BalanceText(GetAccountBalance(id.toLongLong()).value()));
+            const Figure balance = GetAccountBalance(id.toLongLong());
+            box->balanceLabel->setText(
+                box->balanceText ? box->balanceText(balance) : vouchers::BalanceText(balance.value()));
         } catch (const std::exception& e) {
             msg::standardError(e);
         }

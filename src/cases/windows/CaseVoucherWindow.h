@@ -13,6 +13,7 @@
 // provides its own clearing, saving and keys.
 
 #include "cases/CaseVoucherEntry.h"
+#include "data/Figure.h"
 #include "ui/ChildWindow.h"
 
 #include <QList>
@@ -56,6 +57,8 @@ protected:
         bool f3OpensAccounts = false;
         QLabel* balanceLabel = nullptr;      // a pick writes the account's balance here
         std::function<casevouchers::AccountList()> list; // none: every account
+        // The form of the balance a pick writes; none: "(Cur. Bal. = Rs. …)".
+        std::function<QString(const Figure&)> balanceText;
     };
 
     CaseVoucherWindow(const QString& transactionType, QWidget* parent);

@@ -283,6 +283,8 @@ private slots:
     void firstInstallmentFollowsKeyByKey();
     void gridEnterUpdatesTotalsAndKeepsDueDates();
     void nextButtonsLeadFromTabToTab();
+    void clickOnATabFocusesItsFirstBox_data();
+    void clickOnATabFocusesItsFirstBox();
     void planColumnsFitTheGridWhenShownAndResized();
     void loanCardWithoutPartyOpensNothing();
     void loanCardFillsPrintingAndOpensOnTheTimer();
@@ -1572,6 +1574,42 @@ void TestFrmNewCase::nextButtonsLeadFromTabToTab()
     QVERIFY(f.Grid->hasFocus() || f.Grid->isAncestorOf(focused()));
     QCOMPARE(f.Grid->Row(), 0);
     QCOMPARE(f.Grid->Col(), 1);
+}
+
+void TestFrmNewCase::clickOnATabFocusesItsFirstBox_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("article details") << 1 << "cboArticleName";
+    QTest::newRow("guarantors") << 2 << "txtGName1";
+    QTest::newRow("case details again") << 0 << "txtCaseNo";
+}
+
+// A click on a tab (not its "Next>>") leaves no focus in a box of the tab
+// left behind, where typing would go unseen.
+void TestFrmNewCase::clickOnATabFocusesItsFirstBox()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // The last box used: on the first tab, or on the article tab when the
+    // first tab is clicked.
+    QLineEdit* last = tab == 0 ? child<QLineEdit>(w, "txtEngineNo") : child<QLineEdit>(w, "txtCostOfVehicle");
+    if (tab == 0)
+        f.SSTab1->setCurrentIndex(1);
+    last->setFocus();
+    QCOMPARE(focused(), last);
+    QTabBar* bar = f.SSTab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+    flush();
+    child<QComboBox>(w, "cboArticleName")->hidePopup();
+    QCOMPARE(f.SSTab1->currentIndex(), tab);
+    QCOMPARE(focusName(), focus);
 }
 
 // ---------------------------------------------------------------------------

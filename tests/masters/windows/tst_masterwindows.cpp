@@ -6,6 +6,7 @@
 #include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
 #include "masters/windows/MasterWindow.h"
 #include "platform/Database.h"
 
@@ -789,6 +790,52 @@ private slots:
 
     // The group window's list of parents covers no entry box and no button,
     // the search box neither, empty or full.
+    // A row only looked at, or an addition with nothing typed, is left by
+    // Cancel without a question; showing a row pops up no pick list.
+    void viewingAsksNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("shows"); // the row double-clicked, "add" for an empty addition
+        QTest::newRow("group shown") << "frmAccountsGroup" << "Bank Accounts";
+        QTest::newRow("group under another shown") << "frmAccountsGroup" << "Salesman";
+        QTest::newRow("account shown") << "frmAccounts" << "Cash";
+        QTest::newRow("empty account form") << "frmAccounts" << "add";
+    }
+    void viewingAsksNothing()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, shows);
+        testing::TempCompany company;
+        schemaupgrade::EnsureSalesmanGroup(db::CompanyDatabase);
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(window);
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        auto* close = control<QPushButton>(w, "cmdClose");
+        if (shows == QLatin1String("add")) {
+            QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        } else {
+            QTreeWidgetItem* item = lv->findItems(shows, Qt::MatchExactly, 1).value(0);
+            QVERIFY(item);
+            lv->setCurrentItem(item);
+            QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, lv->visualItemRect(item).center());
+        }
+        QCOMPARE(close->text(), QStringLiteral("&Cancel"));
+        QVERIFY(!pick->isVisible());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+        // A change is still asked about.
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        QTest::keyClicks(focused(), QStringLiteral("New"));
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+    }
+
     void underGroupListCoversNoBox()
     {
         testing::TempCompany company;
