@@ -138,6 +138,15 @@ void CaseVoucherWindow::hideList()
     c.lvwTemp->hide();
 }
 
+void CaseVoucherWindow::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
 void CaseVoucherWindow::pick()
 {
     if (!c.lvwTemp)

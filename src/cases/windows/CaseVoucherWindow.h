@@ -128,6 +128,8 @@ protected:
     void showRefusal(const casevouchers::EntryRefused& refusal);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The first showing places the window at the main window's top left.
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool previewKey(QKeyEvent* key);
@@ -143,6 +145,7 @@ private:
     EntryControls c;
     QList<AccountBox> m_boxes;
     int m_listOwner = 0;
+    bool m_placed = false;
     bool m_entryInProgress = false;
     bool m_modify = false;
     bool m_quiet = false;

@@ -57,6 +57,8 @@ private slots:
     void pickListsAndMasterGiveTheFrontBack();
     void masterSavingARowStaysInFront();
     void windowInFrontHasTheKeyboard();
+    void caseVoucherWindowsOpenAtTheTopLeft_data();
+    void caseVoucherWindowsOpenAtTheTopLeft();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -186,6 +188,32 @@ void TestWindowFront::windowInFrontHasTheKeyboard()
     QVERIFY(!oldCase);
     QCOMPARE(front(area), payment.data());
     QCOMPARE(focusWindow(), payment.data());
+}
+
+void TestWindowFront::caseVoucherWindowsOpenAtTheTopLeft_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("refund") << "frmRefund";
+    QTest::newRow("close a case") << "frmCloseCase";
+    QTest::newRow("expense voucher") << "frmExpenseVoucher";
+}
+
+// With another window open at the top left, a case voucher window still
+// opens there (the area would otherwise put it where it finds room, at the
+// bottom right).
+void TestWindowFront::caseVoucherWindowsOpenAtTheTopLeft()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    ChildWindow* first = WindowRegistry::open(QStringLiteral("frmHandyCashBook"));
+    QVERIFY(first);
+    ChildWindow* w = WindowRegistry::open(window);
+    QVERIFY(w);
+    QCoreApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(frame);
+    QCOMPARE(frame->pos().x(), 0);
+    QVERIFY2(frame->pos().y() <= 1, qPrintable(QString::number(frame->pos().y())));
 }
 
 QTEST_MAIN(TestWindowFront)
