@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QtTest>
 
 class tst_AltKeys : public QObject {
@@ -40,7 +41,7 @@ void tst_AltKeys::unusedAltKeyTypesNothing_data()
     QTest::newRow("close a case") << "mnCloseCase" << "frmCloseCase" << "txtLongNarration";
     QTest::newRow("contra") << "mnuContra" << "frmPayment" << "txtAccountName";
     QTest::newRow("refund") << "mnuRefund" << "frmRefund" << "txtLongNarration";
-    QTest::newRow("new case") << "mnuNewCase" << "frmNewCase" << "txtCaseNo";
+    QTest::newRow("handy cash book") << "mnuHandyCashBook" << "frmHandyCashBook" << "txtAccountName";
 }
 
 void tst_AltKeys::unusedAltKeyTypesNothing()

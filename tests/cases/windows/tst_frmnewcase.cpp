@@ -1579,17 +1579,20 @@ void TestFrmNewCase::nextButtonsLeadFromTabToTab()
 void TestFrmNewCase::clickOnATabFocusesItsFirstBox_data()
 {
     QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("usedBefore"); // the box of the tab used last
     QTest::addColumn<QString>("focus");
-    QTest::newRow("article details") << 1 << "cboArticleName";
-    QTest::newRow("guarantors") << 2 << "txtGName1";
-    QTest::newRow("case details again") << 0 << "txtCaseNo";
+    QTest::newRow("article details") << 1 << "txtKeyNo" << "cboArticleName";
+    QTest::newRow("guarantors") << 2 << "txtGPhone1" << "txtGName1";
+    QTest::newRow("case details again") << 0 << "txtChequeNo" << "txtCaseNo";
 }
 
-// A click on a tab (not its "Next>>") leaves no focus in a box of the tab
-// left behind, where typing would go unseen.
+// A click on a tab (not its "Next>>") leads to the tab's first box, not back
+// to the box of the tab used last (where the next case's article would be
+// typed unseen).
 void TestFrmNewCase::clickOnATabFocusesItsFirstBox()
 {
     QFETCH(int, tab);
+    QFETCH(QString, usedBefore);
     QFETCH(QString, focus);
     frmNewCase* w = openMenuWindow();
     QVERIFY(w);
@@ -1597,13 +1600,14 @@ void TestFrmNewCase::clickOnATabFocusesItsFirstBox()
     f.cmdNew->click();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    // The last box used: on the first tab, or on the article tab when the
-    // first tab is clicked.
-    QLineEdit* last = tab == 0 ? child<QLineEdit>(w, "txtEngineNo") : child<QLineEdit>(w, "txtCostOfVehicle");
-    if (tab == 0)
-        f.SSTab1->setCurrentIndex(1);
+    f.SSTab1->setCurrentIndex(tab);
+    QWidget* last = w->findChild<QWidget*>(usedBefore);
+    QVERIFY(last);
     last->setFocus();
     QCOMPARE(focused(), last);
+    const int other = tab == 0 ? 1 : 0;
+    f.SSTab1->setCurrentIndex(other);
+    child<QLineEdit>(w, other == 0 ? "txtChequeNo" : "txtEngineNo")->setFocus();
     QTabBar* bar = f.SSTab1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
     flush();

@@ -816,7 +816,7 @@ QTEST_MAIN(TestFrmOldCase)
 void TestFrmOldCase::everyRowWholeInASmallMainWindow()
 {
     // A main window of 1024 x 700 (what a desktop without a window manager
-    // gives) leaves the window less room than its form's 1100 x 760: the
+    // gives) leaves the window less room than its form's 1100 x 782: the
     // window scrolls, and every box, label and button of the page keeps the
     // height it needs, the eleven rows of "Finance Details" among them.
     testing::MessageRecorder boxes;

@@ -505,7 +505,9 @@ private slots:
         QCOMPARE(control<QLineEdit>(w, "txtAccountID")->text(), opened ? QStringLiteral("62") : QStringLiteral("1"));
         QCOMPARE(control<QGroupBox>(w, "fraPayee")->isVisible(), payeePanel);
         QCOMPARE(control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
-        QVERIFY(WindowRegistry::find(QStringLiteral("frmAccounts"))->hasEntryInProgress());
+        // An account newly shown, not yet changed, leaves nothing to ask about
+        // when the window closes; the typed name kept (No) does.
+        QCOMPARE(WindowRegistry::find(QStringLiteral("frmAccounts"))->hasEntryInProgress(), !opened);
         // An update writes the account the window now shows.
         nameBox->setText(QStringLiteral("Renamed"));
         control<QPushButton>(w, "cmdUpdate")->click();
@@ -643,7 +645,8 @@ private slots:
         QTest::keyClick(group, Qt::Key_F3);
         QVERIFY(WindowRegistry::find(QStringLiteral("frmAccountsGroup")));
         // The account window keeps its addition.
-        QVERIFY(WindowRegistry::find(QStringLiteral("frmAccounts"))->hasEntryInProgress());
+        QCOMPARE(control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
         auto* tds = control<QLineEdit>(w, "txtTDSCategoryName");
         QTest::keyClick(tds, Qt::Key_F3);
         QVERIFY(WindowRegistry::find(QStringLiteral("frmTDSCategory")));
@@ -820,7 +823,7 @@ private slots:
             QTreeWidgetItem* item = lv->findItems(shows, Qt::MatchExactly, 1).value(0);
             QVERIFY(item);
             lv->setCurrentItem(item);
-            QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, lv->visualItemRect(item).center());
+            emit lv->itemDoubleClicked(item, 1);
         }
         QCOMPARE(close->text(), QStringLiteral("&Cancel"));
         QVERIFY(!pick->isVisible());

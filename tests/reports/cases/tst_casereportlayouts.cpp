@@ -203,7 +203,8 @@ void tst_CaseReportLayouts::statusCellsOnTheirRowTotalsInOneFont()
     for (const char* total : {"908,779,427.50", "157,377,311.00", "751,402,095.00", "2,607,535,500.00"}) {
         const report::DrawItem* cell = itemOf(QString::fromLatin1(total));
         QVERIFY2(cell, total);
-        QCOMPARE(cell->font.size, 7.0);
+        QVERIFY2(qFuzzyCompare(cell->font.size, 7.0),
+            qPrintable(QStringLiteral("%1 at %2 pt").arg(QLatin1String(total)).arg(cell->font.size)));
     }
     QVERIFY(d.overflows().isEmpty());
 }

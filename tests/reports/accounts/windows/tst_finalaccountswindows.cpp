@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -302,6 +303,8 @@ void tst_FinalAccountsWindows::amountsWholeAtLargeFigures()
     QFETCH(QString, window);
     QFETCH(bool, expanded);
     QFETCH(int, purchases);
+    if (purchases > 0)
+        group(22, 9, QStringLiteral("Purchase Accounts"));
     for (int i = 0; i < purchases; ++i)
         account(5000 + i, 22, 1953913811.05 - i, QStringLiteral("D"), QStringLiteral("Purchase %1").arg(i + 1));
     exec(QStringLiteral("UPDATE Account SET OpBal = 1953913811.05 WHERE AccountID = 11"));
@@ -317,6 +320,11 @@ void tst_FinalAccountsWindows::amountsWholeAtLargeFigures()
     ok->click();
     QTRY_VERIFY(!testing::backgroundBuild(w)->isBuilding());
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    // The lists lay their lines out (and show their scroll bars) as the
+    // window would once back in the event loop.
+    QCoreApplication::processEvents();
+    if (purchases > 0)
+        QVERIFY(control<QTreeWidget>(w, "lv1")->verticalScrollBar()->isVisible());
     int amounts = 0;
     for (const char* name : {"lv1", "LV2"}) {
         auto* list = control<QTreeWidget>(w, name);
