@@ -3,7 +3,6 @@
 #include "cases/CaseVoucherStore.h"
 #include "cases/OverdueExpenses.h"
 #include "data/DbModule.h"
-#include "data/GroupTotals.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "vouchers/NumberText.h"
@@ -62,37 +61,6 @@ bool NumberNotRequired()
 double TakeNumber(const QString& transactionType, const QDate& date, double number)
 {
     return numbering::TakeVoucherNumber(kNumberingColumn, transactionType, date, number);
-}
-
-QList<AccountRow> FindAccounts(AccountList list, const QString& typed)
-{
-    QString with;
-    QString where;
-    QVariantList values;
-    switch (list) {
-    case AccountList::All: break;
-    case AccountList::OutsideCashBankStock:
-        with = GroupTreeWith({11, 12, 15, 28});
-        values = GroupTreeValues({11, 12, 15, 28});
-        where = QStringLiteral("IFNULL(AccountsGroupID, 0) NOT IN tree AND ");
-        break;
-    case AccountList::CashBank:
-        with = GroupTreeWith({11, 12, 28});
-        values = GroupTreeValues({11, 12, 28});
-        where = QStringLiteral("AccountsGroupID IN tree AND ");
-        break;
-    }
-    values << db::likeFromStart(typed);
-    QSqlQuery q = db::exec(conn(),
-        with
-            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE %1AccountName LIKE ? ESCAPE '\\' "
-                             "ORDER BY AccountName, AccountID")
-                  .arg(where),
-        values);
-    QList<AccountRow> rows;
-    while (q.next())
-        rows.append(AccountRow{q.value(0).toLongLong(), q.value(1).toString()});
-    return rows;
 }
 
 std::optional<QString> StoredAccountName(qint64 accountId)

@@ -12,6 +12,7 @@
 // number that another user stored meanwhile becomes the next free one.
 
 #include "platform/ProgramError.h"
+#include "vouchers/AccountLookup.h"
 #include "vouchers/VoucherPosting.h"
 
 #include <QDate>
@@ -82,20 +83,11 @@ bool NumberNotRequired();
 // transaction. Throws numbering::DuplicateVoucherNumber under "Manual".
 double TakeNumber(const QString& transactionType, const QDate& date, double number);
 
-// The accounts an account box offers.
-enum class AccountList {
-    All,                  // every account
-    OutsideCashBankStock, // outside the trees of groups 11, 12, 15 and 28
-    CashBank,             // inside the trees of groups 11, 12 and 28
-};
-struct AccountRow {
-    qint64 accountId = 0;
-    QString name;
-};
-// The accounts of the list whose names begin with the typed text (a typed
-// * or ? is a wildcard, every other character literal), by name. Group trees
-// are followed to any depth. Throws db::SqlError.
-QList<AccountRow> FindAccounts(AccountList list, const QString& typed);
+// The accounts an account box offers: the voucher windows' lists
+// (vouchers/AccountLookup), whose names begin with the typed text.
+using vouchers::AccountList;
+using vouchers::AccountRow;
+using vouchers::FindAccounts;
 
 // The stored name of an account; nothing when there is no such account (or
 // id 0). Throws db::SqlError.

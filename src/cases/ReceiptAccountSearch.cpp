@@ -22,20 +22,12 @@ bool RestrictedEntries()
 QList<std::pair<qint64, QString>> SearchReceiptAccounts(AccountBox box, const QString& typed)
 {
     const QList<qint64> cashAndBank{11, 12, 28};
-    QString sql;
-    QVariantList values;
-    if (RestrictedEntries()) {
-        sql = GroupTreeWith(cashAndBank) + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ")
-            + (box == AccountBox::PaymentMode ? QStringLiteral("AccountsGroupID IN tree")
-                                              : QStringLiteral("(AccountsGroupID IS NULL OR AccountsGroupID NOT IN tree)"))
-            + QStringLiteral(" AND AccountName LIKE ? ESCAPE '\\' ORDER BY AccountName, AccountID");
-        values = GroupTreeValues(cashAndBank);
-    } else {
-        sql = QStringLiteral(
-            "SELECT AccountID, AccountName FROM Account WHERE AccountName LIKE ? ESCAPE '\\' ORDER BY AccountName, AccountID");
-    }
-    values << db::likeFromStart(typed);
-    QSqlQuery q = db::exec(db::CompanyDatabase, sql, values);
+    const QString pattern = db::likeFromStart(typed);
+    AccountListQuery query = AccountsByName(pattern);
+    if (RestrictedEntries())
+        query = box == AccountBox::PaymentMode ? AccountsOfGroupTreesByName(cashAndBank, pattern)
+                                               : AccountsOutsideGroupTreesByName(cashAndBank, pattern);
+    QSqlQuery q = db::exec(db::CompanyDatabase, query.sql, query.values);
     QList<std::pair<qint64, QString>> out;
     while (q.next())
         out.append({q.value(0).toLongLong(), q.value(1).toString()});

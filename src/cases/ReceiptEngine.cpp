@@ -237,6 +237,20 @@ Split SplitReceivedAmount(double received, double dues)
     return s;
 }
 
+Split MoveToLedgerPart(double received, double ledgerTyped)
+{
+    double ledger = ledgerTyped;
+    if (amounts::SignOf(ledger) < 0)
+        ledger = 0;
+    if (amounts::Compare(ledger, received) > 0)
+        ledger = received;
+    // Each part in whole paise, so that the two add up to the amount shown.
+    const qint64 ledgerPaise = amounts::Paise(ledger);
+    const qint64 installmentPaise = amounts::Paise(received) - ledgerPaise;
+    return Split{rounding::formatPlain(double(ledgerPaise) / 100, 2),
+        rounding::formatPlain(double(installmentPaise) / 100, 2)};
+}
+
 double DuesBeyondCase(qint64 caseId, qint64 accountId, const QDate& date)
 {
     return ReadCaseBalances(caseId, accountId, date).ledgerDues.value();

@@ -153,6 +153,10 @@ struct Split {
 // dues (or an advance) the ledger part is "0.00", never a part left from an
 // earlier split.
 Split SplitReceivedAmount(double received, double dues);
+// The clerk's own ledger part of the amount received: the part typed (none
+// below 0, none above the amount received) and the rest to the
+// installments, both "0.00".
+Split MoveToLedgerPart(double received, double ledgerTyped);
 // The dues beyond the case, unrounded (an empty figure counts as 0): the
 // ledgerDues of ReadCaseBalances.
 double DuesBeyondCase(qint64 caseId, qint64 accountId, const QDate& date);

@@ -115,17 +115,43 @@ QVariantList GroupTreeValues(const QList<qint64>& groups)
     return values;
 }
 
-AccountListQuery AccountsOfGroupTreesByName(const QList<qint64>& groups, const QString& likePattern)
+namespace {
+
+// No groups and outside: every account.
+AccountListQuery accountsByName(const QList<qint64>& groups, const QString& likePattern, bool outside)
 {
-    AccountListQuery q{GroupTreeWith(groups)
-            + QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree "),
-        GroupTreeValues(groups)};
+    AccountListQuery q;
+    if (groups.isEmpty())
+        q.sql = QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE 1 ");
+    else
+        q = {GroupTreeWith(groups)
+                + (outside ? QStringLiteral("SELECT AccountID, AccountName FROM Account "
+                                            "WHERE (AccountsGroupID IS NULL OR AccountsGroupID NOT IN tree) ")
+                           : QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN tree ")),
+            GroupTreeValues(groups)};
     if (!likePattern.isEmpty()) {
         q.sql += QStringLiteral("AND AccountName LIKE ? ESCAPE '\\' ");
         q.values << likePattern;
     }
     q.sql += QStringLiteral("ORDER BY AccountName, AccountID");
     return q;
+}
+
+} // namespace
+
+AccountListQuery AccountsOfGroupTreesByName(const QList<qint64>& groups, const QString& likePattern)
+{
+    return accountsByName(groups, likePattern, false);
+}
+
+AccountListQuery AccountsOutsideGroupTreesByName(const QList<qint64>& groups, const QString& likePattern)
+{
+    return accountsByName(groups, likePattern, true);
+}
+
+AccountListQuery AccountsByName(const QString& likePattern)
+{
+    return accountsByName({}, likePattern, true);
 }
 
 QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2)

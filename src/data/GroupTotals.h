@@ -56,6 +56,11 @@ struct AccountListQuery {
     QVariantList values;
 };
 AccountListQuery AccountsOfGroupTreesByName(const QList<qint64>& groups, const QString& likePattern = {});
+// The same for every account outside the groups' trees, an account with no
+// group included.
+AccountListQuery AccountsOutsideGroupTreesByName(const QList<qint64>& groups, const QString& likePattern = {});
+// Every account, the same way.
+AccountListQuery AccountsByName(const QString& likePattern = {});
 
 // The accounts of each set, in key order (the reports list them too).
 QList<qint64> AccountsOfGroupTree(qint64 groupId, bool withoutAccount2 = false);

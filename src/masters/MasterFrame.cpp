@@ -156,6 +156,7 @@ void MasterFrame::setState(FrameState state)
 {
     m_state = state;
     stateEntered(state);
+    m_boxesEntered = m_boxes;
     emit stateChanged();
 }
 
@@ -201,6 +202,7 @@ void MasterFrame::beginAdd()
     clearBoxes();
     requestFocus(m_nameColumn);
     addPrepared();
+    m_boxesEntered = m_boxes;
 }
 
 bool MasterFrame::validate(bool adding)
@@ -533,7 +535,9 @@ bool MasterFrame::closeClicked()
 {
     if (m_state == FrameState::Idle)
         return true;
-    if (!msg::askYesNo(kCancelQuestion))
+    // Only a change is asked about: a row only looked at, or an addition
+    // with nothing typed, is left at once.
+    if (entryChanged() && !msg::askYesNo(kCancelQuestion))
         return false;
     setState(FrameState::Idle);
     clearBoxes();

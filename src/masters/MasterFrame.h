@@ -106,6 +106,9 @@ public:
     const MasterTexts& texts() const { return m_texts; }
 
     FrameState state() const { return m_state; }
+    // An addition or edit whose boxes differ from what they held when it
+    // began.
+    bool entryChanged() const { return m_state != FrameState::Idle && m_boxes != m_boxesEntered; }
     // The rows the list shows (as last filled) and the working set behind it.
     const QList<Row>& listRows() const { return m_list; }
     const QList<Row>& workingRows() const { return m_working; }
@@ -139,8 +142,9 @@ public:
     void listActivated(const QString& keyText, bool hasLine = true);
     // The name box lost the focus.
     virtual void nameLeft();
-    // cmdClose: true when the window is to close (Idle); otherwise asks to
-    // cancel the addition or edit.
+    // cmdClose: true when the window is to close (Idle); otherwise cancels
+    // the addition or edit, asking first when a box was changed since it
+    // began.
     bool closeClicked();
     void refreshClicked() { setSearchText(QString()); }
 
@@ -220,6 +224,7 @@ private:
     QString m_nameColumn;
     MasterTexts m_texts;
     FrameState m_state = FrameState::Idle;
+    Boxes m_boxesEntered; // the boxes as the addition or edit began
     QList<Row> m_working;
     qint64 m_addedKey = 0;
     QList<Row> m_list;

@@ -53,6 +53,14 @@ QString programFolder()
     return clean(QCoreApplication::applicationDirPath());
 }
 
+QString userDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return clean(documents);
+    return clean(QDir::homePath());
+}
+
 QString userDataFolder()
 {
     QString f = dataOverride();

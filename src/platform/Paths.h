@@ -15,6 +15,11 @@ QString programFolder();
 // that folder is all the new one holds, it stays in use.
 QString userDataFolder();
 
+// The folder a file the user saves (a PDF, a workbook) is first proposed in:
+// the user's documents folder, or the home folder where the desktop has none
+// (never the folder the program was started in).
+QString userDocumentsFolder();
+
 // Gives the application its name and no organisation, so the user's data
 // folder has one level. Called once at start, after the application object.
 void setProgramNames();

@@ -1,5 +1,6 @@
 #include "ui/ReportViewerPanel.h"
 
+#include "platform/Paths.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkThreads.h"
 #include "platform/report/Painter.h"
@@ -151,8 +152,7 @@ QString ReportViewerPanel::proposedPdfPath() const
     QString name = fileNameFor(doc ? doc->title() : QString());
     if (name.isEmpty())
         name = fileNameFor(m_pdfName);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    return QDir(paths::userDocumentsFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
 void ReportViewerPanel::addToolWidget(QWidget* widget)

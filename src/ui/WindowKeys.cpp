@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
 #include <algorithm>
@@ -87,6 +89,24 @@ ChildWindowMnemonics::ChildWindowMnemonics(QMdiArea* area, QWidget* mainWindow)
 {
 }
 
+bool ChildWindowMnemonics::typesNothing(QObject* watched, QKeyEvent* key)
+{
+    // An Alt key that reaches a control as a key press was taken by no
+    // button, label or menu: the control still gets the key, without its
+    // letter, so that nothing is typed over the text.
+    const QString text = key->text();
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || qobject_cast<QMenu*>(receiver) || qobject_cast<QMenuBar*>(receiver))
+        return false;
+    QKeyEvent bare(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+        key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(receiver, &bare);
+    key->accept();
+    return true;
+}
+
 QWidget* ChildWindowMnemonics::mnemonicTarget(QWidget* window, const QKeyEvent* key)
 {
     if (!window || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->key() == Qt::Key_Alt)
@@ -117,6 +137,8 @@ bool ChildWindowMnemonics::eventFilter(QObject* watched, QEvent* event)
             m_swallow = 0;
             return true;
         }
+        if (typesNothing(watched, key))
+            return true;
         return QObject::eventFilter(watched, event);
     }
     // Only keys typed in the main window itself (not in a message box or a

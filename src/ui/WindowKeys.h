@@ -48,7 +48,9 @@ private:
 // puts the focus on the label's box), even where a menu of the menu bar has
 // the same letter; a date being typed is judged first, and a refused date
 // keeps the key from acting. Letters the window does not use reach the menu
-// bar as before. Installed on the application by the main window.
+// bar as before; an Alt key that nothing takes types nothing (the control
+// gets the key without its letter). Installed on the application by the main
+// window.
 class ChildWindowMnemonics : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool typesNothing(QObject* watched, QKeyEvent* key);
     QMdiArea* m_area;
     QWidget* m_main;
     int m_swallow = 0; // the key press that follows a mnemonic already acted on

@@ -1,5 +1,6 @@
 #include "vouchers/AccountLookup.h"
 
+#include "data/GroupTotals.h"
 #include "platform/Amounts.h"
 #include "platform/Database.h"
 #include "platform/Rounding.h"
@@ -51,21 +52,20 @@ bool RestrictedEntriesOn()
 
 QList<AccountRow> FindAccounts(AccountList list, const QString& typed)
 {
-    QString groups;
+    // Each restricted list is the trees of its groups (every group below
+    // them, at any depth) or every account outside them.
+    const QString pattern = db::likeFromStart(typed);
+    AccountListQuery query;
     switch (list) {
-    case AccountList::All: break;
-    case AccountList::CashBank: groups = QStringLiteral("AccountsGroupID IN (11, 12, 28) AND "); break;
-    case AccountList::OutsideCashBankStock:
-        groups = QStringLiteral("AccountsGroupID NOT IN (11, 12, 15, 28) AND ");
+    case AccountList::All:
+        query = AccountsByName(pattern);
         break;
-    case AccountList::OutsideStock: groups = QStringLiteral("AccountsGroupID NOT IN (15) AND "); break;
-    case AccountList::DebtorsCreditors: groups = QStringLiteral("AccountsGroupID IN (16, 17) AND "); break;
+    case AccountList::CashBank: query = AccountsOfGroupTreesByName({11, 12, 28}, pattern); break;
+    case AccountList::OutsideCashBankStock: query = AccountsOutsideGroupTreesByName({11, 12, 15, 28}, pattern); break;
+    case AccountList::OutsideStock: query = AccountsOutsideGroupTreesByName({15}, pattern); break;
+    case AccountList::DebtorsCreditors: query = AccountsOfGroupTreesByName({16, 17}, pattern); break;
     }
-    QSqlQuery q = db::exec(db::CompanyDatabase,
-        QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE %1AccountName LIKE ? ESCAPE '\\' "
-                       "ORDER BY AccountName")
-            .arg(groups),
-        {db::likeFromStart(typed)});
+    QSqlQuery q = db::exec(db::CompanyDatabase, query.sql, query.values);
     QList<AccountRow> rows;
     while (q.next())
         rows.append(AccountRow{q.value(0).toLongLong(), q.value(1).toString()});

@@ -5,8 +5,8 @@
 // With the company option AllowRestrictedEntries 'Y' the list depends on the
 // voucher type and the side of the line; with any other value every account
 // is offered. The groups are the fixed groups of the template: 11, 12 and 28
-// cash and bank, 15 stock, 16 debtors, 17 creditors. The test is on each
-// account's own group; groups below them are not followed.
+// cash and bank, 15 stock, 16 debtors, 17 creditors, each with every group
+// below it at any depth (a bank in a sub-group of Bank Accounts is a bank).
 //
 // The typed text is bound as a pattern (db::likeFromStart): names match from
 // their start without regard to case, a typed * or ? keeps its wildcard
@@ -19,10 +19,10 @@ namespace vouchers {
 
 enum class AccountList {
     All,                  // every account
-    CashBank,             // groups 11, 12, 28
-    OutsideCashBankStock, // every account outside 11, 12, 15, 28
-    OutsideStock,         // every account outside 15
-    DebtorsCreditors,     // groups 16, 17
+    CashBank,             // the trees of groups 11, 12, 28
+    OutsideCashBankStock, // every account outside the trees of 11, 12, 15, 28
+    OutsideStock,         // every account outside the tree of 15
+    DebtorsCreditors,     // the trees of groups 16, 17
 };
 
 // The list of a double-entry voucher window by its header caption (the
@@ -44,7 +44,8 @@ struct AccountRow {
     QString name;
 };
 
-// The accounts of the list whose names begin with the typed text, by name.
+// The accounts of the list whose names begin with the typed text, by name
+// (then key).
 // Throws db::SqlError.
 QList<AccountRow> FindAccounts(AccountList list, const QString& typed);
 

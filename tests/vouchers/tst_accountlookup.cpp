@@ -1,5 +1,6 @@
 // The account lookup: the restricted lists by voucher type and side, the
-// accounts each list offers (own group only, typed text bound as a pattern),
+// accounts each list offers (its groups with every group below them, typed
+// text bound as a pattern),
 // and the balance texts.
 
 #include "VoucherFixtures.h"
@@ -51,11 +52,11 @@ void TestAccountLookup::init()
 {
     m_company = std::make_unique<testing::TempCompany>();
     db::exec(db::CompanyDatabase, QStringLiteral("DELETE FROM Account"));
-    // A group under the bank group: its accounts are not cash or bank by the
-    // restricted lists, which test the account's own group only.
+    // A group under the bank group and two levels under the debtors: their
+    // accounts belong to the lists of the groups above them.
     db::exec(db::CompanyDatabase,
         QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID) "
-                       "VALUES (40, 'Branch Banks', 'N', 12)"));
+                       "VALUES (40, 'Branch Banks', 'N', 12), (41, 'Town Hirers', 'N', 16), (42, 'Ward One', 'N', 41)"));
     vfix::addAccount(1, QStringLiteral("Cash"), 11);
     vfix::addAccount(2, QStringLiteral("Stock"), 15);
     vfix::addAccount(3, QStringLiteral("State Bank"), 12);
@@ -66,6 +67,7 @@ void TestAccountLookup::init()
     vfix::addAccount(8, QStringLiteral("Branch Bank"), 40);
     vfix::addAccount(9, QStringLiteral("O'Brien"), 18);
     vfix::addAccount(10, QStringLiteral("50% Share"), 18);
+    vfix::addAccount(11, QStringLiteral("Hirer Sita"), 42);
 }
 
 void TestAccountLookup::cleanup()
@@ -138,16 +140,18 @@ void TestAccountLookup::listsOfferTheirGroups_data()
     QTest::addColumn<AccountList>("list");
     QTest::addColumn<QStringList>("offered");
     QTest::newRow("all") << AccountList::All
-                         << QStringList{"50% Share", "Branch Bank", "Cash", "Hirer Ram", "O'Brien", "Overdraft", "Rent",
-                                "State Bank", "Stock", "Supplier"};
-    QTest::newRow("cash and bank") << AccountList::CashBank << QStringList{"Cash", "Overdraft", "State Bank"};
+                         << QStringList{"50% Share", "Branch Bank", "Cash", "Hirer Ram", "Hirer Sita", "O'Brien",
+                                "Overdraft", "Rent", "State Bank", "Stock", "Supplier"};
+    QTest::newRow("cash and bank") << AccountList::CashBank
+                                   << QStringList{"Branch Bank", "Cash", "Overdraft", "State Bank"};
     QTest::newRow("outside cash, bank and stock")
         << AccountList::OutsideCashBankStock
-        << QStringList{"50% Share", "Branch Bank", "Hirer Ram", "O'Brien", "Rent", "Supplier"};
+        << QStringList{"50% Share", "Hirer Ram", "Hirer Sita", "O'Brien", "Rent", "Supplier"};
     QTest::newRow("outside stock") << AccountList::OutsideStock
-                                   << QStringList{"50% Share", "Branch Bank", "Cash", "Hirer Ram", "O'Brien",
-                                          "Overdraft", "Rent", "State Bank", "Supplier"};
-    QTest::newRow("debtors and creditors") << AccountList::DebtorsCreditors << QStringList{"Hirer Ram", "Supplier"};
+                                   << QStringList{"50% Share", "Branch Bank", "Cash", "Hirer Ram", "Hirer Sita",
+                                          "O'Brien", "Overdraft", "Rent", "State Bank", "Supplier"};
+    QTest::newRow("debtors and creditors")
+        << AccountList::DebtorsCreditors << QStringList{"Hirer Ram", "Hirer Sita", "Supplier"};
 }
 
 void TestAccountLookup::listsOfferTheirGroups()

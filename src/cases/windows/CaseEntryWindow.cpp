@@ -110,6 +110,18 @@ void CaseEntryWindow::setUpEntry(Entry common, Own own)
             break;
         connect(next, &QPushButton::clicked, this, [this, tab] { nextClicked(tab); });
     }
+    // A click on a tab leads into it as its "Next>>" does: the focus leaves
+    // the box of the tab left behind for the first box of the tab shown.
+    connect(e.SSTab1, &QTabWidget::tabBarClicked, this, [this](int tab) {
+        m_clickedTab = tab;
+        if (tab == m_entry.SSTab1->currentIndex())
+            focusTab(tab);
+    });
+    connect(e.SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == m_clickedTab)
+            focusTab(tab);
+        m_clickedTab = -1;
+    });
 
     // Focus and mouse handling of single controls.
     for (QWidget* w : findChildren<QWidget*>())
@@ -476,6 +488,16 @@ void CaseEntryWindow::nextClicked(int tab)
     m_entry.SSTab1->setCurrentIndex(tab);
     if (!focusOwnTab(tab))
         focusBox(m_own.nextFocus.value(tab));
+}
+
+void CaseEntryWindow::focusTab(int tab)
+{
+    if (tab < 0 || !m_entry.SSTab1->isTabEnabled(tab))
+        return;
+    if (focusOwnTab(tab))
+        return;
+    QWidget* box = m_own.nextFocus.value(tab);
+    focusBox(box ? box : (tab == 0 ? m_own.firstBox : nullptr));
 }
 
 void CaseEntryWindow::caseFunctionKey(int key, Master master, bool onNewButton)

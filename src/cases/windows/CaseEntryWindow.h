@@ -207,6 +207,9 @@ protected:
     QString chooseFile(const QString& start);
     void browseClicked();
     void nextClicked(int tab);
+    // The focus into the tab as "Next>>" puts it there (the entry's first box
+    // for the first tab); nothing for a tab that is off.
+    void focusTab(int tab);
     // F3 opens the master of the box for a new entry (nothing of this window
     // is handed over); F2 on the New/Save button presses it.
     enum class Master { None, Account, Article };
@@ -220,6 +223,7 @@ protected:
     int m_entryMode = 0;
     bool m_financeLocked = false;
     QString m_proposedCaseNo;
+    int m_clickedTab = -1; // the tab a click on the tab bar is bringing up
     QString m_lastFile;
     cases::AttachmentList m_attachments;
     std::unique_ptr<cases::CaseAttachmentPanel> m_attachmentPanel;

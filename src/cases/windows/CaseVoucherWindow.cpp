@@ -138,6 +138,15 @@ void CaseVoucherWindow::hideList()
     c.lvwTemp->hide();
 }
 
+void CaseVoucherWindow::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeChildWindow(this, QPoint(0, 1));
+    }
+}
+
 void CaseVoucherWindow::pick()
 {
     if (!c.lvwTemp)
@@ -159,7 +168,9 @@ void CaseVoucherWindow::pick()
     box->name->setFocus();
     if (box->balanceLabel) {
         try {
-            box->balanceLabel->setText(vouchers::BalanceText(GetAccountBalance(id.toLongLong()).value()));
+            const Figure balance = GetAccountBalance(id.toLongLong());
+            box->balanceLabel->setText(
+                box->balanceText ? box->balanceText(balance) : vouchers::BalanceText(balance.value()));
         } catch (const std::exception& e) {
             msg::standardError(e);
         }

@@ -13,6 +13,7 @@
 // provides its own clearing, saving and keys.
 
 #include "cases/CaseVoucherEntry.h"
+#include "data/Figure.h"
 #include "ui/ChildWindow.h"
 
 #include <QList>
@@ -56,6 +57,8 @@ protected:
         bool f3OpensAccounts = false;
         QLabel* balanceLabel = nullptr;      // a pick writes the account's balance here
         std::function<casevouchers::AccountList()> list; // none: every account
+        // The form of the balance a pick writes; none: "(Cur. Bal. = Rs. …)".
+        std::function<QString(const Figure&)> balanceText;
     };
 
     CaseVoucherWindow(const QString& transactionType, QWidget* parent);
@@ -125,6 +128,8 @@ protected:
     void showRefusal(const casevouchers::EntryRefused& refusal);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The first showing places the window at the main window's top left.
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool previewKey(QKeyEvent* key);
@@ -140,6 +145,7 @@ private:
     EntryControls c;
     QList<AccountBox> m_boxes;
     int m_listOwner = 0;
+    bool m_placed = false;
     bool m_entryInProgress = false;
     bool m_modify = false;
     bool m_quiet = false;

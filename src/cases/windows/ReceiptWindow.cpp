@@ -3,6 +3,7 @@
 #include "cases/windows/InstallmentLineList.h"
 #include "cases/windows/OverdueGridView.h"
 #include "data/DbModule.h"
+#include "platform/Amounts.h"
 #include "platform/MessageBox.h"
 #include "ui/ComboFill.h"
 #include "ui/KeyFilter.h"
@@ -449,6 +450,8 @@ std::optional<bool> ChargesReceiptWindow::ownKey(QWidget* control, QKeyEvent* ke
         return !SplitReceivedAmount();
     if (control == m_boxes.amount)
         return !AllocateToAllInstallments();
+    if (control == m_boxes.ledgerAmt && !m_boxes.receiptAmount->text().trimmed().isEmpty())
+        return !MoveToLedgerPart();
     return std::nullopt;
 }
 
@@ -477,6 +480,25 @@ bool ChargesReceiptWindow::SplitReceivedAmount()
     m_boxes.amount->setText(s.installmentPart);
     // The Receipt Amount stays in sight while it holds the amount the parts
     // must add up to.
+    return AllocateToAllInstallments();
+}
+
+bool ChargesReceiptWindow::MoveToLedgerPart()
+{
+    // The amount received is split as the clerk says: the rest of the
+    // Receipt Amount goes to the installments, allocated afresh.
+    const Split s = receipts::MoveToLedgerPart(
+        NumericValue(m_boxes.receiptAmount->text()), NumericValue(m_boxes.ledgerAmt->text()));
+    m_boxes.ledgerAmt->setText(*s.ledgerPart);
+    m_boxes.amount->setText(s.installmentPart);
+    if (amounts::IsZero(NumericValue(s.installmentPart))) {
+        // Nothing left for the installments: none is ticked, nothing asked.
+        QList<InstallmentLine> lines = linesShown();
+        receipts::AllocateOverInstallments(lines, 0);
+        showLines(lines);
+        LockAmountBox(m_boxes.amount, false);
+        return true;
+    }
     return AllocateToAllInstallments();
 }
 

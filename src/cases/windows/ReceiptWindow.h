@@ -197,6 +197,9 @@ public:
     // The case's figures; returns the ledger balance shown.
     double ShowCaseBalances();
     bool SplitReceivedAmount();
+    // Enter in the ledger part after a split: the rest of the Receipt Amount
+    // to the installments.
+    bool MoveToLedgerPart();
     bool AllocateToAllInstallments();
     void UpdateChargesTotals();
     void SaveExpenseVouchersClicked();

@@ -67,6 +67,10 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseEntryWindow(parent), ui(new Ui::fr
             .amountBoxes = amountBoxes(), .selectingBoxes = selecting,
             .selectOnFocus = {ui->txtDifferenceAmt, ui->txtDifferenceDC}});
 
+    // The form's width is the least its pages are laid out for: a smaller
+    // main window scrolls them, their boxes whole, rather than squeezing the
+    // boxes of "Finance Details" to a few pixels.
+    ui->scrOldCaseContents->setMinimumWidth(width());
     ui->fraHidden->hide();
     ui->lvwTemp->hide();
     ui->lvwTemp->setFixedWidth(260);

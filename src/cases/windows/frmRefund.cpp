@@ -37,10 +37,15 @@ frmRefund::frmRefund(QWidget* parent) : CaseVoucherWindow(casevouchers::kRefund,
 
     setUpEntry({ui->dtpDate, ui->txtVchNo, ui->txtLongNarration, ui->cmdSave, ui->cmdClose, ui->lvwTemp,
         ui->txtVoucherID, ui->txtTranType, ui->cmdDelete, ui->lblUserFullName, ui->lblPosition});
+    // A pick shows its balance in the form the case lookup gives these
+    // labels.
+    const auto ledgerLine = [](const Figure& balance) {
+        return receipts::BalanceLine(QStringLiteral("Ledger Balance: "), balance);
+    };
     addAccountBox({1, ui->txtAccountName, ui->txtAccountID, ui->txtVchNo, ui->txtLongNarration, true, ui->lblBalance,
-        [this] { return listFor(1); }});
+        [this] { return listFor(1); }, ledgerLine});
     addAccountBox({2, ui->txtAccountName1, ui->txtAccountID1, ui->txtAccountName, ui->txtAccountName, true,
-        ui->lblBalance1, [this] { return listFor(2); }});
+        ui->lblBalance1, [this] { return listFor(2); }, ledgerLine});
 
     connect(ui->cmdDelete, &QPushButton::clicked, this, [this] { DeleteClicked(); });
     // A case number edited after a lookup no longer names the case looked up.

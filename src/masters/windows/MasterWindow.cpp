@@ -105,7 +105,7 @@ void MasterWindow::loadFrame(const OpenRequest& request)
 
 bool MasterWindow::hasEntryInProgress() const
 {
-    return m_frame && m_frame->state() != FrameState::Idle;
+    return m_frame && m_frame->entryChanged();
 }
 
 void MasterWindow::showState()

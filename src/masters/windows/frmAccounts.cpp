@@ -77,7 +77,11 @@ frmAccounts::frmAccounts(QWidget* parent)
     connect(ui->cboSearch, &QComboBox::currentTextChanged, this,
         [this](const QString& text) { m_accounts->setSearchColumn(text); });
     for (LookupKind kind : {LookupKind::Group, LookupKind::TDSCategory, LookupKind::Payee})
-        connect(lookupBox(kind), &QLineEdit::textChanged, this, [this, kind] { runLookup(kind); });
+        // Typed text looks up; an account shown in the boxes does not.
+        connect(lookupBox(kind), &QLineEdit::textChanged, this, [this, kind] {
+            if (!m_pushing)
+                runLookup(kind);
+        });
     connect(ui->lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { chooseLookupRow(); });
     connect(ui->chkTDSApplicable, &QCheckBox::clicked, this,
         [this](bool on) { applyLock(ui->txtPayeeName, on); });

@@ -42,7 +42,12 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent)
             m_groups->setPrimary(text);
         showPrimaryRule(text.toUpper());
     });
-    connect(ui->txtUnderGroup, &QLineEdit::textChanged, this, [this] { underGroupLookup(); });
+    // Typed text looks the groups up; a group shown in the boxes does not
+    // (the list would pop up over the grid).
+    connect(ui->txtUnderGroup, &QLineEdit::textChanged, this, [this] {
+        if (!m_pushing)
+            underGroupLookup();
+    });
     connect(ui->lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { chooseUnderGroup(); });
     connect(m_groups, &masters::AccountsGroupMaster::pickListHidden, ui->lvwTemp, &QWidget::hide);
     watchKeys(ui->lvwTemp);

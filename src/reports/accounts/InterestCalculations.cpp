@@ -342,7 +342,7 @@ BalanceInterestResult<CumulativeRow> CalculateCumulativeInterest(const BalanceIn
             else
                 Q += std::fabs(i);
             b += i;
-            row.netAmount = rounding::formatGrouped(b);
+            row.netAmount = rounding::formatGrouped(std::fabs(b)) + side(b);
             r.rows << std::move(row);
         };
         int remaining = daysToNext(entries, k, in.toDate);

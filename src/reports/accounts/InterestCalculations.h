@@ -111,7 +111,7 @@ struct CumulativeRow {
     QString to;
     QString days;
     QString interest;  // "100.00 Dr."
-    QString netAmount; // "10,100.00", a credit with a minus sign
+    QString netAmount; // "10,100.00 Dr.", as the balance shows its side
 };
 
 struct OnBalanceRow {

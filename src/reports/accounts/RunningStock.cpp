@@ -76,7 +76,7 @@ QHash<qint64, Figure> difference(const QHash<qint64, Figure>& plus, const QHash<
 
 QString amountText(const Figure& f)
 {
-    return f.isNull() ? QString() : rounding::formatPlain(f.value());
+    return f.isNull() ? QString() : rounding::formatGrouped(f.value());
 }
 
 } // namespace

@@ -835,7 +835,7 @@ QList<Row> DetailedRows(const QList<qint64>& keys, const Period& period)
         Row row;
         row.voucherId = k;
         row.cells = QStringList{c.accountName, c.caseNo, c.phone, cellOf(b0), cellOf(od), dueDates.value(k),
-            round2Text(r), receiptDates.value(k), v.isNull() ? QString() : vouchers::PlainNumber(v.value()),
+            round2Text(r), receiptDates.value(k), cellOf(v),
             cellOf(b1), cellOf(charge), c.gName1, c.gMobile1, c.gName2, c.gMobile2};
         row.amounts = {b0, od, v, b1, charge};
         rows << row;

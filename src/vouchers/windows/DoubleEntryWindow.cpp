@@ -247,6 +247,10 @@ bool DoubleEntryWindow::lineLeftInBoxesRefused()
     // The line goes in as Add Item puts it: an account on the other side of
     // one of the lines is refused and stays in the boxes.
     return voucherwindows::LineLeftInBoxesRefused(c.txtAccountID, c.txtAccountName, c.txtAmount, [this] {
+        // A blank side box takes the side the lines lack, so the line is
+        // added rather than left in the boxes unsaid.
+        if (sideText().isEmpty())
+            setSide(m_lines.proposedSide());
         AddItemClicked();
     });
 }
@@ -275,6 +279,9 @@ void DoubleEntryWindow::removeLine()
     m_lines.take(c.LVDr->indexOfTopLevelItem(item));
     showLines();
     m_changed = true;
+    // The side box proposes the side the remaining lines lack, as after a
+    // line is added.
+    setSide(m_lines.proposedSide());
 }
 
 void DoubleEntryWindow::amountEntered()

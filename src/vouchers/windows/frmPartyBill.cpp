@@ -107,7 +107,21 @@ void frmPartyBill::openWith(const OpenRequest& request)
 
 bool frmPartyBill::hasEntryInProgress() const
 {
-    return ui->cmdNew->text() != kNew;
+    return ui->cmdNew->text() != kNew && (!m_shownWhenOpened || shownState() != *m_shownWhenOpened);
+}
+
+QString frmPartyBill::shownState() const
+{
+    QStringList parts{ui->txtVchNo->text(), ui->dtpDate->date().toString(Qt::ISODate),
+        ui->dtpFromDate->date().toString(Qt::ISODate), ui->dtpToDate->date().toString(Qt::ISODate),
+        ui->txtLongNarration->text(), QString::number(GetComboItemData(ui->cboAccountName))};
+    for (int i = 0; i < ui->LV1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ui->LV1->topLevelItem(i);
+        for (int c = 0; c < ui->LV1->columnCount(); ++c)
+            parts << item->text(c);
+        parts << QString::number(int(item->checkState(0)));
+    }
+    return parts.join(QChar(0x1F));
 }
 
 qint64 frmPartyBill::voucherId() const
@@ -314,6 +328,7 @@ void frmPartyBill::NewClicked()
     }
     ui->cmdOK->setEnabled(true);
     FocusDateBox(ui->dtpDate);
+    m_shownWhenOpened.reset();
 }
 
 bool frmPartyBill::saveChecks()
@@ -389,6 +404,7 @@ void frmPartyBill::LoadSalesmanBill(qint64 id)
     ui->txtAccountID->setText(QString::number(bill->salesmanId));
     fillSalesmen(bill->salesmanId);
     m_loading = false;
+    m_shownWhenOpened = shownState();
 }
 
 void frmPartyBill::DeleteClicked()
@@ -436,8 +452,9 @@ void frmPartyBill::CloseClicked()
         closeChildWindow(this);
         return;
     }
-    if (msg::show(QStringLiteral("Do you want to Cancel Transaction?"), msg::Buttons::YesNo, msg::Icon::Question)
-        != msg::Answer::Yes)
+    if (hasEntryInProgress()
+        && msg::show(QStringLiteral("Do you want to Cancel Transaction?"), msg::Buttons::YesNo, msg::Icon::Question)
+            != msg::Answer::Yes)
         return;
     setIdle();
 }

@@ -4,6 +4,7 @@
 // browsed and printed. The main button's caption ("&New", "&Save",
 // "&Update") is the window's state.
 
+#include <optional>
 #include "ui/ChildWindow.h"
 #include "vouchers/SalesmanBill.h"
 
@@ -61,4 +62,8 @@ private:
     Ui::frmPartyBill* ui;
     int m_refreshMark = 0;
     bool m_loading = false;
+    // What the window showed when a stored bill was opened: Cancel and
+    // closing ask only when it shows something else (a new bill always asks).
+    QString shownState() const;
+    std::optional<QString> m_shownWhenOpened;
 };

@@ -57,6 +57,10 @@ private slots:
     void pickListsAndMasterGiveTheFrontBack();
     void masterSavingARowStaysInFront();
     void windowInFrontHasTheKeyboard();
+    void caseVoucherWindowsOpenAtTheTopLeft_data();
+    void caseVoucherWindowsOpenAtTheTopLeft();
+    void accountRowOverlapsNothing_data();
+    void accountRowOverlapsNothing();
 
 private:
     std::unique_ptr<WindowTestCompany> m_company;
@@ -186,6 +190,63 @@ void TestWindowFront::windowInFrontHasTheKeyboard()
     QVERIFY(!oldCase);
     QCOMPARE(front(area), payment.data());
     QCOMPARE(focusWindow(), payment.data());
+}
+
+void TestWindowFront::caseVoucherWindowsOpenAtTheTopLeft_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("refund") << "frmRefund";
+    QTest::newRow("close a case") << "frmCloseCase";
+    QTest::newRow("expense voucher") << "frmExpenseVoucher";
+}
+
+// With another window open at the top left, a case voucher window still
+// opens there (the area would otherwise put it where it finds room, at the
+// bottom right).
+void TestWindowFront::caseVoucherWindowsOpenAtTheTopLeft()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    ChildWindow* first = WindowRegistry::open(QStringLiteral("frmHandyCashBook"));
+    QVERIFY(first);
+    ChildWindow* w = WindowRegistry::open(window);
+    QVERIFY(w);
+    QCoreApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(frame);
+    QCOMPARE(frame->pos().x(), 0);
+    QVERIFY2(frame->pos().y() <= 1, qPrintable(QString::number(frame->pos().y())));
+}
+
+void TestWindowFront::accountRowOverlapsNothing_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("handy cash book") << "frmHandyCashBook";
+    QTest::newRow("cash book") << "frmCashBook";
+    QTest::newRow("account statement") << "frmAccountStatement";
+}
+
+// At the size its form gives it, the row that chooses the account shows each
+// of its controls beside the others (the tick box is not drawn over the name
+// box).
+void TestWindowFront::accountRowOverlapsNothing()
+{
+    QFETCH(QString, window);
+    testing::MessageRecorder boxes;
+    ChildWindow* w = WindowRegistry::open(window);
+    QVERIFY(w);
+    QCoreApplication::processEvents();
+    auto* row = w->findChild<QWidget*>(QStringLiteral("fraDisplayLedgerInformation"));
+    QVERIFY(row);
+    QList<QWidget*> shown;
+    for (QWidget* c : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible())
+            shown << c;
+    QVERIFY(shown.size() >= 4);
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                qPrintable(shown[i]->objectName() + QStringLiteral(" over ") + shown[j]->objectName()));
 }
 
 QTEST_MAIN(TestWindowFront)

@@ -361,8 +361,9 @@ private slots:
         press(Qt::Key_Return); // picked; Enter moves on from the box
         QCOMPARE(child<QLineEdit>(w, "txtAccountID1")->text(), QStringLiteral("62"));
         QCOMPARE(txtAccountName1->text(), QStringLiteral("Contingency Deposit"));
-        // The deposit the case credited.
-        QCOMPARE(child<QLabel>(w, "lblBalance1")->text(), QStringLiteral("(Cur. Bal. = Rs. 1,500.00 Cr.)"));
+        // The deposit the case credited, in the form the case lookup gives
+        // the label.
+        QCOMPARE(child<QLabel>(w, "lblBalance1")->text(), QStringLiteral("Ledger Balance: 1,500.00 Cr."));
         QCOMPARE(focusName(), QStringLiteral("txtAmount"));
 
         // Saving without a case looked up is refused.

@@ -7,6 +7,7 @@
 #include "ui/grid/GridText.h"
 #include "ui/grid/RudoDura.h"
 #include "ui/windows/frmSearch.h"
+#include "platform/Amounts.h"
 #include "vouchers/NumberText.h"
 
 #include "common/WindowGeometry.h"
@@ -338,6 +339,80 @@ private slots:
         QCOMPARE(f.txtAmount->text(), QString());
         QVERIFY(!f.txtAmount->isReadOnly());
         QCOMPARE(focusName(), QStringLiteral("txtAmount"));
+    }
+
+    void clerkMovesTheAmountBetweenTheParts_data()
+    {
+        QTest::addColumn<QString>("ledgerTyped");
+        QTest::addColumn<QString>("ledgerPart");
+        QTest::addColumn<QString>("installmentPart");
+        QTest::addColumn<int>("ticked");
+        QTest::newRow("all to the installments") << "0" << "0.00" << "1234.10" << 12;
+        QTest::newRow("part to the ledger") << "100.10" << "100.10" << "1134.00" << 11;
+        QTest::newRow("more than received") << "5000" << "1234.10" << "0.00" << 0;
+    }
+
+    // After the split the clerk types the ledger part and presses Enter: the
+    // rest of the Receipt Amount goes to the installments, allocated afresh,
+    // and one Save books the two parts.
+    void clerkMovesTheAmountBetweenTheParts()
+    {
+        QFETCH(QString, ledgerTyped);
+        QFETCH(QString, ledgerPart);
+        QFETCH(QString, installmentPart);
+        QFETCH(int, ticked);
+        const QDate date(2024, 9, 1);
+        const double dues = receipts::DuesBeyondCase(m_company->caseId, casefix::kParty, date);
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date) "
+                           "VALUES (900, 'Journal', 1, '2024-08-01')"));
+        db::exec(db::CompanyDatabase,
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, DC, Amount) "
+                           "VALUES (900, '2024-08-01', 'Journal', ?, 'Ramesh Kumar', 'D', ?), "
+                           "(900, '2024-08-01', 'Journal', 19, 'Penal Charges', 'C', ?)"),
+            {casefix::kParty, 345.20 - dues, 345.20 - dues});
+        testing::MessageRecorder boxes;
+        QPointer<frmInstallmentReceiptWithInterest> w = openAs<frmInstallmentReceiptWithInterest>();
+        QVERIFY(activate(w));
+        RForm f(w);
+        f.dtpDate->setDate(date);
+        f.txtCaseNo->setFocus();
+        type(QStringLiteral("12A"));
+        press(Qt::Key_Return);
+        f.cboAccountName1->setFocus();
+        f.cboAccountName1->setCurrentIndex(f.cboAccountName1->findText(QStringLiteral("State Bank")));
+        press(Qt::Key_Return);
+        type(QStringLiteral("1234.10"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.txtLedgerAmt->text(), QStringLiteral("345.20"));
+        QCOMPARE(f.txtAmount->text(), QStringLiteral("888.90"));
+        QVERIFY(f.txtAmount->isReadOnly());
+
+        f.txtLedgerAmt->setFocus();
+        f.txtLedgerAmt->selectAll();
+        type(ledgerTyped);
+        press(Qt::Key_Return);
+        QCOMPARE(f.txtLedgerAmt->text(), ledgerPart);
+        QCOMPARE(f.txtAmount->text(), installmentPart);
+        int tickedLines = 0;
+        double allocated = 0;
+        for (int i = 0; i < f.lv1->topLevelItemCount(); ++i) {
+            if (f.lv1->topLevelItem(i)->checkState(0) == Qt::Checked) {
+                ++tickedLines;
+                allocated += f.lv1->topLevelItem(i)->text(4).toDouble();
+            }
+        }
+        QCOMPARE(tickedLines, ticked);
+        QCOMPARE(amounts::Paise(allocated), amounts::Paise(vouchers::NumericValue(installmentPart)));
+        QVERIFY(boxes.shown().isEmpty());
+
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Installment Receipt Transaction Saved"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Installment Receipt' "
+                                      "AND round(TotalAmount * 100) = ? AND round(ItemsAmount * 100) = ?"),
+                     {amounts::Paise(vouchers::NumericValue(installmentPart)),
+                         amounts::Paise(vouchers::NumericValue(ledgerPart))}),
+            1);
     }
 
     void lookupClearsThePartsAndAnAdvanceTakesNoLedgerPart()

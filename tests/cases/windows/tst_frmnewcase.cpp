@@ -283,6 +283,8 @@ private slots:
     void firstInstallmentFollowsKeyByKey();
     void gridEnterUpdatesTotalsAndKeepsDueDates();
     void nextButtonsLeadFromTabToTab();
+    void clickOnATabFocusesItsFirstBox_data();
+    void clickOnATabFocusesItsFirstBox();
     void planColumnsFitTheGridWhenShownAndResized();
     void loanCardWithoutPartyOpensNothing();
     void loanCardFillsPrintingAndOpensOnTheTimer();
@@ -1572,6 +1574,46 @@ void TestFrmNewCase::nextButtonsLeadFromTabToTab()
     QVERIFY(f.Grid->hasFocus() || f.Grid->isAncestorOf(focused()));
     QCOMPARE(f.Grid->Row(), 0);
     QCOMPARE(f.Grid->Col(), 1);
+}
+
+void TestFrmNewCase::clickOnATabFocusesItsFirstBox_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("usedBefore"); // the box of the tab used last
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("article details") << 1 << "txtKeyNo" << "cboArticleName";
+    QTest::newRow("guarantors") << 2 << "txtGPhone1" << "txtGName1";
+    QTest::newRow("case details again") << 0 << "txtChequeNo" << "txtCaseNo";
+}
+
+// A click on a tab (not its "Next>>") leads to the tab's first box, not back
+// to the box of the tab used last (where the next case's article would be
+// typed unseen).
+void TestFrmNewCase::clickOnATabFocusesItsFirstBox()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, usedBefore);
+    QFETCH(QString, focus);
+    frmNewCase* w = openMenuWindow();
+    QVERIFY(w);
+    Form f(w);
+    f.cmdNew->click();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    f.SSTab1->setCurrentIndex(tab);
+    QWidget* last = w->findChild<QWidget*>(usedBefore);
+    QVERIFY(last);
+    last->setFocus();
+    QCOMPARE(focused(), last);
+    const int other = tab == 0 ? 1 : 0;
+    f.SSTab1->setCurrentIndex(other);
+    child<QLineEdit>(w, other == 0 ? "txtChequeNo" : "txtEngineNo")->setFocus();
+    QTabBar* bar = f.SSTab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+    flush();
+    child<QComboBox>(w, "cboArticleName")->hidePopup();
+    QCOMPARE(f.SSTab1->currentIndex(), tab);
+    QCOMPARE(focusName(), focus);
 }
 
 // ---------------------------------------------------------------------------

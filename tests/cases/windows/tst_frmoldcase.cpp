@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -117,6 +118,8 @@ private slots:
     void listsTakeEveryDepthOfTheGroups_data();
     void listsTakeEveryDepthOfTheGroups();
     void everyRowWholeInASmallMainWindow();
+    void wholeAtTheMainWindowsSize_data();
+    void wholeAtTheMainWindowsSize();
     void hireChargesSplitAsTheCaseWasMade_data();
     void hireChargesSplitAsTheCaseWasMade();
 
@@ -813,7 +816,7 @@ QTEST_MAIN(TestFrmOldCase)
 void TestFrmOldCase::everyRowWholeInASmallMainWindow()
 {
     // A main window of 1024 x 700 (what a desktop without a window manager
-    // gives) leaves the window less room than its form's 1100 x 760: the
+    // gives) leaves the window less room than its form's 1100 x 782: the
     // window scrolls, and every box, label and button of the page keeps the
     // height it needs, the eleven rows of "Finance Details" among them.
     testing::MessageRecorder boxes;
@@ -837,4 +840,53 @@ void TestFrmOldCase::everyRowWholeInASmallMainWindow()
     QVERIFY(disbursment->height() >= disbursment->minimumSizeHint().height());
     WindowRegistry::setHost(nullptr);
     QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QLatin1Char('\n'))));
+}
+
+void TestFrmOldCase::wholeAtTheMainWindowsSize_data()
+{
+    // The work areas of main windows of 1600 x 1000 and 1024 x 700.
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<bool>("roomForAll");
+    QTest::newRow("1600 x 1000") << QSize(1600, 930) << true;
+    QTest::newRow("1024 x 700") << QSize(1024, 630) << false;
+}
+
+// Where the work area has room the window shows all of its form, its buttons
+// at the bottom whole; where it has less the form scrolls, its boxes no
+// narrower than the form gives them (the Finance Details boxes are not
+// squeezed to a few pixels).
+void TestFrmOldCase::wholeAtTheMainWindowsSize()
+{
+    QFETCH(QSize, area);
+    QFETCH(bool, roomForAll);
+    testing::MessageRecorder boxes;
+    QMdiArea host;
+    host.resize(area);
+    host.show();
+    WindowRegistry::setHost(&host);
+    frmOldCase* w = openMenuWindow();
+    QVERIFY(w);
+    find<QPushButton>(w, "cmdNew")->click();
+    flush();
+    auto* scroll = find<QScrollArea>(w, "scrOldCase");
+    QWidget* contents = scroll->widget();
+    const QSize form = testing::formSize(QStringLiteral("frmOldCase"));
+    QVERIFY(form.isValid());
+    const int contentsWidth = contents->width();
+    const bool barShown = scroll->verticalScrollBar()->isVisible();
+    QRect buttons;
+    for (const char* name : {"cmdNew", "cmdClose", "cmdDelete"}) {
+        auto* b = find<QPushButton>(w, name);
+        buttons |= QRect(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+    }
+    const QRect viewport = scroll->viewport()->rect();
+    WindowRegistry::setHost(nullptr);
+    QVERIFY2(contentsWidth >= form.width() - scroll->verticalScrollBar()->sizeHint().width(),
+        qPrintable(QStringLiteral("contents %1 px wide, the form %2").arg(contentsWidth).arg(form.width())));
+    if (roomForAll) {
+        QVERIFY(!barShown);
+        QVERIFY2(viewport.contains(buttons),
+            qPrintable(QStringLiteral("buttons at %1,%2 %3x%4 in %5x%6").arg(buttons.x()).arg(buttons.y())
+                           .arg(buttons.width()).arg(buttons.height()).arg(viewport.width()).arg(viewport.height())));
+    }
 }

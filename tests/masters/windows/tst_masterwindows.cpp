@@ -6,6 +6,7 @@
 #include "ui/WindowRegistry.h"
 #include "common/TestSupport.h"
 #include "data/DbModule.h"
+#include "data/SchemaUpgrade.h"
 #include "masters/windows/MasterWindow.h"
 #include "platform/Database.h"
 
@@ -504,7 +505,9 @@ private slots:
         QCOMPARE(control<QLineEdit>(w, "txtAccountID")->text(), opened ? QStringLiteral("62") : QStringLiteral("1"));
         QCOMPARE(control<QGroupBox>(w, "fraPayee")->isVisible(), payeePanel);
         QCOMPARE(control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
-        QVERIFY(WindowRegistry::find(QStringLiteral("frmAccounts"))->hasEntryInProgress());
+        // An account newly shown, not yet changed, leaves nothing to ask about
+        // when the window closes; the typed name kept (No) does.
+        QCOMPARE(WindowRegistry::find(QStringLiteral("frmAccounts"))->hasEntryInProgress(), !opened);
         // An update writes the account the window now shows.
         nameBox->setText(QStringLiteral("Renamed"));
         control<QPushButton>(w, "cmdUpdate")->click();
@@ -642,7 +645,8 @@ private slots:
         QTest::keyClick(group, Qt::Key_F3);
         QVERIFY(WindowRegistry::find(QStringLiteral("frmAccountsGroup")));
         // The account window keeps its addition.
-        QVERIFY(WindowRegistry::find(QStringLiteral("frmAccounts"))->hasEntryInProgress());
+        QCOMPARE(control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(control<QPushButton>(w, "cmdAdd")->text(), QStringLiteral("&Save"));
         auto* tds = control<QLineEdit>(w, "txtTDSCategoryName");
         QTest::keyClick(tds, Qt::Key_F3);
         QVERIFY(WindowRegistry::find(QStringLiteral("frmTDSCategory")));
@@ -789,6 +793,52 @@ private slots:
 
     // The group window's list of parents covers no entry box and no button,
     // the search box neither, empty or full.
+    // A row only looked at, or an addition with nothing typed, is left by
+    // Cancel without a question; showing a row pops up no pick list.
+    void viewingAsksNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("shows"); // the row double-clicked, "add" for an empty addition
+        QTest::newRow("group shown") << "frmAccountsGroup" << "Bank Accounts";
+        QTest::newRow("group under another shown") << "frmAccountsGroup" << "Salesman";
+        QTest::newRow("account shown") << "frmAccounts" << "Cash";
+        QTest::newRow("empty account form") << "frmAccounts" << "add";
+    }
+    void viewingAsksNothing()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, shows);
+        testing::TempCompany company;
+        schemaupgrade::EnsureSalesmanGroup(db::CompanyDatabase);
+        shared::SignedIn = true;
+        testing::MessageRecorder boxes;
+        QWidget* w = openActive(window);
+        QVERIFY(w);
+        auto* lv = control<QTreeWidget>(w, "lv1");
+        auto* pick = control<QTreeWidget>(w, "lvwTemp");
+        auto* close = control<QPushButton>(w, "cmdClose");
+        if (shows == QLatin1String("add")) {
+            QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        } else {
+            QTreeWidgetItem* item = lv->findItems(shows, Qt::MatchExactly, 1).value(0);
+            QVERIFY(item);
+            lv->setCurrentItem(item);
+            emit lv->itemDoubleClicked(item, 1);
+        }
+        QCOMPARE(close->text(), QStringLiteral("&Cancel"));
+        QVERIFY(!pick->isVisible());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+        // A change is still asked about.
+        QTest::keyClick(control<QPushButton>(w, "cmdAdd"), Qt::Key_Return);
+        QTest::keyClicks(focused(), QStringLiteral("New"));
+        boxes.answer(msg::Answer::Yes);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+    }
+
     void underGroupListCoversNoBox()
     {
         testing::TempCompany company;

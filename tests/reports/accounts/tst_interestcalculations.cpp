@@ -303,12 +303,12 @@ void tst_InterestCalculations::cumulativeWorkedExample()
     QCOMPARE(r.rows[0].to, QStringLiteral("01-05-2013"));
     QCOMPARE(r.rows[0].days, QStringLiteral("30"));
     QCOMPARE(r.rows[0].interest, QStringLiteral("100.00 Dr."));
-    QCOMPARE(r.rows[0].netAmount, QStringLiteral("10,100.00"));
+    QCOMPARE(r.rows[0].netAmount, QStringLiteral("10,100.00 Dr."));
     QCOMPARE(r.rows[1].balance, QStringLiteral("10,100.00 Dr."));
     QCOMPARE(r.rows[1].to, QStringLiteral("15-05-2013"));
     QCOMPARE(r.rows[1].days, QStringLiteral("14"));
     QCOMPARE(r.rows[1].interest, QStringLiteral("47.13 Dr."));
-    QCOMPARE(r.rows[1].netAmount, QStringLiteral("10,147.13"));
+    QCOMPARE(r.rows[1].netAmount, QStringLiteral("10,147.13 Dr."));
     QCOMPARE(r.receivable, QStringLiteral("147.13"));
     QCOMPARE(r.payable, QStringLiteral("0.00"));
 }
@@ -323,30 +323,30 @@ void tst_InterestCalculations::cumulativeRests_data()
     QTest::addColumn<QString>("payable");
 
     QTest::newRow("credit rest") << "2013-04-01:C:5000" << QDate(2013, 5, 1) << "Monthly"
-                                 << QStringList{"5,000.00 Cr.|01-04-2013|01-05-2013|30|50.00 Cr.|-5,050.00"}
+                                 << QStringList{"5,000.00 Cr.|01-04-2013|01-05-2013|30|50.00 Cr.|5,050.00 Cr."}
                                  << "0.00" << "50.00";
     QTest::newRow("rests and a remainder") << "2013-04-01:D:1000;2013-07-01:D:0" << QDate(2013, 7, 1) << "Quarterly"
-                                    << QStringList{"1,000.00 Dr.|01-04-2013|30-06-2013|90|30.00 Dr.|1,030.00",
-                                           "1,030.00 Dr.|30-06-2013|01-07-2013|1|0.34 Dr.|1,030.34"}
+                                    << QStringList{"1,000.00 Dr.|01-04-2013|30-06-2013|90|30.00 Dr.|1,030.00 Dr.",
+                                           "1,030.00 Dr.|30-06-2013|01-07-2013|1|0.34 Dr.|1,030.34 Dr."}
                                     << "30.34" << "0.00";
     QTest::newRow("last date on the to-date") << "2013-04-01:D:1000;2013-04-11:D:1000" << QDate(2013, 4, 11)
                                               << "Monthly"
-                                              << QStringList{"1,000.00 Dr.|01-04-2013|11-04-2013|10|3.33 Dr.|1,003.33"}
+                                              << QStringList{"1,000.00 Dr.|01-04-2013|11-04-2013|10|3.33 Dr.|1,003.33 Dr."}
                                               << "3.33" << "0.00";
     // The rests end at the to-date: an entry after it plays no part.
     QTest::newRow("later entry past the to-date") << "2013-04-01:D:1000;2013-06-10:D:5" << QDate(2013, 4, 30)
                                                   << "Monthly"
-                                                  << QStringList{"1,000.00 Dr.|01-04-2013|30-04-2013|29|9.67 Dr.|1,009.67"}
+                                                  << QStringList{"1,000.00 Dr.|01-04-2013|30-04-2013|29|9.67 Dr.|1,009.67 Dr."}
                                                   << "9.67" << "0.00";
     QTest::newRow("exactly P days; interest joins later dates") << "2013-04-01:D:1000;2013-05-01:D:1000" << QDate(2013, 5, 31)
                                                 << "Monthly"
-                                                << QStringList{"1,000.00 Dr.|01-04-2013|01-05-2013|30|10.00 Dr.|1,010.00",
-                                                       "2,010.00 Dr.|01-05-2013|31-05-2013|30|20.10 Dr.|2,030.10"}
+                                                << QStringList{"1,000.00 Dr.|01-04-2013|01-05-2013|30|10.00 Dr.|1,010.00 Dr.",
+                                                       "2,010.00 Dr.|01-05-2013|31-05-2013|30|20.10 Dr.|2,030.10 Dr."}
                                                 << "30.10" << "0.00";
     // An entry before the range only: its balance bears interest from the
     // from-date.
     QTest::newRow("no entries in the range") << "2013-03-01:D:1000" << QDate(2013, 4, 30) << "Monthly"
-                                << QStringList{"1,000.00 Dr.|01-04-2013|30-04-2013|29|9.67 Dr.|1,009.67"} << "9.67"
+                                << QStringList{"1,000.00 Dr.|01-04-2013|30-04-2013|29|9.67 Dr.|1,009.67 Dr."} << "9.67"
                                 << "0.00";
     QTest::newRow("no entries at all") << "" << QDate(2013, 4, 30) << "Monthly" << QStringList{} << "0.00" << "0.00";
 }
@@ -459,14 +459,14 @@ void tst_InterestCalculations::interestRunsFromTheFromDate_data()
 
     QTest::newRow("cumulative: opening debit, first entry later") << true << 3000.10 << "D" << "2013-04-20:D:1234.10"
         << QDate(2013, 4, 30) << "Monthly"
-        << QStringList{"3,000.10 Dr.|01-04-2013|20-04-2013|19|19.00 Dr.|3,019.10",
-               "4,253.20 Dr.|20-04-2013|30-04-2013|10|14.18 Dr.|4,267.38"}
+        << QStringList{"3,000.10 Dr.|01-04-2013|20-04-2013|19|19.00 Dr.|3,019.10 Dr.",
+               "4,253.20 Dr.|20-04-2013|30-04-2013|10|14.18 Dr.|4,267.38 Dr."}
         << "33.18" << "0.00" << "3,000.10 Dr.";
     QTest::newRow("cumulative: capital without entries") << true << 500000.10 << "C" << "" << QDate(2013, 6, 30)
-        << "Quarterly" << QStringList{"500,000.10 Cr.|01-04-2013|30-06-2013|90|15,000.00 Cr.|-515,000.10"}
+        << "Quarterly" << QStringList{"500,000.10 Cr.|01-04-2013|30-06-2013|90|15,000.00 Cr.|515,000.10 Cr."}
         << "0.00" << "15,000.00" << "500,000.10 Cr.";
     QTest::newRow("cumulative: entry on the from-date") << true << 1000.10 << "D" << "2013-04-01:D:2345.20"
-        << QDate(2013, 5, 1) << "Monthly" << QStringList{"3,345.30 Dr.|01-04-2013|01-05-2013|30|33.45 Dr.|3,378.75"}
+        << QDate(2013, 5, 1) << "Monthly" << QStringList{"3,345.30 Dr.|01-04-2013|01-05-2013|30|33.45 Dr.|3,378.75 Dr."}
         << "33.45" << "0.00" << "1,000.10 Dr.";
     QTest::newRow("on balance: opening debit, first entry later") << false << 3000.10 << "D" << "2013-04-20:D:1234.10"
         << QDate(2013, 4, 30) << ""
@@ -535,13 +535,13 @@ void tst_InterestCalculations::restsEndAtTheToDate_data()
     QTest::newRow("on balance, next entry after the to-date") << false << later
         << QStringList{"10-06-2024|2,412.04 Dr.|20|15.86|"} << "15.86";
     QTest::newRow("cumulative, next entry after the to-date") << true << later
-        << QStringList{"2,412.04 Dr.|10-06-2024|30-06-2024|20|16.08 Dr.|2,428.12"} << "16.08";
+        << QStringList{"2,412.04 Dr.|10-06-2024|30-06-2024|20|16.08 Dr.|2,428.12 Dr."} << "16.08";
     // A balance standing at the from-date and no entry in the range.
     const QString before = QStringLiteral("2024-05-20:D:1234.10;2024-05-21:D:1177.94;2024-08-01:C:500");
     QTest::newRow("on balance, nothing in the range") << false << before
         << QStringList{"01-06-2024|2,412.04 Dr.|29|23.00|"} << "23.00";
     QTest::newRow("cumulative, nothing in the range") << true << before
-        << QStringList{"2,412.04 Dr.|01-06-2024|30-06-2024|29|23.32 Dr.|2,435.36"} << "23.32";
+        << QStringList{"2,412.04 Dr.|01-06-2024|30-06-2024|29|23.32 Dr.|2,435.36 Dr."} << "23.32";
 }
 
 void tst_InterestCalculations::restsEndAtTheToDate()

@@ -128,20 +128,20 @@ void tst_RunningStock::rows_data()
     QTest::addColumn<QString>("caseNo");
     QTest::addColumn<QStringList>("figures"); // opening, added, due, received, closing
 
-    QTest::newRow("new case in the period") << "C01" << QStringList{"0.00", "1200.00", "400.00", "300.00", "900.00"};
+    QTest::newRow("new case in the period") << "C01" << QStringList{"0.00", "1,200.00", "400.00", "300.00", "900.00"};
     QTest::newRow("old case, difference Dr.") << "C02" << QStringList{"50.00", "800.00", "0.00", "0.00", "850.00"};
     QTest::newRow("old case, difference Cr.") << "C03" << QStringList{"-50.00", "800.00", "0.00", "0.00", "750.00"};
     QTest::newRow("old case with receipts before")
         << "C04" << QStringList{"-100.00", "800.00", "0.00", "0.00", "700.00"};
     QTest::newRow("paid off before the period") << "C05" << QStringList{"0.00", "0.00", "0.00", "0.00", "0.00"};
     QTest::newRow("closed before the period")
-        << "C06" << QStringList{"1000.00", "0.00", "100.00", "200.00", "800.00"};
-    QTest::newRow("closed in the period") << "C07" << QStringList{"1000.00", "0.00", "100.00", "100.00", "900.00"};
+        << "C06" << QStringList{"1,000.00", "0.00", "100.00", "200.00", "800.00"};
+    QTest::newRow("closed in the period") << "C07" << QStringList{"1,000.00", "0.00", "100.00", "100.00", "900.00"};
     QTest::newRow("new case after the period") << "C08" << QStringList{"0.00", "0.00", "0.00", "0.00", "0.00"};
     QTest::newRow("old case after the period") << "C09" << QStringList{"20.00", "0.00", "0.00", "0.00", "20.00"};
     QTest::newRow("receipt of another session before")
         << "C10" << QStringList{"900.00", "0.00", "0.00", "0.00", "900.00"};
-    QTest::newRow("dues only") << "C11" << QStringList{"1000.00", "0.00", "250.00", "0.00", "1000.00"};
+    QTest::newRow("dues only") << "C11" << QStringList{"1,000.00", "0.00", "250.00", "0.00", "1,000.00"};
     QTest::newRow("Null agreed value") << "C12" << QStringList{"0.00", "", "0.00", "0.00", ""};
 }
 

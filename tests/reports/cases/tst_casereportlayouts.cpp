@@ -43,6 +43,7 @@ private slots:
     void drawn_data();
     void drawn();
     void expenseRegisterAmountsUnderTheirCaptions();
+    void statusCellsOnTheirRowTotalsInOneFont();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -167,6 +168,43 @@ void tst_CaseReportLayouts::expenseRegisterAmountsUnderTheirCaptions()
         QVERIFY2(amount->align & Qt::AlignRight, qPrintable(amounts.at(i)));
         QVERIFY2(caption->align & Qt::AlignRight, qPrintable(captions.at(i)));
         QCOMPARE(amount->rect.right(), caption->rect.right());
+    }
+    QVERIFY(d.overflows().isEmpty());
+}
+
+// The status report's pattern cells stand on their row's line as its
+// amounts do, and its four totals print at the footer's size.
+void tst_CaseReportLayouts::statusCellsOnTheirRowTotalsInOneFont()
+{
+    registers::Row r;
+    r.cells = QStringList{"1", "Hirer 0138", "HP-00005", "66,720.00", "12x5560", "0.00", "8x5560, 3x2224, 3x3336",
+        "61,160.00", "1x5560", "5,560.00", "417,000.00", "0.00", "0.00"};
+    QVERIFY(portfolio::StatusPrint({r}, date("2025-03-31"),
+        {"908,779,427.50", "157,377,311.00", "751,402,095.00", "2,607,535,500.00"}, printing::readCompanyBlock())
+                .write());
+    const report::Document d = printing::buildReport({709, QString(), {}});
+    QCOMPARE(d.pages.size(), 1);
+    const report::Page& page = d.pages.at(0);
+    auto itemOf = [&](const QString& text) -> const report::DrawItem* {
+        for (const report::DrawItem& i : page.items)
+            if (i.text.trimmed() == text)
+                return &i;
+        return nullptr;
+    };
+    const report::DrawItem* amount = itemOf(QStringLiteral("66,720.00"));
+    QVERIFY(amount);
+    for (const char* pattern : {"12x5560", "1x5560"}) {
+        const report::DrawItem* cell = itemOf(QString::fromLatin1(pattern));
+        QVERIFY2(cell, pattern);
+        QCOMPARE(cell->rect.top(), amount->rect.top());
+        QCOMPARE(cell->rect.height(), amount->rect.height());
+        QCOMPARE(cell->align & Qt::AlignVertical_Mask, amount->align & Qt::AlignVertical_Mask);
+    }
+    for (const char* total : {"908,779,427.50", "157,377,311.00", "751,402,095.00", "2,607,535,500.00"}) {
+        const report::DrawItem* cell = itemOf(QString::fromLatin1(total));
+        QVERIFY2(cell, total);
+        QVERIFY2(qFuzzyCompare(cell->font.size, 7.0),
+            qPrintable(QStringLiteral("%1 at %2 pt").arg(QLatin1String(total)).arg(cell->font.size)));
     }
     QVERIFY(d.overflows().isEmpty());
 }

@@ -303,17 +303,17 @@ void tst_DuesLists::paidInFullByInexactSumsIsNotListed()
 void tst_DuesLists::detailedRows_data()
 {
     QTest::addColumn<QString>("caseNo");
-    // B0, OD, due dates, R, receipt dates, V, B1, C
+    // B0, OD, due dates, R, receipt dates, V, B1, C; every amount grouped
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("receipts before and in the period")
-        << "A1" << QStringList{"5,000.00", "1,000.00", "15-04, 15-05, 15-06, ", "3,000.00", "20-04, 20-04, ", "1500", "3,500.00", "0.00"};
+        << "A1" << QStringList{"5,000.00", "1,000.00", "15-04, 15-05, 15-06, ", "3,000.00", "20-04, 20-04, ", "1,500.00", "3,500.00", "0.00"};
     QTest::newRow("closed inside: due to the close date, dates to the to-date")
-        << "B2" << QStringList{"3,000.00", "0.00", "10-04, 10-05, 10-06, ", "2,000.00", "", "0", "3,000.00", "0.00"};
+        << "B2" << QStringList{"3,000.00", "0.00", "10-04, 10-05, 10-06, ", "2,000.00", "", "0.00", "3,000.00", "0.00"};
     QTest::newRow("closed before the period")
-        << "D4" << QStringList{"1,000.00", "0.00", "05-04, ", "0.00", "", "0", "1,000.00", "0.00"};
-    QTest::newRow("old case, debit difference") << "G7" << QStringList{"5,200.00", "0.00", "", "0.00", "", "0", "5,000.00", "0.00"};
-    QTest::newRow("old case, credit difference") << "H8" << QStringList{"4,800.00", "0.00", "", "0.00", "", "0", "5,000.00", "0.00"};
-    QTest::newRow("opened inside the period") << "I9" << QStringList{"0.00", "0.00", "", "0.00", "", "0", "4,000.00", "0.00"};
+        << "D4" << QStringList{"1,000.00", "0.00", "05-04, ", "0.00", "", "0.00", "1,000.00", "0.00"};
+    QTest::newRow("old case, debit difference") << "G7" << QStringList{"5,200.00", "0.00", "", "0.00", "", "0.00", "5,000.00", "0.00"};
+    QTest::newRow("old case, credit difference") << "H8" << QStringList{"4,800.00", "0.00", "", "0.00", "", "0.00", "5,000.00", "0.00"};
+    QTest::newRow("opened inside the period") << "I9" << QStringList{"0.00", "0.00", "", "0.00", "", "0.00", "4,000.00", "0.00"};
 }
 
 void tst_DuesLists::detailedRows()
@@ -346,7 +346,7 @@ void tst_DuesLists::setFiguresEqualPerCaseFigures()
             QCOMPARE(r.cells.at(4), AmountText(GetOverdueBefore(k, p.from)));
             QCOMPARE(r.cells.at(5), GetDueDatesBetween(k, p.from, p.to));
             QCOMPARE(r.cells.at(7), GetReceiptDatesBetween(k, p.from, p.to));
-            QCOMPARE(r.cells.at(8), vouchers::PlainNumber(GetReceivedBetween(k, p.from, p.to).value()));
+            QCOMPARE(r.cells.at(8), AmountText(GetReceivedBetween(k, p.from, p.to)));
             QCOMPARE(r.cells.at(9), AmountText(GetCaseBalanceAsOn(k, p.to)));
             const Figure dues = GetCaseDuesBetween(r.cells.at(1), p.from, end);
             const Row* listed = rowOf(due, r.cells.at(1), 2);

@@ -123,6 +123,9 @@ private slots:
     void closeEmptiesTheWorkTables();
     void pdfNameIsTheTitle_data();
     void pdfNameIsTheTitle();
+    void receiptPrintsItsAmountsGrouped();
+    void pdfFolderIsTheUsersOwn_data();
+    void pdfFolderIsTheUsersOwn();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -850,6 +853,62 @@ void TestFrmCRViewer::pdfNameIsTheTitle()
     auto* viewer = qobject_cast<frmCRViewer*>(showReport(number));
     QVERIFY(viewer);
     QCOMPARE(QFileInfo(viewer->panel()->proposedPdfPath()).fileName(), fileName);
+}
+
+// The printed receipt shows the amount received and its parts as every
+// amount of the program is shown, whatever form the window's boxes held.
+void TestFrmCRViewer::receiptPrintsItsAmountsGrouped()
+{
+    db::exec(db::CompaniesDatabase, QStringLiteral("DELETE FROM Printing"));
+    db::exec(db::CompaniesDatabase,
+        QStringLiteral("INSERT INTO Printing (T5, T7, T8, T9, N2, N3, N4) VALUES ('Ramesh', '5500', '4250.5', "
+                       "'1249.5', 5500, 4250.5, 1249.5)"));
+    auto* viewer = qobject_cast<frmCRViewer*>(showReportFile(QStringLiteral("InstallmentReceipt")));
+    QVERIFY(viewer);
+    const QStringList texts = allTexts(viewer);
+    for (const char* shown : {"5,500.00", "4,250.50", "1,249.50"})
+        QVERIFY2(texts.contains(QString::fromLatin1(shown)), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY(!texts.contains(QStringLiteral("5500")));
+}
+
+void TestFrmCRViewer::pdfFolderIsTheUsersOwn_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("documents folder") << true;
+    QTest::newRow("no documents folder") << false;
+}
+
+// Save as PDF proposes the user's documents (the home folder where there is
+// none), never the folder the program was started in.
+void TestFrmCRViewer::pdfFolderIsTheUsersOwn()
+{
+    QFETCH(bool, documents);
+    QTemporaryDir home;
+    QTemporaryDir started;
+    QVERIFY(home.isValid() && started.isValid());
+    if (documents)
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString oldCurrent = QDir::currentPath();
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    QDir::setCurrent(started.path());
+    PrintJob job;
+    job.setHeading(QStringLiteral("DAY BOOK"), QString());
+    job.addRow().setOrderKey(1).set(QStringLiteral("T1"), QStringLiteral("Line"));
+    QVERIFY(job.write());
+    auto* viewer = qobject_cast<frmCRViewer*>(showReport(99));
+    const QString proposed = viewer ? viewer->panel()->proposedPdfPath() : QString();
+    QDir::setCurrent(oldCurrent);
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QVERIFY(viewer);
+    const QString expected = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
+    QCOMPARE(QFileInfo(proposed).absolutePath(), QFileInfo(expected).absoluteFilePath());
 }
 
 QTEST_MAIN(TestFrmCRViewer)

@@ -94,6 +94,7 @@ private slots:
     void refreshedListKeepsTheChoice();
     void printUsesTheStoredSalesman();
     void cancelReturnsToNew();
+    void viewedBillCancelsWithoutAQuestion();
     void salesmanListOpensOnlyWhenAsked();
 
 private:
@@ -355,6 +356,36 @@ void TestFrmPartyBill::cancelReturnsToNew()
     QVERIFY(!child<QGroupBox>(w, "fraParty")->isEnabled());
     QVERIFY(child<QPushButton>(w, "cmdFirst")->isEnabled());
     QVERIFY(WindowRegistry::find(QStringLiteral("frmPartyBill")));
+}
+
+// A stored bill only looked at is left without a question; a change to it
+// is still asked about.
+void TestFrmPartyBill::viewedBillCancelsWithoutAQuestion()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storeAprilBillOfRamesh();
+    frmPartyBill* w = openBill(id);
+    QVERIFY(w);
+    auto* cmdNew = child<QPushButton>(w, "cmdNew");
+    auto* narration = child<QLineEdit>(w, "txtLongNarration");
+    QCOMPARE(cmdNew->text(), QStringLiteral("&Update"));
+    QVERIFY(!w->hasEntryInProgress());
+    const QString stored = narration->text();
+    narration->setFocus();
+    QTest::keyClicks(narration, QStringLiteral(" paid"));
+    QVERIFY(w->hasEntryInProgress());
+    boxes.answer(msg::Answer::No);
+    QTest::mouseClick(child<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    QCOMPARE(boxes.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    QCOMPARE(cmdNew->text(), QStringLiteral("&Update"));
+
+    // Back as it was opened: only looked at.
+    boxes.clear();
+    narration->setText(stored);
+    QVERIFY(!w->hasEntryInProgress());
+    QTest::mouseClick(child<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(cmdNew->text(), QStringLiteral("&New"));
 }
 
 void TestFrmPartyBill::salesmanListOpensOnlyWhenAsked()

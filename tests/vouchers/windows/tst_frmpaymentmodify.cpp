@@ -49,6 +49,7 @@ private slots:
     void loadsTheStoredVoucher();
     void updateRewritesUnderTheSameKey();
     void updateRefusesUnequalTotals();
+    void oneUpdateSavesALineLeftAfterARemoval();
     void updateWithoutLinesKeepsTheStoredVoucher();
     void updateFailureKeepsTheWindow();
     void numberBoxOnUpdate_data();
@@ -128,6 +129,36 @@ void TestFrmPaymentModify::updateRewritesUnderTheSameKey()
         (QStringList{QStringLiteral("302|Rent|D|1000|May|1|2024-25|2024-06-01|Payment"),
             QStringLiteral("1|Cash|C|600||1|2024-25|2024-06-01|Payment"),
             QStringLiteral("301|Bank of Baroda|C|400||1|2024-25|2024-06-01|Payment")}));
+}
+
+void TestFrmPaymentModify::oneUpdateSavesALineLeftAfterARemoval()
+{
+    testing::MessageRecorder boxes;
+    const qint64 id = storePayment();
+    QPointer<frmPaymentModify> w = openModify(id);
+    QVERIFY(activate(w));
+    Form f(w);
+    // The cash line removed with Delete: the side box proposes the side the
+    // voucher now lacks.
+    f.LVDr->setFocus();
+    f.LVDr->setCurrentItem(f.LVDr->topLevelItem(1));
+    QTest::keyClick(f.LVDr, Qt::Key_Delete);
+    QCOMPARE(listColumn(f.LVDr, 0), QStringList{QString::number(Rent)});
+    QCOMPARE(f.cboDC->currentText(), QStringLiteral("C"));
+    // The bank line is left in the boxes, the side box blanked meanwhile:
+    // the first Update takes the line and saves.
+    f.cboDC->setCurrentIndex(-1);
+    f.txtAccountID->setText(QString::number(Bank));
+    f.txtAccountName->setText(QStringLiteral("Bank of Baroda"));
+    f.txtAmount->setText(QStringLiteral("1000"));
+    f.cmdUpdate->click();
+    flush();
+
+    QCOMPARE(boxes.lastText(), QStringLiteral("Payment Transaction Updated"));
+    QVERIFY(!w);
+    QCOMPARE(vfix::tranRows(id),
+        (QStringList{QStringLiteral("302|Rent|D|1000|May|1|2024-25|2024-05-10|Payment"),
+            QStringLiteral("301|Bank of Baroda|C|1000||1|2024-25|2024-05-10|Payment")}));
 }
 
 void TestFrmPaymentModify::updateRefusesUnequalTotals()

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -64,6 +65,10 @@ void styleList(QTreeWidget* list)
     list->setAllColumnsShowFocus(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setStyleSheet(QStringLiteral("QTreeWidget { color: navy; }"));
+    // The name column takes what the amounts leave: a scroll bar that
+    // appears narrows the names, never the amounts.
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void styleTotal(QLineEdit* box)

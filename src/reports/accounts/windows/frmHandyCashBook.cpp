@@ -31,6 +31,14 @@ frmHandyCashBook::~frmHandyCashBook()
     delete ui;
 }
 
+void frmHandyCashBook::openWith(const OpenRequest& request)
+{
+    AccountBookWindowBase::openWith(request);
+    // The id box only shows the account picked: the clerk starts by typing
+    // the name.
+    ui->txtAccountName->setFocus(Qt::OtherFocusReason);
+}
+
 void frmHandyCashBook::OK()
 {
     const QDate from = ui->dtpFromDate->date();

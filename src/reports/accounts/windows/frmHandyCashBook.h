@@ -17,6 +17,7 @@ public:
     explicit frmHandyCashBook(QWidget* parent = nullptr);
     ~frmHandyCashBook() override;
 
+    void openWith(const OpenRequest& request) override;
     void OK() override;
     void Print() override;
 

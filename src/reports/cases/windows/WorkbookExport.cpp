@@ -1,5 +1,6 @@
 #include "reports/cases/windows/WorkbookExport.h"
 
+#include "platform/Paths.h"
 #include "cases/CaseFiles.h"
 #include "platform/MessageBox.h"
 #include "ui/BackgroundBuild.h"
@@ -24,7 +25,7 @@ SaveAsker& asker()
 // The folder of the last export in this session; the documents folder first.
 QString& lastFolder()
 {
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    static QString folder = paths::userDocumentsFolder();
     return folder;
 }
 

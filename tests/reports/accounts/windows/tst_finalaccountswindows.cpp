@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -289,15 +291,22 @@ void tst_FinalAccountsWindows::amountsWholeAtLargeFigures_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("expanded");
-    QTest::newRow("balance sheet") << "frmBalanceSheet" << false;
-    QTest::newRow("balance sheet expanded") << "frmBalanceSheet" << true;
-    QTest::newRow("profit and loss") << "frmProfitLoss" << false;
+    QTest::addColumn<int>("purchases"); // purchase accounts added: enough lines for a scroll bar
+    QTest::newRow("balance sheet") << "frmBalanceSheet" << false << 0;
+    QTest::newRow("balance sheet expanded") << "frmBalanceSheet" << true << 0;
+    QTest::newRow("profit and loss") << "frmProfitLoss" << false << 0;
+    QTest::newRow("trading account, lines past the list's height") << "frmTradingAccount" << false << 60;
 }
 
 void tst_FinalAccountsWindows::amountsWholeAtLargeFigures()
 {
     QFETCH(QString, window);
     QFETCH(bool, expanded);
+    QFETCH(int, purchases);
+    if (purchases > 0)
+        group(22, 9, QStringLiteral("Purchase Accounts"));
+    for (int i = 0; i < purchases; ++i)
+        account(5000 + i, 22, 1953913811.05 - i, QStringLiteral("D"), QStringLiteral("Purchase %1").arg(i + 1));
     exec(QStringLiteral("UPDATE Account SET OpBal = 1953913811.05 WHERE AccountID = 11"));
     exec(QStringLiteral("UPDATE Account SET OpBal = 2153913811.05 WHERE AccountID = 12"));
     exec(QStringLiteral("UPDATE Account SET OpBal = 200000000 WHERE AccountID = 13"));
@@ -311,6 +320,11 @@ void tst_FinalAccountsWindows::amountsWholeAtLargeFigures()
     ok->click();
     QTRY_VERIFY(!testing::backgroundBuild(w)->isBuilding());
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+    // The lists lay their lines out (and show their scroll bars) as the
+    // window would once back in the event loop.
+    QCoreApplication::processEvents();
+    if (purchases > 0)
+        QVERIFY(control<QTreeWidget>(w, "lv1")->verticalScrollBar()->isVisible());
     int amounts = 0;
     for (const char* name : {"lv1", "LV2"}) {
         auto* list = control<QTreeWidget>(w, name);
@@ -323,9 +337,14 @@ void tst_FinalAccountsWindows::amountsWholeAtLargeFigures()
                 if (text.isEmpty())
                     continue;
                 ++amounts;
-                QVERIFY2(metrics.horizontalAdvance(text) + 8 <= list->columnWidth(c),
+                // The width the column has on screen, inside the list's
+                // viewport (a scroll bar takes its width).
+                const QHeaderView* header = list->header();
+                const int shown = std::min(header->sectionSize(c),
+                    list->viewport()->width() - header->sectionViewportPosition(c));
+                QVERIFY2(metrics.horizontalAdvance(text) + 8 <= shown,
                     qPrintable(QStringLiteral("%1 column %2: %3 in %4 px").arg(QLatin1String(name)).arg(c).arg(text)
-                                   .arg(list->columnWidth(c))));
+                                   .arg(shown)));
             }
         }
         QVERIFY(list->columnWidth(1) > 0);
