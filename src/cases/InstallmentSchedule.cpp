@@ -28,12 +28,20 @@ QList<ScheduleRow> rowsOf(const PlanBoxes& b, int n, HireOf hireOf)
     QList<ScheduleRow> rows;
     rows.reserve(n);
     double balance = b.loanAmount;
+    // The hire-charge parts are rounded on their running total, the last one
+    // taking what is left of the case's hire charges: the parts the receipts
+    // book add up to the hire charges to the paisa.
+    double hireSoFar = 0;
+    qint64 hireShown = 0;
     for (int k = 1; k <= n; ++k) {
         const double h = hireOf(k);
+        hireSoFar += h;
+        const qint64 upTo = amounts::Paise(k == n ? b.hireCharges : hireSoFar);
         ScheduleRow row;
         row.number = k;
         row.dueDate = b.firstDueDate.addMonths(k - 1);
-        row.hireCharges = cell(h);
+        row.hireCharges = cell(double(upTo - hireShown) / 100.0);
+        hireShown = upTo;
         row.contingency = cell(c);
         if (k == n) {
             row.installment = n == 1 ? b.firstInstallment : b.restInstallment;
