@@ -1,8 +1,8 @@
 // The dues lists and the post-dated cheque list on the large company: the
 // case query, the dues list and the detailed dues list (with the overdue
 // charges) of every case for the session, one page of 20 of each, the
-// session's cheques with their total, and the cheques of seven years with
-// their total and their workbook.
+// session's cheques with their total, and the cheques of seven years up to
+// the PDC window's own To date with their total and their workbook.
 #include "BenchReports.h"
 
 #include "reports/cases/DuesLists.h"
@@ -61,20 +61,21 @@ void timeDuesLists(const benchreports::Context& c)
     benchreports::line(c, QStringLiteral("post-dated cheques of the session, every row"), pdcList,
         QStringLiteral("%1 cheques, total %2").arg(cheques).arg(total));
 
-    // The window's longest list: seven years up to the session's end, as the
-    // GUI probe asks for it, and its workbook.
-    const QDate sevenFrom = c.to.addYears(-7).addDays(1);
+    // The window's longest list: seven years up to the window's own To date,
+    // as the clerk and the GUI probe ask for it, and its workbook.
+    const pdc::PdcSearch years = pdc::YearsUpToStart(7);
     QList<pdc::PdcLine> seven;
     const double pdcSeven = bench::best(c.repeats, [&] {
-        seven = pdc::LoadPdcList({sevenFrom, c.to, {}, {}, {}});
+        seven = pdc::LoadPdcList(years);
         total = pdc::PdcTotalText(pdc::PdcTotal(seven));
     });
-    benchreports::line(c, QStringLiteral("post-dated cheques of seven years, every row"), pdcSeven,
-        QStringLiteral("%1 cheques, total %2").arg(seven.size()).arg(total));
+    benchreports::line(c,
+        QStringLiteral("post-dated cheques of seven years to %1, every row").arg(years.to.toString(Qt::ISODate)),
+        pdcSeven, QStringLiteral("%1 cheques, total %2").arg(seven.size()).arg(total));
     QTemporaryDir folder;
     const QString book = folder.filePath(QStringLiteral("PDCList.xlsx"));
     const double pdcExport = bench::best(c.repeats,
-        [&] { spreadsheet::writeWorkbook(pdc::PdcSheet(seven, sevenFrom, c.to), book); });
+        [&] { spreadsheet::writeWorkbook(pdc::PdcSheet(seven, years.from, years.to), book); });
     benchreports::line(c, QStringLiteral("their workbook"), pdcExport,
         QStringLiteral("%1 KB").arg(QFileInfo(book).size() / 1024));
 }

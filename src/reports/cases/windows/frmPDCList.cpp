@@ -119,9 +119,9 @@ frmPDCList::frmPDCList(QWidget* parent)
     setTabOrder(ui->cmdClose, ui->chkFastSearch);
     setTabOrder(ui->chkFastSearch, ui->txtSearch2);
 
-    const QDate today = QDate::currentDate();
-    ui->dtpFromDate->setDate(today);
-    ui->dtpToDate->setDate(today);
+    const QDate start = pdc::StartDate();
+    ui->dtpFromDate->setDate(start);
+    ui->dtpToDate->setDate(start);
     KeyPreview::install(this, ui->cmdClose, [this](QKeyEvent* key) { return ownKey(key); });
 }
 
