@@ -36,6 +36,7 @@
 #include "platform/Paths.h"
 #include "cases/CaseFiles.h"
 #include "reports/cases/CaseReports.h"
+#include "reports/cases/PdcList.h"
 #include "reports/cases/windows/WorkbookExport.h"
 #include "ui/BackgroundBuild.h"
 #include "ui/ReportViewerPanel.h"
@@ -472,15 +473,20 @@ void walkWindow(Walk& w, const QString& name, const std::function<void(ChildWind
     }
 }
 
-// The PDC list over the seven years up to the session's end, its fast
-// search off: every cheque listed at once.
+// The PDC list over seven years as the clerk asks for it: the window's own
+// To date kept (the date it opens with), the From date seven years before,
+// its fast search off: every cheque listed at once.
 void walkPdcSevenYears(Walk& w)
 {
+    const pdc::PdcSearch years = pdc::YearsUpToStart(7);
     walkWindow(
         w, QStringLiteral("frmPDCList"),
-        [&w](ChildWindow* window) {
+        [years](ChildWindow* window) {
+            // The session's period that every walk sets gives way to the window's own.
+            if (auto* to = window->findChild<QDateEdit*>(QStringLiteral("dtpToDate")))
+                to->setDate(years.to);
             if (auto* from = window->findChild<QDateEdit*>(QStringLiteral("dtpFromDate")))
-                from->setDate(w.period.to.addYears(-7).addDays(1));
+                from->setDate(years.from);
             if (auto* fast = window->findChild<QAbstractButton*>(QStringLiteral("chkFastSearch")))
                 fast->setChecked(false);
         },

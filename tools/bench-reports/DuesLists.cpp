@@ -1,17 +1,35 @@
 // The dues lists and the post-dated cheque list on the large company: the
 // case query, the dues list and the detailed dues list (with the overdue
-// charges) of every case for the session, one page of 20 of each, the
-// session's cheques with their total, and the cheques of seven years with
-// their total and their workbook.
+// charges) of every case for the session, one page of 20 of each; apart, the
+// session's cheques with their total, and the cheques of seven years up to
+// the PDC window's own To date with their total and their workbook.
 #include "BenchReports.h"
 
 #include "reports/cases/DuesLists.h"
 #include "reports/cases/PdcList.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
+
+// A digest of the cheque lines (key, cells, amount), to tell that two
+// builds give the same list.
+QString digest(const QList<pdc::PdcLine>& lines)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const pdc::PdcLine& l : lines) {
+        h.addData(QByteArray::number(l.voucherId));
+        for (const QString& cell : l.cells) {
+            h.addData(QByteArrayView("\x1f", 1));
+            h.addData(cell.toUtf8());
+        }
+        h.addData(QByteArrayView("\x1e", 1));
+        h.addData(l.amount.isNull() ? QByteArray("null") : QByteArray::number(l.amount.value(), 'g', 17));
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
 
 QList<qint64> everyCase(const QDate& asOn)
 {
@@ -51,32 +69,38 @@ void timeDuesLists(const benchreports::Context& c)
         benchreports::line(c, name + QStringLiteral(", page turn"), turn, QStringLiteral("%1 rows").arg(rows));
     }
 
-    int cheques = 0;
+}
+
+// The post-dated cheque list: the session's cheques, and seven years of them.
+void timePdcList(const benchreports::Context& c)
+{
+    QList<pdc::PdcLine> session;
     QString total;
     const double pdcList = bench::best(c.repeats, [&] {
-        const QList<pdc::PdcLine> lines = pdc::LoadPdcList({c.from, c.to, {}, {}, {}});
-        cheques = static_cast<int>(lines.size());
-        total = pdc::PdcTotalText(pdc::PdcTotal(lines));
+        session = pdc::LoadPdcList({c.from, c.to, {}, {}, {}});
+        total = pdc::PdcTotalText(pdc::PdcTotal(session));
     });
     benchreports::line(c, QStringLiteral("post-dated cheques of the session, every row"), pdcList,
-        QStringLiteral("%1 cheques, total %2").arg(cheques).arg(total));
+        QStringLiteral("%1 cheques, total %2, digest %3").arg(session.size()).arg(total, digest(session)));
 
-    // The window's longest list: seven years up to the session's end, as the
-    // GUI probe asks for it, and its workbook.
-    const QDate sevenFrom = c.to.addYears(-7).addDays(1);
+    // The window's longest list: seven years up to the window's own To date,
+    // as the clerk and the GUI probe ask for it, and its workbook.
+    const pdc::PdcSearch years = pdc::YearsUpToStart(7);
     QList<pdc::PdcLine> seven;
     const double pdcSeven = bench::best(c.repeats, [&] {
-        seven = pdc::LoadPdcList({sevenFrom, c.to, {}, {}, {}});
+        seven = pdc::LoadPdcList(years);
         total = pdc::PdcTotalText(pdc::PdcTotal(seven));
     });
-    benchreports::line(c, QStringLiteral("post-dated cheques of seven years, every row"), pdcSeven,
-        QStringLiteral("%1 cheques, total %2").arg(seven.size()).arg(total));
+    benchreports::line(c,
+        QStringLiteral("post-dated cheques of seven years to %1, every row").arg(years.to.toString(Qt::ISODate)),
+        pdcSeven, QStringLiteral("%1 cheques, total %2, digest %3").arg(seven.size()).arg(total, digest(seven)));
     QTemporaryDir folder;
     const QString book = folder.filePath(QStringLiteral("PDCList.xlsx"));
     const double pdcExport = bench::best(c.repeats,
-        [&] { spreadsheet::writeWorkbook(pdc::PdcSheet(seven, sevenFrom, c.to), book); });
+        [&] { spreadsheet::writeWorkbook(pdc::PdcSheet(seven, years.from, years.to), book); });
     benchreports::line(c, QStringLiteral("their workbook"), pdcExport,
         QStringLiteral("%1 KB").arg(QFileInfo(book).size() / 1024));
 }
 
 BENCH_REPORT_SECTION(duesLists, timeDuesLists);
+BENCH_REPORT_SECTION(pdcList, timePdcList);

@@ -8,11 +8,26 @@
 #include "reports/cases/DuesLists.h"
 #include "reports/cases/PortfolioReports.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
 
 #include <cstdio>
 
 namespace {
+
+// A digest of the rows' cells, to tell that two builds give the same report.
+QString digest(const QList<registers::Row>& rows)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const registers::Row& r : rows) {
+        for (const QString& cell : r.cells) {
+            h.addData(cell.toUtf8());
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+        h.addData(QByteArrayView("\x1e", 1));
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
 
 // The session holding the most cases.
 qint64 busiestSession()
@@ -37,9 +52,10 @@ void timeStatusReports(const benchreports::Context& c)
         std::printf("  (%lld of the 3 case figure indexes present: timings without them)\n", indexes);
     const portfolio::StatusQuery query{busiestSession(), QStringLiteral("AccountName"), QString(), c.lastVoucher};
     int rows = 0;
-    const double status = bench::best(c.repeats, [&] { rows = static_cast<int>(portfolio::StatusList(query).size()); });
+    QList<registers::Row> statusRows;
+    const double status = bench::best(c.repeats, [&] { statusRows = portfolio::StatusList(query); });
     benchreports::line(c, QStringLiteral("status report of the session, as on the last voucher"), status,
-        QStringLiteral("%1 rows").arg(rows));
+        QStringLiteral("%1 rows, digest %2").arg(statusRows.size()).arg(digest(statusRows)));
     const QList<qint64> cases = portfolio::StatusCases(query);
     const double charges = bench::best(c.repeats, [&] {
         rows = static_cast<int>(dues::OverdueChargesOf(cases, c.lastVoucher, dues::LoadOverdueSettings()).size());

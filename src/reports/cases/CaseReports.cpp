@@ -12,12 +12,14 @@
 #include "reports/accounts/Ledger.h"
 #include "platform/ReadTransaction.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -70,6 +72,62 @@ QString asStored(const QVariant& v)
     const double d = v.toDouble(&ok);
     return ok ? ledger::PlainNumber(d) : v.toString();
 }
+
+// The stored dates of a long read, each shown and read once: a date is kept
+// as its place among the distinct ones. A date stored as text is looked up
+// by its bytes; any other value goes through the readers of one value.
+class StoredDates {
+public:
+    int at(const db::Cursor& q, int column)
+    {
+        if (!q.isText(column))
+            return add(q.value(column));
+        const QByteArrayView bytes = q.utf8(column);
+        const auto it = m_byText.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (it != m_byText.constEnd())
+            return it.value();
+        const int place = add(q.value(column));
+        m_byText.insert(bytes.toByteArray(), place);
+        return place;
+    }
+    const QString& text(int place) const { return m_dates[size_t(place)].text; }
+    const QDate& date(int place) const { return m_dates[size_t(place)].date; }
+
+private:
+    struct Shown {
+        QString text;
+        QDate date;
+    };
+    int add(const QVariant& stored)
+    {
+        m_dates.push_back({dayMonthYear(stored), figures::dateFromSql(stored)});
+        return int(m_dates.size()) - 1;
+    }
+    QHash<QByteArray, int> m_byText;
+    std::vector<Shown> m_dates;
+};
+
+// grouped() of amounts that repeat (a case's installments), each amount's
+// text made once: the same amount to the bit, the same text.
+class GroupedTexts {
+public:
+    QString of(const Figure& f)
+    {
+        if (!f.isAmount())
+            return grouped(f);
+        const double v = f.value();
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        const auto it = m_texts.constFind(bits);
+        if (it != m_texts.constEnd())
+            return it.value();
+        return *m_texts.insert(bits, grouped(f));
+    }
+    QString of(const QVariant& v) { return of(Figure::fromVariant(v)); }
+
+private:
+    QHash<quint64, QString> m_texts;
+};
 
 // The numeric value of a cell for a number column of Printing: Null for an
 // empty cell.
@@ -885,46 +943,46 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
     struct Installment {
         qint64 id = 0;
         Ordered noOrder;
-        QVariant no, date, amount;
+        QVariant no, amount;
+        int date = 0; // its place in dates
     };
+    StoredDates dates;
     std::vector<std::vector<Installment>> installments(size_t(keys.keys.size()));
     // The receipt rows of those installments by installment, each
     // installment's in date and stored order: the first one shows, all of
     // them are realised.
     struct Received {
         bool any = false;
-        QVariant date, amount, balance;
+        int date = 0; // its place in dates
+        QVariant amount, balance;
         Figure total = 0.0;
     };
     QHash<qint64, Received> receipts;
     if (!keys.keys.isEmpty()) {
         db::Cursor q(db::CompanyDatabase,
             QStringLiteral("SELECT VoucherID, InstallmentID, InstallmentNo, InstallmentDate, InstallmentAmt "
-                           "FROM Installments WHERE VoucherID")
-                + kInCases,
+                           "FROM Installments WHERE")
+                + keys.in(QStringLiteral("VoucherID")),
             {keys.json});
         CaseRuns runs(keys);
         while (q.next()) {
             const int c = runs.slotOf(q.toLongLong(0));
             if (c >= 0)
                 installments[size_t(c)].push_back(
-                    {q.toLongLong(1), Ordered::at(q, 2), q.value(2), q.value(3), q.value(4)});
+                    {q.toLongLong(1), Ordered::at(q, 2), q.value(2), q.value(4), dates.at(q, 3)});
         }
 
         struct ReceiptRow {
             qint64 installment = 0;
             Ordered dateOrder;
             qint64 rowId = 0;
-            QVariant date, amount, balance;
+            int date = 0; // its place in dates
+            QVariant amount, balance;
         };
         std::vector<ReceiptRow> rows;
-        // Many cases: the whole table, keeping the rows of their
-        // installments; a few: the rows of their installments by index.
-        QSet<qint64> wanted;
-        if (keys.many)
-            for (const std::vector<Installment>& list : installments)
-                for (const Installment& i : list)
-                    wanted.insert(i.id);
+        // Many cases: the whole table (the receipts of other installments
+        // are never looked up); a few: the rows of their installments by
+        // index.
         db::Cursor r(db::CompanyDatabase,
             keys.many ? QStringLiteral("SELECT InstallmentID, Date, rowid, ReceiptAmt, BalanceAmt FROM Receipt "
                                        "WHERE InstallmentID IS NOT NULL")
@@ -933,9 +991,7 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
                     + kInCases + QLatin1Char(')'),
             keys.many ? QVariantList() : QVariantList{keys.json});
         while (r.next())
-            if (!keys.many || wanted.contains(r.toLongLong(0)))
-                rows.push_back(
-                    {r.toLongLong(0), Ordered::at(r, 1), r.toLongLong(2), r.value(1), r.value(3), r.value(4)});
+            rows.push_back({r.toLongLong(0), Ordered::at(r, 1), r.toLongLong(2), dates.at(r, 1), r.value(3), r.value(4)});
         const auto byInstallmentDateRow = [](const ReceiptRow& a, const ReceiptRow& b) {
             if (a.installment != b.installment)
                 return a.installment < b.installment;
@@ -958,6 +1014,7 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
     }
 
     const double rate = LeadingNumber(rateText);
+    GroupedTexts amountTexts;
     std::vector<EmiReport> built;
     built.reserve(size_t(keys.keys.size()));
     for (qsizetype c = 0; c < keys.keys.size(); ++c) {
@@ -977,15 +1034,15 @@ QList<EmiReport> BuildEmiReports(const QList<FoundCase>& cases, const QString& r
             QStringList cells(kEmiColumns);
             const Figure amount = Figure::fromVariant(i.amount);
             cells[0] = asStored(i.no);
-            cells[1] = dayMonthYear(i.date);
-            cells[2] = grouped(amount);
+            cells[1] = dates.text(i.date);
+            cells[2] = amountTexts.of(amount);
             const auto it = receipts.constFind(i.id);
             if (it != receipts.constEnd()) {
-                cells[3] = dayMonthYear(it->date);
-                cells[4] = grouped(it->amount);
-                cells[5] = grouped(it->balance);
-                const QDate paid = figures::dateFromSql(it->date);
-                const QDate dueDate = figures::dateFromSql(i.date);
+                cells[3] = dates.text(it->date);
+                cells[4] = amountTexts.of(it->amount);
+                cells[5] = amountTexts.of(it->balance);
+                const QDate& paid = dates.date(it->date);
+                const QDate& dueDate = dates.date(i.date);
                 const qint64 days = paid.isValid() && dueDate.isValid() ? dueDate.daysTo(paid) : 0;
                 if (days > 0) {
                     cells[6] = QString::number(days);

@@ -1,11 +1,20 @@
 #include "reports/cases/PdcList.h"
 
 #include "data/FigureSupport.h"
+#include "data/CaseFigureSets.h"
 #include "platform/Database.h"
+#include "platform/ReadTransaction.h"
 #include "platform/DateText.h"
 #include "platform/Rounding.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <utility>
 
 namespace pdc {
@@ -55,18 +64,16 @@ const QStringList& PdcHeadings()
     return h;
 }
 
-QList<PdcLine> LoadPdcList(const PdcSearch& search)
+namespace {
+
+// The search's conditions on the cheque row p after its period, and their
+// values after the period's two dates.
+// An empty search box matches every stored value (its pattern is "%"),
+// so its column is only asked to hold one: the folding match is not run
+// on every cheque of the years for nothing.
+QString searchConditions(const PdcSearch& search, QVariantList& values)
 {
-    // Read on the engine itself (a span of years holds tens of thousands of
-    // cheques): no QVariant per value. The cheques of the period are found
-    // through the date index, then read in the order they are stored: read in
-    // date order, a long period would visit the table's pages out of order,
-    // each many times.
-    // An empty search box matches every stored value (its pattern is "%"),
-    // so its column is only asked to hold one: the folding match is not run
-    // on every cheque of the years for nothing.
     QString where;
-    QVariantList values{figures::sqlDate(search.from), figures::sqlDate(search.to)};
     const std::pair<const char*, const QString*> boxes[] = {
         {"p.AccountName", &search.party}, {"p.CaseNo", &search.caseNo}, {"p.PDCNo", &search.chequeNo}};
     for (const auto& [column, typed] : boxes) {
@@ -77,20 +84,51 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
             values.append(db::likeFromStart(*typed));
         }
     }
+    return where;
+}
+
+// The cheques of the period: the cheques are found through the date index
+// and read in the order they are stored (read in date order, a long period
+// would visit the table's pages out of order, each many times).
+const char* const kChequesOfPeriod = "p.rowid IN (SELECT rowid FROM PDC WHERE OD1 BETWEEN ? AND ?) "
+                                     "AND p.TransactionType IN ('New Case','Old Case')";
+
+// The amount's text, kept while the amount repeats (the lines of a case
+// follow one another).
+class AmountText {
+public:
+    const QString& of(const Figure& amount)
+    {
+        if (amount.isNull())
+            m_text = QString();
+        else if (!sameAmount(m_shown, amount))
+            m_text = rounding::formatGrouped(amount.value());
+        m_shown = amount;
+        return m_text;
+    }
+
+private:
+    Figure m_shown = Figure::empty();
+    QString m_text;
+};
+
+// Every line in one statement, the engine joining and ordering: the road of
+// cheque rows whose keys, case numbers or dates are stored otherwise than
+// the program writes them.
+QList<PdcLine> loadInOneStatement(const PdcSearch& search)
+{
+    QVariantList values{figures::sqlDate(search.from), figures::sqlDate(search.to)};
+    const QString where = searchConditions(search, values);
     db::Cursor q(db::CompanyDatabase,
         QStringLiteral("SELECT p.VoucherID, p.PDCDate, p.CaseNo, p.AccountName, a.City, a.Phone, p.PDCNo, "
                        "v.InstallmentRest FROM PDC p LEFT JOIN Account a ON a.AccountID = p.AccountID "
-                       "LEFT JOIN Voucher v ON v.VoucherID = p.VoucherID "
-                       "WHERE p.rowid IN (SELECT rowid FROM PDC WHERE OD1 BETWEEN ? AND ?) "
-                       "AND p.TransactionType IN ('New Case','Old Case')%1 ORDER BY p.CaseNo, p.OD1")
-            .arg(where),
+                       "LEFT JOIN Voucher v ON v.VoucherID = p.VoucherID WHERE %1%2 ORDER BY p.CaseNo, p.OD1")
+            .arg(QLatin1String(kChequesOfPeriod), where),
         values);
     constexpr int kColumns = 8;
     db::Cursor::Column row[kColumns];
     ColumnText texts[kColumns];
-    // The case's amount and its text, kept while the amount repeats.
-    Figure shownAmount = Figure::empty();
-    QString amountText;
+    AmountText amountText;
     QList<PdcLine> lines;
     while (q.next()) {
         q.readRow(row, kColumns);
@@ -102,15 +140,176 @@ QList<PdcLine> LoadPdcList(const PdcSearch& search)
         else
             l.amount = kind == db::Cursor::Stored::Integer || kind == db::Cursor::Stored::Real ? row[7].real
                                                                                                  : q.toDouble(7);
-        if (l.amount.isNull())
-            amountText = QString();
-        else if (!sameAmount(shownAmount, l.amount))
-            amountText = rounding::formatGrouped(l.amount.value());
-        shownAmount = l.amount;
         l.cells.reserve(kColumns - 1);
         for (int c = 1; c < kColumns - 1; ++c)
             l.cells << texts[c].read(row[c], q, c);
-        l.cells << amountText;
+        l.cells << amountText.of(l.amount);
+        lines << std::move(l);
+    }
+    return lines;
+}
+
+} // namespace
+
+QList<PdcLine> LoadPdcList(const PdcSearch& search)
+{
+    // Read on the engine itself (a span of years holds a few hundred
+    // thousand cheques): no QVariant per value. The cheques are read in
+    // stored order with their own columns alone; the party's city and phone
+    // and the case's amount are read once for each party and case, and the
+    // lines put in case-number then cheque-date order here: the engine's
+    // sort of every line, with the folding comparison of the case numbers
+    // at each step, took most of the time. The order is the engine's: the
+    // case numbers ranked by the engine's own comparison (equal under it,
+    // one rank), then the cheque dates as stored, then stored order, as the
+    // engine's sort leaves equal lines.
+    db::ReadTransaction snapshot(db::CompanyDatabase);
+    QVariantList values{figures::sqlDate(search.from), figures::sqlDate(search.to)};
+    const QString where = searchConditions(search, values);
+    db::Cursor q(db::CompanyDatabase,
+        QStringLiteral("SELECT p.VoucherID, p.PDCDate, p.CaseNo, p.AccountName, p.AccountID, p.PDCNo, p.OD1 "
+                       "FROM PDC p WHERE %1%2 ORDER BY p.rowid")
+            .arg(QLatin1String(kChequesOfPeriod), where),
+        values);
+    // The lines in stored order, the party's and the case's cells still to
+    // come, and beside each what puts it in order and finds its party: its
+    // case number's and cheque date's places among the distinct ones.
+    struct Key {
+        int caseNo = 0;
+        int date = 0;
+        qint64 accountId = 0;
+        bool accountKey = false; // an integer key that may find the party
+    };
+    constexpr int kColumns = 7;
+    db::Cursor::Column row[kColumns];
+    ColumnText texts[kColumns];
+    // The cheque dates repeat across the cases: one text each.
+    QHash<QByteArray, QString> chequeDates;
+    QHash<QString, int> caseNos;
+    QHash<QByteArray, int> dates;
+    QSet<qint64> vouchers, parties;
+    QList<PdcLine> stored;
+    std::vector<Key> keys;
+    while (q.next()) {
+        q.readRow(row, kColumns);
+        using S = db::Cursor::Stored;
+        if (row[0].stored != S::Integer || (row[4].stored != S::Integer && row[4].stored != S::Null)
+            || row[2].stored != S::Text || row[6].stored != S::Text)
+            return loadInOneStatement(search);
+        PdcLine l;
+        Key k;
+        l.voucherId = row[0].integer;
+        k.accountKey = row[4].stored == S::Integer;
+        k.accountId = row[4].integer;
+        QString chequeDate;
+        if (row[1].stored == S::Text) {
+            const QByteArray bytes = QByteArray::fromRawData(row[1].text.data(), row[1].text.size());
+            auto it = chequeDates.constFind(bytes);
+            if (it == chequeDates.constEnd())
+                it = chequeDates.insert(row[1].text.toByteArray(), QString::fromUtf8(row[1].text));
+            chequeDate = it.value();
+        } else {
+            chequeDate = texts[1].read(row[1], q, 1);
+        }
+        const QString caseNo = texts[2].read(row[2], q, 2);
+        {
+            auto it = caseNos.constFind(caseNo);
+            if (it == caseNos.constEnd())
+                it = caseNos.insert(caseNo, int(caseNos.size()));
+            k.caseNo = it.value();
+        }
+        {
+            const QByteArray bytes = QByteArray::fromRawData(row[6].text.data(), row[6].text.size());
+            auto it = dates.constFind(bytes);
+            if (it == dates.constEnd())
+                it = dates.insert(row[6].text.toByteArray(), int(dates.size()));
+            k.date = it.value();
+        }
+        l.cells = QStringList{chequeDate, caseNo, texts[3].read(row[3], q, 3), QString(), QString(),
+            texts[5].read(row[5], q, 5), QString()};
+        vouchers.insert(l.voucherId);
+        if (k.accountKey)
+            parties.insert(k.accountId);
+        stored << std::move(l);
+        keys.push_back(k);
+    }
+    if (stored.isEmpty())
+        return {};
+
+    // The case numbers ranked as the engine orders them (equal under its
+    // comparison, one rank); the dates as stored, byte by byte.
+    std::vector<int> caseRank(size_t(caseNos.size()), 0);
+    {
+        QJsonArray numbers;
+        for (auto it = caseNos.cbegin(); it != caseNos.cend(); ++it)
+            numbers.append(QJsonArray{it.key(), it.value()});
+        db::Cursor r(db::CompanyDatabase,
+            QStringLiteral("SELECT json_extract(value, '$[1]'), "
+                           "DENSE_RANK() OVER (ORDER BY json_extract(value, '$[0]') COLLATE NOCASE) FROM json_each(?)"),
+            {QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact))});
+        while (r.next())
+            caseRank[size_t(r.toLongLong(0))] = int(r.toLongLong(1));
+    }
+    std::vector<int> dateRank(size_t(dates.size()), 0);
+    {
+        std::vector<std::pair<QByteArray, int>> distinct;
+        distinct.reserve(size_t(dates.size()));
+        for (auto it = dates.cbegin(); it != dates.cend(); ++it)
+            distinct.emplace_back(it.key(), it.value());
+        std::sort(distinct.begin(), distinct.end());
+        for (size_t i = 0; i < distinct.size(); ++i)
+            dateRank[size_t(distinct[i].second)] = int(i);
+    }
+    const auto keysJson = [](const QSet<qint64>& set) { return figures::KeysJson(QList<qint64>(set.cbegin(), set.cend())); };
+    QHash<qint64, std::pair<QString, QString>> places;
+    {
+        db::Cursor a(db::CompanyDatabase,
+            QStringLiteral("SELECT AccountID, City, Phone FROM Account WHERE AccountID IN (SELECT value FROM json_each(?))"),
+            {keysJson(parties)});
+        ColumnText city, phone;
+        db::Cursor::Column cells[3];
+        while (a.next()) {
+            a.readRow(cells, 3);
+            places.insert(a.toLongLong(0), {city.read(cells[1], a, 1), phone.read(cells[2], a, 2)});
+        }
+    }
+    QHash<qint64, Figure> amounts;
+    {
+        db::Cursor v(db::CompanyDatabase,
+            QStringLiteral("SELECT VoucherID, InstallmentRest FROM Voucher WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+            {keysJson(vouchers)});
+        while (v.next())
+            amounts.insert(v.toLongLong(0), v.isNull(1) ? Figure::null() : Figure(v.toDouble(1)));
+    }
+
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const Key& a = keys[size_t(x)];
+        const Key& b = keys[size_t(y)];
+        const int caseA = caseRank[size_t(a.caseNo)], caseB = caseRank[size_t(b.caseNo)];
+        if (caseA != caseB)
+            return caseA < caseB;
+        return dateRank[size_t(a.date)] < dateRank[size_t(b.date)];
+    });
+
+    AmountText amountText;
+    QList<PdcLine> lines;
+    lines.reserve(stored.size());
+    for (const int at : order) {
+        PdcLine& l = stored[at];
+        const Key& k = keys[size_t(at)];
+        const auto found = amounts.constFind(l.voucherId);
+        l.amount = found != amounts.constEnd() ? found.value() : Figure::null();
+        if (k.accountKey) {
+            const auto place = places.constFind(k.accountId);
+            if (place != places.constEnd()) {
+                l.cells[3] = place->first;
+                l.cells[4] = place->second;
+            }
+        }
+        l.cells[6] = amountText.of(l.amount);
         lines << std::move(l);
     }
     return lines;

@@ -38,6 +38,20 @@ struct PdcLine {
 // The list's headings after the hidden key column.
 const QStringList& PdcHeadings();
 
+// The date both of the window's period boxes start at: today.
+inline QDate StartDate()
+{
+    return QDate::currentDate();
+}
+// The cheques of the `years` up to the window's start date (its To date as
+// the window opens), every box empty: the long list as the clerk asks for
+// it, by typing only the From date.
+inline PdcSearch YearsUpToStart(int years)
+{
+    const QDate to = StartDate();
+    return {to.addYears(-years).addDays(1), to, {}, {}, {}};
+}
+
 // The cheques of the search, in list order. Rows without a party name, case
 // number or cheque number, or without a cheque date, are never listed.
 // Throws db::SqlError.

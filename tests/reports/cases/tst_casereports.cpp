@@ -759,6 +759,17 @@ void tst_CaseReports::manyCasesBuildAsEachAlone()
             (QStringList{one.totalDue, one.totalRealised, one.pending, one.interest}));
         QCOMPARE(one.rows.size(), 4);
     }
+    // Most of the book's cases but not all: the receipts of the others are
+    // read with theirs and change none of their rows.
+    const QList<FoundCase> most = found.mid(0, 66);
+    const QList<EmiReport> mostEmis = BuildEmiReports(most, QStringLiteral("18"));
+    QCOMPARE(mostEmis.size(), most.size());
+    for (qsizetype i = 0; i < most.size(); ++i) {
+        QCOMPARE(mostEmis.at(i).rows, emis.at(i).rows);
+        QCOMPARE((QStringList{mostEmis.at(i).totalDue, mostEmis.at(i).totalRealised, mostEmis.at(i).pending,
+                     mostEmis.at(i).interest}),
+            (QStringList{emis.at(i).totalDue, emis.at(i).totalRealised, emis.at(i).pending, emis.at(i).interest}));
+    }
 }
 
 QTEST_MAIN(tst_CaseReports)

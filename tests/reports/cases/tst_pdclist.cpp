@@ -130,6 +130,8 @@ private slots:
     void yearsOfCheques();
     void emptyBoxesListEveryStoredValue_data();
     void emptyBoxesListEveryStoredValue();
+    void keysStoredOtherwise_data();
+    void keysStoredOtherwise();
 
 private:
     testing::TempCompany* m_company = nullptr;
@@ -298,6 +300,40 @@ void tst_PdcList::emptyBoxesListEveryStoredValue()
     const PdcSearch search{QDate(2024, 4, 1), QDate(2024, 6, 30), party, caseNo, chequeNo};
     QCOMPARE(chequeNumbers(LoadPdcList(search)), cheques);
     QCOMPARE(chequeNumbers(plainRead(search)), cheques);
+}
+
+void tst_PdcList::keysStoredOtherwise_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a party key stored as text") << "UPDATE PDC SET AccountID = 'x7001' WHERE PDCNo = 'Y5'";
+    QTest::newRow("a party key missing") << "UPDATE PDC SET AccountID = NULL WHERE PDCNo = 'Y5'";
+    QTest::newRow("a party no longer there") << "UPDATE PDC SET AccountID = 9999 WHERE PDCNo = 'Y5'";
+    QTest::newRow("a case no longer there") << "UPDATE PDC SET VoucherID = 9999 WHERE PDCNo = 'Y6'";
+    QTest::newRow("a case key missing") << "UPDATE PDC SET VoucherID = NULL WHERE PDCNo = 'Y6'";
+    QTest::newRow("a case key stored as a fraction") << "UPDATE PDC SET VoucherID = 201.5 WHERE PDCNo = 'Y6'";
+    QTest::newRow("a case's amount missing") << "UPDATE Voucher SET InstallmentRest = NULL WHERE VoucherID = 202";
+}
+
+// Cheques whose keys are stored otherwise than the program writes them, or
+// lead nowhere: the list still holds the lines of the plain statement, in
+// its order, each cell as it reads it.
+void tst_PdcList::keysStoredOtherwise()
+{
+    QFETCH(QString, change);
+    fillYears();
+    db::exec(db::CompanyDatabase, change);
+    testing::breaksOnPurpose(*m_company, {testing::voucherRow(booksaudit::Rule::NumberTwice, 201)},
+        QStringLiteral("two cases whose numbers differ only in their letters' case, as an older version kept them"));
+    const PdcSearch search{QDate(2019, 4, 1), QDate(2026, 3, 31), {}, {}, {}};
+    const QList<PdcLine> lines = LoadPdcList(search);
+    const QList<PdcLine> plain = plainRead(search);
+    QCOMPARE(lines.size(), plain.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines.at(i).voucherId, plain.at(i).voucherId);
+        QCOMPARE(lines.at(i).cells, plain.at(i).cells);
+        QCOMPARE(lines.at(i).amount.isNull(), plain.at(i).amount.isNull());
+        QCOMPARE(lines.at(i).amount.value(), plain.at(i).amount.value());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PdcList)

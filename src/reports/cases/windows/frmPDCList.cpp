@@ -27,37 +27,46 @@ REGISTER_WINDOW(frmPDCList);
 
 namespace {
 
-// Makes the rows of a fill. Every row starts as a copy of one look (its
-// centred and right-aligned columns), which it shares; the case's key,
-// repeated on each of its cheques, is one text.
-class RowMaker {
+// A row of the list: it shows the cells of its line where the window keeps
+// them (the lines it holds are shared with the window's), so a list of years
+// of cheques holds no second copy of their texts. The key column gives the
+// case's key; the cheque date and number are centred and the amount set right.
+class LineItem : public QTreeWidgetItem {
 public:
-    RowMaker()
-        : m_look(QStringList(8, QString()))
+    LineItem(const QList<pdc::PdcLine>& lines, int at)
+        : QTreeWidgetItem(QTreeWidgetItem::UserType), m_lines(lines), m_at(at)
     {
-        m_look.setTextAlignment(1, Qt::AlignHCenter);
-        m_look.setTextAlignment(6, Qt::AlignHCenter);
-        m_look.setTextAlignment(7, Qt::AlignRight);
     }
 
-    QTreeWidgetItem* make(const pdc::PdcLine& l)
+    QVariant data(int column, int role) const override
     {
-        auto* item = new QTreeWidgetItem(m_look);
-        if (m_key.isNull() || l.voucherId != m_voucherId) {
-            m_voucherId = l.voucherId;
-            m_key = QString::number(l.voucherId);
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column <= 7) {
+            const pdc::PdcLine& l = m_lines.at(m_at);
+            return column == 0 ? QString::number(l.voucherId) : l.cells.value(column - 1);
         }
-        item->setText(0, m_key);
-        for (int c = 0; c < l.cells.size(); ++c)
-            item->setText(c + 1, l.cells.at(c));
-        return item;
+        if (role == Qt::TextAlignmentRole) {
+            if (column == 1 || column == 6)
+                return int(Qt::AlignHCenter);
+            if (column == 7)
+                return int(Qt::AlignRight);
+        }
+        return QTreeWidgetItem::data(column, role);
     }
 
 private:
-    QTreeWidgetItem m_look;
-    qint64 m_voucherId = 0;
-    QString m_key;
+    QList<pdc::PdcLine> m_lines;
+    int m_at;
 };
+
+// The rows of lines first.. of the list.
+QList<QTreeWidgetItem*> makeRows(const QList<pdc::PdcLine>& lines, int first, int count)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(count);
+    for (int i = first; i < first + count; ++i)
+        items << new LineItem(lines, i);
+    return items;
+}
 
 // The rows of a whole list, made with its lines (off the GUI thread for a
 // large one: making a few hundred thousand rows takes seconds); deleted
@@ -119,9 +128,9 @@ frmPDCList::frmPDCList(QWidget* parent)
     setTabOrder(ui->cmdClose, ui->chkFastSearch);
     setTabOrder(ui->chkFastSearch, ui->txtSearch2);
 
-    const QDate today = QDate::currentDate();
-    ui->dtpFromDate->setDate(today);
-    ui->dtpToDate->setDate(today);
+    const QDate start = pdc::StartDate();
+    ui->dtpFromDate->setDate(start);
+    ui->dtpToDate->setDate(start);
     KeyPreview::install(this, ui->cmdClose, [this](QKeyEvent* key) { return ownKey(key); });
 }
 
@@ -161,12 +170,8 @@ void frmPDCList::LoadPdcList()
             m_build->isLarge(search.from, search.to),
             [search, paged] {
                 Loaded loaded{pdc::LoadPdcList(search), std::make_shared<MadeItems>()};
-                if (!paged) {
-                    RowMaker rows;
-                    loaded.rows->items.reserve(loaded.lines.size());
-                    for (const pdc::PdcLine& l : std::as_const(loaded.lines))
-                        loaded.rows->items.append(rows.make(l));
-                }
+                if (!paged)
+                    loaded.rows->items = makeRows(loaded.lines, 0, static_cast<int>(loaded.lines.size()));
                 return loaded;
             },
             [this, search, paged](Loaded& loaded) {
@@ -202,12 +207,8 @@ void frmPDCList::FillPdcList()
 void frmPDCList::fill(int first, int count, QList<QTreeWidgetItem*> made)
 {
     QList<QTreeWidgetItem*> items = std::move(made);
-    if (items.isEmpty()) {
-        RowMaker rows;
-        items.reserve(count);
-        for (int i = first; i < first + count; ++i)
-            items << rows.make(m_lines.at(i));
-    }
+    if (items.isEmpty())
+        items = makeRows(m_lines, first, count);
     keyedlist::fill(ui->lv1, items);
     m_shownFirst = first;
     m_shownCount = count;

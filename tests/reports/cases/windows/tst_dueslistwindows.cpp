@@ -101,6 +101,7 @@ private slots:
     void spaceOpensTheCase();
     void chequeListPagesAndTotal();
     void chequeListOverYearsWholeAndPaged();
+    void chequeListOfYearsAsTheClerkAsks();
 
 private:
     std::unique_ptr<testing::TempCompany> m_company;
@@ -464,6 +465,44 @@ void tst_DuesListWindows::chequeListOverYearsWholeAndPaged()
     flush();
     QCOMPARE(shown(), expected);
     QCOMPARE(child<QLineEdit>(w, "txtTotal")->text(), total);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
+}
+
+// Seven years of cheques as the clerk asks for them and as the GUI probe
+// walks them: the window opens with its To date on pdc::StartDate, only the
+// From date is typed (seven years back, as pdc::YearsUpToStart gives it) and
+// the fast search is cleared; the list then shows every line of that search,
+// in its order, the cheques of the coming months included.
+void tst_DuesListWindows::chequeListOfYearsAsTheClerkAsks()
+{
+    writeCases();
+    const QDate start = pdc::StartDate();
+    const QDate dates[] = {start.addYears(-8), start.addYears(-7), start.addYears(-7).addDays(1),
+        start.addYears(-3), start.addMonths(-1), start, start.addDays(1), start.addYears(2)};
+    int n = 0;
+    for (const QDate& d : dates) {
+        const QByteArray date = d.toString(Qt::ISODate).toLatin1();
+        duesfix::cheque(500, QStringLiteral("P01"), 7001, QStringLiteral("Ram Lal"), QStringLiteral("N%1").arg(++n),
+            date.constData());
+    }
+    testing::MessageRecorder boxes;
+    auto* w = openWindow<frmPDCList>("frmPDCList");
+    QVERIFY(w);
+    const pdc::PdcSearch years = pdc::YearsUpToStart(7);
+    QCOMPARE(years.to, start);
+    QCOMPARE(years.from, start.addYears(-7).addDays(1));
+    QCOMPARE(child<QDateEdit>(w, "dtpToDate")->date(), years.to);
+    child<QDateEdit>(w, "dtpFromDate")->setDate(years.from);
+    child<QCheckBox>(w, "chkFastSearch")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    flush();
+    const QList<pdc::PdcLine> lines = pdc::LoadPdcList(years);
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    QCOMPARE(column(lv1, 6).filter(QRegularExpression(QStringLiteral("^N"))), (QStringList{"N3", "N4", "N5", "N6"}));
+    QCOMPARE(lv1->topLevelItemCount(), int(lines.size()));
+    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(lv1->topLevelItem(i)->text(c + 1), lines.at(i).cells.at(c));
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.lastText()));
 }
 
