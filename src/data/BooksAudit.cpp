@@ -71,6 +71,7 @@ const RuleInfo kRules[] = {
     {Rule::RebateOverHireCharges, 4, "rebate over hire charges"},
     {Rule::CaseVoucherDate, 4, "case voucher date"},
     {Rule::HireChargesAtReceipt, 4, "hire charges at receipt"},
+    {Rule::ListedCaseVoucher, 4, "listed case voucher"},
     {Rule::GroupTree, 5, "group tree"},
     {Rule::MasterNameTwice, 5, "master name twice"},
     {Rule::MasterNamed, 5, "master named"},
@@ -570,6 +571,7 @@ private:
     void cases();
     void sideRows();
     void caseVoucherRules();
+    void listedCaseVouchers();
     void masters();
     void totals();
     bool inBooks(QByteArrayView date) const;
@@ -1782,6 +1784,26 @@ void Auditor::caseVoucherRules()
     }
 }
 
+// The Old Cases the year change marked for the clerk: none of their
+// vouchers written after the mark (a voucher key above the file's largest
+// when it was marked). A file without the table has none.
+void Auditor::listedCaseVouchers()
+{
+    if (!db::scalar(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CasesToSettle'"))
+             .isValid())
+        return;
+    QSqlQuery q = db::exec(c,
+        QStringLiteral("SELECT v.VoucherID, v.TransactionType, s.VoucherID, s.Reason FROM CasesToSettle s "
+                       "JOIN Voucher v ON v.CaseID = s.VoucherID AND v.VoucherID > s.MarkedAfter "
+                       "ORDER BY v.VoucherID"));
+    while (q.next())
+        add(Rule::ListedCaseVoucher, QStringLiteral("%1 %2 of Old Case %3 was saved after the year change listed "
+                                                    "the case (%4)")
+                .arg(q.value(1).toString()).arg(q.value(0).toLongLong()).arg(q.value(2).toLongLong())
+                .arg(q.value(3).toString()),
+            q.value(0).toLongLong(), q.value(2).toLongLong());
+}
+
 void Auditor::masters()
 {
     struct Master {
@@ -2058,6 +2080,7 @@ Report Auditor::run(int threads)
     bounds();
     readGroups();
     readAccounts();
+    listedCaseVouchers();
     if (spreadOut) {
         spreadPasses(spread);
         return r;
